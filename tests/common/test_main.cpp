@@ -1,0 +1,20 @@
+// Test entry point: a Qt application object exists for the whole run so
+// that tests can use timers, event loops and (with FX_TEST_GUI) widgets.
+#include <gtest/gtest.h>
+
+#ifdef FX_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
