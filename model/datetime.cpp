@@ -139,3 +139,27 @@ TDateTime Today()
 {
     return FromQDate(QDate::currentDate());
 }
+
+namespace {
+int64_t DayEndMSecs(TDateTime value)
+{
+    int64_t ms = ToMSecs(value);
+    const int64_t day = static_cast<int64_t>(MSecsPerDay);
+    int64_t days = ms / day;
+    int64_t inDay = ms % day;
+    if (inDay < 0)
+        inDay = -inDay;
+    if (inDay < 60 * 1000) {  // hour 0 and minute 0
+        int64_t msec = inDay % 1000;
+        inDay = (23 * 3600 + 59 * 60 + 59) * 1000 + msec;
+    }
+    return value < 0 ? days * day - inDay : days * day + inDay;
+}
+}  // namespace
+
+int CompareDateTimeDayEnd(TDateTime a, TDateTime b)
+{
+    int64_t x = DayEndMSecs(a);
+    int64_t y = DayEndMSecs(b);
+    return (x > y) - (x < y);
+}

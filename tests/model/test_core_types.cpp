@@ -97,3 +97,20 @@ TEST(Collections, OwnedAndPointerLists)
     owned.Remove(r);
     EXPECT_EQ(owned.Count(), 2);
 }
+
+TEST(DateTime, CompareDayEnd)
+{
+    TDateTime d = EncodeDate(2026, 12, 15);
+    struct Case {
+        TDateTime a, b;
+        int expected;
+    } cases[] = {
+        {d, d + EncodeTime(23, 0), 1},
+        {d + EncodeTime(0, 0, 30), d + EncodeTime(23, 59, 59), 0},
+        {d + EncodeTime(9, 0), d + EncodeTime(10, 0), -1},
+        {d, d + 1 + EncodeTime(8, 0), -1},
+        {d + EncodeTime(10, 0), d + EncodeTime(10, 0), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompareDateTimeDayEnd(c.a, c.b), c.expected);
+}
