@@ -15,16 +15,16 @@ void ClearAvailabilityBits(TAvailabilityBits &bits)
 void SetAvailabilityBit(TAvailabilityBits &bits, int n)
 {
     if (InRange(n))
-        bits[static_cast<size_t>(n / 8)] |= static_cast<uint8_t>(1u << (n % 8));
+        bits[static_cast<std::size_t>(n / 8)] |= static_cast<uint8_t>(1u << (n % 8));
 }
 
 void OrAvailabilityBits(TAvailabilityBits &target, const TAvailabilityBits &source)
 {
-    for (size_t i = 0; i < target.size(); ++i)
+    for (std::size_t i = 0; i < target.size(); ++i)
         target[i] |= source[i];
 }
 
 bool TestAvailabilityBit(const TAvailabilityBits &bits, int n)
 {
-    return InRange(n) && (bits[static_cast<size_t>(n / 8)] >> (n % 8)) & 1u;
+    return InRange(n) && (bits[static_cast<std::size_t>(n / 8)] >> (n % 8)) & 1u;
 }

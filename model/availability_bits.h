@@ -5,6 +5,7 @@
 // "not available".
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 using TAvailabilityBits = std::array<uint8_t, 12>;
