@@ -1,0 +1,152 @@
+#include "model/date_texts.h"
+
+#include "model/currency.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+uint8_t DateDisplayStyle = 0;
+uint8_t TimeDisplayStyle = 0;
+
+namespace {
+QString TwoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+// "ddd" and "dddd"
+QString WeekdayName(const QDate &date, QLocale::FormatType format)
+{
+    return QLocale().dayName(date.dayOfWeek(), format);
+}
+
+// "ddddd"
+QString ShortDate(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+bool IsNoDate(TDateTime dt)
+{
+    return dt == 0;
+}
+
+bool HasNoTime(TDateTime dt)
+{
+    return ToQTime(dt) == QTime(0, 0);
+}
+}  // namespace
+
+QString FormatDisplayDateTime(TDateTime dt)
+{
+    return FormatDisplayDate(dt) + u' ' + FormatDisplayTime(dt);
+}
+
+QString FormatDayDate(TDateTime dt)
+{
+    if (IsNoDate(dt))
+        return QString();
+    QDate date = ToQDate(dt);
+    return WeekdayName(date, QLocale::ShortFormat) + u' ' + ShortDate(date);
+}
+
+QString FormatLongDayDate(TDateTime dt)
+{
+    if (IsNoDate(dt))
+        return QString();
+    QDate date = ToQDate(dt);
+    return WeekdayName(date, QLocale::LongFormat) + u' ' + ShortDate(date);
+}
+
+QString FormatDisplayDate(TDateTime dt)
+{
+    if (IsNoDate(dt))
+        return QString();
+    QDate date = ToQDate(dt);
+    switch (DateDisplayStyle) {
+    case 1:
+        return WeekdayName(date, QLocale::ShortFormat);
+    case 2:
+        return ShortDate(date);
+    case 3:
+        return TwoDigits(date.day()) + u' ' + QLocale().monthName(date.month(), QLocale::ShortFormat) + u' '
+            + QString::number(date.year()).rightJustified(4, u'0');
+    default:
+        return FormatDayDate(dt);
+    }
+}
+
+QString FormatDisplayTime(TDateTime dt)
+{
+    if (HasNoTime(dt))
+        return QString();
+    QTime time = ToQTime(dt);
+    switch (TimeDisplayStyle) {
+    case 1:
+    case 3:
+        return FormatHourMinute(dt);
+    case 2: {
+        int hour12 = time.hour() % 12;
+        if (hour12 == 0)
+            hour12 = 12;
+        QLocale locale;
+        return TwoDigits(hour12) + u':' + TwoDigits(time.minute()) + u' '
+            + (time.hour() < 12 ? locale.amText() : locale.pmText());
+    }
+    default:
+        return QLocale().toString(time, QLocale::ShortFormat);
+    }
+}
+
+QString FormatHourMinute(TDateTime dt)
+{
+    QTime time = ToQTime(dt);
+    return TwoDigits(time.hour()) + u':' + TwoDigits(time.minute());
+}
+
+int LocaleCurrencyDecimals()
+{
+    // QLocale applies the currency's own number of decimals when no
+    // precision is given; read it back from the text of 1.
+    QLocale locale;
+    QString text = locale.toCurrencyString(1.0);
+    QString point = locale.decimalPoint();
+    qsizetype at = text.indexOf(point);
+    if (at < 0)
+        return 0;
+    int digits = 0;
+    for (qsizetype i = at + point.size(); i < text.size() && text.at(i).isDigit(); ++i)
+        ++digits;
+    return digits;
+}
+
+namespace {
+// The amount rounded (halves to even) to the given decimals as plain text
+// with '.'; more than four decimals are filled with zeros.
+QString FixedText(Currency value, int decimals)
+{
+    QString text = value.ToString(decimals);
+    if (decimals > 4)
+        text += QString(decimals - 4, u'0');
+    return text;
+}
+}  // namespace
+
+QString FormatCurrencyAmount(Currency value)
+{
+    QLocale locale;
+    int decimals = LocaleCurrencyDecimals();
+    // The rounded amount has at most four decimals, so its nearest double
+    // prints back exactly with the locale's decimals.
+    double rounded = value.Rounded(decimals).ToDouble();
+    return locale.toCurrencyString(rounded, QString(), decimals);
+}
+
+QString FormatCurrencyFixed(Currency value)
+{
+    int decimals = LocaleCurrencyDecimals();
+    QString text = FixedText(value, decimals);
+    return text.replace(u'.', QLocale().decimalPoint());
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Small shared routines: a bounded random number, ITF match-ID prefixes,
+// GUID text and the paths of the special folders.
+
+class QString;
+
+// A uniformly drawn integer from a to b, both ends included (the ends may
+// be given in either order).
+int RandomBetween(int a, int b);
+
+// The prefix of an ITF match ID ("M", "Q", "PP5-8" ...) for codes 1..107;
+// empty for 0, 106 and every other code.
+QString ITFMatchIDPrefix(int code);
+
+// A new GUID as 36 upper-case hexadecimal digits in the groups 8-4-4-4-12,
+// without braces.
+QString NewGUIDText();
+
+// Special folders by their Windows folder numbers. The common
+// application-data folder is the platform's shared data location.
+constexpr int CSIDL_COMMON_APPDATA = 0x0023;
+
+// The path of a special folder (without a trailing separator); empty for
+// an unknown folder number or when the platform has no such folder.
+QString GetSpecialFolderPath(int folder);
