@@ -153,7 +153,7 @@ TFileStream::TFileStream(const QString &AFileName, quint16 AMode)
     : TDeviceStream(nullptr), FFile(std::make_unique<QFile>(AFileName)), FFileName(AFileName)
 {
     if (AMode == fmCreate) {
-        if (!FFile->open(QIODevice::ReadWrite | QIODevice::Truncate))
+        if (!FFile->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
                                     .arg(AFileName, FFile->errorString()));
     } else {
@@ -169,7 +169,7 @@ TFileStream::TFileStream(const QString &AFileName, quint16 AMode)
         default:
             break;
         }
-        if (!FFile->open(mode))
+        if (!FFile->open(mode | QIODevice::Unbuffered))
             throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                                   .arg(AFileName, FFile->errorString()));
     }

@@ -101,7 +101,8 @@ private:
 
 // A file on disk. fmCreate creates (or empties) the file for reading and
 // writing; otherwise the low two bits choose read, write or read-write.
-// Failures raise EFCreateError or EFOpenError.
+// Failures raise EFCreateError or EFOpenError. The file is unbuffered:
+// TBufferedFileStream puts the buffer in front where it is wanted.
 class TFileStream : public TDeviceStream
 {
 public:
