@@ -12,6 +12,15 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <ostream>
+
+// Readable failure output for Qt texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &AText, std::ostream *AOut)
+{
+    *AOut << '"' << AText.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 inline QByteArray Bytes(std::initializer_list<int> AValues)
 {
