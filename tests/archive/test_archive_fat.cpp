@@ -42,6 +42,11 @@ struct VersionCase
     std::string Message;
 };
 
+void PrintTo(const VersionCase &c, std::ostream *out)
+{
+    *out << (c.Fat ? "fat " : "archive ") << c.Version;
+}
+
 class ArchiveHeaderVersion : public ::testing::TestWithParam<VersionCase>
 {
 };
@@ -132,7 +137,7 @@ TEST(ArchiveFATEntry, NumbersCutShortNameTheField)
                           {10, "Read error : Size."},
                           {13, "Read error : Size."},
                           {14, ""}, // inside the path: the text routine's stream error
-                          {FlagsBytes.size(), ""}};
+                          {static_cast<int>(FlagsBytes.size()), ""}};
     for (const Case &c : cases) {
         TMemoryStream stream(FlagsBytes.left(FlagsBytes.size() - c.Cut));
         TArchiveFATEntry entry;

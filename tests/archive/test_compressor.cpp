@@ -35,6 +35,11 @@ struct HeaderReadCase
     std::string Message;
 };
 
+void PrintTo(const HeaderReadCase &c, std::ostream *out)
+{
+    *out << c.Data.toHex().toStdString();
+}
+
 class CompressorHeaderRead : public ::testing::TestWithParam<HeaderReadCase>
 {
 };
@@ -146,7 +151,7 @@ QByteArray SampleData(int ASize)
 {
     QByteArray data;
     for (int i = 0; i < ASize; ++i)
-        data.append(static_cast<char>((i * i / 7) % 251));
+        data.append(static_cast<char>((qint64(i) * i / 7) % 251));
     return data;
 }
 
@@ -194,6 +199,11 @@ struct SizeCase
     const char *Message;
     qint64 Written; // bytes in Dest afterwards
 };
+
+void PrintTo(const SizeCase &c, std::ostream *out)
+{
+    *out << "delta " << c.Delta;
+}
 
 class CompressorGZipSize : public ::testing::TestWithParam<SizeCase>
 {

@@ -96,6 +96,11 @@ struct ReadCase
     qint64 Expected; // bytes read
 };
 
+void PrintTo(const ReadCase &c, std::ostream *out)
+{
+    *out << c.Offset << " origin " << int(c.Origin) << " count " << c.Count;
+}
+
 class FragmentedRead : public FragmentedStreamTest, public ::testing::WithParamInterface<ReadCase>
 {
 };
@@ -187,6 +192,11 @@ struct HeaderCase
     QByteArray Header;
     std::string Message;
 };
+
+void PrintTo(const HeaderCase &c, std::ostream *out)
+{
+    *out << c.Header.toHex().toStdString();
+}
 
 class FragmentedHeader : public FragmentedStreamTest, public ::testing::WithParamInterface<HeaderCase>
 {

@@ -18,6 +18,11 @@ struct SeekCase
     qint64 Expected;
 };
 
+void PrintTo(const SeekCase &c, std::ostream *out)
+{
+    *out << c.Offset << " origin " << int(c.Origin);
+}
+
 class SeekConvention : public ::testing::TestWithParam<SeekCase>
 {
 };
