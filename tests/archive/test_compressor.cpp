@@ -273,8 +273,8 @@ TEST(ZLibCheck, PassesResultsAndRaisesZlibMessages)
                                                   {Z_MEM_ERROR, "insufficient memory"},
                                                   {Z_BUF_ERROR, "buffer error"},
                                                   {Z_VERSION_ERROR, "incompatible version"}};
-    for (const auto &[code, message] : cases)
-        EXPECT_EQ(FX_ERROR_MESSAGE(ZLibCheck(code)), message);
+    for (const auto &c : cases)
+        EXPECT_EQ(FX_ERROR_MESSAGE(ZLibCheck(c.first)), c.second);
 }
 
 TEST(ZLibDecompressStream, InflatesAPlainZlibStream)
