@@ -96,15 +96,10 @@ public:
     void AsHTML(QStringList &html) const;
 
 private:
-    class CourtOrder;
-    friend class CourtOrder;
+    // A match with the keys that sorts read most, taken once per sort.
+    struct TSortKey;
     template <typename Compare>
-    void SortBy(Compare compare);
+    void SortBy(Compare compare, unsigned extraKeys = 0);
     int CompareEndTime(const TMatch *m1, const TMatch *m2) const;
     int CompareSection(const TMatch *m1, const TMatch *m2) const;
-    int CourtPosition(const TMatch *m) const;
-
-    // Court positions taken once per sort (the court collection does not
-    // change while a list sorts); null outside a sort.
-    const CourtOrder *FCourtOrder = nullptr;
 };

@@ -17,7 +17,10 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 // Sign of a - b without overflow.
@@ -87,8 +90,8 @@ int AllRoundsRepechageKey(const TMatch *m)
 }
 
 // The first non-zero key decides.
-template <typename... Keys>
-int Chain(const TMatch *a, const TMatch *b, Keys... keys)
+template <typename Item, typename... Keys>
+int Chain(const Item &a, const Item &b, Keys... keys)
 {
     int r = 0;
     (void)(((r = keys(a, b)) != 0) || ...);
@@ -96,50 +99,149 @@ int Chain(const TMatch *a, const TMatch *b, Keys... keys)
 }
 }  // namespace
 
-// Positions of the courts in the tournament's court collection, taken once
-// per sort.
-class TMatchList::CourtOrder {
+struct TMatchList::TSortKey {
+    TMatch *Match;
+    int64_t PlayKey;  // play time in milliseconds after the day-end move
+    int Day;          // the play date alone
+    int OopRound;     // round of the last scheduled order-of-play cell, 0 none
+    int CourtPos;     // position in the court collection (-1: not in it)
+    bool HasCourt;
+    int OopPlanning;  // planning of that cell, 0 none
+    int ID, MatchNr, MatchOrder, RoundNr, DrawID, EventOrder;
+    // Taken only for the sorts that read them: the rank of the event's
+    // full name and of the calculated location's name among those of the
+    // list (equal names share a rank; -1 without a location).
+    int EventNameRank;
+    int LocationRank;
+};
+
+namespace {
+enum TExtraKeys : unsigned { kNoExtraKeys = 0, kLocationKey = 1, kEventNameKey = 2 };
+}
+
+namespace {
+// The keys of a sort, read and exchanged like the list's own items.
+template <typename Key>
+class TKeyArray {
 public:
-    CourtOrder()
+    explicit TKeyArray(std::vector<Key> &keys) : FKeys(keys) {}
+    int Count() const { return static_cast<int>(FKeys.size()); }
+    const Key &Get(int index) const
     {
-        if (!CurrentTournament)
-            return;
-        const TCourts &courts = *CurrentTournament->Courts;
-        FIndex.reserve(static_cast<size_t>(courts.Count()));
-        for (int i = courts.Count() - 1; i >= 0; --i)
-            FIndex[courts.Items(i)] = i;  // the first position wins
+        if (index < 0 || index >= Count())
+            throw EListError::IndexOutOfBounds(index);
+        return FKeys[static_cast<size_t>(index)];
     }
-    int Position(const TCourt *court) const
+    void Exchange(int i, int j) { std::swap(FKeys[static_cast<size_t>(i)], FKeys[static_cast<size_t>(j)]); }
+
+private:
+    std::vector<Key> &FKeys;
+};
+
+// Ranks of the names of the records a list refers to: comparing two ranks
+// answers what comparing the two names as text answers.
+template <typename Record>
+class TNameRanks {
+public:
+    template <typename List, typename RecordOf, typename NameOf>
+    void Build(const List &list, RecordOf recordOf, NameOf nameOf)
     {
-        auto it = FIndex.find(court);
-        return it == FIndex.end() ? -1 : it->second;
+        std::vector<std::pair<QString, const Record *>> names;
+        for (const TMatch *m : list) {
+            if (!m)
+                continue;
+            const Record *r = recordOf(m);
+            if (FRanks.emplace(r, 0).second)
+                names.emplace_back(nameOf(r), r);
+        }
+        std::sort(names.begin(), names.end(),
+                  [](const auto &a, const auto &b) { return CompareText(a.first, b.first) < 0; });
+        int rank = 0;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i > 0 && CompareText(names[i - 1].first, names[i].first) != 0)
+                ++rank;
+            FRanks[names[i].second] = rank;
+        }
+    }
+    int Rank(const Record *r) const
+    {
+        auto it = FRanks.find(r);
+        return it == FRanks.end() ? 0 : it->second;
     }
 
 private:
-    std::unordered_map<const TCourt *, int> FIndex;
+    std::unordered_map<const Record *, int> FRanks;
 };
 
-int TMatchList::CourtPosition(const TMatch *m) const
+int CourtIndex(const TCourt *court)
 {
-    if (FCourtOrder)
-        return FCourtOrder->Position(m->Court());
-    return CurrentTournament ? CurrentTournament->Courts->IndexOf(m->Court()) : -1;
+    return CurrentTournament ? CurrentTournament->Courts->IndexOf(court) : -1;
 }
+}  // namespace
 
+// The comparers of one sort see the matches with their keys; the quicksort
+// runs on the keys and the list takes the resulting order.
 template <typename Compare>
-void TMatchList::SortBy(Compare compare)
+void TMatchList::SortBy(Compare compare, unsigned extraKeys)
 {
     if (Count() <= 1)
         return;
-    CourtOrder order;
-    const CourtOrder *previous = FCourtOrder;
-    FCourtOrder = &order;
-    struct Restore {
-        TMatchList *List;
-        const CourtOrder *Previous;
-        ~Restore() { List->FCourtOrder = Previous; }
-    } restore{this, previous};
-    ListQuickSort(*this, compare);
+    std::unordered_map<const TCourt *, int> courtIndex;
+    if (CurrentTournament) {
+        const TCourts &courts = *CurrentTournament->Courts;
+        courtIndex.reserve(static_cast<size_t>(courts.Count()));
+        for (int i = courts.Count() - 1; i >= 0; --i)
+            courtIndex[courts.Items(i)] = i;  // the first position wins
+    }
+    TNameRanks<TEvent> eventRanks;
+    TNameRanks<TLocation> locationRanks;
+    if (extraKeys & kEventNameKey)
+        eventRanks.Build(*this, [](const TMatch *m) { return m->Draw() ? m->Draw()->Event : nullptr; },
+                         [](const TEvent *e) { return e ? e->FullName() : QString(); });
+    if (extraKeys & kLocationKey)
+        locationRanks.Build(*this, [](const TMatch *m) { return m->CalcLocation(); },
+                            [](const TLocation *l) { return l ? l->Name : QString(); });
+    std::vector<TSortKey> keys;
+    keys.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) {
+        TMatch *m = Get(i);
+        TSortKey k{m, 0, 0, 0, -1, false, 0, 0, 0, 0, 0, 0, 0, 0, -1};
+        if (m) {
+            k.PlayKey = DayEndMSecs(m->PlayTime());
+            k.Day = DateOf(m->PlayTime());
+            if (m->OrderOfPlayItems.Count() > 0) {
+                if (const TOrderOfPlayItem *item = m->OrderOfPlayItems.LastScheduledItem()) {
+                    k.OopRound = item->RoundNr();
+                    k.OopPlanning = item->Planning;
+                }
+            }
+            k.ID = m->ID;
+            k.MatchNr = m->matchNr;
+            k.MatchOrder = m->matchOrder;
+            k.RoundNr = m->RoundNr;
+            if (const TDraw *d = m->Draw()) {
+                k.DrawID = d->ID;
+                if (d->Event)
+                    k.EventOrder = d->Event->SortOrder;
+            }
+            if (extraKeys & kEventNameKey)
+                k.EventNameRank = eventRanks.Rank(m->Draw() ? m->Draw()->Event : nullptr);
+            if (extraKeys & kLocationKey) {
+                const TLocation *l = m->CalcLocation();
+                k.LocationRank = l ? locationRanks.Rank(l) : -1;
+            }
+            k.HasCourt = m->Court() != nullptr;
+            if (k.HasCourt) {
+                auto it = courtIndex.find(m->Court());
+                k.CourtPos = it == courtIndex.end() ? -1 : it->second;
+            }
+        }
+        keys.push_back(k);
+    }
+    TKeyArray<TSortKey> array(keys);
+    ListQuickSort(array, compare);
+    for (size_t i = 0; i < keys.size(); ++i)
+        FItems[i] = keys[i].Match;
 }
 
 // ---------------------------------------------------------------------------
@@ -213,7 +315,7 @@ int TMatchList::CompareCourt(const TMatch *m1, const TMatch *m2) const
     const bool has1 = m1->Court() != nullptr;
     const bool has2 = m2->Court() != nullptr;
     if (has1 && has2)
-        return Diff(CourtPosition(m1), CourtPosition(m2));
+        return Diff(CourtIndex(m1->Court()), CourtIndex(m2->Court()));
     if (has1 != has2)
         return has1 ? -1 : 1;
     return 0;
@@ -287,7 +389,51 @@ int TMatchList::CompareSection(const TMatch *m1, const TMatch *m2) const
 // ---------------------------------------------------------------------------
 // Sorts
 
-#define FX_KEY(Name) [this](const TMatch *a, const TMatch *b) { return Name(a, b); }
+// Keys of the sorts: the cached ones (time, court, day) and every other
+// comparer on the keys' matches.
+#define FX_KEY(Name) [this](const TSortKey &a, const TSortKey &b) { return Name(a.Match, b.Match); }
+
+namespace {
+template <typename K>
+int KeyTime(const K &a, const K &b)
+{
+    if (int r = Diff(a.PlayKey, b.PlayKey))
+        return r;
+    return (a.OopRound > 0 && b.OopRound > 0) ? a.OopRound - b.OopRound : 0;
+}
+template <typename K>
+int KeyCourt(const K &a, const K &b)
+{
+    if (a.HasCourt && b.HasCourt)
+        return Diff(a.CourtPos, b.CourtPos);
+    if (a.HasCourt != b.HasCourt)
+        return a.HasCourt ? -1 : 1;
+    return 0;
+}
+template <typename K>
+int KeyDay(const K &a, const K &b)
+{
+    return Diff(a.Day, b.Day);
+}
+
+template <typename K>
+int KeyLocation(const K &a, const K &b)
+{
+    const bool has1 = a.LocationRank >= 0;
+    const bool has2 = b.LocationRank >= 0;
+    if (has1 && has2)
+        return Diff(a.LocationRank, b.LocationRank);
+    if (has1 != has2)
+        return has1 ? -1 : 1;
+    return 0;
+}
+}  // namespace
+
+#define FX_TIME [](const TSortKey &a, const TSortKey &b) { return KeyTime(a, b); }
+#define FX_COURT [](const TSortKey &a, const TSortKey &b) { return KeyCourt(a, b); }
+#define FX_LOCATION [](const TSortKey &a, const TSortKey &b) { return KeyLocation(a, b); }
+#define FX_EVENTNAME [](const TSortKey &a, const TSortKey &b) { return Diff(a.EventNameRank, b.EventNameRank); }
+#define FX_INT(Field) [](const TSortKey &a, const TSortKey &b) { return Diff(a.Field, b.Field); }
 
 void TMatchList::Sort()
 {
@@ -309,159 +455,164 @@ void TMatchList::Sort()
 void TMatchList::SortTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareTime), FX_KEY(CompareCourt), FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_TIME, FX_COURT, FX_INT(ID));
     });
 }
 
 void TMatchList::SortTimeMatchOrder()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
         // The sport is read at each comparison.
         const int sport = CurrentTournament ? CurrentTournament->Sport : 0;
-        auto courtForTables = [&](const TMatch *x, const TMatch *y) { return sport == 3 ? CompareCourt(x, y) : 0; };
-        auto matchNrForJudo = [&](const TMatch *x, const TMatch *y) { return sport == 13 ? CompareMatchNr(x, y) : 0; };
-        return sign * Chain(a, b, FX_KEY(CompareTime), FX_KEY(CompareOrderOfPlay), courtForTables,
-                            FX_KEY(CompareMatchOrder), FX_KEY(CompareCourt), FX_KEY(CompareDraw),
-                            matchNrForJudo, FX_KEY(CompareRoundNr), FX_KEY(CompareMatchNr), FX_KEY(CompareID));
+        auto courtForTables = [sport](const TSortKey &x, const TSortKey &y) { return sport == 3 ? KeyCourt(x, y) : 0; };
+        auto matchNrForJudo = [sport, this](const TSortKey &x, const TSortKey &y) {
+            return sport == 13 ? CompareMatchNr(x.Match, y.Match) : 0;
+        };
+        return sign * Chain(a, b, FX_TIME, FX_INT(OopPlanning), courtForTables, FX_INT(MatchOrder),
+                            FX_COURT, FX_INT(DrawID), matchNrForJudo, FX_INT(RoundNr),
+                            FX_INT(MatchNr), FX_INT(ID));
     });
 }
 
 void TMatchList::SortMatchNrTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareMatchNr), FX_KEY(CompareTime), FX_KEY(CompareCourt), FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_INT(MatchNr), FX_TIME, FX_COURT, FX_INT(ID));
     });
 }
 
 void TMatchList::SortEventDrawTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareEventOrder), FX_KEY(CompareEventName), FX_KEY(CompareDraw),
-                            FX_KEY(CompareTime), FX_KEY(CompareMatchNr), FX_KEY(CompareCourt), FX_KEY(CompareID));
-    });
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_INT(EventOrder), FX_EVENTNAME, FX_INT(DrawID), FX_TIME,
+                            FX_INT(MatchNr), FX_COURT, FX_INT(ID));
+    }, kEventNameKey);
 }
 
 void TMatchList::SortDrawEventTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareDrawName), FX_KEY(CompareEvent), FX_KEY(CompareTime),
-                            FX_KEY(CompareMatchNr), FX_KEY(CompareCourt), FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_KEY(CompareDrawName), FX_KEY(CompareEvent), FX_TIME, FX_INT(MatchNr),
+                            FX_COURT, FX_INT(ID));
     });
 }
 
 void TMatchList::SortCourt()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareCourt), FX_KEY(CompareLocation), FX_KEY(CompareTime),
-                            FX_KEY(CompareOrderOfPlay), FX_KEY(CompareMatchOrder), FX_KEY(CompareID));
-    });
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_COURT, FX_LOCATION, FX_TIME, FX_INT(OopPlanning),
+                            FX_INT(MatchOrder), FX_INT(ID));
+    }, kLocationKey);
 }
 
 void TMatchList::SortLocation()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareLocation), FX_KEY(CompareCourt), FX_KEY(CompareTime),
-                            FX_KEY(CompareMatchOrder), FX_KEY(CompareID));
-    });
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_LOCATION, FX_COURT, FX_TIME, FX_INT(MatchOrder),
+                            FX_INT(ID));
+    }, kLocationKey);
 }
 
 void TMatchList::SortLocationTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareLocation), FX_KEY(CompareTime), FX_KEY(CompareCourt),
-                            FX_KEY(CompareMatchOrder), FX_KEY(CompareID));
-    });
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_LOCATION, FX_TIME, FX_COURT, FX_INT(MatchOrder),
+                            FX_INT(ID));
+    }, kLocationKey);
 }
 
 void TMatchList::SortTeam1()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareTeam1), FX_KEY(CompareTeam2), FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_KEY(CompareTeam1), FX_KEY(CompareTeam2), FX_INT(ID));
     });
 }
 
 void TMatchList::SortTeam2()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareTeam2), FX_KEY(CompareTeam1), FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_KEY(CompareTeam2), FX_KEY(CompareTeam1), FX_INT(ID));
     });
 }
 
 void TMatchList::SortEndTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(CompareEndTime), FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_KEY(CompareEndTime), FX_INT(ID));
     });
 }
 
 void TMatchList::SortEventRound()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
         // Higher stage display order first.
-        auto stageDescending = [this](const TMatch *x, const TMatch *y) { return -CompareDrawStage(x, y); };
-        return sign * Chain(a, b, FX_KEY(CompareEvent), stageDescending, FX_KEY(CompareRoundNr),
-                            FX_KEY(CompareMatchNr), FX_KEY(CompareID));
+        auto stageDescending = [this](const TSortKey &x, const TSortKey &y) {
+            return -CompareDrawStage(x.Match, y.Match);
+        };
+        return sign * Chain(a, b, FX_KEY(CompareEvent), stageDescending, FX_INT(RoundNr),
+                            FX_INT(MatchNr), FX_INT(ID));
     });
 }
 
 void TMatchList::SortPlanning()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        auto planningDescending = [](const TMatch *x, const TMatch *y) { return Diff(y->Planning, x->Planning); };
-        return sign * Chain(a, b, planningDescending, FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        auto planningDescending = [](const TSortKey &x, const TSortKey &y) {
+            return Diff(y.Match->Planning, x.Match->Planning);
+        };
+        return sign * Chain(a, b, planningDescending, FX_INT(ID));
     });
 }
 
 void TMatchList::SortPlanningAsc()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
-        return sign * Chain(a, b, FX_KEY(ComparePlanning), FX_KEY(CompareID));
+    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+        return sign * Chain(a, b, FX_KEY(ComparePlanning), FX_INT(ID));
     });
 }
 
 void TMatchList::SortPriority()
 {
-    SortBy([this](const TMatch *a, const TMatch *b) { return ComparePriority(a, b); });
+    SortBy([this](const TSortKey &a, const TSortKey &b) { return ComparePriority(a.Match, b.Match); });
 }
 
 void TMatchList::SortOrderOfPlay()
 {
-    SortBy([this](const TMatch *a, const TMatch *b) { return CompareOrderOfPlay(a, b); });
+    SortBy([this](const TSortKey &a, const TSortKey &b) { return CompareOrderOfPlay(a.Match, b.Match); });
 }
 
 void TMatchList::SortMatchOrder()
 {
-    SortBy([this](const TMatch *a, const TMatch *b) {
-        return Chain(a, b, FX_KEY(CompareTime), FX_KEY(CompareMatchOrder));
-    });
+    SortBy([this](const TSortKey &a, const TSortKey &b) { return Chain(a, b, FX_TIME, FX_INT(MatchOrder)); });
 }
 
 void TMatchList::SortDateCourtTime()
 {
-    SortBy([this](const TMatch *a, const TMatch *b) {
-        auto day = [](const TMatch *x, const TMatch *y) { return Diff(DateOf(x->PlayTime()), DateOf(y->PlayTime())); };
-        return Chain(a, b, day, FX_KEY(CompareCourt), FX_KEY(CompareTime));
+    SortBy([](const TSortKey &a, const TSortKey &b) {
+        return Chain(a, b, [](const TSortKey &x, const TSortKey &y) { return KeyDay(x, y); }, FX_COURT, FX_TIME);
     });
 }
 
 void TMatchList::SortRoundNr()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
+    SortBy([=, this](const TSortKey &ka, const TSortKey &kb) {
+        const TMatch *a = ka.Match;
+        const TMatch *b = kb.Match;
         // The draw of the first match decides which keys apply.
         const TDraw *draw = a->Draw();
         int c = CompareMatchDrawType(a, b);
@@ -470,7 +621,7 @@ void TMatchList::SortRoundNr()
         if (c == 0 && draw && draw->IsElimination())
             c = Diff(a->Planning / 10000, b->Planning / 10000);
         if (c == 0)
-            c = Chain(a, b, FX_KEY(CompareRoundNr), FX_KEY(CompareMatchNr), FX_KEY(ComparePlanning));
+            c = Chain(ka, kb, FX_INT(RoundNr), FX_INT(MatchNr), FX_KEY(ComparePlanning));
         return sign * c;
     });
 }
@@ -478,7 +629,9 @@ void TMatchList::SortRoundNr()
 void TMatchList::SortInitMatchNr()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TMatch *a, const TMatch *b) {
+    SortBy([=, this](const TSortKey &ka, const TSortKey &kb) {
+        const TMatch *a = ka.Match;
+        const TMatch *b = kb.Match;
         const TDraw *draw = a->Draw();
         int c = 0;
         if (draw && draw->DrawType == 5)
@@ -493,8 +646,11 @@ void TMatchList::SortInitMatchNr()
         }
         if (c == 0) {
             // Higher elimination section first.
-            auto sectionDescending = [this](const TMatch *x, const TMatch *y) { return -CompareSection(x, y); };
-            c = Chain(a, b, FX_KEY(CompareRoundNr), sectionDescending, FX_KEY(CompareMatchNr), FX_KEY(ComparePlanning));
+            auto sectionDescending = [this](const TSortKey &x, const TSortKey &y) {
+                return -CompareSection(x.Match, y.Match);
+            };
+            c = Chain(ka, kb, FX_INT(RoundNr), sectionDescending, FX_INT(MatchNr),
+                      FX_KEY(ComparePlanning));
         }
         return sign * c;
     });
@@ -505,7 +661,12 @@ void TMatchList::SortRandom()
     for (TMatch *m : *this)
         if (m)
             m->RandomTag = QRandomGenerator::global()->bounded(1, 10001);
-    SortBy([](const TMatch *a, const TMatch *b) { return Diff(a->RandomTag, b->RandomTag); });
+    SortBy([](const TSortKey &a, const TSortKey &b) { return Diff(a.Match->RandomTag, b.Match->RandomTag); });
 }
 
 #undef FX_KEY
+#undef FX_TIME
+#undef FX_COURT
+#undef FX_LOCATION
+#undef FX_EVENTNAME
+#undef FX_INT
