@@ -3,7 +3,10 @@
 
 #include "model_fixture.h"
 
+#include "model/list_sort.h"
+
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -624,4 +627,75 @@ TEST_F(MatchSortTest, SingleKeyComparers)
     r2->SchedulePriority = 4;
     EXPECT_GT(list.ComparePriority(r3, r2), 0);
     EXPECT_EQ(list.CompareOrderOfPlay(r3, r2), 1);
+}
+
+// The sorts read their keys once per sort; the order must be the one the
+// quicksort gives with the public comparers on the matches themselves.
+TEST_F(MatchSortTest, CachedKeysGiveTheComparersOrder)
+{
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<TLocation *> locations = {NewLocation(1, "b"), NewLocation(2, "A"), NewLocation(3, "B")};
+    std::vector<TCourt *> courts;
+    for (int i = 0; i < 6; ++i)
+        courts.push_back(NewCourt(i + 1, QString::number(i), locations[static_cast<size_t>(i % 3)]));
+    std::vector<TDraw *> draws;
+    for (int i = 0; i < 6; ++i)
+        draws.push_back(NewDraw(i % 4 + 1, "", NewEvent(i + 1, i % 2 ? "x" : "X", i % 3)));
+    TMatchList source;
+    for (int i = 0; i < 300; ++i) {
+        TMatch *m = NewMatch(pick(40), draws[static_cast<size_t>(pick(6))]);
+        if (pick(5))
+            m->SetPlayTime(At(1 + pick(2), pick(3) * 4, 15 * pick(2)));
+        if (pick(3))
+            m->SetCourt(courts[static_cast<size_t>(pick(6))]);
+        else if (pick(2))
+            m->SetLocation(locations[static_cast<size_t>(pick(3))]);
+        if (pick(4) == 0)
+            Schedule(m, (1 + pick(3)) * 1000 + pick(6), At(1 + pick(2), 0, 0));
+        m->matchNr = pick(5);
+        m->matchOrder = pick(4);
+        m->RoundNr = pick(3);
+        source.Add(m);
+    }
+    using Sorter = void (TMatchList::*)();
+    using Key = int (TMatchList::*)(const TMatch *, const TMatch *) const;
+    struct Case {
+        const char *Name;
+        Sorter Sort;
+        std::vector<Key> Keys;
+        unsigned char Sport = 0;
+    } cases[] = {
+        {"SortTime", &TMatchList::SortTime, {&TMatchList::CompareTime, &TMatchList::CompareCourt, &TMatchList::CompareID}},
+        {"SortCourt", &TMatchList::SortCourt,
+         {&TMatchList::CompareCourt, &TMatchList::CompareLocation, &TMatchList::CompareTime,
+          &TMatchList::CompareOrderOfPlay, &TMatchList::CompareMatchOrder, &TMatchList::CompareID}},
+        {"SortLocationTime", &TMatchList::SortLocationTime,
+         {&TMatchList::CompareLocation, &TMatchList::CompareTime, &TMatchList::CompareCourt,
+          &TMatchList::CompareMatchOrder, &TMatchList::CompareID}},
+        {"SortEventDrawTime", &TMatchList::SortEventDrawTime,
+         {&TMatchList::CompareEventOrder, &TMatchList::CompareEventName, &TMatchList::CompareDraw,
+          &TMatchList::CompareTime, &TMatchList::CompareMatchNr, &TMatchList::CompareCourt, &TMatchList::CompareID}},
+        {"SortTimeMatchOrder", &TMatchList::SortTimeMatchOrder,
+         {&TMatchList::CompareTime, &TMatchList::CompareOrderOfPlay, &TMatchList::CompareMatchOrder,
+          &TMatchList::CompareCourt, &TMatchList::CompareDraw, &TMatchList::CompareRoundNr,
+          &TMatchList::CompareMatchNr, &TMatchList::CompareID}},
+        {"SortTimeMatchOrder, sport 3", &TMatchList::SortTimeMatchOrder,
+         {&TMatchList::CompareTime, &TMatchList::CompareOrderOfPlay, &TMatchList::CompareCourt,
+          &TMatchList::CompareMatchOrder, &TMatchList::CompareCourt, &TMatchList::CompareDraw,
+          &TMatchList::CompareRoundNr, &TMatchList::CompareMatchNr, &TMatchList::CompareID}, 3},
+        {"SortMatchOrder", &TMatchList::SortMatchOrder, {&TMatchList::CompareTime, &TMatchList::CompareMatchOrder}},
+    };
+    for (const Case &c : cases) {
+        T.Sport = c.Sport;
+        TMatchList sorted(source), expected(source);
+        (sorted.*c.Sort)();
+        ListQuickSort(expected, [&](const TMatch *a, const TMatch *b) {
+            for (Key k : c.Keys)
+                if (int r = (expected.*k)(a, b))
+                    return r;
+            return 0;
+        });
+        EXPECT_EQ(sorted.Raw(), expected.Raw()) << c.Name;
+    }
 }
