@@ -140,7 +140,6 @@ TDateTime Today()
     return FromQDate(QDate::currentDate());
 }
 
-namespace {
 int64_t DayEndMSecs(TDateTime value)
 {
     int64_t ms = ToMSecs(value);
@@ -155,7 +154,6 @@ int64_t DayEndMSecs(TDateTime value)
     }
     return value < 0 ? days * day - inDay : days * day + inDay;
 }
-}  // namespace
 
 int CompareDateTimeDayEnd(TDateTime a, TDateTime b)
 {

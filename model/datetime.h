@@ -47,3 +47,7 @@ TDateTime FromMSecs(int64_t msecs);
 // (milliseconds kept): a match planned for a day without a time sorts
 // after every timed match of that day.
 int CompareDateTimeDayEnd(TDateTime a, TDateTime b);
+// The value in milliseconds with that day-end move applied; two values
+// compare under CompareDateTimeDayEnd as these numbers compare (sorts take
+// it once per item).
+int64_t DayEndMSecs(TDateTime value);

@@ -1,0 +1,17 @@
+#pragma once
+// TCodeViolation: a code violation with its fine, and TCodeViolations.
+
+#include "model/currency.h"
+#include "model/record_base.h"
+
+class TCodeViolation {
+public:
+    int ID = -1;
+    int Code = 0;
+    Currency Fine;
+};
+
+class TCodeViolations : public TRecordCollection<TCodeViolation> {
+public:
+    using TRecordCollection<TCodeViolation>::TRecordCollection;
+};

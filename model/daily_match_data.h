@@ -1,0 +1,28 @@
+#pragma once
+// TDailyMatchData: the match figures of one court on one day, and the
+// report collection TDailyMatchDatas.
+
+#include "model/datetime.h"
+#include "model/record_base.h"
+
+class TTournamentDay;
+class TCourt;
+
+class TDailyMatchData {
+public:
+    TTournamentDay *TournamentDay = nullptr;
+    TCourt *Court = nullptr;
+    TDateTime StartTime = 0;
+    TDateTime EndTime = 0;
+    int EmptyTime = 0;
+    int Duration = 0;
+    int Delay = 0;
+    int NumMatches = 0;
+    int NumDelay = 0;
+    int NumEmpty = 0;
+};
+
+class TDailyMatchDatas : public TRecordCollection<TDailyMatchData> {
+public:
+    using TRecordCollection<TDailyMatchData>::TRecordCollection;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// TMatchWarning: a player warned for a match, and TMatchWarnings.
+
+#include "model/datetime.h"
+#include "model/record_base.h"
+
+#include <QString>
+
+class TPlayer;
+class TMatch;
+
+class TMatchWarning {
+public:
+    int ID = -1;
+    QString GUID;
+    TPlayer *Player = nullptr;
+    TMatch *Match = nullptr;
+    QString DrawName;
+    TDateTime PlayTime = 0;
+    // 0 pending, 100 confirmed, 9 and 10 other states.
+    int Status = 0;
+    TDateTime TimeStamp = 0;
+};
+
+class TMatchWarnings : public TRecordCollection<TMatchWarning> {
+public:
+    using TRecordCollection<TMatchWarning>::TRecordCollection;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// TOrderOfPlayItem: one cell of an order of play (round x 1000 + court ID),
+// and TOrderOfPlayItems.
+
+#include "model/record_base.h"
+
+class TOrderOfPlay;
+class TMatch;
+class TSubMatch;
+
+class TOrderOfPlayItem {
+public:
+    int ID = -1;
+    int Planning = 0;
+    TOrderOfPlay *OrderOfPlay = nullptr;
+    TMatch *Match = nullptr;
+    TSubMatch *SubMatch = nullptr;
+
+    int RoundNr() const { return Planning / 1000; }
+};
+
+class TOrderOfPlayItems : public TRecordCollection<TOrderOfPlayItem> {
+public:
+    using TRecordCollection<TOrderOfPlayItem>::TRecordCollection;
+};

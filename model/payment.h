@@ -1,0 +1,24 @@
+#pragma once
+// TPayment: a payment of a player or club, and TPayments.
+
+#include "model/currency.h"
+#include "model/record_base.h"
+
+#include <QString>
+
+class TPlayer;
+class TClub;
+
+class TPayment {
+public:
+    int ID = -1;
+    QString GUID;
+    Currency Amount;
+    TPlayer *Player = nullptr;
+    TClub *Club = nullptr;
+};
+
+class TPayments : public TRecordCollection<TPayment> {
+public:
+    using TRecordCollection<TPayment>::TRecordCollection;
+};

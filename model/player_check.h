@@ -1,0 +1,20 @@
+#pragma once
+// TPlayerCheck: a check remark on a player (no ID, never saved), and the
+// report collection TPlayerCheckList.
+
+#include "model/record_base.h"
+
+#include <QString>
+
+class TPlayer;
+
+class TPlayerCheck {
+public:
+    TPlayer *Player = nullptr;
+    QString Comment;
+};
+
+class TPlayerCheckList : public TRecordCollection<TPlayerCheck> {
+public:
+    using TRecordCollection<TPlayerCheck>::TRecordCollection;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// TPlayerEntryFormItem: a player's answer to an entry-form question.
+
+#include "model/record_base.h"
+
+#include <QString>
+
+class TEntryFormItem;
+class TPlayer;
+
+class TPlayerEntryFormItem {
+public:
+    int ID = -1;
+    int Quantity = 0;
+    TEntryFormItem *EntryFormItem = nullptr;
+    TPlayer *Player = nullptr;
+    QString Text;
+};
+
+class TPlayerEntryFormItems : public TRecordCollection<TPlayerEntryFormItem> {
+public:
+    using TRecordCollection<TPlayerEntryFormItem>::TRecordCollection;
+};

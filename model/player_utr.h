@@ -1,0 +1,7 @@
+#pragma once
+// TPlayerUTR: a player's UTR figures.
+
+class TPlayerUTR {
+public:
+    int ID = -1;
+};

@@ -1,0 +1,6 @@
+#include "model/report_column.h"
+
+void TReportColumns::InitEntryColumns()
+{
+    // The entry-list columns are defined with the report columns.
+}

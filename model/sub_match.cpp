@@ -1,0 +1,5 @@
+#include "model/sub_match.h"
+
+void TSubMatch::ShowWomenFirst()
+{
+}

@@ -1,0 +1,32 @@
+#pragma once
+// TSubMatch: a rubber of a team match, and its collection TSubMatches.
+
+#include "model/record_base.h"
+
+class TMatch;
+class TCourt;
+class TPlayer;
+
+class TSubMatch {
+public:
+    int ID = -1;
+    TMatch *Match = nullptr;
+    int MatchType = 0;
+    int MatchTypeNo = 0;
+    int MatchOrder = 0;
+    TCourt *Court = nullptr;
+    TPlayer *Team1Player1 = nullptr;
+    TPlayer *Team1Player2 = nullptr;
+    TPlayer *Team1Player3 = nullptr;
+    TPlayer *Team2Player1 = nullptr;
+    TPlayer *Team2Player2 = nullptr;
+    TPlayer *Team2Player3 = nullptr;
+
+    // Put the woman of a mixed pair first.
+    void ShowWomenFirst();
+};
+
+class TSubMatches : public TRecordCollection<TSubMatch> {
+public:
+    using TRecordCollection<TSubMatch>::TRecordCollection;
+};

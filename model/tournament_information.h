@@ -1,0 +1,20 @@
+#pragma once
+// TTournamentInformation: information records of the tournament (type 1
+// the tournament, 2 men, 3 women), and TTournamentInformations.
+
+#include "model/record_base.h"
+
+#include <QString>
+
+class TTournamentInformation {
+public:
+    int ID = -1;
+    QString TournamentID;
+    QString TournamentName;
+    int TournamentInformationType = 0;
+};
+
+class TTournamentInformations : public TRecordCollection<TTournamentInformation> {
+public:
+    using TRecordCollection<TTournamentInformation>::TRecordCollection;
+};
