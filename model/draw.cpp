@@ -1,5 +1,7 @@
 #include "model/draw.h"
 
+#include "model/tournament.h"
+
 bool TDraw::IsRoundRobin() const
 {
     switch (DrawType) {
@@ -13,4 +15,35 @@ bool TDraw::IsRoundRobin() const
 void TDraw::InitRoundNrs()
 {
     // The round numbering of pools comes with the draw structure.
+}
+
+void TDraw::SetPrintModified(bool value)
+{
+    if (DrawLoading || value == FPrintModified)
+        return;
+    FPrintModified = value;
+    Save();
+}
+
+void TDraw::Save()
+{
+    if (CurrentTournament && CurrentTournament->OnSaveDraw)
+        CurrentTournament->OnSaveDraw(this);
+}
+
+void TDraw::UpdateDrawStructure()
+{
+    // The re-linking of triple-plate and repechage consolations comes with
+    // the consolation maintenance.
+}
+
+void TDraw::CalculateRanking()
+{
+    // The pool standings come with their own unit.
+}
+
+void TDraw::Invalidate()
+{
+    if (CurrentTournament && CurrentTournament->OnInvalidateDraw)
+        CurrentTournament->OnInvalidateDraw(this);
 }

@@ -37,6 +37,23 @@ public:
     bool IsElimination() const { return !IsRoundRobin(); }
     // Renumbers the rounds of a pool.
     void InitRoundNrs();
+
+    // Set while the draw is being read; no reprint mark, no re-linking.
+    bool DrawLoading = false;
+    bool PrintModified() const { return FPrintModified; }
+    // Ignored while loading or when unchanged; else stored and saved.
+    void SetPrintModified(bool value);
+    // Fires OnSaveDraw (draws never join the save batch).
+    void Save();
+    // Re-links the consolations that depend on results (kinds 5 and 6).
+    void UpdateDrawStructure();
+    // Re-ranks the pool.
+    void CalculateRanking();
+    // Asks the views to repaint the draw (OnInvalidateDraw).
+    void Invalidate();
+
+private:
+    bool FPrintModified = false;
 };
 
 class TDraws : public TRecordCollection<TDraw> {

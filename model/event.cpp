@@ -9,3 +9,8 @@ QString TEvent::FullName() const
         return League->Name + u' ' + Name;
     return Name;
 }
+
+void TEvent::UpdateStatus()
+{
+    // The status from the draws' statistics comes with the event rules.
+}

@@ -27,6 +27,9 @@ public:
     // name differs (ignoring case); else the event's name.
     QString FullName() const;
     bool IsDoubles() const { return EventType == 2; }
+    // Recomputes the event's status from its draws; fires
+    // OnEventStatusChanged only on a change.
+    void UpdateStatus();
 };
 
 class TEvents : public TRecordCollection<TEvent> {
