@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -23,7 +23,9 @@ constexpr uint8_t FCOMMENT = 16;
 constexpr uint8_t FReserved = 32 | 64 | 128;
 
 constexpr qint64 InputBlock = 32768;
-constexpr size_t OutputBuffer = 1048576;
+// Members are mostly small messages: a modest buffer, refilled as often
+// as needed, serves big ones as well.
+constexpr size_t OutputBuffer = 65536;
 constexpr double UnixEpochDays = 25569.0; // 1970-01-01 in days since 1899-12-30
 
 [[noreturn]] void DataError()
@@ -118,6 +120,11 @@ QString ReadZeroTerminated(QIODevice &source)
     return out;
 }
 
+struct Buffers {
+    std::unique_ptr<char[]> In = std::make_unique_for_overwrite<char[]>(size_t(InputBlock));
+    std::unique_ptr<char[]> Out = std::make_unique_for_overwrite<char[]>(OutputBuffer);
+};
+
 struct Deflater {
     z_stream Z{};
     bool Open = false;
@@ -178,26 +185,25 @@ void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, c
 
     // One pass over the source from its position: the CRC-32 and the size
     // count exactly the bytes that are deflated.
-    std::vector<char> in(static_cast<size_t>(InputBlock));
-    std::vector<char> out(OutputBuffer);
+    Buffers buf;
     uLong crc = crc32(0L, Z_NULL, 0);
     uint64_t total = 0;
     int flush = Z_NO_FLUSH;
     do {
-        const qint64 n = ReadUpTo(source, in.data(), InputBlock);
+        const qint64 n = ReadUpTo(source, buf.In.get(), InputBlock);
         if (n < InputBlock)
             flush = Z_FINISH;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(in.data()), uInt(n));
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(buf.In.get()), uInt(n));
         total += uint64_t(n);
-        d.Z.next_in = reinterpret_cast<Bytef *>(in.data());
+        d.Z.next_in = reinterpret_cast<Bytef *>(buf.In.get());
         d.Z.avail_in = uInt(n);
         do {
-            d.Z.next_out = reinterpret_cast<Bytef *>(out.data());
-            d.Z.avail_out = uInt(out.size());
+            d.Z.next_out = reinterpret_cast<Bytef *>(buf.Out.get());
+            d.Z.avail_out = uInt(OutputBuffer);
             const int ret = deflate(&d.Z, flush);
             if (ret == Z_STREAM_ERROR)
                 throw EZCompressionError(zError(ret));
-            WriteAll(dest, out.data(), qint64(out.size() - d.Z.avail_out));
+            WriteAll(dest, buf.Out.get(), qint64(OutputBuffer - d.Z.avail_out));
         } while (d.Z.avail_out == 0);
     } while (flush != Z_FINISH);
 
@@ -253,33 +259,32 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QStri
         throw EZDecompressionError(zError(Z_MEM_ERROR));
     inf.Open = true;
 
-    std::vector<char> in(static_cast<size_t>(InputBlock));
-    std::vector<char> out(OutputBuffer);
+    Buffers buf;
     uLong crc = crc32(0L, Z_NULL, 0);
     qint64 total = 0;
     bool inputEnded = false;
     int ret = Z_OK;
     while (ret != Z_STREAM_END) {
         if (inf.Z.avail_in == 0) {
-            const qint64 n = ReadUpTo(source, in.data(), InputBlock);
+            const qint64 n = ReadUpTo(source, buf.In.get(), InputBlock);
             inputEnded = n == 0;
-            inf.Z.next_in = reinterpret_cast<Bytef *>(in.data());
+            inf.Z.next_in = reinterpret_cast<Bytef *>(buf.In.get());
             inf.Z.avail_in = uInt(n);
         }
         do {
-            inf.Z.next_out = reinterpret_cast<Bytef *>(out.data());
-            inf.Z.avail_out = uInt(out.size());
+            inf.Z.next_out = reinterpret_cast<Bytef *>(buf.Out.get());
+            inf.Z.avail_out = uInt(OutputBuffer);
             ret = inflate(&inf.Z, Z_NO_FLUSH);
             if (ret == Z_NEED_DICT)
                 ret = Z_DATA_ERROR;
             if (ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR)
                 throw EZDecompressionError(zError(ret));
-            const qint64 have = qint64(out.size() - inf.Z.avail_out);
+            const qint64 have = qint64(OutputBuffer - inf.Z.avail_out);
             if (have > maxSize - total)
                 DataError(); // inflates beyond what a member may hold
-            if (have > 0 && dest.write(out.data(), have) != have)
+            if (have > 0 && dest.write(buf.Out.get(), have) != have)
                 throw EZDecompressionError("Stream write error");
-            crc = crc32(crc, reinterpret_cast<const Bytef *>(out.data()), uInt(have));
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(buf.Out.get()), uInt(have));
             total += have;
         } while (inf.Z.avail_out == 0 && ret != Z_STREAM_END);
         if (ret != Z_STREAM_END && inputEnded)
