@@ -18,8 +18,8 @@
 namespace {
 
 // The host's tournament document in shape: settings, players and matches,
-// each record a GROUP of typed ITEMs, grown until it holds ~20 MB.
-QByteArray BuildDocument()
+// each record a GROUP of typed ITEMs; records players and as many matches.
+QByteArray BuildDocument(int records)
 {
     TDravoXml x(1033);
     TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
@@ -33,7 +33,7 @@ QByteArray BuildDocument()
     TXMLNode *players = x.AddGroup(tournament, "Players");
     TXMLNode *matches = x.AddGroup(tournament, "Matches");
     const double day = 45400;
-    for (int n = 0; n < 40000; ++n) {
+    for (int n = 0; n < records; ++n) {
         TXMLNode *p = x.AddGroup(players, "Player");
         x.AddIntegerItem(p, "ID", n + 1);
         x.AddStringItem(p, "FirstName", "Jan & Piet");
@@ -58,13 +58,6 @@ QByteArray BuildDocument()
         TXMLNode *set = x.AddGroup(sets, "Set");
         x.AddIntegerItem(set, "Team1", 10);
         x.AddIntegerItem(set, "Team2", 0);
-        if (n % 1000 == 999) {
-            QBuffer probe;
-            probe.open(QIODevice::ReadWrite);
-            x.SaveToStream(probe);
-            if (probe.size() >= 20 * 1000 * 1000)
-                break;
-        }
     }
     QBuffer out;
     out.open(QIODevice::ReadWrite);
@@ -72,9 +65,13 @@ QByteArray BuildDocument()
     return out.data();
 }
 
+// About 20 MB: the record count scaled from a small sample.
 const QByteArray &Document()
 {
-    static const QByteArray bytes = BuildDocument();
+    static const QByteArray bytes = [] {
+        const qsizetype sample = BuildDocument(1000).size();
+        return BuildDocument(int(20.0e6 / double(sample) * 1000));
+    }();
     return bytes;
 }
 
@@ -90,6 +87,7 @@ void BM_ParseStream(benchmark::State &state)
         benchmark::DoNotOptimize(doc.Document()->Nodes().Count());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_ParseStream)->Unit(benchmark::kMillisecond);
 

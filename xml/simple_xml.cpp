@@ -119,6 +119,22 @@ QString XMLEscape(QStringView value)
     return out;
 }
 
+QString TXMLNode::Text() const
+{
+    // Most texts hold no reference at all: share the stored string.
+    return FText.contains(u'&') ? XMLUnescape(FText) : FText;
+}
+
+void TXMLNodeDeleter::operator()(TXMLNode *node) const
+{
+    if (!node)
+        return;
+    if (node->FInArena)
+        node->~TXMLNode();
+    else
+        delete node;
+}
+
 QString XMLUnescape(QStringView value)
 {
     qsizetype amp = value.indexOf(u'&');
@@ -184,14 +200,12 @@ bool TXMLAttribute::ValueAsBoolean() const
 
 TXMLAttribute *TXMLAttributes::Add()
 {
-    FItems.push_back(std::make_unique<TXMLAttribute>());
-    return FItems.back().get();
+    return &FItems.emplace_back();
 }
 
 TXMLAttribute *TXMLAttributes::AddAttribute(const QString &name, const QString &value)
 {
-    FItems.push_back(std::make_unique<TXMLAttribute>(name, value));
-    return FItems.back().get();
+    return &FItems.emplace_back(name, value);
 }
 
 TXMLAttribute *TXMLAttributes::AddAttribute(const QString &name, int value)
@@ -204,9 +218,14 @@ TXMLAttribute *TXMLAttributes::AddAttribute(const QString &name, bool value)
     return AddAttribute(name, value ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-TXMLAttribute *TXMLAttributes::Items(int index) const
+TXMLAttribute *TXMLAttributes::Items(int index)
 {
-    return (index >= 0 && index < Count()) ? FItems[size_t(index)].get() : nullptr;
+    return (index >= 0 && index < Count()) ? &FItems[size_t(index)] : nullptr;
+}
+
+const TXMLAttribute *TXMLAttributes::Items(int index) const
+{
+    return (index >= 0 && index < Count()) ? &FItems[size_t(index)] : nullptr;
 }
 
 void TXMLAttributes::Delete(int index)
@@ -215,11 +234,19 @@ void TXMLAttributes::Delete(int index)
         FItems.erase(FItems.begin() + index);
 }
 
-TXMLAttribute *TXMLAttributes::Find(QStringView name) const
+TXMLAttribute *TXMLAttributes::Find(QStringView name)
 {
-    for (const auto &a : FItems)
-        if (SameText(a->Name, name))
-            return a.get();
+    for (TXMLAttribute &a : FItems)
+        if (SameText(a.Name, name))
+            return &a;
+    return nullptr;
+}
+
+const TXMLAttribute *TXMLAttributes::Find(QStringView name) const
+{
+    for (const TXMLAttribute &a : FItems)
+        if (SameText(a.Name, name))
+            return &a;
     return nullptr;
 }
 
@@ -235,7 +262,7 @@ void TXMLAttributes::AppendTo(QString &out) const
     for (size_t i = 0; i < FItems.size(); ++i) {
         if (i > 0)
             out += u' ';
-        FItems[i]->AppendTo(out);
+        FItems[i].AppendTo(out);
     }
 }
 
@@ -245,7 +272,7 @@ TXMLNodes::~TXMLNodes() = default;
 
 TXMLNode *TXMLNodes::Add()
 {
-    FItems.push_back(std::make_unique<TXMLNode>(this));
+    FItems.emplace_back(new TXMLNode(this));
     return FItems.back().get();
 }
 
@@ -265,7 +292,7 @@ TXMLNode *TXMLNodes::Add(const QString &name, const QString &text)
 
 TXMLNode *TXMLNodes::AddFirst()
 {
-    FItems.insert(FItems.begin(), std::make_unique<TXMLNode>(this));
+    FItems.emplace(FItems.begin(), new TXMLNode(this));
     return FItems.front().get();
 }
 
@@ -294,7 +321,10 @@ void TXMLNodes::Clear()
 
 // --- TXMLNode ----------------------------------------------------------------
 
-TXMLNode::TXMLNode(TXMLNodes *collection) : FNodes(this), FParent(collection ? collection->Node : nullptr) {}
+TXMLNode::TXMLNode(TXMLNodes *collection, std::pmr::memory_resource *memory)
+    : FNodes(this, memory), FAttributes(memory), FParent(collection ? collection->Node : nullptr)
+{
+}
 
 TXMLNode::~TXMLNode() = default;
 
@@ -542,7 +572,8 @@ bool TXMLNode::AttributeAsBoolean(QStringView name) const
 
 // --- TSimpleXML (model part; parsing and writing in simple_xml_io.cpp) -----
 
-TSimpleXML::TSimpleXML() : FDocument(std::make_unique<TXMLNode>())
+TSimpleXML::TSimpleXML()
+    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024)), FDocument(new TXMLNode())
 {
     FDocument->Name = QStringLiteral("Document");
 }
@@ -552,16 +583,19 @@ TSimpleXML::~TSimpleXML() = default;
 void TSimpleXML::Clear()
 {
     FDocument->FNodes.Clear();
+    // Every parsed node hung below the document node and is gone now.
+    FArena->release();
 }
 
 TXMLAttribute *TSimpleXML::FindAttribute(QStringView path, QStringView attribute) const
 {
-    const TXMLNode *n = FindNode(path);
+    TXMLNode *n = FindNode(path);
     return n ? n->FindAttribute(attribute) : nullptr;
 }
 
 QString TSimpleXML::FindAttributeAsString(QStringView path, QStringView attribute) const
 {
-    const TXMLAttribute *a = FindAttribute(path, attribute);
+    const TXMLNode *n = FindNode(path);
+    const TXMLAttribute *a = n ? n->FindAttribute(attribute) : nullptr;
     return a ? a->Value : QString();
 }

@@ -19,11 +19,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <stdexcept>
 #include <vector>
 
 class QIODevice;
 class TXMLNode;
+
+// Frees a node: parsed nodes live in their document's arena and are only
+// destroyed there; nodes made through the API are deleted.
+struct TXMLNodeDeleter {
+    void operator()(TXMLNode *node) const;
+};
+using TXMLNodePtr = std::unique_ptr<TXMLNode, TXMLNodeDeleter>;
 
 // Errors of loading and saving documents (a file that cannot be opened, a
 // stream that cannot be read or written).
@@ -43,8 +51,8 @@ class TXMLAttribute {
 public:
     TXMLAttribute() = default;
     TXMLAttribute(const QString &name, const QString &value) : Name(name), Value(value) {}
-    TXMLAttribute(const TXMLAttribute &) = delete;
-    TXMLAttribute &operator=(const TXMLAttribute &) = delete;
+    TXMLAttribute(TXMLAttribute &&) = default;
+    TXMLAttribute &operator=(TXMLAttribute &&) = default;
 
     QString Name;
     QString Value;
@@ -56,9 +64,11 @@ public:
     bool ValueAsBoolean() const;     // "true" in any case of letters
 };
 
+// Attributes are kept in place: a pointer to one stays valid until the
+// next attribute is added to or deleted from the same element.
 class TXMLAttributes {
 public:
-    TXMLAttributes() = default;
+    explicit TXMLAttributes(std::pmr::memory_resource *memory = std::pmr::new_delete_resource()) : FItems(memory) {}
     TXMLAttributes(const TXMLAttributes &) = delete;
     TXMLAttributes &operator=(const TXMLAttributes &) = delete;
 
@@ -69,23 +79,29 @@ public:
     TXMLAttribute *AddAttribute(const QString &name, bool value);
 
     int Count() const { return int(FItems.size()); }
-    TXMLAttribute *Items(int index) const;
+    TXMLAttribute *Items(int index);
+    const TXMLAttribute *Items(int index) const;
     void Delete(int index);
     void Clear() { FItems.clear(); }
     // The first attribute of that name, or nullptr.
-    TXMLAttribute *Find(QStringView name) const;
+    TXMLAttribute *Find(QStringView name);
+    const TXMLAttribute *Find(QStringView name) const;
 
     // Each attribute's AsString, separated by one blank.
     QString AsString() const;
     void AppendTo(QString &out) const;
 
 private:
-    std::vector<std::unique_ptr<TXMLAttribute>> FItems;
+    friend class TSimpleXML;
+    std::pmr::vector<TXMLAttribute> FItems;
 };
 
 class TXMLNodes {
 public:
-    explicit TXMLNodes(TXMLNode *node) : Node(node) {}
+    explicit TXMLNodes(TXMLNode *node, std::pmr::memory_resource *memory = std::pmr::new_delete_resource())
+        : Node(node), FItems(memory)
+    {
+    }
     TXMLNodes(const TXMLNodes &) = delete;
     TXMLNodes &operator=(const TXMLNodes &) = delete;
     ~TXMLNodes();
@@ -113,7 +129,7 @@ public:
 private:
     friend class TXMLNode;
     friend class TSimpleXML;
-    std::vector<std::unique_ptr<TXMLNode>> FItems;
+    std::pmr::vector<TXMLNodePtr> FItems;
 };
 
 // Every element of a document with a name, in document order; points to
@@ -125,16 +141,17 @@ public:
     // A node of the collection (which gives it its parent), or a free node
     // without parent when collection is nullptr. The collection appends
     // the node itself; see TXMLNodes::Add.
-    explicit TXMLNode(TXMLNodes *collection = nullptr);
+    explicit TXMLNode(TXMLNodes *collection = nullptr,
+                      std::pmr::memory_resource *memory = std::pmr::new_delete_resource());
     TXMLNode(const TXMLNode &) = delete;
     TXMLNode &operator=(const TXMLNode &) = delete;
-    virtual ~TXMLNode();
+    ~TXMLNode();
 
     QString Name;
 
     const QString &EncodedText() const { return FText; }
     void SetEncodedText(const QString &text) { FText = text; }
-    QString Text() const { return XMLUnescape(FText); }
+    QString Text() const;
     void SetText(QStringView value) { FText = XMLEscape(value); }
 
     TXMLNodes &Nodes() { return FNodes; }
@@ -156,7 +173,8 @@ public:
     // The XPath subset: names separated by "/", each with an optional
     // predicate [@key="value"].
     TXMLNode *SelectSingleNode(QStringView xpath) const;
-    TXMLAttribute *FindAttribute(QStringView name) const { return FAttributes.Find(name); }
+    TXMLAttribute *FindAttribute(QStringView name) { return FAttributes.Find(name); }
+    const TXMLAttribute *FindAttribute(QStringView name) const { return FAttributes.Find(name); }
     // Appends every descendant of that name, depth first in document order.
     void FindNodeName(QStringView name, TXMLNodeList &list) const;
 
@@ -203,6 +221,7 @@ public:
 private:
     friend class TXMLNodes;
     friend class TSimpleXML;
+    friend struct TXMLNodeDeleter;
     void AppendCompact(QString &out) const;
     void AppendFormatted(QString &out) const;
 
@@ -210,6 +229,7 @@ private:
     TXMLNodes FNodes;
     TXMLAttributes FAttributes;
     TXMLNode *FParent = nullptr;
+    bool FInArena = false;
 };
 
 class TSimpleXML {
@@ -264,5 +284,8 @@ private:
     void LoadFromBytes(const QByteArray &bytes);
     QString DeclarationLine() const;
 
-    std::unique_ptr<TXMLNode> FDocument;
+    // Memory of the parsed nodes, released when the document is cleared;
+    // declared first so that it outlives the tree.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> FArena;
+    TXMLNodePtr FDocument;
 };

@@ -64,7 +64,7 @@ qsizetype FindWhiteSpace(QStringView s, qsizetype from = 0)
 }
 
 // Name and attributes of a start tag (without its "<", ">" and final "/").
-void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern)
+void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern, std::pmr::vector<TXMLAttribute> &attributes)
 {
     const qsizetype ws = FindWhiteSpace(tag);
     if (ws < 0) {
@@ -75,6 +75,7 @@ void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern)
     // R begins with the white space; positions below are 0-based in R.
     const QStringView r = tag.sliced(ws);
     const qsizetype n = r.size();
+    attributes.reserve(size_t(r.count(u'=')));
     qsizetype c = 0;
     for (;;) {
         const qsizetype d = r.indexOf(u'=', c + 1);
@@ -103,9 +104,7 @@ void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern)
         }
         QStringView value = Trimmed(r.mid(d + 1, b - d));
         value = Unquote(Unquote(value, u'"'), u'\'');
-        TXMLAttribute *a = node->Attributes().Add();
-        a->Name = intern.Get(name);
-        a->Value = value.contains(u'&') ? XMLUnescape(value) : intern.Get(value);
+        attributes.emplace_back(intern.Get(name), value.contains(u'&') ? XMLUnescape(value) : intern.Get(value));
         c = b;
     }
 }
@@ -382,6 +381,14 @@ void TSimpleXML::Parse(QStringView text)
         qsizetype Start; // first position of the element's content
     };
     TInternTable intern;
+    std::pmr::memory_resource *arena = FArena.get();
+    auto newNode = [arena](TXMLNode *parent) {
+        void *memory = arena->allocate(sizeof(TXMLNode), alignof(TXMLNode));
+        TXMLNode *node = ::new (memory) TXMLNode(&parent->FNodes, arena);
+        node->FInArena = true;
+        parent->FNodes.FItems.emplace_back(node);
+        return node;
+    };
     std::vector<Frame> open;
     open.reserve(32);
     open.push_back({FDocument.get(), 0});
@@ -432,17 +439,13 @@ void TSimpleXML::Parse(QStringView text)
             ParseDeclaration(tag);
             break;
         default: {
-            if (tag.back() == u'/') {
-                node->FNodes.FItems.push_back(std::make_unique<TXMLNode>(&node->FNodes));
-                ParseTag(node->FNodes.FItems.back().get(), tag.chopped(1), intern);
-                break;
-            }
-            if (open.size() > size_t(MaxDepth))
+            const bool empty = tag.back() == u'/';
+            if (!empty && open.size() > size_t(MaxDepth))
                 return; // nested too deep: keep what was read
-            node->FNodes.FItems.push_back(std::make_unique<TXMLNode>(&node->FNodes));
-            TXMLNode *child = node->FNodes.FItems.back().get();
-            ParseTag(child, tag, intern);
-            open.push_back({child, pos});
+            TXMLNode *child = newNode(node);
+            ParseTag(child, empty ? tag.chopped(1) : tag, intern, child->FAttributes.FItems);
+            if (!empty)
+                open.push_back({child, pos});
             break;
         }
         }

@@ -102,8 +102,9 @@ TEST_P(DravoXmlRoundTrip, ItemsReadBackWhatWasWritten)
     EXPECT_EQ(x.GetItemAsBinaryItemString(g, "Utf8"), QString::fromUtf8("gr\xC3\xBC\xC3\x9F ") + QString(60, u'x'));
     EXPECT_NE(x.GetGroup(g, "SETS"), nullptr);
     EXPECT_EQ(x.GetGroup(g, "Name"), nullptr);
-    if (GetParam())
+    if (GetParam()) {
         EXPECT_EQ(x.GetItemAsHtml(g, "Html"), "<b>bold</b> & more");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndThroughText, DravoXmlRoundTrip, ::testing::Bool());

@@ -94,12 +94,14 @@ TEST_F(XmlLookup, SelectSingleNodeWithPredicate)
     };
     for (const Case &c : cases) {
         const TXMLNode *n = root->SelectSingleNode(c.XPath);
-        if (c.Text.isEmpty())
+        if (c.Text.isEmpty()) {
             EXPECT_EQ(n, nullptr) << c.XPath.toStdString();
-        else
+        } else {
             ASSERT_NE(n, nullptr) << c.XPath.toStdString();
-        if (n && !c.Text.isEmpty())
+        }
+        if (n && !c.Text.isEmpty()) {
             EXPECT_EQ(n->Text(), c.Text) << c.XPath.toStdString();
+        }
     }
     EXPECT_EQ(root->FindNode("ITEM", "ID", "Name")->Text(), "caps");
     EXPECT_EQ(doc.SelectSingleNode(u"ROOT/GROUP[@ID=\"G\"]/leaf")->Text(), "deep");
@@ -195,8 +197,9 @@ TEST(XmlConversion, IntegersAsTheClassLibraryReadsThem)
     for (const Case &c : cases) {
         int32_t v = 0;
         EXPECT_EQ(XmlText::TryStrToInt(c.Text, v), c.Ok) << c.Text.toStdString();
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(v, c.Value) << c.Text.toStdString();
+        }
     }
 }
 
@@ -221,8 +224,9 @@ TEST(XmlConversion, FloatsWithTheDecimalSeparatorOfTheSettings)
     for (const Case &c : cases) {
         double v = 0;
         EXPECT_EQ(XmlText::TryStrToFloat(c.Text, *c.Fs, v), c.Ok) << c.Text.toStdString();
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_DOUBLE_EQ(v, c.Value) << c.Text.toStdString();
+        }
     }
 }
 
