@@ -11,24 +11,10 @@
 
 #include <QtGlobal>
 
-#include <stdexcept>
+#include "archive/archive_errors.h"
 
 class QIODevice;
 class QString;
-
-// Errors of zlib's compressing and decompressing side.
-class EZLibError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-class EZCompressionError : public EZLibError {
-public:
-    using EZLibError::EZLibError;
-};
-class EZDecompressionError : public EZLibError {
-public:
-    using EZLibError::EZLibError;
-};
 
 // A member that would inflate to more than this fails like a damaged one.
 constexpr qint64 GZipDefaultMaxSize = 256LL * 1024 * 1024;

@@ -11,6 +11,7 @@
 // Names, predicate values and the word "true" compare without regard to
 // the case of A to Z; every lookup takes the first match in order.
 
+#include "common/fx_error.h"
 #include "xml/xml_text.h"
 
 #include <QList>
@@ -35,9 +36,9 @@ using TXMLNodePtr = std::unique_ptr<TXMLNode, TXMLNodeDeleter>;
 
 // Errors of loading and saving documents (a file that cannot be opened, a
 // stream that cannot be read or written).
-class EXMLError : public std::runtime_error {
+class EXMLError : public EFXError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFXError::EFXError;
 };
 
 // Stored form of a text: XML 1.0 characters with the five entities
