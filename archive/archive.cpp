@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -124,6 +125,47 @@ bool MoveFile(const QString &AFrom, const QString &ATo)
                             std::filesystem::path(ATo.toStdU16String()), error);
     return !error;
 }
+
+// The target of an extraction: passes on at most the entry's size and
+// notes whether the data would have gone on beyond it or stopped short.
+class TEntryOutput : public TStream
+{
+public:
+    TEntryOutput(TStream &ADest, qint64 ASize) : FDest(ADest), FSize(ASize) {}
+
+    qint64 Read(void *, qint64) override { return 0; }
+    qint64 Write(const void *Buffer, qint64 Count) override
+    {
+        if (Count <= 0)
+            return 0;
+        const qint64 room = std::max<qint64>(FSize - FWritten, 0);
+        const qint64 n = std::min(Count, room);
+        if (n > 0) {
+            const qint64 done = FDest.Write(Buffer, n);
+            FWritten += std::max<qint64>(done, 0);
+            if (done != n)
+                return done;
+        }
+        if (Count > n)
+            FOverrun = true;
+        return Count;
+    }
+    qint64 Seek(qint64 Offset, TSeekOrigin Origin) override
+    {
+        if (Offset != 0 || Origin != soCurrent)
+            throw EStreamError("Seek error.");
+        return FWritten;
+    }
+    qint64 Size() override { return FWritten; }
+
+    bool Complete() const { return !FOverrun && FWritten == FSize; }
+
+private:
+    TStream &FDest;
+    qint64 FSize;
+    qint64 FWritten = 0;
+    bool FOverrun = false;
+};
 
 } // namespace
 
@@ -351,9 +393,14 @@ void TArchive::ExtractFileToStream(TStream &AStream, int AIndex)
         throw EArchiveError("File index out of range.");
     const std::unique_ptr<TCompressor> compressor = CreateCompressor(entry->CompressMode);
     FStream->SetPosition(entry->Position);
-    compressor->DecompressStream(*FStream, AStream, entry->SizeInArchive);
+    // The table knows the entry's size: data that decodes to more or fewer
+    // bytes is damaged, whatever its kind, and no more is written.
+    TEntryOutput output(AStream, entry->Size);
+    compressor->DecompressStream(*FStream, output, entry->SizeInArchive);
     if (FCancelCurrentOperation)
         throw EAbort();
+    if (!output.Complete())
+        throw ECompressorError("Archive Corrupt, extracted file corrupt");
 }
 
 void TArchive::ExtractToFile(const QString &ADestFilename, int AIndex)

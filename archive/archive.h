@@ -68,7 +68,10 @@ public:
     void ProcessChanges();
 
     // Writes the entry's bytes at AStream's position. An index outside the
-    // table raises EArchiveError "File index out of range.".
+    // table raises EArchiveError "File index out of range."; data that does
+    // not decode to the entry's Size raises the kind's error or
+    // ECompressorError "Archive Corrupt, extracted file corrupt", and no
+    // more than Size bytes are written.
     void ExtractFileToStream(TStream &AStream, int AIndex);
     void ExtractToFile(const QString &ADestFilename, int AIndex);
     // Into ADestDir, below the entry's folder when RecurseSubdirectories is
