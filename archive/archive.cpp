@@ -509,7 +509,7 @@ void TArchive::Rebuild(TStream *AStream, const TArchiveFATEntry *AStreamEntry)
     }
     const quint8 savedNrArchiveFiles = FHeader.NrArchiveFiles;
     auto restore = [&] {
-        for (int i = 0; i < FFAT.Count(); ++i) {
+        for (int i = 0; i < std::min<int>(FFAT.Count(), int(saved.size())); ++i) {
             TArchiveFATEntry *e = FFAT.GetFATEntry(i);
             e->Position = saved[i].Position;
             e->SizeInArchive = saved[i].SizeInArchive;
@@ -530,9 +530,12 @@ void TArchive::Rebuild(TStream *AStream, const TArchiveFATEntry *AStreamEntry)
         for (int i = 0; i < count; ++i) {
             if (FCancelCurrentOperation)
                 throw EAbort();
-            TArchiveFATEntry &entry = *FFAT.GetFATEntry(i);
             if (OnProgress)
-                OnProgress(i, count, entry.Name);
+                OnProgress(i, count, FFAT.GetFATEntry(i)->Name);
+            // A progress handler must not change the table under the rebuild.
+            if (FFAT.Count() != count)
+                throw EArchiveError("The file table changed during the rebuild.");
+            TArchiveFATEntry &entry = *FFAT.GetFATEntry(i);
             switch (entry.Action) {
             case aNothing:
                 CopyEntry(entry, dest);
