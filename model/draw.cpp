@@ -110,7 +110,6 @@ void TDraw::Delete()
     if (t && t->State.Contains(tsOpen))
         t->UpdateStatus(201, this);
 
-    TEvent *event = Event;
     if (Event)
         Event->Draws.RemoveAll(this);
     Event = nullptr;
@@ -145,8 +144,8 @@ void TDraw::Delete()
         t->OnDeleteDraw(this);
     }
 
-    // The event's status follows once the draw has left it.
-    (void)event;
+    // The event's status is to be recomputed here, once the draw has left
+    // it, when events carry their status.
 
     if (FCollection)
         FCollection->Remove(this);  // frees this draw
