@@ -108,14 +108,14 @@ TEST_F(MatchTest, EntryOnASourcedPoolCellIsRefusedWithoutReprintMark)
     TMatch *cell = p.Cell(1, 2);
     cell->SetEntry(NewEntry(9));
     EXPECT_EQ(cell->Entry(), nullptr);
-    EXPECT_FALSE(p.Draw->PrintModified());
+    EXPECT_FALSE(p.Draw->PrintModified);
     EXPECT_EQ(drawSaves, 0);
 
     // An entry line takes it, marks the draw once and clears ShowBye.
     TMatch *line = p.Cells[1000];
     line->ShowBye = true;
     line->SetEntry(NewEntry(10));
-    EXPECT_TRUE(p.Draw->PrintModified());
+    EXPECT_TRUE(p.Draw->PrintModified);
     EXPECT_FALSE(line->ShowBye);
     EXPECT_EQ(drawSaves, 1);
 }
@@ -124,9 +124,9 @@ TEST_F(MatchTest, ChangedScoreMarksTheDrawForReprint)
 {
     TMatch *m = NewMatch(1, nullptr);
     m->SetScores(1, 3, -1);
-    EXPECT_FALSE(m->Draw()->PrintModified());
+    EXPECT_FALSE(m->Draw()->PrintModified);
     m->SetScores(1, 1, 6);
-    EXPECT_TRUE(m->Draw()->PrintModified());
+    EXPECT_TRUE(m->Draw()->PrintModified);
     EXPECT_EQ(m->GetScores(1, 1), 6);
     m->SetCalcScores(2, 2, 4);
     EXPECT_EQ(m->GetCalcScores(2, 2), 4);
