@@ -1,6 +1,7 @@
 #include "model/match.h"
 
 #include "model/classify_batch.h"
+#include "model/code_texts.h"
 #include "model/code_violation.h"
 #include "model/court.h"
 #include "model/draw.h"
@@ -15,6 +16,7 @@
 #include "model/message_service.h"
 #include "model/order_of_play_item.h"
 #include "model/player.h"
+#include "model/stage.h"
 #include "model/sub_match.h"
 #include "model/text_compare.h"
 #include "model/tournament.h"
@@ -504,6 +506,19 @@ void TMatch::Plan()
         t->OnPlanEvent(this);
     if (FDraw)
         FDraw->Invalidate();
+}
+
+QString TMatch::ShortEventName() const
+{
+    if (!FDraw || !FDraw->Event)
+        return QString();
+    QString name = MatchTypeAbbreviation(FDraw->Event->MatchType());
+    const int stageType = FDraw->Stage ? FDraw->Stage->StageType : 0;
+    if (stageType == 2)
+        name += FDraw->IsRoundRobin() ? QStringLiteral(" RR") : QStringLiteral("Q");
+    if (MatchDrawType() == 2 || stageType == 5)
+        name += u'C';
+    return name;
 }
 
 void TMatch::RankAndInvalidateDraw()

@@ -225,6 +225,10 @@ public:
     void Properties();
     // Plans the match; without tournament days the user is told so.
     void Plan();
+    // The match-type abbreviation of the draw's event ("MS"); in a
+    // qualifying stage a pool adds " RR" and another draw "Q"; a
+    // consolation match or stage adds "C".
+    QString ShortEventName() const;
 
     // Captions of the side shown first and second.
     QString Team1(bool showCountry, bool shortName, bool showSeed) const;

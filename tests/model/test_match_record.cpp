@@ -12,6 +12,7 @@
 #include "model/sub_match.h"
 #include "model/tournament_day.h"
 #include "model/tournament_schedule.h"
+#include "model/stage.h"
 #include "model/transaction.h"
 
 namespace {
@@ -462,6 +463,39 @@ TEST_F(MatchTest, RequestsFireTheirEvents)
     m->ShowInDraw();
     m->Properties();
     EXPECT_EQ(fired, (QStringList{"show", "oop", "draw", "properties", "invalidate"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchTest, ShortEventName)
+{
+    TEvent *event = NewEvent(1, QStringLiteral("Men"));
+    event->EventType = 1;
+    event->Gender = 1;
+    TStage *qualifying = T.Stages->Add();
+    qualifying->StageType = 2;
+    TStage *consolation = T.Stages->Add();
+    consolation->StageType = 5;
+    struct Case {
+        int DrawType;
+        TStage *Stage;
+        int Planning;
+        const char *Expected;
+    } cases[] = {
+        {1, nullptr, 2001, "MS"},
+        {1, nullptr, 102001, "MSC"},
+        {2, qualifying, 1002, "MS RR"},
+        {1, qualifying, 2001, "MSQ"},
+        {1, consolation, 2001, "MSC"},
+    };
+    for (const Case &c : cases) {
+        TDraw *d = NewDraw(5, QString(), event, c.DrawType);
+        d->Stage = c.Stage;
+        EXPECT_EQ(NewMatch(1, d, c.Planning)->ShortEventName(), QLatin1String(c.Expected)) << c.Expected;
+    }
+    EXPECT_EQ(NewMatch(2, NewDraw(6))->ShortEventName(), "");
 }
 
 }  // namespace
