@@ -10,6 +10,10 @@ public:
     int ID = -1;
     TDateTime Date = 0;
     unsigned char AvailabilityBits[12] = {};
+
+    // Reports the deletion (into the open batch, else the event) and frees
+    // the record; the owner's availability list is the caller's to update.
+    void Delete();
 };
 
 class TAvailabilities : public TRecordCollection<TAvailability> {

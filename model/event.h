@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class TEventScheduleBlock;
 class TLeague;
 
 class TEvent {
@@ -27,6 +28,13 @@ public:
     // name differs (ignoring case); else the event's name.
     QString FullName() const;
     bool IsDoubles() const { return EventType == 2; }
+    // The block of the day plan the event is scheduled in; moves the event
+    // between the blocks' Events lists.
+    TEventScheduleBlock *Block() const { return FBlock; }
+    void SetBlock(TEventScheduleBlock *value);
+
+private:
+    TEventScheduleBlock *FBlock = nullptr;
 };
 
 class TEvents : public TRecordCollection<TEvent> {

@@ -20,6 +20,10 @@ public:
     // 0 pending, 100 confirmed, 9 and 10 other states.
     int Status = 0;
     TDateTime TimeStamp = 0;
+
+    // Takes the warning off its match and player, reports the deletion (into
+    // the open batch, else the event) and frees it.
+    void Delete();
 };
 
 class TMatchWarnings : public TRecordCollection<TMatchWarning> {

@@ -2,6 +2,7 @@
 // TTournamentInformation: information records of the tournament (type 1
 // the tournament, 2 men, 3 women), and TTournamentInformations.
 
+#include "model/datetime.h"
 #include "model/record_base.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ public:
     QString TournamentID;
     QString TournamentName;
     int TournamentInformationType = 0;
+    TDateTime MainDrawStart = 0;
 };
 
 class TTournamentInformations : public TRecordCollection<TTournamentInformation> {

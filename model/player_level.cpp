@@ -1,0 +1,56 @@
+#include "model/player_level.h"
+
+#include "model/text_compare.h"
+#include "model/tournament.h"
+
+void TPlayerLevel::Save()
+{
+    if (CurrentTournament && CurrentTournament->OnSavePlayerLevel)
+        CurrentTournament->OnSavePlayerLevel(this);
+}
+
+void TPlayerLevel::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->OnDeletePlayerLevel)
+        t->OnDeletePlayerLevel(this);
+    t->PlayerLevels->Remove(this);
+}
+
+TPlayerLevel *TPlayerLevels::Add()
+{
+    TPlayerLevel *level = TRecordCollection<TPlayerLevel>::Add();
+    level->ID = Count();
+    return level;
+}
+
+TPlayerLevel *TPlayerLevels::AddLevel(int ID, int LevelType, const QString &Name)
+{
+    TPlayerLevel *level = Add();
+    level->ID = ID;
+    level->SetLevelType(LevelType);
+    level->Name = Name;
+    return level;
+}
+
+TPlayerLevel *TPlayerLevels::FindName(int levelType, const QString &name) const
+{
+    if (name.trimmed().isEmpty())
+        return nullptr;
+    for (TPlayerLevel *l : *this)
+        if (l->LevelType() == levelType && SameText(l->Name, name))
+            return l;
+    return nullptr;
+}
+
+TPlayerLevel *TPlayerLevels::ItemByLevelTypeID(int levelType, int id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (TPlayerLevel *l : *this)
+        if (l->ID == id && l->LevelType() == levelType)
+            return l;
+    return nullptr;
+}
