@@ -1,6 +1,9 @@
 #include "model/country.h"
 
+#include "model/club.h"
 #include "model/country_table.h"
+#include "model/official.h"
+#include "model/player.h"
 #include "model/text_compare.h"
 #include "model/tournament.h"
 
@@ -55,10 +58,28 @@ TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, cons
     return c;
 }
 
+namespace {
+// The old table is freed: players, clubs and officials loaded earlier keep
+// no pointer into it.
+void ForgetCountries(TTournament &t)
+{
+    for (TPlayers *players : {t.Players.get(), t.Teams.get()})
+        for (TPlayer *p : *players) {
+            p->Country = nullptr;
+            p->RankingCountry = nullptr;
+        }
+    for (TClub *c : *t.Clubs)
+        c->Country = nullptr;
+    for (TOfficial *o : *t.Officials)
+        o->Country = nullptr;
+}
+}  // namespace
+
 void InitCountries()
 {
     if (!CurrentTournament)
         return;
+    ForgetCountries(*CurrentTournament);
     CurrentTournament->Countries->Clear();
     for (const TCountryRow &row : BuiltInCountryRows(CurrentTournament->Sport, CurrentTournament->Organization))
         AddCountry(row.ID, row.Name, row.DravoCode, row.Code, row.ISOCode);

@@ -319,7 +319,9 @@ int TPlayer::ITFAge() const
     if (Gender == 1 || Gender == 2) {
         const TTournamentInformation *info =
             Gender == 1 ? CurrentTournament->MensInformation : CurrentTournament->WomensInformation;
-        reference = info ? info->MainDrawStart : 0;
+        // Without that information the first day stands in for it.
+        if (info && info->MainDrawStart != 0)
+            reference = info->MainDrawStart;
     }
     return WholeYears(DateOfBirth, reference);
 }
