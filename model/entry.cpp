@@ -64,6 +64,12 @@ TDrawFinalPosition *TEntry::StageFinalPosition(const TStage *) const
     return nullptr;
 }
 
+int TEntry::NumMatchesPlayedExclWalkovers() const
+{
+    // The entry's matches to play come with the entry's match queries.
+    return 0;
+}
+
 void TEntry::ShowPartnersAlpha()
 {
 }

@@ -32,6 +32,8 @@ public:
     QString Caption(bool showCountry) const;
     // The entry's final-position record in the stage; null when none.
     TDrawFinalPosition *StageFinalPosition(const TStage *stage) const;
+    // Matches with a winner that were neither walkovers nor no-matches.
+    int NumMatchesPlayedExclWalkovers() const;
     // Put the partners in alphabetical order / the woman first.
     void ShowPartnersAlpha();
     void ShowWomenFirst();

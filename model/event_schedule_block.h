@@ -10,7 +10,7 @@ class TEventScheduleBlock {
 public:
     int ID = -1;
     TEventSchedule *EventSchedule = nullptr;
-    // The events of the block (kept by TEvent::SetBlock).
+    // Kept by TEvent::SetBlock.
     TEventList Events;
 };
 

@@ -25,8 +25,10 @@ class TClub;
 class TCountry;
 class TCourt;
 class TEvent;
+class TLeague;
 class TLocation;
 class TParaClass;
+class TPlayerLevel;
 class TPlayerUTR;
 class TPlayerWTN;
 
@@ -177,6 +179,21 @@ public:
     double FindPlayerRating(int ratingType, int matchType) const;
     // The ranking in the event; 0 when unranked.
     int EventRanking(const TEvent *event) const;
+    // The rating and the level that count in the event; 0 / null when none.
+    double EventRating(const TEvent *event) const;
+    TPlayerLevel *EventLevel(const TEvent *event) const;
+
+    // Judo weigh-in (model/judo_weights.cpp); none of these changes the model.
+    // Weight2, else Weight, else entryWeight: only an exact 0 falls through.
+    double CurrentWeight() const;
+    // The league whose gender and age window fit; null when none.
+    TLeague *CalculateJudoLeague() const;
+    // The tightest weight class of the league that holds the current weight;
+    // null for no league or when none fits.
+    TEvent *CalculateJudoEvent(const TLeague *league) const;
+    // The weight class in the player's own league; null without gender,
+    // date of birth, weight or league.
+    TEvent *CalculateJudoEvent() const;
 
 private:
     TClub *FClub = nullptr;

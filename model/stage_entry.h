@@ -3,4 +3,18 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TStageEntry, TStageEntries, -1)
+class TEntry;
+class TStage;
+
+class TStageEntry {
+public:
+    int ID = -1;
+    int Status = 0;
+    TEntry *Entry = nullptr;
+    TStage *Stage = nullptr;
+};
+
+class TStageEntries : public TRecordCollection<TStageEntry> {
+public:
+    using TRecordCollection<TStageEntry>::TRecordCollection;
+};

@@ -3,6 +3,7 @@
 // the tournament, 2 men, 3 women), and TTournamentInformations.
 
 #include "model/datetime.h"
+#include "model/lists.h"
 #include "model/record_base.h"
 
 #include <QString>
@@ -13,6 +14,9 @@ public:
     QString TournamentID;
     QString TournamentName;
     int TournamentInformationType = 0;
+    int PrizeMoney = 0;
+    // Kept by TEvent::SetTournamentInformation.
+    TEventList Events;
     TDateTime MainDrawStart = 0;
 };
 
