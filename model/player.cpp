@@ -5,6 +5,7 @@
 #include "model/code_violation.h"
 #include "model/entry.h"
 #include "model/match_warning.h"
+#include "model/note.h"
 #include "model/online_entry.h"
 #include "model/payment.h"
 #include "model/player_check.h"
@@ -457,6 +458,9 @@ void TPlayer::Delete()
     for (TTeamPlayer *tp : *t->TeamPlayers)
         if (tp->WithDrawalReplacedByPlayer == this)
             tp->WithDrawalReplacedByPlayer = nullptr;
+    for (TNote *n : *t->Notes)
+        if (n->Player == this)
+            n->Player = nullptr;
     for (TPlayerCheck *c : *t->PlayerCheckList)
         if (c->Player == this)
             c->Player = nullptr;

@@ -1,5 +1,7 @@
 #include "model/player_level.h"
 
+#include "model/event.h"
+#include "model/league.h"
 #include "model/text_compare.h"
 #include "model/tournament.h"
 
@@ -16,6 +18,19 @@ void TPlayerLevel::Delete()
         return;
     if (t->OnDeletePlayerLevel)
         t->OnDeletePlayerLevel(this);
+    // No event or league keeps pointing at the freed level.
+    for (TEvent *e : *t->Events) {
+        if (e->MaxLevel == this)
+            e->MaxLevel = nullptr;
+        if (e->MinLevel == this)
+            e->MinLevel = nullptr;
+    }
+    for (TLeague *l : *t->Leagues) {
+        if (l->MaxLevel == this)
+            l->MaxLevel = nullptr;
+        if (l->MinLevel == this)
+            l->MinLevel = nullptr;
+    }
     t->PlayerLevels->Remove(this);
 }
 

@@ -1,5 +1,6 @@
 #include "model/club.h"
 #include "model/district.h"
+#include "model/event.h"
 #include "model/event_schedule.h"
 #include "model/event_schedule_block.h"
 #include "model/match_official.h"
@@ -235,10 +236,13 @@ TEST_F(PeopleRecordsTest, PlayerLevels)
     EXPECT_EQ(T.PlayerLevels->ItemByLevelTypeID(2, 10), a);
     EXPECT_EQ(T.PlayerLevels->ItemByLevelTypeID(1, 10), nullptr);
     EXPECT_EQ(T.PlayerLevels->ItemByLevelTypeID(2, 0), nullptr);
+    TEvent *ev = NewEvent(1, "MS");
+    ev->MinLevel = a;
     int deleted = 0;
     T.OnDeletePlayerLevel = [&](TPlayerLevel *) { ++deleted; };
     a->Delete();
     EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(ev->MinLevel, nullptr);
     EXPECT_EQ(T.PlayerLevels->Count(), 2);
 }
 
