@@ -9,6 +9,10 @@ public:
     int ID = -1;
     int Code = 0;
     Currency Fine;
+
+    // Takes the violation off every match and player list, reports the
+    // deletion and frees it.
+    void Delete();
 };
 
 class TCodeViolations : public TRecordCollection<TCodeViolation> {

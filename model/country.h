@@ -1,6 +1,8 @@
 #pragma once
 // TCountry: a country or region, and TCountries (the tournament's
-// Countries and Counties).
+// Countries and Counties). The built-in table of countries is built into
+// CurrentTournament->Countries by InitCountries each time a tournament is
+// loaded, so that the host only sends a country's DravoCode.
 
 #include "model/record_base.h"
 
@@ -10,14 +12,43 @@ class TCountry {
 public:
     int ID = -1;
     QString Name;
-    QString DravoCode;
-    // Display code.
+    // Display code: shown on screen and printouts, and names the flag picture.
     QString Code;
-    QString ISOCode;
+    // Index of the flag picture; the built-in table sets it to the ID.
     int ImageIndex = -1;
+    // ISO 3166-1 alpha-3 code; empty where none applies.
+    QString ISOCode;
+    // The maker's code, the one the host sends.
+    QString DravoCode;
+
+    // Countries are never saved or deleted one by one: both do nothing.
+    void Save() {}
+    void Delete() {}
 };
 
 class TCountries : public TRecordCollection<TCountry> {
 public:
     using TRecordCollection<TCountry>::TRecordCollection;
+
+    // Copies the fields of value into the item at index; nothing for an
+    // index out of range.
+    void SetItem(int index, const TCountry &value);
+
+    // The finders answer null for a text that is empty after trimming
+    // blanks; otherwise the first country whose field equals the untrimmed
+    // text without regard to the case of A to Z.
+    TCountry *FindCode(const QString &countryCode) const;
+    TCountry *FindDravoCode(const QString &dravoCode) const;
+    TCountry *FindISOCode(const QString &isoCode) const;
+    TCountry *FindName(const QString &name) const;
+
+private:
+    TCountry *FindText(const QString &text, QString TCountry::*field) const;
 };
+
+// Appends a country to CurrentTournament->Countries, ImageIndex = ID.
+TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, const QString &Code,
+                     const QString &ISOCode);
+// Empties CurrentTournament->Countries and adds the built-in rows in ID
+// order, chosen by the tournament's Sport and Organization at this moment.
+void InitCountries();

@@ -2,7 +2,12 @@
 
 #include "model/country.h"
 #include "model/event.h"
+#include "model/match.h"
 #include "model/player.h"
+#include "model/tournament.h"
+#include "model/transaction.h"
+
+#include <algorithm>
 
 void TEntry::SetPlayer1(TPlayer *value)
 {
@@ -71,4 +76,40 @@ void TEntry::ShowPartnersAlpha()
 
 void TEntry::ShowWomenFirst()
 {
+}
+
+void TEntry::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->Transaction->InTransaction()) {
+        if (!t->Transaction->EntryListSave.Contains(this))
+            t->Transaction->EntryListSave.Add(this);
+    } else if (t->OnSaveEntry) {
+        t->OnSaveEntry(this);
+    }
+}
+
+void TEntry::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    SetPlayer1(nullptr);
+    SetPlayer2(nullptr);
+    SetEvent(nullptr);
+    StageEntries.Clear();
+    // No draw position keeps pointing at the freed entry.
+    for (TMatch *m : TMatchList(Matches))
+        m->SetEntry(nullptr);
+    TDravoTransaction &batch = *t->Transaction;
+    if (batch.InTransaction()) {
+        if (std::find(batch.EntryListDelete.begin(), batch.EntryListDelete.end(), ID) == batch.EntryListDelete.end())
+            batch.EntryListDelete.push_back(ID);
+    } else if (t->OnDeleteEntry) {
+        t->OnDeleteEntry(this);
+    }
+    batch.EntryListSave.RemoveAll(this);
+    t->Entries->Remove(this);
 }

@@ -37,6 +37,11 @@ public:
     // Put the partners in alphabetical order / the woman first.
     void ShowPartnersAlpha();
     void ShowWomenFirst();
+    // Into the open batch, else OnSaveEntry.
+    void Save();
+    // Detaches the entry from its players, event, stage entries and draw
+    // positions, reports the deletion and frees it.
+    void Delete();
 
 private:
     TPlayer *FPlayer1 = nullptr;

@@ -473,7 +473,7 @@ int TEvent::CheckPlayerLevel(const TPlayer *player) const
         return 1;
     if (MinLevel && index > levels.IndexOf(MinLevel))
         return 1;
-    if (t->Organization == 104 && level->LevelType == 3) {
+    if (t->Organization == 104 && level->LevelType() == 3) {
         if ((MaxLevel && level->ID < MaxLevel->ID) || (MinLevel && level->ID > MinLevel->ID))
             return 1;
     }

@@ -327,7 +327,7 @@ TTeamPlayer *TTeamPlayerList::FindPlayer(const TPlayer *player) const
     if (!player)
         return nullptr;
     for (TTeamPlayer *t : *this)
-        if (t && t->Player == player)
+        if (t && t->Player() == player)
             return t;
     return nullptr;
 }

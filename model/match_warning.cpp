@@ -1,6 +1,7 @@
 #include "model/match_warning.h"
 
 #include "model/match.h"
+#include "model/player.h"
 #include "model/tournament.h"
 #include "model/transaction.h"
 
@@ -20,6 +21,9 @@ void TMatchWarning::Delete()
     if (Match)
         Match->MatchWarnings.RemoveAll(this);
     Match = nullptr;
+    if (Player)
+        Player->MatchWarnings.RemoveAll(this);
+    Player = nullptr;
     TTournament *t = CurrentTournament;
     if (!t)
         return;

@@ -1,6 +1,27 @@
 #pragma once
-// TNote: a note, and its collection TNotes.
+// TNote: a note (on a player), and its collection TNotes.
 
+#include "model/datetime.h"
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TNote, TNotes, -1)
+#include <QString>
+
+class TPlayer;
+
+class TNote {
+public:
+    bool Checked = false;
+    int ID = -1;
+    QString Note;
+    TDateTime TimeStamp = 0;
+    TPlayer *Player = nullptr;
+    TDateTime DueDate = 0;
+
+    void Save();
+    void Delete();
+};
+
+class TNotes : public TRecordCollection<TNote> {
+public:
+    using TRecordCollection<TNote>::TRecordCollection;
+};

@@ -1,6 +1,23 @@
 #pragma once
-// TOfficialfunction: a function of officials, and its collection TOfficialFunctions.
+// TOfficialfunction: a function an official can have in a match, and its
+// collection TOfficialFunctions.
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TOfficialfunction, TOfficialFunctions, 0)
+#include <QString>
+
+class TOfficialfunction {
+public:
+    int ID = 0;
+    QString Name;
+
+    void Save();
+    // Reports the deletion, clears the match assignments' references to the
+    // function and frees it.
+    void Delete();
+};
+
+class TOfficialFunctions : public TRecordCollection<TOfficialfunction> {
+public:
+    using TRecordCollection<TOfficialfunction>::TRecordCollection;
+};

@@ -3,4 +3,16 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TOnlineEntry, TOnlineEntries, -1)
+class TOnlineEntry {
+public:
+    int ID = -1;
+
+    // Reports the deletion and frees the record; the lists of the players
+    // no longer hold it.
+    void Delete();
+};
+
+class TOnlineEntries : public TRecordCollection<TOnlineEntry> {
+public:
+    using TRecordCollection<TOnlineEntry>::TRecordCollection;
+};

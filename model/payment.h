@@ -16,6 +16,10 @@ public:
     Currency Amount;
     TPlayer *Player = nullptr;
     TClub *Club = nullptr;
+
+    // Takes the payment off its player's and club's lists, reports the
+    // deletion and frees it.
+    void Delete();
 };
 
 class TPayments : public TRecordCollection<TPayment> {

@@ -1,14 +1,532 @@
 #include "model/player.h"
 
-QString TPlayer::LFName() const
+#include "model/availability.h"
+#include "model/club.h"
+#include "model/code_violation.h"
+#include "model/entry.h"
+#include "model/match_warning.h"
+#include "model/note.h"
+#include "model/online_entry.h"
+#include "model/payment.h"
+#include "model/player_check.h"
+#include "model/player_entry_form_item.h"
+#include "model/player_level_entry.h"
+#include "model/player_prize_money.h"
+#include "model/player_utr.h"
+#include "model/player_wtn.h"
+#include "model/ranking_entry.h"
+#include "model/rating_entry.h"
+#include "model/string_utils.h"
+#include "model/sub_match.h"
+#include "model/team_player.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+#include "model/tournament_day.h"
+#include "model/tournament_information.h"
+#include "model/tournament_message.h"
+#include "model/transaction.h"
+#include "model/withdrawal.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The larger of two sizes is refused: a picture file must be smaller.
+constexpr qint64 MaxPictureFileSize = 71680;
+constexpr double DaysPerYear = 365.25;
+
+QString FormatByCase(const QString &value, int format)
 {
-    return (Name + QStringLiteral(", ") + FirstName + u' ' + MiddleName).trimmed();
+    QString s = value.trimmed();
+    switch (format) {
+    case 1:
+        return ProperCase(s);
+    case 2:
+        return s.toUpper();
+    default:
+        return s;
+    }
 }
 
-QString TPlayer::GetFormatName() const
+int CurrentYear()
 {
-    // The tournament's name formats come with the player's name forms.
-    return LFName();
+    return QDate::currentDate().year();
+}
+
+int WholeYears(TDateTime from, TDateTime to)
+{
+    return static_cast<int>(std::trunc((to - from) / DaysPerYear));
+}
+
+// A member ID names a file only when it is made of letters, digits, '-'
+// and '_': nothing that could leave the picture folder.
+bool IsSafeFileStem(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_'))
+            return false;
+    return true;
+}
+
+// Delete each record of a copy of the list, then empty the list: whatever
+// each Delete unlinks, the player keeps no pointer to a freed record.
+template <typename List>
+void DeleteAll(List &list)
+{
+    const List copy = list;
+    for (auto *item : copy)
+        if (item)
+            item->Delete();
+    list.Clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TPlayer::TPlayer()
+    : FPlayerWTN(std::make_unique<TPlayerWTN>())
+    , FPlayerUTR(std::make_unique<TPlayerUTR>())
+{
+    FPlayerWTN->Player = this;
+    FPlayerUTR->Player = this;
+}
+
+// The club's lists are not touched: the tournament frees clubs and players
+// together.
+TPlayer::~TPlayer() = default;
+
+// ---------------------------------------------------------------------------
+// Setters
+
+void TPlayer::SetName(const QString &value)
+{
+    Name = FormatByCase(value, CurrentTournament ? CurrentTournament->LastNameFormat : 0);
+}
+
+void TPlayer::SetFirstName(const QString &value)
+{
+    FirstName = FormatByCase(value, CurrentTournament ? CurrentTournament->FirstNameFormat : 0);
+}
+
+void TPlayer::SetMiddleName(const QString &value)
+{
+    MiddleName = value.trimmed();
+}
+
+void TPlayer::SetMemberID(const QString &value)
+{
+    MemberID = value.trimmed();
+}
+
+void TPlayer::SetDateOfBirth(TDateTime value)
+{
+    if (value == 0) {
+        DateOfBirth = 0;
+        return;
+    }
+    int year = 0, month = 0, day = 0;
+    DecodeDate(value, year, month, day);
+    if (year > CurrentYear()) {
+        TDateTime moved = 0;
+        // 29 February of a year that is no leap year stays as given.
+        if (TryEncodeDate(year - 100, month, day, moved)) {
+            DateOfBirth = moved;
+            return;
+        }
+    }
+    DateOfBirth = EncodeDate(year, month, day);
+}
+
+void TPlayer::SetClub(TClub *value)
+{
+    if (PlayerType == 1 || PlayerType == 2) {
+        if (FClub)
+            (PlayerType == 1 ? FClub->Players : FClub->Teams).RemoveAll(this);
+        FClub = value;
+        if (FClub)
+            (PlayerType == 1 ? FClub->Players : FClub->Teams).Add(this);
+        return;
+    }
+    FClub = value;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+QString TPlayer::AsianName() const
+{
+    QString s = Name.trimmed();
+    if (!FirstName.isEmpty())
+        s += u' ' + FirstName;
+    const QString middle = MiddleName.trimmed();
+    if (!middle.isEmpty())
+        s += u' ' + middle;
+    return s;
+}
+
+QString TPlayer::LFName() const
+{
+    if (HasAsianName)
+        return AsianName();
+    QString s = Name.trimmed();
+    if (!FirstName.isEmpty())
+        s += QStringLiteral(", ") + FirstName;
+    const QString middle = MiddleName.trimmed();
+    if (!middle.isEmpty())
+        s += u' ' + middle;
+    return s;
+}
+
+QString TPlayer::FLName() const
+{
+    if (HasAsianName)
+        return AsianName();
+    QString s = FirstName.trimmed();
+    if (!FirstName.isEmpty())
+        s += u' ';
+    const QString middle = MiddleName.trimmed();
+    if (!middle.isEmpty())
+        s += middle + u' ';
+    return s + Name;
+}
+
+QString TPlayer::FormatName() const
+{
+    const int format = CurrentTournament ? CurrentTournament->PlayerNameFormat : 0;
+    switch (format) {
+    case 0:
+        return LFName();
+    case 1:
+        return FLName();
+    default:
+        return QString();
+    }
+}
+
+QString TPlayer::InitialName() const
+{
+    const QString first = FirstName.trimmed();
+    const QString middle = MiddleName.trimmed();
+    if (HasAsianName) {
+        QString s = Name + u' ' + first.left(1);
+        if (!FirstName.isEmpty())
+            s += QStringLiteral(". ");
+        return s;
+    }
+    const int format = CurrentTournament ? CurrentTournament->PlayerNameFormat : 0;
+    if (format == 0) {
+        QString s = Name.trimmed();
+        if (!FirstName.isEmpty())
+            s += QStringLiteral(", ") + first.left(1);
+        if (!middle.isEmpty())
+            s += u' ' + middle;
+        return s;
+    }
+    if (format == 1) {
+        QString s = first.left(1);
+        if (!FirstName.isEmpty())
+            s += QStringLiteral(". ");
+        if (!middle.isEmpty())
+            s += middle + u' ';
+        return (s + Name).trimmed();
+    }
+    return QString();
+}
+
+QString TPlayer::Initials() const
+{
+    const QString first = FirstName.trimmed().left(1);
+    const QString last = Name.trimmed().left(1);
+    if (HasAsianName)
+        return last + first;
+    return first + MiddleName.trimmed().left(1) + last;
+}
+
+QString TPlayer::AsLabel() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString s = FLName() + crlf + Address + crlf;
+    if (!Address2.trimmed().isEmpty())
+        s += Address2 + crlf;
+    if (!Address3.trimmed().isEmpty())
+        s += Address3 + crlf;
+    if (CurrentTournament && CurrentTournament->Organization == 17) {
+        s += City + crlf;
+        if (!State.trimmed().isEmpty())
+            s += State + crlf;
+        return s + PostalCode;
+    }
+    return s + PostalCode + u' ' + City + crlf;
+}
+
+int TPlayer::FindTeamNr() const
+{
+    qsizetype start = Name.size();
+    while (start > 0 && Name[start - 1] >= u'0' && Name[start - 1] <= u'9')
+        --start;
+    if (start == Name.size())
+        return 0;
+    bool ok = false;
+    const int nr = Name.mid(start).toInt(&ok);
+    return ok ? nr : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Ages
+
+int TPlayer::Age() const
+{
+    if (DateOfBirth <= 0)
+        return 0;
+    return WholeYears(DateOfBirth, Now());
+}
+
+int TPlayer::AgeAtDate(TDateTime aDate) const
+{
+    int by = 0, bm = 0, bd = 0, y = 0, m = 0, d = 0;
+    DecodeDate(DateOfBirth, by, bm, bd);
+    DecodeDate(aDate, y, m, d);
+    int age = y - by;
+    if (m < bm || (m == bm && d < bd))
+        --age;
+    return age;
+}
+
+int TPlayer::SeasonAge() const
+{
+    int year = CurrentYear();
+    if (CurrentTournament && CurrentTournament->TournamentDays->Count() > 0) {
+        const TTournamentDays &days = *CurrentTournament->TournamentDays;
+        int m = 0, d = 0;
+        DecodeDate(days.Items(days.Count() - 1)->Date, year, m, d);
+    }
+    return AgeAtDate(EncodeDate(year, 12, 31));
+}
+
+int TPlayer::ITFAge() const
+{
+    if (!CurrentTournament || CurrentTournament->TournamentDays->Count() == 0 || DateOfBirth == 0)
+        return 0;
+    TDateTime reference = CurrentTournament->TournamentDays->Items(0)->Date;
+    if (Gender == 1 || Gender == 2) {
+        const TTournamentInformation *info =
+            Gender == 1 ? CurrentTournament->MensInformation : CurrentTournament->WomensInformation;
+        // Without that information the first day stands in for it.
+        if (info && info->MainDrawStart != 0)
+            reference = info->MainDrawStart;
+    }
+    return WholeYears(DateOfBirth, reference);
+}
+
+// ---------------------------------------------------------------------------
+// Money
+
+Currency TPlayer::TotalFee() const
+{
+    if (!CurrentTournament)
+        return Currency();
+    return CurrentTournament->CalculateFee(Entries, PlayerEntryFormItems);
+}
+
+Currency TPlayer::AmountDue() const
+{
+    return TotalFee() - Payments.Total() - Discount;
+}
+
+// ---------------------------------------------------------------------------
+// Entries and matches
+
+int TPlayer::EventsPlayed() const
+{
+    return static_cast<int>(std::count_if(Entries.begin(), Entries.end(),
+                                          [](const TEntry *e) { return e && e->Matches.Count() > 0; }));
+}
+
+bool TPlayer::HasMatches() const
+{
+    return EventsPlayed() > 0;
+}
+
+bool TPlayer::CanDelete() const
+{
+    return !HasMatches() && SubMatches.Count() == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Tournament lists and persistence
+
+void TPlayer::CopyToPlayersList()
+{
+    if (PlayerType == 1 && CurrentTournament && !CurrentTournament->PlayersList.Contains(this))
+        CurrentTournament->PlayersList.Add(this);
+}
+
+void TPlayer::CopyToTeamsList()
+{
+    if (PlayerType == 2 && CurrentTournament && !CurrentTournament->TeamsList.Contains(this))
+        CurrentTournament->TeamsList.Add(this);
+}
+
+void TPlayer::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (!t || (PlayerType != 1 && PlayerType != 2))
+        return;
+    const bool person = PlayerType == 1;
+    if (person)
+        CopyToPlayersList();
+    else
+        CopyToTeamsList();
+    if (t->Transaction->InTransaction()) {
+        TPlayerList &saves = person ? t->Transaction->PlayerListSave : t->Transaction->TeamListSave;
+        if (!saves.Contains(this))
+            saves.Add(this);
+        return;
+    }
+    const auto &onSave = person ? t->OnSavePlayer : t->OnSaveTeam;
+    if (onSave)
+        onSave(this);
+}
+
+void TPlayer::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+
+    SetClub(nullptr);
+
+    DeleteAll(RankingEntries);
+    DeleteAll(PlayerLevelEntries);
+    DeleteAll(RatingEntries);
+    FPlayerWTN->Delete();
+    FPlayerUTR->Delete();
+
+    DeleteAll(PlayerEntryFormItems);
+    DeleteAll(TournamentMessages);
+    DeleteAll(CodeViolations);
+    DeleteAll(PlayerPrizeMoneys);
+    DeleteAll(Withdrawals);
+    DeleteAll(MatchWarnings);
+    DeleteAll(Payments);
+
+    // A single's entry goes; in a pair the partner stays as the only player.
+    const TEntryList entries = Entries;
+    for (TEntry *e : entries) {
+        if (!e)
+            continue;
+        if (!e->Player2()) {
+            e->Delete();
+        } else if (e->Player1() == this) {
+            TPlayer *partner = e->Player2();
+            e->SetPlayer1(nullptr);
+            e->SetPlayer1(partner);
+            e->SetPlayer2(nullptr);
+            e->Save();
+        } else if (e->Player2() == this) {
+            e->SetPlayer2(nullptr);
+            e->Save();
+        }
+    }
+    Entries.Clear();
+
+    DeleteAll(OnlineEntries);
+    DeleteAll(TeamPlayers);
+    const TAvailabilityList availability = Availability;
+    for (TAvailability *a : availability) {
+        Availability.RemoveAll(a);
+        if (a)
+            a->Delete();
+    }
+
+    // Rubbers point at their players: none may keep pointing at this one.
+    for (TSubMatch *s : *t->SubMatches) {
+        for (TPlayer **p : {&s->Team1Player1, &s->Team1Player2, &s->Team1Player3, &s->Team2Player1,
+                            &s->Team2Player2, &s->Team2Player3})
+            if (*p == this)
+                *p = nullptr;
+    }
+    for (TTeamPlayer *tp : *t->TeamPlayers)
+        if (tp->WithDrawalReplacedByPlayer == this)
+            tp->WithDrawalReplacedByPlayer = nullptr;
+    for (TNote *n : *t->Notes)
+        if (n->Player == this)
+            n->Player = nullptr;
+    for (TPlayerCheck *c : *t->PlayerCheckList)
+        if (c->Player == this)
+            c->Player = nullptr;
+
+    const bool person = PlayerType == 1;
+    t->PlayersList.RemoveAll(this);
+    t->TeamsList.RemoveAll(this);
+    // The batch keeps no pointer to a freed player, whatever its type.
+    t->Transaction->PlayerListSave.RemoveAll(this);
+    t->Transaction->TeamListSave.RemoveAll(this);
+    if (PlayerType == 1 || PlayerType == 2) {
+        if (t->Transaction->InTransaction()) {
+            std::vector<int> &deletes = person ? t->Transaction->PlayerListDelete : t->Transaction->TeamListDelete;
+            if (std::find(deletes.begin(), deletes.end(), ID) == deletes.end())
+                deletes.push_back(ID);
+        } else {
+            const auto &onDelete = person ? t->OnDeletePlayer : t->OnDeleteTeam;
+            if (onDelete)
+                onDelete(this);
+        }
+    }
+
+    for (int i = t->TournamentMessages->Count() - 1; i >= 0; --i) {
+        TTournamentMessage *m = t->TournamentMessages->Items(i);
+        if (m && m->Player == this)
+            m->Delete();
+    }
+
+    if (!t->Players->Remove(this))
+        t->Teams->Remove(this);
+}
+
+// ---------------------------------------------------------------------------
+// Other
+
+void TPlayer::LoadPicture()
+{
+    const QString memberID = MemberID.trimmed();
+    if (!CurrentTournament || !IsSafeFileStem(memberID) || CurrentTournament->PictureDir.trimmed().isEmpty())
+        return;
+    const QDir folder(CurrentTournament->PictureDir);
+    const QFileInfo info(folder.filePath(memberID + QStringLiteral(".jpg")));
+    // The file itself must lie in the picture folder (no link out of it).
+    const QString canonicalFolder = folder.canonicalPath();
+    const QString canonicalFile = info.canonicalFilePath();
+    if (canonicalFolder.isEmpty() || canonicalFile.isEmpty() || !info.isFile()
+        || QFileInfo(canonicalFile).absolutePath() != canonicalFolder)
+        return;
+    if (info.size() >= MaxPictureFileSize)
+        return;
+    QFile file(canonicalFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = file.read(MaxPictureFileSize);
+    if (data.isEmpty() || data.size() >= MaxPictureFileSize || file.error() != QFileDevice::NoError)
+        return;
+    Picture.Data = data;
+    Picture.Format = QStringLiteral("jpg");
+}
+
+int TPlayer::BreakTime() const
+{
+    const int breakMinutes = CurrentTournament ? CurrentTournament->PlayerBreakTime : 30;
+    const int64_t end = ToMSecs(LastTimeOnCourt) + int64_t(breakMinutes) * 60000;
+    const int64_t now = ToMSecs(Now());
+    return now < end ? static_cast<int>((end - now) / 60000) : 0;
 }
 
 double TPlayer::FindPlayerRating(int, int) const
@@ -28,5 +546,91 @@ double TPlayer::EventRating(const TEvent *) const
 
 TPlayerLevel *TPlayer::EventLevel(const TEvent *) const
 {
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TPlayers
+
+TPlayer *TPlayers::Add()
+{
+    TPlayer *p = TRecordCollection<TPlayer>::Add();
+    if (Tournament() && Tournament()->Organization == 69)
+        p->HasAsianName = true;
+    return p;
+}
+
+TPlayer *TPlayers::ItemByID(int id) const
+{
+    if (id == 0)
+        return nullptr;
+    int low = 0, high = Count() - 1;
+    while (low <= high) {
+        const int sum = low + high;
+        // The middle rounded to the nearest, halves to even.
+        const int mid = (sum % 2 == 0) ? sum / 2 : ((sum / 2) % 2 == 0 ? sum / 2 : sum / 2 + 1);
+        TPlayer *p = Items(mid);
+        if (p->ID == id)
+            return p;
+        if (p->ID < id)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    for (TPlayer *p : *this)
+        if (p->ID == id)
+            return p;
+    return nullptr;
+}
+
+TPlayer *TPlayers::ItemByMemberID(const QString &memberID) const
+{
+    if (memberID.trimmed().isEmpty())
+        return nullptr;
+    for (TPlayer *p : *this)
+        if (SameText(p->MemberID, memberID))
+            return p;
+    return nullptr;
+}
+
+TPlayer *TPlayers::ItemByForeignID(const QString &foreignID) const
+{
+    if (foreignID.trimmed().isEmpty())
+        return nullptr;
+    for (TPlayer *p : *this)
+        if (SameText(p->ForeignID, foreignID))
+            return p;
+    return nullptr;
+}
+
+TPlayer *TPlayers::ItemByOnlineEntrantID(int onlineEntrantID) const
+{
+    if (onlineEntrantID == 0)
+        return nullptr;
+    for (TPlayer *p : *this)
+        if (p->OnlineEntrantID == onlineEntrantID)
+            return p;
+    return nullptr;
+}
+
+TPlayer *TPlayers::ItemByName(const QString &lastName, const QString &firstName, const QString &middleName) const
+{
+    if (lastName.trimmed().isEmpty())
+        return nullptr;
+    for (TPlayer *p : *this)
+        if (SameText(p->Name, lastName) && SameText(p->FirstName, firstName) && SameText(p->MiddleName, middleName))
+            return p;
+    return nullptr;
+}
+
+TPlayer *TPlayers::ItemByNameEvent(const QString &lastName, const QString &firstName, const QString &middleName,
+                                   const TEvent *event) const
+{
+    if (lastName.trimmed().isEmpty())
+        return nullptr;
+    for (TPlayer *p : *this)
+        if (SameText(p->Name, lastName) && SameText(p->FirstName, firstName) && SameText(p->MiddleName, middleName)
+            && p->Entries.FindEvent(event))
+            return p;
     return nullptr;
 }

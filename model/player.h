@@ -1,47 +1,180 @@
 #pragma once
-// TPlayer: a player (PlayerType 1) or a team (PlayerType 2), and the
-// collection TPlayers that holds either kind.
+// TPlayer: a competitor of the tournament, a person (PlayerType 1) or a
+// team (PlayerType 2), and the collection TPlayers that holds either kind
+// (the tournament's Players and Teams).
+//
+// The player owns its list objects but none of the records they point to.
+// Name, FirstName, MiddleName, MemberID and DateOfBirth are plain fields
+// that everyone reads; whoever takes a value from outside (the import, an
+// editor) writes it through its setter, which trims and formats it. Club
+// keeps the clubs' Players and Teams lists in step and is written only
+// through SetClub.
 
+#include "model/collections.h"
+#include "model/currency.h"
 #include "model/datetime.h"
+#include "model/first_match.h"
 #include "model/lists.h"
+#include "model/picture_data.h"
 #include "model/record_base.h"
 
 #include <QString>
+#include <memory>
 
-class TCountry;
 class TClub;
+class TCountry;
+class TCourt;
 class TEvent;
 class TLeague;
+class TLocation;
+class TParaClass;
 class TPlayerLevel;
+class TPlayerUTR;
+class TPlayerWTN;
 
 class TPlayer {
 public:
+    TPlayer();
+    ~TPlayer();
+    TPlayer(const TPlayer &) = delete;
+    TPlayer &operator=(const TPlayer &) = delete;
+
+    // The host's ID; -1 for a player created here.
     int ID = -1;
+    // 1 person, 2 team.
     int PlayerType = 1;
+    // Last name (the team's name for a team).
     QString Name;
     QString FirstName;
+    // Middle name or name prefix ("van").
     QString MiddleName;
-    int Gender = 0;
-    TCountry *Country = nullptr;
-    TClub *Club = nullptr;
-    bool IsPlaying = false;
-    bool PlaysPreviousWeek = false;
-    int RandomTag = 0;
-    TEntryList Entries;
-    // Date of birth; 0 when not given.
+    // Membership number; also names the picture file.
+    QString MemberID;
+    // 0: not given.
     TDateTime DateOfBirth = 0;
-    // Weights in kilograms: given with the entry, at the first and at the
-    // second weigh-in; exactly 0 means not recorded.
-    double entryWeight = 0;
-    double Weight = 0;
-    double Weight2 = 0;
-    // The weigh-in approved the weight.
-    bool WeightChecked = false;
 
-    // Family name, ", ", then first and middle names, trimmed.
+#define FX_PLAYER_FIELD(Type, Field) Type Field{};
+#include "model/player_fields.def"
+#undef FX_PLAYER_FIELD
+
+    // Lists of the player; they point to records owned by the tournament.
+    TEntryList Entries;
+    TAvailabilityList Availability;
+    // For a person its teams, for a team its members.
+    TTeamPlayerList TeamPlayers;
+    // Rubbers in which the person plays.
+    TSubMatchList SubMatches;
+    TPlayerEntryFormItemList PlayerEntryFormItems;
+    TPaymentList Payments;
+    TTournamentMessageList TournamentMessages;
+    TCodeViolationList CodeViolations;
+    TRankingEntryList RankingEntries;
+    TPlayerPrizeMoneyList PlayerPrizeMoneys;
+    TWithdrawalList Withdrawals;
+    TMatchWarningList MatchWarnings;
+    TOnlineEntryList OnlineEntries;
+    TPlayerLevelEntryList PlayerLevelEntries;
+    TRatingEntryList RatingEntries;
+    // The photograph: the file's bytes; the views decode them.
+    TPictureData Picture;
+    // Text of the last conflict check.
+    QString Conflicts;
+    // Result of MakeFirstMatches (owned).
+    TOwnedCollection<TFirstMatch> FirstMatches;
+
+    // The WTN and UTR records (owned; this player is their player).
+    TPlayerWTN *PlayerWTN() const { return FPlayerWTN.get(); }
+    TPlayerUTR *PlayerUTR() const { return FPlayerUTR.get(); }
+
+    // Prize-money values computed from the inputs; read-only.
+    Currency TotalAfterTaxesAndFee() const { return FTotalAfterTaxesAndFee; }
+    Currency TotalTax() const { return FTotalTax; }
+    Currency TotalPrizeMoney() const { return FTotalPrizeMoney; }
+    Currency PrizeMoneyGrandTotal() const { return FPrizeMoneyGrandTotal; }
+    Currency TotalPrizeMoneyInput() const { return FTotalPrizeMoneyInput; }
+    Currency SinglesPrizeMoney() const { return FSinglesPrizeMoney; }
+    Currency TotalDeductions() const { return FTotalDeductions; }
+    Currency DoublesPrizeMoney() const { return FDoublesPrizeMoney; }
+    Currency ExchangeRate() const { return FExchangeRate; }
+
+    // ---- setters ----
+    // Trimmed, then by the tournament's LastNameFormat: 1 proper case,
+    // 2 upper case.
+    void SetName(const QString &value);
+    // Trimmed, then by the tournament's FirstNameFormat.
+    void SetFirstName(const QString &value);
+    void SetMiddleName(const QString &value);
+    void SetMemberID(const QString &value);
+    // The date without its time of day; a year after the current one moves
+    // back 100 years (2035 entered in 2026 is 1935).
+    void SetDateOfBirth(TDateTime value);
+    TClub *Club() const { return FClub; }
+    // Moves a person between the clubs' Players lists, a team between
+    // their Teams lists.
+    void SetClub(TClub *value);
+
+    // ---- names ----
+    // "Jansen, Piet van"
     QString LFName() const;
-    // The name in the tournament's name format.
-    QString GetFormatName() const;
+    // "Piet van Jansen"
+    QString FLName() const;
+    // "Kim Jun": the last name first, without a comma.
+    QString AsianName() const;
+    // LFName for the tournament's PlayerNameFormat 0, FLName for 1, else empty.
+    QString FormatName() const;
+    QString GetFormatName() const { return FormatName(); }
+    // "Jansen, P van" (format 0), "P. van Jansen" (format 1), "Kim J. "
+    // for an Asian name.
+    QString InitialName() const;
+    // "PvJ"; "KJ" for an Asian name.
+    QString Initials() const;
+    // Address label, lines separated by CR LF.
+    QString AsLabel() const;
+    // The number at the end of the name ("Team 12" gives 12); 0 when none.
+    int FindTeamNr() const;
+
+    // ---- ages ----
+    // Whole years of 365.25 days from the date of birth to now; 0 without one.
+    int Age() const;
+    // Completed years at the date.
+    int AgeAtDate(TDateTime aDate) const;
+    // Age on 31 December of the year of the last tournament day (or of
+    // the current year without days).
+    int SeasonAge() const;
+    // Whole years of 365.25 days at the main-draw start of the men's or
+    // women's tournament information (the first day for others).
+    int ITFAge() const;
+
+    // ---- money ----
+    // Entry fees of the entries plus the fees of the entry-form answers.
+    Currency TotalFee() const;
+    // TotalFee less the payments and the discount; may be negative.
+    Currency AmountDue() const;
+
+    // ---- entries and matches ----
+    // Entries with at least one draw position.
+    int EventsPlayed() const;
+    bool HasMatches() const;
+    // No entry holds a draw position and the player plays in no rubber.
+    bool CanDelete() const;
+
+    // ---- tournament lists, persistence ----
+    void CopyToPlayersList();
+    void CopyToTeamsList();
+    // Into the open batch, else OnSavePlayer / OnSaveTeam.
+    void Save();
+    // Unlinks the player from everything, reports the deletion and frees
+    // the player: the pointer is invalid afterwards.
+    void Delete();
+
+    // ---- other ----
+    // Reads <PictureDir>/<MemberID>.jpg into Picture when the member ID is
+    // made of letters, digits, '-' and '_' only and the file lies in the
+    // picture folder and is smaller than 70 KiB; otherwise nothing changes.
+    void LoadPicture();
+    // Minutes of rest left after the player's last match; 0 when none.
+    int BreakTime() const;
+
     // The rating of a rating type for a match type; 0 when none.
     double FindPlayerRating(int ratingType, int matchType) const;
     // The ranking in the event; 0 when unranked.
@@ -61,9 +194,43 @@ public:
     // The weight class in the player's own league; null without gender,
     // date of birth, weight or league.
     TEvent *CalculateJudoEvent() const;
+
+private:
+    TClub *FClub = nullptr;
+    std::unique_ptr<TPlayerWTN> FPlayerWTN;
+    std::unique_ptr<TPlayerUTR> FPlayerUTR;
+    Currency FTotalAfterTaxesAndFee;
+    Currency FTotalTax;
+    Currency FTotalPrizeMoney;
+    Currency FPrizeMoneyGrandTotal;
+    Currency FTotalPrizeMoneyInput;
+    Currency FSinglesPrizeMoney;
+    Currency FTotalDeductions;
+    Currency FDoublesPrizeMoney;
+    Currency FExchangeRate;
 };
 
 class TPlayers : public TRecordCollection<TPlayer> {
 public:
     using TRecordCollection<TPlayer>::TRecordCollection;
+
+    // A new player at the end; HasAsianName starts true under organisation 69.
+    TPlayer *Add();
+
+    // Null for ID 0. A binary search that assumes ascending IDs, then a
+    // linear scan from the start.
+    TPlayer *ItemByID(int id) const;
+    // Null for a text that is empty after trimming; otherwise the first
+    // player whose member ID (foreign ID) equals the untrimmed text
+    // without regard to case.
+    TPlayer *ItemByMemberID(const QString &memberID) const;
+    TPlayer *ItemByForeignID(const QString &foreignID) const;
+    // Null for 0.
+    TPlayer *ItemByOnlineEntrantID(int onlineEntrantID) const;
+    // Null for an empty last name; otherwise the first player with these
+    // last, first and middle names, without regard to case.
+    TPlayer *ItemByName(const QString &lastName, const QString &firstName, const QString &middleName) const;
+    // As ItemByName, of a player with an entry in the event.
+    TPlayer *ItemByNameEvent(const QString &lastName, const QString &firstName, const QString &middleName,
+                             const TEvent *event) const;
 };

@@ -15,6 +15,9 @@ public:
     TEntryFormItem *EntryFormItem = nullptr;
     TPlayer *Player = nullptr;
     QString Text;
+
+    // Takes the answer off its player, reports the deletion and frees it.
+    void Delete();
 };
 
 class TPlayerEntryFormItems : public TRecordCollection<TPlayerEntryFormItem> {

@@ -3,4 +3,16 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TPlayerLevelEntry, TPlayerLevelEntries, -1)
+class TPlayerLevelEntry {
+public:
+    int ID = -1;
+
+    // Reports the deletion and frees the record; the lists of the players
+    // no longer hold it.
+    void Delete();
+};
+
+class TPlayerLevelEntries : public TRecordCollection<TPlayerLevelEntry> {
+public:
+    using TRecordCollection<TPlayerLevelEntry>::TRecordCollection;
+};

@@ -3,4 +3,16 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TPlayerPrizeMoney, TPlayerPrizeMoneys, -1)
+class TPlayerPrizeMoney {
+public:
+    int ID = -1;
+
+    // Reports the deletion and frees the record; the lists of the players
+    // no longer hold it.
+    void Delete();
+};
+
+class TPlayerPrizeMoneys : public TRecordCollection<TPlayerPrizeMoney> {
+public:
+    using TRecordCollection<TPlayerPrizeMoney>::TRecordCollection;
+};

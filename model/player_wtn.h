@@ -1,9 +1,15 @@
 #pragma once
-// TPlayerWTN: a player's WTN figures.
+// TPlayerWTN: a player's WTN figures (owned by the player).
+
+class TPlayer;
 
 class TPlayerWTN {
 public:
     int ID = -1;
     double WTNSinglesPoints = 0;
     double WTNDoublesPoints = 0;
+    TPlayer *Player = nullptr;
+
+    // Reports the deletion; the player frees the record.
+    void Delete();
 };

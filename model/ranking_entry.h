@@ -3,4 +3,16 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TRankingEntry, TRankingEntries, -1)
+class TRankingEntry {
+public:
+    int ID = -1;
+
+    // Reports the deletion and frees the record; the lists of the players
+    // no longer hold it.
+    void Delete();
+};
+
+class TRankingEntries : public TRecordCollection<TRankingEntry> {
+public:
+    using TRecordCollection<TRankingEntry>::TRecordCollection;
+};

@@ -3,4 +3,16 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TRatingEntry, TRatingEntries, -1)
+class TRatingEntry {
+public:
+    int ID = -1;
+
+    // Reports the deletion and frees the record; the lists of the players
+    // no longer hold it.
+    void Delete();
+};
+
+class TRatingEntries : public TRecordCollection<TRatingEntry> {
+public:
+    using TRecordCollection<TRatingEntry>::TRecordCollection;
+};

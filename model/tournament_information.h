@@ -2,6 +2,7 @@
 // TTournamentInformation: information records of the tournament (type 1
 // the tournament, 2 men, 3 women), and TTournamentInformations.
 
+#include "model/datetime.h"
 #include "model/lists.h"
 #include "model/record_base.h"
 
@@ -16,6 +17,7 @@ public:
     int PrizeMoney = 0;
     // Kept by TEvent::SetTournamentInformation.
     TEventList Events;
+    TDateTime MainDrawStart = 0;
 };
 
 class TTournamentInformations : public TRecordCollection<TTournamentInformation> {

@@ -3,4 +3,19 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TTournamentMessage, TTournamentMessages, -1)
+class TPlayer;
+
+class TTournamentMessage {
+public:
+    int ID = -1;
+    TPlayer *Player = nullptr;
+
+    // Reports the deletion and frees the record; the lists of the players
+    // no longer hold it.
+    void Delete();
+};
+
+class TTournamentMessages : public TRecordCollection<TTournamentMessage> {
+public:
+    using TRecordCollection<TTournamentMessage>::TRecordCollection;
+};

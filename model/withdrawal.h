@@ -3,4 +3,16 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TWithDrawal, TWithdrawals, -1)
+class TWithDrawal {
+public:
+    int ID = -1;
+
+    // Reports the deletion and frees the record; the lists of the players
+    // no longer hold it.
+    void Delete();
+};
+
+class TWithdrawals : public TRecordCollection<TWithDrawal> {
+public:
+    using TRecordCollection<TWithDrawal>::TRecordCollection;
+};

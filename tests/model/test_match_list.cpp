@@ -169,7 +169,7 @@ TEST_F(MatchListTest, AsHTML)
         "  <TD><NOBR>" + time + "</NOBR></TD>",
         "  <TD><NOBR>Final</NOBR></TD>",
         "  <TD><NOBR>Smith, John</NOBR></TD>",
-        "  <TD><NOBR>Jones,+&lt;Partner Wanted&gt;</NOBR></TD>",
+        "  <TD><NOBR>Jones+&lt;Partner Wanted&gt;</NOBR></TD>",
         "  <TD><NOBR></NOBR></TD>",
         "  <TD><NOBR>&nbsp;</NOBR></TD>",
         " </TR>",

@@ -1,0 +1,155 @@
+#include "model/club.h"
+
+#include "model/district.h"
+#include "model/entry.h"
+#include "model/event.h"
+#include "model/event_schedule.h"
+#include "model/event_schedule_block.h"
+#include "model/official.h"
+#include "model/payment.h"
+#include "model/player.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+#include "model/transaction.h"
+
+void TClub::SetDistrict(TDistrict *value)
+{
+    if (FDistrict)
+        FDistrict->Clubs.RemoveItem(this);
+    FDistrict = value;
+    if (FDistrict)
+        FDistrict->Clubs.Add(this);
+}
+
+int TClub::GetNumCourts(int index) const
+{
+    return (index >= 1 && index <= 7) ? FNumCourts[static_cast<size_t>(index - 1)] : 0;
+}
+
+void TClub::SetNumCourts(int index, int value)
+{
+    if (index >= 1 && index <= 7)
+        FNumCourts[static_cast<size_t>(index - 1)] = value;
+}
+
+QString TClub::DisplayName() const
+{
+    return Abbreviation.isEmpty() ? Name : Abbreviation;
+}
+
+Currency TClub::TotalFee() const
+{
+    if (!CurrentTournament)
+        return Currency();
+    TEntryList entries;
+    for (const TPlayer *p : Players)
+        for (TEntry *e : p->Entries)
+            entries.Add(e);
+    return CurrentTournament->CalculateEntryFee(entries);
+}
+
+Currency TClub::AmountDue() const
+{
+    return TotalFee() - Payments.Total();
+}
+
+int TClub::JudoPlayers(const TTournamentDay *tournamentDay) const
+{
+    int n = 0;
+    for (const TPlayer *p : Players) {
+        for (const TEntry *e : p->Entries) {
+            const TEvent *event = e ? e->Event() : nullptr;
+            const TEventScheduleBlock *block = event ? event->Block() : nullptr;
+            const TEventSchedule *schedule = block ? block->EventSchedule : nullptr;
+            if (schedule && schedule->TournamentDay == tournamentDay)
+                ++n;
+        }
+    }
+    return n;
+}
+
+int TClub::CoachCards(const TTournamentDay *tournamentDay) const
+{
+    const int perCoach = CurrentTournament ? CurrentTournament->PlayersPerCoach : 5;
+    const int maxCoaches = CurrentTournament ? CurrentTournament->MaxCoaches : 5;
+    const int players = JudoPlayers(tournamentDay);
+    // Without a sound number of players per coach there is one card per player.
+    const int cards = perCoach > 0 ? (players + perCoach - 1) / perCoach : players;
+    return std::min(cards, maxCoaches);
+}
+
+bool TClub::CanDelete() const
+{
+    return Players.Count() == 0 && Teams.Count() == 0;
+}
+
+void TClub::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->Transaction->InTransaction())
+        t->Transaction->ClubListSave.Add(this);
+    else if (t->OnSaveClub)
+        t->OnSaveClub(this);
+}
+
+void TClub::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    SetDistrict(nullptr);
+    const TPaymentList payments = Payments;
+    for (TPayment *p : payments)
+        if (p)
+            p->Delete();
+    Payments.Clear();
+    if (t->OnDeleteClub)
+        t->OnDeleteClub(this);
+    // Nothing keeps pointing at the freed club.
+    for (TPlayer *p : TPlayerList(Players))
+        p->SetClub(nullptr);
+    for (TPlayer *team : TPlayerList(Teams))
+        team->SetClub(nullptr);
+    for (TOfficial *o : *t->Officials)
+        if (o->Club == this)
+            o->Club = nullptr;
+    t->Transaction->ClubListSave.RemoveAll(this);
+    t->Clubs->Remove(this);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+template <typename Field>
+TClub *FindClub(const TClubs &clubs, const QString &text, Field field)
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    for (TClub *c : clubs)
+        if (SameText(c->*field, text))
+            return c;
+    return nullptr;
+}
+}  // namespace
+
+TClub *TClubs::FindName(const QString &name) const
+{
+    return FindClub(*this, name, &TClub::Name);
+}
+
+TClub *TClubs::FindForeignID(const QString &foreignID) const
+{
+    return FindClub(*this, foreignID, &TClub::ForeignID);
+}
+
+TClub *TClubs::FindClubID(const QString &clubID) const
+{
+    return FindClub(*this, clubID, &TClub::ClubID);
+}
+
+TClub *TClubs::FindAbbreviation(const QString &abbreviation) const
+{
+    return FindClub(*this, abbreviation, &TClub::Abbreviation);
+}

@@ -1,0 +1,86 @@
+#include "model/country.h"
+
+#include "model/club.h"
+#include "model/country_table.h"
+#include "model/official.h"
+#include "model/player.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+
+void TCountries::SetItem(int index, const TCountry &value)
+{
+    if (TCountry *c = Items(index))
+        *c = value;
+}
+
+TCountry *TCountries::FindText(const QString &text, QString TCountry::*field) const
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    for (TCountry *c : *this)
+        if (SameText(c->*field, text))
+            return c;
+    return nullptr;
+}
+
+TCountry *TCountries::FindCode(const QString &countryCode) const
+{
+    return FindText(countryCode, &TCountry::Code);
+}
+
+TCountry *TCountries::FindDravoCode(const QString &dravoCode) const
+{
+    return FindText(dravoCode, &TCountry::DravoCode);
+}
+
+TCountry *TCountries::FindISOCode(const QString &isoCode) const
+{
+    return FindText(isoCode, &TCountry::ISOCode);
+}
+
+TCountry *TCountries::FindName(const QString &name) const
+{
+    return FindText(name, &TCountry::Name);
+}
+
+TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, const QString &Code,
+                     const QString &ISOCode)
+{
+    if (!CurrentTournament)
+        return nullptr;
+    TCountry *c = CurrentTournament->Countries->Add();
+    c->ID = ID;
+    c->Name = Name;
+    c->DravoCode = DravoCode;
+    c->Code = Code;
+    c->ISOCode = ISOCode;
+    c->ImageIndex = ID;
+    return c;
+}
+
+namespace {
+// The old table is freed: players, clubs and officials loaded earlier keep
+// no pointer into it.
+void ForgetCountries(TTournament &t)
+{
+    for (TPlayers *players : {t.Players.get(), t.Teams.get()})
+        for (TPlayer *p : *players) {
+            p->Country = nullptr;
+            p->RankingCountry = nullptr;
+        }
+    for (TClub *c : *t.Clubs)
+        c->Country = nullptr;
+    for (TOfficial *o : *t.Officials)
+        o->Country = nullptr;
+}
+}  // namespace
+
+void InitCountries()
+{
+    if (!CurrentTournament)
+        return;
+    ForgetCountries(*CurrentTournament);
+    CurrentTournament->Countries->Clear();
+    for (const TCountryRow &row : BuiltInCountryRows(CurrentTournament->Sport, CurrentTournament->Organization))
+        AddCountry(row.ID, row.Name, row.DravoCode, row.Code, row.ISOCode);
+}

@@ -1,0 +1,49 @@
+#include "model/district.h"
+
+#include "model/club.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+
+QString TDistrict::DisplayName() const
+{
+    return Abbreviation.isEmpty() ? Name : Abbreviation;
+}
+
+void TDistrict::Save()
+{
+    if (CurrentTournament && CurrentTournament->OnSaveDistrict)
+        CurrentTournament->OnSaveDistrict(this);
+}
+
+void TDistrict::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->OnDeleteDistrict)
+        t->OnDeleteDistrict(this);
+    // The clubs keep no pointer to the freed district.
+    for (TClub *c : TClubList(Clubs))
+        c->SetDistrict(nullptr);
+    t->Districts->Remove(this);
+}
+
+TDistrict *TDistricts::FindName(const QString &name) const
+{
+    if (name.trimmed().isEmpty())
+        return nullptr;
+    for (TDistrict *d : *this)
+        if (SameText(d->Name, name))
+            return d;
+    return nullptr;
+}
+
+TDistrict *TDistricts::FindDistrictCode(const QString &code) const
+{
+    if (code.trimmed().isEmpty())
+        return nullptr;
+    for (TDistrict *d : *this)
+        if (SameText(d->Code, code))
+            return d;
+    return nullptr;
+}

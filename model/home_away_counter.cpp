@@ -1,0 +1,17 @@
+#include "model/home_away_counter.h"
+
+#include "model/tournament.h"
+#include "model/tournament_day.h"
+
+void TDayHomeAwayCounters::Init(const QList<TDateTime> &timeList)
+{
+    Clear();
+    if (!CurrentTournament)
+        return;
+    for (TTournamentDay *day : *CurrentTournament->TournamentDays) {
+        TDayHomeAwayCounter *counter = Add();
+        counter->TournamentDay = day;
+        for (TDateTime time : timeList)
+            counter->TimeHomeAwayCounters.Add()->Time = time;
+    }
+}

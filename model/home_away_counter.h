@@ -1,0 +1,32 @@
+#pragma once
+// Home and away counters of a club: per tournament day, and per playing
+// time of that day.
+
+#include "model/collections.h"
+#include "model/datetime.h"
+
+#include <QList>
+
+class TTournamentDay;
+
+class TTimeHomeAwayCounter {
+public:
+    TDateTime Time = 0;
+    int Home = 0;
+    int Away = 0;
+};
+
+class TDayHomeAwayCounter {
+public:
+    TOwnedCollection<TTimeHomeAwayCounter> TimeHomeAwayCounters;
+    TTournamentDay *TournamentDay = nullptr;
+    int Home = 0;
+    int Away = 0;
+};
+
+class TDayHomeAwayCounters : public TOwnedCollection<TDayHomeAwayCounter> {
+public:
+    // Empties the list, then one counter per tournament day of the current
+    // tournament, each with one time counter per time of timeList; all 0.
+    void Init(const QList<TDateTime> &timeList);
+};

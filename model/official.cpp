@@ -1,0 +1,98 @@
+#include "model/official.h"
+
+#include "model/match.h"
+#include "model/match_official.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+
+TOfficial::TOfficial() : FEndDate(Today()), FStartDate(Today())
+{
+}
+
+void TOfficial::SetStartDate(TDateTime value)
+{
+    FStartDate = value == 0 ? Today() : value;
+}
+
+void TOfficial::SetEndDate(TDateTime value)
+{
+    FEndDate = value == 0 ? Today() : value;
+}
+
+QString TOfficial::LFName() const
+{
+    QString s = Name.trimmed();
+    if (!FirstName.isEmpty())
+        s += QStringLiteral(", ") + FirstName;
+    const QString middle = MiddleName.trimmed();
+    if (!middle.isEmpty())
+        s += u' ' + middle;
+    return s;
+}
+
+QString TOfficial::FLName() const
+{
+    QString s = FirstName.trimmed();
+    if (!FirstName.isEmpty())
+        s += u' ';
+    const QString middle = MiddleName.trimmed();
+    if (!middle.isEmpty())
+        s += middle + u' ';
+    return s + Name;
+}
+
+QString TOfficial::InitialName() const
+{
+    QString s = FirstName.trimmed().left(1);
+    if (!FirstName.isEmpty())
+        s += QStringLiteral(". ");
+    const QString middle = MiddleName.trimmed();
+    if (!middle.isEmpty())
+        s += middle + u' ';
+    return s + Name;
+}
+
+void TOfficial::Save()
+{
+    if (CurrentTournament && CurrentTournament->OnSaveOfficial)
+        CurrentTournament->OnSaveOfficial(this);
+}
+
+void TOfficial::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->OnDeleteOfficial)
+        t->OnDeleteOfficial(this);
+    // Nothing keeps pointing at the freed official.
+    for (TMatch *m : *t->Matches) {
+        if (m->Official1() == this)
+            m->SetOfficial1(nullptr);
+        if (m->Official2() == this)
+            m->SetOfficial2(nullptr);
+    }
+    for (TMatchOfficial *mo : TMatchOfficialList(MatchOfficials))
+        mo->SetOfficial(nullptr);
+    t->Officials->Remove(this);
+}
+
+TOfficial *TOfficials::ItemByName(const QString &lastName, const QString &firstName) const
+{
+    if (lastName.trimmed().isEmpty())
+        return nullptr;
+    for (TOfficial *o : *this)
+        if (SameText(o->Name, lastName) && SameText(o->FirstName, firstName))
+            return o;
+    return nullptr;
+}
+
+TOfficial *TOfficials::ItemByOfficialID(const QString &officialID) const
+{
+    if (officialID.isEmpty())
+        return nullptr;
+    for (TOfficial *o : *this)
+        if (SameText(o->OfficialID, officialID))
+            return o;
+    return nullptr;
+}

@@ -1,0 +1,71 @@
+#include "model/player_level.h"
+
+#include "model/event.h"
+#include "model/league.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+
+void TPlayerLevel::Save()
+{
+    if (CurrentTournament && CurrentTournament->OnSavePlayerLevel)
+        CurrentTournament->OnSavePlayerLevel(this);
+}
+
+void TPlayerLevel::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->OnDeletePlayerLevel)
+        t->OnDeletePlayerLevel(this);
+    // No event or league keeps pointing at the freed level.
+    for (TEvent *e : *t->Events) {
+        if (e->MaxLevel == this)
+            e->MaxLevel = nullptr;
+        if (e->MinLevel == this)
+            e->MinLevel = nullptr;
+    }
+    for (TLeague *l : *t->Leagues) {
+        if (l->MaxLevel == this)
+            l->MaxLevel = nullptr;
+        if (l->MinLevel == this)
+            l->MinLevel = nullptr;
+    }
+    t->PlayerLevels->Remove(this);
+}
+
+TPlayerLevel *TPlayerLevels::Add()
+{
+    TPlayerLevel *level = TRecordCollection<TPlayerLevel>::Add();
+    level->ID = Count();
+    return level;
+}
+
+TPlayerLevel *TPlayerLevels::AddLevel(int ID, int LevelType, const QString &Name)
+{
+    TPlayerLevel *level = Add();
+    level->ID = ID;
+    level->SetLevelType(LevelType);
+    level->Name = Name;
+    return level;
+}
+
+TPlayerLevel *TPlayerLevels::FindName(int levelType, const QString &name) const
+{
+    if (name.trimmed().isEmpty())
+        return nullptr;
+    for (TPlayerLevel *l : *this)
+        if (l->LevelType() == levelType && SameText(l->Name, name))
+            return l;
+    return nullptr;
+}
+
+TPlayerLevel *TPlayerLevels::ItemByLevelTypeID(int levelType, int id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (TPlayerLevel *l : *this)
+        if (l->ID == id && l->LevelType() == levelType)
+            return l;
+    return nullptr;
+}
