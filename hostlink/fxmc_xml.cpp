@@ -33,6 +33,24 @@ QString LocalIPv4Address()
     return QString();
 }
 
+int32_t ReplyResultCode(const TFXMCXml &reply)
+{
+    TXMLNode *action = reply.ActionNode();
+    return action ? reply.GetItemAsInteger(action, QStringLiteral("Result")) : int32_t(FXMC_RESULT_ERROR);
+}
+
+QString ResultCodeMessage(int32_t code)
+{
+    switch (code) {
+    case FXMC_RESULT_ERROR:
+        return QStringLiteral("No connection could be made.");
+    case FXMC_RESULT_WRONG_PASSWORD:
+        return QStringLiteral("Incorrect password.");
+    default:
+        return QStringLiteral("Unknown Error: %1").arg(code);
+    }
+}
+
 TFXMCXml::TFXMCXml() : TDravoXml(EnglishUS) {}
 
 TFXMCXml::TFXMCXml(const QString &AAction, const QString &Password, const QString &TournamentCode)
@@ -73,7 +91,7 @@ void TFXMCXml::Clear()
 
 bool TFXMCXml::HasRoot() const
 {
-    return XmlRoot() && XmlRoot() != XmlDoc()->Document() && XmlRoot()->Name == RootName;
+    return XmlRoot() && XmlRoot() != XmlDoc()->Document() && SameText(XmlRoot()->Name, RootName);
 }
 
 void TFXMCXml::AfterLoad()

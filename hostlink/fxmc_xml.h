@@ -133,6 +133,14 @@ private:
     TXMLNode *FXmlClient = nullptr;
 };
 
+// The result code of a reply: its Result item when it has an Action group,
+// else 2 (a missing or unusable reply).
+int32_t ReplyResultCode(const TFXMCXml &reply);
+// What the station's windows tell the operator for a refused exchange:
+// "No connection could be made." (2), "Incorrect password." (3),
+// "Unknown Error: %d" with the code for any other.
+QString ResultCodeMessage(int32_t code);
+
 // The machine's local IPv4 address as text: the first address of an
 // interface that is up and not the loopback; empty when there is none.
 QString LocalIPv4Address();
