@@ -36,7 +36,10 @@ bool WaitForBytes(QIODevice &device, QDeadlineTimer idle, QDeadlineTimer total, 
             status = TFrameStatus::Closed;
             return false;
         }
-        const qint64 left = std::min(idle.remainingTime(), total.remainingTime());
+        // remainingTime() is -1 for a deadline that never expires.
+        const qint64 idleLeft = idle.remainingTime();
+        const qint64 totalLeft = total.remainingTime();
+        const qint64 left = idleLeft < 0 ? totalLeft : totalLeft < 0 ? idleLeft : std::min(idleLeft, totalLeft);
         if (left == 0) {
             status = TFrameStatus::TimedOut;
             return false;
