@@ -182,6 +182,11 @@ struct BuilderCase {
     std::vector<const char *> Items;
 };
 
+void PrintTo(const BuilderCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 class FXMCBuilders : public ::testing::TestWithParam<BuilderCase> {};
 
 TEST_P(FXMCBuilders, WriteTheirGroupChildAndItems)
