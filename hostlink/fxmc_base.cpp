@@ -1,0 +1,595 @@
+#include "hostlink/fxmc_base.h"
+
+#include "hostlink/fxmc_frame.h"
+#include "hostlink/fxmc_xml.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <list>
+
+namespace {
+
+const QString ReplyAction = QStringLiteral("REPLY");
+
+// Loads a message's text; the document loader reads from the start.
+void LoadText(TFXMCXml &xml, const QByteArray &text)
+{
+    QByteArray bytes = text;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    xml.LoadFromStream(buffer);
+}
+
+QByteArray MessageText(const TFXMCXml &xml)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    xml.SaveToStream(buffer);
+    return text;
+}
+
+void CloseSocket(QTcpSocket &socket)
+{
+    // Everything was written or is to be dropped; nothing more is read.
+    socket.disconnectFromHost();
+    socket.abort();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TFXMCUpdateList
+
+TFXMCUpdateList::TFXMCUpdateList() = default;
+TFXMCUpdateList::~TFXMCUpdateList() = default;
+
+void TFXMCUpdateList::Add(std::unique_ptr<TFXMCXml> xml)
+{
+    if (!xml)
+        return;
+    std::lock_guard lock(FLock);
+    FItems.push_back(std::move(xml));
+}
+
+int TFXMCUpdateList::Count() const
+{
+    std::lock_guard lock(FLock);
+    return int(FItems.size());
+}
+
+std::unique_ptr<TFXMCXml> TFXMCUpdateList::TakeFirst()
+{
+    std::lock_guard lock(FLock);
+    if (FItems.empty())
+        return nullptr;
+    std::unique_ptr<TFXMCXml> first = std::move(FItems.front());
+    FItems.pop_front();
+    return first;
+}
+
+void TFXMCUpdateList::Clear()
+{
+    std::deque<std::unique_ptr<TFXMCXml>> items;
+    {
+        std::lock_guard lock(FLock);
+        items.swap(FItems);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TFXMCThread
+
+// One hand-over to the main thread. The pump thread waits until the main
+// thread has run it or the pump is stopped; a stopped hand-over that has
+// not run yet is skipped when the main thread comes to it.
+struct TFXMCThread::THandOver {
+    std::mutex Lock;
+    std::condition_variable Signal;
+    bool Done = false;
+    bool Cancelled = false;
+    // 0 none, 1 one of the program's or the library's errors, 2 anything else.
+    int Error = 0;
+};
+
+TFXMCThread::TFXMCThread(TFXMCBase *owner) : FFXMCBase(owner) {}
+
+TFXMCThread::~TFXMCThread()
+{
+    Stop();
+    wait();
+}
+
+void TFXMCThread::Stop()
+{
+    std::shared_ptr<THandOver> pending;
+    {
+        std::lock_guard lock(FStopLock);
+        FStopped = true;
+        pending = FPending;
+    }
+    FStopSignal.notify_all();
+    if (pending) {
+        std::lock_guard lock(pending->Lock);
+        pending->Cancelled = true;
+        pending->Signal.notify_all();
+    }
+}
+
+bool TFXMCThread::HandOver()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return true;
+    auto handOver = std::make_shared<THandOver>();
+    {
+        std::lock_guard lock(FStopLock);
+        if (FStopped)
+            return false;
+        FPending = handOver;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [this, handOver] {
+            std::lock_guard lock(handOver->Lock);
+            if (handOver->Cancelled)
+                return;
+            try {
+                if (FFXMCBase->OnProcessUpdate)
+                    FFXMCBase->OnProcessUpdate(this, UpdateXML.get());
+            } catch (const std::exception &) {
+                handOver->Error = 1;
+            } catch (...) {
+                handOver->Error = 2;
+            }
+            handOver->Done = true;
+            handOver->Signal.notify_all();
+        },
+        Qt::QueuedConnection);
+    int error = 0;
+    {
+        std::unique_lock lock(handOver->Lock);
+        handOver->Signal.wait(lock, [&] { return handOver->Done || handOver->Cancelled; });
+        error = handOver->Error;
+    }
+    {
+        std::lock_guard lock(FStopLock);
+        FPending.reset();
+    }
+    return error != 2;
+}
+
+void TFXMCThread::run()
+{
+    for (;;) {
+        {
+            std::lock_guard lock(FStopLock);
+            if (FStopped)
+                break;
+        }
+        if (QCoreApplication::closingDown())
+            break;
+        try {
+            UpdateXML.reset();
+            UpdateXML = FFXMCBase->UpdateList.TakeFirst();
+            if (UpdateXML) {
+                const bool goOn = HandOver();
+                UpdateXML.reset();
+                if (!goOn)
+                    break;
+            }
+        } catch (const std::exception &) {
+            // The loop goes on after the program's and the library's errors.
+        } catch (...) {
+            break;
+        }
+        std::unique_lock lock(FStopLock);
+        FStopSignal.wait_for(lock, std::chrono::milliseconds(PollInterval), [this] { return FStopped; });
+    }
+    UpdateXML.reset();
+}
+
+// ---------------------------------------------------------------------------
+// The listening server: a thread with its own event loop that accepts
+// connections and starts one thread per connection.
+
+class TFXMCBase::TServer : public QThread {
+public:
+    TServer(TFXMCBase *owner, const QHostAddress &address, int port, int readTimeout, int maxConnections)
+        : FOwner(owner), FAddress(address), FPort(port), FReadTimeout(readTimeout), FMaxConnections(maxConnections)
+    {
+    }
+
+    ~TServer() override { Stop(); }
+
+    // Starts the thread and waits until it listens or failed to.
+    bool Start()
+    {
+        start();
+        std::unique_lock lock(FStartLock);
+        FStartSignal.wait(lock, [this] { return FReady; });
+        return FBoundPort > 0;
+    }
+
+    void Stop()
+    {
+        FStopping = true;
+        quit();
+        wait();
+    }
+
+    int BoundPort() const
+    {
+        std::lock_guard lock(FStartLock);
+        return FBoundPort;
+    }
+
+protected:
+    void run() override
+    {
+        TListener listener(this);
+        const bool ok = listener.listen(FAddress, quint16(FPort));
+        {
+            std::lock_guard lock(FStartLock);
+            FBoundPort = ok ? listener.serverPort() : 0;
+            FReady = true;
+        }
+        FStartSignal.notify_all();
+        if (ok)
+            exec();
+        listener.close();
+        for (auto &connection : FConnections)
+            connection->wait();
+        FConnections.clear();
+    }
+
+private:
+    class TListener : public QTcpServer {
+    public:
+        explicit TListener(TServer *server) : FServer(server) {}
+
+    protected:
+        void incomingConnection(qintptr handle) override { FServer->Accept(handle); }
+
+    private:
+        TServer *FServer;
+    };
+
+    // In the server's thread.
+    void Accept(qintptr handle)
+    {
+        FConnections.remove_if([](const std::unique_ptr<QThread> &t) { return t->isFinished(); });
+        if (FStopping || FActive.load() >= FMaxConnections) {
+            QTcpSocket refused;
+            if (refused.setSocketDescriptor(handle))
+                refused.abort();
+            return;
+        }
+        ++FActive;
+        std::unique_ptr<QThread> thread(QThread::create([this, handle] {
+            try {
+                QTcpSocket socket;
+                if (socket.setSocketDescriptor(handle))
+                    FOwner->TCPServerOnExecuteHandler(socket, FReadTimeout, &FStopping);
+            } catch (...) {
+                // Nothing leaves a connection thread.
+            }
+            --FActive;
+        }));
+        thread->start();
+        FConnections.push_back(std::move(thread));
+    }
+
+    TFXMCBase *const FOwner;
+    const QHostAddress FAddress;
+    const int FPort;
+    const int FReadTimeout;
+    const int FMaxConnections;
+
+    mutable std::mutex FStartLock;
+    std::condition_variable FStartSignal;
+    bool FReady = false;
+    int FBoundPort = 0;
+
+    std::atomic<bool> FStopping{false};
+    std::atomic<int> FActive{0};
+    // Only the server's thread touches the list.
+    std::list<std::unique_ptr<QThread>> FConnections;
+};
+
+// ---------------------------------------------------------------------------
+// TFXMCBase
+
+TFXMCBase::TFXMCBase() : FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
+{
+    FThread = std::make_unique<TFXMCThread>(this);
+    FThread->start();
+}
+
+TFXMCBase::~TFXMCBase()
+{
+    {
+        std::lock_guard lock(FServerLock);
+        StopServer();
+    }
+    FThread.reset();
+    UpdateList.Clear();
+}
+
+bool TFXMCBase::Enabled() const
+{
+    std::lock_guard lock(FServerLock);
+    return FServer != nullptr;
+}
+
+void TFXMCBase::SetEnabled(bool value)
+{
+    std::lock_guard lock(FServerLock);
+    if (value && !FServer)
+        StartServer();
+    else if (!value)
+        StopServer();
+}
+
+void TFXMCBase::StartServer()
+{
+    auto server = std::make_unique<TServer>(this, *FLocalAddress, FLocalPort, FServerReadTimeout, FMaxConnections);
+    if (server->Start())
+        FServer = std::move(server);
+}
+
+void TFXMCBase::StopServer()
+{
+    FServer.reset();
+}
+
+int TFXMCBase::Timeout() const
+{
+    std::lock_guard lock(FClientLock);
+    return FTimeout;
+}
+
+void TFXMCBase::SetTimeout(int value)
+{
+    std::lock_guard lock(FClientLock);
+    FTimeout = value > 0 ? value : DefaultTimeout;
+}
+
+QString TFXMCBase::Password() const
+{
+    std::lock_guard lock(FLock);
+    return FPassword;
+}
+
+void TFXMCBase::SetPassword(const QString &value)
+{
+    std::lock_guard lock(FLock);
+    FPassword = value;
+}
+
+QString TFXMCBase::TournamentCode() const
+{
+    std::lock_guard lock(FLock);
+    return FTournamentCode;
+}
+
+void TFXMCBase::SetTournamentCode(const QString &value)
+{
+    std::lock_guard lock(FLock);
+    FTournamentCode = value;
+}
+
+QString TFXMCBase::ServerName() const
+{
+    std::lock_guard lock(FClientLock);
+    return FServerName;
+}
+
+void TFXMCBase::SetServerName(const QString &value)
+{
+    std::lock_guard lock(FClientLock);
+    FServerName = value;
+}
+
+int TFXMCBase::ServerPort() const
+{
+    std::lock_guard lock(FClientLock);
+    return FServerPort;
+}
+
+void TFXMCBase::SetServerPort(int value)
+{
+    std::lock_guard lock(FClientLock);
+    FServerPort = value;
+}
+
+int TFXMCBase::LocalPort() const
+{
+    std::lock_guard lock(FServerLock);
+    return FLocalPort;
+}
+
+void TFXMCBase::SetLocalPort(int value)
+{
+    std::lock_guard lock(FServerLock);
+    if (FLocalPort == value)
+        return;
+    FLocalPort = value;
+    if (FServer) {
+        StopServer();
+        StartServer();
+    }
+}
+
+QHostAddress TFXMCBase::LocalAddress() const
+{
+    std::lock_guard lock(FServerLock);
+    return *FLocalAddress;
+}
+
+void TFXMCBase::SetLocalAddress(const QHostAddress &value)
+{
+    std::lock_guard lock(FServerLock);
+    if (*FLocalAddress == value)
+        return;
+    *FLocalAddress = value;
+    if (FServer) {
+        StopServer();
+        StartServer();
+    }
+}
+
+int TFXMCBase::ListeningPort() const
+{
+    std::lock_guard lock(FServerLock);
+    return FServer ? FServer->BoundPort() : 0;
+}
+
+int TFXMCBase::ServerReadTimeout() const
+{
+    std::lock_guard lock(FServerLock);
+    return FServerReadTimeout;
+}
+
+void TFXMCBase::SetServerReadTimeout(int value)
+{
+    std::lock_guard lock(FServerLock);
+    FServerReadTimeout = value > 0 ? value : DefaultServerReadTimeout;
+}
+
+int TFXMCBase::MaxConnections() const
+{
+    std::lock_guard lock(FServerLock);
+    return FMaxConnections;
+}
+
+void TFXMCBase::SetMaxConnections(int value)
+{
+    std::lock_guard lock(FServerLock);
+    FMaxConnections = value > 0 ? value : DefaultMaxConnections;
+}
+
+void TFXMCBase::LockClient()
+{
+    FClientLock.lock();
+}
+
+void TFXMCBase::UnlockClient()
+{
+    FClientLock.unlock();
+}
+
+std::unique_lock<std::recursive_mutex> TFXMCBase::ClientGuard()
+{
+    return std::unique_lock<std::recursive_mutex>(FClientLock);
+}
+
+bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
+{
+    try {
+        const QByteArray frame = PackMessage(AData);
+        QByteArray body;
+        bool received = false;
+        {
+            std::lock_guard lock(FClientLock);
+            QTcpSocket socket;
+            socket.connectToHost(FServerName, quint16(FServerPort));
+            if (socket.waitForConnected(FTimeout) && WriteFrame(socket, frame, FTimeout))
+                received = ReadFrame(socket, FTimeout, 0, body) == TFrameStatus::Ok;
+            CloseSocket(socket);
+        }
+        if (!received)
+            return false;
+        // The reply is loaded where the caller reads it; anything but a
+        // REPLY leaves it empty again.
+        LoadText(AReturnData, UnpackFrameBody(body));
+        TXMLNode *action = AReturnData.ActionNode();
+        if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {
+            AReturnData.Clear();
+            return false;
+        }
+        return AReturnData.GetItemAsInteger(action, QStringLiteral("Result")) == FXMC_RESULT_OK;
+    } catch (...) {
+        AReturnData.Clear();
+        return false;
+    }
+}
+
+QByteArray TFXMCBase::AnswerRequest(TFXMCXml &request)
+{
+    QString password, tournamentCode;
+    {
+        std::lock_guard lock(FLock);
+        password = FPassword;
+        tournamentCode = FTournamentCode;
+    }
+    TXMLNode *action = request.ActionNode();
+    // The station's password and code go only to a caller who presented
+    // the password; before a login nobody can.
+    const bool accepted = action && !password.isEmpty() &&
+                          request.GetItemAsString(action, QStringLiteral("Password")) == password;
+    std::unique_ptr<TFXMCXml> reply = accepted ? std::make_unique<TFXMCXml>(ReplyAction, password, tournamentCode)
+                                               : std::make_unique<TFXMCXml>(ReplyAction, QString(), QString());
+    try {
+        if (!action) {
+            // No Action group: the envelope alone.
+        } else if (!accepted) {
+            reply->AddActionResult(QString(), FXMC_RESULT_WRONG_PASSWORD);
+        } else {
+            const QString actionID = request.GetItemAsString(action, QStringLiteral("ID"));
+            if (actionID == QLatin1String("SENDUPDATE") &&
+                request.GetItemAsString(action, QStringLiteral("Unicode")) != tournamentCode) {
+                reply->AddActionResult(actionID, FXMC_RESULT_WRONG_TOURNAMENT);
+            } else {
+                try {
+                    if (OnReceiveData)
+                        OnReceiveData(this, actionID, &request, reply.get());
+                    reply->AddActionResult(actionID, FXMC_RESULT_OK);
+                } catch (const std::exception &e) {
+                    reply->AddActionResult(actionID, FXMC_RESULT_ERROR, QString::fromUtf8(e.what()));
+                } catch (...) {
+                    reply->AddActionResult(actionID, FXMC_RESULT_ERROR, QStringLiteral("Unknown error"));
+                }
+            }
+        }
+    } catch (...) {
+        // The reply goes out as far as it was built.
+    }
+    return MessageText(*reply);
+}
+
+void TFXMCBase::TCPServerOnExecuteHandler(QTcpSocket &AContext, int readTimeout, const std::atomic<bool> *abort)
+{
+    try {
+        QByteArray body;
+        if (ReadFrame(AContext, readTimeout, readTimeout, body, abort) != TFrameStatus::Ok) {
+            CloseSocket(AContext);
+            return;
+        }
+        const QByteArray text = UnpackFrameBody(body);
+        QByteArray replyText;
+        TFXMCXml request;
+        bool loaded = true;
+        try {
+            LoadText(request, text);
+        } catch (...) {
+            loaded = false;
+        }
+        if (loaded) {
+            if (!request.HasRoot()) {
+                // "Invalid XML Document": not answered.
+                CloseSocket(AContext);
+                return;
+            }
+            replyText = AnswerRequest(request);
+        }
+        WriteFrame(AContext, PackFrame(replyText), readTimeout);
+    } catch (...) {
+        // Broken frames and failed writes end the connection unanswered.
+    }
+    CloseSocket(AContext);
+}

@@ -1,0 +1,187 @@
+#pragma once
+// TFXMCBase: the station's endpoint of the host link. Its client sends one
+// request to the Fixtra host per connection and waits for the reply; its
+// listening server answers the requests the host sends to the station, one
+// thread per connection. It holds the password and the tournament code that
+// every message carries. TFXMCThread, its pump thread, hands queued update
+// documents to the main thread.
+//
+// Threads: SendXml runs on whichever thread calls it; the client lock makes
+// exchanges follow one another. Password and TournamentCode are guarded by
+// the object's own lock because the server threads read them. Assign
+// OnReceiveData before the server is enabled: it runs in the connection
+// threads.
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QHostAddress;
+class QTcpSocket;
+class TFXMCBase;
+class TFXMCXml;
+
+// Update documents waiting for the pump thread; every call takes the
+// list's own lock.
+class TFXMCUpdateList {
+public:
+    TFXMCUpdateList();
+    ~TFXMCUpdateList();
+    TFXMCUpdateList(const TFXMCUpdateList &) = delete;
+    TFXMCUpdateList &operator=(const TFXMCUpdateList &) = delete;
+
+    void Add(std::unique_ptr<TFXMCXml> xml);
+    int Count() const;
+    // The first document, removed from the list; nullptr when empty.
+    std::unique_ptr<TFXMCXml> TakeFirst();
+    void Clear();
+
+private:
+    mutable std::mutex FLock;
+    std::deque<std::unique_ptr<TFXMCXml>> FItems;
+};
+
+// Takes the documents of its owner's UpdateList one at a time and hands
+// each to OnProcessUpdate on the main thread, every 50 ms.
+class TFXMCThread : public QThread {
+public:
+    explicit TFXMCThread(TFXMCBase *owner);
+    // Stops the thread and waits for it.
+    ~TFXMCThread() override;
+
+    static constexpr int PollInterval = 50;
+
+    TFXMCBase *FXMCBase() const { return FFXMCBase; }
+    // Asks the loop to end; a hand-over that has not started is dropped.
+    void Stop();
+
+protected:
+    void run() override;
+
+private:
+    struct THandOver;
+    // The hand-over on the main thread; false when the loop must end.
+    bool HandOver();
+
+    TFXMCBase *const FFXMCBase;
+    // The document being handed over.
+    std::unique_ptr<TFXMCXml> UpdateXML;
+
+    std::mutex FStopLock;
+    std::condition_variable FStopSignal;
+    bool FStopped = false;
+    std::shared_ptr<THandOver> FPending;
+};
+
+class TFXMCBase {
+public:
+    using TOnReceiveDataEvent =
+        std::function<void(TFXMCBase *Sender, const QString &Action, TFXMCXml *XMLin, TFXMCXml *XMLout)>;
+    using TOnProcessUpdateEvent = std::function<void(TFXMCThread *Sender, TFXMCXml *XML)>;
+
+    static constexpr int DefaultTimeout = 3000;
+    static constexpr int DefaultServerPort = 9900;
+    static constexpr int DefaultLocalPort = 9901;
+    // A peer of the listening server has this long to deliver its request.
+    static constexpr int DefaultServerReadTimeout = 10000;
+    // Connections served at once; more are closed at once.
+    static constexpr int DefaultMaxConnections = 16;
+
+    TFXMCBase();
+    // Stops the server, the pump thread and frees what is left in UpdateList.
+    virtual ~TFXMCBase();
+    TFXMCBase(const TFXMCBase &) = delete;
+    TFXMCBase &operator=(const TFXMCBase &) = delete;
+
+    // Whether the server listens; enabling starts it on LocalAddress and
+    // LocalPort. A port that cannot be bound leaves it disabled.
+    bool Enabled() const;
+    void SetEnabled(bool value);
+
+    // Connect and read time-out of the client, milliseconds.
+    int Timeout() const;
+    void SetTimeout(int value);
+
+    QString Password() const;
+    void SetPassword(const QString &value);
+    QString TournamentCode() const;
+    void SetTournamentCode(const QString &value);
+
+    QString ServerName() const;
+    void SetServerName(const QString &value);
+    int ServerPort() const;
+    void SetServerPort(int value);
+
+    // The listening server's port (0: any free port) and address (default
+    // every address of the machine). Changing either restarts a running
+    // server on the new binding.
+    int LocalPort() const;
+    void SetLocalPort(int value);
+    QHostAddress LocalAddress() const;
+    void SetLocalAddress(const QHostAddress &value);
+    // The port the server listens on while enabled, else 0.
+    int ListeningPort() const;
+
+    // Limits of the listening server, applied when it starts.
+    int ServerReadTimeout() const;
+    void SetServerReadTimeout(int value);
+    int MaxConnections() const;
+    void SetMaxConnections(int value);
+
+    TFXMCUpdateList UpdateList;
+
+    TOnReceiveDataEvent OnReceiveData;
+    TOnProcessUpdateEvent OnProcessUpdate;
+
+    // Sends AData to ServerName:ServerPort and waits for the reply. True
+    // only for a REPLY with Result 1. AReturnData (an empty message)
+    // receives every REPLY, whatever its result, and stays empty otherwise.
+    // Never raises.
+    bool SendXml(TFXMCXml &AData, TFXMCXml &AReturnData);
+
+    // The client lock, held by every exchange and by the writers of
+    // ServerName, ServerPort and Timeout. A caller that sets the host and
+    // then sends holds it across both; it is re-entrant.
+    void LockClient();
+    void UnlockClient();
+    std::unique_lock<std::recursive_mutex> ClientGuard();
+
+protected:
+    // Answers the one request of an accepted connection, in its thread;
+    // the peer has readTimeout ms to deliver it, and abort ends the wait.
+    void TCPServerOnExecuteHandler(QTcpSocket &AContext, int readTimeout = DefaultServerReadTimeout,
+                                   const std::atomic<bool> *abort = nullptr);
+
+private:
+    class TServer;
+    friend class TServer;
+
+    // The reply text for a loaded request (empty: no text).
+    QByteArray AnswerRequest(TFXMCXml &request);
+    void StartServer();
+    void StopServer();
+
+    mutable std::recursive_mutex FClientLock;
+    int FTimeout = DefaultTimeout;
+    QString FServerName;
+    int FServerPort = DefaultServerPort;
+
+    mutable std::mutex FLock;
+    QString FPassword;
+    QString FTournamentCode;
+
+    mutable std::mutex FServerLock;
+    int FLocalPort = DefaultLocalPort;
+    std::unique_ptr<QHostAddress> FLocalAddress;
+    int FServerReadTimeout = DefaultServerReadTimeout;
+    int FMaxConnections = DefaultMaxConnections;
+    std::unique_ptr<TServer> FServer;
+
+    std::unique_ptr<TFXMCThread> FThread;
+};

@@ -1,0 +1,161 @@
+#include "hostlink/fxmc_frame.h"
+
+#include "archive/gzip_member.h"
+#include "hostlink/fxmc_xml.h"
+
+#include <QAbstractSocket>
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+// Waits are cut into slices of this length so that an abort request is
+// seen soon.
+constexpr int WaitSliceMs = 50;
+
+// Waits for more bytes on device. False when none can come any more or
+// the time ran out (status says which).
+bool WaitForBytes(QIODevice &device, QDeadlineTimer idle, QDeadlineTimer total, const std::atomic<bool> *abort,
+                  TFrameStatus &status)
+{
+    auto *socket = qobject_cast<QAbstractSocket *>(&device);
+    if (!socket) {
+        // A device with all its bytes at hand: what is not there never comes.
+        status = TFrameStatus::Closed;
+        return false;
+    }
+    for (;;) {
+        if (abort && abort->load()) {
+            status = TFrameStatus::Aborted;
+            return false;
+        }
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            status = TFrameStatus::Closed;
+            return false;
+        }
+        // remainingTime() is -1 for a deadline that never expires.
+        const qint64 idleLeft = idle.remainingTime();
+        const qint64 totalLeft = total.remainingTime();
+        const qint64 left = idleLeft < 0 ? totalLeft : totalLeft < 0 ? idleLeft : std::min(idleLeft, totalLeft);
+        if (left == 0) {
+            status = TFrameStatus::TimedOut;
+            return false;
+        }
+        const int slice = left < 0 ? WaitSliceMs : int(std::min<qint64>(left, WaitSliceMs));
+        if (socket->waitForReadyRead(slice) || socket->bytesAvailable() > 0)
+            return true;
+        if (socket->error() != QAbstractSocket::SocketTimeoutError &&
+            socket->state() != QAbstractSocket::ConnectedState) {
+            status = TFrameStatus::Closed;
+            return false;
+        }
+    }
+}
+
+// Reads exactly count bytes into out (appending).
+bool ReadExactly(QIODevice &device, qint64 count, QByteArray &out, int idleTimeoutMs, QDeadlineTimer total,
+                 const std::atomic<bool> *abort, TFrameStatus &status)
+{
+    constexpr qint64 Chunk = 64 * 1024;
+    while (count > 0) {
+        if (device.bytesAvailable() <= 0) {
+            if (!WaitForBytes(device, QDeadlineTimer(idleTimeoutMs), total, abort, status))
+                return false;
+            continue;
+        }
+        // Grow with the bytes that actually arrived, not with the length
+        // the peer announced.
+        const qint64 want = std::min({count, Chunk, device.bytesAvailable()});
+        const qsizetype old = out.size();
+        out.resize(old + want);
+        const qint64 got = device.read(out.data() + old, want);
+        if (got <= 0) {
+            out.resize(old);
+            status = TFrameStatus::Closed;
+            return false;
+        }
+        out.resize(old + got);
+        count -= got;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray PackFrame(const QByteArray &text)
+{
+    QByteArray source = text;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    QByteArray packed;
+    QBuffer out(&packed);
+    out.open(QIODevice::WriteOnly);
+    out.write("\0\0\0\0", 4);
+    GZipCompress(in, out);
+    out.close();
+    qToBigEndian<qint32>(qint32(packed.size() - 4), packed.data());
+    return packed;
+}
+
+QByteArray PackMessage(const TFXMCXml &message)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    message.SaveToStream(buffer);
+    buffer.close();
+    return PackFrame(text);
+}
+
+TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
+                       const std::atomic<bool> *abort)
+{
+    const QDeadlineTimer total =
+        totalTimeoutMs > 0 ? QDeadlineTimer(totalTimeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    TFrameStatus status = TFrameStatus::Ok;
+    QByteArray head;
+    if (!ReadExactly(device, 4, head, idleTimeoutMs, total, abort, status))
+        return status;
+    const qint32 length = qFromBigEndian<qint32>(head.constData());
+    if (length <= 0 || length > MaxFrameBodySize)
+        return TFrameStatus::BadLength;
+    QByteArray data;
+    if (!ReadExactly(device, length, data, idleTimeoutMs, total, abort, status))
+        return status;
+    body = std::move(data);
+    return TFrameStatus::Ok;
+}
+
+bool WriteFrame(QIODevice &device, const QByteArray &frame, int timeoutMs)
+{
+    if (device.write(frame) != frame.size())
+        return false;
+    auto *socket = qobject_cast<QAbstractSocket *>(&device);
+    if (!socket)
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (socket->bytesToWrite() > 0) {
+        if (deadline.hasExpired() || socket->state() != QAbstractSocket::ConnectedState)
+            return false;
+        const qint64 left = deadline.remainingTime();
+        if (!socket->waitForBytesWritten(left < 0 ? -1 : int(left)) && socket->bytesToWrite() > 0)
+            return false;
+    }
+    return true;
+}
+
+QByteArray UnpackFrameBody(const QByteArray &body)
+{
+    QByteArray source = body;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    QByteArray text;
+    QBuffer out(&text);
+    out.open(QIODevice::WriteOnly);
+    GZipDecompress(in, out, MaxFrameTextSize);
+    out.close();
+    return text;
+}

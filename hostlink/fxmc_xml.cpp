@@ -1,0 +1,471 @@
+#include "hostlink/fxmc_xml.h"
+
+#include "model/text_compare.h"
+#include "xml/simple_xml.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+
+namespace {
+
+// Windows locale 1033, English (United States): "." as decimal separator.
+constexpr int EnglishUS = 1033;
+
+const QString RootName = QStringLiteral("DRAVOXML");
+
+} // namespace
+
+QString LocalIPv4Address()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &nic : interfaces) {
+        const auto flags = nic.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const QList<QNetworkAddressEntry> entries = nic.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
+                return ip.toString();
+        }
+    }
+    return QString();
+}
+
+int32_t ReplyResultCode(const TFXMCXml &reply)
+{
+    TXMLNode *action = reply.ActionNode();
+    return action ? reply.GetItemAsInteger(action, QStringLiteral("Result")) : int32_t(FXMC_RESULT_ERROR);
+}
+
+QString ResultCodeMessage(int32_t code)
+{
+    switch (code) {
+    case FXMC_RESULT_ERROR:
+        return QStringLiteral("No connection could be made.");
+    case FXMC_RESULT_WRONG_PASSWORD:
+        return QStringLiteral("Incorrect password.");
+    default:
+        return QStringLiteral("Unknown Error: %1").arg(code);
+    }
+}
+
+TFXMCXml::TFXMCXml() : TDravoXml(EnglishUS) {}
+
+TFXMCXml::TFXMCXml(const QString &AAction, const QString &Password, const QString &TournamentCode)
+    : TDravoXml(EnglishUS)
+{
+    TXMLNode *root = XmlDoc()->Document()->Nodes().Add(RootName);
+    root->Attributes().AddAttribute(QStringLiteral("VERSION"), QString::number(1) + u'.' + QString::number(0));
+    SetXmlRoot(root);
+
+    FXmlHeader = AddGroup(root, QStringLiteral("Header"));
+    TXMLNode *version = AddGroup(FXmlHeader, QStringLiteral("Version"));
+    AddIntegerItem(version, QStringLiteral("Hi"), 1);
+    AddIntegerItem(version, QStringLiteral("Lo"), 1);
+
+    FXmlAction = AddGroup(root, QStringLiteral("Action"));
+    AddStringItem(FXmlAction, QStringLiteral("ID"), AAction);
+    AddStringItem(FXmlAction, QStringLiteral("Password"), Password);
+    AddStringItem(FXmlAction, QStringLiteral("Unicode"), TournamentCode);
+
+    FXmlClient = AddGroup(root, QStringLiteral("Client"));
+    AddStringItem(FXmlClient, QStringLiteral("IP"), LocalIPv4Address());
+}
+
+TFXMCXml::~TFXMCXml() = default;
+
+void TFXMCXml::ResetEnvelope()
+{
+    FXmlHeader = nullptr;
+    FXmlAction = nullptr;
+    FXmlClient = nullptr;
+}
+
+void TFXMCXml::Clear()
+{
+    TDravoXml::Clear();
+    ResetEnvelope();
+}
+
+bool TFXMCXml::HasRoot() const
+{
+    return XmlRoot() && XmlRoot() != XmlDoc()->Document() && SameText(XmlRoot()->Name, RootName);
+}
+
+void TFXMCXml::AfterLoad()
+{
+    ResetEnvelope();
+    TXMLNode *root = nullptr;
+    const TXMLNodes &top = XmlDoc()->Document()->Nodes();
+    for (int i = 0; i < top.Count(); ++i) {
+        if (SameText(top.Items(i)->Name, RootName)) {
+            root = top.Items(i);
+            break;
+        }
+    }
+    SetXmlRoot(root);
+    if (!root)
+        return;
+    FXmlHeader = GetGroup(root, QStringLiteral("Header"));
+    FXmlAction = GetGroup(root, QStringLiteral("Action"));
+    FXmlClient = GetGroup(root, QStringLiteral("Client"));
+}
+
+TXMLNode *TFXMCXml::RequireActionNode() const
+{
+    if (!FXmlAction)
+        throw EFXMCXmlError("No Action Node");
+    return FXmlAction;
+}
+
+TXMLNode *TFXMCXml::AddActionData(const QString &AID, const QString &AValue)
+{
+    return FXmlAction ? AddStringItem(FXmlAction, AID, AValue) : nullptr;
+}
+
+TXMLNode *TFXMCXml::AddActionData(const QString &AID, int32_t AValue)
+{
+    return FXmlAction ? AddIntegerItem(FXmlAction, AID, AValue) : nullptr;
+}
+
+TXMLNode *TFXMCXml::AddActionData(const QString &AID, bool AValue)
+{
+    return FXmlAction ? AddBooleanItem(FXmlAction, AID, AValue) : nullptr;
+}
+
+void TFXMCXml::AddActionResult(const QString &AAction, int32_t AResult, const QString &AMessage)
+{
+    TXMLNode *action = RequireActionNode();
+    AddStringItem(action, QStringLiteral("Action"), AAction);
+    AddIntegerItem(action, QStringLiteral("Result"), AResult);
+    AddStringItem(action, QStringLiteral("Message"), AMessage);
+}
+
+void TFXMCXml::AddActionResult(const QString &AAction, int32_t AResult)
+{
+    TXMLNode *action = RequireActionNode();
+    AddStringItem(action, QStringLiteral("Action"), AAction);
+    AddIntegerItem(action, QStringLiteral("Result"), AResult);
+}
+
+void TFXMCXml::AddActionResultCode(int32_t AResultCode)
+{
+    AddIntegerItem(RequireActionNode(), QStringLiteral("ResultCode"), AResultCode);
+}
+
+TXMLNode *TFXMCXml::AddRecord(TXMLNode *node, const QString &group, const QString &child)
+{
+    TXMLNode *kind = GetGroup(node, group);
+    if (!kind)
+        kind = AddGroup(node, group);
+    return AddGroup(kind, child);
+}
+
+TXMLNode *TFXMCXml::AddDistrict(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
+                                const QString &AAbbreviation)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Districts"), QStringLiteral("District"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    AddStringItem(r, QStringLiteral("Abbreviation"), AAbbreviation);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddClub(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
+                            const QString &AAbbreviation)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Clubs"), QStringLiteral("Club"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    AddStringItem(r, QStringLiteral("Abbreviation"), AAbbreviation);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddLocation(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Locations"), QStringLiteral("Location"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddCourt(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Courts"), QStringLiteral("Court"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddLeagueScoringFormat(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
+                                           bool AIsDefault)
+{
+    TXMLNode *r =
+        AddRecord(ATournamentNode, QStringLiteral("LeagueScoringFormats"), QStringLiteral("LeagueScoringFormat"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    AddBooleanItem(r, QStringLiteral("IsDefault"), AIsDefault);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddLeagueScoringFormatItem(TXMLNode *ATournamentNode, int32_t AID,
+                                               int32_t ALeagueScoringFormatID, int32_t AMatchTypeID,
+                                               int32_t AScoringFormatID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("LeagueScoringFormatItems"),
+                            QStringLiteral("LeagueScoringFormatItem"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("LeagueScoringFormatID"), ALeagueScoringFormatID);
+    AddIntegerItem(r, QStringLiteral("MatchTypeID"), AMatchTypeID);
+    AddIntegerItem(r, QStringLiteral("ScoringFormatID"), AScoringFormatID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddScoringFormat(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
+                                     int32_t ANumSets, int32_t ASetType, int32_t ALastSetType, int32_t AScore,
+                                     bool AIsDefault)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("ScoringFormats"), QStringLiteral("ScoringFormat"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    AddIntegerItem(r, QStringLiteral("NumSets"), ANumSets);
+    AddIntegerItem(r, QStringLiteral("SetType"), ASetType);
+    AddIntegerItem(r, QStringLiteral("LastSetType"), ALastSetType);
+    AddIntegerItem(r, QStringLiteral("Score"), AScore);
+    AddBooleanItem(r, QStringLiteral("IsDefault"), AIsDefault);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddLeague(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Leagues"), QStringLiteral("League"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddEvent(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Events"), QStringLiteral("Event"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddStage(TXMLNode *ATournamentNode, int32_t AID, const QString &AName, int32_t AEventID,
+                             int32_t AStageType, int32_t ADisplayOrder)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Stages"), QStringLiteral("Stage"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    AddIntegerItem(r, QStringLiteral("EventID"), AEventID);
+    AddIntegerItem(r, QStringLiteral("StageType"), AStageType);
+    AddIntegerItem(r, QStringLiteral("DisplayOrder"), ADisplayOrder);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddDraw(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventID, const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Draws"), QStringLiteral("Draw"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("EventID"), AEventID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddPayment(TXMLNode *ATournamentNode, int32_t AID, Currency AAmount)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Payments"), QStringLiteral("Payment"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddFloatItem(r, QStringLiteral("Amount"), AAmount.ToDouble());
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddTeamPlayer(TXMLNode *ATournamentNode, int32_t ATeamID, int32_t APlayerID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("TeamPlayers"), QStringLiteral("TeamPlayer"));
+    AddIntegerItem(r, QStringLiteral("TeamID"), ATeamID);
+    AddIntegerItem(r, QStringLiteral("PlayerID"), APlayerID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddTournamentDay(TXMLNode *ATournamentNode, int32_t AID, double ADate)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("TournamentDays"), QStringLiteral("TournamentDay"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddDateTimeItem(r, QStringLiteral("Date"), ADate);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddPlayer(TXMLNode *ATournamentNode, int32_t AID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Players"), QStringLiteral("Player"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddTeam(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Teams"), QStringLiteral("Team"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddEventMatch(TXMLNode *ATournamentNode, int32_t AEventID, int32_t AMatchTypeID,
+                                  int32_t AMatchTypeNo, int32_t ADisplayOrder)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("EventMatches"), QStringLiteral("EventMatch"));
+    AddIntegerItem(r, QStringLiteral("EventID"), AEventID);
+    AddIntegerItem(r, QStringLiteral("MatchTypeID"), AMatchTypeID);
+    AddIntegerItem(r, QStringLiteral("MatchTypeNo"), AMatchTypeNo);
+    AddIntegerItem(r, QStringLiteral("DisplayOrder"), ADisplayOrder);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddPlayerMatch(TXMLNode *ATournamentNode, int32_t AID, int32_t ATeamMatchID,
+                                   int32_t AMatchTypeID, int32_t AMatchTypeNo)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("PlayerMatches"), QStringLiteral("PlayerMatch"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("TeamMatchID"), ATeamMatchID);
+    AddIntegerItem(r, QStringLiteral("MatchTypeID"), AMatchTypeID);
+    AddIntegerItem(r, QStringLiteral("MatchTypeNo"), AMatchTypeNo);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddOfficial(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Officials"), QStringLiteral("Official"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddEntry(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventID, int32_t APlayer1ID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Entries"), QStringLiteral("Entry"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("EventID"), AEventID);
+    AddIntegerItem(r, QStringLiteral("Player1ID"), APlayer1ID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddStageEntry(TXMLNode *ATournamentNode, int32_t AID, int32_t AStageID, int32_t AEntryID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("StageEntries"), QStringLiteral("StageEntry"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("StageID"), AStageID);
+    AddIntegerItem(r, QStringLiteral("EntryID"), AEntryID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddMatchWarning(TXMLNode *ATournamentNode, int32_t AID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("MatchWarnings"), QStringLiteral("MatchWarning"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddOrderOfPlay(TXMLNode *ATournamentNode, int32_t AID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("OrderOfPlays"), QStringLiteral("OrderOfPlay"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddOrderOfPlayCourt(TXMLNode *ATournamentNode, int32_t AOOPID, int32_t ACourtID)
+{
+    TXMLNode *r =
+        AddRecord(ATournamentNode, QStringLiteral("OrderOfPlayCourts"), QStringLiteral("OrderOfPlayCourt"));
+    AddIntegerItem(r, QStringLiteral("OOPID"), AOOPID);
+    AddIntegerItem(r, QStringLiteral("CourtID"), ACourtID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddOrderOfPlayItem(TXMLNode *ATournamentNode, int32_t AID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("OrderOfPlayItems"), QStringLiteral("OrderOfPlayItem"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddEventSchedule(TXMLNode *ATournamentNode, int32_t AID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("EventSchedules"), QStringLiteral("EventSchedules"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddEventScheduleBlock(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventScheduleID)
+{
+    TXMLNode *r =
+        AddRecord(ATournamentNode, QStringLiteral("EventScheduleBlocks"), QStringLiteral("EventScheduleBlock"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("EventScheduleID"), AEventScheduleID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddLink(TXMLNode *ATournamentNode, int32_t AID, int32_t ADrawID, int32_t APosition,
+                            const QString &AName)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Links"), QStringLiteral("Link"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("DrawID"), ADrawID);
+    AddIntegerItem(r, QStringLiteral("Position"), APosition);
+    AddStringItem(r, QStringLiteral("Name"), AName);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddMatch(TXMLNode *ATournamentNode, int32_t AID, int32_t ADrawID, int32_t APlanningID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Matches"), QStringLiteral("Match"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("DrawID"), ADrawID);
+    AddIntegerItem(r, QStringLiteral("PlanningID"), APlanningID);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddSet(TXMLNode *AMatchNode, int32_t ATeam1Score, int32_t ATeam2Score, int32_t ATiebreakScore)
+{
+    TXMLNode *r = AddRecord(AMatchNode, QStringLiteral("Sets"), QStringLiteral("Set"));
+    AddIntegerItem(r, QStringLiteral("T1"), ATeam1Score);
+    AddIntegerItem(r, QStringLiteral("T2"), ATeam2Score);
+    if (ATiebreakScore >= 0)
+        AddIntegerItem(r, QStringLiteral("TB"), ATiebreakScore);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, const QString &AValue)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddStringItem(r, QStringLiteral("Value"), AValue, false);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, int32_t AValue)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddIntegerItem(r, QStringLiteral("Value"), AValue);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, bool AValue)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddBooleanItem(r, QStringLiteral("Value"), AValue);
+    return r;
+}
+
+TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, double AValue)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    AddFloatItem(r, QStringLiteral("Value"), AValue);
+    return r;
+}

@@ -1,0 +1,88 @@
+#include "hostlink/upload_records.h"
+
+#include "hostlink/fxmc_xml.h"
+#include "model/court.h"
+#include "model/draw.h"
+#include "model/match.h"
+#include "model/match_warning.h"
+#include "model/official.h"
+#include "model/payment.h"
+#include "model/player.h"
+
+namespace {
+
+// A set holds a score when either side's score of it is not 0.
+bool SetHoldsScore(const TMatch &match, int setNr)
+{
+    return match.GetScores(setNr, 1) != 0 || match.GetScores(setNr, 2) != 0;
+}
+
+} // namespace
+
+TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match)
+{
+    TXMLNode *r = xml.AddMatch(tournamentNode, match.ID, match.Draw() ? match.Draw()->ID : 0, match.Planning);
+    for (int setNr = 1; setNr <= 7; ++setNr)
+        if (SetHoldsScore(match, setNr))
+            xml.AddSet(r, match.GetScores(setNr, 1), match.GetScores(setNr, 2), match.GetScores(setNr, 3));
+    xml.AddIntegerItem(r, QStringLiteral("Winner"), match.Winner());
+    xml.AddIntegerItem(r, QStringLiteral("ScoreStatus"), match.ScoreStatus());
+    xml.AddIntegerItem(r, QStringLiteral("Duration"), match.Duration());
+    xml.AddIntegerItem(r, QStringLiteral("Shuttles"), match.Shuttles);
+    xml.AddIntegerItem(r, QStringLiteral("Highlight"), match.Highlight);
+    xml.AddStringItem(r, QStringLiteral("Note"), match.Note);
+    xml.AddIntegerItem(r, QStringLiteral("Status"), match.Status);
+    xml.AddIntegerItem(r, QStringLiteral("MatchOrder"), match.matchOrder);
+    xml.AddBooleanItem(r, QStringLiteral("ScoreSheetPrinted"), match.ScoreSheetPrinted);
+    xml.AddBooleanItem(r, QStringLiteral("ForwardLoser"), match.ForwardLoser);
+    if (match.Official1())
+        xml.AddIntegerItem(r, QStringLiteral("Official1ID"), match.Official1()->ID);
+    if (match.Official2())
+        xml.AddIntegerItem(r, QStringLiteral("Official2ID"), match.Official2()->ID);
+    if (match.Court())
+        xml.AddIntegerItem(r, QStringLiteral("CourtID"), match.Court()->ID);
+    xml.AddDateTimeItem(r, QStringLiteral("StartTime"), match.StartTime);
+    xml.AddDateTimeItem(r, QStringLiteral("EndTime"), match.EndTime);
+    return r;
+}
+
+TXMLNode *AddCourtUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &court)
+{
+    TXMLNode *r = xml.AddCourt(tournamentNode, court.ID, court.Name);
+    xml.AddIntegerItem(r, QStringLiteral("MatchID"), court.Match ? court.Match->ID : 0);
+    return r;
+}
+
+TXMLNode *AddPlayerUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player)
+{
+    // Discount, WeightChecked, EntryWeight, Weight, Weight2, CheckedIn,
+    // FirstCheckIn and LastTimeOnCourt follow ID in this order once the
+    // player record carries them.
+    return xml.AddPlayer(tournamentNode, player.ID);
+}
+
+TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatchWarning &warning)
+{
+    TXMLNode *r = xml.AddMatchWarning(tournamentNode, warning.ID);
+    xml.AddStringItem(r, QStringLiteral("GUID"), warning.GUID);
+    if (warning.Match)
+        xml.AddIntegerItem(r, QStringLiteral("MatchID"), warning.Match->ID);
+    if (warning.Player)
+        xml.AddIntegerItem(r, QStringLiteral("PlayerID"), warning.Player->ID);
+    xml.AddDateTimeItem(r, QStringLiteral("PlayTime"), warning.PlayTime);
+    xml.AddIntegerItem(r, QStringLiteral("Status"), warning.Status);
+    xml.AddDateTimeItem(r, QStringLiteral("TimeStamp"), warning.TimeStamp);
+    return r;
+}
+
+TXMLNode *AddPaymentUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayment &payment, TPaymentUpload kind)
+{
+    TXMLNode *r = xml.AddPayment(tournamentNode, payment.ID, payment.Amount);
+    if (payment.Player)
+        xml.AddIntegerItem(r, kind == TPaymentUpload::AddRecord ? QStringLiteral("playerID") : QStringLiteral("PlayerID"),
+                           payment.Player->ID);
+    xml.AddStringItem(r, QStringLiteral("GUID"), payment.GUID);
+    // PaymentDate (DateTime), PaymentType (Integer) and Code (String)
+    // follow GUID once the payment record carries them.
+    return r;
+}

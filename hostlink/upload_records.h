@@ -1,0 +1,24 @@
+#pragma once
+// The layouts in which the station uploads its records (SENDUPDATE and
+// ADDRECORD): one child group per record under the Tournament group of a
+// request's Update group, built with the message's record builders and
+// completed with the record's other items in their fixed order.
+
+class TCourt;
+class TFXMCXml;
+class TMatch;
+class TMatchWarning;
+class TPayment;
+class TPlayer;
+class TXMLNode;
+
+// The player item of a payment: PlayerID in SENDUPDATE, playerID in
+// ADDRECORD.
+enum class TPaymentUpload { SendUpdate, AddRecord };
+
+TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match);
+TXMLNode *AddCourtUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &court);
+TXMLNode *AddPlayerUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player);
+TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatchWarning &warning);
+TXMLNode *AddPaymentUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayment &payment,
+                           TPaymentUpload kind);

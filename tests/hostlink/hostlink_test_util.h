@@ -1,0 +1,176 @@
+#pragma once
+// Helpers of the host-link tests: a view of a message's layout, a
+// fixtra-host process, a scripted raw peer and a raw client.
+
+#include "hostlink/fxmc_frame.h"
+#include "hostlink/fxmc_xml.h"
+#include "xml/simple_xml.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <functional>
+#include <future>
+#include <thread>
+
+namespace hostlink_test {
+
+// "GROUP Name" or "ITEM Name Type=text" for each child of node.
+inline QStringList Layout(const TXMLNode *node)
+{
+    QStringList out;
+    if (!node)
+        return out;
+    for (int i = 0; i < node->Nodes().Count(); ++i) {
+        const TXMLNode *c = node->Nodes().Items(i);
+        if (c->Name == u"GROUP")
+            out << QStringLiteral("GROUP ") + c->AttributeAsString(u"ID");
+        else if (c->Name == u"ITEM")
+            out << QStringLiteral("ITEM %1 %2=%3")
+                       .arg(c->AttributeAsString(u"ID"), c->AttributeAsString(u"TYPE"), c->Text());
+        else
+            out << c->Name;
+    }
+    return out;
+}
+
+inline QByteArray TextOf(const TDravoXml &xml)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    xml.SaveToStream(buffer);
+    return text;
+}
+
+inline void LoadBytes(TDravoXml &xml, const QByteArray &text)
+{
+    QByteArray copy = text;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    xml.LoadFromStream(buffer);
+}
+
+inline QByteArray LengthPrefix(qint32 length)
+{
+    QByteArray head(4, '\0');
+    qToBigEndian<qint32>(length, head.data());
+    return head;
+}
+
+// A fixtra-host process on 127.0.0.1 and a free port, killed at the end.
+class THostProcess {
+public:
+    explicit THostProcess(QStringList args)
+    {
+        args << QStringLiteral("--port") << QStringLiteral("0") << QStringLiteral("--address")
+             << QStringLiteral("127.0.0.1");
+        FProcess.setProgram(QStringLiteral(FX_FIXTRA_HOST));
+        FProcess.setArguments(args);
+        FProcess.setProcessChannelMode(QProcess::SeparateChannels);
+        FProcess.start();
+        if (!FProcess.waitForStarted(10000))
+            return;
+        QByteArray out;
+        while (!out.contains('\n') && FProcess.waitForReadyRead(10000))
+            out += FProcess.readAllStandardOutput();
+        const QByteArray line = out.left(out.indexOf('\n')).trimmed();
+        if (line.startsWith("listening on "))
+            Port = line.mid(13).toInt();
+    }
+    ~THostProcess()
+    {
+        FProcess.kill();
+        FProcess.waitForFinished(10000);
+    }
+    THostProcess(const THostProcess &) = delete;
+    THostProcess &operator=(const THostProcess &) = delete;
+
+    int Port = 0;
+
+private:
+    QProcess FProcess;
+};
+
+// A peer on 127.0.0.1 that accepts one connection, reads what arrives
+// (one frame, or until the peer stops sending) and then does what the
+// test scripted with the socket.
+class TRawPeer {
+public:
+    using TScript = std::function<void(QTcpSocket &socket, const QByteArray &received)>;
+
+    explicit TRawPeer(TScript script, int readTimeoutMs = 2000)
+    {
+        std::promise<int> port;
+        std::future<int> portReady = port.get_future();
+        FThread = std::thread([this, script, readTimeoutMs, port = std::move(port)]() mutable {
+            QTcpServer server;
+            if (!server.listen(QHostAddress::LocalHost, 0)) {
+                port.set_value(0);
+                return;
+            }
+            port.set_value(server.serverPort());
+            if (!server.waitForNewConnection(10000))
+                return;
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            QByteArray body;
+            if (ReadFrame(*socket, readTimeoutMs, readTimeoutMs, body) == TFrameStatus::Ok)
+                Received = LengthPrefix(qint32(body.size())) + body;
+            script(*socket, Received);
+            socket->waitForBytesWritten(2000);
+            socket->disconnectFromHost();
+            if (socket->state() != QAbstractSocket::UnconnectedState)
+                socket->waitForDisconnected(2000);
+        });
+        Port = portReady.get();
+    }
+    ~TRawPeer() { Join(); }
+    void Join()
+    {
+        if (FThread.joinable())
+            FThread.join();
+    }
+
+    int Port = 0;
+    // The whole frame that came in (length and body); empty when none did.
+    QByteArray Received;
+
+private:
+    std::thread FThread;
+};
+
+// What a raw client saw after sending bytes to a server.
+struct TRawAnswer {
+    bool Replied = false;   // a whole frame came back
+    bool Closed = false;    // the server closed the connection
+    QByteArray Text;        // the reply's inflated text
+};
+
+inline TRawAnswer RawExchange(int port, const QByteArray &bytes, int timeoutMs = 3000)
+{
+    TRawAnswer answer;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!socket.waitForConnected(timeoutMs))
+        return answer;
+    socket.write(bytes);
+    socket.waitForBytesWritten(timeoutMs);
+    QByteArray body;
+    const TFrameStatus status = ReadFrame(socket, timeoutMs, timeoutMs, body);
+    if (status == TFrameStatus::Ok) {
+        answer.Replied = true;
+        answer.Text = UnpackFrameBody(body);
+        if (socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForDisconnected(timeoutMs);
+    }
+    answer.Closed = socket.state() != QAbstractSocket::ConnectedState;
+    return answer;
+}
+
+} // namespace hostlink_test

@@ -1,0 +1,284 @@
+#include "tools/fixtra-host/fixtra_host.h"
+
+#include "hostlink/fxmc_frame.h"
+#include "hostlink/fxmc_xml.h"
+#include "model/datetime.h"
+#include "model/text_compare.h"
+#include "xml/simple_xml.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace {
+
+constexpr int ReadTimeoutMs = 10000;
+
+const QString Group = QStringLiteral("GROUP");
+const QString Item = QStringLiteral("ITEM");
+
+bool IsGroup(const TXMLNode *node, const QString &id = QString())
+{
+    return SameText(node->Name, Group) && (id.isEmpty() || SameText(node->AttributeAsString(u"ID"), id));
+}
+
+// The first GROUP with that ID in document order, depth first.
+TXMLNode *FindGroupDeep(TXMLNode *node, const QString &id)
+{
+    for (int i = 0; i < node->Nodes().Count(); ++i) {
+        TXMLNode *child = node->Nodes().Items(i);
+        if (IsGroup(child, id))
+            return child;
+        if (TXMLNode *found = FindGroupDeep(child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+void CopyNode(const TXMLNode *from, TXMLNode *to)
+{
+    to->SetEncodedText(from->EncodedText());
+    for (int i = 0; i < from->Attributes().Count(); ++i) {
+        const TXMLAttribute *a = from->Attributes().Items(i);
+        to->Attributes().AddAttribute(a->Name, a->Value);
+    }
+    for (int i = 0; i < from->Nodes().Count(); ++i) {
+        const TXMLNode *child = from->Nodes().Items(i);
+        CopyNode(child, to->Nodes().Add(child->Name));
+    }
+}
+
+// One record group as a JSON object: its items by type, nested groups
+// (a match's Sets) as arrays of their child groups.
+QJsonObject RecordJson(TFXMCXml &xml, TXMLNode *record)
+{
+    QJsonObject json;
+    for (int i = 0; i < record->Nodes().Count(); ++i) {
+        TXMLNode *child = record->Nodes().Items(i);
+        const QString id = child->AttributeAsString(u"ID");
+        if (IsGroup(child)) {
+            QJsonArray rows;
+            for (int j = 0; j < child->Nodes().Count(); ++j)
+                if (IsGroup(child->Nodes().Items(j)))
+                    rows.append(RecordJson(xml, child->Nodes().Items(j)));
+            json.insert(id, rows);
+            continue;
+        }
+        if (!SameText(child->Name, Item))
+            continue;
+        const QString type = child->AttributeAsString(u"TYPE");
+        if (SameText(type, QStringLiteral("Integer")))
+            json.insert(id, xml.GetItemAsInteger(record, id));
+        else if (SameText(type, QStringLiteral("Bool")))
+            json.insert(id, xml.GetItemAsBoolean(record, id));
+        else if (SameText(type, QStringLiteral("Float")))
+            json.insert(id, xml.GetItemAsFloat(record, id));
+        else if (SameText(type, QStringLiteral("DateTime")))
+            json.insert(id, ToQDateTime(xml.GetItemAsDateTime(record, id)).toString(u"yyyy-MM-ddTHH:mm:ss.zzz"));
+        else
+            json.insert(id, child->Text());
+    }
+    return json;
+}
+
+} // namespace
+
+TFixtraHost::TFixtraHost(const TFixtraHostOptions &options) : FOptions(options) {}
+
+TFixtraHost::~TFixtraHost() = default;
+
+bool TFixtraHost::Prepare(QString &error)
+{
+    if (!FOptions.TournamentFile.isEmpty()) {
+        FTournament = std::make_unique<TSimpleXML>();
+        try {
+            FTournament->LoadFromFile(FOptions.TournamentFile);
+        } catch (const std::exception &e) {
+            error = QStringLiteral("cannot read %1: %2").arg(FOptions.TournamentFile, QString::fromUtf8(e.what()));
+            return false;
+        }
+        if (FTournament->Document()->Nodes().Count() == 0) {
+            error = QStringLiteral("%1 holds no XML element").arg(FOptions.TournamentFile);
+            return false;
+        }
+        // A whole document or a Tournament group: its content; any other
+        // file: its top elements.
+        FTournamentContent = FindGroupDeep(FTournament->Document(), QStringLiteral("Tournament"));
+        if (!FTournamentContent)
+            FTournamentContent = FTournament->Document();
+        TFXMCXml reader;
+        if (TXMLNode *settings = reader.GetGroup(FTournamentContent, QStringLiteral("Settings"))) {
+            for (int i = 0; i < settings->Nodes().Count(); ++i) {
+                TXMLNode *setting = settings->Nodes().Items(i);
+                if (reader.GetItemAsInteger(setting, QStringLiteral("ID")) == 1000) {
+                    FTournamentCode = reader.GetItemAsString(setting, QStringLiteral("Value"));
+                    break;
+                }
+            }
+        }
+    }
+    if (!FOptions.JournalFile.isEmpty()) {
+        FJournal.setFileName(FOptions.JournalFile);
+        if (!FJournal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            error = QStringLiteral("cannot open %1").arg(FOptions.JournalFile);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFixtraHost::Journal(const QString &action, TFXMCXml &request)
+{
+    if (!FJournal.isOpen() || !request.XmlRoot())
+        return;
+    TXMLNode *tournament = request.GetGroup(request.GetGroup(request.XmlRoot(), QStringLiteral("Update")),
+                                            QStringLiteral("Tournament"));
+    if (!tournament)
+        return;
+    for (int g = 0; g < tournament->Nodes().Count(); ++g) {
+        TXMLNode *group = tournament->Nodes().Items(g);
+        if (!IsGroup(group))
+            continue;
+        for (int r = 0; r < group->Nodes().Count(); ++r) {
+            TXMLNode *record = group->Nodes().Items(r);
+            if (!IsGroup(record))
+                continue;
+            QJsonObject line;
+            line.insert(QStringLiteral("action"), action);
+            line.insert(QStringLiteral("group"), group->AttributeAsString(u"ID"));
+            line.insert(QStringLiteral("record"), RecordJson(request, record));
+            FJournal.write(QJsonDocument(line).toJson(QJsonDocument::Compact));
+            FJournal.write("\n");
+        }
+    }
+    FJournal.flush();
+}
+
+void TFixtraHost::AddRecordIDs(TFXMCXml &request, TFXMCXml &reply)
+{
+    TXMLNode *tournament = request.GetGroup(request.GetGroup(request.XmlRoot(), QStringLiteral("Update")),
+                                            QStringLiteral("Tournament"));
+    TXMLNode *result = reply.AddGroup(reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result")),
+                                      QStringLiteral("Tournament"));
+    const struct {
+        const char16_t *Group;
+        const char16_t *Child;
+    } kinds[] = {{u"Payments", u"Payment"}, {u"MatchWarnings", u"MatchWarning"}};
+    for (const auto &kind : kinds) {
+        TXMLNode *received = request.GetGroup(tournament, QString::fromUtf16(kind.Group));
+        if (!received)
+            continue;
+        TXMLNode *answered = reply.AddGroup(result, QString::fromUtf16(kind.Group));
+        for (int i = 0; i < received->Nodes().Count(); ++i) {
+            TXMLNode *record = received->Nodes().Items(i);
+            if (!IsGroup(record))
+                continue;
+            TXMLNode *pair = reply.AddGroup(answered, QString::fromUtf16(kind.Child));
+            reply.AddStringItem(pair, QStringLiteral("GUID"), request.GetItemAsString(record, QStringLiteral("GUID")),
+                                false);
+            reply.AddIntegerItem(pair, QStringLiteral("ID"), FNextID++);
+        }
+    }
+}
+
+void TFixtraHost::CopyTournament(TXMLNode *tournament)
+{
+    if (!FTournamentContent)
+        return;
+    for (int i = 0; i < FTournamentContent->Nodes().Count(); ++i) {
+        const TXMLNode *child = FTournamentContent->Nodes().Items(i);
+        CopyNode(child, tournament->Nodes().Add(child->Name));
+    }
+}
+
+QByteArray TFixtraHost::Answer(const QByteArray &requestText, bool &drop)
+{
+    drop = false;
+    ++FRequests;
+    const bool fault = FOptions.Every <= 1 || FRequests % FOptions.Every == 0;
+    if (fault && FOptions.DelayMs > 0)
+        QThread::msleep(FOptions.DelayMs);
+    if (fault && FOptions.Drop) {
+        drop = true;
+        return QByteArray();
+    }
+
+    TFXMCXml request;
+    {
+        QByteArray bytes = requestText;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        request.LoadFromStream(buffer);
+    }
+    if (!request.HasRoot()) {
+        drop = true;
+        return QByteArray();
+    }
+    TXMLNode *action = request.ActionNode();
+    const QString actionID = action ? request.GetItemAsString(action, QStringLiteral("ID")) : QString();
+    const bool passwordRight =
+        action && request.GetItemAsString(action, QStringLiteral("Password")) == FOptions.Password;
+
+    // Replies to callers without the password, and injected failures, carry
+    // neither the host's password nor its tournament code.
+    std::unique_ptr<TFXMCXml> reply;
+    if (!action) {
+        reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
+        reply->AddActionResult(QString(), FXMC_RESULT_ERROR, QStringLiteral("Invalid Action Node"));
+    } else if (fault && FOptions.FailCode != 0) {
+        reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
+        reply->AddActionResult(actionID, FOptions.FailCode, QStringLiteral("Injected failure."));
+    } else if (!passwordRight) {
+        reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
+        reply->AddActionResult(actionID, FXMC_RESULT_WRONG_PASSWORD);
+    } else {
+        reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), FOptions.Password, FTournamentCode);
+        const QString code = request.GetItemAsString(action, QStringLiteral("Unicode"));
+        if (actionID == u"LOGIN" || actionID == u"PING") {
+            reply->AddActionResult(actionID, FXMC_RESULT_OK);
+        } else if (actionID == u"SENDTOURNAMENTINFO") {
+            reply->AddActionResult(actionID, FXMC_RESULT_OK);
+            TXMLNode *result = reply->AddGroup(reply->XmlRoot(), QStringLiteral("Result"));
+            CopyTournament(reply->AddGroup(result, QStringLiteral("Tournament")));
+        } else if (actionID == u"SENDUPDATE") {
+            if (code != FTournamentCode) {
+                reply->AddActionResult(actionID, FXMC_RESULT_WRONG_TOURNAMENT);
+            } else {
+                Journal(actionID, request);
+                reply->AddActionResult(actionID, FXMC_RESULT_OK);
+            }
+        } else if (actionID == u"ADDRECORD") {
+            Journal(actionID, request);
+            reply->AddActionResult(actionID, FXMC_RESULT_OK);
+            AddRecordIDs(request, *reply);
+        } else {
+            reply->AddActionResult(actionID, FXMC_RESULT_ERROR, QStringLiteral("Unknown action."));
+        }
+    }
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    reply->SaveToStream(buffer);
+    return text;
+}
+
+void TFixtraHost::Serve(QTcpSocket &socket)
+{
+    try {
+        QByteArray body;
+        if (ReadFrame(socket, ReadTimeoutMs, ReadTimeoutMs, body) == TFrameStatus::Ok) {
+            bool drop = false;
+            const QByteArray reply = Answer(UnpackFrameBody(body), drop);
+            if (!drop)
+                WriteFrame(socket, PackFrame(reply), ReadTimeoutMs);
+        }
+    } catch (const std::exception &) {
+        // A broken request is not answered.
+    }
+    socket.disconnectFromHost();
+    socket.abort();
+}

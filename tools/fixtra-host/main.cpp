@@ -1,0 +1,105 @@
+// fixtra-host --port N --password P [--address A] [--tournament FILE]
+//             [--journal FILE] [--fail-code C] [--delay-ms MS] [--drop]
+//             [--every N]
+// Listens on A:N (127.0.0.1:9901 by default), prints "listening on PORT"
+// when ready and serves until killed.
+
+#include "tools/fixtra-host/fixtra_host.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool ReadInt(const QCommandLineParser &parser, const QString &name, int min, int &out)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < min) {
+        std::fprintf(stderr, "fixtra-host: --%s needs a number of at least %d\n", qPrintable(name), min);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fixtra-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A stand-in for the Fixtra host on the host link."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("port"), QStringLiteral("TCP port to listen on (0: any free port)."), QStringLiteral("N"),
+         QStringLiteral("9901")},
+        {QStringLiteral("address"), QStringLiteral("Address to listen on."), QStringLiteral("A"),
+         QStringLiteral("127.0.0.1")},
+        {QStringLiteral("password"), QStringLiteral("The password callers must present."), QStringLiteral("P")},
+        {QStringLiteral("tournament"), QStringLiteral("Tournament document answered to SENDTOURNAMENTINFO."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("journal"), QStringLiteral("File that receives one JSON line per uploaded record."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("fail-code"), QStringLiteral("Answer with this result code."), QStringLiteral("C")},
+        {QStringLiteral("delay-ms"), QStringLiteral("Wait this long before answering."), QStringLiteral("MS")},
+        {QStringLiteral("drop"), QStringLiteral("Close the connection without answering.")},
+        {QStringLiteral("every"), QStringLiteral("Apply the faults to every Nth request only."), QStringLiteral("N")},
+    });
+    parser.process(app);
+
+    TFixtraHostOptions options;
+    if (!parser.isSet(QStringLiteral("password"))) {
+        std::fprintf(stderr, "fixtra-host: --password is required\n");
+        return 2;
+    }
+    options.Password = parser.value(QStringLiteral("password"));
+    options.Address = parser.value(QStringLiteral("address"));
+    options.TournamentFile = parser.value(QStringLiteral("tournament"));
+    options.JournalFile = parser.value(QStringLiteral("journal"));
+    options.Drop = parser.isSet(QStringLiteral("drop"));
+    if (!ReadInt(parser, QStringLiteral("port"), 0, options.Port) || options.Port > 65535 ||
+        !ReadInt(parser, QStringLiteral("fail-code"), 0, options.FailCode) ||
+        !ReadInt(parser, QStringLiteral("delay-ms"), 0, options.DelayMs) ||
+        !ReadInt(parser, QStringLiteral("every"), 1, options.Every))
+        return 2;
+
+    QHostAddress address;
+    if (!address.setAddress(options.Address)) {
+        std::fprintf(stderr, "fixtra-host: %s is not an address\n", qPrintable(options.Address));
+        return 2;
+    }
+
+    TFixtraHost host(options);
+    QString error;
+    if (!host.Prepare(error)) {
+        std::fprintf(stderr, "fixtra-host: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    QTcpServer server;
+    if (!server.listen(address, quint16(options.Port))) {
+        std::fprintf(stderr, "fixtra-host: cannot listen on %s:%d: %s\n", qPrintable(options.Address), options.Port,
+                     qPrintable(server.errorString()));
+        return 1;
+    }
+    std::printf("listening on %d\n", int(server.serverPort()));
+    std::fflush(stdout);
+
+    for (;;) {
+        if (!server.waitForNewConnection(-1))
+            continue;
+        while (std::unique_ptr<QTcpSocket> socket{server.nextPendingConnection()})
+            host.Serve(*socket);
+    }
+}
