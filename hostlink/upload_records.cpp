@@ -55,10 +55,16 @@ TXMLNode *AddCourtUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &
 
 TXMLNode *AddPlayerUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player)
 {
-    // Discount, WeightChecked, EntryWeight, Weight, Weight2, CheckedIn,
-    // FirstCheckIn and LastTimeOnCourt follow ID in this order once the
-    // player record carries them.
-    return xml.AddPlayer(tournamentNode, player.ID);
+    TXMLNode *r = xml.AddPlayer(tournamentNode, player.ID);
+    xml.AddFloatItem(r, QStringLiteral("Discount"), player.Discount.ToDouble());
+    xml.AddBooleanItem(r, QStringLiteral("WeightChecked"), player.WeightChecked);
+    xml.AddFloatItem(r, QStringLiteral("EntryWeight"), player.entryWeight);
+    xml.AddFloatItem(r, QStringLiteral("Weight"), player.Weight);
+    xml.AddFloatItem(r, QStringLiteral("Weight2"), player.Weight2);
+    xml.AddBooleanItem(r, QStringLiteral("CheckedIn"), player.CheckedIn);
+    xml.AddBooleanItem(r, QStringLiteral("FirstCheckIn"), player.FirstCheckIn);
+    xml.AddDateTimeItem(r, QStringLiteral("LastTimeOnCourt"), player.LastTimeOnCourt);
+    return r;
 }
 
 TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatchWarning &warning)
@@ -82,7 +88,8 @@ TXMLNode *AddPaymentUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayme
         xml.AddIntegerItem(r, kind == TPaymentUpload::AddRecord ? QStringLiteral("playerID") : QStringLiteral("PlayerID"),
                            payment.Player->ID);
     xml.AddStringItem(r, QStringLiteral("GUID"), payment.GUID);
-    // PaymentDate (DateTime), PaymentType (Integer) and Code (String)
-    // follow GUID once the payment record carries them.
+    xml.AddDateTimeItem(r, QStringLiteral("PaymentDate"), payment.PaymentDate);
+    xml.AddIntegerItem(r, QStringLiteral("PaymentType"), payment.PaymentType);
+    xml.AddStringItem(r, QStringLiteral("Code"), payment.Code);
     return r;
 }

@@ -2,6 +2,7 @@
 // TPayment: a payment of a player or club, and TPayments.
 
 #include "model/currency.h"
+#include "model/datetime.h"
 #include "model/record_base.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ public:
     Currency Amount;
     TPlayer *Player = nullptr;
     TClub *Club = nullptr;
+    TDateTime PaymentDate = 0;
+    int PaymentType = 0;
+    QString Code;
 
     // Takes the payment off its player's and club's lists, reports the
     // deletion and frees it.

@@ -424,13 +424,35 @@ TEST_F(UploadRecords, PaymentPlayerItemIsNamedByTheAction)
     payment.GUID = QStringLiteral("{G}");
     payment.Amount = Currency::FromRaw(-55000);
     payment.Player = &player;
+    payment.PaymentType = 2;
+    payment.Code = QStringLiteral("CASH");
+    payment.PaymentDate = EncodeDate(2024, 5, 17);
+    const QStringList tail = {"ITEM GUID String={G}", "ITEM PaymentDate DateTime=", "ITEM PaymentType Integer=2",
+                              "ITEM Code String=CASH"};
     EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::SendUpdate)),
-              L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM PlayerID Integer=8", "ITEM GUID String={G}"}));
+              L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM PlayerID Integer=8"}) + tail);
     EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::AddRecord)),
-              L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM playerID Integer=8", "ITEM GUID String={G}"}));
+              L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM playerID Integer=8"}) + tail);
     payment.Player = nullptr;
     EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::SendUpdate)),
-              L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM GUID String={G}"}));
+              L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5"}) + tail);
+}
+
+TEST_F(UploadRecords, PlayerCarriesCheckInAndWeights)
+{
+    TPlayer player;
+    player.ID = 8;
+    player.Discount = Currency::FromRaw(25000);
+    player.WeightChecked = true;
+    player.entryWeight = 60;
+    player.Weight = 59.8;
+    player.Weight2 = 0;
+    player.CheckedIn = true;
+    player.FirstCheckIn = false;
+    EXPECT_EQ(Layout(AddPlayerUpload(Xml, Tournament, player)),
+              L({"ITEM ID Integer=8", "ITEM Discount Float=2.5", "ITEM WeightChecked Bool=true",
+                 "ITEM EntryWeight Float=60", "ITEM Weight Float=59.8", "ITEM Weight2 Float=0",
+                 "ITEM CheckedIn Bool=true", "ITEM FirstCheckIn Bool=false"}));
 }
 
 TEST_F(UploadRecords, GroupsStandWhereTheirFirstRecordWasAdded)
