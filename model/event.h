@@ -9,6 +9,7 @@
 #include <QString>
 
 class TLeague;
+class TLeagueScoringFormat;
 
 class TEvent {
 public:
@@ -22,11 +23,19 @@ public:
     TLeague *League = nullptr;
     TEntryList Entries;
     TDrawList Draws;
+    TStageList Stages;
+
+    TLeagueScoringFormat *LeagueScoringFormat() const { return FLeagueScoringFormat; }
+    // Leaves the old format's event list and joins the new one's.
+    void SetLeagueScoringFormat(TLeagueScoringFormat *value);
 
     // The league's name, a blank and the event's name when the league's
     // name differs (ignoring case); else the event's name.
     QString FullName() const;
     bool IsDoubles() const { return EventType == 2; }
+
+private:
+    TLeagueScoringFormat *FLeagueScoringFormat = nullptr;
 };
 
 class TEvents : public TRecordCollection<TEvent> {

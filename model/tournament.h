@@ -217,6 +217,10 @@ public:
     // Fill the standing-rule and statistic vocabularies.
     void InitRules();
     void InitStats();
+    // Sets the sport: its points word, sets, usual winning score, the
+    // standing rules and statistic columns offered for the sport and the
+    // tournament type; then fires OnChangeSport.
+    void InitSport(int aSport, TTournamentType tournamentType);
     // Rebuilds the three filtered lists from the full lists.
     void FilterMatchLists();
 
