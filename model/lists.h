@@ -92,8 +92,6 @@ FX_TYPED_LIST(TPlayerPrizeMoneyList, TPlayerPrizeMoney, GetPrizeMoney, false)
 FX_TYPED_LIST(TEventPrizeMoneyList, TEventPrizeMoney, GetPrizeMoney, false)
 FX_TYPED_LIST(TEventPartList, TEventPart, GetEventPart, false)
 FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
-FX_TYPED_LIST(TStageEntryList, TStageEntry, GetStageEntry, false)
-FX_TYPED_LIST(TStageList, TStage, GetStage, false)
 FX_TYPED_LIST(TLeagueList, TLeague, GetLeague, false)
 FX_TYPED_LIST(TEventSubMatchList, TEventSubMatch, GetEventSubMatch, false)
 FX_TYPED_LIST(TPlayerLevelEntryList, TPlayerLevelEntry, GetPlayerLevelEntry, false)
@@ -130,6 +128,24 @@ public:
     void SortEventOrder();
     // By each entry's final position in the stage (Position1, Position2).
     void SortDrawFinalPosition(TStage *stage);
+};
+
+class TStageEntryList : public TTypedList<TStageEntry> {
+public:
+    TStageEntry *GetStageEntry(int index) const { return Get(index); }
+    // The first stage entry of the entry; null when none.
+    TStageEntry *FindEntry(const TEntry *entry) const;
+    // The first stage entry of the stage; null for no stage or none.
+    TStageEntry *FindStage(const TStage *stage) const;
+    // The first stage entry whose stage has the type; null for 0 or none.
+    TStageEntry *FindStageType(int stageType) const;
+};
+
+class TStageList : public TTypedList<TStage> {
+public:
+    TStage *GetStage(int index) const { return Get(index); }
+    // The first stage of the type; null when none.
+    TStage *ItemByStageType(int stageType) const;
 };
 
 class TDrawList : public TTypedList<TDraw> {

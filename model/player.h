@@ -23,6 +23,8 @@ public:
     TClub *Club = nullptr;
     bool IsPlaying = false;
     bool PlaysPreviousWeek = false;
+    // The weigh-in approved the weight.
+    bool WeightChecked = false;
     int RandomTag = 0;
     TEntryList Entries;
 
