@@ -2,21 +2,7 @@
 // derives from EFXError, which carries a fixed English message.
 #pragma once
 
-#include <stdexcept>
-#include <string>
-
-class QString;
-
-class EFXError : public std::runtime_error
-{
-public:
-    explicit EFXError(const std::string &AMessage);
-    explicit EFXError(const char *AMessage);
-    explicit EFXError(const QString &AMessage);
-
-    // The message as the program shows it.
-    QString Message() const;
-};
+#include "common/fx_error.h"
 
 // Failures of the program's streams ("Invalid seek origin.", "Read header error." ...).
 class EStreamError : public EFXError

@@ -5,21 +5,22 @@
 // its own: the decoder is told how many bytes to produce.
 #pragma once
 
+#include "archive/archive_errors.h"
+
 #include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 class QByteArray;
 class QIODevice;
 
-class ElzhException : public std::runtime_error
+class ElzhException : public EFXError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using EFXError::EFXError;
 };
 
 // One byte per call. The read callback returns false when the source has no

@@ -9,19 +9,20 @@
 // four bytes 00 H L V).
 #pragma once
 
+#include "archive/archive_errors.h"
+
 #include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 
 class QIODevice;
 
 // Raised when the coder's hash table cannot be created.
-class ELzrw1KHCompressor : public std::runtime_error
+class ELzrw1KHCompressor : public EFXError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using EFXError::EFXError;
 };
 
 // Largest source block, and the size of a work buffer that holds any

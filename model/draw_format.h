@@ -1,6 +1,18 @@
 #pragma once
 // TDrawFormat: a draw format, and its collection TDrawFormats.
 
+#include "model/lists.h"
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TDrawFormat, TDrawFormats, -1)
+class TDrawFormat {
+public:
+    int ID = -1;
+    // Kept by TEvent::SetDrawFormat and TLeague::SetDrawFormat.
+    TEventList Events;
+    TLeagueList Leagues;
+};
+
+class TDrawFormats : public TRecordCollection<TDrawFormat> {
+public:
+    using TRecordCollection<TDrawFormat>::TRecordCollection;
+};

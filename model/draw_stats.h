@@ -1,6 +1,6 @@
 #pragma once
-// TDrawStats: the progress counters that a draw and a stage keep of their
-// matches, and TEventStatus, the progress of an event derived from them.
+// The progress of an event, a stage or a draw: TEventStatus and the
+// counters TDrawStats from which it follows.
 
 enum TEventStatus : unsigned char {
     esNoRoster = 0,
@@ -18,14 +18,21 @@ public:
     int Progress = 0;
     // Distinct entries standing on the cells.
     int NumEntriesInDraw = 0;
-    // Real, playable matches, and of those the completed ones.
+    // Real, playable matches; of those the completed ones, those not
+    // completed with and without a play time.
     int NumMatches = 0;
     int NumResults = 0;
-    // Not completed, with and without a play time.
     int NumScheduled = 0;
     int NumNotScheduled = 0;
     // Stage entries of a stage; 0 for a draw.
     int NumEntries = 0;
     // Draws counted: 1 for a draw, the draw count for a stage.
     int NumDraws = 0;
+
+    void Clear() { *this = TDrawStats(); }
+    // Round(100 * NumResults / NumMatches), halves to even; 0 without matches.
+    void CalculateProgress();
 };
+
+// The status that the counters give, the rule that events and stages share.
+TEventStatus DrawStatsToEventStatus(const TDrawStats &stats);

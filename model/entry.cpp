@@ -61,11 +61,15 @@ void TEntry::SetPlayer2(TPlayer *value)
 
 void TEntry::SetEvent(TEvent *value)
 {
-    if (FEvent)
+    if (FEvent) {
         FEvent->Entries.RemoveItem(this);
+        FEvent->UpdateStatus();
+    }
     FEvent = value;
-    if (FEvent)
+    if (FEvent) {
         FEvent->Entries.Add(this);
+        FEvent->UpdateStatus();
+    }
 }
 
 void TEntry::SetRatingSection(TRatingSection *value)
@@ -383,6 +387,12 @@ TDrawFinalPosition *TEntry::StageFinalPosition(const TStage *) const
 {
     // Final positions are recorded with the draws' results.
     return nullptr;
+}
+
+int TEntry::NumMatchesPlayedExclWalkovers() const
+{
+    // The entry's matches to play come with the entry's match queries.
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -137,6 +137,8 @@ public:
     QString Caption(bool showCountry) const;
     // The entry's final-position record in the stage; null when none.
     TDrawFinalPosition *StageFinalPosition(const TStage *stage) const;
+    // Matches with a winner that were neither walkovers nor no-matches.
+    int NumMatchesPlayedExclWalkovers() const;
 
 private:
     bool HasStageOfType(int stageType) const;

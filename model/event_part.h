@@ -3,4 +3,18 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TEventPart, TEventParts, -1)
+class TEvent;
+class TEventScheduleItem;
+
+class TEventPart {
+public:
+    int ID = -1;
+    TEvent *Event = nullptr;
+    // Null while the part is not scheduled.
+    TEventScheduleItem *EventScheduleItem = nullptr;
+};
+
+class TEventParts : public TRecordCollection<TEventPart> {
+public:
+    using TRecordCollection<TEventPart>::TRecordCollection;
+};

@@ -3,4 +3,15 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TEventSchedule, TEventSchedules, -1)
+class TTournamentDay;
+
+class TEventSchedule {
+public:
+    int ID = -1;
+    TTournamentDay *TournamentDay = nullptr;
+};
+
+class TEventSchedules : public TRecordCollection<TEventSchedule> {
+public:
+    using TRecordCollection<TEventSchedule>::TRecordCollection;
+};

@@ -1,6 +1,20 @@
 #pragma once
 // TEventScheduleBlock: a block of the day plan, and its collection TEventScheduleBlocks.
 
+#include "model/lists.h"
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TEventScheduleBlock, TEventScheduleBlocks, -1)
+class TEventSchedule;
+
+class TEventScheduleBlock {
+public:
+    int ID = -1;
+    TEventSchedule *EventSchedule = nullptr;
+    // Kept by TEvent::SetBlock.
+    TEventList Events;
+};
+
+class TEventScheduleBlocks : public TRecordCollection<TEventScheduleBlock> {
+public:
+    using TRecordCollection<TEventScheduleBlock>::TRecordCollection;
+};

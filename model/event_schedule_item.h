@@ -1,6 +1,20 @@
 #pragma once
 // TEventScheduleItem: a start time of the day plan, and its collection TEventScheduleItems.
 
+#include "model/datetime.h"
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TEventScheduleItem, TEventScheduleItems, -1)
+class TEventScheduleBlock;
+
+class TEventScheduleItem {
+public:
+    int ID = -1;
+    // Time of day.
+    TDateTime StartTime = 0;
+    TEventScheduleBlock *Block = nullptr;
+};
+
+class TEventScheduleItems : public TRecordCollection<TEventScheduleItem> {
+public:
+    using TRecordCollection<TEventScheduleItem>::TRecordCollection;
+};

@@ -2,17 +2,15 @@
 // The one base of the program's own exception classes, and the list error
 // that the typed lists raise for an index out of range.
 
-#include <stdexcept>
+#include "common/fx_error.h"
+
 #include <string>
 
-class EFxError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using EFxError = EFXError;
 
 class EListError : public EFxError {
 public:
-    using EFxError::EFxError;
+    using EFXError::EFXError;
     // "List index out of bounds (%d)"
     static EListError IndexOutOfBounds(int index)
     {

@@ -20,3 +20,13 @@ int TPlayer::EventRanking(const TEvent *) const
 {
     return 0;
 }
+
+double TPlayer::EventRating(const TEvent *) const
+{
+    return 0;
+}
+
+TPlayerLevel *TPlayer::EventLevel(const TEvent *) const
+{
+    return nullptr;
+}

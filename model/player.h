@@ -2,6 +2,7 @@
 // TPlayer: a player (PlayerType 1) or a team (PlayerType 2), and the
 // collection TPlayers that holds either kind.
 
+#include "model/datetime.h"
 #include "model/lists.h"
 #include "model/record_base.h"
 
@@ -10,6 +11,8 @@
 class TCountry;
 class TClub;
 class TEvent;
+class TLeague;
+class TPlayerLevel;
 
 class TPlayer {
 public:
@@ -23,10 +26,17 @@ public:
     TClub *Club = nullptr;
     bool IsPlaying = false;
     bool PlaysPreviousWeek = false;
-    // The weigh-in approved the weight.
-    bool WeightChecked = false;
     int RandomTag = 0;
     TEntryList Entries;
+    // Date of birth; 0 when not given.
+    TDateTime DateOfBirth = 0;
+    // Weights in kilograms: given with the entry, at the first and at the
+    // second weigh-in; exactly 0 means not recorded.
+    double entryWeight = 0;
+    double Weight = 0;
+    double Weight2 = 0;
+    // The weigh-in approved the weight.
+    bool WeightChecked = false;
 
     // Family name, ", ", then first and middle names, trimmed.
     QString LFName() const;
@@ -36,6 +46,21 @@ public:
     double FindPlayerRating(int ratingType, int matchType) const;
     // The ranking in the event; 0 when unranked.
     int EventRanking(const TEvent *event) const;
+    // The rating and the level that count in the event; 0 / null when none.
+    double EventRating(const TEvent *event) const;
+    TPlayerLevel *EventLevel(const TEvent *event) const;
+
+    // Judo weigh-in (model/judo_weights.cpp); none of these changes the model.
+    // Weight2, else Weight, else entryWeight: only an exact 0 falls through.
+    double CurrentWeight() const;
+    // The league whose gender and age window fit; null when none.
+    TLeague *CalculateJudoLeague() const;
+    // The tightest weight class of the league that holds the current weight;
+    // null for no league or when none fits.
+    TEvent *CalculateJudoEvent(const TLeague *league) const;
+    // The weight class in the player's own league; null without gender,
+    // date of birth, weight or league.
+    TEvent *CalculateJudoEvent() const;
 };
 
 class TPlayers : public TRecordCollection<TPlayer> {

@@ -3,4 +3,16 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TPlayerLevel, TPlayerLevels, -1)
+#include <QString>
+
+class TPlayerLevel {
+public:
+    int ID = -1;
+    QString Name;
+    int LevelType = 0;
+};
+
+class TPlayerLevels : public TRecordCollection<TPlayerLevel> {
+public:
+    using TRecordCollection<TPlayerLevel>::TRecordCollection;
+};

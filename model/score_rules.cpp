@@ -337,25 +337,3 @@ int WinnerFromPoints(const TScore &score, int &total1, int &total2)
         return 3;
     return 0;
 }
-
-TEventStatus DrawStatsToEventStatus(const TDrawStats &stats)
-{
-    if (stats.NumMatches > 0) {
-        if (stats.NumEntriesInDraw == 0)
-            return esNoPlayersInDraw;
-        if (stats.NumResults == stats.NumMatches)
-            return esFinished;
-        if (stats.NumScheduled == 0 && stats.NumResults == 0)
-            return esNoSchedule;
-        if (stats.NumNotScheduled == 0)
-            return esScheduled;
-        if (stats.NumNotScheduled > 0 && (stats.NumScheduled > 0 || stats.NumResults > 0))
-            return esPartialSchedule;
-        return esNoRoster;
-    }
-    if (stats.NumEntries > 0 && stats.NumDraws < 1)
-        return esNoDraws;
-    if (stats.NumEntries > 0)
-        return esNoPlayersInDraw;
-    return esNoRoster;
-}

@@ -1,7 +1,8 @@
 #pragma once
 // What a finished set looks like in each sport, when enough sets are won,
 // how a walkover or retirement becomes a complete score for statistics and
-// who won a score. The sport and points type are the current tournament's.
+// who won a score (the event status of draw statistics,
+// DrawStatsToEventStatus, is in model/draw_stats.h). The sport and points type are the current tournament's.
 // A null format stands for the tournament's number of sets, set type 0 and
 // its usual winning score.
 
@@ -28,4 +29,3 @@ int WinnerFromScore(const TScore &score, const TScoringFormat *format);
 int WinnerFromSets(const TScore &score, const TScoringFormat *format);
 // Sums each side over the sets where either side scored.
 int WinnerFromPoints(const TScore &score, int &total1, int &total2);
-TEventStatus DrawStatsToEventStatus(const TDrawStats &stats);

@@ -277,15 +277,6 @@ void TLeagueScoringFormat::DetachEvents()
 // ---------------------------------------------------------------------------
 // The writers of the records that name a format keep the format's lists.
 
-void TEvent::SetLeagueScoringFormat(TLeagueScoringFormat *value)
-{
-    if (FLeagueScoringFormat)
-        FLeagueScoringFormat->Events.RemoveItem(this);
-    FLeagueScoringFormat = value;
-    if (FLeagueScoringFormat)
-        FLeagueScoringFormat->Events.Add(this);
-}
-
 void TStage::SetScoringFormat(TScoringFormat *value)
 {
     if (FScoringFormat)

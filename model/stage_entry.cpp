@@ -97,11 +97,3 @@ TStageEntry *TStageEntryList::FindStageType(int stageType) const
             return se;
     return nullptr;
 }
-
-TStage *TStageList::ItemByStageType(int stageType) const
-{
-    for (TStage *s : *this)
-        if (s->StageType == stageType)
-            return s;
-    return nullptr;
-}

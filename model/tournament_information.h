@@ -2,6 +2,7 @@
 // TTournamentInformation: information records of the tournament (type 1
 // the tournament, 2 men, 3 women), and TTournamentInformations.
 
+#include "model/lists.h"
 #include "model/record_base.h"
 
 #include <QString>
@@ -12,6 +13,9 @@ public:
     QString TournamentID;
     QString TournamentName;
     int TournamentInformationType = 0;
+    int PrizeMoney = 0;
+    // Kept by TEvent::SetTournamentInformation.
+    TEventList Events;
 };
 
 class TTournamentInformations : public TRecordCollection<TTournamentInformation> {

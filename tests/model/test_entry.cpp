@@ -44,8 +44,7 @@ protected:
     {
         TStage *s = T.Stages->Add();
         s->StageType = stageType;
-        s->Event = event;
-        event->Stages.Add(s);
+        s->SetEvent(event);
         return s;
     }
     static std::pair<QString, QString> Pair(const TEntry *e)

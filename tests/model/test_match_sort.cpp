@@ -184,7 +184,7 @@ TEST_F(MatchSortTest, KeyChains)
              TLeague *league = T.Leagues->Add();
              league->Name = "Z-League";
              TEvent *inLeague = NewEvent(1, "A");
-             inLeague->League = league;
+             inLeague->SetLeague(league);
              TEvent *plain = NewEvent(2, "B");
              TMatch *m1 = NewMatch(1, NewDraw(1, "", inLeague));
              TMatch *m2 = NewMatch(2, NewDraw(2, "", plain));

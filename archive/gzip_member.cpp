@@ -1,0 +1,308 @@
+#include "archive/gzip_member.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr uint8_t ID1 = 0x1F;
+constexpr uint8_t ID2 = 0x8B;
+constexpr uint8_t CMDeflate = 8;
+constexpr uint8_t FHCRC = 2;
+constexpr uint8_t FEXTRA = 4;
+constexpr uint8_t FNAME = 8;
+constexpr uint8_t FCOMMENT = 16;
+constexpr uint8_t FReserved = 32 | 64 | 128;
+
+constexpr qint64 InputBlock = 32768;
+// Members are mostly small messages: a modest buffer, refilled as often
+// as needed, serves big ones as well.
+constexpr size_t OutputBuffer = 65536;
+constexpr double UnixEpochDays = 25569.0; // 1970-01-01 in days since 1899-12-30
+
+[[noreturn]] void DataError()
+{
+    throw EZDecompressionError("Data error");
+}
+
+// Code page 1252, bytes 0x80..0x9F (unassigned bytes as the C1 control).
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// A header text in code page 1252, without NUL characters (a NUL would
+// end the field early and shift everything after it).
+QByteArray AnsiBytes(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == 0)
+            continue;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += char(c);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (Cp1252High[k] == c) {
+                mapped = char(0x80 + k);
+                break;
+            }
+        out += mapped;
+    }
+    return out;
+}
+
+QChar AnsiChar(uint8_t b)
+{
+    return QChar((b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : char16_t(b));
+}
+
+void PutLE32(QByteArray &out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+uint32_t GetLE32(const unsigned char *p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void WriteAll(QIODevice &dest, const char *data, qint64 size)
+{
+    if (size > 0 && dest.write(data, size) != size)
+        throw EZCompressionError("Stream write error");
+}
+
+// Reads up to n bytes, as many as the device has.
+qint64 ReadUpTo(QIODevice &device, char *buffer, qint64 n)
+{
+    qint64 got = 0;
+    while (got < n) {
+        const qint64 r = device.read(buffer + got, n - got);
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+uint32_t UnixTime(double dateTime)
+{
+    if (dateTime == 0 || !std::isfinite(dateTime))
+        return 0;
+    const double secs = std::round((dateTime - UnixEpochDays) * 86400.0);
+    if (secs < 0 || secs > 4294967295.0)
+        return 0; // not representable in the 32-bit field
+    return uint32_t(secs);
+}
+
+// A text field of the header: bytes up to a zero byte or the end.
+QString ReadZeroTerminated(QIODevice &source)
+{
+    QString out;
+    char c;
+    while (source.getChar(&c) && c != 0)
+        out += AnsiChar(uint8_t(c));
+    return out;
+}
+
+struct Buffers {
+    std::unique_ptr<char[]> In = std::make_unique_for_overwrite<char[]>(size_t(InputBlock));
+    std::unique_ptr<char[]> Out = std::make_unique_for_overwrite<char[]>(OutputBuffer);
+};
+
+struct Deflater {
+    z_stream Z{};
+    bool Open = false;
+    ~Deflater()
+    {
+        if (Open)
+            deflateEnd(&Z);
+    }
+};
+
+struct Inflater {
+    z_stream Z{};
+    bool Open = false;
+    ~Inflater()
+    {
+        if (Open)
+            inflateEnd(&Z);
+    }
+};
+
+} // namespace
+
+void GZipCompress(QIODevice &source, QIODevice &dest)
+{
+    GZipCompress(source, dest, QString(), QString(), 0);
+}
+
+void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, const QString &comment,
+                  double dateTime)
+{
+    QByteArray header;
+    header += char(ID1);
+    header += char(ID2);
+    header += char(CMDeflate);
+    uint8_t flags = 0;
+    if (!fileName.isEmpty())
+        flags |= FNAME;
+    if (!comment.isEmpty())
+        flags |= FCOMMENT;
+    header += char(flags);
+    PutLE32(header, UnixTime(dateTime));
+    header += char(0); // XFL
+    header += char(0); // OS
+    if (flags & FNAME) {
+        header += AnsiBytes(fileName);
+        header += char(0);
+    }
+    if (flags & FCOMMENT) {
+        header += AnsiBytes(comment);
+        header += char(0);
+    }
+    WriteAll(dest, header.constData(), header.size());
+
+    Deflater d;
+    if (deflateInit2(&d.Z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EZCompressionError(zError(Z_MEM_ERROR));
+    d.Open = true;
+
+    // One pass over the source from its position: the CRC-32 and the size
+    // count exactly the bytes that are deflated.
+    Buffers buf;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    uint64_t total = 0;
+    int flush = Z_NO_FLUSH;
+    do {
+        const qint64 n = ReadUpTo(source, buf.In.get(), InputBlock);
+        if (n < InputBlock)
+            flush = Z_FINISH;
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(buf.In.get()), uInt(n));
+        total += uint64_t(n);
+        d.Z.next_in = reinterpret_cast<Bytef *>(buf.In.get());
+        d.Z.avail_in = uInt(n);
+        do {
+            d.Z.next_out = reinterpret_cast<Bytef *>(buf.Out.get());
+            d.Z.avail_out = uInt(OutputBuffer);
+            const int ret = deflate(&d.Z, flush);
+            if (ret == Z_STREAM_ERROR)
+                throw EZCompressionError(zError(ret));
+            WriteAll(dest, buf.Out.get(), qint64(OutputBuffer - d.Z.avail_out));
+        } while (d.Z.avail_out == 0);
+    } while (flush != Z_FINISH);
+
+    QByteArray trailer;
+    PutLE32(trailer, uint32_t(crc));
+    PutLE32(trailer, uint32_t(total & 0xFFFFFFFFu));
+    WriteAll(dest, trailer.constData(), trailer.size());
+}
+
+void GZipDecompress(QIODevice &source, QIODevice &dest, qint64 maxSize)
+{
+    QString fileName, comment;
+    double dateTime = 0;
+    GZipDecompress(source, dest, fileName, comment, dateTime, maxSize);
+}
+
+void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime,
+                    qint64 maxSize)
+{
+    fileName.clear();
+    comment.clear();
+    dateTime = 0;
+
+    unsigned char header[10];
+    if (ReadUpTo(source, reinterpret_cast<char *>(header), 10) != 10)
+        DataError();
+    if (header[0] != ID1 || header[1] != ID2 || header[2] != CMDeflate || (header[3] & FReserved))
+        DataError();
+    const uint8_t flags = header[3];
+    const uint32_t mtime = GetLE32(header + 4);
+    if (mtime != 0)
+        dateTime = UnixEpochDays + double(mtime) / 86400.0;
+
+    if (flags & FEXTRA) {
+        unsigned char len[2];
+        if (ReadUpTo(source, reinterpret_cast<char *>(len), 2) != 2)
+            DataError();
+        source.skip(qint64(len[0]) | qint64(len[1]) << 8);
+    }
+    if (flags & FNAME)
+        fileName = ReadZeroTerminated(source);
+    if (flags & FCOMMENT)
+        comment = ReadZeroTerminated(source);
+    if (flags & FHCRC)
+        source.skip(2);
+
+    char probe;
+    if (source.peek(&probe, 1) != 1)
+        DataError(); // no compressed data
+
+    Inflater inf;
+    if (inflateInit2(&inf.Z, -15) != Z_OK)
+        throw EZDecompressionError(zError(Z_MEM_ERROR));
+    inf.Open = true;
+
+    Buffers buf;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
+    bool inputEnded = false;
+    int ret = Z_OK;
+    while (ret != Z_STREAM_END) {
+        if (inf.Z.avail_in == 0) {
+            const qint64 n = ReadUpTo(source, buf.In.get(), InputBlock);
+            inputEnded = n == 0;
+            inf.Z.next_in = reinterpret_cast<Bytef *>(buf.In.get());
+            inf.Z.avail_in = uInt(n);
+        }
+        do {
+            inf.Z.next_out = reinterpret_cast<Bytef *>(buf.Out.get());
+            inf.Z.avail_out = uInt(OutputBuffer);
+            ret = inflate(&inf.Z, Z_NO_FLUSH);
+            if (ret == Z_NEED_DICT)
+                ret = Z_DATA_ERROR;
+            if (ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR)
+                throw EZDecompressionError(zError(ret));
+            const qint64 have = qint64(OutputBuffer - inf.Z.avail_out);
+            if (have > maxSize - total)
+                DataError(); // inflates beyond what a member may hold
+            if (have > 0 && dest.write(buf.Out.get(), have) != have)
+                throw EZDecompressionError("Stream write error");
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(buf.Out.get()), uInt(have));
+            total += have;
+        } while (inf.Z.avail_out == 0 && ret != Z_STREAM_END);
+        if (ret != Z_STREAM_END && inputEnded)
+            DataError(); // the deflate stream ends before its last block
+    }
+
+    // The trailer follows the compressed data: first what the inflater
+    // read ahead, then the rest from the source.
+    unsigned char trailer[8];
+    qint64 have = qMin<qint64>(inf.Z.avail_in, 8);
+    memcpy(trailer, inf.Z.next_in, size_t(have));
+    const qint64 surplus = qint64(inf.Z.avail_in) - have;
+    if (have < 8)
+        have += ReadUpTo(source, reinterpret_cast<char *>(trailer) + have, 8 - have);
+    else if (surplus > 0 && !source.isSequential())
+        source.seek(source.pos() - surplus); // leave the source just after the member
+    if (have < 8)
+        DataError();
+    if (GetLE32(trailer) != uint32_t(crc) || GetLE32(trailer + 4) != uint32_t(uint64_t(total) & 0xFFFFFFFFu))
+        DataError();
+}

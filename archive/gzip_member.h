@@ -1,0 +1,39 @@
+#pragma once
+// One gzip member (RFC 1952) written from a stream and read back into a
+// stream: the body of every host-link frame. The writer puts a 10-byte
+// header (optionally a file name and a comment), raw deflate at zlib's
+// default level, then CRC-32 and size; the reader checks the header, the
+// CRC-32 and the size, and fails with EZDecompressionError "Data error"
+// on anything it does not accept.
+//
+// Each call has its own buffers and zlib stream, so threads may write and
+// read members at the same time, each with its own devices.
+
+#include <QtGlobal>
+
+#include "archive/archive_errors.h"
+
+class QIODevice;
+class QString;
+
+// A member that would inflate to more than this fails like a damaged one.
+constexpr qint64 GZipDefaultMaxSize = 256LL * 1024 * 1024;
+
+// Writes one member holding source from its position to its end at dest's
+// position; no file name, no comment, MTIME 0. Afterwards source stands at
+// its end and dest just after the member.
+void GZipCompress(QIODevice &source, QIODevice &dest);
+// The same with a file name and a comment (left out when empty; written in
+// code page 1252) and a modification time (days since 1899-12-30 taken as
+// UTC; 0 writes MTIME 0).
+void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, const QString &comment,
+                  double dateTime);
+
+// Reads one member from source at its position and appends the inflated
+// bytes at dest's position. Bytes inflated before a failed check stay in
+// dest. Afterwards source stands just after the member.
+void GZipDecompress(QIODevice &source, QIODevice &dest, qint64 maxSize = GZipDefaultMaxSize);
+// The same, also giving the file name and comment (empty when absent) and
+// MTIME as a date and time (0 when MTIME is 0).
+void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime,
+                    qint64 maxSize = GZipDefaultMaxSize);

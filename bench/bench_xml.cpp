@@ -1,0 +1,158 @@
+// Parsing and writing a tournament-sized typed document (about 20 MB:
+// a DRAVOXML root with thousands of player and match groups of items),
+// with pugixml on the same bytes for comparison.
+#include "xml/dravo_xml.h"
+#include "xml/simple_xml.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QByteArray>
+
+#ifdef FX_HAVE_PUGIXML
+#include <pugixml.hpp>
+#endif
+
+#include <string>
+
+namespace {
+
+// The host's tournament document in shape: settings, players and matches,
+// each record a GROUP of typed ITEMs; records players and as many matches.
+QByteArray BuildDocument(int records)
+{
+    TDravoXml x(1033);
+    TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
+    TXMLNode *header = x.AddGroup(root, "Header");
+    x.AddStringItem(header, "Action", "REPLY");
+    x.AddIntegerItem(header, "Result", 1);
+    TXMLNode *tournament = x.AddGroup(root, "Tournament");
+    TXMLNode *settings = x.AddGroup(tournament, "Settings");
+    for (int i = 1000; i < 1100; ++i)
+        x.AddStringItem(settings, QString::number(i), "Setting value " + QString::number(i));
+    TXMLNode *players = x.AddGroup(tournament, "Players");
+    TXMLNode *matches = x.AddGroup(tournament, "Matches");
+    const double day = 45400;
+    for (int n = 0; n < records; ++n) {
+        TXMLNode *p = x.AddGroup(players, "Player");
+        x.AddIntegerItem(p, "ID", n + 1);
+        x.AddStringItem(p, "FirstName", "Jan & Piet");
+        x.AddStringItem(p, "LastName", "de Vries-" + QString::number(n));
+        x.AddIntegerItem(p, "ClubID", n % 250);
+        x.AddStringItem(p, "Country", "NED");
+        x.AddFloatItem(p, "Weight", 60.5 + (n % 40) * 0.1);
+        x.AddBooleanItem(p, "Present", n % 3 == 0);
+        x.AddDateTimeItem(p, "BirthDate", 36000 + n % 5000);
+
+        TXMLNode *m = x.AddGroup(matches, "Match");
+        x.AddIntegerItem(m, "ID", n + 1);
+        x.AddIntegerItem(m, "DrawID", n / 64);
+        x.AddIntegerItem(m, "PlanningNr", 1000 + n % 64);
+        x.AddIntegerItem(m, "Player1ID", n + 1);
+        x.AddIntegerItem(m, "Player2ID", (n * 7) % 40000 + 1);
+        x.AddIntegerItem(m, "Winner", n % 3);
+        x.AddIntegerItem(m, "CourtID", n % 12);
+        x.AddDateTimeItem(m, "PlannedTime", day + (n % 600) / 1440.0);
+        x.AddStringItem(m, "Score", "10-0");
+        TXMLNode *sets = x.AddGroup(m, "Sets");
+        TXMLNode *set = x.AddGroup(sets, "Set");
+        x.AddIntegerItem(set, "Team1", 10);
+        x.AddIntegerItem(set, "Team2", 0);
+    }
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    x.SaveToStream(out);
+    return out.data();
+}
+
+// About 20 MB: the record count scaled from a small sample.
+const QByteArray &Document()
+{
+    static const QByteArray bytes = [] {
+        const qsizetype sample = BuildDocument(1000).size();
+        return BuildDocument(int(20.0e6 / double(sample) * 1000));
+    }();
+    return bytes;
+}
+
+void BM_ParseStream(benchmark::State &state)
+{
+    const QByteArray &bytes = Document();
+    for (auto _ : state) {
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        TSimpleXML doc;
+        doc.LoadFromStream(in);
+        benchmark::DoNotOptimize(doc.Document()->Nodes().Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_ParseStream)->Unit(benchmark::kMillisecond);
+
+void BM_ParseString(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8(Document().mid(3));
+    for (auto _ : state) {
+        TSimpleXML doc;
+        doc.LoadFromString(text);
+        benchmark::DoNotOptimize(doc.Document()->Nodes().Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * Document().size());
+}
+BENCHMARK(BM_ParseString)->Unit(benchmark::kMillisecond);
+
+void BM_WriteStream(benchmark::State &state)
+{
+    QBuffer in;
+    in.setData(Document());
+    in.open(QIODevice::ReadOnly);
+    TSimpleXML doc;
+    doc.LoadFromStream(in);
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::ReadWrite);
+        doc.SaveToStream(out);
+        benchmark::DoNotOptimize(out.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * Document().size());
+}
+BENCHMARK(BM_WriteStream)->Unit(benchmark::kMillisecond);
+
+#ifdef FX_HAVE_PUGIXML
+void BM_PugixmlParse(benchmark::State &state)
+{
+    const QByteArray &bytes = Document();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        benchmark::DoNotOptimize(r.status);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
+
+struct StringWriter : pugi::xml_writer {
+    std::string Out;
+    void write(const void *data, size_t size) override { Out.append(static_cast<const char *>(data), size); }
+};
+
+void BM_PugixmlWrite(benchmark::State &state)
+{
+    const QByteArray &bytes = Document();
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    for (auto _ : state) {
+        StringWriter w;
+        doc.save(w, "", pugi::format_raw | pugi::format_write_bom);
+        benchmark::DoNotOptimize(w.Out.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_PugixmlWrite)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,143 @@
+#include "model/stage.h"
+
+#include "model/draw.h"
+#include "model/entry.h"
+#include "model/event.h"
+#include "model/list_sort.h"
+#include "model/match.h"
+#include "model/stage_entry.h"
+#include "model/tournament.h"
+#include "model/transaction.h"
+
+#include <algorithm>
+#include <set>
+
+// ---------------------------------------------------------------------------
+// TStage
+
+void TStage::SetEvent(TEvent *value)
+{
+    if (FEvent)
+        FEvent->Stages.RemoveItem(this);
+    FEvent = value;
+    if (FEvent)
+        FEvent->Stages.Add(this);
+}
+
+namespace {
+// The counters of one draw: its real matches (both sides fed) and the
+// distinct entries on its cells.
+void AddDrawCounters(const TDraw *draw, TDrawStats &stats)
+{
+    std::set<const TEntry *> entries;
+    for (const TMatch *m : draw->Matches) {
+        if (m->Entry())
+            entries.insert(m->Entry());
+        if (!m->Source1 || !m->Source2)
+            continue;
+        ++stats.NumMatches;
+        if (m->Completed())
+            ++stats.NumResults;
+        else if (m->PlayTime() != 0)
+            ++stats.NumScheduled;
+        else
+            ++stats.NumNotScheduled;
+    }
+    stats.NumEntriesInDraw += static_cast<int>(entries.size());
+}
+}  // namespace
+
+void TStage::CalculateStats()
+{
+    DrawStats.Clear();
+    DrawStats.NumEntries = StageEntries.Count();
+    DrawStats.NumDraws = Draws.Count();
+    for (const TDraw *d : Draws)
+        AddDrawCounters(d, DrawStats);
+    DrawStats.CalculateProgress();
+    FStatus = DrawStatsToEventStatus(DrawStats);
+}
+
+void TStage::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->Transaction && t->Transaction->InTransaction())
+        t->Transaction->StageListSave.Add(this);
+    else if (t->OnSaveStage)
+        t->OnSaveStage(this);
+}
+
+void TStage::Delete()
+{
+    SetEvent(nullptr);
+    TTournament *t = CurrentTournament;
+    TDravoTransaction *batch = t && t->Transaction && t->Transaction->InTransaction() ? t->Transaction.get() : nullptr;
+    while (TStageEntry *se = StageEntries.First()) {
+        se->Delete();
+        StageEntries.RemoveAll(se);
+    }
+    // No scoring format keeps pointing at the freed stage.
+    SetScoringFormat(nullptr);
+    SetScoringFormatCons(nullptr);
+    if (!t)
+        return;
+    // No draw keeps pointing at the freed stage.
+    for (TDraw *d : *t->Draws)
+        if (d->Stage == this)
+            d->Stage = nullptr;
+    if (t->Transaction)
+        t->Transaction->StageListSave.RemoveAll(this);
+    if (batch) {
+        auto &ids = batch->StageListDelete;
+        if (std::find(ids.begin(), ids.end(), ID) == ids.end())
+            ids.push_back(ID);
+    } else if (t->OnDeleteStage) {
+        t->OnDeleteStage(this);
+    }
+    t->Stages->Remove(this);  // frees this stage
+}
+
+// ---------------------------------------------------------------------------
+// TStageList
+
+TStage *TStageList::ItemByStageType(int stageType) const
+{
+    for (TStage *s : *this)
+        if (s->StageType == stageType)
+            return s;
+    return nullptr;
+}
+
+int TStageList::NewStageOrder() const
+{
+    int highest = 0;
+    for (const TStage *s : *this)
+        if (s->StageType != 9998 && s->StageType != 9999)
+            highest = std::max(highest, s->DisplayOrder);
+    return std::max(highest + 1, 1);
+}
+
+void TStageList::Sort()
+{
+    ListExchangeSort(*this, [](const TStage *a, const TStage *b) {
+        const int ea = a->Event() ? a->Event()->SortOrder : 0;
+        const int eb = b->Event() ? b->Event()->SortOrder : 0;
+        if (ea != eb)
+            return ea < eb ? -1 : 1;
+        return (a->DisplayOrder > b->DisplayOrder) - (a->DisplayOrder < b->DisplayOrder);
+    });
+}
+
+TStage *TStageList::LastStage(bool ignoreNoDraws) const
+{
+    for (TStage *s : *this) {
+        if (!s->CanHaveDraws() || s->StageType == 5 || s->StageType == 6 || s->StageType == 9)
+            continue;
+        if (ignoreNoDraws && s->Draws.Count() == 0)
+            continue;
+        return s;
+    }
+    return nullptr;
+}

@@ -1,0 +1,261 @@
+// gzip members: the bytes written, every rejection of the reader, and
+// interoperability with the system's gzip.
+#include "archive/gzip_member.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDate>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+#include <zlib.h>
+
+namespace {
+
+QByteArray Compress(const QByteArray &data, const QString &name = QString(), const QString &comment = QString(),
+                    double dateTime = 0)
+{
+    QBuffer src;
+    src.setData(data);
+    src.open(QIODevice::ReadOnly);
+    QBuffer dst;
+    dst.open(QIODevice::ReadWrite);
+    GZipCompress(src, dst, name, comment, dateTime);
+    EXPECT_TRUE(src.atEnd());
+    EXPECT_EQ(dst.pos(), dst.size());
+    return dst.data();
+}
+
+struct Inflated {
+    QByteArray Data;
+    QString Error; // empty: success
+    QString Name, Comment;
+    double DateTime = -1;
+};
+
+Inflated Decompress(const QByteArray &member, qint64 maxSize = GZipDefaultMaxSize)
+{
+    QBuffer src;
+    src.setData(member);
+    src.open(QIODevice::ReadOnly);
+    QBuffer dst;
+    dst.open(QIODevice::ReadWrite);
+    Inflated out;
+    try {
+        GZipDecompress(src, dst, out.Name, out.Comment, out.DateTime, maxSize);
+    } catch (const EZDecompressionError &e) {
+        out.Error = QString::fromUtf8(e.what());
+    }
+    out.Data = dst.data();
+    return out;
+}
+
+void PutLE32(QByteArray &b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+double UnixDays(qint64 secs)
+{
+    return 25569.0 + double(secs) / 86400.0;
+}
+
+TEST(GZipMember, EmptySourceGivesTwentyBytes)
+{
+    const QByteArray member = Compress(QByteArray());
+    EXPECT_EQ(member, QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00",
+                                 20));
+    const Inflated back = Decompress(member);
+    EXPECT_EQ(back.Error, "");
+    EXPECT_TRUE(back.Data.isEmpty());
+    EXPECT_EQ(back.DateTime, 0);
+}
+
+TEST(GZipMember, HeaderTrailerAndRoundTrip)
+{
+    QByteArray data;
+    for (int i = 0; i < 300000; ++i)
+        data += char('A' + (i * 7 + i / 13) % 26);
+    const QByteArray member = Compress(data);
+    EXPECT_TRUE(member.startsWith(QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x00", 10)));
+    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+    QByteArray trailer(8, 0);
+    PutLE32(trailer, 0, crc);
+    PutLE32(trailer, 4, uint32_t(data.size()));
+    EXPECT_TRUE(member.endsWith(trailer));
+    const Inflated back = Decompress(member);
+    EXPECT_EQ(back.Error, "");
+    EXPECT_EQ(back.Data, data);
+}
+
+TEST(GZipMember, SourceIsTakenFromItsPositionAndDestAppendedAtItsPosition)
+{
+    QBuffer src;
+    src.setData("skipped:payload");
+    src.open(QIODevice::ReadOnly);
+    src.seek(8);
+    QBuffer dst;
+    dst.open(QIODevice::ReadWrite);
+    dst.write("prefix");
+    GZipCompress(src, dst);
+    QByteArray member = dst.data().mid(6);
+    EXPECT_EQ(Decompress(member).Data, "payload");
+
+    // Decompressing appends at the destination's position and leaves the
+    // source just after the member.
+    QBuffer in;
+    in.setData(member + "tail");
+    in.open(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    out.write("old:");
+    GZipDecompress(in, out);
+    EXPECT_EQ(out.data(), "old:payload");
+    EXPECT_EQ(in.pos(), member.size());
+}
+
+TEST(GZipMember, NameCommentAndDate)
+{
+    const QString name = QString::fromUtf8("caf\xC3\xA9.xml");
+    const double oneSecond = UnixDays(1);
+    const QByteArray member = Compress("x", name, "note", oneSecond);
+    EXPECT_EQ(uint8_t(member[3]), 24);
+    EXPECT_EQ(member.mid(4, 4), QByteArray("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(member.mid(10, 9), QByteArray("caf\xE9.xml\0", 9)); // code page 1252
+    const Inflated back = Decompress(member);
+    EXPECT_EQ(back.Error, "");
+    EXPECT_EQ(back.Data, "x");
+    EXPECT_EQ(back.Name, name);
+    EXPECT_EQ(back.Comment, "note");
+    EXPECT_NEAR(back.DateTime, oneSecond, 1e-9);
+
+    const double day = double(QDate(1899, 12, 30).daysTo(QDate(2024, 5, 17))) + 0.5;
+    const Inflated dated = Decompress(Compress("y", QString(), QString(), day));
+    EXPECT_NEAR(dated.DateTime, day, 1.0 / 86400);
+    EXPECT_EQ(uint8_t(Compress("y", QString(), "c")[3]), 16);
+    EXPECT_EQ(Compress("z", QString(), QString(), 1.0).mid(4, 4), QByteArray(4, 0)); // before 1970: no time
+}
+
+TEST(GZipMember, OptionalHeaderFieldsAreSkipped)
+{
+    const QByteArray plain = Compress("hello");
+    QByteArray member = plain.left(10);
+    member[3] = char(2 | 4 | 1); // FHCRC, FEXTRA, FTEXT
+    member += QByteArray("\x03\x00" "abc", 5);
+    member += QByteArray("\x12\x34", 2);
+    member += plain.mid(10);
+    const Inflated back = Decompress(member);
+    EXPECT_EQ(back.Error, "");
+    EXPECT_EQ(back.Data, "hello");
+}
+
+TEST(GZipMember, Rejections)
+{
+    const QByteArray good = Compress("some data to keep");
+    auto with = [&](int at, char value) {
+        QByteArray b = good;
+        b[at] = value;
+        return b;
+    };
+    QByteArray longer = good;
+    PutLE32(longer, int(longer.size()) - 4, uint32_t(17 + 1));
+    QByteArray badCrc = good;
+    badCrc[badCrc.size() - 8] = char(badCrc[badCrc.size() - 8] ^ 1);
+    QByteArray extraOnly = good.left(10);
+    extraOnly[3] = 4;
+    extraOnly += '\x05';
+    QByteArray hugeExtra = good.left(10);
+    hugeExtra[3] = 4;
+    hugeExtra += QByteArray("\xFF\xFF", 2);
+    QByteArray corrupt = good.left(10) + QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 11);
+
+    struct Case {
+        const char *Name;
+        QByteArray Member;
+        const char *Error;
+        QByteArray Kept; // bytes left in Dest
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "Data error", ""},
+        {"short header", good.left(9), "Data error", ""},
+        {"header only", good.left(10), "Data error", ""},
+        {"ID1", with(0, 0x1E), "Data error", ""},
+        {"ID2", with(1, 0), "Data error", ""},
+        {"CM", with(2, 7), "Data error", ""},
+        {"FLG 32", with(3, 32), "Data error", ""},
+        {"FLG 64", with(3, 64), "Data error", ""},
+        {"FLG 128", with(3, char(128)), "Data error", ""},
+        {"short extra length", extraOnly, "Data error", ""},
+        {"extra beyond the end", hugeExtra, "Data error", ""},
+        {"size one more", longer, "Data error", "some data to keep"},
+        {"wrong crc", badCrc, "Data error", "some data to keep"},
+        {"short trailer", good.left(good.size() - 3), "Data error", "some data to keep"},
+        {"no trailer", good.left(good.size() - 8), "Data error", "some data to keep"},
+        {"truncated deflate", good.left(11), "Data error", ""},
+        {"corrupt deflate", corrupt, "invalid", ""},
+    };
+    for (const Case &c : cases) {
+        const Inflated r = Decompress(c.Member);
+        if (QByteArray(c.Error) == "invalid")
+            EXPECT_EQ(r.Error, "data error") << c.Name; // zlib's own message
+        else
+            EXPECT_EQ(r.Error, c.Error) << c.Name;
+        EXPECT_EQ(r.Data, c.Kept) << c.Name;
+    }
+}
+
+TEST(GZipMember, InflatedSizeIsLimited)
+{
+    const QByteArray data(100000, 'a');
+    const QByteArray member = Compress(data);
+    EXPECT_EQ(Decompress(member, 100000).Error, "");
+    const Inflated r = Decompress(member, 99999);
+    EXPECT_EQ(r.Error, "Data error");
+    EXPECT_LE(r.Data.size(), 99999);
+}
+
+// The system gzip, or empty when there is none.
+QString SystemGzip()
+{
+    return QStandardPaths::findExecutable("gzip");
+}
+
+QByteArray RunGzip(const QStringList &args, const QByteArray &input, int &exitCode)
+{
+    QProcess p;
+    p.start(SystemGzip(), args);
+    if (!p.waitForStarted(10000)) {
+        exitCode = -1;
+        return QByteArray();
+    }
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+TEST(GZipMember, SystemGzipReadsOurMembersAndWeReadItsMembers)
+{
+    if (SystemGzip().isEmpty())
+        GTEST_SKIP() << "no gzip on this machine";
+    QByteArray data;
+    for (int i = 0; i < 200000; ++i)
+        data += QByteArray::number(i % 977) + ' ';
+    for (const QByteArray &payload : {QByteArray(), QByteArray("x"), data}) {
+        int code = 0;
+        const QByteArray ours = Compress(payload, "name.xml", "comment", UnixDays(1700000000));
+        EXPECT_EQ(RunGzip({"-d", "-c"}, ours, code), payload);
+        EXPECT_EQ(code, 0);
+        const QByteArray theirs = RunGzip({"-n", "-c"}, payload, code);
+        EXPECT_EQ(code, 0);
+        const Inflated back = Decompress(theirs);
+        EXPECT_EQ(back.Error, "");
+        EXPECT_EQ(back.Data, payload);
+    }
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+// The tolerant parser, the compact and indented writers, loads and saves.
+#include "xml/simple_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Example = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a x=\"1\" y='2'><b>t &amp; u</b><c/></a>");
+
+QString Decl(const QString &version = "1.0", const QString &encoding = "UTF-8")
+{
+    return "<?xml version=\"" + version + "\" encoding=\"" + encoding + "\"?>\r\n";
+}
+
+TEST(XmlParser, ExampleDocument)
+{
+    TSimpleXML doc;
+    doc.Version = "x";
+    doc.Encoding = "y";
+    doc.LoadFromString(Example);
+    ASSERT_EQ(doc.Document()->Nodes().Count(), 1);
+    TXMLNode *a = doc.Document()->Nodes().Items(0);
+    EXPECT_EQ(a->Name, "a");
+    ASSERT_EQ(a->Attributes().Count(), 2);
+    EXPECT_EQ(a->Attributes().Items(0)->Name, "x");
+    EXPECT_EQ(a->Attributes().Items(0)->Value, "1");
+    EXPECT_EQ(a->Attributes().Items(1)->Name, "y");
+    EXPECT_EQ(a->Attributes().Items(1)->Value, "2");
+    ASSERT_EQ(a->Nodes().Count(), 2);
+    EXPECT_EQ(a->Nodes().Items(0)->EncodedText(), "t &amp; u");
+    EXPECT_EQ(a->Nodes().Items(0)->Text(), "t & u");
+    EXPECT_EQ(a->Nodes().Items(1)->Name, "c");
+    EXPECT_TRUE(a->Nodes().Items(1)->IsEmpty());
+    EXPECT_EQ(doc.Version, "1.0");
+    EXPECT_EQ(doc.Encoding, "UTF-8");
+}
+
+TEST(XmlParser, ExampleWrittenCompactAndIndented)
+{
+    TSimpleXML doc;
+    doc.LoadFromString(Example);
+    EXPECT_EQ(doc.AsString(), Decl() + "<a x=\"1\" y=\"2\"><b>t &amp; u</b><c /></a>");
+    EXPECT_EQ(doc.AsFormattedString(), Decl() + "<a x=\"1\" y=\"2\">\r\n <b>t &amp; u</b>\r\n <c/>\r\n</a>\r\n");
+    QString builder = "pre:";
+    doc.ToStringBuilder(builder);
+    EXPECT_EQ(builder, "pre:" + doc.AsString() + QChar(0));
+
+    // The compact text parses back to the same text.
+    TSimpleXML again;
+    again.LoadFromString(doc.AsString());
+    EXPECT_EQ(again.AsString(), doc.AsString());
+    EXPECT_EQ(again.AsFormattedString(), doc.AsFormattedString());
+}
+
+// Parse a text and give the compact form of its elements (without the
+// declaration), the shape the cases below compare.
+QString Shape(const QString &text)
+{
+    TSimpleXML doc;
+    doc.LoadFromString(text);
+    return doc.Document()->Nodes().AsString();
+}
+
+TEST(XmlParser, TolerantCases)
+{
+    struct Case {
+        const char *Text;
+        const char *Shape;
+    };
+    const Case cases[] = {
+        {"<a>  text  </a>", "<a>text</a>"},
+        {"<a>x<b/>y</a>", "<a><b /></a>"},                     // mixed content dropped
+        {"<a><b></a>", "<a><b /></a>"},                        // </a> closes b; a stays open
+        {"<a><b>1</x>2</a>", "<a><b>1</b></a>"},               // closing names are not compared
+        {"<a/></z><b/>", "<a />"},                             // stray closing tag ends the parse
+        {"<a><![CDATA[1 &amp; 2]]></a>", "<a>1 &amp; 2</a>"},
+        {"<a><!-- note --></a>", "<a>!-- note --</a>"},
+        {"<a><b/><!-- late --></a>", "<a><b /></a>"},          // "!" tags after a child are skipped
+        {"<a><!DOCTYPE x></a>", "<a>!DOCTYPE x</a>"},
+        {"<a><![CDATA[x > y]]></a>", "<a>x > y</a>"},          // a CDATA section ends at "]]>"
+        {"<a><!-- a > b --><b/></a>", "<a><b /></a>"},
+        {"<a x=1 y=2/>", "<a x=\"1\" y=\"2\" />"},            // unquoted values between white space
+        {"<a x = \"1\"\ty='two words'/>", "<a x=\"1\" y=\"two words\" />"},
+        {"<a x=\"&lt;&amp;&quot;&gt;&apos;\"/>", "<a x=\"&lt;&amp;&quot;&gt;'\" />"},
+        {"<a\r\nx=\"1\"></a>", "<a x=\"1\" />"},
+        {"<a></a>", "<a />"},
+        {"<a>   </a>", "<a />"},
+        {"<>", ""},
+        {"<a><></a>", "<a><></a>"},                           // "<>" is skipped and stays in the raw text
+        {"<a", ""},
+        {"<a>text", "<a />"},                                  // the text ends inside a: no text taken
+        {"plain text", ""},
+        {"<a><b>1</b>", "<a><b>1</b></a>"},
+        {"<a/><b/>", "<a /><b />"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Shape(c.Text), c.Shape) << c.Text;
+}
+
+TEST(XmlParser, AttributeValuesRoundTrip)
+{
+    TSimpleXML doc;
+    TXMLNode *n = doc.Document()->Nodes().Add("n");
+    const QString value = "a & b < c > d \"e\" 'f'";
+    n->Attributes().AddAttribute("v", value);
+    TSimpleXML back;
+    back.LoadFromString(doc.AsString());
+    ASSERT_NE(back.FindNode(u"n"), nullptr);
+    EXPECT_EQ(back.FindNode(u"n")->AttributeAsString(u"v"), value);
+}
+
+TEST(XmlParser, DeclarationForms)
+{
+    struct Case {
+        const char *Text;
+        const char *Version;
+        const char *Encoding;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.1\" encoding=\"windows-1252\"?>", "1.1", "windows-1252"},
+        {"<?xml version='1.0' encoding='utf-8'?>", "1.0", "utf-8"},
+        {"<?xml version=\"1.0\"?>", "1.0", "keep"},
+        {"<?xml encoding=\"ISO\"?>", "keep", "ISO"},
+        {"<?pi something?>", "keep", "keep"},
+    };
+    for (const Case &c : cases) {
+        TSimpleXML doc;
+        doc.Version = "keep";
+        doc.Encoding = "keep";
+        doc.LoadFromString(c.Text);
+        EXPECT_EQ(doc.Version, c.Version) << c.Text;
+        EXPECT_EQ(doc.Encoding, c.Encoding) << c.Text;
+    }
+}
+
+TEST(XmlParser, LoadingAppendsAfterExistingElements)
+{
+    TSimpleXML doc;
+    doc.LoadFromString("<a/>");
+    doc.LoadFromString("<b/>");
+    EXPECT_EQ(doc.Document()->Nodes().AsString(), "<a /><b />");
+}
+
+TEST(XmlParser, DeepNestingIsCutOffWithoutRecursion)
+{
+    QString text;
+    const int depth = 200000;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    TSimpleXML doc;
+    doc.LoadFromString(text);
+    int levels = 0;
+    for (const TXMLNode *n = doc.Document(); n->Nodes().Count() > 0; n = n->Nodes().Items(0))
+        ++levels;
+    EXPECT_EQ(levels, TSimpleXML::MaxDepth);
+    EXPECT_FALSE(doc.AsString().isEmpty());
+    EXPECT_FALSE(doc.AsFormattedString().isEmpty());
+
+    // Right at the limit everything is read.
+    QString exact;
+    for (int i = 0; i < TSimpleXML::MaxDepth; ++i)
+        exact += "<a>";
+    exact += "deep";
+    for (int i = 0; i < TSimpleXML::MaxDepth; ++i)
+        exact += "</a>";
+    exact += "<b/>";
+    TSimpleXML ok;
+    ok.LoadFromString(exact);
+    EXPECT_EQ(ok.Document()->Nodes().Count(), 2);
+}
+
+TEST(XmlWriter, BlankTextIsWrittenCompactButEmptyWhenIndented)
+{
+    TSimpleXML doc;
+    TXMLNode *x = doc.Document()->Nodes().Add("x");
+    x->SetEncodedText("   ");
+    EXPECT_EQ(doc.AsString(), Decl() + "<x>   </x>");
+    EXPECT_EQ(doc.AsFormattedString(), Decl() + "<x/>\r\n");
+}
+
+TEST(XmlWriter, IndentationFollowsLevels)
+{
+    TSimpleXML doc;
+    TXMLNode *a = doc.Document()->Nodes().Add("a");
+    TXMLNode *b = a->Nodes().Add("b");
+    b->Nodes().Add("c", "1");
+    a->Nodes().Add("d");
+    EXPECT_EQ(a->AsFormattedString(), "<a>\r\n <b>\r\n  <c>1</c>\r\n </b>\r\n <d/>\r\n</a>\r\n");
+    EXPECT_EQ(b->AsFormattedString(), " <b>\r\n  <c>1</c>\r\n </b>\r\n");
+    EXPECT_EQ(a->Nodes().AsString(), "<b><c>1</c></b><d />");
+    EXPECT_EQ(a->Nodes().AsFormattedString(), b->AsFormattedString() + " <d/>\r\n");
+}
+
+QByteArray Saved(const TSimpleXML &doc)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    doc.SaveToStream(buffer);
+    return buffer.data();
+}
+
+TEST(XmlStreams, SaveToStreamWritesBomDeclarationAndCrLfLines)
+{
+    TSimpleXML doc;
+    doc.Document()->Nodes().Add("a");
+    EXPECT_EQ(Saved(doc), QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a />\r\n"));
+
+    // Line breaks inside stored text are written as CR LF.
+    TSimpleXML text;
+    text.Document()->Nodes().Add("t")->SetEncodedText("1\n2\r3");
+    EXPECT_TRUE(Saved(text).endsWith("<t>1\r\n2\r\n3</t>\r\n"));
+}
+
+TEST(XmlStreams, LoadDecodesByByteOrderMarkAndNormalisesLineBreaks)
+{
+    const QString body = QString::fromUtf8("<a>\xC3\xA9\n\xE2\x82\xAC\r\x31</a>");
+    const QString expectedText = QString::fromUtf8("\xC3\xA9\r\n\xE2\x82\xAC\r\n\x31");
+    QByteArray utf16le("\xFF\xFE", 2);
+    utf16le.append(reinterpret_cast<const char *>(body.utf16()), body.size() * 2);
+    QByteArray utf16be("\xFE\xFF", 2);
+    for (QChar c : body) {
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        QString Text;
+    };
+    const Case cases[] = {
+        {"utf-8", QByteArray("\xEF\xBB\xBF") + body.toUtf8(), expectedText},
+        {"utf-16le", utf16le, expectedText},
+        {"utf-16be", utf16be, expectedText},
+        // Without a mark the bytes are code page 1252: 0x80 is the euro sign.
+        {"ansi", QByteArray("<a>\xE9\x80</a>"), QString::fromUtf8("\xC3\xA9\xE2\x82\xAC")},
+    };
+    for (const Case &c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.Bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TSimpleXML doc;
+        doc.LoadFromStream(buffer);
+        ASSERT_NE(doc.FindNode(u"a"), nullptr) << c.Name;
+        EXPECT_EQ(doc.FindNode(u"a")->Text(), c.Text) << c.Name;
+    }
+
+    // The stream is read from its position.
+    QBuffer offset;
+    offset.setData("junk<b/>");
+    offset.open(QIODevice::ReadOnly);
+    offset.seek(4);
+    TSimpleXML doc;
+    doc.LoadFromStream(offset);
+    EXPECT_NE(doc.FindNode(u"b"), nullptr);
+}
+
+TEST(XmlStreams, LineBreakNormalisation)
+{
+    struct Case {
+        QString In;
+        QString Out;
+    };
+    const Case cases[] = {
+        {"", ""}, {"a", "a\r\n"}, {"a\r\n", "a\r\n"}, {"a\nb", "a\r\nb\r\n"},
+        {"a\rb\r", "a\r\nb\r\n"}, {"\r\r\n", "\r\n\r\n"}, {"\n", "\r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(XmlText::NormaliseLineBreaks(c.In), c.Out) << c.In.toStdString();
+}
+
+TEST(XmlFiles, SaveAndLoadInEveryEncoding)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TSimpleXML doc;
+    TXMLNode *a = doc.Document()->Nodes().Add("a");
+    a->Nodes().Add("b", QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"));
+    a->Attributes().AddAttribute("k", "v&w");
+
+    struct Case {
+        TXMLEncoding Encoding;
+        QByteArray Bom;
+    };
+    const Case cases[] = {
+        {TXMLEncoding::UTF8, QByteArray("\xEF\xBB\xBF")},
+        {TXMLEncoding::Unicode, QByteArray("\xFF\xFE", 2)},
+        {TXMLEncoding::BigEndianUnicode, QByteArray("\xFE\xFF", 2)},
+        {TXMLEncoding::ANSI, QByteArray()},
+    };
+    for (bool formatted : {false, true}) {
+        for (const Case &c : cases) {
+            const QString path = dir.filePath("doc.xml");
+            doc.SaveToFile(path, c.Encoding, formatted);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            EXPECT_TRUE(bytes.startsWith(c.Bom));
+            TSimpleXML withEncoding;
+            withEncoding.LoadFromFile(path, c.Encoding);
+            EXPECT_EQ(withEncoding.AsString(), doc.AsString());
+            TSimpleXML byMark;
+            byMark.LoadFromFile(path);
+            EXPECT_EQ(byMark.AsString(), doc.AsString());
+        }
+    }
+    // The short form writes UTF-8 with a mark.
+    doc.SaveToFile(dir.filePath("plain.xml"), false);
+    QFile plain(dir.filePath("plain.xml"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plain.readAll(), Saved(doc));
+}
+
+TEST(XmlFiles, MissingFileRaisesAndKeepsTheDocument)
+{
+    TSimpleXML doc;
+    doc.LoadFromString("<keep/>");
+    EXPECT_THROW(doc.LoadFromFile("/nonexistent/dir/file.xml"), EXMLError);
+    EXPECT_THROW(doc.SaveToFile("/nonexistent/dir/file.xml", false), EXMLError);
+    EXPECT_NE(doc.FindNode(u"keep"), nullptr);
+    QBuffer closed;
+    EXPECT_THROW(doc.LoadFromStream(closed), EXMLError);
+    EXPECT_THROW(doc.SaveToStream(closed), EXMLError);
+}
+
+} // namespace

@@ -1,0 +1,601 @@
+#include "xml/simple_xml.h"
+
+using XmlText::SameText;
+
+namespace {
+
+void AppendHex(QString &out, char16_t c)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += u"&#x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QLatin1Char(hex[(c >> shift) & 0xF]);
+    out += u';';
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Removes one pair of enclosing quote characters.
+QStringView Unquote(QStringView s, QChar quote)
+{
+    if (s.size() >= 2 && s.front() == quote && s.back() == quote)
+        return s.sliced(1, s.size() - 2);
+    return s;
+}
+
+// Attribute values as written: & < > and " escaped.
+void AppendAttributeValue(QString &out, const QString &value)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(value.constData());
+    const qsizetype n = value.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        const char16_t *rep;
+        switch (c) {
+        case u'&': rep = u"&amp;"; break;
+        case u'<': rep = u"&lt;"; break;
+        case u'>': rep = u"&gt;"; break;
+        case u'"': rep = u"&quot;"; break;
+        default: continue;
+        }
+        out.append(QStringView(s + run, i - run));
+        out.append(rep);
+        run = i + 1;
+    }
+    out.append(QStringView(s + run, n - run));
+}
+
+struct DateParts {
+    int Y = 0, MM = 0, D = 0, H = 0, M = 0, S = 0, MS = 0;
+};
+
+// Each value counts as a 16-bit unsigned number; a missing one as 0.
+DateParts ReadDateParts(const TXMLNode &node)
+{
+    auto word = [&node](const char16_t *name) { return int(uint16_t(node.AttributeAsInteger(name))); };
+    DateParts p;
+    p.Y = word(u"Y");
+    p.MM = word(u"MM");
+    p.D = word(u"D");
+    p.H = word(u"H");
+    p.M = word(u"M");
+    p.S = word(u"S");
+    p.MS = word(u"MS");
+    return p;
+}
+
+double FullDateTime(const DateParts &p)
+{
+    double v = 0;
+    return XmlText::TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
+}
+
+double TimeOnly(const DateParts &p)
+{
+    double v = 0;
+    return XmlText::TryEncodeTime(p.H, p.M, p.S, p.MS, v) ? v : 0;
+}
+
+bool ZeroDate(const DateParts &p) { return p.Y == 0 && p.MM == 0 && p.D == 0; }
+
+QString KeyPath(const QString &path, const QString &key, const QString &value)
+{
+    return path + QStringLiteral("[@") + key + QStringLiteral("=\"") + value + QStringLiteral("\"]");
+}
+
+} // namespace
+
+QString XMLEscape(QStringView value)
+{
+    QString out;
+    out.reserve(value.size() + 8);
+    const char16_t *s = value.utf16();
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
+            out += QChar(c);
+            out += QChar(s[i + 1]);
+            ++i;
+            continue;
+        }
+        const bool xmlChar = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD);
+        if (!xmlChar) {
+            AppendHex(out, c);
+            continue;
+        }
+        switch (c) {
+        case u'"': out += u"&quot;"; break;
+        case u'&': out += u"&amp;"; break;
+        case u'\'': out += u"&apos;"; break;
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        default: out += QChar(c);
+        }
+    }
+    return out;
+}
+
+QString TXMLNode::Text() const
+{
+    // Most texts hold no reference at all: share the stored string.
+    return FText.contains(u'&') ? XMLUnescape(FText) : FText;
+}
+
+void TXMLNodeDeleter::operator()(TXMLNode *node) const
+{
+    if (!node)
+        return;
+    if (node->FInArena)
+        node->~TXMLNode();
+    else
+        delete node;
+}
+
+QString XMLUnescape(QStringView value)
+{
+    qsizetype amp = value.indexOf(u'&');
+    if (amp < 0)
+        return value.toString();
+    struct Entity {
+        QStringView Text;
+        QChar Char;
+    };
+    static const Entity entities[] = {
+        {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&apos;", u'\''}, {u"&quot;", u'"'},
+    };
+    QString out;
+    out.reserve(value.size());
+    qsizetype run = 0;
+    while (amp >= 0) {
+        const QStringView rest = value.sliced(amp);
+        const Entity *hit = nullptr;
+        for (const Entity &e : entities)
+            if (rest.startsWith(e.Text)) {
+                hit = &e;
+                break;
+            }
+        if (hit) {
+            out.append(value.sliced(run, amp - run));
+            out.append(hit->Char);
+            run = amp + hit->Text.size();
+            amp = value.indexOf(u'&', run);
+        } else {
+            amp = value.indexOf(u'&', amp + 1);
+        }
+    }
+    out.append(value.sliced(run));
+    return out;
+}
+
+// --- TXMLAttribute / TXMLAttributes ---------------------------------------
+
+QString TXMLAttribute::AsString() const
+{
+    QString out;
+    AppendTo(out);
+    return out;
+}
+
+void TXMLAttribute::AppendTo(QString &out) const
+{
+    out += Name;
+    out += u"=\"";
+    AppendAttributeValue(out, Value);
+    out += u'"';
+}
+
+int32_t TXMLAttribute::ValueAsInteger() const
+{
+    return XmlText::StrToIntDef(Value, 0);
+}
+
+bool TXMLAttribute::ValueAsBoolean() const
+{
+    return SameText(Value, u"true");
+}
+
+TXMLAttribute *TXMLAttributes::Add()
+{
+    return &FItems.emplace_back();
+}
+
+TXMLAttribute *TXMLAttributes::AddAttribute(const QString &name, const QString &value)
+{
+    return &FItems.emplace_back(name, value);
+}
+
+TXMLAttribute *TXMLAttributes::AddAttribute(const QString &name, int value)
+{
+    return AddAttribute(name, QString::number(value));
+}
+
+TXMLAttribute *TXMLAttributes::AddAttribute(const QString &name, bool value)
+{
+    return AddAttribute(name, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+TXMLAttribute *TXMLAttributes::Items(int index)
+{
+    return (index >= 0 && index < Count()) ? &FItems[size_t(index)] : nullptr;
+}
+
+const TXMLAttribute *TXMLAttributes::Items(int index) const
+{
+    return (index >= 0 && index < Count()) ? &FItems[size_t(index)] : nullptr;
+}
+
+void TXMLAttributes::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        FItems.erase(FItems.begin() + index);
+}
+
+TXMLAttribute *TXMLAttributes::Find(QStringView name)
+{
+    for (TXMLAttribute &a : FItems)
+        if (SameText(a.Name, name))
+            return &a;
+    return nullptr;
+}
+
+const TXMLAttribute *TXMLAttributes::Find(QStringView name) const
+{
+    for (const TXMLAttribute &a : FItems)
+        if (SameText(a.Name, name))
+            return &a;
+    return nullptr;
+}
+
+QString TXMLAttributes::AsString() const
+{
+    QString out;
+    AppendTo(out);
+    return out;
+}
+
+void TXMLAttributes::AppendTo(QString &out) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        if (i > 0)
+            out += u' ';
+        FItems[i].AppendTo(out);
+    }
+}
+
+// --- TXMLNodes -------------------------------------------------------------
+
+TXMLNodes::~TXMLNodes() = default;
+
+TXMLNode *TXMLNodes::Add()
+{
+    FItems.emplace_back(new TXMLNode(this));
+    return FItems.back().get();
+}
+
+TXMLNode *TXMLNodes::Add(const QString &name)
+{
+    TXMLNode *node = Add();
+    node->Name = name;
+    return node;
+}
+
+TXMLNode *TXMLNodes::Add(const QString &name, const QString &text)
+{
+    TXMLNode *node = Add(name);
+    node->SetText(text);
+    return node;
+}
+
+TXMLNode *TXMLNodes::AddFirst()
+{
+    FItems.emplace(FItems.begin(), new TXMLNode(this));
+    return FItems.front().get();
+}
+
+TXMLNode *TXMLNodes::AddFirst(const QString &name)
+{
+    TXMLNode *node = AddFirst();
+    node->Name = name;
+    return node;
+}
+
+TXMLNode *TXMLNodes::Items(int index) const
+{
+    return (index >= 0 && index < Count()) ? FItems[size_t(index)].get() : nullptr;
+}
+
+void TXMLNodes::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        FItems.erase(FItems.begin() + index);
+}
+
+void TXMLNodes::Clear()
+{
+    FItems.clear();
+}
+
+// --- TXMLNode ----------------------------------------------------------------
+
+TXMLNode::TXMLNode(TXMLNodes *collection, std::pmr::memory_resource *memory)
+    : FNodes(this, memory), FAttributes(memory), FParent(collection ? collection->Node : nullptr)
+{
+}
+
+TXMLNode::~TXMLNode() = default;
+
+int TXMLNode::Level() const
+{
+    int level = 1;
+    for (const TXMLNode *p = FParent; p; p = p->FParent)
+        ++level;
+    return level;
+}
+
+TXMLNode *TXMLNode::FindNode(QStringView path) const
+{
+    const TXMLNode *node = this;
+    for (;;) {
+        const qsizetype sep = path.indexOf(u'\\');
+        const QStringView segment = sep < 0 ? path : path.first(sep);
+        TXMLNode *child = nullptr;
+        for (const auto &c : node->FNodes.FItems)
+            if (SameText(c->Name, segment)) {
+                child = c.get();
+                break;
+            }
+        if (!child || sep < 0)
+            return child;
+        node = child;
+        path = path.sliced(sep + 1);
+    }
+}
+
+TXMLNode *TXMLNode::FindNode(const QString &path, const QString &key, const QString &value) const
+{
+    return SelectSingleNode(KeyPath(path, key, value));
+}
+
+TXMLNode *TXMLNode::SelectSingleNode(QStringView xpath) const
+{
+    const TXMLNode *node = this;
+    for (;;) {
+        const qsizetype slash = xpath.indexOf(u'/');
+        const QStringView segment = slash < 0 ? xpath : xpath.first(slash);
+        const QStringView rest = slash < 0 ? QStringView() : xpath.sliced(slash + 1);
+
+        QStringView name = segment;
+        QStringView key;
+        QStringView value;
+        const qsizetype open = segment.indexOf(u'[');
+        const qsizetype close = segment.indexOf(u']');
+        if (open >= 0 && close >= 0) {
+            const QStringView predicate =
+                close > open ? segment.sliced(open + 1, close - open - 1) : QStringView();
+            name = segment.first(open);
+            const qsizetype at = predicate.indexOf(u'@');
+            const qsizetype eq = predicate.indexOf(u'=');
+            if (at >= 0 && eq >= 0) {
+                key = eq > at ? predicate.sliced(at + 1, eq - at - 1) : QStringView();
+                value = Unquote(predicate.sliced(eq + 1), u'"');
+            }
+        }
+
+        TXMLNode *child = nullptr;
+        for (const auto &c : node->FNodes.FItems) {
+            if (!SameText(c->Name, name))
+                continue;
+            if (!value.isEmpty()) {
+                const TXMLAttribute *a = c->FAttributes.Find(key);
+                if (!a || !SameText(a->Value, value))
+                    continue;
+            }
+            child = c.get();
+            break;
+        }
+        if (!child || rest.isEmpty())
+            return child;
+        node = child;
+        xpath = rest;
+    }
+}
+
+void TXMLNode::FindNodeName(QStringView name, TXMLNodeList &list) const
+{
+    for (const auto &c : FNodes.FItems) {
+        if (SameText(c->Name, name))
+            list.append(c.get());
+        c->FindNodeName(name, list);
+    }
+}
+
+QString TXMLNode::NodeAsString(QStringView path) const
+{
+    const TXMLNode *n = FindNode(path);
+    return n ? n->Text() : QString();
+}
+
+QString TXMLNode::NodeAsString(const QString &path, const QString &key, const QString &value) const
+{
+    const TXMLNode *n = FindNode(path, key, value);
+    return n ? n->Text() : QString();
+}
+
+int32_t TXMLNode::NodeAsInteger(QStringView path) const
+{
+    const TXMLNode *n = FindNode(path);
+    return n ? XmlText::StrToIntDef(n->Text(), 0) : 0;
+}
+
+int32_t TXMLNode::NodeAsInteger(const QString &path, const QString &key, const QString &value) const
+{
+    return NodeAsInteger(path, key, value, 0);
+}
+
+int32_t TXMLNode::NodeAsInteger(const QString &path, const QString &key, const QString &value, int32_t def) const
+{
+    const TXMLNode *n = FindNode(path, key, value);
+    return n ? XmlText::StrToIntDef(n->Text(), def) : def;
+}
+
+double TXMLNode::NodeAsFloat(QStringView path) const
+{
+    return NodeAsFloat(path, ProgramFormatSettings());
+}
+
+double TXMLNode::NodeAsFloat(QStringView path, const TFormatSettings &fs) const
+{
+    const TXMLNode *n = FindNode(path);
+    double v = 0;
+    return n && XmlText::TryStrToFloat(n->Text(), fs, v) ? v : 0;
+}
+
+double TXMLNode::NodeAsFloat(const QString &path, const QString &key, const QString &value) const
+{
+    return NodeAsFloat(path, key, value, ProgramFormatSettings());
+}
+
+double TXMLNode::NodeAsFloat(const QString &path, const QString &key, const QString &value,
+                             const TFormatSettings &fs) const
+{
+    const TXMLNode *n = FindNode(path, key, value);
+    double v = 0;
+    return n && XmlText::TryStrToFloat(n->Text(), fs, v) ? v : 0;
+}
+
+int64_t TXMLNode::NodeAsCurrency(QStringView path) const
+{
+    return NodeAsCurrency(path, ProgramFormatSettings());
+}
+
+int64_t TXMLNode::NodeAsCurrency(QStringView path, const TFormatSettings &fs) const
+{
+    const TXMLNode *n = FindNode(path);
+    int64_t v = 0;
+    return n && XmlText::TryStrToCurrencyRaw(n->Text(), fs, v) ? v : 0;
+}
+
+int64_t TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const QString &value) const
+{
+    return NodeAsCurrency(path, key, value, ProgramFormatSettings());
+}
+
+int64_t TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const QString &value,
+                                 const TFormatSettings &fs) const
+{
+    const TXMLNode *n = FindNode(path, key, value);
+    int64_t v = 0;
+    return n && XmlText::TryStrToCurrencyRaw(n->Text(), fs, v) ? v : 0;
+}
+
+bool TXMLNode::NodeAsBoolean(QStringView path) const
+{
+    const TXMLNode *n = FindNode(path);
+    return n && SameText(n->Text(), u"true");
+}
+
+bool TXMLNode::NodeAsBoolean(const QString &path, const QString &key, const QString &value) const
+{
+    return NodeAsBoolean(path, key, value, false);
+}
+
+bool TXMLNode::NodeAsBoolean(const QString &path, const QString &key, const QString &value, bool def) const
+{
+    const TXMLNode *n = FindNode(path, key, value);
+    return n ? SameText(n->Text(), u"true") : def;
+}
+
+double TXMLNode::NodeAsDateTime(QStringView path) const
+{
+    const TXMLNode *n = FindNode(path);
+    if (!n || n->FNodes.Count() == 0)
+        return 0;
+    return FullDateTime(ReadDateParts(*n->FNodes.Items(0)));
+}
+
+double TXMLNode::NodeAsDateTime_WithoutSubNode(QStringView path) const
+{
+    const TXMLNode *n = FindNode(path);
+    if (!n)
+        return 0;
+    DateParts p = ReadDateParts(*n);
+    if (ZeroDate(p)) {
+        p.Y = 2000;
+        p.MM = 1;
+        p.D = 1;
+    }
+    return FullDateTime(p);
+}
+
+double TXMLNode::NodeAsDateTime(const QString &path, const QString &key, const QString &value) const
+{
+    const TXMLNode *n = FindNode(path, key, value);
+    if (!n || n->FNodes.Count() == 0)
+        return 0;
+    const DateParts p = ReadDateParts(*n->FNodes.Items(0));
+    return ZeroDate(p) ? TimeOnly(p) : FullDateTime(p);
+}
+
+double TXMLNode::NodeAsTime(const QString &path, const QString &key, const QString &value) const
+{
+    const TXMLNode *n = FindNode(path, key, value);
+    if (!n || n->FNodes.Count() == 0)
+        return 0;
+    const DateParts p = ReadDateParts(*n->FNodes.Items(0));
+    double time = 0;
+    if (!XmlText::TryEncodeTime(p.H, p.M, p.S, p.MS, time))
+        return 0;
+    return XmlText::TodayDate() + time;
+}
+
+QString TXMLNode::AttributeAsString(QStringView name) const
+{
+    const TXMLAttribute *a = FAttributes.Find(name);
+    return a ? a->Value : QString();
+}
+
+int32_t TXMLNode::AttributeAsInteger(QStringView name) const
+{
+    const TXMLAttribute *a = FAttributes.Find(name);
+    return a ? a->ValueAsInteger() : 0;
+}
+
+bool TXMLNode::AttributeAsBoolean(QStringView name) const
+{
+    const TXMLAttribute *a = FAttributes.Find(name);
+    return a && a->ValueAsBoolean();
+}
+
+// --- TSimpleXML (model part; parsing and writing in simple_xml_io.cpp) -----
+
+TSimpleXML::TSimpleXML()
+    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024)), FDocument(new TXMLNode())
+{
+    FDocument->Name = QStringLiteral("Document");
+}
+
+TSimpleXML::~TSimpleXML() = default;
+
+void TSimpleXML::Clear()
+{
+    FDocument->FNodes.Clear();
+    // Every parsed node hung below the document node and is gone now.
+    FArena->release();
+}
+
+TXMLAttribute *TSimpleXML::FindAttribute(QStringView path, QStringView attribute) const
+{
+    TXMLNode *n = FindNode(path);
+    return n ? n->FindAttribute(attribute) : nullptr;
+}
+
+QString TSimpleXML::FindAttributeAsString(QStringView path, QStringView attribute) const
+{
+    const TXMLNode *n = FindNode(path);
+    const TXMLAttribute *a = n ? n->FindAttribute(attribute) : nullptr;
+    return a ? a->Value : QString();
+}

@@ -1,0 +1,292 @@
+#pragma once
+// The program's small XML document model: an element tree with attributes,
+// lookup by a backslash path of element names, a small XPath subset with
+// one attribute predicate, typed readers with defaults, and the escaping
+// of element text. The tolerant parser and the writers are in
+// simple_xml_io.cpp.
+//
+// Element text is kept in its stored (escaped) form, EncodedText; Text
+// unescapes on reading and escapes on writing. Attribute values are kept
+// as plain text: the writer escapes them and the parser unescapes them.
+// Names, predicate values and the word "true" compare without regard to
+// the case of A to Z; every lookup takes the first match in order.
+
+#include "common/fx_error.h"
+#include "xml/xml_text.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <stdexcept>
+#include <vector>
+
+class QIODevice;
+class TXMLNode;
+
+// Frees a node: parsed nodes live in their document's arena and are only
+// destroyed there; nodes made through the API are deleted.
+struct TXMLNodeDeleter {
+    void operator()(TXMLNode *node) const;
+};
+using TXMLNodePtr = std::unique_ptr<TXMLNode, TXMLNodeDeleter>;
+
+// Errors of loading and saving documents (a file that cannot be opened, a
+// stream that cannot be read or written).
+class EXMLError : public EFXError {
+public:
+    using EFXError::EFXError;
+};
+
+// Stored form of a text: XML 1.0 characters with the five entities
+// escaped, any other code unit as a numeric reference (&#x0001;).
+QString XMLEscape(QStringView value);
+// The five entity references back to their characters, in one pass;
+// numeric references stay.
+QString XMLUnescape(QStringView value);
+
+class TXMLAttribute {
+public:
+    TXMLAttribute() = default;
+    TXMLAttribute(const QString &name, const QString &value) : Name(name), Value(value) {}
+    TXMLAttribute(TXMLAttribute &&) = default;
+    TXMLAttribute &operator=(TXMLAttribute &&) = default;
+
+    QString Name;
+    QString Value;
+
+    // name="value", the value escaped for the attribute.
+    QString AsString() const;
+    void AppendTo(QString &out) const;
+    int32_t ValueAsInteger() const;  // 0 when not a 32-bit integer
+    bool ValueAsBoolean() const;     // "true" in any case of letters
+};
+
+// Attributes are kept in place: a pointer to one stays valid until the
+// next attribute is added to or deleted from the same element.
+class TXMLAttributes {
+public:
+    explicit TXMLAttributes(std::pmr::memory_resource *memory = std::pmr::new_delete_resource()) : FItems(memory) {}
+    TXMLAttributes(const TXMLAttributes &) = delete;
+    TXMLAttributes &operator=(const TXMLAttributes &) = delete;
+
+    TXMLAttribute *Add();
+    TXMLAttribute *AddAttribute(const QString &name, const QString &value);
+    TXMLAttribute *AddAttribute(const QString &name, const char *value) { return AddAttribute(name, QString::fromUtf8(value)); }
+    TXMLAttribute *AddAttribute(const QString &name, int value);
+    TXMLAttribute *AddAttribute(const QString &name, bool value);
+
+    int Count() const { return int(FItems.size()); }
+    TXMLAttribute *Items(int index);
+    const TXMLAttribute *Items(int index) const;
+    void Delete(int index);
+    void Clear() { FItems.clear(); }
+    // The first attribute of that name, or nullptr.
+    TXMLAttribute *Find(QStringView name);
+    const TXMLAttribute *Find(QStringView name) const;
+
+    // Each attribute's AsString, separated by one blank.
+    QString AsString() const;
+    void AppendTo(QString &out) const;
+
+private:
+    friend class TSimpleXML;
+    std::pmr::vector<TXMLAttribute> FItems;
+};
+
+class TXMLNodes {
+public:
+    explicit TXMLNodes(TXMLNode *node, std::pmr::memory_resource *memory = std::pmr::new_delete_resource())
+        : Node(node), FItems(memory)
+    {
+    }
+    TXMLNodes(const TXMLNodes &) = delete;
+    TXMLNodes &operator=(const TXMLNodes &) = delete;
+    ~TXMLNodes();
+
+    // The element that owns the collection; it is the Parent of every node
+    // added here.
+    TXMLNode *const Node;
+
+    TXMLNode *Add();
+    TXMLNode *Add(const QString &name);
+    // Appends a node whose Text is set to text (stored escaped).
+    TXMLNode *Add(const QString &name, const QString &text);
+    TXMLNode *AddFirst();
+    TXMLNode *AddFirst(const QString &name);
+
+    int Count() const { return int(FItems.size()); }
+    TXMLNode *Items(int index) const;
+    void Delete(int index);
+    void Clear();
+
+    QString AsString() const;
+    QString AsFormattedString() const;
+    void ToStringBuilder(QString &builder) const;
+
+private:
+    friend class TXMLNode;
+    friend class TSimpleXML;
+    std::pmr::vector<TXMLNodePtr> FItems;
+};
+
+// Every element of a document with a name, in document order; points to
+// nodes it does not own.
+using TXMLNodeList = QList<TXMLNode *>;
+
+class TXMLNode {
+public:
+    // A node of the collection (which gives it its parent), or a free node
+    // without parent when collection is nullptr. The collection appends
+    // the node itself; see TXMLNodes::Add.
+    explicit TXMLNode(TXMLNodes *collection = nullptr,
+                      std::pmr::memory_resource *memory = std::pmr::new_delete_resource());
+    TXMLNode(const TXMLNode &) = delete;
+    TXMLNode &operator=(const TXMLNode &) = delete;
+    ~TXMLNode();
+
+    QString Name;
+
+    const QString &EncodedText() const { return FText; }
+    void SetEncodedText(const QString &text) { FText = text; }
+    QString Text() const;
+    void SetText(QStringView value) { FText = XMLEscape(value); }
+
+    TXMLNodes &Nodes() { return FNodes; }
+    const TXMLNodes &Nodes() const { return FNodes; }
+    TXMLAttributes &Attributes() { return FAttributes; }
+    const TXMLAttributes &Attributes() const { return FAttributes; }
+    TXMLNode *Parent() const { return FParent; }
+    // 1 without a parent (the document node), a top element 2, ...
+    int Level() const;
+
+    // No children and no stored text (blanks count as text here).
+    bool IsEmpty() const { return FNodes.Count() == 0 && FText.isEmpty(); }
+
+    // Path of names separated by "\": the first child of each name, with
+    // no backtracking.
+    TXMLNode *FindNode(QStringView path) const;
+    // SelectSingleNode of path followed by [@key="value"].
+    TXMLNode *FindNode(const QString &path, const QString &key, const QString &value) const;
+    // The XPath subset: names separated by "/", each with an optional
+    // predicate [@key="value"].
+    TXMLNode *SelectSingleNode(QStringView xpath) const;
+    TXMLAttribute *FindAttribute(QStringView name) { return FAttributes.Find(name); }
+    const TXMLAttribute *FindAttribute(QStringView name) const { return FAttributes.Find(name); }
+    // Appends every descendant of that name, depth first in document order.
+    void FindNodeName(QStringView name, TXMLNodeList &list) const;
+
+    QString NodeAsString(QStringView path) const;
+    QString NodeAsString(const QString &path, const QString &key, const QString &value) const;
+    int32_t NodeAsInteger(QStringView path) const;
+    int32_t NodeAsInteger(const QString &path, const QString &key, const QString &value) const;
+    int32_t NodeAsInteger(const QString &path, const QString &key, const QString &value, int32_t def) const;
+    double NodeAsFloat(QStringView path) const;
+    double NodeAsFloat(QStringView path, const TFormatSettings &fs) const;
+    double NodeAsFloat(const QString &path, const QString &key, const QString &value) const;
+    double NodeAsFloat(const QString &path, const QString &key, const QString &value,
+                       const TFormatSettings &fs) const;
+    // Money as the raw amount x 10000 (four decimals, halves to even).
+    int64_t NodeAsCurrency(QStringView path) const;
+    int64_t NodeAsCurrency(QStringView path, const TFormatSettings &fs) const;
+    int64_t NodeAsCurrency(const QString &path, const QString &key, const QString &value) const;
+    int64_t NodeAsCurrency(const QString &path, const QString &key, const QString &value,
+                           const TFormatSettings &fs) const;
+    bool NodeAsBoolean(QStringView path) const;
+    bool NodeAsBoolean(const QString &path, const QString &key, const QString &value) const;
+    bool NodeAsBoolean(const QString &path, const QString &key, const QString &value, bool def) const;
+    // Date and time from the attributes Y, MM, D, H, M, S, MS of the found
+    // node's first child; 0 when missing or not a valid date and time.
+    double NodeAsDateTime(QStringView path) const;
+    // The same attributes on the found node itself; a zero date is taken
+    // as 1 January 2000.
+    double NodeAsDateTime_WithoutSubNode(QStringView path) const;
+    // By key; a zero date gives the time of day alone.
+    double NodeAsDateTime(const QString &path, const QString &key, const QString &value) const;
+    // Today's date with H, M, S, MS of the first child.
+    double NodeAsTime(const QString &path, const QString &key, const QString &value) const;
+    QString AttributeAsString(QStringView name) const;
+    int32_t AttributeAsInteger(QStringView name) const;
+    bool AttributeAsBoolean(QStringView name) const;
+
+    // Compact form: no line breaks, no indentation.
+    QString AsString() const;
+    // Indented form: one blank per level below the top element, CR LF
+    // after every line.
+    QString AsFormattedString() const;
+    void ToStringBuilder(QString &builder) const { AppendCompact(builder); }
+
+private:
+    friend class TXMLNodes;
+    friend class TSimpleXML;
+    friend struct TXMLNodeDeleter;
+    void AppendCompact(QString &out) const;
+    void AppendFormatted(QString &out) const;
+
+    QString FText;
+    TXMLNodes FNodes;
+    TXMLAttributes FAttributes;
+    TXMLNode *FParent = nullptr;
+    bool FInArena = false;
+};
+
+class TSimpleXML {
+public:
+    TSimpleXML();
+    TSimpleXML(const TSimpleXML &) = delete;
+    TSimpleXML &operator=(const TSimpleXML &) = delete;
+    ~TSimpleXML();
+
+    // Elements nested deeper than this end the parse there; what was read
+    // up to that point stays.
+    static constexpr int MaxDepth = 1000;
+
+    QString Version = QStringLiteral("1.0");
+    QString Encoding = QStringLiteral("UTF-8");
+
+    TXMLNode *Document() const { return FDocument.get(); }
+
+    // Removes every element; Version, Encoding and the document node's own
+    // text and attributes stay.
+    void Clear();
+
+    TXMLNode *FindNode(QStringView path) const { return FDocument->FindNode(path); }
+    TXMLNode *SelectSingleNode(QStringView xpath) const { return FDocument->SelectSingleNode(xpath); }
+    TXMLAttribute *FindAttribute(QStringView path, QStringView attribute) const;
+    QString FindAttributeAsString(QStringView path, QStringView attribute) const;
+    void FindNodeName(QStringView name, TXMLNodeList &list) const { FDocument->FindNodeName(name, list); }
+
+    // The declaration line and the compact form of every top element.
+    QString AsString() const;
+    // The declaration line and the indented form of every top element.
+    QString AsFormattedString() const;
+    // AsString appended to builder, then one character of code 0.
+    void ToStringBuilder(QString &builder) const;
+
+    // Loads append after the elements already there; call Clear first.
+    // Stream and file loads decode by byte-order mark (UTF-8, UTF-16 LE or
+    // BE; none: code page 1252) and turn every line break into CR LF.
+    void LoadFromString(const QString &xml);
+    void LoadFromStream(QIODevice &stream);
+    void LoadFromFile(const QString &fileName);
+    void LoadFromFile(const QString &fileName, TXMLEncoding encoding);
+
+    // The compact form as UTF-8 with byte-order mark, CR LF after every line.
+    void SaveToStream(QIODevice &stream) const;
+    void SaveToFile(const QString &fileName, bool formatted) const;
+    void SaveToFile(const QString &fileName, TXMLEncoding encoding, bool formatted) const;
+
+private:
+    void Parse(QStringView text);
+    void ParseDeclaration(QStringView tag);
+    void LoadFromBytes(const QByteArray &bytes);
+    QString DeclarationLine() const;
+
+    // Memory of the parsed nodes, released when the document is cleared;
+    // declared first so that it outlives the tree.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> FArena;
+    TXMLNodePtr FDocument;
+};

@@ -1,0 +1,426 @@
+#include "xml/xml_text.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+char16_t Fold(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+// Code page 1252, bytes 0x80..0x9F; the five unassigned bytes map to the
+// C1 control of the same value, as Windows does.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+const QDate &Epoch()
+{
+    static const QDate epoch(1899, 12, 30);
+    return epoch;
+}
+
+struct LcidEntry {
+    int Lcid;
+    QLocale::Language Language;
+    QLocale::Territory Territory;
+};
+
+constexpr LcidEntry LcidTable[] = {
+    {1029, QLocale::Czech, QLocale::Czechia},
+    {1030, QLocale::Danish, QLocale::Denmark},
+    {1031, QLocale::German, QLocale::Germany},
+    {1033, QLocale::English, QLocale::UnitedStates},
+    {1034, QLocale::Spanish, QLocale::Spain},
+    {1035, QLocale::Finnish, QLocale::Finland},
+    {1036, QLocale::French, QLocale::France},
+    {1038, QLocale::Hungarian, QLocale::Hungary},
+    {1040, QLocale::Italian, QLocale::Italy},
+    {1041, QLocale::Japanese, QLocale::Japan},
+    {1043, QLocale::Dutch, QLocale::Netherlands},
+    {1044, QLocale::NorwegianBokmal, QLocale::Norway},
+    {1045, QLocale::Polish, QLocale::Poland},
+    {1046, QLocale::Portuguese, QLocale::Brazil},
+    {1049, QLocale::Russian, QLocale::Russia},
+    {1053, QLocale::Swedish, QLocale::Sweden},
+    {1055, QLocale::Turkish, QLocale::Turkey},
+    {2052, QLocale::Chinese, QLocale::China},
+    {2057, QLocale::English, QLocale::UnitedKingdom},
+    {2067, QLocale::Dutch, QLocale::Belgium},
+    {2070, QLocale::Portuguese, QLocale::Portugal},
+    {3079, QLocale::German, QLocale::Austria},
+    {3081, QLocale::English, QLocale::Australia},
+    {3082, QLocale::Spanish, QLocale::Spain},
+};
+
+TFormatSettings FromLocale(const QLocale &locale)
+{
+    TFormatSettings fs;
+    const QString point = locale.decimalPoint();
+    if (point.size() == 1)
+        fs.DecimalSeparator = point.at(0);
+    return fs;
+}
+
+} // namespace
+
+TFormatSettings TFormatSettings::FromLCID(int lcid)
+{
+    for (const LcidEntry &e : LcidTable)
+        if (e.Lcid == lcid)
+            return FromLocale(QLocale(e.Language, e.Territory));
+    return TFormatSettings();
+}
+
+const TFormatSettings &ProgramFormatSettings()
+{
+    static const TFormatSettings settings = FromLocale(QLocale::system());
+    return settings;
+}
+
+namespace XmlText {
+
+bool SameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (pa[i] != pb[i] && Fold(pa[i]) != Fold(pb[i]))
+            return false;
+    return true;
+}
+
+QStringView Trimmed(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 0x20)
+        --e;
+    return s.sliced(b, e - b);
+}
+
+bool IsBlank(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+
+bool TryStrToInt(QStringView s, int32_t &out)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && s[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && s[i] == u'$') {
+        hex = true;
+        ++i;
+    } else if (i < n && (s[i] == u'x' || s[i] == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n)
+        return false;
+    uint64_t value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        value = value * (hex ? 16 : 10) + uint64_t(digit);
+        if (value > 0xFFFFFFFFull)
+            return false;
+    }
+    int64_t result;
+    if (hex) {
+        // A hexadecimal number is the 32-bit pattern.
+        result = int64_t(int32_t(uint32_t(value)));
+        if (negative)
+            result = -result;
+        if (result < INT32_MIN || result > INT32_MAX)
+            return false;
+    } else {
+        result = negative ? -int64_t(value) : int64_t(value);
+        if (result < INT32_MIN || result > INT32_MAX)
+            return false;
+    }
+    out = int32_t(result);
+    return true;
+}
+
+int32_t StrToIntDef(QStringView s, int32_t def)
+{
+    int32_t v;
+    return TryStrToInt(s, v) ? v : def;
+}
+
+bool TryStrToFloat(QStringView s, const TFormatSettings &fs, double &out)
+{
+    s = Trimmed(s);
+    std::string buf;
+    buf.reserve(size_t(s.size()));
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        if (s[i] == u'-')
+            buf += '-';
+        ++i;
+    }
+    int digits = 0;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+        buf += char(s[i].unicode());
+        ++i;
+        ++digits;
+    }
+    if (i < n && s[i] == fs.DecimalSeparator) {
+        buf += '.';
+        ++i;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+            buf += char(s[i].unicode());
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        buf += 'e';
+        ++i;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+            buf += char(s[i].unicode());
+            ++i;
+        }
+        int expDigits = 0;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+            buf += char(s[i].unicode());
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    double value = 0;
+    const char *first = buf.data();
+    const char *last = first + buf.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool TryStrToCurrencyRaw(QStringView s, const TFormatSettings &fs, int64_t &raw)
+{
+    double v;
+    if (!TryStrToFloat(s, fs, v))
+        return false;
+    const double scaled = std::nearbyint(v * 10000.0); // the default mode rounds halves to even
+    if (!(std::fabs(scaled) < 9.2e18))
+        return false;
+    raw = int64_t(scaled);
+    return true;
+}
+
+QString FloatToStr(double value, const TFormatSettings &fs)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf: d.dddddddddddddde[+-]xx
+    std::string digits;
+    const char *p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    // Digits before the decimal point when written as 0.ddd x 10^point.
+    const int point = exp10 + 1;
+    QString out;
+    if (value < 0)
+        out += u'-';
+    if (point > 15 || point < -3) {
+        out += QLatin1Char(digits[0]);
+        if (digits.size() > 1) {
+            out += fs.DecimalSeparator;
+            out += QLatin1StringView(digits.data() + 1, qsizetype(digits.size() - 1));
+        }
+        out += u'E';
+        if (exp10 < 0)
+            out += u'-';
+        out += QString::number(std::abs(exp10));
+        return out;
+    }
+    if (point <= 0) {
+        out += u'0';
+        out += fs.DecimalSeparator;
+        out += QString(-point, u'0');
+        out += QLatin1StringView(digits.data(), qsizetype(digits.size()));
+    } else if (int(digits.size()) <= point) {
+        out += QLatin1StringView(digits.data(), qsizetype(digits.size()));
+        out += QString(point - int(digits.size()), u'0');
+    } else {
+        out += QLatin1StringView(digits.data(), point);
+        out += fs.DecimalSeparator;
+        out += QLatin1StringView(digits.data() + point, qsizetype(digits.size()) - point);
+    }
+    return out;
+}
+
+QString DecodeAnsi(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        d[i] = (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : char16_t(b);
+    }
+    return out;
+}
+
+QByteArray EncodeAnsi(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += char(c);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (Cp1252High[k] == c) {
+                mapped = char(0x80 + k);
+                break;
+            }
+        out += mapped;
+    }
+    return out;
+}
+
+QString NormaliseLineBreaks(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return text;
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    // Most texts already use CR LF throughout: keep them without a copy.
+    bool clean = true;
+    for (qsizetype i = 0; i < n && clean; ++i) {
+        if (s[i] == u'\r') {
+            if (i + 1 < n && s[i + 1] == u'\n')
+                ++i;
+            else
+                clean = false;
+        } else if (s[i] == u'\n') {
+            clean = false;
+        }
+    }
+    const bool endsWithBreak = s[n - 1] == u'\n' || s[n - 1] == u'\r';
+    if (clean)
+        return endsWithBreak ? text : text + QStringLiteral("\r\n");
+    QString out;
+    out.reserve(n + n / 16 + 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] != u'\r' && s[i] != u'\n')
+            continue;
+        out.append(QStringView(s + runStart, i - runStart));
+        out.append(u"\r\n");
+        if (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
+    }
+    if (runStart < n) {
+        out.append(QStringView(s + runStart, n - runStart));
+        out.append(u"\r\n");
+    }
+    return out;
+}
+
+bool TryEncodeTime(int hour, int minute, int second, int msec, double &out)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        return false;
+    out = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / 86400000.0;
+    return true;
+}
+
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, double &out)
+{
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        return false;
+    double time;
+    if (!TryEncodeTime(hour, minute, second, msec, time))
+        return false;
+    const double date = double(Epoch().daysTo(QDate(year, month, day)));
+    out = date >= 0 ? date + time : date - time;
+    return true;
+}
+
+void DecodeDateTime(double value, int &year, int &month, int &day, int &hour, int &minute, int &second, int &msec)
+{
+    constexpr int64_t msPerDay = 86400000;
+    double days = std::trunc(value);
+    int64_t ms = std::llround(std::fabs(value - days) * double(msPerDay));
+    int64_t d = int64_t(days);
+    if (ms >= msPerDay) {
+        ms -= msPerDay;
+        d += value < 0 ? -1 : 1;
+    }
+    const QDate date = Epoch().addDays(d);
+    year = date.year();
+    month = date.month();
+    day = date.day();
+    msec = int(ms % 1000);
+    ms /= 1000;
+    second = int(ms % 60);
+    ms /= 60;
+    minute = int(ms % 60);
+    hour = int(ms / 60);
+}
+
+double TodayDate()
+{
+    return double(Epoch().daysTo(QDate::currentDate()));
+}
+
+} // namespace XmlText
