@@ -1,5 +1,7 @@
 #include "archive/archive_fat.h"
 
+#include "common/cp1252.h"
+
 #include "archive/archive_errors.h"
 #include "archive/streams.h"
 
@@ -10,47 +12,15 @@
 
 namespace {
 
-// Windows-1252, the ANSI code page short strings are stored in. Bytes
-// 0x80..0x9F that the page leaves undefined map to the C1 controls, as
-// Windows does.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QString DecodeAnsi(const QByteArray &ABytes)
 {
-    QString result;
-    result.reserve(ABytes.size());
-    for (const char c : ABytes) {
-        const uchar b = static_cast<uchar>(c);
-        result.append(QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b)));
-    }
-    return result;
+    return DecodeCp1252(ABytes);
 }
 
 // Characters the page cannot represent become '?'.
 QByteArray EncodeAnsi(const QString &AText)
 {
-    QByteArray result;
-    result.reserve(AText.size());
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        const char16_t u = AText.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate())
-            ++i; // one character outside the page
-        char out = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out = static_cast<char>(u);
-        } else {
-            const auto *hit = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
-            if (hit != std::end(Cp1252High))
-                out = static_cast<char>(0x80 + (hit - std::begin(Cp1252High)));
-        }
-        result.append(out);
-    }
-    return result;
+    return EncodeCp1252(AText);
 }
 
 void WriteNumber(TStream &AStream, qint32 AValue, const char *AMessage)

@@ -1,5 +1,7 @@
 #include "archive/gzip_member.h"
 
+#include "common/cp1252.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -33,42 +35,6 @@ constexpr double UnixEpochDays = 25569.0; // 1970-01-01 in days since 1899-12-30
     throw EZDecompressionError("Data error");
 }
 
-// Code page 1252, bytes 0x80..0x9F (unassigned bytes as the C1 control).
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// A header text in code page 1252, without NUL characters (a NUL would
-// end the field early and shift everything after it).
-QByteArray AnsiBytes(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == 0)
-            continue;
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (Cp1252High[k] == c) {
-                mapped = char(0x80 + k);
-                break;
-            }
-        out += mapped;
-    }
-    return out;
-}
-
-QChar AnsiChar(uint8_t b)
-{
-    return QChar((b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : char16_t(b));
-}
 
 void PutLE32(QByteArray &out, uint32_t v)
 {
@@ -116,7 +82,7 @@ QString ReadZeroTerminated(QIODevice &source)
     QString out;
     char c;
     while (source.getChar(&c) && c != 0)
-        out += AnsiChar(uint8_t(c));
+        out += QChar(Cp1252ToUnicode(uint8_t(c)));
     return out;
 }
 
@@ -169,11 +135,11 @@ void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, c
     header += char(0); // XFL
     header += char(0); // OS
     if (flags & FNAME) {
-        header += AnsiBytes(fileName);
+        header += EncodeCp1252(fileName, true);
         header += char(0);
     }
     if (flags & FCOMMENT) {
-        header += AnsiBytes(comment);
+        header += EncodeCp1252(comment, true);
         header += char(0);
     }
     WriteAll(dest, header.constData(), header.size());

@@ -1,5 +1,47 @@
 #include "model/draw.h"
 
+#include "model/draw_final_position.h"
+#include "model/draw_stats.h"
+#include "model/event.h"
+#include "model/link.h"
+#include "model/match.h"
+#include "model/replacement.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+#include "model/transaction.h"
+
+#include <algorithm>
+
+TDraw::TDraw(TDraws *collection)
+    : DrawStats(std::make_unique<TDrawStats>()),
+      DrawFinalPositionList(std::make_unique<TDrawFinalPositionList>()),
+      FCollection(collection)
+{
+}
+
+TDraw::~TDraw()
+{
+    // The view objects go first, one by one from the first.
+    while (!DravoDraws.empty())
+        DravoDraws.erase(DravoDraws.begin());
+    // The cells, links and replacements belong to the tournament; only the
+    // lists pointing at them go with the draw.
+}
+
+TTournament *TDraw::Tournament() const
+{
+    return FCollection ? FCollection->Tournament() : nullptr;
+}
+
+int TDraw::LastFeedInRound() const
+{
+    if (Consolation != 3)
+        return 0;
+    if (FLastFeedInRound == 0)
+        FLastFeedInRound = 8;
+    return FLastFeedInRound;
+}
+
 bool TDraw::IsRoundRobin() const
 {
     switch (DrawType) {
@@ -10,7 +52,131 @@ bool TDraw::IsRoundRobin() const
     }
 }
 
-void TDraw::InitRoundNrs()
+// ---------------------------------------------------------------------------
+// Clear operations
+
+void TDraw::Clear()
 {
-    // The round numbering of pools comes with the draw structure.
+    // ClearAll saves the cell, which may reorder nothing here; walk a copy
+    // so that a handler changing the draw's list cannot derail the loop.
+    const TMatchList cells = Matches;
+    for (TMatch *m : cells)
+        m->ClearAll();
+}
+
+void TDraw::ClearPlanning()
+{
+    const TMatchList cells = Matches;
+    for (TMatch *m : cells) {
+        if (!m->IsMatch())
+            continue;
+        m->ClearPlanning();
+        if (TMatch *mirror = m->GetReverseMatch())
+            mirror->ClearPlanning();
+    }
+}
+
+void TDraw::ClearSchedule()
+{
+    const TMatchList cells = Matches;
+    for (TMatch *m : cells) {
+        if (!m->IsMatch())
+            continue;
+        m->ClearSchedule();
+        if (TMatch *mirror = m->GetReverseMatch())
+            mirror->ClearSchedule();
+    }
+}
+
+void TDraw::ClearOptions(bool clearTimes, bool clearResults, bool clearCourts, bool clearPlayers,
+                         bool clearLinks, bool clearOfficials)
+{
+    const TMatchList cells = Matches;
+    for (TMatch *m : cells) {
+        m->ClearMatch(clearTimes, clearResults, clearCourts, clearPlayers, clearLinks, clearOfficials);
+        if (TMatch *mirror = m->GetReverseMatch())
+            mirror->ClearMatch(clearTimes, clearResults, clearCourts, clearPlayers, clearLinks,
+                               clearOfficials);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Delete and save
+
+void TDraw::Delete()
+{
+    TTournament *t = Tournament();
+    DrawLoading = true;
+    if (t && t->State.Contains(tsOpen))
+        t->UpdateStatus(201, this);
+
+    if (Event)
+        Event->Draws.RemoveAll(this);
+    Event = nullptr;
+    Stage = nullptr;
+
+    // Each dependant's Delete takes it off this draw's list; a Delete that
+    // failed to do so must not make the loop spin.
+    while (Replacements.Count() > 0) {
+        TReplacement *r = Replacements.First();
+        r->Delete();
+        if (Replacements.First() == r)
+            Replacements.Delete(0);
+    }
+    while (Matches.Count() > 0) {
+        TMatch *m = Matches.First();
+        m->Delete();
+        if (Matches.First() == m)
+            Matches.Delete(0);
+    }
+    while (Links.Count() > 0) {
+        TLink *l = Links.First();
+        l->Delete();
+        if (Links.First() == l)
+            Links.Delete(0);
+    }
+
+    if (t && t->Transaction && t->Transaction->InTransaction()) {
+        std::vector<int> &ids = t->Transaction->DrawListDelete;
+        if (std::find(ids.begin(), ids.end(), ID) == ids.end())
+            ids.push_back(ID);
+    } else if (t && t->OnDeleteDraw) {
+        t->OnDeleteDraw(this);
+    }
+
+    // The event's status is to be recomputed here, once the draw has left
+    // it, when events carry their status.
+
+    if (FCollection)
+        FCollection->Remove(this);  // frees this draw
+}
+
+void TDraw::Save()
+{
+    TTournament *t = Tournament();
+    if (t && t->OnSaveDraw)
+        t->OnSaveDraw(this);
+}
+
+// ---------------------------------------------------------------------------
+// TDraws
+
+TDraw *TDraws::Add()
+{
+    TDraw *d = Adopt(std::make_unique<TDraw>(this));
+    TTournament *t = Tournament();
+    if (t && t->State.Contains(tsOpen) && !t->State.Contains(tsLoading))
+        t->UpdateStatus(201, d);
+    return d;
+}
+
+TDraw *TDraws::ItemByForeignID(const QString &foreignID) const
+{
+    const QString key = foreignID.trimmed();
+    if (key.isEmpty())
+        return nullptr;
+    for (TDraw *d : *this)
+        if (SameText(d->ForeignID, key))
+            return d;
+    return nullptr;
 }

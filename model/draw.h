@@ -1,45 +1,210 @@
 #pragma once
-// TDraw: a knock-out draw or round-robin pool of an event's stage, with the
-// list of its matches, and its collection TDraws.
+// TDraw: one competition structure of an event (a knock-out bracket, a
+// pool, a compass, a match-play or Swiss structure), and its collection
+// TDraws. The draw lists its cells (matches and entry lines, owned by the
+// tournament's match collection), the links that leave it and its
+// replacements; it owns its progress counters, its final positions and the
+// draw-sheet view objects made for it.
+//
+// Every cell's place is its planning number (block x 100000 + row x 1000 +
+// position); the structure queries and the derived round numbers, round
+// names and match numbers are in model/draw_structure.cpp.
 
+#include "model/datetime.h"
+#include "model/lists.h"
 #include "model/match_list.h"
 #include "model/record_base.h"
 
 #include <QString>
+#include <memory>
+#include <vector>
 
-class TEvent;
-class TStage;
-class TLocation;
 class TCourt;
+class TDraws;
+class TDrawStats;
+class TDrawFinalPositionList;
+class TEvent;
+class TFixture;
+class TFixtureTemplate;
+class TLocation;
+class TPlayer;
+class TStage;
+class TTournament;
+
+// Draw type code 0..20, kept in one byte:
+//  0 none, 1 elimination (optional play-off cells and consolation),
+//  2 pool (once), 3 elimination playing off further places, 4 pool (twice),
+//  5 compass, 6 qualifying, 7 match play, 8 pool (three times), 9 pool
+//  (four times), 10 continuous, 11 double elimination, 12 pool (five
+//  times), 13 pool (six times), 14 elimination with its consolation in the
+//  same rows, 15 rounds counted from the last row, 16 rounds as set,
+//  17 Swiss pool, 18 double elimination whose consolation winner enters the
+//  final, 19 and 20 no rules.
+using TDrawType = unsigned char;
+
+// A draw-sheet view object made for a draw; the draw frees it.
+class TDravoDrawObject {
+public:
+    virtual ~TDravoDrawObject() = default;
+};
 
 class TDraw {
 public:
-    int ID = -1;
+    explicit TDraw(TDraws *collection = nullptr);
+    ~TDraw();
+    TDraw(const TDraw &) = delete;
+    TDraw &operator=(const TDraw &) = delete;
+
+    int ID = 0;
+    QString ForeignID;
     QString Name;
+    // Kept in step with the event's and the stage's draw lists by the
+    // writers of the draw queries; Delete takes the draw off both.
     TEvent *Event = nullptr;
     TStage *Stage = nullptr;
-    // Draw type 0..20: pools 2, 4, 8, 9, 12, 13, 17; 1 elimination, 5
-    // compass, 14 elimination with consolation in the same rows ...
-    int DrawType = 0;
+    TDrawType DrawType = 0;
     int DrawSize = 0;
-    // Consolation kind 1..7 (6 and 7 the two repechage kinds).
-    int Consolation = 0;
+    // Number of lines at which a qualifying draw (type 6) ends.
+    int DrawEndSize = 0;
+    // Number of rounds of a Swiss pool or league.
+    int DrawRounds = 0;
+    int MaxEntries = 0;
+    // Number of places played off in the main part (0 none).
     int PlayOffSize = 0;
-    int Position = 0;
-    int DisplayOrder = 0;
+    // Consolation kind: 0 none, 1 first round, 2 first match, 3 full
+    // feed-in, 4 custom, 5 triple plate, 6 repechage (semi finalist),
+    // 7 repechage (all rounds).
+    int Consolation = 0;
+    int ConsolationSize = 0;
+    int ConsolationPlayOffSize = 0;
     TLocation *Location = nullptr;
     TCourt *Court = nullptr;
-    // Kept by TMatch::SetDraw.
+    // Number of columns that the draw sheet shows.
+    int Columns = 0;
+    // Header and footer kinds of the printed draw sheet.
+    int Header = 0;
+    int Footer = 0;
+    bool ShowOnLiveBoard = true;
+    int DisplayOrder = 0;
+    TFixture *Fixture = nullptr;
+    TFixtureTemplate *FixtureTemplate = nullptr;
+    TDateTime StartDate = 0;
+    TDateTime EndDate = 0;
+    // First place that the draw hands out (1 for a main draw).
+    int Position = 1;
+    int NumEntriesUp = 0;
+    int NumEntriesDown = 0;
+    int Grading = 0;
+    // Ranking texts of the draw ceremony.
+    QString TopAcc;
+    QString CutOff;
+    QString TopSeed;
+    QString LastSeed;
+    QString LastDirectAcceptance;
+    TDateTime DrawDate = 0;
+    TPlayer *Representative1 = nullptr;
+    TPlayer *Representative2 = nullptr;
+    bool Revised = false;
+    int ITFClassification = 0;
+    int ITFSubGroup = 0;
+
+    // The cells of the draw (kept by TMatch::SetDraw), the links whose
+    // source it is, the replacements recorded for it; none of them owned.
     TMatchList Matches;
+    TLinkList Links;
+    TReplacementList Replacements;
+    // Pool entry lines in ranked order.
+    TMatchList RankingList;
+    // Draw-sheet views made for the draw; freed with it.
+    std::vector<std::unique_ptr<TDravoDrawObject>> DravoDraws;
+    // Changed since it was printed.
+    bool PrintModified = false;
+    // Set while the draw is being deleted or its consolation removed.
+    bool DrawLoading = false;
+    // The derived numbers are to be computed again.
+    bool NeedInit = false;
+    std::unique_ptr<TDrawStats> DrawStats;
+    std::unique_ptr<TDrawFinalPositionList> DrawFinalPositionList;
+
+    // The collection and the tournament the draw belongs to (null for a
+    // draw made outside a collection).
+    TDraws *Collection() const { return FCollection; }
+    TTournament *Tournament() const;
+
+    // Last round that feeds a full feed-in consolation: 0 unless the
+    // consolation kind is 3; a stored 0 then becomes 8 (and is stored).
+    int LastFeedInRound() const;
+    void SetLastFeedInRound(int value) { FLastFeedInRound = value; }
 
     // Pool draw types 2, 4, 8, 9, 12, 13 and 17.
     bool IsRoundRobin() const;
     bool IsElimination() const { return !IsRoundRobin(); }
-    // Renumbers the rounds of a pool.
+
+    // ---- lifecycle ----
+    // ClearAll of every cell.
+    void Clear();
+    // ClearPlanning (ClearSchedule) of every real match and its mirror.
+    void ClearPlanning();
+    void ClearSchedule();
+    // ClearMatch of every cell and then its mirror, with the flags.
+    void ClearOptions(bool clearTimes, bool clearResults, bool clearCourts, bool clearPlayers,
+                      bool clearLinks, bool clearOfficials);
+    // Removes the draw from the tournament with its replacements, cells and
+    // links, reports it through the open save batch or OnDeleteDraw, and
+    // frees it: the draw must not be used afterwards.
+    void Delete();
+    // Fires OnSaveDraw; draws do not go through the save batch.
+    void Save();
+
+    // ---- structure (model/draw_structure.cpp) ----
+    // The entry line of line `lineNr` (1-based), or null.
+    TMatch *EntryMatchByLineNr(int lineNr) const;
+    // The consolation entry line `lineNr` of draw types 1 and 6, or null.
+    TMatch *EntryConsolationMatchByLineNr(int lineNr) const;
+    // The consolation play-off cells 101002, 101003, 101004, 102003, 102004.
+    static bool IsConsolationPlayoff(int planning);
+    // RoundNr of the cells; run before InitRoundNames and InitMatchNrs.
     void InitRoundNrs();
+    // RoundName (and RoundNameID where it applies) of the cells.
+    void InitRoundNames();
+    // matchNr and FixtureMatchNr of the cells; reorders Matches.
+    void InitMatchNrs();
+    void InitITFLivescore() {}
+    // Numbers a pool's matches in play-time order and derives their rounds
+    // and legs; saves them.
+    void GenerateScheduledFixture();
+    // One real match per distinct round name (round number), in round order.
+    void Rounds(TMatchList &matchList) const;
+    void UniqueRoundNames(TMatchList &matchList) const;
+    void UniqueRoundNrs(TMatchList &matchList) const;
+    // Adds one real match per round number the list does not yet hold.
+    void GetMatchForEachRound(TMatchList &matchList) const;
+    // No real match of the round lacks a winner.
+    bool IsRoundCompleted(int roundNr) const;
+    // The pool place without a match in the round (odd pools), else 0.
+    int FreeTeamInRound(int roundNr) const;
+
+private:
+    void InitRoundRobinRoundNrs();
+    bool ApplyDefaultFixtureTemplate();
+
+    TDraws *FCollection = nullptr;
+    mutable int FLastFeedInRound = 0;
+    // Kept for the consolation maintenance of the draw.
+    [[maybe_unused]] bool FConsolationPlayOff = false;
+    [[maybe_unused]] bool RemovingConsolation = false;
+    [[maybe_unused]] int IsUpdatingStructure = 0;
 };
 
 class TDraws : public TRecordCollection<TDraw> {
 public:
     using TRecordCollection<TDraw>::TRecordCollection;
+    TTournament *GetOwner() const { return Tournament(); }
+
+    // Appends a new draw; reports a changed draw (201) to an open
+    // tournament that is not loading.
+    TDraw *Add();
+    // Null for an empty (trimmed) text; else the first draw whose ForeignID
+    // equals it, ignoring the case of A to Z.
+    TDraw *ItemByForeignID(const QString &foreignID) const;
 };

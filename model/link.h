@@ -7,12 +7,24 @@
 
 #include <QString>
 
+class TDraw;
+
 class TLink {
 public:
     int ID = -1;
     QString Name;
     // Kept by TMatch::SetLink.
     TMatchList Matches;
+
+    // The draw the link leaves; the writer keeps the draws' Links lists.
+    TDraw *SourceDraw() const { return FSourceDraw; }
+    void SetSourceDraw(TDraw *value);
+    // Leaves its draw and its target lines (each saved), reports itself
+    // through the open save batch or OnDeleteLink and frees itself.
+    void Delete();
+
+private:
+    TDraw *FSourceDraw = nullptr;
 };
 
 class TLinks : public TRecordCollection<TLink> {

@@ -39,6 +39,7 @@ class TPlayerWTN;
 class TRankingEntry;
 class TRatingEntry;
 class TRatingSection;
+class TReplacement;
 class TReportColumn;
 class TRule;
 class TStage;
@@ -111,6 +112,7 @@ FX_TYPED_LIST(TRankingEntryList, TRankingEntry, GetRankingEntry, false)
 FX_TYPED_LIST(TPlayerWTNList, TPlayerWTN, GetPlayerWTN, false)
 FX_TYPED_LIST(TPlayerUTRList, TPlayerUTR, GetPlayerUTR, false)
 FX_TYPED_LIST(TRatingSectionList, TRatingSection, GetRatingSection, false)
+FX_TYPED_LIST(TReplacementList, TReplacement, GetReplacement, false)
 
 class TStageList : public TTypedList<TStage> {
 public:

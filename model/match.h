@@ -152,6 +152,25 @@ public:
     // The score text.
     QString Score() const;
 
+    // Cell structure and life used by the draws.
+    // A line whose Source1 or Source2 sends its loser here.
+    bool IsLoser() const;
+    // Both sources, not a loser line, and of two mirrored pool cells only
+    // the one whose Source1 has the lower planning number.
+    bool IsMatch() const;
+    // The mirror cell that carries the same pairing, or null.
+    TMatch *GetReverseMatch() const;
+    // Into the open save batch, else OnSaveMatch; Modified is cleared.
+    void Save();
+    // Takes the cell off its records and neighbours, reports it through the
+    // batch or OnDeleteMatch and frees it.
+    void Delete();
+    void ClearAll();
+    void ClearPlanning();
+    void ClearSchedule();
+    void ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool clearPlayer, bool clearLink,
+                    bool clearOfficials);
+
 private:
     QString SideCaption(const TMatch *source, bool showCountry, bool shortName, bool showSeed) const;
 

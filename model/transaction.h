@@ -17,6 +17,8 @@ public:
 #undef FX_SAVE_LIST
 
     bool InTransaction() const { return FUpdateCount > 0; }
+    // Opens one more level.
+    void BeginTransaction() { ++FUpdateCount; }
 
     // Empties every list (the records are not touched): nothing collected
     // may point at a record that the tournament frees.

@@ -56,3 +56,36 @@ TEST(ByeTables, NormaliseDrawSizes)
         EXPECT_EQ(end, c.end);
     }
 }
+
+TEST(ByeTables, LargeListsMirrorTheirFirstHalfInPairPartners)
+{
+    for (int n : {128, 256, 512}) {
+        const std::vector<int> &list = *ByeTable(n);
+        for (int i = 0; i < n / 2; ++i) {
+            const int p = list[static_cast<size_t>(i)];
+            const int partner = (p % 2 != 0) ? p + 1 : p - 1;
+            ASSERT_EQ(list[static_cast<size_t>(n - 1 - i)], partner) << n << " at " << i;
+        }
+    }
+    // The first quarter of 512 is the first half of 256 spread out.
+    const std::vector<int> &l256 = *ByeTable(256);
+    const std::vector<int> &l512 = *ByeTable(512);
+    for (int i = 0; i < 128; ++i) {
+        const int p = l256[static_cast<size_t>(i)];
+        EXPECT_EQ(l512[static_cast<size_t>(i)], (p % 2 != 0) ? 2 * p - 1 : 2 * p) << i;
+    }
+    const std::vector<int> before = l512;
+    FillByeTables();  // refilling gives the same lists
+    EXPECT_EQ(*ByeTable(512), before);
+    EXPECT_EQ(ByePositionNumber(128, 2), 1);
+    EXPECT_EQ(ByePositionNumber(128, 4), 64);  // entry 65, the partner of entry 64 (3)
+}
+
+TEST(ByeTables, NoByeMatchLosesItsNumbers)
+{
+    for (bool flag : {false, true}) {
+        bool f = flag;
+        EXPECT_FALSE(IsUnnumberedByeMatch(8, 3, 1, f));
+        EXPECT_EQ(f, flag);
+    }
+}

@@ -257,8 +257,8 @@ TEST_F(TournamentTest, StatusUpdatesAreHeldWhileUpdating)
     std::vector<int> values;
     T.OnTournamentStatusChanged = [&] { ++changed; };
     T.OnTournamentValueChanged = [&](int id) { values.push_back(id); };
+    TMatch *m = NewMatch(1, nullptr);  // before opening: adding a draw reports itself
     T.State.Include(tsOpen);
-    TMatch *m = NewMatch(1, nullptr);
 
     T.BeginUpdate();
     T.UpdateStatus(202, m);
