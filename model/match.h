@@ -158,6 +158,8 @@ public:
     // Both sources, not a loser line, and of two mirrored pool cells only
     // the one whose Source1 has the lower planning number.
     bool IsMatch() const;
+    // Each source can still deliver an entry.
+    bool IsPlayable() const;
     // The mirror cell that carries the same pairing, or null.
     TMatch *GetReverseMatch() const;
     // Into the open save batch, else OnSaveMatch; Modified is cleared.

@@ -224,6 +224,15 @@ public:
     // Rebuilds the three filtered lists from the full lists.
     void FilterMatchLists();
 
+    // Files one match into the scheduled, unscheduled or finished list and
+    // its filtered twin, or defers it to the open classify batch.
+    void ClassifyMatch(TMatch *match);
+    // Files every match of the list in one pass: each changed list is
+    // sorted once and reported once.
+    void ClassifyMatches(const TMatchList &matchList);
+    // Rebuilds the six lists from all matches.
+    void ClassifyAllMatches();
+
     // ---- persistence events ----
 #define FX_RECORD_EVENTS(Kind, Type)                                         \
     std::function<void(Type *)> OnSave##Kind;                                \
@@ -264,6 +273,14 @@ public:
     std::function<void(TSubMatch *)> OnUploadSubMatch;
 
 private:
+    struct TClassLists;
+    TClassLists ClassLists();
+    // The location, court and draw filter of the twins.
+    bool PassesMatchFilter(const TMatch *match) const;
+    // Takes the match off the six lists and files it anew; notes the full
+    // lists that changed (finished, scheduled, unscheduled).
+    void FileMatch(TMatch *match, bool sort, bool changed[3]);
+
     void DestroyOwned();
     bool CanFireValueChanged() const { return State.Contains(tsOpen) && !IsUpdating(); }
 

@@ -6,6 +6,7 @@
 #include "model/message_service.h"
 #include "model/rating_section.h"
 #include "model/stage_entry.h"
+#include "model/transaction.h"
 
 namespace {
 
@@ -387,4 +388,32 @@ TEST_F(EntryTest, Finders)
     EXPECT_EQ(T.Entries->ItemByForeignID(QStringLiteral("abc")), zero);
     EXPECT_EQ(T.Entries->ItemByForeignID(QStringLiteral("  ")), nullptr);
     EXPECT_EQ(T.Entries->ItemByForeignID(QStringLiteral(" ABC")), nullptr);
+}
+
+TEST_F(EntryTest, BatchCollectsSavesOnceAndDeletedIDsOnce)
+{
+    TEvent *ms = NewEvent(1, QStringLiteral("MS"));
+    TStage *main = NewStage(ms, 1);
+    TEntry *e = Enter(ms, NewPlayer(1, QStringLiteral("A")), nullptr, 12);
+    TStageEntry *se = e->AddToStage(main);
+    se->ID = 30;
+    int events = 0;
+    T.OnSaveEntry = [&](TEntry *) { ++events; };
+    T.OnDeleteEntry = [&](TEntry *) { ++events; };
+    T.OnDeleteStageEntry = [&](TStageEntry *) { ++events; };
+    T.Transaction->BeginTransaction();
+    e->Save();
+    e->Save();
+    se->Save();
+    EXPECT_EQ(T.Transaction->EntryListSave.Count(), 1);
+    EXPECT_EQ(T.Transaction->StageEntryListSave.Count(), 1);
+    T.Transaction->EntryListDelete.push_back(12);
+    e->Delete();
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(T.Transaction->EntryListDelete, std::vector<int>{12});
+    EXPECT_EQ(T.Transaction->StageEntryListDelete, std::vector<int>{30});
+    EXPECT_EQ(T.Transaction->EntryListSave.Count(), 0);
+    EXPECT_EQ(T.Transaction->StageEntryListSave.Count(), 0);
+    EXPECT_EQ(T.Entries->Count(), 0);
+    T.Transaction->ClearLists();
 }
