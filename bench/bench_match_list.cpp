@@ -43,7 +43,7 @@ struct Generated {
             TCourt *c = Tournament.Courts->Add();
             c->ID = i + 1;
             c->Name = QString::number(i + 1);
-            c->Location = locations[static_cast<size_t>(i % 4)];
+            c->SetLocation(locations[static_cast<size_t>(i % 4)]);
             courts.push_back(c);
         }
         std::vector<TDraw *> draws;

@@ -180,3 +180,34 @@ TDraw *TDraws::ItemByForeignID(const QString &foreignID) const
             return d;
     return nullptr;
 }
+
+// ---------------------------------------------------------------------------
+// Reprint mark, re-linking, ranking and repainting
+
+void TDraw::SetPrintModified(bool value)
+{
+    if (DrawLoading || value == PrintModified)
+        return;
+    PrintModified = value;
+    Save();
+}
+
+void TDraw::UpdateDrawStructure()
+{
+    // The re-linking of triple-plate and repechage consolations comes with
+    // the consolation maintenance.
+}
+
+void TDraw::CalculateRanking()
+{
+    // The pool standings come with their own unit.
+}
+
+void TDraw::Invalidate()
+{
+    TTournament *t = Tournament();
+    if (!t)
+        t = CurrentTournament;
+    if (t && t->OnInvalidateDraw)
+        t->OnInvalidateDraw(this);
+}

@@ -155,6 +155,15 @@ public:
     void Delete();
     // Fires OnSaveDraw; draws do not go through the save batch.
     void Save();
+    // Marks the draw for reprinting: ignored while loading or when
+    // unchanged; else stored and the draw saved.
+    void SetPrintModified(bool value);
+    // Re-links the consolations that depend on results (kinds 5 and 6).
+    void UpdateDrawStructure();
+    // Re-ranks the pool.
+    void CalculateRanking();
+    // Asks the views to repaint the draw (OnInvalidateDraw).
+    void Invalidate();
 
     // ---- structure (model/draw_structure.cpp) ----
     // The entry line of line `lineNr` (1-based), or null.

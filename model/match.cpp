@@ -1,17 +1,38 @@
 #include "model/match.h"
 
+#include "model/classify_batch.h"
+#include "model/code_texts.h"
+#include "model/code_violation.h"
 #include "model/court.h"
 #include "model/draw.h"
 #include "model/entry.h"
+#include "model/entry_stats.h"
+#include "model/event.h"
 #include "model/link.h"
 #include "model/location.h"
+#include "model/match_official.h"
+#include "model/match_warning.h"
+#include "model/message_match.h"
+#include "model/message_service.h"
+#include "model/order_of_play_item.h"
 #include "model/player.h"
+#include "model/stage.h"
+#include "model/sub_match.h"
+#include "model/text_compare.h"
 #include "model/tournament.h"
+#include "model/tournament_day.h"
+#include "model/tournament_schedule.h"
+#include "model/transaction.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 TMatch::TMatch()
 {
-    for (int set = 1; set <= 7; ++set)
-        SetScores(set, 3, -1);
+    // Every set of the score starts empty (no tie-break); the statistics
+    // score starts all 0.
+    FScores.Clear();
 }
 
 TMatch::~TMatch() = default;
@@ -47,14 +68,17 @@ void TMatch::SetEntry(TEntry *value)
 {
     if (FEntry)
         FEntry->Matches.RemoveItem(this);
-    // A pool cell that has a source takes no entry.
     if (FDraw && FDraw->DrawType == 2 && Source1)
-        value = nullptr;
+        value = nullptr;  // a pool cell with a source takes no entry
+    else if (value != FEntry && FDraw)
+        FDraw->SetPrintModified(true);
     FEntry = value;
     if (FEntry) {
         FEntry->Matches.Add(this);
         ShowBye = false;
     }
+    if (FDraw)
+        FDraw->UpdateDrawStructure();
 }
 
 void TMatch::SetLink(TLink *value)
@@ -66,6 +90,10 @@ void TMatch::SetLink(TLink *value)
     FLink = value;
     if (FLink)
         FLink->Matches.Add(this);
+    if (FDraw) {
+        FDraw->UpdateDrawStructure();
+        FDraw->SetPrintModified(true);
+    }
 }
 
 void TMatch::SetPlayTime(TDateTime value)
@@ -75,7 +103,7 @@ void TMatch::SetPlayTime(TDateTime value)
     if (UpdatePreviousPlayTime)
         PrevPlayTime = FPlayTime;
     FPlayTime = value;
-    FModified = true;
+    SetModified(true);
 }
 
 void TMatch::SetWinner(int value)
@@ -83,7 +111,7 @@ void TMatch::SetWinner(int value)
     if (value == FWinner)
         return;
     FWinner = value;
-    FModified = true;
+    SetModified(true);
 }
 
 void TMatch::SetScoreStatus(int value)
@@ -91,7 +119,40 @@ void TMatch::SetScoreStatus(int value)
     if (value == FScoreStatus)
         return;
     FScoreStatus = value;
-    FModified = true;
+    SetModified(true);
+}
+
+void TMatch::SetModified(bool value)
+{
+    FModified = value;
+    if (value && FDraw)
+        FDraw->SetPrintModified(true);
+}
+
+void TMatch::SetScores(int setNr, int playerNr, int value)
+{
+    if (!TScore::ValidIndex(setNr, playerNr)) {
+        FScores.Set(setNr, playerNr, value);  // refuses (asserts in debug)
+        return;
+    }
+    if (FScores.Get(setNr, playerNr) == value)
+        return;
+    FScores.Set(setNr, playerNr, value);
+    if (FDraw)
+        FDraw->SetPrintModified(true);
+}
+
+void TMatch::ClearScores()
+{
+    for (int set = 1; set <= TScore::SetCount; ++set)
+        for (int column = 1; column <= TScore::ColumnCount; ++column)
+            SetScores(set, column, column == 3 ? -1 : 0);
+}
+
+void TMatch::AddRankingStats()
+{
+    if (!FEntryStats)
+        FEntryStats = std::make_unique<TEntryStats>();
 }
 
 void TMatch::SetLivescore(int value)
@@ -144,11 +205,11 @@ int TMatch::EliminationSection() const
 TLocation *TMatch::CalcLocation() const
 {
     if (FCourt)
-        return FCourt->Location;
+        return FCourt->Location();
     if (FLocation)
         return FLocation;
     if (FDraw && FDraw->Court)
-        return FDraw->Court->Location;
+        return FDraw->Court->Location();
     return FDraw ? FDraw->Location : nullptr;
 }
 
@@ -221,4 +282,275 @@ QString TMatch::Score() const
 {
     // The score text by sport comes with the match statistics.
     return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Structural queries
+
+bool TMatch::IsLoser() const
+{
+    return (Source1 && Source1->LoserTo == this) || (Source2 && Source2->LoserTo == this);
+}
+
+bool TMatch::IsBye() const
+{
+    return !Source1 && !FEntry && !FLink;
+}
+
+bool TMatch::IsByeWinner() const
+{
+    return FWinner != 0 && !FEntry;
+}
+
+bool TMatch::HasBye() const
+{
+    if (!Source1)
+        return !FEntry && !FLink;
+    return FWinner != 0 && !FEntry && !FLink;
+}
+
+bool TMatch::IsMatch() const
+{
+    if (!Source1 || !Source2)
+        return false;
+    if (FDraw) {
+        const int column = Planning % 1000;
+        const bool source1Later = Source1->Planning > Source2->Planning;
+        switch (FDraw->DrawType) {
+        case 2:
+        case 17:
+            if (source1Later)
+                return false;
+            break;
+        case 8:
+            if (column > FDraw->DrawSize && source1Later)
+                return false;
+            break;
+        case 12:
+            if (column > 2 * FDraw->DrawSize && source1Later)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return !IsLoser();
+}
+
+namespace {
+// How many entries the line can still deliver: 1 with an entry or a link,
+// 0 when decided without one, else what its sources can deliver (less one
+// on a loser line). Walked without recursion; a source met again on the
+// current path (a cyclic structure) delivers nothing.
+int PossibleEntryCount(const TMatch *root)
+{
+    if (!root)
+        return 0;
+    struct Frame {
+        const TMatch *Line;
+        bool Expanded;
+    };
+    std::unordered_map<const TMatch *, int> value;
+    std::unordered_set<const TMatch *> onPath;
+    std::vector<Frame> stack{{root, false}};
+    while (!stack.empty()) {
+        const TMatch *line = stack.back().Line;
+        if (value.count(line)) {
+            stack.pop_back();
+            continue;
+        }
+        if (line->Entry() || line->Link() || line->Winner() != 0) {
+            value[line] = (line->Entry() || line->Link()) ? 1 : 0;
+            stack.pop_back();
+            continue;
+        }
+        if (!stack.back().Expanded) {
+            stack.back().Expanded = true;
+            onPath.insert(line);
+            for (const TMatch *source : {line->Source1, line->Source2})
+                if (source && !value.count(source) && !onPath.count(source))
+                    stack.push_back({source, false});
+            continue;
+        }
+        int sum = 0;
+        for (const TMatch *source : {line->Source1, line->Source2}) {
+            if (!source)
+                continue;
+            auto it = value.find(source);
+            sum += it != value.end() ? it->second : 0;
+        }
+        if (line->IsLoser())
+            sum -= 1;
+        value[line] = sum;
+        onPath.erase(line);
+        stack.pop_back();
+    }
+    return value[root];
+}
+}  // namespace
+
+bool TMatch::IsPlayable() const
+{
+    if (PossibleEntryCount(Source1) < 1 || PossibleEntryCount(Source2) < 1)
+        return false;
+    if (Planning > 100000 && Source2->IsLoser() && FDraw && FDraw->Consolation == 2 && Source2->Source1
+        && Source2->Source1->Source1)
+        return Source2->OpenFeederCount() != 0;
+    return true;
+}
+
+int TMatch::OpenFeederCount() const
+{
+    int n = 0;
+    for (const TMatch *source : {Source1, Source2}) {
+        if (!source)
+            continue;
+        if (source->Winner() != 0 && source->ScoreStatus() != 0) {
+            ++n;
+            continue;
+        }
+        if (!source->Source1)
+            continue;
+        for (const TMatch *feeder : {source->Source1, source->Source2})
+            if (feeder && !feeder->Entry() && !feeder->Link())
+                ++n;
+    }
+    return n;
+}
+
+TMatch *TMatch::GetReverseMatch() const
+{
+    if (!FDraw)
+        return nullptr;
+    auto at = [this](int planning) { return FDraw->Matches.ItemByDrawPlanning(FDraw->ID, planning); };
+    const int row = Planning / 1000;
+    const int column = Planning % 1000;
+    const int size = FDraw->DrawSize;
+    switch (FDraw->DrawType) {
+    case 2:
+        return at(column * 1000 + row);
+    case 8:
+        return column > size ? at((column - size) * 1000 + row + size) : nullptr;
+    case 12:
+        return column > 2 * size ? at((column - 2 * size) * 1000 + row + 2 * size) : nullptr;
+    case 17:
+        if (!Source1 || !Source2)
+            return nullptr;
+        if (Source1->Planning / 1000 == row)
+            return at(Source2->Planning + column);
+        if (Source2->Planning / 1000 == row)
+            return at(Source1->Planning + column);
+        return nullptr;
+    case 1: case 3: case 5: case 6: case 7: case 10: case 11: case 14: case 15: case 18:
+        if (!Source1)
+            return nullptr;
+        if (Source1->WinnerTo == this)
+            return Source1->LoserTo;
+        if (Source1->LoserTo == this)
+            return Source1->WinnerTo;
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void TMatch::GetPouleMatches(TMatchList &matchList) const
+{
+    if (!FDraw || !FDraw->IsRoundRobin())
+        return;
+    matchList.Clear();
+    for (TMatch *m : FDraw->Matches)
+        if (m && (m->Source1 == this || m->Source2 == this) && m->IsMatch())
+            matchList.Add(m);
+}
+
+// ---------------------------------------------------------------------------
+// Requests to the user interface
+
+void TMatch::Show()
+{
+    if (CurrentTournament && CurrentTournament->OnShowMatch)
+        CurrentTournament->OnShowMatch(this);
+}
+
+void TMatch::ShowOOP()
+{
+    if (CurrentTournament && CurrentTournament->OnShowOOPMatch)
+        CurrentTournament->OnShowOOPMatch(this);
+}
+
+void TMatch::ShowInDraw()
+{
+    if (CurrentTournament && CurrentTournament->OnShowMatchInDraw)
+        CurrentTournament->OnShowMatchInDraw(this);
+}
+
+void TMatch::Properties()
+{
+    if (CurrentTournament && CurrentTournament->OnMatchProperties)
+        CurrentTournament->OnMatchProperties(this);
+    RankAndInvalidateDraw();
+}
+
+void TMatch::Plan()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->TournamentDays->Count() == 0) {
+        ShowModelMessage(QStringLiteral("This tournament does not have any days to schedule matches.\r\n"
+                                        "Please check the tournament properties."));
+        return;
+    }
+    if (t->OnPlanEvent)
+        t->OnPlanEvent(this);
+    if (FDraw)
+        FDraw->Invalidate();
+}
+
+QString TMatch::ShortEventName() const
+{
+    if (!FDraw || !FDraw->Event)
+        return QString();
+    QString name = MatchTypeAbbreviation(FDraw->Event->MatchType());
+    const int stageType = FDraw->Stage ? FDraw->Stage->StageType : 0;
+    if (stageType == 2)
+        name += FDraw->IsRoundRobin() ? QStringLiteral(" RR") : QStringLiteral("Q");
+    if (MatchDrawType() == 2 || stageType == 5)
+        name += u'C';
+    return name;
+}
+
+void TMatch::RankAndInvalidateDraw()
+{
+    if (!FDraw)
+        return;
+    FDraw->CalculateRanking();
+    FDraw->Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// TMatches
+
+TMatch *TMatches::ItemByForeignID(const QString &foreignID) const
+{
+    bool blank = true;
+    for (QChar c : foreignID)
+        blank = blank && c.unicode() <= u' ';
+    if (blank)
+        return nullptr;
+    for (TMatch *m : *this)
+        if (SameText(m->ForeignID, foreignID))
+            return m;
+    return nullptr;
+}
+
+TMatch *TMatches::MatchByDrawPlanning(int drawID, int planning) const
+{
+    if (planning <= 0)
+        return nullptr;
+    for (TMatch *m : *this)
+        if (m->Draw() && m->Draw()->ID == drawID && m->Planning == planning)
+            return m;
+    return nullptr;
 }

@@ -1,27 +1,30 @@
 #pragma once
 // TMatch: one cell of a draw, a line of a bracket or a cell of a pool, and
-// its collection TMatches. The record keeps the references to its draw,
-// court, location, entry and link in step with their match lists.
+// its collection TMatches. The same record holds the place of an entry in
+// the draw and the match that decides who gets that place; Source1 and
+// Source2 feed it, WinnerTo and LoserTo take its entry on. The record keeps
+// the references to its draw, court, location, entry and link in step with
+// their match lists, saves into the open batch or through OnSaveMatch, and
+// answers the structural queries the draws lean on.
 
 #include "model/lists.h"
 #include "model/match_list.h"
 #include "model/record_base.h"
+#include "model/score.h"
 
 #include <QString>
-#include <array>
+#include <memory>
 
 class TDraw;
 class TCourt;
 class TLocation;
 class TEntry;
+class TEntryStats;
 class TLink;
 class TOfficial;
 class TScoringFormat;
 class TTournamentSchedule;
 class TPlayer;
-
-// 7 sets x (side 1, side 2, tie-break); -1 means no tie-break.
-using TScore = std::array<int, 21>;
 
 class TMatch {
 public:
@@ -115,16 +118,63 @@ public:
     // 1000 minutes or more are stored as 999.
     void SetDuration(int value) { FDuration = value >= 1000 ? 999 : value; }
     bool Modified() const { return FModified; }
-    void SetModified(bool value) { FModified = value; }
+    // Setting it marks the draw for reprinting.
+    void SetModified(bool value);
     int Livescore() const { return FLivescore; }
     // Stores the value and reports it to the tournament (90 above 0, else 91).
     void SetLivescore(int value);
 
-    // Score of set (1..7) and side (1, 2; 3 the tie-break); no range check.
-    int GetScores(int setNr, int playerNr) const { return FScores[static_cast<size_t>((setNr - 1) * 3 + (playerNr - 1))]; }
-    void SetScores(int setNr, int playerNr, int value) { FScores[static_cast<size_t>((setNr - 1) * 3 + (playerNr - 1))] = value; }
+    // The pool standings of the entry on this line (pool entry lines only);
+    // null until AddRankingStats.
+    TEntryStats *EntryStats() const { return FEntryStats.get(); }
+    void AddRankingStats();
 
-    // Structural queries.
+    // Score of set (1..7) and column (1 side 1, 2 side 2, 3 the tie-break;
+    // -1 means none). An index outside refuses (0 read, nothing written).
+    // A changed value marks the draw for reprinting.
+    int GetScores(int setNr, int playerNr) const { return FScores.Get(setNr, playerNr); }
+    void SetScores(int setNr, int playerNr, int value);
+    // The score used for statistics (completed for walkovers and
+    // retirements); no reprint mark.
+    int GetCalcScores(int setNr, int playerNr) const { return FCalcScores.Get(setNr, playerNr); }
+    void SetCalcScores(int setNr, int playerNr, int value) { FCalcScores.Set(setNr, playerNr, value); }
+    const TScore &Scores() const { return FScores; }
+    const TScore &CalcScores() const { return FCalcScores; }
+    // Every set back to 0, 0 with no tie-break.
+    void ClearScores();
+
+    // ---- the clear family (each ends with Save unless said) ----
+    void ClearAll();
+    // Undo on one draw line (and its mirror): the result of a match with
+    // one, else its planning; on an entry line its entry, else its link.
+    void Clear();
+    void ClearEntry();
+    void ClearLink();
+    void ClearPlanning();
+    // Nothing for an unscheduled match or one with a winner.
+    void ClearSchedule();
+    void ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool clearPlayer, bool clearLink,
+                    bool clearOfficials);
+    // Clears the result and undoes the byes that carried the entry on.
+    void ClearScore();
+
+    // ---- saving ----
+    // Into the open batch (MatchListSave, once) or OnSaveMatch; then the
+    // match and the lines it feeds are reclassified, the event's status
+    // updated, and OnUploadMatch fires when the change-detection text
+    // differs from the one CacheUpdate took.
+    void Save();
+    // Takes the match off every record and list that holds it, deletes
+    // what it owns, enters the batch (MatchListDelete) or fires
+    // OnDeleteMatch, and frees it.
+    void Delete();
+    // Winner and score status in decimal, the score text, and "C" with the
+    // court's ID when the match has a court.
+    QString CacheText() const;
+    // Takes the change-detection text before a change.
+    void CacheUpdate() { FCacheString = CacheText(); }
+
+    // ---- structural queries ----
     bool IsConsolation() const { return Planning > 100000; }
     // A winner is set, or the score status is 4, 7 or 9.
     bool Completed() const;
@@ -133,6 +183,27 @@ public:
     // The section of an elimination match from its planning number; 1 in a
     // round robin.
     int EliminationSection() const;
+    // A source's LoserTo is this line.
+    bool IsLoser() const;
+    // An empty first-round line: no source, no entry, no link.
+    bool IsBye() const;
+    // A winner is set but the line holds no entry.
+    bool IsByeWinner() const;
+    // A line that can never deliver an entry.
+    bool HasBye() const;
+    // The cell is a real match (of two mirrored pool cells only one).
+    bool IsMatch() const;
+    // Both sides can still receive an entry.
+    bool IsPlayable() const;
+    // The mirror cell of the same pairing, or null.
+    TMatch *GetReverseMatch() const;
+    TMatch *ReverseMatch() const { return GetReverseMatch(); }
+    // Feeding positions that are empty or were decided by a score status.
+    int OpenFeederCount() const;
+    // The real matches of a pool entry line (round robins only; the list
+    // is left alone for any other line).
+    void GetPouleMatches(TMatchList &matchList) const;
+
     // The court's location, else the match's own, else the location of the
     // draw's court, else the draw's location.
     TLocation *CalcLocation() const;
@@ -146,38 +217,36 @@ public:
     // How many potential players play a tournament in the previous week.
     int NumPlayersPreviouwWeek() const;
 
+    // ---- requests to the user interface ----
+    void Show();
+    void ShowOOP();
+    void ShowInDraw();
+    // Opens the match dialog, then re-ranks and repaints the draw.
+    void Properties();
+    // Plans the match; without tournament days the user is told so.
+    void Plan();
+    // The match-type abbreviation of the draw's event ("MS"); in a
+    // qualifying stage a pool adds " RR" and another draw "Q"; a
+    // consolation match or stage adds "C".
+    QString ShortEventName() const;
+
     // Captions of the side shown first and second.
     QString Team1(bool showCountry, bool shortName, bool showSeed) const;
     QString Team2(bool showCountry, bool shortName, bool showSeed) const;
     // The score text.
     QString Score() const;
 
-    // Cell structure and life used by the draws.
-    // A line whose Source1 or Source2 sends its loser here.
-    bool IsLoser() const;
-    // Both sources, not a loser line, and of two mirrored pool cells only
-    // the one whose Source1 has the lower planning number.
-    bool IsMatch() const;
-    // Each source can still deliver an entry.
-    bool IsPlayable() const;
-    // The mirror cell that carries the same pairing, or null.
-    TMatch *GetReverseMatch() const;
-    // Into the open save batch, else OnSaveMatch; Modified is cleared.
-    void Save();
-    // Takes the cell off its records and neighbours, reports it through the
-    // batch or OnDeleteMatch and frees it.
-    void Delete();
-    void ClearAll();
-    void ClearPlanning();
-    void ClearSchedule();
-    void ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool clearPlayer, bool clearLink,
-                    bool clearOfficials);
-
 private:
     QString SideCaption(const TMatch *source, bool showCountry, bool shortName, bool showSeed) const;
 
-    TScore FScores{};
-    TScore FCalcScores{};
+    void ReclassifyChain();
+    void DetachOrderOfPlayItems();
+    void RankAndInvalidateDraw();
+
+    TScore FScores;
+    TScore FCalcScores;
+    std::unique_ptr<TEntryStats> FEntryStats;
+    QString FCacheString;
     TDateTime FPlayTime = 0;
     int FWinner = 0;
     int FScoreStatus = 0;
@@ -196,4 +265,12 @@ private:
 class TMatches : public TRecordCollection<TMatch> {
 public:
     using TRecordCollection<TMatch>::TRecordCollection;
+
+    // Null for a text that is empty after trimming blanks; else the first
+    // match whose ForeignID equals the (untrimmed) text, ignoring the case
+    // of A to Z.
+    TMatch *ItemByForeignID(const QString &foreignID) const;
+    // Null for a planning number of 0 or less; else the first match whose
+    // draw has the ID and whose Planning is the number.
+    TMatch *MatchByDrawPlanning(int drawID, int planning) const;
 };

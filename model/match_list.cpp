@@ -1,13 +1,12 @@
 #include "model/match_list.h"
 
 #include "model/court.h"
+#include "model/date_texts.h"
 #include "model/draw.h"
 #include "model/event.h"
 #include "model/match.h"
 
-#include <QLocale>
 #include <QStringList>
-#include <QTime>
 
 TMatchList::TMatchList() = default;
 
@@ -102,14 +101,6 @@ void TMatchList::FilterMatches(int matchFilter)
 }
 
 namespace {
-// The time of day in the program's time style; empty without a time.
-QString DisplayTimeText(TDateTime value)
-{
-    if (TimeOf(value) == 0)
-        return QString();
-    return QLocale::system().toString(ToQTime(value), QLocale::ShortFormat);
-}
-
 QString Cell(const QString &text)
 {
     return QStringLiteral("  <TD><NOBR>") + text + QStringLiteral("</NOBR></TD>");
@@ -129,7 +120,7 @@ void TMatchList::AsHTML(QStringList &html) const
         const TEvent *event = m->Draw() ? m->Draw()->Event : nullptr;
         html << QStringLiteral(" <TR>");
         html << Cell((event ? event->FullName() : QString()).toHtmlEscaped());
-        html << Cell(DisplayTimeText(m->PlayTime()).toHtmlEscaped());
+        html << Cell(FormatDisplayTime(m->PlayTime()).toHtmlEscaped());
         html << Cell(m->RoundName.toHtmlEscaped());
         html << Cell(m->Team1(false, false, false).toHtmlEscaped());
         html << Cell(m->Team2(false, false, false).toHtmlEscaped());

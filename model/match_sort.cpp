@@ -14,8 +14,8 @@
 #include "model/stage.h"
 #include "model/text_compare.h"
 #include "model/tournament.h"
+#include "model/utils.h"
 
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <unordered_map>
@@ -660,7 +660,7 @@ void TMatchList::SortRandom()
 {
     for (TMatch *m : *this)
         if (m)
-            m->RandomTag = QRandomGenerator::global()->bounded(1, 10001);
+            m->RandomTag = RandomBetween(1, 10000);
     SortBy([](const TSortKey &a, const TSortKey &b) { return Diff(a.Match->RandomTag, b.Match->RandomTag); });
 }
 

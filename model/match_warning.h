@@ -20,6 +20,12 @@ public:
     // 0 pending, 100 confirmed, 9 and 10 other states.
     int Status = 0;
     TDateTime TimeStamp = 0;
+
+    // Into the open batch (MatchWarningListSave) or OnSaveMatchWarning.
+    void Save();
+    // Off its match; into the open batch (MatchWarningListDelete, off
+    // MatchWarningListSave) or OnDeleteMatchWarning; then freed.
+    void Delete();
 };
 
 class TMatchWarnings : public TRecordCollection<TMatchWarning> {

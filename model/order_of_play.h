@@ -1,14 +1,24 @@
 #pragma once
 // TOrderOfPlay: the order of play of one tournament day, and TOrderOfPlays.
 
+#include "model/lists.h"
 #include "model/record_base.h"
 
+class TCourt;
 class TTournamentDay;
 
 class TOrderOfPlay {
 public:
     int ID = -1;
     TTournamentDay *TournamentDay = nullptr;
+    // The courts of the order of play, in column order.
+    TCourtList Courts;
+
+    // Fires OnSaveOrderOfPlay.
+    void Save();
+    // Takes the court out of Courts and saves; nothing when it is not
+    // there. Cells on that court stay.
+    void RemoveCourt(TCourt *court);
 };
 
 class TOrderOfPlays : public TRecordCollection<TOrderOfPlay> {

@@ -17,6 +17,8 @@ public:
     TSubMatch *SubMatch = nullptr;
 
     int RoundNr() const { return Planning / 1000; }
+    // Into the open batch (OOPItemListSave) or OnSaveOrderOfPlayItem.
+    void Save();
 };
 
 class TOrderOfPlayItems : public TRecordCollection<TOrderOfPlayItem> {

@@ -41,12 +41,7 @@ int FormatSetScore(const TScoringFormat *format, int setNum)
 
 int At(const TScore &score, int setNum, int side)
 {
-    return score[static_cast<size_t>((setNum - 1) * 3 + (side - 1))];
-}
-
-int &At(TScore &score, int setNum, int side)
-{
-    return score[static_cast<size_t>((setNum - 1) * 3 + (side - 1))];
+    return score.Get(setNum, side);
 }
 
 // Rules of sports 0 and 15 (H the higher, L the lower score).
@@ -211,8 +206,8 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
     case 15: {
         const int toWin = std::min(FormatNumSetsToWin(format), 7);
         for (int set = 1; set <= toWin; ++set) {
-            At(calcScore, set, winner) = FormatSetScore(format, set);
-            At(calcScore, set, loser) = 0;
+            calcScore.Set(set, winner, FormatSetScore(format, set));
+            calcScore.Set(set, loser, 0);
         }
         break;
     }
@@ -229,7 +224,7 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
             const int b = FormatSetScore(format, set);
             const int t = FormatSetType(format, set);
             const int d = At(calcScore, set, loser);
-            int &w = At(calcScore, set, winner);
+            int w = At(calcScore, set, winner);
             switch (t) {
             case 0:
             case 100:
@@ -265,6 +260,7 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
             default:
                 break;
             }
+            calcScore.Set(set, winner, w);
         }
         break;
     }

@@ -7,12 +7,9 @@
 // its usual winning score.
 
 #include "model/draw_stats.h"
-
-#include <array>
+#include "model/score.h"
 
 class TScoringFormat;
-
-using TScore = std::array<int, 21>;
 
 // Whether a-b is a finished set of set number setNum (1..7). A level score
 // is never a finished set.

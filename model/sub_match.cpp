@@ -1,5 +1,50 @@
 #include "model/sub_match.h"
 
+#include "model/court.h"
+#include "model/match.h"
+#include "model/order_of_play_item.h"
+#include "model/tournament.h"
+#include "model/transaction.h"
+
 void TSubMatch::ShowWomenFirst()
 {
+}
+
+void TSubMatch::Clear()
+{
+    // The rubber's result fields come with the rubber record.
+}
+
+void TSubMatch::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->Transaction->InTransaction())
+        TDravoTransaction::AddToSaveList(t->Transaction->SubMatchListSave, this, false);
+    else if (t->OnSaveSubMatch)
+        t->OnSaveSubMatch(this);
+}
+
+void TSubMatch::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (Match)
+        Match->SubMatches.RemoveAll(this);
+    Match = nullptr;
+    if (!t)
+        return;
+    // No court, order-of-play cell or batch list may keep the rubber.
+    for (TCourt *c : *t->Courts) {
+        if (c->SubMatch == this)
+            c->SubMatch = nullptr;
+        c->SubMatches.RemoveAll(this);
+    }
+    for (TOrderOfPlayItem *item : *t->OrderOfPlayItems)
+        if (item->SubMatch == this)
+            item->SubMatch = nullptr;
+    t->Transaction->SubMatchListSave.RemoveAll(this);
+    if (t->OnDeleteSubMatch)
+        t->OnDeleteSubMatch(this);
+    t->SubMatches->Remove(this);
 }

@@ -24,6 +24,12 @@ public:
 
     // Put the woman of a mixed pair first.
     void ShowWomenFirst();
+    // Back to a fresh rubber in place.
+    void Clear();
+    // Into the open batch (SubMatchListSave) or OnSaveSubMatch.
+    void Save();
+    // Off its court and the batch; fires OnDeleteSubMatch and frees it.
+    void Delete();
 };
 
 class TSubMatches : public TRecordCollection<TSubMatch> {

@@ -231,7 +231,7 @@ TTournament::TTournament()
     InitRules();
     EntryColumns->InitEntryColumns();
     ClassifyBatch = std::make_unique<TClassifyBatch>();
-    Transaction = std::make_unique<TDravoTransaction>();
+    Transaction = std::make_unique<TDravoTransaction>(this);
     FNumResultsAutoPublished = 0;
 }
 

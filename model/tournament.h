@@ -33,8 +33,10 @@
 #include "model/tournament_events.def"
 #undef FX_RECORD_EVENTS
 
+class QPoint;
 class TClassifyBatch;
 class TDravoTransaction;
+class TTournamenttime;
 class TTournamentInformation;
 
 enum TTournamentState : unsigned char { tsClosed = 0, tsOpen = 1, tsLoading = 2 };
@@ -232,6 +234,23 @@ public:
     void ClassifyMatches(const TMatchList &matchList);
     // Rebuilds the six lists from all matches.
     void ClassifyAllMatches();
+
+    // ---- planning grid (model/planning_grid.cpp) ----
+    // A grid position: X the slot index within the day, Y the day index;
+    // (-1, -1) no position, X -1 with Y >= 0 the day without a slot. A
+    // date-time of exactly 0 finds nothing.
+    QPoint DateTimeToXY(TDateTime aDateTime) const;
+    // The last slot of the day not later than the time, else the last
+    // slot of the previous day.
+    QPoint DateTimeToNotBeforeXY(TDateTime aDateTime) const;
+    // The first slot of the day not earlier than the time (to the minute),
+    // else the first slot of the next day.
+    QPoint DateTimeToNotAfterXY(TDateTime aDateTime) const;
+    // The slot at exactly that date and time; none otherwise.
+    TTournamenttime *DateTimeToTournamentTime(TDateTime aDateTime) const;
+    // Fills every slot's available and used court counts, overall, for
+    // the courts being planned and per location.
+    void CalculateCourtAvailability(const TCourtList *planCourts, TLocation *location);
 
     // ---- persistence events ----
 #define FX_RECORD_EVENTS(Kind, Type)                                         \

@@ -3,4 +3,19 @@
 
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TTournamentSchedule, TTourmamentSchedules, -1)
+class TMatch;
+
+class TTournamentSchedule {
+public:
+    int ID = -1;
+    TMatch *Match = nullptr;
+
+    // Clears its match's reference, fires OnDeleteTournamentSchedule and
+    // frees the record.
+    void Delete();
+};
+
+class TTourmamentSchedules : public TRecordCollection<TTournamentSchedule> {
+public:
+    using TRecordCollection<TTournamentSchedule>::TRecordCollection;
+};

@@ -48,7 +48,7 @@ protected:
         TCourt *c = T.Courts->Add();
         c->ID = id;
         c->Name = name;
-        c->Location = location;
+        c->SetLocation(location);
         return c;
     }
     TLocation *NewLocation(int id, const QString &name)

@@ -11,13 +11,12 @@ namespace {
 
 TScore MakeScore(std::initializer_list<std::pair<int, int>> sets)
 {
-    TScore s{};
-    for (int i = 0; i < 7; ++i)
-        s[static_cast<size_t>(i * 3 + 2)] = -1;
-    int set = 0;
+    TScore s;
+    s.Clear();
+    int set = 1;
     for (auto [a, b] : sets) {
-        s[static_cast<size_t>(set * 3)] = a;
-        s[static_cast<size_t>(set * 3 + 1)] = b;
+        s.Set(set, 1, a);
+        s.Set(set, 2, b);
         ++set;
     }
     return s;
@@ -25,7 +24,7 @@ TScore MakeScore(std::initializer_list<std::pair<int, int>> sets)
 
 std::pair<int, int> SetOf(const TScore &s, int set)
 {
-    return {s[static_cast<size_t>((set - 1) * 3)], s[static_cast<size_t>((set - 1) * 3 + 1)]};
+    return {s.Get(set, 1), s.Get(set, 2)};
 }
 
 class ScoreRulesTest : public ModelTest {
@@ -140,7 +139,7 @@ TEST_F(ScoreRulesTest, WalkoverCompletesTheSetsToWin)
 {
     T.InitSport(0, ttRacquet);
     TScoringFormat *f = Format(3, 0, 0);
-    TScore calc{};
+    TScore calc;
     const TScore entered = MakeScore({{0, 0}, {0, 0}, {2, 1}});
     CompleteSetScores(f, 1, 2, calc, entered);
     EXPECT_EQ(SetOf(calc, 1), std::make_pair(0, 6));
@@ -152,7 +151,7 @@ TEST_F(ScoreRulesTest, RetirementCompletesUntilDecided)
 {
     T.InitSport(0, ttRacquet);
     TScoringFormat *f = Format(3, 0, 0);
-    TScore calc{};
+    TScore calc;
     CompleteSetScores(f, 2, 1, calc, MakeScore({{6, 4}, {2, 1}}));
     EXPECT_EQ(SetOf(calc, 1), std::make_pair(6, 4));
     EXPECT_EQ(SetOf(calc, 2), std::make_pair(6, 1));
@@ -169,7 +168,7 @@ TEST_F(ScoreRulesTest, RetirementWinningScoreByLastSetType)
     T.InitSport(0, ttRacquet);
     // A match tie-break (101, to 10) as the last set, at 9-9 one set all.
     TScoringFormat *f = Format(3, 0, 101);
-    TScore calc{};
+    TScore calc;
     CompleteSetScores(f, 8, 1, calc, MakeScore({{6, 4}, {4, 6}, {9, 9}}));
     EXPECT_EQ(SetOf(calc, 3), std::make_pair(11, 9));
     CompleteSetScores(f, 8, 1, calc, MakeScore({{6, 4}, {4, 6}, {3, 5}}));
@@ -179,7 +178,7 @@ TEST_F(ScoreRulesTest, RetirementWinningScoreByLastSetType)
 TEST_F(ScoreRulesTest, CompletionOnlyForItsSportsStatusesAndWinners)
 {
     const TScore entered = MakeScore({{2, 1}});
-    TScore calc{};
+    TScore calc;
     T.InitSport(7, ttRacquet);
     CompleteSetScores(Format(3, 0, 0), 1, 1, calc, entered);
     EXPECT_EQ(calc, entered);

@@ -1,0 +1,88 @@
+#include "model/availability.h"
+
+#include "model/tournament.h"
+#include "model/tournament_day.h"
+#include "model/tournament_time.h"
+#include "model/transaction.h"
+
+#include <cmath>
+
+namespace {
+int MinuteOfDay(TDateTime value)
+{
+    int h, m, s, ms;
+    DecodeTime(value, h, m, s, ms);
+    return h * 60 + m;
+}
+
+int QuarterIndex(int minutes)
+{
+    const int q = static_cast<int>(std::nearbyint(minutes / 15.0));
+    return q > 95 ? 95 : q;
+}
+}  // namespace
+
+void TAvailability::SetConvertedBits(bool applyMatchDuration)
+{
+    ClearAvailabilityBits(ConvertedBits);
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    TTournamentDay *day = t->TournamentDays->ItemByDate(Date);
+    if (!day)
+        return;
+    const int slotCount = day->TournamentTimes.Count();
+    for (int j = 0; j < slotCount && j < AvailabilityBitCount; ++j) {
+        const TTournamenttime *slot = day->TournamentTimes.Items(j);
+        if (slot->Time == 0)
+            continue;
+        const int s = MinuteOfDay(slot->Time);
+        int e;
+        bool endBeforeStart;
+        if (j + 1 < slotCount) {
+            const TDateTime next = day->TournamentTimes.Items(j + 1)->Time;
+            e = MinuteOfDay(next);
+            endBeforeStart = slot->Time > next;
+        } else {
+            // The last slot runs an hour, at most to 23:59.
+            e = s / 60 >= 23 ? 23 * 60 + 59 : s + 60;
+            endBeforeStart = false;
+        }
+        if (endBeforeStart)
+            e = s + 60 > 1439 ? 1439 : s + 60;
+        const int start = QuarterIndex(s);
+        const int end = QuarterIndex(e);
+        const int last = end > start ? end - 1 : start;
+        int examined = 0, set = 0;
+        for (int q = start; q <= last; ++q) {
+            ++examined;
+            if (!TestAvailabilityBit(AvailabilityBits, q))
+                continue;
+            ++set;
+            if (applyMatchDuration && q >= 2 && j >= 1 && !TestAvailabilityBit(AvailabilityBits, q - 1)) {
+                const int limit = 15 * q - t->ScheduleMatchDuration;
+                for (int k = j - 1; k >= 0; --k) {
+                    if (MinuteOfDay(day->TournamentTimes.Items(k)->Time) <= limit)
+                        break;
+                    SetAvailabilityBit(ConvertedBits, k);
+                }
+            }
+        }
+        if (examined > 0 && set * 10 >= examined)
+            SetAvailabilityBit(ConvertedBits, j);
+    }
+}
+
+void TAvailability::Delete()
+{
+    TTournament *t = CurrentTournament;
+    if (t) {
+        TDravoTransaction &batch = *t->Transaction;
+        if (batch.InTransaction())
+            TDravoTransaction::AddToDeleteList(batch.AvailabilityListDelete, batch.AvailabilityListSave, this);
+        else if (t->OnDeleteAvailability)
+            t->OnDeleteAvailability(this);
+        batch.AvailabilityListSave.RemoveAll(this);
+        t->Availabilities->Remove(this);
+    }
+}

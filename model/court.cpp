@@ -1,0 +1,240 @@
+#include "model/court.h"
+
+#include "model/availability.h"
+#include "model/daily_match_data.h"
+#include "model/draw.h"
+#include "model/location.h"
+#include "model/location_capacity.h"
+#include "model/match.h"
+#include "model/order_of_play.h"
+#include "model/sub_match.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+#include "model/tournament_day.h"
+
+#include <QPoint>
+
+void TCourt::SetLocation(TLocation *value)
+{
+    if (FLocation)
+        FLocation->Courts.Remove(this);
+    FLocation = value;
+    if (FLocation)
+        FLocation->Courts.Add(this);
+}
+
+QString TCourt::FullName() const
+{
+    if (FLocation)
+        return Name + QStringLiteral(" - ") + FLocation->Name;
+    return Name;
+}
+
+void TCourt::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->OnSaveCourt)
+        t->OnSaveCourt(this);
+    if (t->OnUploadCourt)
+        t->OnUploadCourt(this);
+}
+
+void TCourt::Delete()
+{
+    TTournament *t = CurrentTournament;
+    SetLocation(nullptr);
+    Match = nullptr;
+    SubMatch = nullptr;
+    CourtType = nullptr;
+    if (!t)
+        return;
+    for (TOrderOfPlay *oop : *t->OrderOfPlays)
+        oop->RemoveCourt(this);
+    for (TDraw *d : *t->Draws) {
+        if (d->Court == this) {
+            d->Court = nullptr;
+            d->Save();
+        }
+    }
+    while (TAvailability *a = Availability.First()) {
+        Availability.Remove(a);
+        a->Delete();
+    }
+
+    // Nothing may keep pointing at the court once it is freed: matches and
+    // rubbers that still name it lose it (CanDelete tells the caller
+    // beforehand), and so do the planning grid and the report rows.
+    for (TMatch *m : *t->Matches) {
+        if (m->Court() == this)
+            m->SetCourt(nullptr);
+        if (m->OrgCourt == this)
+            m->OrgCourt = nullptr;
+    }
+    Matches.Clear();
+    for (TSubMatch *s : *t->SubMatches)
+        if (s->Court == this)
+            s->Court = nullptr;
+    SubMatches.Clear();
+    for (TTournamentDay *day : *t->TournamentDays)
+        for (TTournamenttime *slot : day->TournamentTimes)
+            slot->UsedCourts.RemoveAll(this);
+    for (TLocationCapacity *c : *t->LocationCapacities)
+        c->UsedCourts.RemoveAll(this);
+    for (TDailyMatchData *d : *t->DailyMatchDatas)
+        if (d->Court == this)
+            d->Court = nullptr;
+    for (TOrderOfPlay *oop : *t->OrderOfPlays)
+        oop->Courts.RemoveAll(this);
+    if (t->CourtFilter() == this)
+        t->SetCourtFilter(nullptr);
+
+    if (t->OnDeleteCourt)
+        t->OnDeleteCourt(this);
+    t->Courts->Remove(this);
+}
+
+bool TCourt::CanDelete() const
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return true;
+    for (const TMatch *m : *t->Matches)
+        if (m->Court() == this)
+            return false;
+    for (const TSubMatch *s : *t->SubMatches)
+        if (s->Court == this)
+            return false;
+    return true;
+}
+
+bool TCourt::Busy(TDateTime aTime) const
+{
+    const int64_t at = ToMSecs(aTime);
+    for (const TMatch *m : Matches)
+        if (m && ToMSecs(m->PlayTime()) == at)
+            return true;
+    return false;
+}
+
+bool TCourt::Available(TDateTime aTime) const
+{
+    if (!CurrentTournament)
+        return true;
+    const QPoint p = CurrentTournament->DateTimeToXY(aTime);
+    if (p.x() == -1)
+        return true;
+    if (p.y() >= 0 && p.y() < static_cast<int>(PlanAvailability.size()))
+        return !TestAvailabilityBit(PlanAvailability[static_cast<size_t>(p.y())], p.x());
+    return true;
+}
+
+void TCourt::SetConvertedBits()
+{
+    TTournament *t = CurrentTournament;
+    PlanAvailability.assign(t ? static_cast<size_t>(t->TournamentDays->Count()) : 0, TAvailabilityBits{});
+    if (!t)
+        return;
+    for (TAvailability *a : Availability) {
+        if (!a)
+            continue;
+        a->SetConvertedBits(false);
+        const int day = DateOf(a->Date);
+        for (int d = 0; d < t->TournamentDays->Count(); ++d) {
+            if (DateOf(t->TournamentDays->Items(d)->Date) == day) {
+                OrAvailabilityBits(PlanAvailability[static_cast<size_t>(d)], a->ConvertedBits);
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void TCourts::SetItem(int index, const TCourt &value)
+{
+    TCourt *c = Items(index);
+    if (!c || c == &value)
+        return;
+    c->ID = value.ID;
+    c->Name = value.Name;
+    c->SetLocation(value.Location());
+    c->CourtType = value.CourtType;
+    c->SortOrder = value.SortOrder;
+    c->CourtSurface = value.CourtSurface;
+    c->ItemRect = value.ItemRect;
+}
+
+TCourt *TCourts::FindMatch(int id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (TCourt *c : *this)
+        if (c->Match && c->Match->ID == id)
+            return c;
+    return nullptr;
+}
+
+TCourt *TCourts::FindSubMatch(int id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (TCourt *c : *this)
+        if (c->SubMatch && c->SubMatch->ID == id)
+            return c;
+    return nullptr;
+}
+
+void TCourts::Exchange(int i, int j)
+{
+    if (i >= 0 && j >= 0 && i < Count() && j < Count())
+        std::swap(FItems[static_cast<size_t>(i)], FItems[static_cast<size_t>(j)]);
+}
+
+void TCourts::Sort()
+{
+    auto locationName = [](const TCourt *c) { return c->Location() ? c->Location()->Name : QString(); };
+    auto compare = [&](const TCourt *a, const TCourt *b) {
+        int r = CompareText(locationName(a), locationName(b));
+        if (r == 0)
+            r = a->SortOrder < b->SortOrder ? -1 : (a->SortOrder > b->SortOrder ? 1 : 0);
+        if (r == 0)
+            r = CompareText(a->Name, b->Name);
+        return r;
+    };
+    const int n = Count();
+    for (int i = 0; i < n - 1; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (compare(Items(i), Items(j)) > 0)
+                Exchange(i, j);
+}
+
+void TCourts::RenumberSortOrder()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TCourt *c = Items(i);
+        if (c->SortOrder != i) {
+            c->SortOrder = i;
+            c->Save();
+        }
+    }
+}
+
+void TCourts::MoveUp(TCourt *court)
+{
+    const int i = IndexOf(court);
+    if (i <= 0)
+        return;
+    Exchange(i, i - 1);
+    RenumberSortOrder();
+}
+
+void TCourts::MoveDown(TCourt *court)
+{
+    const int i = IndexOf(court);
+    if (i < 0 || i >= Count() - 1)
+        return;
+    Exchange(i, i + 1);
+    RenumberSortOrder();
+}

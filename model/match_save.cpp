@@ -1,0 +1,439 @@
+// TMatch: the clear family, saving and deleting.
+
+#include "model/match.h"
+
+#include "model/classify_batch.h"
+#include "model/code_violation.h"
+#include "model/court.h"
+#include "model/draw.h"
+#include "model/entry.h"
+#include "model/event.h"
+#include "model/match_official.h"
+#include "model/match_warning.h"
+#include "model/message_match.h"
+#include "model/order_of_play_item.h"
+#include "model/sub_match.h"
+#include "model/tournament.h"
+#include "model/tournament_schedule.h"
+#include "model/transaction.h"
+
+#include <unordered_set>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// The clear family
+
+void TMatch::DetachOrderOfPlayItems()
+{
+    while (TOrderOfPlayItem *item = OrderOfPlayItems.First()) {
+        OrderOfPlayItems.Remove(item);
+        if (item->Match == this)
+            item->Match = nullptr;
+        item->Save();
+    }
+}
+
+void TMatch::ClearAll()
+{
+    SetPlayTime(0);
+    Status = 0;
+    SetEntry(nullptr);
+    SetLink(nullptr);
+    SetCourt(nullptr);
+    SetLocation(nullptr);
+    SetWinner(0);
+    EndTime = 0;
+    SetScoreStatus(0);
+    SetDuration(0);
+    ShowBye = false;
+    ClearScores();
+    Save();
+}
+
+void TMatch::Clear()
+{
+    TMatch *mirror = GetReverseMatch();
+    if (mirror == this)
+        mirror = nullptr;
+    if (IsMatch()) {
+        if (FWinner != 0 || FScoreStatus != 0) {
+            ClearScore();
+            if (mirror)
+                mirror->ClearScore();
+        } else {
+            ClearPlanning();
+            if (mirror)
+                mirror->ClearPlanning();
+        }
+    } else if (FEntry) {
+        ClearEntry();
+        if (mirror)
+            mirror->ClearEntry();
+    } else {
+        ClearLink();
+        if (mirror)
+            mirror->ClearLink();
+    }
+    RankAndInvalidateDraw();
+}
+
+void TMatch::ClearEntry()
+{
+    SetEntry(nullptr);
+    Save();
+    RankAndInvalidateDraw();
+}
+
+void TMatch::ClearLink()
+{
+    SetLink(nullptr);
+    Save();
+    RankAndInvalidateDraw();
+}
+
+void TMatch::ClearPlanning()
+{
+    SetPlayTime(0);
+    SetCourt(nullptr);
+    SetLocation(nullptr);
+    DetachOrderOfPlayItems();
+    Status = 0;
+    matchOrder = 0;
+    SetEntry(nullptr);
+    SetLink(nullptr);
+    SetWinner(0);
+    EndTime = 0;
+    SetDuration(0);
+    SetScoreStatus(0);
+    ClearScores();
+    Save();
+    RankAndInvalidateDraw();
+}
+
+void TMatch::ClearSchedule()
+{
+    if (FPlayTime == 0 || FWinner != 0)
+        return;
+    SetPlayTime(0);
+    SetCourt(nullptr);
+    SetLocation(nullptr);
+    DetachOrderOfPlayItems();
+    Save();
+    if (FDraw)
+        FDraw->Invalidate();
+}
+
+void TMatch::ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool clearPlayer, bool clearLink,
+                        bool clearOfficials)
+{
+    if (clearPlayer) {
+        SetEntry(nullptr);
+        Status = 0;
+    }
+    if (clearLink)
+        SetLink(nullptr);
+    if (clearResult || clearPlayer) {
+        if (IsMatch() || (FDraw && FDraw->Consolation == 5 && Planning > 100000))
+            SetEntry(nullptr);
+        SetWinner(0);
+        EndTime = 0;
+        SetScoreStatus(0);
+        StartTime = 0;
+        SetDuration(0);
+        Shuttles = 0;
+        ScoreSheetPrinted = false;
+        MatchFormPrinted = false;
+        ShowBye = false;
+        Status = 0;
+        ClearScores();
+        Team1PenaltyPoints = Team2PenaltyPoints = 0;
+        Team1PenaltyPointsRubbers = Team2PenaltyPointsRubbers = 0;
+        for (TSubMatch *rubber : SubMatches) {
+            rubber->Clear();
+            rubber->Save();
+        }
+    }
+    if (clearTime) {
+        if (FWinner == 0) {
+            SetPlayTime(0);
+            SetCourt(nullptr);
+            SetLocation(nullptr);
+            DetachOrderOfPlayItems();
+        }
+        Status = 0;
+    }
+    if (clearOfficials) {
+        SetOfficial1(nullptr);
+        SetOfficial2(nullptr);
+        TTournament *t = CurrentTournament;
+        while (TMatchOfficial *o = MatchOfficials.First()) {
+            MatchOfficials.Remove(o);
+            if (t) {
+                if (t->OnDeleteMatchOfficial)
+                    t->OnDeleteMatchOfficial(o);
+                t->MatchOfficials->Remove(o);
+            }
+        }
+    }
+    if (clearCourt) {
+        SetCourt(nullptr);
+        SetLocation(nullptr);
+    }
+    Save();
+}
+
+void TMatch::ClearScore()
+{
+    // The lines that a bye carried this line's entry on to are cleared in
+    // turn (winner line first, then loser line), walked without recursion;
+    // each line once, so a cyclic structure ends.
+    struct Frame {
+        TMatch *Line;
+        TEntry *Entry;
+        int Step;
+    };
+    std::unordered_set<TMatch *> done{this};
+    std::vector<Frame> stack{{this, nullptr, 0}};
+    auto carriedOn = [](const TMatch *line, const TMatch *next, const TEntry *entry) {
+        return next && entry && next->Entry() == entry
+            && ((next->Source1 == line && next->Source2 && next->Source2->HasBye())
+                || (next->Source2 == line && next->Source1 && next->Source1->HasBye()));
+    };
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        TMatch *line = f.Line;
+        if (f.Step == 0) {
+            f.Step = 1;
+            f.Entry = line->Entry();
+            line->SetEntry(nullptr);
+            line->SetLink(nullptr);
+            line->SetWinner(0);
+            line->EndTime = 0;
+            line->SetDuration(0);
+            line->SetScoreStatus(0);
+            line->ClearScores();
+            line->Save();
+            line->RankAndInvalidateDraw();
+            if (carriedOn(line, line->WinnerTo, f.Entry) && done.insert(line->WinnerTo).second)
+                stack.push_back({line->WinnerTo, nullptr, 0});
+            continue;
+        }
+        if (f.Step == 1) {
+            f.Step = 2;
+            if (carriedOn(line, line->LoserTo, f.Entry) && done.insert(line->LoserTo).second)
+                stack.push_back({line->LoserTo, nullptr, 0});
+            continue;
+        }
+        stack.pop_back();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+QString TMatch::CacheText() const
+{
+    QString text = QString::number(FWinner) + QString::number(FScoreStatus) + Score();
+    if (FCourt)
+        text += QStringLiteral("C%1").arg(FCourt->ID);
+    return text;
+}
+
+void TMatch::ReclassifyChain()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    // Walked without recursion, each line once: a structure whose WinnerTo
+    // or LoserTo links run in a circle still ends.
+    std::unordered_set<const TMatch *> visited;
+    std::vector<TMatch *> stack{this};
+    while (!stack.empty()) {
+        TMatch *m = stack.back();
+        stack.pop_back();
+        if (!visited.insert(m).second)
+            continue;
+        t->ClassifyMatch(m);
+        if (m->FDraw && m->FDraw->IsRoundRobin()) {
+            if (!m->Source1 && !m->Source2) {
+                TMatchList pool;
+                m->GetPouleMatches(pool);
+                for (TMatch *p : pool)
+                    t->ClassifyMatch(p);
+            }
+        } else {
+            if (m->LoserTo)
+                stack.push_back(m->LoserTo);
+            if (m->WinnerTo)
+                stack.push_back(m->WinnerTo);
+        }
+    }
+}
+
+void TMatch::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (t) {
+        if (t->Transaction->InTransaction())
+            TDravoTransaction::AddToSaveList(t->Transaction->MatchListSave, this, true);
+        else if (t->OnSaveMatch)
+            t->OnSaveMatch(this);
+    }
+    FModified = false;
+    if (t) {
+        ReclassifyChain();
+        if (FDraw && FDraw->Event)
+            FDraw->Event->UpdateStatus();
+        const QString text = CacheText();
+        if (!FCacheString.isEmpty() && FCacheString != text && t->OnUploadMatch)
+            t->OnUploadMatch(this);
+    }
+    FCacheString.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Deleting
+
+void TMatch::Delete()
+{
+    TTournament *t = CurrentTournament;
+
+    // 1. Off every court that shows it.
+    if (t) {
+        for (TCourt *c : *t->Courts) {
+            if (c->Match == this) {
+                c->Match = nullptr;
+                c->Save();
+            }
+        }
+    }
+
+    // 2. References with their lists.
+    SetEntry(nullptr);
+    SetLink(nullptr);
+    SetDraw(nullptr);
+    SetCourt(nullptr);
+    SetLocation(nullptr);
+    SetOfficial1(nullptr);
+    SetOfficial2(nullptr);
+
+    // 3. Neighbours: no line keeps pointing at this one.
+    if (t) {
+        for (TMatch *m : *t->Matches) {
+            if (m == this)
+                continue;
+            if (m->WinnerTo == this)
+                m->WinnerTo = nullptr;
+            if (m->LoserTo == this)
+                m->LoserTo = nullptr;
+            if (m->Source1 == this)
+                m->Source1 = nullptr;
+            if (m->Source2 == this)
+                m->Source2 = nullptr;
+        }
+    }
+    Source1 = Source2 = WinnerTo = LoserTo = nullptr;
+
+    // 4. and 5. What the match owns or what shows it.
+    if (TTournamentSchedule *schedule = TournamentSchedule) {
+        TournamentSchedule = nullptr;
+        schedule->Delete();
+    }
+    while (TMatchOfficial *o = MatchOfficials.First()) {
+        MatchOfficials.Remove(o);
+        if (t) {
+            if (t->OnDeleteMatchOfficial)
+                t->OnDeleteMatchOfficial(o);
+            t->MatchOfficials->Remove(o);
+        }
+    }
+    while (TSubMatch *rubber = SubMatches.First()) {
+        SubMatches.Remove(rubber);
+        rubber->Match = nullptr;
+        rubber->Delete();
+    }
+    while (TCodeViolation *v = CodeViolations.First()) {
+        CodeViolations.Remove(v);
+        if (t) {
+            if (t->OnDeleteCodeViolation)
+                t->OnDeleteCodeViolation(v);
+            t->CodeViolations->Remove(v);
+        }
+    }
+    while (TMessageMatch *mm = MessageMatches.First()) {
+        MessageMatches.Remove(mm);
+        if (t) {
+            t->Transaction->MessageMatchListSave.RemoveAll(mm);
+            if (t->OnDeleteMessageMatch)
+                t->OnDeleteMessageMatch(mm);
+            t->MessageMatches->Remove(mm);
+        }
+    }
+    DetachOrderOfPlayItems();
+    if (t) {
+        for (TOrderOfPlayItem *item : *t->OrderOfPlayItems) {
+            if (item->Match == this) {
+                item->Match = nullptr;
+                item->Save();
+            }
+        }
+        std::vector<TTournamentSchedule *> schedules;
+        for (TTournamentSchedule *s : *t->TournamentSchedules)
+            if (s->Match == this)
+                schedules.push_back(s);
+        for (TTournamentSchedule *s : schedules)
+            s->Delete();
+        std::vector<TSubMatch *> rubbers;
+        for (TSubMatch *s : *t->SubMatches)
+            if (s->Match == this)
+                rubbers.push_back(s);
+        for (TSubMatch *s : rubbers) {
+            s->Match = nullptr;
+            s->Delete();
+        }
+    }
+
+    // 6. Warnings: answered ones stay without their match, the rest go.
+    std::vector<TMatchWarning *> warnings(MatchWarnings.begin(), MatchWarnings.end());
+    if (t)
+        for (TMatchWarning *w : *t->MatchWarnings)
+            if (w->Match == this && !MatchWarnings.Contains(w))
+                warnings.push_back(w);
+    MatchWarnings.Clear();
+    for (TMatchWarning *w : warnings) {
+        if (w->Status != 0) {
+            w->Match = nullptr;
+            w->Save();
+        } else {
+            w->Match = nullptr;
+            w->Delete();
+        }
+    }
+
+    if (!t)
+        return;
+
+    // 7. Off the classified lists; the full lists it left are reported.
+    t->FilteredScheduledMatches.RemoveAll(this);
+    t->FilteredUnscheduledMatches.RemoveAll(this);
+    t->FilteredFinishedMatches.RemoveAll(this);
+    for (TMatchList *list : {&t->ScheduledMatches, &t->UnscheduledMatches, &t->FinishedMatches}) {
+        if (list->Contains(this)) {
+            list->RemoveAll(this);
+            if (t->OnUpdateMatchList)
+                t->OnUpdateMatchList(list);
+        }
+    }
+    t->ClassifyBatch->MatchListSave.RemoveAll(this);
+
+    // 8. The batch or the delete event.
+    TDravoTransaction &batch = *t->Transaction;
+    if (batch.InTransaction())
+        TDravoTransaction::AddToDeleteList(batch.MatchListDelete, ID);
+    else if (t->OnDeleteMatch)
+        t->OnDeleteMatch(this);
+    batch.MatchListSave.RemoveAll(this);
+
+    // 9. Freed by its collection; nothing may touch the match after this.
+    t->Matches->Remove(this);
+}

@@ -1,0 +1,187 @@
+// Courts: full name, look-ups, availability, sort, moving up and down, and
+// deleting a court that other records still name.
+
+#include "match_test_helpers.h"
+
+#include "model/availability.h"
+#include "model/order_of_play.h"
+#include "model/sub_match.h"
+#include "model/tournament_day.h"
+
+namespace {
+
+class CourtTest : public MatchRecordTest {
+protected:
+    CourtTest()
+    {
+        T.OnSaveCourt = [this](TCourt *c) { Saved << c->Name; };
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const TCourt *c : *T.Courts)
+            names << c->Name;
+        return names;
+    }
+    QStringList Saved;
+};
+
+TEST_F(CourtTest, FullName)
+{
+    TLocation *hall = NewLocation(1, QStringLiteral("Hall A"));
+    EXPECT_EQ(NewCourt(1, QStringLiteral("1"))->FullName(), "1");
+    EXPECT_EQ(NewCourt(2, QStringLiteral("1"), hall)->FullName(), "1 - Hall A");
+}
+
+TEST_F(CourtTest, LocationSetterKeepsTheCourtListsInStep)
+{
+    TLocation *a = NewLocation(1, QStringLiteral("A"));
+    TLocation *b = NewLocation(2, QStringLiteral("B"));
+    TCourt *c = NewCourt(1, QStringLiteral("1"), a);
+    EXPECT_TRUE(a->Courts.Contains(c));
+    c->SetLocation(b);
+    EXPECT_FALSE(a->Courts.Contains(c));
+    EXPECT_TRUE(b->Courts.Contains(c));
+    c->SetLocation(nullptr);
+    EXPECT_EQ(b->Courts.Count(), 0);
+}
+
+TEST_F(CourtTest, LookupsWithIDZeroFindNothing)
+{
+    TCourt *c = NewCourt(0, QStringLiteral("0"));
+    TMatch *m = NewMatch(0, nullptr);
+    TSubMatch *s = T.SubMatches->Add();
+    s->ID = 0;
+    c->Match = m;
+    c->SubMatch = s;
+    EXPECT_EQ(T.Courts->ItemByID(0), nullptr);
+    EXPECT_EQ(T.Courts->FindMatch(0), nullptr);
+    EXPECT_EQ(T.Courts->FindSubMatch(0), nullptr);
+    m->ID = 4;
+    s->ID = 5;
+    EXPECT_EQ(T.Courts->FindMatch(4), c);
+    EXPECT_EQ(T.Courts->FindSubMatch(5), c);
+    EXPECT_EQ(T.Courts->FindMatch(5), nullptr);
+}
+
+TEST_F(CourtTest, BusyAtAPlannedTime)
+{
+    TCourt *c = NewCourt(1, QStringLiteral("1"));
+    TMatch *m = NewMatch(1, nullptr);
+    m->SetPlayTime(At(4, 10, 0));
+    m->SetCourt(c);
+    EXPECT_TRUE(c->Busy(At(4, 10, 0)));
+    EXPECT_FALSE(c->Busy(At(4, 10, 15)));
+}
+
+TEST_F(CourtTest, AvailableByTheConvertedBitsOfItsDay)
+{
+    TTournamentDay *day = T.TournamentDays->Add();
+    day->Date = EncodeDate(2026, 5, 4);
+    day->AddTime(EncodeTime(9, 0));
+    day->AddTime(EncodeTime(10, 0));
+    day->AddTime(EncodeTime(11, 0));
+    TCourt *c = NewCourt(1, QStringLiteral("1"));
+    TAvailability *a = T.Availabilities->Add();
+    a->Date = day->Date;
+    SetAvailabilityBit(a->AvailabilityBits, 41);  // 10:15-10:30
+    c->Availability.Add(a);
+    c->SetConvertedBits();
+    ASSERT_EQ(c->PlanAvailability.size(), 1u);
+    EXPECT_TRUE(c->Available(At(4, 9, 0)));
+    EXPECT_FALSE(c->Available(At(4, 10, 0)));
+    EXPECT_TRUE(c->Available(At(4, 10, 7)));  // no slot
+    EXPECT_TRUE(c->Available(At(5, 10, 0)));  // no tournament day
+}
+
+TEST_F(CourtTest, SortByLocationThenSortOrderThenName)
+{
+    TLocation *a = NewLocation(1, QStringLiteral("alpha"));
+    TLocation *b = NewLocation(2, QStringLiteral("Beta"));
+    struct Row {
+        const char *Name;
+        TLocation *Location;
+        int SortOrder;
+    } rows[] = {{"B2", b, 1}, {"A-y", a, 0}, {"none", nullptr, 5}, {"A-x", a, 0}, {"B1", b, 2}, {"A-z", a, -1}};
+    for (const Row &r : rows)
+        NewCourt(1, QString::fromLatin1(r.Name), r.Location)->SortOrder = r.SortOrder;
+    T.Courts->Sort();
+    EXPECT_EQ(Names(), (QStringList{"none", "A-z", "A-x", "A-y", "B2", "B1"}));
+}
+
+TEST_F(CourtTest, MoveUpAndDownSaveOnlyTheCourtsWhoseOrderChanged)
+{
+    for (int i = 0; i < 4; ++i)
+        NewCourt(i + 1, QString::number(i + 1))->SortOrder = i;
+    T.Courts->MoveUp(T.Courts->Items(0));
+    T.Courts->MoveDown(T.Courts->Items(3));
+    EXPECT_TRUE(Saved.isEmpty());
+    EXPECT_EQ(Names(), (QStringList{"1", "2", "3", "4"}));
+
+    T.Courts->MoveUp(T.Courts->Items(2));
+    EXPECT_EQ(Names(), (QStringList{"1", "3", "2", "4"}));
+    EXPECT_EQ(Saved, (QStringList{"3", "2"}));
+    Saved.clear();
+    T.Courts->MoveDown(T.Courts->Items(2));
+    EXPECT_EQ(Names(), (QStringList{"1", "3", "4", "2"}));
+    EXPECT_EQ(Saved, (QStringList{"4", "2"}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(T.Courts->Items(i)->SortOrder, i);
+}
+
+TEST_F(CourtTest, CanDeleteWhileNoMatchOrRubberUsesIt)
+{
+    TCourt *c = NewCourt(1, QStringLiteral("1"));
+    EXPECT_TRUE(c->CanDelete());
+    TSubMatch *s = T.SubMatches->Add();
+    s->Court = c;
+    EXPECT_FALSE(c->CanDelete());
+    s->Court = nullptr;
+    NewMatch(1, nullptr)->SetCourt(c);
+    EXPECT_FALSE(c->CanDelete());
+}
+
+TEST_F(CourtTest, DeleteLeavesNoRecordPointingAtTheCourt)
+{
+    TLocation *hall = NewLocation(1, QStringLiteral("Hall"));
+    TCourt *c = NewCourt(7, QStringLiteral("7"), hall);
+    TDraw *d = NewDraw(3);
+    d->Court = c;
+    TMatch *m = NewMatch(1, nullptr);
+    m->SetCourt(c);
+    m->OrgCourt = c;
+    c->Match = m;
+    TSubMatch *s = T.SubMatches->Add();
+    s->Court = c;
+    TOrderOfPlay *oop = T.OrderOfPlays->Add();
+    oop->Courts.Add(c);
+    TAvailability *a = T.Availabilities->Add();
+    c->Availability.Add(a);
+    T.SetCourtFilter(c);
+
+    std::vector<TDraw *> drawSaves;
+    int courtDeletes = 0, oopSaves = 0, availabilityDeletes = 0;
+    T.OnSaveDraw = [&](TDraw *draw) {
+        drawSaves.push_back(draw);
+        EXPECT_EQ(draw->Court, nullptr);
+    };
+    T.OnDeleteCourt = [&](TCourt *) { ++courtDeletes; };
+    T.OnSaveOrderOfPlay = [&](TOrderOfPlay *) { ++oopSaves; };
+    T.OnDeleteAvailability = [&](TAvailability *) { ++availabilityDeletes; };
+
+    c->Delete();
+    EXPECT_EQ(drawSaves, std::vector<TDraw *>{d});
+    EXPECT_EQ(courtDeletes, 1);
+    EXPECT_EQ(oopSaves, 1);
+    EXPECT_EQ(availabilityDeletes, 1);
+    EXPECT_EQ(T.Availabilities->Count(), 0);
+    EXPECT_EQ(T.Courts->Count(), 0);
+    EXPECT_EQ(hall->Courts.Count(), 0);
+    EXPECT_EQ(oop->Courts.Count(), 0);
+    EXPECT_EQ(m->Court(), nullptr);
+    EXPECT_EQ(m->OrgCourt, nullptr);
+    EXPECT_EQ(s->Court, nullptr);
+    EXPECT_EQ(T.CourtFilter(), nullptr);
+}
+
+}  // namespace
