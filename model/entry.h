@@ -1,6 +1,10 @@
 #pragma once
-// TEntry: a player or pair entered in an event, and its collection TEntries.
+// TEntry: one participant entered in one event (a player, a doubles pair or
+// a team), with its acceptance and seeding data, its stage entries and the
+// draw positions it holds; and its collection TEntries. The writers of the
+// players, the event and the rating section keep their entry lists in step.
 
+#include "model/datetime.h"
 #include "model/lists.h"
 #include "model/match_list.h"
 #include "model/record_base.h"
@@ -10,22 +14,123 @@
 class TPlayer;
 class TEvent;
 class TStage;
+class TStageEntry;
+class TRatingSection;
 class TDrawFinalPosition;
 
 class TEntry {
 public:
+    TEntry() = default;
+    TEntry(const TEntry &) = delete;
+    TEntry &operator=(const TEntry &) = delete;
+
     int ID = -1;
-    bool PartnerWanted = false;
     // The lines of draws that hold this entry (kept by TMatch::SetEntry).
     TMatchList Matches;
+    // Filled by the scheduled-match queries.
+    TMatchList ScheduledMatches;
+    // The player of a doubles entry without player 2 looks for a partner.
+    bool PartnerWanted = false;
+    bool Checked = true;
+    bool Exclude = false;
+    int NationalOrder = 0;
+    int EntryType = 0;
+    // Entered by the entry deadline.
+    bool Entered = false;
+    int SeedTieBreak = 0;
+    int AcceptTieBreak = 0;
+    // Sign-in state code, 0 not signed in.
+    int SignedIn = 0;
+    int AcceptPosition = 0;
+    // Acceptance type code, 0 none.
+    int AcceptType = 0;
+    bool ProtectedRanking1 = false;
+    bool ProtectedRanking2 = false;
+    int Chip = 0;
+    int QChip = 0;
+    int QSeedTieBreak = 0;
+    int LuckyLoserTieBreak = 0;
+    int ITFOrder = 0;
+    int Reserve = 0;
+    bool ProtectedRanking2D = false;
+    bool ProtectedRanking1D = false;
+    int SignedInConsolation = 0;
+    TDateTime WithdrawDate = 0;
+    QString WithdrawReason;
+    bool PlayUp = false;
+    QString OnlinePartner;
+    int RecentForm = 0;
+    int CSeedTieBreak = 0;
+    // First and last place of the final-position range.
+    int Position2 = 0;
+    int Position1 = 0;
+    int RandomTag = 0;
+    // The entry's stage entries, at most one per stage (kept by
+    // TStageEntry::SetEntry).
     TStageEntryList StageEntries;
+    QString ForeignID;
+    int SectionWildCard = 0;
+    bool StartRatingSection = false;
+    QString ValidationMessage;
+    int ValidationStatus = 0;
 
     TPlayer *Player1() const { return FPlayer1; }
+    // Leaves the old player's entry list, joins the new one's (kept in
+    // event order), then puts the pair in the tournament's order.
     void SetPlayer1(TPlayer *value);
     TPlayer *Player2() const { return FPlayer2; }
     void SetPlayer2(TPlayer *value);
     TEvent *Event() const { return FEvent; }
+    // Leaves the old event's entry list, joins the new one's; both events
+    // recompute their status.
     void SetEvent(TEvent *value);
+    TRatingSection *RatingSection() const { return FRatingSection; }
+    void SetRatingSection(TRatingSection *value);
+
+    // Into the open batch (once), else OnSaveEntry.
+    void Save();
+    // Detaches the entry from its players, event, stages, rating section and
+    // draw positions, reports the deletion (batch or OnDeleteEntry) and
+    // frees it.
+    void Delete();
+    // True when the entry holds no draw position.
+    bool CanDelete() const { return Matches.Count() == 0; }
+    // Asks the program to open the entry's properties.
+    void Properties();
+
+    // The entry's stage entry for the stage, made and saved when missing;
+    // null for no stage.
+    TStageEntry *AddToStage(TStage *stage);
+    // The stage entry in the event's stage of that type, made when missing;
+    // null when the event has no such stage.
+    TStageEntry *AddToStageType(int stageType);
+    // As AddToStageType; when a stage entry had to be made, the entry's
+    // other stage entries are deleted.
+    TStageEntry *SetToStageType(int stageType);
+    bool HasStageSeed(const TStage *stage, bool qualification) const;
+    QString StageSeed(const TStage *stage) const;
+    bool IsOnMainList() const;
+    bool IsOnQualList() const;
+    bool IsOnPreQualList() const;
+    bool IsOnReserveList() const;
+    bool IsOnExcludeList() const;
+
+    // Exchanges the two players (saved when the entry has a host ID).
+    void Switch();
+    // Put the woman (or man) of a mixed pair first / the partners of other
+    // pairs in alphabetical order, as the tournament's settings say.
+    void ShowWomenFirst();
+    void ShowPartnersAlpha();
+    // The players that could partner the player in this doubles event.
+    void GetPartners(const TPlayer *player, TPlayerList &playerList) const;
+    // Moves / copies the entry to another event; refused with a message
+    // when it still holds draw positions (move) or a player is already
+    // entered there.
+    void MoveTo(TEvent *aEvent);
+    void CopyTo(TEvent *aEvent);
+    // False for a judo player without an approved weight (calculation type
+    // 1) and for a doubles entry without player 2.
+    bool IsComplete() const;
 
     // Player 1's display name, " (%s)" with the country code when asked,
     // then "+" and player 2's name, or "+<Partner Wanted>".
@@ -34,22 +139,23 @@ public:
     TDrawFinalPosition *StageFinalPosition(const TStage *stage) const;
     // Matches with a winner that were neither walkovers nor no-matches.
     int NumMatchesPlayedExclWalkovers() const;
-    // Put the partners in alphabetical order / the woman first.
-    void ShowPartnersAlpha();
-    void ShowWomenFirst();
-    // Into the open batch, else OnSaveEntry.
-    void Save();
-    // Detaches the entry from its players, event, stage entries and draw
-    // positions, reports the deletion and frees it.
-    void Delete();
 
 private:
+    bool HasStageOfType(int stageType) const;
+    // The message that refuses a move or copy because a player is already
+    // entered in the event; empty when neither is.
+    QString AlreadyEnteredMessage(const TEvent *aEvent) const;
+
     TPlayer *FPlayer1 = nullptr;
     TPlayer *FPlayer2 = nullptr;
     TEvent *FEvent = nullptr;
+    TRatingSection *FRatingSection = nullptr;
 };
 
 class TEntries : public TRecordCollection<TEntry> {
 public:
     using TRecordCollection<TEntry>::TRecordCollection;
+    // Null for an empty or blank text; else the first entry with that
+    // foreign ID, ignoring case.
+    TEntry *ItemByForeignID(const QString &foreignID) const;
 };

@@ -179,7 +179,7 @@ namespace {
 bool OnStageList(const TEntry *entry, int stageType)
 {
     for (const TStageEntry *se : entry->StageEntries)
-        if (se && se->Stage && se->Stage->StageType == stageType)
+        if (se && se->Stage() && se->Stage()->StageType == stageType)
             return true;
     return false;
 }
@@ -553,8 +553,8 @@ TStage *TEvent::InsertStageTypeAfter(int stageType, TStage *otherStage)
         return nullptr;
     if (otherStage) {
         if (stageType == 8) {
-            s->ScoringFormat = otherStage->ScoringFormat;
-            s->ScoringFormatCons = otherStage->ScoringFormatCons;
+            s->SetScoringFormat(otherStage->ScoringFormat());
+            s->SetScoringFormatCons(otherStage->ScoringFormatCons());
         }
         // The new stage takes the other's place; the other moves down.
         const int at = Stages.IndexOf(otherStage);

@@ -93,7 +93,18 @@ FX_TYPED_LIST(TPlayerPrizeMoneyList, TPlayerPrizeMoney, GetPrizeMoney, false)
 FX_TYPED_LIST(TEventPrizeMoneyList, TEventPrizeMoney, GetPrizeMoney, false)
 FX_TYPED_LIST(TEventPartList, TEventPart, GetEventPart, false)
 FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
-FX_TYPED_LIST(TStageEntryList, TStageEntry, GetStageEntry, false)
+
+class TStageEntryList : public TTypedList<TStageEntry> {
+public:
+    TStageEntry *GetStageEntry(int index) const { return Get(index); }
+    // The first stage entry of the entry; null when none.
+    TStageEntry *FindEntry(const TEntry *entry) const;
+    // The first stage entry of the stage; null for no stage or none.
+    TStageEntry *FindStage(const TStage *stage) const;
+    // The first stage entry whose stage has the type; null for 0 or none.
+    TStageEntry *FindStageType(int stageType) const;
+};
+
 FX_TYPED_LIST(TEventSubMatchList, TEventSubMatch, GetEventSubMatch, false)
 FX_TYPED_LIST(TPlayerLevelEntryList, TPlayerLevelEntry, GetPlayerLevelEntry, false)
 FX_TYPED_LIST(TRatingEntryList, TRatingEntry, GetRatingEntry, false)

@@ -1,6 +1,17 @@
 #pragma once
 // TRatingSection: a band of an event's entries by rating, and its collection TRatingSections.
 
+#include "model/lists.h"
 #include "model/record_base.h"
 
-FX_SIMPLE_RECORD(TRatingSection, TRatingSections, -1)
+class TRatingSection {
+public:
+    int ID = -1;
+    // The entries placed in the section (kept by TEntry::SetRatingSection).
+    TEntryList Entries;
+};
+
+class TRatingSections : public TRecordCollection<TRatingSection> {
+public:
+    using TRecordCollection<TRatingSection>::TRecordCollection;
+};

@@ -74,24 +74,13 @@ void TStage::Delete()
     SetEvent(nullptr);
     TTournament *t = CurrentTournament;
     TDravoTransaction *batch = t && t->Transaction && t->Transaction->InTransaction() ? t->Transaction.get() : nullptr;
-    while (StageEntries.Count() > 0) {
-        TStageEntry *se = StageEntries.GetStageEntry(0);
-        StageEntries.Delete(0);
-        if (!t)
-            continue;
-        if (se->Entry)
-            se->Entry->StageEntries.RemoveAll(se);
-        if (t->Transaction)
-            t->Transaction->StageEntryListSave.RemoveAll(se);
-        if (batch) {
-            auto &ids = batch->StageEntryListDelete;
-            if (std::find(ids.begin(), ids.end(), se->ID) == ids.end())
-                ids.push_back(se->ID);
-        } else if (t->OnDeleteStageEntry) {
-            t->OnDeleteStageEntry(se);
-        }
-        t->StageEntries->Remove(se);
+    while (TStageEntry *se = StageEntries.First()) {
+        se->Delete();
+        StageEntries.RemoveAll(se);
     }
+    // No scoring format keeps pointing at the freed stage.
+    SetScoringFormat(nullptr);
+    SetScoringFormatCons(nullptr);
     if (!t)
         return;
     // No draw keeps pointing at the freed stage.

@@ -28,8 +28,6 @@ public:
     // Order within the event; a reserve (9998) or exclude (9999) stage has
     // its type as order.
     int DisplayOrder = 0;
-    TScoringFormat *ScoringFormat = nullptr;
-    TScoringFormat *ScoringFormatCons = nullptr;
     TStageEntryList StageEntries;
     TDrawList Draws;
     TDrawStats DrawStats;
@@ -38,6 +36,12 @@ public:
     // Leaves the old event's Stages, joins the new one's.
     void SetEvent(TEvent *value);
     TEventStatus Status() const { return FStatus; }
+    // Scoring formats of the main lines and of the play-off and
+    // consolation lines; the writers keep the formats' stage lists.
+    TScoringFormat *ScoringFormat() const { return FScoringFormat; }
+    void SetScoringFormat(TScoringFormat *value);
+    TScoringFormat *ScoringFormatCons() const { return FScoringFormatCons; }
+    void SetScoringFormatCons(TScoringFormat *value);
 
     // False for lucky losers, reserve and exclude.
     bool CanHaveDraws() const { return StageType != 3 && StageType != 9998 && StageType != 9999; }
@@ -53,6 +57,8 @@ public:
 private:
     TEvent *FEvent = nullptr;
     TEventStatus FStatus = esNoRoster;
+    TScoringFormat *FScoringFormat = nullptr;
+    TScoringFormat *FScoringFormatCons = nullptr;
 };
 
 class TStages : public TRecordCollection<TStage> {

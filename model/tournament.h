@@ -219,12 +219,21 @@ public:
     // Fill the standing-rule and statistic vocabularies.
     void InitRules();
     void InitStats();
+    // Sets the sport: its points word, sets, usual winning score, the
+    // standing rules and statistic columns offered for the sport and the
+    // tournament type; then fires OnChangeSport.
+    void InitSport(int aSport, TTournamentType tournamentType);
     // Rebuilds the three filtered lists from the full lists.
     void FilterMatchLists();
 
     // Files one match into the scheduled, unscheduled or finished list and
     // its filtered twin, or defers it to the open classify batch.
     void ClassifyMatch(TMatch *match);
+    // Files every match of the list in one pass: each changed list is
+    // sorted once and reported once.
+    void ClassifyMatches(const TMatchList &matchList);
+    // Rebuilds the six lists from all matches.
+    void ClassifyAllMatches();
 
     // ---- planning grid (model/planning_grid.cpp) ----
     // A grid position: X the slot index within the day, Y the day index;
@@ -283,6 +292,14 @@ public:
     std::function<void(TSubMatch *)> OnUploadSubMatch;
 
 private:
+    struct TClassLists;
+    TClassLists ClassLists();
+    // The location, court and draw filter of the twins.
+    bool PassesMatchFilter(const TMatch *match) const;
+    // Takes the match off the six lists and files it anew; notes the full
+    // lists that changed (finished, scheduled, unscheduled).
+    void FileMatch(TMatch *match, bool sort, bool changed[3]);
+
     void DestroyOwned();
     bool CanFireValueChanged() const { return State.Contains(tsOpen) && !IsUpdating(); }
 

@@ -1,8 +1,70 @@
-// Classification of single matches into the tournament's match lists.
+// Classification of matches into the tournament's finished, scheduled and
+// unscheduled lists and their filtered twins, and the classify batch.
 
 #include "model/classify_batch.h"
 #include "model/match.h"
 #include "model/tournament.h"
+
+namespace {
+
+enum TMatchClass { mcFinished = 0, mcScheduled = 1, mcUnscheduled = 2, mcNone = 3 };
+
+TMatchClass ClassOf(const TMatch *m)
+{
+    if (!m->IsMatch() || !m->IsPlayable())
+        return mcNone;
+    if (m->Winner() != 0 || m->ScoreStatus() != 0)
+        return mcFinished;
+    if (m->PlayTime() != 0)
+        return mcScheduled;
+    return mcUnscheduled;
+}
+
+}  // namespace
+
+// The lists in the order in which their changes are reported.
+struct TTournament::TClassLists {
+    TMatchList *Full[3];
+    TMatchList *Twin[3];
+};
+
+TTournament::TClassLists TTournament::ClassLists()
+{
+    return {{&FinishedMatches, &ScheduledMatches, &UnscheduledMatches},
+            {&FilteredFinishedMatches, &FilteredScheduledMatches, &FilteredUnscheduledMatches}};
+}
+
+bool TTournament::PassesMatchFilter(const TMatch *match) const
+{
+    return (!FLocationFilter || match->CalcLocation() == FLocationFilter)
+        && (!FCourtFilter || match->Court() == FCourtFilter) && (!FDrawFilter || match->Draw() == FDrawFilter);
+}
+
+void TTournament::FileMatch(TMatch *match, bool sort, bool changed[3])
+{
+    const TClassLists lists = ClassLists();
+    for (int i = 0; i < 3; ++i) {
+        if (lists.Full[i]->Contains(match)) {
+            lists.Full[i]->RemoveAll(match);
+            changed[i] = true;
+        }
+        lists.Twin[i]->RemoveAll(match);
+    }
+    const TMatchClass c = ClassOf(match);
+    if (c == mcNone)
+        return;
+    lists.Full[c]->Add(match);
+    if (sort)
+        lists.Full[c]->Sort();
+    // The same filter as the rebuild: the twins never depend on whether a
+    // match was filed alone or with all others.
+    if (PassesMatchFilter(match)) {
+        lists.Twin[c]->Add(match);
+        if (sort)
+            lists.Twin[c]->Sort();
+    }
+    changed[c] = true;
+}
 
 void TTournament::ClassifyMatch(TMatch *match)
 {
@@ -12,31 +74,64 @@ void TTournament::ClassifyMatch(TMatch *match)
         ClassifyBatch->MatchListSave.Add(match);
         return;
     }
-    TLocation *location = match->CalcLocation();
-
-    TMatchList *full[] = {&FinishedMatches, &ScheduledMatches, &UnscheduledMatches};
-    TMatchList *twin[] = {&FilteredFinishedMatches, &FilteredScheduledMatches, &FilteredUnscheduledMatches};
     bool changed[3] = {false, false, false};
+    FileMatch(match, true, changed);
+    if (OnUpdateMatchList) {
+        const TClassLists lists = ClassLists();
+        for (int i = 0; i < 3; ++i)
+            if (changed[i])
+                OnUpdateMatchList(lists.Full[i]);
+    }
+}
+
+void TTournament::ClassifyMatches(const TMatchList &matchList)
+{
+    // The argument may be a list that filing changes (or the batch's).
+    const TMatchList matches(matchList);
+    bool changed[3] = {false, false, false};
+    for (TMatch *m : matches)
+        if (m)
+            FileMatch(m, false, changed);
+    const TClassLists lists = ClassLists();
     for (int i = 0; i < 3; ++i) {
-        changed[i] = full[i]->Remove(match) >= 0;
-        twin[i]->Remove(match);
-    }
-
-    if (match->IsMatch() && match->IsPlayable()) {
-        const int c = (match->Winner() != 0 || match->ScoreStatus() != 0) ? 0 : (match->PlayTime() != 0 ? 1 : 2);
-        full[c]->Add(match);
-        full[c]->Sort();
-        const bool passes = (!FLocationFilter || location == FLocationFilter)
-            && (!FCourtFilter || match->Court() == FCourtFilter);
-        if (passes) {
-            twin[c]->Add(match);
-            twin[c]->Sort();
+        if (changed[i]) {
+            lists.Full[i]->Sort();
+            lists.Twin[i]->Sort();
         }
-        changed[c] = true;
     }
-
     if (OnUpdateMatchList)
         for (int i = 0; i < 3; ++i)
             if (changed[i])
-                OnUpdateMatchList(full[i]);
+                OnUpdateMatchList(lists.Full[i]);
+}
+
+void TTournament::ClassifyAllMatches()
+{
+    const TClassLists lists = ClassLists();
+    for (TMatchList *l : lists.Full)
+        l->Clear();
+    for (TMatch *m : *Matches) {
+        const TMatchClass c = ClassOf(m);
+        if (c != mcNone)
+            lists.Full[c]->Add(m);
+    }
+    FinishedMatches.Sort();
+    UnscheduledMatches.Sort();
+    ScheduledMatches.SortTimeMatchOrder();
+    FilterMatchLists();
+    if (OnUpdateMatchList)
+        for (TMatchList *l : lists.Full)
+            OnUpdateMatchList(l);
+}
+
+// ---------------------------------------------------------------------------
+
+void TClassifyBatch::Commit()
+{
+    --FUpdateCount;
+    if (FUpdateCount > 0)
+        return;
+    if (MatchListSave.Count() > 0 && CurrentTournament)
+        CurrentTournament->ClassifyMatches(MatchListSave);
+    MatchListSave.Clear();
 }

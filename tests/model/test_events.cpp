@@ -52,10 +52,8 @@ protected:
     TStageEntry *NewStageEntry(TStage *stage, TEntry *entry)
     {
         TStageEntry *se = T.StageEntries->Add();
-        se->Stage = stage;
-        se->Entry = entry;
-        stage->StageEntries.Add(se);
-        entry->StageEntries.Add(se);
+        se->SetStage(stage);
+        se->SetEntry(entry);
         return se;
     }
     QStringList StageNames(const TEvent *e)
@@ -362,7 +360,9 @@ TEST_F(EventTest, UpdateStatusFiresOnlyOnAChange)
     EXPECT_EQ(e->Status(), esFinished);
     EXPECT_EQ(e->DrawStats.Progress, 100);
     EXPECT_EQ(e->DrawStats.NumDraws, 1);
-    EXPECT_EQ(changed.size(), 3u);
+    // Entering B and C recomputed the status as well (an entry's event
+    // write does), which changed it once more.
+    EXPECT_EQ(changed.size(), 4u);
 }
 
 TEST_F(EventTest, ProgressRoundsHalvesToEven)

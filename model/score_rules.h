@@ -1,0 +1,28 @@
+#pragma once
+// What a finished set looks like in each sport, when enough sets are won,
+// how a walkover or retirement becomes a complete score for statistics and
+// who won a score (the event status of draw statistics,
+// DrawStatsToEventStatus, is in model/draw_stats.h). The sport and points type are the current tournament's.
+// A null format stands for the tournament's number of sets, set type 0 and
+// its usual winning score.
+
+#include "model/draw_stats.h"
+#include "model/score.h"
+
+class TScoringFormat;
+
+// Whether a-b is a finished set of set number setNum (1..7). A level score
+// is never a finished set.
+bool IsValidSetScore(const TScoringFormat *format, int setNum, int a, int b);
+// Whether either side has won enough valid sets.
+bool IsMatchDecided(const TScoringFormat *format, const TScore &score);
+// The statistics score of a match decided by walkover (status 1, 15),
+// retirement or default (2, 8, 10, 11): the score with the sets completed
+// as if the match had been finished. Other statuses copy the score.
+void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner, TScore &calcScore,
+                       const TScore &score);
+// Winner code of a score: 0 none, 1 side 1, 2 side 2, 3 level.
+int WinnerFromScore(const TScore &score, const TScoringFormat *format);
+int WinnerFromSets(const TScore &score, const TScoringFormat *format);
+// Sums each side over the sets where either side scored.
+int WinnerFromPoints(const TScore &score, int &total1, int &total2);

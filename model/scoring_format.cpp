@@ -1,0 +1,296 @@
+#include "model/scoring_format.h"
+
+#include "model/league_scoring_format.h"
+#include "model/league_scoring_format_item.h"
+#include "model/event.h"
+#include "model/stage.h"
+#include "model/text_compare.h"
+#include "model/tournament.h"
+
+int SetTypeScore(int setType, int formatScore, int defaultScore)
+{
+    switch (setType) {
+    case 101:
+    case 106:
+    case 110:
+        return 10;
+    case 102:
+        return 1;
+    case 103:
+    case 107:
+    case 112:
+        return 7;
+    case 104:
+    case 109:
+    case 111:
+    case 114:
+        return 4;
+    case 105:
+        return 6;
+    case 108:
+        return 8;
+    case 113:
+        return 15;
+    case 204:
+        return 9;
+    case 206:
+        return 11;
+    case 299:
+        return 21;
+    case 351:
+        return 16;
+    case 999:
+        return formatScore;
+    case 1000:
+        return 0;
+    default:
+        return defaultScore;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TScoringFormat
+
+TScoringFormat::TScoringFormat(TTournament *tournament) : FTournament(tournament)
+{
+    if (TTournament *t = Tournament()) {
+        NumSets = t->NumSets;
+        Score = t->DefaultScore;
+    }
+}
+
+TTournament *TScoringFormat::Tournament() const
+{
+    return FTournament ? FTournament : CurrentTournament;
+}
+
+void TScoringFormat::Save()
+{
+    TTournament *t = Tournament();
+    if (t && t->OnSaveScoringFormat)
+        t->OnSaveScoringFormat(this);
+}
+
+void TScoringFormat::Delete()
+{
+    while (TLeagueScoringFormatItem *item = LeagueScoringFormatItems.Last())
+        item->SetScoringFormat(nullptr);
+    while (TStage *stage = Stages.Last())
+        stage->SetScoringFormat(nullptr);
+    while (TStage *stage = ConsStages.Last())
+        stage->SetScoringFormatCons(nullptr);
+    TTournament *t = Tournament();
+    if (t && t->OnDeleteScoringFormat)
+        t->OnDeleteScoringFormat(this);
+    if (t)
+        t->ScoringFormats->Remove(this);
+}
+
+void TScoringFormat::MakeDefault()
+{
+    TTournament *t = Tournament();
+    if (!t)
+        return;
+    for (TScoringFormat *f : *t->ScoringFormats) {
+        if (f->IsDefault) {
+            f->IsDefault = false;
+            f->Save();
+        }
+    }
+    IsDefault = true;
+    Save();
+}
+
+int TScoringFormat::NumSetsToWin() const
+{
+    return NumSets == 1 ? 1 : NumSets / 2 + 1;
+}
+
+int TScoringFormat::SetTypeForSet(int setNum) const
+{
+    return setNum == NumSets ? LastSetType : SetType;
+}
+
+int TScoringFormat::SetScore(int setNum) const
+{
+    const TTournament *t = Tournament();
+    return SetTypeScore(SetTypeForSet(setNum), Score, t ? t->DefaultScore : 0);
+}
+
+// ---------------------------------------------------------------------------
+// TScoringFormats
+
+TScoringFormat *TScoringFormats::Add()
+{
+    return TRecordCollection<TScoringFormat>::Add(Tournament() ? Tournament() : CurrentTournament);
+}
+
+TScoringFormat *TScoringFormats::ItemByName(const QString &name) const
+{
+    return FindIf([&name](const TScoringFormat *f) { return SameText(f->Name, name); });
+}
+
+TScoringFormat *TScoringFormats::ItemByType(int numSets, int setType, int lastSetType) const
+{
+    return FindIf([=](const TScoringFormat *f) {
+        return f->NumSets == numSets && f->SetType == setType && f->LastSetType == lastSetType;
+    });
+}
+
+TScoringFormat *TScoringFormats::DefaultScoring()
+{
+    if (TScoringFormat *f = FindIf([](const TScoringFormat *f) { return f->IsDefault; }))
+        return f;
+    if (Count() > 0)
+        return Items(0);
+    TScoringFormat *f = Add();
+    f->IsDefault = true;
+    f->Name = QStringLiteral("Default");
+    f->Save();
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// TLeagueScoringFormatItem
+
+void TLeagueScoringFormatItem::SetLeagueScoringFormat(TLeagueScoringFormat *value)
+{
+    if (FLeagueScoringFormat)
+        FLeagueScoringFormat->LeagueScoringFormatItems.RemoveItem(this);
+    FLeagueScoringFormat = value;
+    if (FLeagueScoringFormat)
+        FLeagueScoringFormat->LeagueScoringFormatItems.Add(this);
+}
+
+void TLeagueScoringFormatItem::SetScoringFormat(TScoringFormat *value)
+{
+    if (FScoringFormat)
+        FScoringFormat->LeagueScoringFormatItems.RemoveItem(this);
+    FScoringFormat = value;
+    if (FScoringFormat)
+        FScoringFormat->LeagueScoringFormatItems.Add(this);
+}
+
+void TLeagueScoringFormatItem::Save()
+{
+    TTournament *t = FTournament ? FTournament : CurrentTournament;
+    if (t && t->OnSaveLeagueScoringFormatItem)
+        t->OnSaveLeagueScoringFormatItem(this);
+}
+
+void TLeagueScoringFormatItem::Delete()
+{
+    SetLeagueScoringFormat(nullptr);
+    SetScoringFormat(nullptr);
+    TTournament *t = FTournament ? FTournament : CurrentTournament;
+    if (t && t->OnDeleteLeagueScoringFormatItem)
+        t->OnDeleteLeagueScoringFormatItem(this);
+    if (t)
+        t->LeagueScoringFormatItems->Remove(this);
+}
+
+TLeagueScoringFormatItem *TLeagueScoringFormatItems::Add()
+{
+    return TRecordCollection<TLeagueScoringFormatItem>::Add(Tournament() ? Tournament() : CurrentTournament);
+}
+
+TLeagueScoringFormatItem *TLeagueScoringFormatItemList::FindMatchType(int matchType) const
+{
+    for (TLeagueScoringFormatItem *item : *this)
+        if (item->MatchType == matchType)
+            return item;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TLeagueScoringFormat
+
+void TLeagueScoringFormat::Save()
+{
+    TTournament *t = FTournament ? FTournament : CurrentTournament;
+    if (t && t->OnSaveLeagueScoringFormat)
+        t->OnSaveLeagueScoringFormat(this);
+}
+
+void TLeagueScoringFormat::Delete()
+{
+    DetachEvents();
+    while (TLeagueScoringFormatItem *item = LeagueScoringFormatItems.Last())
+        item->Delete();
+    TTournament *t = FTournament ? FTournament : CurrentTournament;
+    if (t && t->OnDeleteLeagueScoringFormat)
+        t->OnDeleteLeagueScoringFormat(this);
+    if (t)
+        t->LeagueScoringFormats->Remove(this);
+}
+
+TScoringFormat *TLeagueScoringFormat::MatchTypeScoringFormat(int matchType) const
+{
+    TLeagueScoringFormatItem *item = LeagueScoringFormatItems.FindMatchType(matchType);
+    return item ? item->ScoringFormat() : nullptr;
+}
+
+void TLeagueScoringFormat::InitDefaultItems()
+{
+    TTournament *t = FTournament ? FTournament : CurrentTournament;
+    if (!t)
+        return;
+    std::vector<int> matchTypes = {1, 2, 3, 4, 5, 101, 102};
+    if (t->Sport == 2)
+        matchTypes.push_back(103);
+    for (int mt : {11, 12, 13, 14})
+        matchTypes.push_back(mt);
+    for (int mt : matchTypes) {
+        if (LeagueScoringFormatItems.FindMatchType(mt))
+            continue;
+        TLeagueScoringFormatItem *item = t->LeagueScoringFormatItems->Add();
+        item->SetLeagueScoringFormat(this);
+        item->MatchType = mt;
+        item->Save();
+    }
+}
+
+TLeagueScoringFormat *TLeagueScoringFormats::Add()
+{
+    return TRecordCollection<TLeagueScoringFormat>::Add(Tournament() ? Tournament() : CurrentTournament);
+}
+
+TLeagueScoringFormat *TLeagueScoringFormats::DefaultScoring()
+{
+    if (TLeagueScoringFormat *f = FindIf([](const TLeagueScoringFormat *f) { return f->IsDefault; }))
+        return f;
+    if (Count() > 0)
+        return Items(0);
+    TLeagueScoringFormat *f = Add();
+    f->IsDefault = true;
+    f->Name = QStringLiteral("Default");
+    f->Save();
+    return f;
+}
+
+void TLeagueScoringFormat::DetachEvents()
+{
+    while (TEvent *e = Events.Last())
+        e->SetLeagueScoringFormat(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The writers of the records that name a format keep the format's lists.
+
+void TStage::SetScoringFormat(TScoringFormat *value)
+{
+    if (FScoringFormat)
+        FScoringFormat->Stages.RemoveItem(this);
+    FScoringFormat = value;
+    if (FScoringFormat)
+        FScoringFormat->Stages.Add(this);
+}
+
+void TStage::SetScoringFormatCons(TScoringFormat *value)
+{
+    if (FScoringFormatCons)
+        FScoringFormatCons->ConsStages.RemoveItem(this);
+    FScoringFormatCons = value;
+    if (FScoringFormatCons)
+        FScoringFormatCons->ConsStages.Add(this);
+}

@@ -1,0 +1,99 @@
+#include "model/stage_entry.h"
+
+#include "model/entry.h"
+#include "model/stage.h"
+#include "model/tournament.h"
+#include "model/transaction.h"
+
+#include <algorithm>
+
+void TStageEntry::SetEntry(TEntry *value)
+{
+    if (FEntry)
+        FEntry->StageEntries.RemoveItem(this);
+    FEntry = value;
+    if (FEntry)
+        FEntry->StageEntries.Add(this);
+}
+
+void TStageEntry::SetStage(TStage *value)
+{
+    if (FStage)
+        FStage->StageEntries.RemoveItem(this);
+    FStage = value;
+    if (FStage)
+        FStage->StageEntries.Add(this);
+}
+
+void TStageEntry::Save()
+{
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    if (t->Transaction->InTransaction()) {
+        if (!t->Transaction->StageEntryListSave.Contains(this))
+            t->Transaction->StageEntryListSave.Add(this);
+    } else if (t->OnSaveStageEntry) {
+        t->OnSaveStageEntry(this);
+    }
+}
+
+void TStageEntry::Delete()
+{
+    SetEntry(nullptr);
+    SetStage(nullptr);
+    TTournament *t = CurrentTournament;
+    if (!t)
+        return;
+    TDravoTransaction &batch = *t->Transaction;
+    if (batch.InTransaction()) {
+        if (std::find(batch.StageEntryListDelete.begin(), batch.StageEntryListDelete.end(), ID)
+            == batch.StageEntryListDelete.end())
+            batch.StageEntryListDelete.push_back(ID);
+    } else if (t->OnDeleteStageEntry) {
+        t->OnDeleteStageEntry(this);
+    }
+    // Nothing collected may point at the freed record.
+    batch.StageEntryListSave.RemoveAll(this);
+    t->StageEntries->Remove(this);
+}
+
+QString TStageEntry::Seed() const
+{
+    if (Seed1 == 0)
+        return QString();
+    QString s = QString::number(Seed1);
+    if (Seed2 != 0)
+        s += u'/' + QString::number(Seed2);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+
+TStageEntry *TStageEntryList::FindEntry(const TEntry *entry) const
+{
+    for (TStageEntry *se : *this)
+        if (se->Entry() == entry)
+            return se;
+    return nullptr;
+}
+
+TStageEntry *TStageEntryList::FindStage(const TStage *stage) const
+{
+    if (!stage)
+        return nullptr;
+    for (TStageEntry *se : *this)
+        if (se->Stage() == stage)
+            return se;
+    return nullptr;
+}
+
+TStageEntry *TStageEntryList::FindStageType(int stageType) const
+{
+    if (stageType == 0)
+        return nullptr;
+    for (TStageEntry *se : *this)
+        if (se->Stage() && se->Stage()->StageType == stageType)
+            return se;
+    return nullptr;
+}
