@@ -1,5 +1,7 @@
 #include "model/official.h"
 
+#include "model/person_names.h"
+
 #include "model/match.h"
 #include "model/match_official.h"
 #include "model/text_compare.h"
@@ -21,24 +23,12 @@ void TOfficial::SetEndDate(TDateTime value)
 
 QString TOfficial::LFName() const
 {
-    QString s = Name.trimmed();
-    if (!FirstName.isEmpty())
-        s += QStringLiteral(", ") + FirstName;
-    const QString middle = MiddleName.trimmed();
-    if (!middle.isEmpty())
-        s += u' ' + middle;
-    return s;
+    return LastFirstName(Name, FirstName, MiddleName);
 }
 
 QString TOfficial::FLName() const
 {
-    QString s = FirstName.trimmed();
-    if (!FirstName.isEmpty())
-        s += u' ';
-    const QString middle = MiddleName.trimmed();
-    if (!middle.isEmpty())
-        s += middle + u' ';
-    return s + Name;
+    return FirstLastName(Name, FirstName, MiddleName);
 }
 
 QString TOfficial::InitialName() const

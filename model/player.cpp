@@ -1,5 +1,7 @@
 #include "model/player.h"
 
+#include "model/person_names.h"
+
 #include "model/availability.h"
 #include "model/club.h"
 #include "model/code_violation.h"
@@ -177,26 +179,14 @@ QString TPlayer::LFName() const
 {
     if (HasAsianName)
         return AsianName();
-    QString s = Name.trimmed();
-    if (!FirstName.isEmpty())
-        s += QStringLiteral(", ") + FirstName;
-    const QString middle = MiddleName.trimmed();
-    if (!middle.isEmpty())
-        s += u' ' + middle;
-    return s;
+    return LastFirstName(Name, FirstName, MiddleName);
 }
 
 QString TPlayer::FLName() const
 {
     if (HasAsianName)
         return AsianName();
-    QString s = FirstName.trimmed();
-    if (!FirstName.isEmpty())
-        s += u' ';
-    const QString middle = MiddleName.trimmed();
-    if (!middle.isEmpty())
-        s += middle + u' ';
-    return s + Name;
+    return FirstLastName(Name, FirstName, MiddleName);
 }
 
 QString TPlayer::FormatName() const
