@@ -26,6 +26,7 @@
 
 class QIODevice;
 class TXMLNode;
+class TXMLWriter;
 
 // Frees a node: parsed nodes live in their document's arena and are only
 // destroyed there; nodes made through the API are deleted.
@@ -94,6 +95,7 @@ public:
 
 private:
     friend class TSimpleXML;
+    friend class TXMLWriter;
     std::pmr::vector<TXMLAttribute> FItems;
 };
 
@@ -130,6 +132,7 @@ public:
 private:
     friend class TXMLNode;
     friend class TSimpleXML;
+    friend class TXMLWriter;
     std::pmr::vector<TXMLNodePtr> FItems;
 };
 
@@ -223,6 +226,7 @@ private:
     friend class TXMLNodes;
     friend class TSimpleXML;
     friend struct TXMLNodeDeleter;
+    friend class TXMLWriter;
     void AppendCompact(QString &out) const;
     void AppendFormatted(QString &out) const;
 

@@ -21,7 +21,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 using XmlText::IsBlank;
 using XmlText::IsWhiteSpace;
@@ -143,14 +145,6 @@ bool DeclarationValue(QStringView tag, QStringView word, QString &out)
     return true;
 }
 
-const QString CrLf = QStringLiteral("\r\n");
-
-void AppendIndent(QString &out, int level)
-{
-    for (int i = 2; i < level; ++i)
-        out += u' ';
-}
-
 QByteArray EncodeText(const QString &text, TXMLEncoding encoding, bool withBom)
 {
     QByteArray out;
@@ -207,12 +201,6 @@ QByteArrayView Bom(TXMLEncoding encoding)
     return QByteArrayView();
 }
 
-void WriteAll(QIODevice &device, const QByteArray &bytes)
-{
-    if (!device.isWritable() || device.write(bytes) != bytes.size())
-        throw EXMLError("Stream write error");
-}
-
 QByteArray ReadFile(const QString &fileName)
 {
     QFile file(fileName);
@@ -238,64 +226,344 @@ void WriteFile(const QString &fileName, const QByteArray &bytes)
 
 // --- writers -----------------------------------------------------------------
 
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The replacement of the four characters escaped in attribute values, or
+// nullptr.
+inline const char *AttributeEntity(char16_t c)
+{
+    switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'"': return "&quot;";
+    default: return nullptr;
+    }
+}
+
+// UTF-16 output appended to a string, written through a raw pointer into
+// room reserved ahead (growing geometrically) instead of one append per
+// piece.
+class TUtf16Sink {
+public:
+    explicit TUtf16Sink(QString &out) : FOut(out), FSize(out.size()) { Bind(); }
+    TUtf16Sink(const TUtf16Sink &) = delete;
+    TUtf16Sink &operator=(const TUtf16Sink &) = delete;
+
+    template <size_t N>
+    void Ascii(const char (&s)[N])
+    {
+        char16_t *p = Room(N - 1);
+        for (size_t i = 0; i + 1 < N; ++i)
+            p[i] = char16_t(uchar(s[i]));
+        FSize += qsizetype(N - 1);
+    }
+    void Char(char c) { *Room(1) = char16_t(uchar(c)); ++FSize; }
+    void Blanks(int n)
+    {
+        if (n <= 0)
+            return;
+        char16_t *p = Room(n);
+        for (int i = 0; i < n; ++i)
+            p[i] = u' ';
+        FSize += n;
+    }
+    void LineBreak() { Ascii("\r\n"); }
+    void Text(QStringView s)
+    {
+        if (s.isEmpty())
+            return;
+        std::memcpy(Room(s.size()), s.utf16(), size_t(s.size()) * sizeof(char16_t));
+        FSize += s.size();
+    }
+    void AttributeValue(QStringView s)
+    {
+        char16_t *p = Room(6 * s.size());
+        char16_t *const start = p;
+        const char16_t *q = s.utf16();
+        for (const char16_t *const end = q + s.size(); q < end; ++q) {
+            const char16_t c = *q;
+            if (const char *rep = AttributeEntity(c))
+                while (*rep)
+                    *p++ = char16_t(*rep++);
+            else
+                *p++ = c;
+        }
+        FSize += p - start;
+    }
+    void Finish() { FOut.resize(FSize); }
+
+private:
+    char16_t *Room(qsizetype n)
+    {
+        if (FCapacity - FSize < n)
+            Grow(n);
+        return FData + FSize;
+    }
+    void Grow(qsizetype n)
+    {
+        FOut.resize(std::max(FSize + n, std::max<qsizetype>(FOut.size() * 2, 256)));
+        Bind();
+    }
+    void Bind()
+    {
+        FData = reinterpret_cast<char16_t *>(FOut.data());
+        FCapacity = FOut.size();
+    }
+
+    QString &FOut;
+    qsizetype FSize;
+    char16_t *FData = nullptr;
+    qsizetype FCapacity = 0;
+};
+
+// UTF-8 output as a saved file holds it: every line break (CR, LF or
+// CR LF) of a text written as CR LF, a code unit of an unpaired surrogate
+// as "?". Bytes are collected in a block that is handed to the device
+// whenever it fills; a device that fails ends the writing.
+class TUtf8Sink {
+public:
+    explicit TUtf8Sink(QIODevice &device) : FDevice(device)
+    {
+        FBlock.resize(BlockSize);
+        FData = FBlock.data();
+    }
+    TUtf8Sink(const TUtf8Sink &) = delete;
+    TUtf8Sink &operator=(const TUtf8Sink &) = delete;
+
+    template <size_t N>
+    void Ascii(const char (&s)[N])
+    {
+        std::memcpy(Room(N - 1), s, N - 1);
+        Advance(N - 1);
+    }
+    void Char(char c)
+    {
+        *Room(1) = c;
+        Advance(1);
+    }
+    void Blanks(int n)
+    {
+        while (n > 0) {
+            const int k = std::min(n, 4096);
+            std::memset(Room(k), ' ', size_t(k));
+            Advance(k);
+            n -= k;
+        }
+    }
+    void LineBreak() { Ascii("\r\n"); }
+    void Bytes(const char *s, qsizetype n)
+    {
+        std::memcpy(Room(n), s, size_t(n));
+        Advance(n);
+    }
+    void Text(QStringView s) { Encode<false>(s); }
+    void AttributeValue(QStringView s) { Encode<true>(s); }
+    // The bytes last written, for the final line break.
+    char Last() const { return FLast; }
+    // Hands what is left to the device; false when any write failed.
+    bool Finish()
+    {
+        Flush();
+        return !FFailed;
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 256 * 1024;
+
+    // At most six bytes per code unit ("&quot;"; a CR or LF gives two, a
+    // surrogate pair four for two units, anything else three).
+    template <bool Attribute>
+    void Encode(QStringView s)
+    {
+        const char16_t *p = s.utf16();
+        const char16_t *const end = p + s.size();
+        while (p < end) {
+            // Blocks of at most 4096 units keep the room asked for small.
+            const char16_t *const stop = end - p > 4096 ? p + 4096 : end;
+            char *o = Room(6 * (stop - p));
+            char *const start = o;
+            while (p < stop) {
+                const char16_t c = *p++;
+                if (c < 0x80) {
+                    if (c == u'\r' || c == u'\n') {
+                        if (c == u'\r' && p < end && *p == u'\n')
+                            ++p;
+                        *o++ = '\r';
+                        *o++ = '\n';
+                    } else if (const char *rep = Attribute ? AttributeEntity(c) : nullptr) {
+                        while (*rep)
+                            *o++ = *rep++;
+                    } else {
+                        *o++ = char(c);
+                    }
+                } else if (c < 0x800) {
+                    *o++ = char(0xC0 | (c >> 6));
+                    *o++ = char(0x80 | (c & 0x3F));
+                } else if (IsHighSurrogate(c) && p < end && IsLowSurrogate(*p)) {
+                    const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+                    *o++ = char(0xF0 | (u >> 18));
+                    *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                    *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *o++ = char(0x80 | (u & 0x3F));
+                } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+                    *o++ = '?';
+                } else {
+                    *o++ = char(0xE0 | (c >> 12));
+                    *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *o++ = char(0x80 | (c & 0x3F));
+                }
+            }
+            Advance(o - start);
+        }
+    }
+    char *Room(qsizetype n)
+    {
+        if (BlockSize - FSize < n)
+            Flush();
+        if (BlockSize < n) // never asked for: pieces come in smaller blocks
+            return nullptr;
+        return FData + FSize;
+    }
+    void Advance(qsizetype n)
+    {
+        if (n > 0) {
+            FSize += n;
+            FLast = FData[FSize - 1];
+        }
+    }
+    void Flush()
+    {
+        if (FSize > 0 && !FFailed && FDevice.write(FData, FSize) != FSize)
+            FFailed = true;
+        FSize = 0;
+    }
+
+    QIODevice &FDevice;
+    QByteArray FBlock;
+    char *FData;
+    qsizetype FSize = 0;
+    char FLast = 0;
+    bool FFailed = false;
+};
+
+} // namespace
+
+// The compact and indented forms, written to either sink.
+class TXMLWriter {
+public:
+    template <class Sink>
+    static void Declaration(Sink &out, const TSimpleXML &doc)
+    {
+        out.Ascii("<?xml version=\"");
+        out.Text(doc.Version);
+        out.Ascii("\" encoding=\"");
+        out.Text(doc.Encoding);
+        out.Ascii("\"?>\r\n");
+    }
+
+    template <class Sink>
+    static void StartTag(Sink &out, const TXMLNode &node)
+    {
+        out.Char('<');
+        out.Text(node.Name);
+        const auto &attributes = node.FAttributes.FItems;
+        for (const TXMLAttribute &a : attributes) {
+            out.Char(' ');
+            out.Text(a.Name);
+            out.Ascii("=\"");
+            out.AttributeValue(a.Value);
+            out.Char('"');
+        }
+    }
+
+    template <class Sink>
+    static void Compact(Sink &out, const TXMLNode &node)
+    {
+        StartTag(out, node);
+        const auto &children = node.FNodes.FItems;
+        if (children.empty()) {
+            if (node.FText.isEmpty()) {
+                out.Ascii(" />");
+                return;
+            }
+            out.Char('>');
+            out.Text(node.FText);
+        } else {
+            out.Char('>');
+            for (const auto &c : children)
+                Compact(out, *c);
+        }
+        out.Ascii("</");
+        out.Text(node.Name);
+        out.Char('>');
+    }
+
+    template <class Sink>
+    static void Formatted(Sink &out, const TXMLNode &node, int level)
+    {
+        out.Blanks(level - 2);
+        StartTag(out, node);
+        const auto &children = node.FNodes.FItems;
+        if (children.empty()) {
+            if (IsBlank(node.FText)) {
+                out.Ascii("/>\r\n");
+                return;
+            }
+            out.Char('>');
+            out.Text(node.FText);
+        } else {
+            out.Ascii(">\r\n");
+            for (const auto &c : children)
+                Formatted(out, *c, level + 1);
+            out.Blanks(level - 2);
+        }
+        out.Ascii("</");
+        out.Text(node.Name);
+        out.Ascii(">\r\n");
+    }
+
+    // The top elements of a document, compact or indented.
+    template <class Sink>
+    static void Elements(Sink &out, const TSimpleXML &doc, bool formatted)
+    {
+        for (const auto &c : doc.Document()->FNodes.FItems) {
+            if (formatted)
+                Formatted(out, *c, 2);
+            else
+                Compact(out, *c);
+        }
+    }
+
+    // The saved form of a document: UTF-8 with byte-order mark, CR LF
+    // after every line. False when the device failed.
+    static bool SaveUtf8(QIODevice &device, const TSimpleXML &doc, bool formatted)
+    {
+        TUtf8Sink out(device);
+        out.Bytes("\xEF\xBB\xBF", 3);
+        Declaration(out, doc);
+        Elements(out, doc, formatted);
+        if (out.Last() != '\r' && out.Last() != '\n')
+            out.LineBreak();
+        return out.Finish();
+    }
+};
+
 void TXMLNode::AppendCompact(QString &out) const
 {
-    out += u'<';
-    out += Name;
-    if (FAttributes.Count() > 0) {
-        out += u' ';
-        FAttributes.AppendTo(out);
-    }
-    if (IsEmpty()) {
-        out += u" />";
-        return;
-    }
-    out += u'>';
-    if (FNodes.Count() == 0)
-        out += FText;
-    else
-        for (const auto &c : FNodes.FItems)
-            c->AppendCompact(out);
-    out += u"</";
-    out += Name;
-    out += u'>';
+    TUtf16Sink sink(out);
+    TXMLWriter::Compact(sink, *this);
+    sink.Finish();
 }
 
 void TXMLNode::AppendFormatted(QString &out) const
 {
-    // Levels are counted once per written subtree, not once per node.
-    struct Writer {
-        QString &Out;
-        void Write(const TXMLNode &node, int level)
-        {
-            AppendIndent(Out, level);
-            Out += u'<';
-            Out += node.Name;
-            if (node.FAttributes.Count() > 0) {
-                Out += u' ';
-                node.FAttributes.AppendTo(Out);
-            }
-            if (node.FNodes.Count() == 0 && IsBlank(node.FText)) {
-                Out += u"/>";
-                Out += CrLf;
-                return;
-            }
-            Out += u'>';
-            if (node.FNodes.Count() == 0) {
-                Out += node.FText;
-            } else {
-                Out += CrLf;
-                for (const auto &c : node.FNodes.FItems)
-                    Write(*c, level + 1);
-                AppendIndent(Out, level);
-            }
-            Out += u"</";
-            Out += node.Name;
-            Out += u'>';
-            Out += CrLf;
-        }
-    };
-    Writer{out}.Write(*this, Level());
+    TUtf16Sink sink(out);
+    TXMLWriter::Formatted(sink, *this, Level());
+    sink.Finish();
 }
 
 QString TXMLNode::AsString() const
@@ -322,43 +590,57 @@ QString TXMLNodes::AsString() const
 QString TXMLNodes::AsFormattedString() const
 {
     QString out;
+    TUtf16Sink sink(out);
     for (const auto &c : FItems)
-        c->AppendFormatted(out);
+        TXMLWriter::Formatted(sink, *c, c->Level());
+    sink.Finish();
     return out;
 }
 
 void TXMLNodes::ToStringBuilder(QString &builder) const
 {
+    TUtf16Sink sink(builder);
     for (const auto &c : FItems)
-        c->AppendCompact(builder);
+        TXMLWriter::Compact(sink, *c);
+    sink.Finish();
 }
 
 QString TSimpleXML::DeclarationLine() const
 {
-    return QStringLiteral("<?xml version=\"") + Version + QStringLiteral("\" encoding=\"") + Encoding +
-           QStringLiteral("\"?>") + CrLf;
+    QString out;
+    TUtf16Sink sink(out);
+    TXMLWriter::Declaration(sink, *this);
+    sink.Finish();
+    return out;
 }
 
 QString TSimpleXML::AsString() const
 {
-    QString out = DeclarationLine();
-    FDocument->FNodes.ToStringBuilder(out);
+    QString out;
+    TUtf16Sink sink(out);
+    TXMLWriter::Declaration(sink, *this);
+    TXMLWriter::Elements(sink, *this, false);
+    sink.Finish();
     return out;
 }
 
 QString TSimpleXML::AsFormattedString() const
 {
-    QString out = DeclarationLine();
-    for (const auto &c : FDocument->FNodes.FItems)
-        c->AppendFormatted(out);
+    QString out;
+    TUtf16Sink sink(out);
+    TXMLWriter::Declaration(sink, *this);
+    TXMLWriter::Elements(sink, *this, true);
+    sink.Finish();
     return out;
 }
 
 void TSimpleXML::ToStringBuilder(QString &builder) const
 {
-    builder += DeclarationLine();
-    FDocument->FNodes.ToStringBuilder(builder);
-    builder += QChar(0);
+    TUtf16Sink sink(builder);
+    TXMLWriter::Declaration(sink, *this);
+    TXMLWriter::Elements(sink, *this, false);
+    sink.Char('\0');
+    sink.Finish();
 }
 
 // --- parser ------------------------------------------------------------------
@@ -498,7 +780,8 @@ void TSimpleXML::LoadFromFile(const QString &fileName, TXMLEncoding encoding)
 
 void TSimpleXML::SaveToStream(QIODevice &stream) const
 {
-    WriteAll(stream, EncodeText(XmlText::NormaliseLineBreaks(AsString()), TXMLEncoding::UTF8, true));
+    if (!stream.isWritable() || !TXMLWriter::SaveUtf8(stream, *this, false))
+        throw EXMLError("Stream write error");
 }
 
 void TSimpleXML::SaveToFile(const QString &fileName, bool formatted) const
@@ -508,6 +791,15 @@ void TSimpleXML::SaveToFile(const QString &fileName, bool formatted) const
 
 void TSimpleXML::SaveToFile(const QString &fileName, TXMLEncoding encoding, bool formatted) const
 {
-    const QString text = XmlText::NormaliseLineBreaks(formatted ? AsFormattedString() : AsString());
-    WriteFile(fileName, EncodeText(text, encoding, true));
+    if (encoding != TXMLEncoding::UTF8) {
+        const QString text = XmlText::NormaliseLineBreaks(formatted ? AsFormattedString() : AsString());
+        WriteFile(fileName, EncodeText(text, encoding, true));
+        return;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EXMLError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    if (!TXMLWriter::SaveUtf8(file, *this, formatted) || !file.flush())
+        throw EXMLError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
 }
