@@ -122,7 +122,17 @@ QString XMLEscape(QStringView value)
 QString TXMLNode::Text() const
 {
     // Most texts hold no reference at all: share the stored string.
-    return FText.contains(u'&') ? XMLUnescape(FText) : FText;
+    if (FText.contains(u'&'))
+        return XMLUnescape(FText);
+    if (FTextInSource)
+        OwnText();
+    return FText;
+}
+
+void TXMLNode::OwnText() const
+{
+    FText = QString(FText.constData(), FText.size());
+    FTextInSource = false;
 }
 
 void TXMLNodeDeleter::operator()(TXMLNode *node) const
@@ -583,8 +593,12 @@ TSimpleXML::~TSimpleXML() = default;
 void TSimpleXML::Clear()
 {
     FDocument->FNodes.Clear();
-    // Every parsed node hung below the document node and is gone now.
+    // Every parsed node hung below the document node and is gone now; the
+    // document node itself keeps its text.
     FArena->release();
+    if (FDocument->FTextInSource)
+        FDocument->OwnText();
+    FSources.clear();
 }
 
 TXMLAttribute *TSimpleXML::FindAttribute(QStringView path, QStringView attribute) const

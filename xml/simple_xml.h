@@ -153,10 +153,23 @@ public:
 
     QString Name;
 
-    const QString &EncodedText() const { return FText; }
-    void SetEncodedText(const QString &text) { FText = text; }
+    const QString &EncodedText() const
+    {
+        if (FTextInSource)
+            OwnText();
+        return FText;
+    }
+    void SetEncodedText(const QString &text)
+    {
+        FText = text;
+        FTextInSource = false;
+    }
     QString Text() const;
-    void SetText(QStringView value) { FText = XMLEscape(value); }
+    void SetText(QStringView value)
+    {
+        FText = XMLEscape(value);
+        FTextInSource = false;
+    }
 
     TXMLNodes &Nodes() { return FNodes; }
     const TXMLNodes &Nodes() const { return FNodes; }
@@ -229,12 +242,19 @@ private:
     friend class TXMLWriter;
     void AppendCompact(QString &out) const;
     void AppendFormatted(QString &out) const;
+    // Replaces a text that still points into the parsed source by a copy
+    // of its own.
+    void OwnText() const;
 
-    QString FText;
+    // Text read by the parser points into the source text its document
+    // keeps (FTextInSource); it gets a copy of its own when it is handed
+    // out, so that no string outside the document refers to the source.
+    mutable QString FText;
     TXMLNodes FNodes;
     TXMLAttributes FAttributes;
     TXMLNode *FParent = nullptr;
     bool FInArena = false;
+    mutable bool FTextInSource = false;
 };
 
 class TSimpleXML {
@@ -284,13 +304,16 @@ public:
     void SaveToFile(const QString &fileName, TXMLEncoding encoding, bool formatted) const;
 
 private:
-    void Parse(QStringView text);
+    void Parse(const QString &text);
     void ParseDeclaration(QStringView tag);
-    void LoadFromBytes(const QByteArray &bytes);
+    void LoadFromBytes(QByteArrayView bytes);
     QString DeclarationLine() const;
 
     // Memory of the parsed nodes, released when the document is cleared;
     // declared first so that it outlives the tree.
     std::unique_ptr<std::pmr::monotonic_buffer_resource> FArena;
+    // The texts parsed since the last Clear: parsed element texts point
+    // into them.
+    std::vector<QString> FSources;
     TXMLNodePtr FDocument;
 };

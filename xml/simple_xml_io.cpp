@@ -16,6 +16,7 @@
 
 #include "xml/simple_xml.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -31,24 +32,117 @@ using XmlText::Trimmed;
 
 namespace {
 
+// A string over static storage: copies share it without reference counts.
+QString StaticString(const char16_t *s, qsizetype n)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(s), n);
+}
+
+bool SameChars(const QString &a, const char16_t *s, qsizetype n)
+{
+    return a.size() == n && std::memcmp(a.constData(), s, size_t(n) * sizeof(char16_t)) == 0;
+}
+
 // Documents repeat a handful of names and values thousands of times
 // (ITEM, GROUP, ID, TYPE, String ...); sharing one QString for each saves
-// an allocation per element and attribute.
+// an allocation per element and attribute. The host link's own words and
+// the small numbers of date items are static strings, so that sharing them
+// costs no reference count either; other short strings are shared within
+// one parse. Two ways of 1024 slots each.
 class TInternTable {
 public:
-    QString Get(QStringView s)
+    static constexpr qsizetype MaxLength = 24;
+
+    TInternTable() : FSlots(Seeded().FSlots) {}
+
+    QString Get(const char16_t *s, qsizetype n)
     {
-        if (s.size() > 24)
-            return s.toString();
-        QString &slot = FSlots[qHash(s) & (FSlots.size() - 1)];
-        if (slot != s)
-            slot = s.toString();
+        if (n > MaxLength)
+            return QString(reinterpret_cast<const QChar *>(s), n);
+        const size_t h = Hash(s, n) & (Ways - 1);
+        QString *way = &FSlots[h * 2];
+        if (SameChars(way[0], s, n))
+            return way[0];
+        if (SameChars(way[1], s, n))
+            return way[1];
+        // The first way keeps a static word; the second takes the newcomer.
+        QString &slot = way[0].isNull() ? way[0] : way[1];
+        slot = QString(reinterpret_cast<const QChar *>(s), n);
         return slot;
     }
 
 private:
-    std::array<QString, 1024> FSlots;
+    static constexpr size_t Ways = 1024;
+
+    static size_t Hash(const char16_t *s, qsizetype n)
+    {
+        uint32_t h = 2166136261u;
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ s[i]) * 16777619u;
+        return h ^ (h >> 15);
+    }
+
+    // The static words, placed once for every table.
+    struct TSeed {
+        std::array<QString, 2 * Ways> FSlots;
+        std::array<char16_t, 3 * 100> FNumbers{};
+        TSeed()
+        {
+            static constexpr const char16_t *words[] = {
+                u"GROUP", u"ITEM", u"ID", u"TYPE", u"DATETIME", u"TIME", u"DRAVOXML", u"Y", u"MM", u"D",
+                u"H", u"M", u"S", u"MS", u"String", u"Integer", u"Bool", u"Float", u"DateTime", u"Time",
+                u"Html", u"Base64Binary", u"Base64UTF8", u"true", u"false",
+            };
+            for (const char16_t *w : words)
+                Place(w, qsizetype(std::char_traits<char16_t>::length(w)));
+            for (int i = 0; i < 100; ++i) {
+                char16_t *d = &FNumbers[size_t(3 * i)];
+                qsizetype n = 0;
+                if (i >= 10)
+                    d[n++] = char16_t(u'0' + i / 10);
+                d[n++] = char16_t(u'0' + i % 10);
+                Place(d, n);
+            }
+        }
+        void Place(const char16_t *s, qsizetype n)
+        {
+            QString *way = &FSlots[(Hash(s, n) & (Ways - 1)) * 2];
+            QString &slot = way[0].isNull() ? way[0] : way[1];
+            if (slot.isNull())
+                slot = StaticString(s, n);
+        }
+    };
+    static const TSeed &Seeded()
+    {
+        static const TSeed seed;
+        return seed;
+    }
+
+    std::array<QString, 2 * Ways> FSlots;
 };
+
+inline bool IsSpace(char16_t c)
+{
+    return c == u' ' || (c >= 9 && c <= 13);
+}
+
+// Removes characters up to U+0020 at both ends of [b, e).
+inline void Trim(const char16_t *&b, const char16_t *&e)
+{
+    while (b < e && *b <= 0x20)
+        ++b;
+    while (e > b && e[-1] <= 0x20)
+        --e;
+}
+
+// Removes one pair of enclosing quote characters from [b, e).
+inline void Unquote(const char16_t *&b, const char16_t *&e, char16_t quote)
+{
+    if (e - b >= 2 && *b == quote && e[-1] == quote) {
+        ++b;
+        --e;
+    }
+}
 
 QStringView Unquote(QStringView s, QChar quote)
 {
@@ -65,26 +159,42 @@ qsizetype FindWhiteSpace(QStringView s, qsizetype from = 0)
     return -1;
 }
 
-// Name and attributes of a start tag (without its "<", ">" and final "/").
-void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern, std::pmr::vector<TXMLAttribute> &attributes)
+// Name and attributes of a start tag [tag, end) (without its "<", ">"
+// and final "/").
+void ParseTag(TXMLNode *node, const char16_t *tag, const char16_t *end, TInternTable &intern,
+              std::pmr::vector<TXMLAttribute> &attributes)
 {
-    const qsizetype ws = FindWhiteSpace(tag);
-    if (ws < 0) {
-        node->Name = intern.Get(tag);
+    const char16_t *ws = tag;
+    while (ws < end && !IsSpace(*ws))
+        ++ws;
+    node->Name = intern.Get(tag, ws - tag);
+    if (ws == end)
         return;
-    }
-    node->Name = intern.Get(tag.first(ws));
-    // R begins with the white space; positions below are 0-based in R.
-    const QStringView r = tag.sliced(ws);
-    const qsizetype n = r.size();
-    attributes.reserve(size_t(r.count(u'=')));
+    // R = [ws, end) begins with the white space; positions below are
+    // 0-based in R.
+    const char16_t *const r = ws;
+    const qsizetype n = end - ws;
+    qsizetype equals = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        equals += r[k] == u'=';
+    if (equals == 0)
+        return;
+    attributes.reserve(size_t(equals));
+    auto findEquals = [r, n](qsizetype from) -> qsizetype {
+        for (qsizetype k = from; k < n; ++k)
+            if (r[k] == u'=')
+                return k;
+        return -1;
+    };
     qsizetype c = 0;
     for (;;) {
-        const qsizetype d = r.indexOf(u'=', c + 1);
+        const qsizetype d = findEquals(c + 1);
         if (d < 0)
             break;
-        const QStringView name = Trimmed(r.sliced(c + 1, d - c - 1));
-        const qsizetype e = r.indexOf(u'=', d + 1);
+        const char16_t *nameBegin = r + c + 1;
+        const char16_t *nameEnd = r + d;
+        Trim(nameBegin, nameEnd);
+        const qsizetype e = findEquals(d + 1);
         qsizetype b;
         if (e >= 0) {
             b = -1;
@@ -95,7 +205,7 @@ void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern, std::pmr::v
                 }
             if (b < 0)
                 for (qsizetype k = e - 1; k >= d; --k)
-                    if (IsWhiteSpace(r[k])) {
+                    if (IsSpace(r[k])) {
                         b = k;
                         break;
                     }
@@ -104,26 +214,19 @@ void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern, std::pmr::v
         } else {
             b = n;
         }
-        QStringView value = Trimmed(r.mid(d + 1, b - d));
-        value = Unquote(Unquote(value, u'"'), u'\'');
-        attributes.emplace_back(intern.Get(name), value.contains(u'&') ? XMLUnescape(value) : intern.Get(value));
+        // The value runs from d + 1 to b, both included (to the end of R
+        // for the last attribute).
+        const char16_t *valueBegin = r + d + 1;
+        const char16_t *valueEnd = r + std::min(b + 1, n);
+        Trim(valueBegin, valueEnd);
+        Unquote(valueBegin, valueEnd, u'"');
+        Unquote(valueBegin, valueEnd, u'\'');
+        const QStringView value(valueBegin, valueEnd - valueBegin);
+        attributes.emplace_back(intern.Get(nameBegin, nameEnd - nameBegin),
+                                value.contains(u'&') ? XMLUnescape(value)
+                                                     : intern.Get(valueBegin, valueEnd - valueBegin));
         c = b;
     }
-}
-
-// A "!" tag in an element that has no children yet.
-void ParseBangTag(TXMLNode *node, QStringView tag)
-{
-    const qsizetype open = tag.indexOf(u"![CDATA[");
-    if (open >= 0) {
-        const qsizetype start = open + 8;
-        const qsizetype close = tag.indexOf(u"]]", start);
-        if (close >= 0) {
-            node->SetEncodedText(tag.sliced(start, close - start).toString());
-            return;
-        }
-    }
-    node->SetEncodedText(tag.toString());
 }
 
 // The value after "word=" in a declaration, up to white space or the
@@ -654,84 +757,159 @@ void TSimpleXML::ParseDeclaration(QStringView tag)
         Encoding = value;
 }
 
-void TSimpleXML::Parse(QStringView text)
+void TSimpleXML::Parse(const QString &source)
 {
+    // Element texts are kept as views of the source: it stays with the
+    // document until the next Clear. A string over storage of the
+    // caller's is copied first.
+    FSources.push_back(source.data_ptr().isMutable() ? source : QString(source.constData(), source.size()));
+    const QString &text = FSources.back();
+    const char16_t *const s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+
+    auto sourceText = [](TXMLNode *node, const char16_t *b, const char16_t *e) {
+        if (b == e) {
+            node->FText = QStringView(b, 0).toString();
+            node->FTextInSource = false;
+        } else {
+            node->FText = QString::fromRawData(reinterpret_cast<const QChar *>(b), e - b);
+            node->FTextInSource = true;
+        }
+    };
+    // A "!" tag in an element that has no children yet: CDATA content, or
+    // the whole tag.
+    auto bangTag = [&sourceText](TXMLNode *node, QStringView tag) {
+        const char16_t *t = tag.utf16();
+        const qsizetype open = tag.indexOf(u"![CDATA[");
+        if (open >= 0) {
+            const qsizetype start = open + 8;
+            const qsizetype close = tag.indexOf(u"]]", start);
+            if (close >= 0) {
+                sourceText(node, t + start, t + close);
+                return;
+            }
+        }
+        sourceText(node, t, t + tag.size());
+    };
+
     // One left-to-right scan; the open elements are kept on an explicit
-    // stack instead of the call stack, so nesting costs no recursion.
+    // stack instead of the call stack, so nesting costs no recursion. The
+    // children of open elements wait on their own stack and go into their
+    // parent's list at once when it ends, in a list of the exact size.
     struct Frame {
         TXMLNode *Node;
-        qsizetype Start; // first position of the element's content
+        qsizetype Start;    // first position of the element's content
+        size_t FirstChild;  // its first child on the stack of children
     };
     TInternTable intern;
     std::pmr::memory_resource *arena = FArena.get();
-    auto newNode = [arena](TXMLNode *parent) {
-        void *memory = arena->allocate(sizeof(TXMLNode), alignof(TXMLNode));
-        TXMLNode *node = ::new (memory) TXMLNode(&parent->FNodes, arena);
-        node->FInArena = true;
-        parent->FNodes.FItems.emplace_back(node);
-        return node;
-    };
     std::vector<Frame> open;
     open.reserve(32);
-    open.push_back({FDocument.get(), 0});
+    std::vector<TXMLNode *> children;
+    children.reserve(256);
+    open.push_back({FDocument.get(), 0, 0});
 
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype lt = text.indexOf(u'<', pos);
-        if (lt < 0)
-            return;
-        // A tag ends at the next ">"; CDATA sections and comments at their
-        // own terminator, so that a ">" inside them does not cut them.
-        qsizetype gt = -1;
-        const QStringView after = text.sliced(lt + 1);
-        if (after.startsWith(u"![CDATA[")) {
-            const qsizetype end = text.indexOf(u"]]>", lt + 9);
-            if (end >= 0)
-                gt = end + 2;
-        } else if (after.startsWith(u"!--")) {
-            const qsizetype end = text.indexOf(u"-->", lt + 4);
-            if (end >= 0)
-                gt = end + 2;
+    auto hasChildren = [&open, &children]() {
+        const Frame &f = open.back();
+        return children.size() > f.FirstChild || f.Node->FNodes.Count() > 0;
+    };
+    auto closeFrame = [&open, &children]() {
+        const Frame &f = open.back();
+        auto &items = f.Node->FNodes.FItems;
+        if (children.size() > f.FirstChild) {
+            items.reserve(items.size() + (children.size() - f.FirstChild));
+            for (size_t i = f.FirstChild; i < children.size(); ++i)
+                items.emplace_back(children[i]);
+            children.resize(f.FirstChild);
         }
-        if (gt < 0)
-            gt = text.indexOf(u'>', lt + 1);
-        if (gt < 0)
-            return;
-        const QStringView tag = text.sliced(lt + 1, gt - lt - 1);
-        pos = gt + 1;
-        TXMLNode *node = open.back().Node;
-        if (tag.isEmpty())
-            continue; // "<>" means nothing
-        switch (tag.front().unicode()) {
-        case u'!':
-            if (node->FNodes.Count() == 0)
-                ParseBangTag(node, tag);
-            break;
-        case u'/': {
-            if (node->FNodes.Count() == 0 && IsBlank(node->FText)) {
-                const qsizetype start = open.back().Start;
-                node->FText = Trimmed(text.sliced(start, lt - start)).toString();
+        open.pop_back();
+    };
+    auto find = [s, size](char16_t c, qsizetype from) -> qsizetype {
+        if (from >= size)
+            return -1;
+        const qsizetype i = QStringView(s + from, size - from).indexOf(QChar(c));
+        return i < 0 ? -1 : from + i;
+    };
+
+    auto scan = [&]() {
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype lt = find(u'<', pos);
+            if (lt < 0)
+                return;
+            // A tag ends at the next ">"; CDATA sections and comments at their
+            // own terminator, so that a ">" inside them does not cut them.
+            qsizetype gt = -1;
+            if (lt + 1 < size && s[lt + 1] == u'!') {
+                const QStringView all(s, size);
+                const QStringView after = all.sliced(lt + 1);
+                if (after.startsWith(u"![CDATA[")) {
+                    const qsizetype end = all.indexOf(u"]]>", lt + 9);
+                    if (end >= 0)
+                        gt = end + 2;
+                } else if (after.startsWith(u"!--")) {
+                    const qsizetype end = all.indexOf(u"-->", lt + 4);
+                    if (end >= 0)
+                        gt = end + 2;
+                }
             }
-            open.pop_back();
-            if (open.empty())
-                return; // a stray closing tag at the top ends the parse
-            break;
+            if (gt < 0) {
+                gt = find(u'>', lt + 1);
+                if (gt < 0)
+                    return;
+            }
+            const char16_t *const tag = s + lt + 1;
+            const char16_t *const tagEnd = s + gt;
+            pos = gt + 1;
+            if (tag == tagEnd)
+                continue; // "<>" means nothing
+            TXMLNode *node = open.back().Node;
+            switch (*tag) {
+            case u'!':
+                if (!hasChildren())
+                    bangTag(node, QStringView(tag, tagEnd - tag));
+                break;
+            case u'/': {
+                if (!hasChildren() && IsBlank(node->FText)) {
+                    const char16_t *b = s + open.back().Start;
+                    const char16_t *e = s + lt;
+                    Trim(b, e);
+                    sourceText(node, b, e);
+                }
+                closeFrame();
+                if (open.empty())
+                    return; // a stray closing tag at the top ends the parse
+                break;
+            }
+            case u'?':
+                ParseDeclaration(QStringView(tag, tagEnd - tag));
+                break;
+            default: {
+                const bool empty = tagEnd[-1] == u'/';
+                if (!empty && open.size() > size_t(MaxDepth))
+                    return; // nested too deep: keep what was read
+                void *memory = arena->allocate(sizeof(TXMLNode), alignof(TXMLNode));
+                TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
+                child->FInArena = true;
+                children.push_back(child);
+                ParseTag(child, tag, empty ? tagEnd - 1 : tagEnd, intern, child->FAttributes.FItems);
+                if (!empty)
+                    open.push_back({child, pos, children.size()});
+                break;
+            }
+            }
         }
-        case u'?':
-            ParseDeclaration(tag);
-            break;
-        default: {
-            const bool empty = tag.back() == u'/';
-            if (!empty && open.size() > size_t(MaxDepth))
-                return; // nested too deep: keep what was read
-            TXMLNode *child = newNode(node);
-            ParseTag(child, empty ? tag.chopped(1) : tag, intern, child->FAttributes.FItems);
-            if (!empty)
-                open.push_back({child, pos});
-            break;
-        }
-        }
+    };
+    // Elements still open at the end keep the children read so far.
+    try {
+        scan();
+    } catch (...) {
+        while (!open.empty())
+            closeFrame();
+        throw;
     }
+    while (!open.empty())
+        closeFrame();
 }
 
 // --- loading and saving ------------------------------------------------------
@@ -741,9 +919,8 @@ void TSimpleXML::LoadFromString(const QString &xml)
     Parse(xml);
 }
 
-void TSimpleXML::LoadFromBytes(const QByteArray &bytes)
+void TSimpleXML::LoadFromBytes(QByteArrayView view)
 {
-    const QByteArrayView view(bytes);
     QString text;
     if (view.startsWith(Bom(TXMLEncoding::UTF8)))
         text = DecodeText(view.sliced(3), TXMLEncoding::UTF8);
@@ -760,6 +937,19 @@ void TSimpleXML::LoadFromStream(QIODevice &stream)
 {
     if (!stream.isReadable())
         throw EXMLError("Stream read error");
+    // The bytes of a buffer are decoded where they are, without a copy;
+    // the stream ends up at its end as after reading everything.
+    auto *buffer = qobject_cast<QBuffer *>(&stream);
+    if (buffer && !buffer->isTextModeEnabled() && !buffer->isTransactionStarted()) {
+        const QByteArray &data = buffer->buffer();
+        const qint64 pos = buffer->pos();
+        if (pos >= 0 && pos <= data.size()) {
+            const QByteArray keep = data; // shared: the buffer may be changed by a caller later
+            buffer->seek(keep.size());
+            LoadFromBytes(QByteArrayView(keep).sliced(pos));
+            return;
+        }
+    }
     LoadFromBytes(stream.readAll());
 }
 

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString Example = QStringLiteral(
@@ -172,6 +175,47 @@ TEST(XmlParser, DeepNestingIsCutOffWithoutRecursion)
     TSimpleXML ok;
     ok.LoadFromString(exact);
     EXPECT_EQ(ok.Document()->Nodes().Count(), 2);
+}
+
+// Parsed texts stay valid however the strings they came from and the
+// document change afterwards.
+TEST(XmlParser, TextsOutliveTheirSourceAndTheDocument)
+{
+    QString encoded, text, name, value, rootText;
+    {
+        std::vector<char16_t> storage(100, u' ');
+        const QString markup = QStringLiteral("<!DOCTYPE d><a k=\"v\"><b>x &amp; y</b><c>plain</c></a>");
+        std::copy(markup.utf16(), markup.utf16() + markup.size(), storage.begin());
+        TSimpleXML doc;
+        // The caller's storage is gone after the load.
+        doc.LoadFromString(QString::fromRawData(reinterpret_cast<const QChar *>(storage.data()), markup.size()));
+        std::fill(storage.begin(), storage.end(), u'#');
+        ASSERT_NE(doc.FindNode(u"a\\c"), nullptr);
+        encoded = doc.FindNode(u"a\\b")->EncodedText();
+        text = doc.FindNode(u"a\\c")->Text();
+        name = doc.FindNode(u"a")->Name;
+        value = doc.FindNode(u"a")->AttributeAsString(u"k");
+        doc.Clear();
+        // The document node keeps the text it read before its elements.
+        rootText = doc.Document()->EncodedText();
+        doc.LoadFromString("<z>1</z>");
+        EXPECT_EQ(doc.AsString(), Decl() + "<z>1</z>");
+    }
+    EXPECT_EQ(encoded, "x &amp; y");
+    EXPECT_EQ(text, "plain");
+    EXPECT_EQ(name, "a");
+    EXPECT_EQ(value, "v");
+    EXPECT_EQ(rootText, "!DOCTYPE d");
+
+    // A buffer read by a load may change later.
+    QByteArray bytes("<a>one</a>");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TSimpleXML doc;
+    doc.LoadFromStream(buffer);
+    EXPECT_TRUE(buffer.atEnd());
+    bytes.fill('#');
+    EXPECT_EQ(doc.FindNode(u"a")->Text(), "one");
 }
 
 TEST(XmlWriter, BlankTextIsWrittenCompactButEmptyWhenIndented)
