@@ -16,6 +16,8 @@
 
 #include "xml/simple_xml.h"
 
+#include "xml/xml_arena.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
@@ -25,6 +27,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using XmlText::IsBlank;
 using XmlText::IsWhiteSpace;
@@ -38,9 +44,38 @@ QString StaticString(const char16_t *s, qsizetype n)
     return QString::fromRawData(reinterpret_cast<const QChar *>(s), n);
 }
 
-bool SameChars(const QString &a, const char16_t *s, qsizetype n)
+// Text of the source: UTF-16 code units, or UTF-8 bytes (as uchar).
+QString Decode(const char16_t *s, qsizetype n)
 {
-    return a.size() == n && std::memcmp(a.constData(), s, size_t(n) * sizeof(char16_t)) == 0;
+    return QString(reinterpret_cast<const QChar *>(s), n);
+}
+
+QString Decode(const uchar *s, qsizetype n)
+{
+    return XmlText::DecodeUtf8Text(reinterpret_cast<const char *>(s), n);
+}
+
+template <typename Char>
+bool SameChars(const QString &a, const Char *s, qsizetype n)
+{
+    if (a.size() != n)
+        return false;
+    const char16_t *p = reinterpret_cast<const char16_t *>(a.constData());
+    if constexpr (sizeof(Char) == 2)
+        return n == 0 || std::memcmp(p, s, size_t(n) * sizeof(char16_t)) == 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] != s[i])
+            return false;
+    return true;
+}
+
+template <typename Char>
+bool Contains(const Char *b, const Char *e, char16_t c)
+{
+    for (; b < e; ++b)
+        if (*b == c)
+            return true;
+    return false;
 }
 
 // Documents repeat a handful of names and values thousands of times
@@ -48,39 +83,43 @@ bool SameChars(const QString &a, const char16_t *s, qsizetype n)
 // an allocation per element and attribute. The host link's own words and
 // the small numbers of date items are static strings, so that sharing them
 // costs no reference count either; other short strings are shared within
-// one parse. Two ways of 1024 slots each.
+// one parse (from UTF-8 only those in ASCII). Two ways per slot.
+template <typename Char>
 class TInternTable {
 public:
     static constexpr qsizetype MaxLength = 24;
 
-    TInternTable() : FSlots(Seeded().FSlots) {}
-
-    QString Get(const char16_t *s, qsizetype n)
+    QString Get(const Char *s, qsizetype n)
     {
         if (n > MaxLength)
-            return QString(reinterpret_cast<const QChar *>(s), n);
-        const size_t h = Hash(s, n) & (Ways - 1);
-        QString *way = &FSlots[h * 2];
+            return Decode(s, n);
+        uint32_t h = 2166136261u;
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            h = (h ^ s[i]) * 16777619u;
+            any |= s[i];
+        }
+        if (sizeof(Char) == 1 && any >= 0x80)
+            return Decode(s, n);
+        const size_t slot = (h ^ (h >> 15)) & (Ways - 1);
+        const QString *seed = &Seeded().FSlots[slot * 2];
+        if (SameChars(seed[0], s, n))
+            return seed[0];
+        if (SameChars(seed[1], s, n))
+            return seed[1];
+        QString *way = &FSlots[slot * 2];
         if (SameChars(way[0], s, n))
             return way[0];
         if (SameChars(way[1], s, n))
             return way[1];
-        // The first way keeps a static word; the second takes the newcomer.
-        QString &slot = way[0].isNull() ? way[0] : way[1];
-        slot = QString(reinterpret_cast<const QChar *>(s), n);
-        return slot;
+        // The first way keeps the first comer; the second takes the newest.
+        QString &target = way[0].isNull() ? way[0] : way[1];
+        target = Decode(s, n);
+        return target;
     }
 
 private:
-    static constexpr size_t Ways = 1024;
-
-    static size_t Hash(const char16_t *s, qsizetype n)
-    {
-        uint32_t h = 2166136261u;
-        for (qsizetype i = 0; i < n; ++i)
-            h = (h ^ s[i]) * 16777619u;
-        return h ^ (h >> 15);
-    }
+    static constexpr size_t Ways = 512;
 
     // The static words, placed once for every table.
     struct TSeed {
@@ -106,7 +145,10 @@ private:
         }
         void Place(const char16_t *s, qsizetype n)
         {
-            QString *way = &FSlots[(Hash(s, n) & (Ways - 1)) * 2];
+            uint32_t h = 2166136261u;
+            for (qsizetype i = 0; i < n; ++i)
+                h = (h ^ s[i]) * 16777619u;
+            QString *way = &FSlots[((h ^ (h >> 15)) & (Ways - 1)) * 2];
             QString &slot = way[0].isNull() ? way[0] : way[1];
             if (slot.isNull())
                 slot = StaticString(s, n);
@@ -121,13 +163,15 @@ private:
     std::array<QString, 2 * Ways> FSlots;
 };
 
-inline bool IsSpace(char16_t c)
+template <typename Char>
+inline bool IsSpace(Char c)
 {
     return c == u' ' || (c >= 9 && c <= 13);
 }
 
 // Removes characters up to U+0020 at both ends of [b, e).
-inline void Trim(const char16_t *&b, const char16_t *&e)
+template <typename Char>
+inline void Trim(const Char *&b, const Char *&e)
 {
     while (b < e && *b <= 0x20)
         ++b;
@@ -136,7 +180,8 @@ inline void Trim(const char16_t *&b, const char16_t *&e)
 }
 
 // Removes one pair of enclosing quote characters from [b, e).
-inline void Unquote(const char16_t *&b, const char16_t *&e, char16_t quote)
+template <typename Char>
+inline void Unquote(const Char *&b, const Char *&e, char16_t quote)
 {
     if (e - b >= 2 && *b == quote && e[-1] == quote) {
         ++b;
@@ -159,20 +204,63 @@ qsizetype FindWhiteSpace(QStringView s, qsizetype from = 0)
     return -1;
 }
 
+// The first position of c at or after from in s[0, n), or -1.
+qsizetype Find(const char16_t *s, qsizetype n, char16_t c, qsizetype from)
+{
+    if (from >= n)
+        return -1;
+    const qsizetype i = QStringView(s + from, n - from).indexOf(QChar(c));
+    return i < 0 ? -1 : from + i;
+}
+
+qsizetype Find(const uchar *s, qsizetype n, char16_t c, qsizetype from)
+{
+    if (from >= n)
+        return -1;
+    const void *p = std::memchr(s + from, int(c), size_t(n - from));
+    return p ? static_cast<const uchar *>(p) - s : -1;
+}
+
+// The first position of the ASCII text pattern at or after from, or -1.
+template <typename Char>
+qsizetype FindText(const Char *s, qsizetype n, const char *pattern, qsizetype from)
+{
+    const qsizetype m = qsizetype(std::strlen(pattern));
+    for (qsizetype i = Find(s, n, char16_t(pattern[0]), from); i >= 0 && i + m <= n;
+         i = Find(s, n, char16_t(pattern[0]), i + 1)) {
+        qsizetype k = 1;
+        while (k < m && s[i + k] == char16_t(pattern[k]))
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return -1;
+}
+
+template <typename Char>
+bool StartsWith(const Char *b, const Char *e, const char *pattern)
+{
+    for (; *pattern; ++pattern, ++b)
+        if (b == e || *b != char16_t(*pattern))
+            return false;
+    return true;
+}
+
 // Name and attributes of a start tag [tag, end) (without its "<", ">"
 // and final "/").
-void ParseTag(TXMLNode *node, const char16_t *tag, const char16_t *end, TInternTable &intern,
+template <typename Char>
+void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char> &intern,
               std::pmr::vector<TXMLAttribute> &attributes)
 {
-    const char16_t *ws = tag;
+    const Char *ws = tag;
     while (ws < end && !IsSpace(*ws))
         ++ws;
-    node->Name = intern.Get(tag, ws - tag);
+    name = intern.Get(tag, ws - tag);
     if (ws == end)
         return;
     // R = [ws, end) begins with the white space; positions below are
     // 0-based in R.
-    const char16_t *const r = ws;
+    const Char *const r = ws;
     const qsizetype n = end - ws;
     qsizetype equals = 0;
     for (qsizetype k = 0; k < n; ++k)
@@ -191,8 +279,8 @@ void ParseTag(TXMLNode *node, const char16_t *tag, const char16_t *end, TInternT
         const qsizetype d = findEquals(c + 1);
         if (d < 0)
             break;
-        const char16_t *nameBegin = r + c + 1;
-        const char16_t *nameEnd = r + d;
+        const Char *nameBegin = r + c + 1;
+        const Char *nameEnd = r + d;
         Trim(nameBegin, nameEnd);
         const qsizetype e = findEquals(d + 1);
         qsizetype b;
@@ -216,15 +304,15 @@ void ParseTag(TXMLNode *node, const char16_t *tag, const char16_t *end, TInternT
         }
         // The value runs from d + 1 to b, both included (to the end of R
         // for the last attribute).
-        const char16_t *valueBegin = r + d + 1;
-        const char16_t *valueEnd = r + std::min(b + 1, n);
+        const Char *valueBegin = r + d + 1;
+        const Char *valueEnd = r + std::min(b + 1, n);
         Trim(valueBegin, valueEnd);
         Unquote(valueBegin, valueEnd, u'"');
         Unquote(valueBegin, valueEnd, u'\'');
-        const QStringView value(valueBegin, valueEnd - valueBegin);
         attributes.emplace_back(intern.Get(nameBegin, nameEnd - nameBegin),
-                                value.contains(u'&') ? XMLUnescape(value)
-                                                     : intern.Get(valueBegin, valueEnd - valueBegin));
+                                Contains(valueBegin, valueEnd, u'&')
+                                    ? XMLUnescape(Decode(valueBegin, valueEnd - valueBegin))
+                                    : intern.Get(valueBegin, valueEnd - valueBegin));
         c = b;
     }
 }
@@ -304,6 +392,62 @@ QByteArrayView Bom(TXMLEncoding encoding)
     return QByteArrayView();
 }
 
+// The position of the first CR or LF byte at or after from, or n.
+qsizetype NextLineBreak(const char *s, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(0x0D);
+    const __m128i lf = _mm_set1_epi8(0x0A);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0)
+            return i + qsizetype(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == '\r' || s[i] == '\n')
+            return i;
+    return n;
+}
+
+// True when every line break of the bytes from position from on is CR LF.
+bool LineBreaksAreCrLf(const QByteArray &bytes, qsizetype from)
+{
+    const char *s = bytes.constData();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = NextLineBreak(s, from, n); i < n; i = NextLineBreak(s, i + 1, n)) {
+        if (s[i] != '\r' || i + 1 >= n || s[i + 1] != '\n')
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// The bytes from position from on with every line break (CR, LF or
+// CR LF) as CR LF, and a CR LF after the last line.
+QByteArray NormalisedLineBreaks(const QByteArray &bytes, qsizetype from)
+{
+    const char *s = bytes.constData();
+    const qsizetype n = bytes.size();
+    QByteArray out;
+    out.reserve(n - from + (n - from) / 16 + 2);
+    qsizetype run = from;
+    for (qsizetype i = NextLineBreak(s, from, n); i < n; i = NextLineBreak(s, i + 1, n)) {
+        out.append(s + run, i - run);
+        out.append("\r\n", 2);
+        if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n')
+            ++i;
+        run = i + 1;
+    }
+    if (run < n) {
+        out.append(s + run, n - run);
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
 QByteArray ReadFile(const QString &fileName)
 {
     QFile file(fileName);
@@ -347,6 +491,17 @@ inline const char *AttributeEntity(char16_t c)
     }
 }
 
+// True when every byte is ASCII and none is a CR or LF.
+bool IsPlainAscii(const char *s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(s[i]);
+        if (c >= 0x80 || c == '\r' || c == '\n')
+            return false;
+    }
+    return true;
+}
+
 // UTF-16 output appended to a string, written through a raw pointer into
 // room reserved ahead (growing geometrically) instead of one append per
 // piece.
@@ -381,6 +536,18 @@ public:
             return;
         std::memcpy(Room(s.size()), s.utf16(), size_t(s.size()) * sizeof(char16_t));
         FSize += s.size();
+    }
+    // UTF-8 bytes of a parsed text.
+    void Text8(const char *s, qsizetype n)
+    {
+        if (!IsPlainAscii(s, n)) {
+            Text(XmlText::DecodeUtf8Text(s, n));
+            return;
+        }
+        char16_t *p = Room(n);
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = char16_t(uchar(s[i]));
+        FSize += n;
     }
     void AttributeValue(QStringView s)
     {
@@ -464,6 +631,21 @@ public:
         Advance(n);
     }
     void Text(QStringView s) { Encode<false>(s); }
+    // UTF-8 bytes of a parsed text: copied as they are when they are
+    // plain ASCII without line breaks.
+    void Text8(const char *s, qsizetype n)
+    {
+        if (!IsPlainAscii(s, n)) {
+            Text(XmlText::DecodeUtf8Text(s, n));
+            return;
+        }
+        while (n > 0) {
+            const qsizetype k = std::min<qsizetype>(n, 4096);
+            Bytes(s, k);
+            s += k;
+            n -= k;
+        }
+    }
     void AttributeValue(QStringView s) { Encode<true>(s); }
     // The bytes last written, for the final line break.
     char Last() const { return FLast; }
@@ -569,6 +751,22 @@ public:
     }
 
     template <class Sink>
+    static void StoredText(Sink &out, const TXMLNode &node)
+    {
+        if (node.FText8)
+            out.Text8(node.FText8, node.FText8Size);
+        else
+            out.Text(node.FText);
+    }
+    static bool IsBlankBytes(const char *s, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            if (uchar(s[i]) > 0x20)
+                return false;
+        return true;
+    }
+
+    template <class Sink>
     static void StartTag(Sink &out, const TXMLNode &node)
     {
         out.Char('<');
@@ -589,12 +787,12 @@ public:
         StartTag(out, node);
         const auto &children = node.FNodes.FItems;
         if (children.empty()) {
-            if (node.FText.isEmpty()) {
+            if (node.FText.isEmpty() && !node.FText8) {
                 out.Ascii(" />");
                 return;
             }
             out.Char('>');
-            out.Text(node.FText);
+            StoredText(out, node);
         } else {
             out.Char('>');
             for (const auto &c : children)
@@ -612,12 +810,12 @@ public:
         StartTag(out, node);
         const auto &children = node.FNodes.FItems;
         if (children.empty()) {
-            if (IsBlank(node.FText)) {
+            if (node.FText8 ? IsBlankBytes(node.FText8, node.FText8Size) : IsBlank(node.FText)) {
                 out.Ascii("/>\r\n");
                 return;
             }
             out.Char('>');
-            out.Text(node.FText);
+            StoredText(out, node);
         } else {
             out.Ascii(">\r\n");
             for (const auto &c : children)
@@ -757,17 +955,21 @@ void TSimpleXML::ParseDeclaration(QStringView tag)
         Encoding = value;
 }
 
-void TSimpleXML::Parse(const QString &source)
-{
-    // Element texts are kept as views of the source: it stays with the
-    // document until the next Clear. A string over storage of the
-    // caller's is copied first.
-    FSources.push_back(source.data_ptr().isMutable() ? source : QString(source.constData(), source.size()));
-    const QString &text = FSources.back();
-    const char16_t *const s = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype size = text.size();
+// The one-pass scan over the code units of a UTF-16 source or the bytes of
+// a UTF-8 one. Every character that steers the scan is ASCII, so both give
+// the same tree; texts, names and values cut from UTF-8 are decoded only
+// there.
+class TXMLParser {
+public:
+    template <typename Char>
+    static void Parse(TSimpleXML &doc, const Char *s, qsizetype size);
 
-    auto sourceText = [](TXMLNode *node, const char16_t *b, const char16_t *e) {
+private:
+    // A text of the source for a node, shared with the source.
+    static void SetText(TXMLNode *node, const char16_t *b, const char16_t *e)
+    {
+        node->FText8 = nullptr;
+        node->FText8Size = 0;
         if (b == e) {
             node->FText = QStringView(b, 0).toString();
             node->FTextInSource = false;
@@ -775,39 +977,71 @@ void TSimpleXML::Parse(const QString &source)
             node->FText = QString::fromRawData(reinterpret_cast<const QChar *>(b), e - b);
             node->FTextInSource = true;
         }
-    };
+    }
+    static void SetText(TXMLNode *node, const uchar *b, const uchar *e)
+    {
+        node->FTextInSource = false;
+        node->FText8 = nullptr;
+        node->FText8Size = 0;
+        if (b == e || e - b > qsizetype(UINT32_MAX)) {
+            node->FText = Decode(b, e - b);
+        } else {
+            node->FText = QString();
+            node->FText8 = reinterpret_cast<const char *>(b);
+            node->FText8Size = uint32_t(e - b);
+        }
+    }
+    static bool TextIsBlank(const TXMLNode *node)
+    {
+        if (node->FText8)
+            return TXMLWriter::IsBlankBytes(node->FText8, node->FText8Size);
+        return IsBlank(node->FText);
+    }
+    static void Declaration(TSimpleXML &doc, const char16_t *b, const char16_t *e)
+    {
+        doc.ParseDeclaration(QStringView(b, e - b));
+    }
+    static void Declaration(TSimpleXML &doc, const uchar *b, const uchar *e)
+    {
+        doc.ParseDeclaration(Decode(b, e - b));
+    }
+};
+
+template <typename Char>
+void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype size)
+{
     // A "!" tag in an element that has no children yet: CDATA content, or
     // the whole tag.
-    auto bangTag = [&sourceText](TXMLNode *node, QStringView tag) {
-        const char16_t *t = tag.utf16();
-        const qsizetype open = tag.indexOf(u"![CDATA[");
+    auto bangTag = [](TXMLNode *node, const Char *t, const Char *end) {
+        const qsizetype n = end - t;
+        const qsizetype open = FindText(t, n, "![CDATA[", 0);
         if (open >= 0) {
             const qsizetype start = open + 8;
-            const qsizetype close = tag.indexOf(u"]]", start);
+            const qsizetype close = FindText(t, n, "]]", start);
             if (close >= 0) {
-                sourceText(node, t + start, t + close);
+                SetText(node, t + start, t + close);
                 return;
             }
         }
-        sourceText(node, t, t + tag.size());
+        SetText(node, t, end);
     };
 
-    // One left-to-right scan; the open elements are kept on an explicit
-    // stack instead of the call stack, so nesting costs no recursion. The
-    // children of open elements wait on their own stack and go into their
-    // parent's list at once when it ends, in a list of the exact size.
+    // The open elements are kept on an explicit stack instead of the call
+    // stack, so nesting costs no recursion. The children of open elements
+    // wait on their own stack and go into their parent's list at once when
+    // it ends, in a list of the exact size.
     struct Frame {
         TXMLNode *Node;
-        qsizetype Start;    // first position of the element's content
-        size_t FirstChild;  // its first child on the stack of children
+        qsizetype Start;   // first position of the element's content
+        size_t FirstChild; // its first child on the stack of children
     };
-    TInternTable intern;
-    std::pmr::memory_resource *arena = FArena.get();
+    TInternTable<Char> intern;
+    std::pmr::memory_resource *arena = doc.FArena.get();
     std::vector<Frame> open;
     open.reserve(32);
     std::vector<TXMLNode *> children;
     children.reserve(256);
-    open.push_back({FDocument.get(), 0, 0});
+    open.push_back({doc.FDocument.get(), 0, 0});
 
     auto hasChildren = [&open, &children]() {
         const Frame &f = open.back();
@@ -824,42 +1058,35 @@ void TSimpleXML::Parse(const QString &source)
         }
         open.pop_back();
     };
-    auto find = [s, size](char16_t c, qsizetype from) -> qsizetype {
-        if (from >= size)
-            return -1;
-        const qsizetype i = QStringView(s + from, size - from).indexOf(QChar(c));
-        return i < 0 ? -1 : from + i;
-    };
 
     auto scan = [&]() {
         qsizetype pos = 0;
         for (;;) {
-            const qsizetype lt = find(u'<', pos);
+            const qsizetype lt = Find(s, size, u'<', pos);
             if (lt < 0)
                 return;
-            // A tag ends at the next ">"; CDATA sections and comments at their
-            // own terminator, so that a ">" inside them does not cut them.
+            // A tag ends at the next ">"; CDATA sections and comments at
+            // their own terminator, so that a ">" inside them does not cut
+            // them.
             qsizetype gt = -1;
             if (lt + 1 < size && s[lt + 1] == u'!') {
-                const QStringView all(s, size);
-                const QStringView after = all.sliced(lt + 1);
-                if (after.startsWith(u"![CDATA[")) {
-                    const qsizetype end = all.indexOf(u"]]>", lt + 9);
+                if (StartsWith(s + lt + 1, s + size, "![CDATA[")) {
+                    const qsizetype end = FindText(s, size, "]]>", lt + 9);
                     if (end >= 0)
                         gt = end + 2;
-                } else if (after.startsWith(u"!--")) {
-                    const qsizetype end = all.indexOf(u"-->", lt + 4);
+                } else if (StartsWith(s + lt + 1, s + size, "!--")) {
+                    const qsizetype end = FindText(s, size, "-->", lt + 4);
                     if (end >= 0)
                         gt = end + 2;
                 }
             }
             if (gt < 0) {
-                gt = find(u'>', lt + 1);
+                gt = Find(s, size, u'>', lt + 1);
                 if (gt < 0)
                     return;
             }
-            const char16_t *const tag = s + lt + 1;
-            const char16_t *const tagEnd = s + gt;
+            const Char *const tag = s + lt + 1;
+            const Char *const tagEnd = s + gt;
             pos = gt + 1;
             if (tag == tagEnd)
                 continue; // "<>" means nothing
@@ -867,14 +1094,14 @@ void TSimpleXML::Parse(const QString &source)
             switch (*tag) {
             case u'!':
                 if (!hasChildren())
-                    bangTag(node, QStringView(tag, tagEnd - tag));
+                    bangTag(node, tag, tagEnd);
                 break;
             case u'/': {
-                if (!hasChildren() && IsBlank(node->FText)) {
-                    const char16_t *b = s + open.back().Start;
-                    const char16_t *e = s + lt;
+                if (!hasChildren() && TextIsBlank(node)) {
+                    const Char *b = s + open.back().Start;
+                    const Char *e = s + lt;
                     Trim(b, e);
-                    sourceText(node, b, e);
+                    SetText(node, b, e);
                 }
                 closeFrame();
                 if (open.empty())
@@ -882,17 +1109,17 @@ void TSimpleXML::Parse(const QString &source)
                 break;
             }
             case u'?':
-                ParseDeclaration(QStringView(tag, tagEnd - tag));
+                Declaration(doc, tag, tagEnd);
                 break;
             default: {
                 const bool empty = tagEnd[-1] == u'/';
-                if (!empty && open.size() > size_t(MaxDepth))
+                if (!empty && open.size() > size_t(TSimpleXML::MaxDepth))
                     return; // nested too deep: keep what was read
                 void *memory = arena->allocate(sizeof(TXMLNode), alignof(TXMLNode));
                 TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
                 child->FInArena = true;
                 children.push_back(child);
-                ParseTag(child, tag, empty ? tagEnd - 1 : tagEnd, intern, child->FAttributes.FItems);
+                ParseTag(child->Name, tag, empty ? tagEnd - 1 : tagEnd, intern, child->FAttributes.FItems);
                 if (!empty)
                     open.push_back({child, pos, children.size()});
                 break;
@@ -912,6 +1139,35 @@ void TSimpleXML::Parse(const QString &source)
         closeFrame();
 }
 
+void TSimpleXML::Parse(const QString &source)
+{
+    // Element texts are kept as views of the source: it stays with the
+    // document until the next Clear. A string over storage of the
+    // caller's is copied first.
+    FSources.push_back(source.data_ptr().isMutable() ? source : QString(source.constData(), source.size()));
+    const QString &text = FSources.back();
+    TXMLParser::Parse(*this, reinterpret_cast<const char16_t *>(text.constData()), text.size());
+}
+
+void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
+{
+    // A second mark after the first one is dropped, as decoding does.
+    if (QByteArrayView(bytes).sliced(from).startsWith(Bom(TXMLEncoding::UTF8)))
+        from += 3;
+    // Kept like a parsed string (above); line breaks made CR LF first
+    // unless they are all CR LF already. (A CR LF after the last line, as
+    // the decoded text gets, would make no difference to what is parsed.)
+    if (!LineBreaksAreCrLf(bytes, from)) {
+        FByteSources.push_back(NormalisedLineBreaks(bytes, from));
+        from = 0;
+    } else {
+        // (data_ptr only reads here.)
+        FByteSources.push_back(const_cast<QByteArray &>(bytes).data_ptr().isMutable() ? bytes : QByteArray(bytes.constData(), bytes.size()));
+    }
+    const QByteArray &source = FByteSources.back();
+    TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from);
+}
+
 // --- loading and saving ------------------------------------------------------
 
 void TSimpleXML::LoadFromString(const QString &xml)
@@ -919,12 +1175,15 @@ void TSimpleXML::LoadFromString(const QString &xml)
     Parse(xml);
 }
 
-void TSimpleXML::LoadFromBytes(QByteArrayView view)
+void TSimpleXML::LoadFromBytes(const QByteArray &bytes, qsizetype from)
 {
+    const QByteArrayView view = QByteArrayView(bytes).sliced(from);
+    if (view.startsWith(Bom(TXMLEncoding::UTF8))) {
+        ParseUtf8(bytes, from + 3);
+        return;
+    }
     QString text;
-    if (view.startsWith(Bom(TXMLEncoding::UTF8)))
-        text = DecodeText(view.sliced(3), TXMLEncoding::UTF8);
-    else if (view.startsWith(Bom(TXMLEncoding::Unicode)))
+    if (view.startsWith(Bom(TXMLEncoding::Unicode)))
         text = DecodeText(view.sliced(2), TXMLEncoding::Unicode);
     else if (view.startsWith(Bom(TXMLEncoding::BigEndianUnicode)))
         text = DecodeText(view.sliced(2), TXMLEncoding::BigEndianUnicode);
@@ -937,16 +1196,16 @@ void TSimpleXML::LoadFromStream(QIODevice &stream)
 {
     if (!stream.isReadable())
         throw EXMLError("Stream read error");
-    // The bytes of a buffer are decoded where they are, without a copy;
-    // the stream ends up at its end as after reading everything.
+    // The bytes of a buffer are parsed where they are (shared, so that a
+    // later change to the buffer leaves them alone); the stream ends up at
+    // its end as after reading everything.
     auto *buffer = qobject_cast<QBuffer *>(&stream);
     if (buffer && !buffer->isTextModeEnabled() && !buffer->isTransactionStarted()) {
-        const QByteArray &data = buffer->buffer();
+        const QByteArray data = buffer->buffer();
         const qint64 pos = buffer->pos();
         if (pos >= 0 && pos <= data.size()) {
-            const QByteArray keep = data; // shared: the buffer may be changed by a caller later
-            buffer->seek(keep.size());
-            LoadFromBytes(QByteArrayView(keep).sliced(pos));
+            buffer->seek(data.size());
+            LoadFromBytes(data, qsizetype(pos));
             return;
         }
     }
@@ -963,9 +1222,12 @@ void TSimpleXML::LoadFromFile(const QString &fileName, TXMLEncoding encoding)
     const QByteArray bytes = ReadFile(fileName);
     QByteArrayView view(bytes);
     const QByteArrayView bom = Bom(encoding);
-    if (!bom.isEmpty() && view.startsWith(bom))
-        view = view.sliced(bom.size());
-    Parse(XmlText::NormaliseLineBreaks(DecodeText(view, encoding)));
+    const qsizetype from = !bom.isEmpty() && view.startsWith(bom) ? bom.size() : 0;
+    if (encoding == TXMLEncoding::UTF8) {
+        ParseUtf8(bytes, from);
+        return;
+    }
+    Parse(XmlText::NormaliseLineBreaks(DecodeText(view.sliced(from), encoding)));
 }
 
 void TSimpleXML::SaveToStream(QIODevice &stream) const

@@ -360,6 +360,20 @@ QByteArray EncodeAnsi(QStringView text)
     return out;
 }
 
+QString DecodeUtf8Text(const char *s, qsizetype n)
+{
+    QString out;
+    while (n >= 3 && s[0] == '\xEF' && s[1] == '\xBB' && s[2] == '\xBF') {
+        out += QChar(0xFEFF);
+        s += 3;
+        n -= 3;
+    }
+    if (out.isEmpty())
+        return QString::fromUtf8(s, n);
+    out += QString::fromUtf8(s, n);
+    return out;
+}
+
 QString NormaliseLineBreaks(const QString &text)
 {
     const qsizetype n = text.size();

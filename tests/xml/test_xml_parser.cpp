@@ -303,6 +303,46 @@ TEST(XmlStreams, LoadDecodesByByteOrderMarkAndNormalisesLineBreaks)
     EXPECT_NE(doc.FindNode(u"b"), nullptr);
 }
 
+// UTF-8 input is parsed as its bytes; what it gives is what the decoded
+// text gives.
+TEST(XmlStreams, Utf8BytesParseAsTheirDecodedText)
+{
+    const char *const cases[] = {
+        "<a k=\"\xC3\xA9t\xC3\xA9\">caf\xC3\xA9 \xE2\x82\xAC</a>",
+        "<\xC3\xA9l \xC3\xA4=\"1\"><x>\xF0\x9F\x98\x80</x></\xC3\xA9l>",
+        "<a>\xE2\x82</a><b v=\"\xC3\">\xED\xA0\x80 \xFF</b>",        // malformed bytes
+        "<a>\xEF\xBB\xBFx</a><b k=\"\xEF\xBB\xBF\">y</b>",                // marks inside
+        "\xEF\xBB\xBF</z>",                                              // a second mark
+        "<a>1\r2\n3\r\n</a><b><![CDATA[\r\n\xC3\xA9]]></b>",
+    };
+    for (const char *c : cases) {
+        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + c;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TSimpleXML fromBytes;
+        fromBytes.LoadFromStream(buffer);
+        TSimpleXML fromText;
+        fromText.LoadFromString(XmlText::NormaliseLineBreaks(QString::fromUtf8(bytes.mid(3))));
+        EXPECT_EQ(fromBytes.AsFormattedString(), fromText.AsFormattedString()) << c;
+        EXPECT_EQ(fromBytes.Document()->EncodedText(), fromText.Document()->EncodedText()) << c;
+        TXMLNodeList bytesNodes, textNodes;
+        fromBytes.FindNodeName(u"b", bytesNodes);
+        fromText.FindNodeName(u"b", textNodes);
+        ASSERT_EQ(bytesNodes.size(), textNodes.size()) << c;
+        for (qsizetype i = 0; i < bytesNodes.size(); ++i) {
+            EXPECT_EQ(bytesNodes[i]->Text(), textNodes[i]->Text()) << c;
+            EXPECT_EQ(bytesNodes[i]->AttributeAsString(u"k"), textNodes[i]->AttributeAsString(u"k")) << c;
+        }
+        QBuffer out1, out2;
+        out1.open(QIODevice::WriteOnly);
+        out2.open(QIODevice::WriteOnly);
+        fromBytes.SaveToStream(out1);
+        fromText.SaveToStream(out2);
+        EXPECT_EQ(out1.data(), out2.data()) << c;
+    }
+}
+
 TEST(XmlStreams, LineBreakNormalisation)
 {
     struct Case {
