@@ -56,20 +56,6 @@ QString Decode(const uchar *s, qsizetype n)
 }
 
 template <typename Char>
-bool SameChars(const QString &a, const Char *s, qsizetype n)
-{
-    if (a.size() != n)
-        return false;
-    const char16_t *p = reinterpret_cast<const char16_t *>(a.constData());
-    if constexpr (sizeof(Char) == 2)
-        return n == 0 || std::memcmp(p, s, size_t(n) * sizeof(char16_t)) == 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] != s[i])
-            return false;
-    return true;
-}
-
-template <typename Char>
 bool Contains(const Char *b, const Char *e, char16_t c)
 {
     for (; b < e; ++b)
@@ -83,47 +69,104 @@ bool Contains(const Char *b, const Char *e, char16_t c)
 // an allocation per element and attribute. The host link's own words and
 // the small numbers of date items are static strings, so that sharing them
 // costs no reference count either; other short strings are shared within
-// one parse (from UTF-8 only those in ASCII). Two ways per slot.
+// one parse (from UTF-8 only those in ASCII). Keys are kept zero-padded to
+// a fixed size, so that finding one compares a few words.
 template <typename Char>
 class TInternTable {
 public:
     static constexpr qsizetype MaxLength = 24;
 
-    QString Get(const Char *s, qsizetype n)
+    // Keys are read from text that ends at end.
+    explicit TInternTable(const Char *end) : FEnd(reinterpret_cast<const char *>(end)) {}
+
+    // Sets out to the string of s[0, n).
+    void Get(QString &out, const Char *s, qsizetype n)
     {
-        if (n > MaxLength)
-            return Decode(s, n);
-        uint32_t h = 2166136261u;
-        char16_t any = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            h = (h ^ s[i]) * 16777619u;
-            any |= s[i];
+        if (n > MaxLength) {
+            out = Decode(s, n);
+            return;
         }
-        if (sizeof(Char) == 1 && any >= 0x80)
-            return Decode(s, n);
-        const size_t slot = (h ^ (h >> 15)) & (Ways - 1);
-        const QString *seed = &Seeded().FSlots[slot * 2];
-        if (SameChars(seed[0], s, n))
-            return seed[0];
-        if (SameChars(seed[1], s, n))
-            return seed[1];
-        QString *way = &FSlots[slot * 2];
-        if (SameChars(way[0], s, n))
-            return way[0];
-        if (SameChars(way[1], s, n))
-            return way[1];
+        const TKey key = MakeKey(s, n);
+        const size_t set = key.Hash() & (Sets - 1);
+        const TSlot *seed = &Seeded().FSlots[set * 2];
+        TSlot *way = &FSlots[set * 2];
+        const QString *hit = seed[0].Key == key   ? &seed[0].Value
+                             : seed[1].Key == key ? &seed[1].Value
+                             : way[0].Key == key  ? &way[0].Value
+                             : way[1].Key == key  ? &way[1].Value
+                                                  : nullptr;
+        if (hit) {
+            out = *hit;
+            return;
+        }
+        if constexpr (sizeof(Char) == 1) {
+            for (qsizetype i = 0; i < n; ++i)
+                if (s[i] >= 0x80) {
+                    out = Decode(s, n);
+                    return;
+                }
+        }
         // The first way keeps the first comer; the second takes the newest.
-        QString &target = way[0].isNull() ? way[0] : way[1];
-        target = Decode(s, n);
-        return target;
+        TSlot &target = way[0].Key.Size < 0 ? way[0] : way[1];
+        target.Key = key;
+        target.Value = Decode(s, n);
+        out = target.Value;
     }
 
 private:
-    static constexpr size_t Ways = 512;
+    static constexpr size_t Sets = 512;
+    static constexpr size_t WordCount = (MaxLength * sizeof(Char) + 7) / 8;
+
+    struct TKey {
+        uint64_t Words[WordCount] = {};
+        qsizetype Size = -1;
+        bool operator==(const TKey &o) const
+        {
+            bool same = Size == o.Size;
+            for (size_t i = 0; i < WordCount; ++i)
+                same &= Words[i] == o.Words[i];
+            return same;
+        }
+        size_t Hash() const
+        {
+            uint64_t h = uint64_t(Size) * 0x9E3779B97F4A7C15ull;
+            for (size_t i = 0; i < WordCount; ++i)
+                h = (h ^ Words[i]) * 0xFF51AFD7ED558CCDull;
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    TKey MakeKey(const Char *s, qsizetype n) const
+    {
+        TKey key;
+        key.Size = n;
+        const char *p = reinterpret_cast<const char *>(s);
+        const size_t bytes = size_t(n) * sizeof(Char);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        // Whole words read where the text goes on far enough, the bytes
+        // past the key masked off.
+        if (FEnd - p >= qsizetype(8 * WordCount)) {
+            for (size_t i = 0; i < WordCount; ++i) {
+                const size_t valid = bytes > 8 * i ? std::min<size_t>(bytes - 8 * i, 8) : 0;
+                const uint64_t mask = valid == 8 ? ~0ull : (uint64_t(1) << (8 * valid)) - 1;
+                uint64_t word;
+                std::memcpy(&word, p + 8 * i, 8);
+                key.Words[i] = word & mask;
+            }
+            return key;
+        }
+#endif
+        std::memcpy(key.Words, p, bytes);
+        return key;
+    }
+
+    struct TSlot {
+        TKey Key;
+        QString Value;
+    };
 
     // The static words, placed once for every table.
     struct TSeed {
-        std::array<QString, 2 * Ways> FSlots;
+        std::array<TSlot, 2 * Sets> FSlots;
         std::array<char16_t, 3 * 100> FNumbers{};
         TSeed()
         {
@@ -143,15 +186,21 @@ private:
                 Place(d, n);
             }
         }
+        // The words are ASCII: their key in Char is each code unit narrowed.
         void Place(const char16_t *s, qsizetype n)
         {
-            uint32_t h = 2166136261u;
+            Char chars[MaxLength];
             for (qsizetype i = 0; i < n; ++i)
-                h = (h ^ s[i]) * 16777619u;
-            QString *way = &FSlots[((h ^ (h >> 15)) & (Ways - 1)) * 2];
-            QString &slot = way[0].isNull() ? way[0] : way[1];
-            if (slot.isNull())
-                slot = StaticString(s, n);
+                chars[i] = Char(s[i]);
+            TKey key;
+            std::memcpy(key.Words, chars, size_t(n) * sizeof(Char));
+            key.Size = n;
+            TSlot *way = &FSlots[(key.Hash() & (Sets - 1)) * 2];
+            TSlot &slot = way[0].Key.Size < 0 ? way[0] : way[1];
+            if (slot.Key.Size < 0) {
+                slot.Key = key;
+                slot.Value = StaticString(s, n);
+            }
         }
     };
     static const TSeed &Seeded()
@@ -160,7 +209,8 @@ private:
         return seed;
     }
 
-    std::array<QString, 2 * Ways> FSlots;
+    const char *FEnd;
+    std::array<TSlot, 2 * Sets> FSlots;
 };
 
 template <typename Char>
@@ -217,6 +267,16 @@ qsizetype Find(const uchar *s, qsizetype n, char16_t c, qsizetype from)
 {
     if (from >= n)
         return -1;
+#if defined(__SSE2__)
+    // Tags and texts are mostly short: one block looked at here first.
+    if (n - from >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))));
+        if (mask != 0)
+            return from + qsizetype(__builtin_ctz(unsigned(mask)));
+        from += 16;
+    }
+#endif
     const void *p = std::memchr(s + from, int(c), size_t(n - from));
     return p ? static_cast<const uchar *>(p) - s : -1;
 }
@@ -255,7 +315,7 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
     const Char *ws = tag;
     while (ws < end && !IsSpace(*ws))
         ++ws;
-    name = intern.Get(tag, ws - tag);
+    intern.Get(name, tag, ws - tag);
     if (ws == end)
         return;
     // R = [ws, end) begins with the white space; positions below are
@@ -309,10 +369,12 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
         Trim(valueBegin, valueEnd);
         Unquote(valueBegin, valueEnd, u'"');
         Unquote(valueBegin, valueEnd, u'\'');
-        attributes.emplace_back(intern.Get(nameBegin, nameEnd - nameBegin),
-                                Contains(valueBegin, valueEnd, u'&')
-                                    ? XMLUnescape(Decode(valueBegin, valueEnd - valueBegin))
-                                    : intern.Get(valueBegin, valueEnd - valueBegin));
+        TXMLAttribute &attribute = attributes.emplace_back();
+        intern.Get(attribute.Name, nameBegin, nameEnd - nameBegin);
+        if (Contains(valueBegin, valueEnd, u'&'))
+            attribute.Value = XMLUnescape(Decode(valueBegin, valueEnd - valueBegin));
+        else
+            intern.Get(attribute.Value, valueBegin, valueEnd - valueBegin);
         c = b;
     }
 }
@@ -1035,8 +1097,8 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
         qsizetype Start;   // first position of the element's content
         size_t FirstChild; // its first child on the stack of children
     };
-    TInternTable<Char> intern;
-    std::pmr::memory_resource *arena = doc.FArena.get();
+    TInternTable<Char> intern(s + size);
+    TXMLArena *arena = doc.FArena.get();
     std::vector<Frame> open;
     open.reserve(32);
     std::vector<TXMLNode *> children;
@@ -1115,7 +1177,7 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
                 const bool empty = tagEnd[-1] == u'/';
                 if (!empty && open.size() > size_t(TSimpleXML::MaxDepth))
                     return; // nested too deep: keep what was read
-                void *memory = arena->allocate(sizeof(TXMLNode), alignof(TXMLNode));
+                void *memory = arena->Allocate(sizeof(TXMLNode), alignof(TXMLNode));
                 TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
                 child->FInArena = true;
                 children.push_back(child);

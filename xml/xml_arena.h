@@ -18,6 +18,19 @@ public:
     // Frees every block.
     void Release();
 
+    // allocate without the virtual call, for the parser's nodes.
+    void *Allocate(size_t bytes, size_t alignment)
+    {
+        const size_t pad = (alignment - reinterpret_cast<size_t>(FNext) % alignment) % alignment;
+        if (FNext && pad + bytes <= FLeft) {
+            char *p = FNext + pad;
+            FLeft -= pad + bytes;
+            FNext = p + bytes;
+            return p;
+        }
+        return do_allocate(bytes, alignment);
+    }
+
 private:
     static constexpr size_t BlockSize = 256 * 1024;
 
