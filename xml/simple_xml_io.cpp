@@ -70,47 +70,44 @@ bool Contains(const Char *b, const Char *e, char16_t c)
 // the small numbers of date items are static strings, so that sharing them
 // costs no reference count either; other short strings are shared within
 // one parse (from UTF-8 only those in ASCII). Keys are kept zero-padded to
-// a fixed size, so that finding one compares a few words.
+// a fixed size, so that finding one compares a few words; the two keys of
+// a set lie together.
 template <typename Char>
 class TInternTable {
 public:
     static constexpr qsizetype MaxLength = 24;
 
     // Keys are read from text that ends at end.
-    explicit TInternTable(const Char *end) : FEnd(reinterpret_cast<const char *>(end)) {}
-
-    // Sets out to the string of s[0, n).
-    void Get(QString &out, const Char *s, qsizetype n)
+    explicit TInternTable(const Char *end) : FEnd(reinterpret_cast<const char *>(end))
     {
-        if (n > MaxLength) {
-            out = Decode(s, n);
-            return;
-        }
+        const TSeed &seed = Seeded();
+        FKeys = seed.FKeys;
+        FValues = seed.FValues;
+    }
+
+    // The string of s[0, n).
+    QString Get(const Char *s, qsizetype n)
+    {
+        if (n > MaxLength)
+            return Decode(s, n);
         const TKey key = MakeKey(s, n);
         const size_t set = key.Hash() & (Sets - 1);
-        const TSlot *seed = &Seeded().FSlots[set * 2];
-        TSlot *way = &FSlots[set * 2];
-        const QString *hit = seed[0].Key == key   ? &seed[0].Value
-                             : seed[1].Key == key ? &seed[1].Value
-                             : way[0].Key == key  ? &way[0].Value
-                             : way[1].Key == key  ? &way[1].Value
-                                                  : nullptr;
-        if (hit) {
-            out = *hit;
-            return;
-        }
+        TKey *keys = FKeys[set].Ways;
+        if (keys[0] == key)
+            return FValues[2 * set];
+        if (keys[1] == key)
+            return FValues[2 * set + 1];
         if constexpr (sizeof(Char) == 1) {
             for (qsizetype i = 0; i < n; ++i)
-                if (s[i] >= 0x80) {
-                    out = Decode(s, n);
-                    return;
-                }
+                if (s[i] >= 0x80)
+                    return Decode(s, n);
         }
         // The first way keeps the first comer; the second takes the newest.
-        TSlot &target = way[0].Key.Size < 0 ? way[0] : way[1];
-        target.Key = key;
-        target.Value = Decode(s, n);
-        out = target.Value;
+        const size_t way = keys[0].Size < 0 ? 0 : 1;
+        keys[way] = key;
+        QString &value = FValues[2 * set + way];
+        value = Decode(s, n);
+        return value;
     }
 
 private:
@@ -118,8 +115,8 @@ private:
     static constexpr size_t WordCount = (MaxLength * sizeof(Char) + 7) / 8;
 
     struct TKey {
-        uint64_t Words[WordCount] = {};
-        qsizetype Size = -1;
+        uint64_t Words[WordCount];
+        qsizetype Size;
         bool operator==(const TKey &o) const
         {
             bool same = Size == o.Size;
@@ -135,6 +132,10 @@ private:
             return size_t(h ^ (h >> 29));
         }
     };
+    struct TSet {
+        TKey Ways[2] = {{{}, -1}, {{}, -1}};
+    };
+
     TKey MakeKey(const Char *s, qsizetype n) const
     {
         TKey key;
@@ -155,18 +156,15 @@ private:
             return key;
         }
 #endif
+        std::memset(key.Words, 0, sizeof key.Words);
         std::memcpy(key.Words, p, bytes);
         return key;
     }
 
-    struct TSlot {
-        TKey Key;
-        QString Value;
-    };
-
     // The static words, placed once for every table.
     struct TSeed {
-        std::array<TSlot, 2 * Sets> FSlots;
+        std::array<TSet, Sets> FKeys;
+        std::array<QString, 2 * Sets> FValues;
         std::array<char16_t, 3 * 100> FNumbers{};
         TSeed()
         {
@@ -193,14 +191,16 @@ private:
             for (qsizetype i = 0; i < n; ++i)
                 chars[i] = Char(s[i]);
             TKey key;
+            std::memset(key.Words, 0, sizeof key.Words);
             std::memcpy(key.Words, chars, size_t(n) * sizeof(Char));
             key.Size = n;
-            TSlot *way = &FSlots[(key.Hash() & (Sets - 1)) * 2];
-            TSlot &slot = way[0].Key.Size < 0 ? way[0] : way[1];
-            if (slot.Key.Size < 0) {
-                slot.Key = key;
-                slot.Value = StaticString(s, n);
-            }
+            const size_t set = key.Hash() & (Sets - 1);
+            for (size_t way = 0; way < 2; ++way)
+                if (FKeys[set].Ways[way].Size < 0) {
+                    FKeys[set].Ways[way] = key;
+                    FValues[2 * set + way] = StaticString(s, n);
+                    return;
+                }
         }
     };
     static const TSeed &Seeded()
@@ -210,7 +210,56 @@ private:
     }
 
     const char *FEnd;
-    std::array<TSlot, 2 * Sets> FSlots;
+    std::array<TSet, Sets> FKeys;
+    std::array<QString, 2 * Sets> FValues;
+};
+
+// Start tags repeat word for word (every player's ITEM ID="FirstName"
+// TYPE="String"): a tag met before is taken from the node that was made of
+// it, without reading it again.
+template <typename Char>
+class TTagCache {
+public:
+    const TXMLNode *Find(const Char *b, const Char *e) const
+    {
+        const qsizetype n = e - b;
+        if (n > MaxLength || n < 8)
+            return nullptr;
+        const TEntry &entry = FEntries[Slot(b, n)];
+        if (entry.Size != n || std::memcmp(entry.Tag, b, size_t(n) * sizeof(Char)) != 0)
+            return nullptr;
+        return entry.Node;
+    }
+    void Remember(const Char *b, const Char *e, const TXMLNode *node)
+    {
+        const qsizetype n = e - b;
+        if (n > MaxLength || n < 8)
+            return;
+        FEntries[Slot(b, n)] = {b, n, node};
+    }
+
+private:
+    static constexpr qsizetype MaxLength = 160;
+    static constexpr size_t Slots = 256;
+
+    struct TEntry {
+        const Char *Tag = nullptr;
+        qsizetype Size = 0;
+        const TXMLNode *Node = nullptr;
+    };
+
+    // From the length and the first and last eight bytes.
+    size_t Slot(const Char *b, qsizetype n) const
+    {
+        uint64_t first, last;
+        std::memcpy(&first, b, 8);
+        std::memcpy(&last, reinterpret_cast<const char *>(b + n) - 8, 8);
+        uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xFF51AFD7ED558CCDull) ^ uint64_t(n);
+        h ^= h >> 31;
+        return size_t(h * 0x94D049BB133111EBull >> 56) & (Slots - 1);
+    }
+
+    std::array<TEntry, Slots> FEntries{};
 };
 
 template <typename Char>
@@ -315,7 +364,7 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
     const Char *ws = tag;
     while (ws < end && !IsSpace(*ws))
         ++ws;
-    intern.Get(name, tag, ws - tag);
+    name = intern.Get(tag, ws - tag);
     if (ws == end)
         return;
     // R = [ws, end) begins with the white space; positions below are
@@ -370,11 +419,10 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
         Unquote(valueBegin, valueEnd, u'"');
         Unquote(valueBegin, valueEnd, u'\'');
         TXMLAttribute &attribute = attributes.emplace_back();
-        intern.Get(attribute.Name, nameBegin, nameEnd - nameBegin);
-        if (Contains(valueBegin, valueEnd, u'&'))
-            attribute.Value = XMLUnescape(Decode(valueBegin, valueEnd - valueBegin));
-        else
-            intern.Get(attribute.Value, valueBegin, valueEnd - valueBegin);
+        attribute.Name = intern.Get(nameBegin, nameEnd - nameBegin);
+        attribute.Value = Contains(valueBegin, valueEnd, u'&')
+                              ? XMLUnescape(Decode(valueBegin, valueEnd - valueBegin))
+                              : intern.Get(valueBegin, valueEnd - valueBegin);
         c = b;
     }
 }
@@ -1098,6 +1146,7 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
         size_t FirstChild; // its first child on the stack of children
     };
     TInternTable<Char> intern(s + size);
+    TTagCache<Char> tags;
     TXMLArena *arena = doc.FArena.get();
     std::vector<Frame> open;
     open.reserve(32);
@@ -1181,7 +1230,20 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
                 TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
                 child->FInArena = true;
                 children.push_back(child);
-                ParseTag(child->Name, tag, empty ? tagEnd - 1 : tagEnd, intern, child->FAttributes.FItems);
+                const Char *const contentEnd = empty ? tagEnd - 1 : tagEnd;
+                if (const TXMLNode *same = tags.Find(tag, contentEnd)) {
+                    child->Name = same->Name;
+                    auto &attributes = child->FAttributes.FItems;
+                    attributes.reserve(same->FAttributes.FItems.size());
+                    for (const TXMLAttribute &a : same->FAttributes.FItems) {
+                        TXMLAttribute &copy = attributes.emplace_back();
+                        copy.Name = a.Name;
+                        copy.Value = a.Value;
+                    }
+                } else {
+                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems);
+                    tags.Remember(tag, contentEnd, child);
+                }
                 if (!empty)
                     open.push_back({child, pos, children.size()});
                 break;

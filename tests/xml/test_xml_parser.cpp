@@ -218,6 +218,21 @@ TEST(XmlParser, TextsOutliveTheirSourceAndTheDocument)
     EXPECT_EQ(doc.FindNode(u"a")->Text(), "one");
 }
 
+TEST(XmlParser, RepeatedTagsGiveNodesOfTheirOwn)
+{
+    TSimpleXML doc;
+    doc.LoadFromString("<r><ITEM ID=\"FirstName\" TYPE=\"String\">a</ITEM>"
+                       "<ITEM ID=\"FirstName\" TYPE=\"String\"/><ITEM ID=\"FirstName\" TYPE=\"String\">c</ITEM></r>");
+    const TXMLNodes &items = doc.FindNode(u"r")->Nodes();
+    ASSERT_EQ(items.Count(), 3);
+    items.Items(0)->Attributes().Items(0)->Value = "changed";
+    items.Items(1)->Attributes().AddAttribute("extra", 1);
+    items.Items(1)->Name = "OTHER";
+    EXPECT_EQ(doc.Document()->Nodes().AsString(),
+              "<r><ITEM ID=\"changed\" TYPE=\"String\">a</ITEM><OTHER ID=\"FirstName\" TYPE=\"String\" extra=\"1\" />"
+              "<ITEM ID=\"FirstName\" TYPE=\"String\">c</ITEM></r>");
+}
+
 TEST(XmlWriter, BlankTextIsWrittenCompactButEmptyWhenIndented)
 {
     TSimpleXML doc;
