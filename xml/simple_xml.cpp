@@ -1,5 +1,10 @@
 #include "xml/simple_xml.h"
 
+#include "xml/xml_arena.h"
+
+#include <algorithm>
+#include <cstring>
+
 using XmlText::SameText;
 
 namespace {
@@ -122,7 +127,24 @@ QString XMLEscape(QStringView value)
 QString TXMLNode::Text() const
 {
     // Most texts hold no reference at all: share the stored string.
-    return FText.contains(u'&') ? XMLUnescape(FText) : FText;
+    if (FText8 && std::memchr(FText8, '&', FText8Size))
+        return XMLUnescape(XmlText::DecodeUtf8Text(FText8, FText8Size));
+    if (!FText8 && FText.contains(u'&'))
+        return XMLUnescape(FText);
+    if (FTextInSource || FText8)
+        OwnText();
+    return FText;
+}
+
+void TXMLNode::OwnText() const
+{
+    if (FText8)
+        FText = XmlText::DecodeUtf8Text(FText8, FText8Size);
+    else
+        FText = QString(FText.constData(), FText.size());
+    FText8 = nullptr;
+    FText8Size = 0;
+    FTextInSource = false;
 }
 
 void TXMLNodeDeleter::operator()(TXMLNode *node) const
@@ -572,8 +594,7 @@ bool TXMLNode::AttributeAsBoolean(QStringView name) const
 
 // --- TSimpleXML (model part; parsing and writing in simple_xml_io.cpp) -----
 
-TSimpleXML::TSimpleXML()
-    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024)), FDocument(new TXMLNode())
+TSimpleXML::TSimpleXML() : FArena(std::make_unique<TXMLArena>()), FDocument(new TXMLNode())
 {
     FDocument->Name = QStringLiteral("Document");
 }
@@ -583,8 +604,13 @@ TSimpleXML::~TSimpleXML() = default;
 void TSimpleXML::Clear()
 {
     FDocument->FNodes.Clear();
-    // Every parsed node hung below the document node and is gone now.
-    FArena->release();
+    // Every parsed node hung below the document node and is gone now; the
+    // document node itself keeps its text.
+    FArena->Release();
+    if (FDocument->FTextInSource || FDocument->FText8)
+        FDocument->OwnText();
+    FSources.clear();
+    FByteSources.clear();
 }
 
 TXMLAttribute *TSimpleXML::FindAttribute(QStringView path, QStringView attribute) const
@@ -598,4 +624,43 @@ QString TSimpleXML::FindAttributeAsString(QStringView path, QStringView attribut
     const TXMLNode *n = FindNode(path);
     const TXMLAttribute *a = n ? n->FindAttribute(attribute) : nullptr;
     return a ? a->Value : QString();
+}
+
+// --- TXMLArena -----------------------------------------------------------------
+
+void *TXMLArena::do_allocate(size_t bytes, size_t alignment)
+{
+    auto align = [alignment](char *p) {
+        return p + (alignment - reinterpret_cast<uintptr_t>(p) % alignment) % alignment;
+    };
+    if (FNext) {
+        char *p = align(FNext);
+        if (size_t(p - FNext) + bytes <= FLeft) {
+            FLeft -= size_t(p - FNext) + bytes;
+            FNext = p + bytes;
+            return p;
+        }
+    }
+    FBlocks.reserve(FBlocks.size() + 1);
+    if (bytes + alignment > BlockSize / 4) {
+        // A large request gets a block of its own; the current block stays.
+        char *block = static_cast<char *>(::operator new(bytes + alignment));
+        FBlocks.push_back(block);
+        return align(block);
+    }
+    char *block = static_cast<char *>(::operator new(BlockSize));
+    FBlocks.push_back(block);
+    char *p = align(block);
+    FNext = p + bytes;
+    FLeft = BlockSize - size_t(p - block) - bytes;
+    return p;
+}
+
+void TXMLArena::Release()
+{
+    for (void *block : FBlocks)
+        ::operator delete(block);
+    FBlocks.clear();
+    FNext = nullptr;
+    FLeft = 0;
 }

@@ -14,6 +14,7 @@
 #include "common/fx_error.h"
 #include "xml/xml_text.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -25,7 +26,10 @@
 #include <vector>
 
 class QIODevice;
+class TXMLArena;
 class TXMLNode;
+class TXMLParser;
+class TXMLWriter;
 
 // Frees a node: parsed nodes live in their document's arena and are only
 // destroyed there; nodes made through the API are deleted.
@@ -94,6 +98,8 @@ public:
 
 private:
     friend class TSimpleXML;
+    friend class TXMLParser;
+    friend class TXMLWriter;
     std::pmr::vector<TXMLAttribute> FItems;
 };
 
@@ -130,6 +136,8 @@ public:
 private:
     friend class TXMLNode;
     friend class TSimpleXML;
+    friend class TXMLParser;
+    friend class TXMLWriter;
     std::pmr::vector<TXMLNodePtr> FItems;
 };
 
@@ -150,10 +158,25 @@ public:
 
     QString Name;
 
-    const QString &EncodedText() const { return FText; }
-    void SetEncodedText(const QString &text) { FText = text; }
+    const QString &EncodedText() const
+    {
+        if (FTextInSource || FText8)
+            OwnText();
+        return FText;
+    }
+    void SetEncodedText(const QString &text)
+    {
+        FText = text;
+        FTextInSource = false;
+        FText8 = nullptr;
+    }
     QString Text() const;
-    void SetText(QStringView value) { FText = XMLEscape(value); }
+    void SetText(QStringView value)
+    {
+        FText = XMLEscape(value);
+        FTextInSource = false;
+        FText8 = nullptr;
+    }
 
     TXMLNodes &Nodes() { return FNodes; }
     const TXMLNodes &Nodes() const { return FNodes; }
@@ -164,7 +187,7 @@ public:
     int Level() const;
 
     // No children and no stored text (blanks count as text here).
-    bool IsEmpty() const { return FNodes.Count() == 0 && FText.isEmpty(); }
+    bool IsEmpty() const { return FNodes.Count() == 0 && FText.isEmpty() && !FText8; }
 
     // Path of names separated by "\": the first child of each name, with
     // no backtracking.
@@ -223,14 +246,26 @@ private:
     friend class TXMLNodes;
     friend class TSimpleXML;
     friend struct TXMLNodeDeleter;
+    friend class TXMLParser;
+    friend class TXMLWriter;
     void AppendCompact(QString &out) const;
     void AppendFormatted(QString &out) const;
+    // Replaces a text that still points into the parsed source by a copy
+    // of its own.
+    void OwnText() const;
 
-    QString FText;
+    // Text read by the parser points into the source its document keeps:
+    // FText over its UTF-16 code units (FTextInSource), or the UTF-8 bytes
+    // FText8 (FText empty). It gets a string of its own when it is handed
+    // out, so that no string outside the document refers to the source.
+    mutable QString FText;
     TXMLNodes FNodes;
     TXMLAttributes FAttributes;
     TXMLNode *FParent = nullptr;
+    mutable const char *FText8 = nullptr; // never set for an empty text
+    mutable uint32_t FText8Size = 0;
     bool FInArena = false;
+    mutable bool FTextInSource = false;
 };
 
 class TSimpleXML {
@@ -280,13 +315,21 @@ public:
     void SaveToFile(const QString &fileName, TXMLEncoding encoding, bool formatted) const;
 
 private:
-    void Parse(QStringView text);
+    friend class TXMLParser;
+    void Parse(const QString &text);
+    // UTF-8 bytes from position from on.
+    void ParseUtf8(const QByteArray &bytes, qsizetype from);
     void ParseDeclaration(QStringView tag);
-    void LoadFromBytes(const QByteArray &bytes);
+    // The bytes from position from on, decoded by their byte-order mark.
+    void LoadFromBytes(const QByteArray &bytes, qsizetype from = 0);
     QString DeclarationLine() const;
 
     // Memory of the parsed nodes, released when the document is cleared;
     // declared first so that it outlives the tree.
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> FArena;
+    std::unique_ptr<TXMLArena> FArena;
+    // The texts parsed since the last Clear: parsed element texts point
+    // into them.
+    std::vector<QString> FSources;
+    std::vector<QByteArray> FByteSources;
     TXMLNodePtr FDocument;
 };

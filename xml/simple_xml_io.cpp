@@ -16,12 +16,21 @@
 
 #include "xml/simple_xml.h"
 
+#include "xml/xml_arena.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using XmlText::IsBlank;
 using XmlText::IsWhiteSpace;
@@ -29,24 +38,255 @@ using XmlText::Trimmed;
 
 namespace {
 
+// A string over static storage: copies share it without reference counts.
+QString StaticString(const char16_t *s, qsizetype n)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(s), n);
+}
+
+// Text of the source: UTF-16 code units, or UTF-8 bytes (as uchar).
+QString Decode(const char16_t *s, qsizetype n)
+{
+    return QString(reinterpret_cast<const QChar *>(s), n);
+}
+
+QString Decode(const uchar *s, qsizetype n)
+{
+    return XmlText::DecodeUtf8Text(reinterpret_cast<const char *>(s), n);
+}
+
+template <typename Char>
+bool Contains(const Char *b, const Char *e, char16_t c)
+{
+    for (; b < e; ++b)
+        if (*b == c)
+            return true;
+    return false;
+}
+
 // Documents repeat a handful of names and values thousands of times
 // (ITEM, GROUP, ID, TYPE, String ...); sharing one QString for each saves
-// an allocation per element and attribute.
+// an allocation per element and attribute. The host link's own words and
+// the small numbers of date items are static strings, so that sharing them
+// costs no reference count either; other short strings are shared within
+// one parse (from UTF-8 only those in ASCII). Keys are kept zero-padded to
+// a fixed size, so that finding one compares a few words; the two keys of
+// a set lie together.
+template <typename Char>
 class TInternTable {
 public:
-    QString Get(QStringView s)
+    static constexpr qsizetype MaxLength = 24;
+
+    // Keys are read from text that ends at end.
+    explicit TInternTable(const Char *end) : FEnd(reinterpret_cast<const char *>(end))
     {
-        if (s.size() > 24)
-            return s.toString();
-        QString &slot = FSlots[qHash(s) & (FSlots.size() - 1)];
-        if (slot != s)
-            slot = s.toString();
-        return slot;
+        const TSeed &seed = Seeded();
+        FKeys = seed.FKeys;
+        FValues = seed.FValues;
+    }
+
+    // The string of s[0, n).
+    QString Get(const Char *s, qsizetype n)
+    {
+        if (n > MaxLength)
+            return Decode(s, n);
+        const TKey key = MakeKey(s, n);
+        const size_t set = key.Hash() & (Sets - 1);
+        TKey *keys = FKeys[set].Ways;
+        if (keys[0] == key)
+            return FValues[2 * set];
+        if (keys[1] == key)
+            return FValues[2 * set + 1];
+        if constexpr (sizeof(Char) == 1) {
+            for (qsizetype i = 0; i < n; ++i)
+                if (s[i] >= 0x80)
+                    return Decode(s, n);
+        }
+        // The first way keeps the first comer; the second takes the newest.
+        const size_t way = keys[0].Size < 0 ? 0 : 1;
+        keys[way] = key;
+        QString &value = FValues[2 * set + way];
+        value = Decode(s, n);
+        return value;
     }
 
 private:
-    std::array<QString, 1024> FSlots;
+    static constexpr size_t Sets = 512;
+    static constexpr size_t WordCount = (MaxLength * sizeof(Char) + 7) / 8;
+
+    struct TKey {
+        uint64_t Words[WordCount];
+        qsizetype Size;
+        bool operator==(const TKey &o) const
+        {
+            bool same = Size == o.Size;
+            for (size_t i = 0; i < WordCount; ++i)
+                same &= Words[i] == o.Words[i];
+            return same;
+        }
+        size_t Hash() const
+        {
+            uint64_t h = uint64_t(Size) * 0x9E3779B97F4A7C15ull;
+            for (size_t i = 0; i < WordCount; ++i)
+                h = (h ^ Words[i]) * 0xFF51AFD7ED558CCDull;
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    struct TSet {
+        TKey Ways[2] = {{{}, -1}, {{}, -1}};
+    };
+
+    TKey MakeKey(const Char *s, qsizetype n) const
+    {
+        TKey key;
+        key.Size = n;
+        const char *p = reinterpret_cast<const char *>(s);
+        const size_t bytes = size_t(n) * sizeof(Char);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        // Whole words read where the text goes on far enough, the bytes
+        // past the key masked off.
+        if (FEnd - p >= qsizetype(8 * WordCount)) {
+            for (size_t i = 0; i < WordCount; ++i) {
+                const size_t valid = bytes > 8 * i ? std::min<size_t>(bytes - 8 * i, 8) : 0;
+                const uint64_t mask = valid == 8 ? ~0ull : (uint64_t(1) << (8 * valid)) - 1;
+                uint64_t word;
+                std::memcpy(&word, p + 8 * i, 8);
+                key.Words[i] = word & mask;
+            }
+            return key;
+        }
+#endif
+        std::memset(key.Words, 0, sizeof key.Words);
+        std::memcpy(key.Words, p, bytes);
+        return key;
+    }
+
+    // The static words, placed once for every table.
+    struct TSeed {
+        std::array<TSet, Sets> FKeys;
+        std::array<QString, 2 * Sets> FValues;
+        std::array<char16_t, 3 * 100> FNumbers{};
+        TSeed()
+        {
+            static constexpr const char16_t *words[] = {
+                u"GROUP", u"ITEM", u"ID", u"TYPE", u"DATETIME", u"TIME", u"DRAVOXML", u"Y", u"MM", u"D",
+                u"H", u"M", u"S", u"MS", u"String", u"Integer", u"Bool", u"Float", u"DateTime", u"Time",
+                u"Html", u"Base64Binary", u"Base64UTF8", u"true", u"false",
+            };
+            for (const char16_t *w : words)
+                Place(w, qsizetype(std::char_traits<char16_t>::length(w)));
+            for (int i = 0; i < 100; ++i) {
+                char16_t *d = &FNumbers[size_t(3 * i)];
+                qsizetype n = 0;
+                if (i >= 10)
+                    d[n++] = char16_t(u'0' + i / 10);
+                d[n++] = char16_t(u'0' + i % 10);
+                Place(d, n);
+            }
+        }
+        // The words are ASCII: their key in Char is each code unit narrowed.
+        void Place(const char16_t *s, qsizetype n)
+        {
+            Char chars[MaxLength];
+            for (qsizetype i = 0; i < n; ++i)
+                chars[i] = Char(s[i]);
+            TKey key;
+            std::memset(key.Words, 0, sizeof key.Words);
+            std::memcpy(key.Words, chars, size_t(n) * sizeof(Char));
+            key.Size = n;
+            const size_t set = key.Hash() & (Sets - 1);
+            for (size_t way = 0; way < 2; ++way)
+                if (FKeys[set].Ways[way].Size < 0) {
+                    FKeys[set].Ways[way] = key;
+                    FValues[2 * set + way] = StaticString(s, n);
+                    return;
+                }
+        }
+    };
+    static const TSeed &Seeded()
+    {
+        static const TSeed seed;
+        return seed;
+    }
+
+    const char *FEnd;
+    std::array<TSet, Sets> FKeys;
+    std::array<QString, 2 * Sets> FValues;
 };
+
+// Start tags repeat word for word (every player's ITEM ID="FirstName"
+// TYPE="String"): a tag met before is taken from the node that was made of
+// it, without reading it again.
+template <typename Char>
+class TTagCache {
+public:
+    const TXMLNode *Find(const Char *b, const Char *e) const
+    {
+        const qsizetype n = e - b;
+        if (n > MaxLength || n < 8)
+            return nullptr;
+        const TEntry &entry = FEntries[Slot(b, n)];
+        if (entry.Size != n || std::memcmp(entry.Tag, b, size_t(n) * sizeof(Char)) != 0)
+            return nullptr;
+        return entry.Node;
+    }
+    void Remember(const Char *b, const Char *e, const TXMLNode *node)
+    {
+        const qsizetype n = e - b;
+        if (n > MaxLength || n < 8)
+            return;
+        FEntries[Slot(b, n)] = {b, n, node};
+    }
+
+private:
+    static constexpr qsizetype MaxLength = 160;
+    static constexpr size_t Slots = 256;
+
+    struct TEntry {
+        const Char *Tag = nullptr;
+        qsizetype Size = 0;
+        const TXMLNode *Node = nullptr;
+    };
+
+    // From the length and the first and last eight bytes.
+    size_t Slot(const Char *b, qsizetype n) const
+    {
+        uint64_t first, last;
+        std::memcpy(&first, b, 8);
+        std::memcpy(&last, reinterpret_cast<const char *>(b + n) - 8, 8);
+        uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xFF51AFD7ED558CCDull) ^ uint64_t(n);
+        h ^= h >> 31;
+        return size_t(h * 0x94D049BB133111EBull >> 56) & (Slots - 1);
+    }
+
+    std::array<TEntry, Slots> FEntries{};
+};
+
+template <typename Char>
+inline bool IsSpace(Char c)
+{
+    return c == u' ' || (c >= 9 && c <= 13);
+}
+
+// Removes characters up to U+0020 at both ends of [b, e).
+template <typename Char>
+inline void Trim(const Char *&b, const Char *&e)
+{
+    while (b < e && *b <= 0x20)
+        ++b;
+    while (e > b && e[-1] <= 0x20)
+        --e;
+}
+
+// Removes one pair of enclosing quote characters from [b, e).
+template <typename Char>
+inline void Unquote(const Char *&b, const Char *&e, char16_t quote)
+{
+    if (e - b >= 2 && *b == quote && e[-1] == quote) {
+        ++b;
+        --e;
+    }
+}
 
 QStringView Unquote(QStringView s, QChar quote)
 {
@@ -63,26 +303,95 @@ qsizetype FindWhiteSpace(QStringView s, qsizetype from = 0)
     return -1;
 }
 
-// Name and attributes of a start tag (without its "<", ">" and final "/").
-void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern, std::pmr::vector<TXMLAttribute> &attributes)
+// The first position of c at or after from in s[0, n), or -1.
+qsizetype Find(const char16_t *s, qsizetype n, char16_t c, qsizetype from)
 {
-    const qsizetype ws = FindWhiteSpace(tag);
-    if (ws < 0) {
-        node->Name = intern.Get(tag);
-        return;
+    if (from >= n)
+        return -1;
+    const qsizetype i = QStringView(s + from, n - from).indexOf(QChar(c));
+    return i < 0 ? -1 : from + i;
+}
+
+qsizetype Find(const uchar *s, qsizetype n, char16_t c, qsizetype from)
+{
+    if (from >= n)
+        return -1;
+#if defined(__SSE2__)
+    // Tags and texts are mostly short: one block looked at here first.
+    if (n - from >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))));
+        if (mask != 0)
+            return from + qsizetype(__builtin_ctz(unsigned(mask)));
+        from += 16;
     }
-    node->Name = intern.Get(tag.first(ws));
-    // R begins with the white space; positions below are 0-based in R.
-    const QStringView r = tag.sliced(ws);
-    const qsizetype n = r.size();
-    attributes.reserve(size_t(r.count(u'=')));
+#endif
+    const void *p = std::memchr(s + from, int(c), size_t(n - from));
+    return p ? static_cast<const uchar *>(p) - s : -1;
+}
+
+// The first position of the ASCII text pattern at or after from, or -1.
+template <typename Char>
+qsizetype FindText(const Char *s, qsizetype n, const char *pattern, qsizetype from)
+{
+    const qsizetype m = qsizetype(std::strlen(pattern));
+    for (qsizetype i = Find(s, n, char16_t(pattern[0]), from); i >= 0 && i + m <= n;
+         i = Find(s, n, char16_t(pattern[0]), i + 1)) {
+        qsizetype k = 1;
+        while (k < m && s[i + k] == char16_t(pattern[k]))
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return -1;
+}
+
+template <typename Char>
+bool StartsWith(const Char *b, const Char *e, const char *pattern)
+{
+    for (; *pattern; ++pattern, ++b)
+        if (b == e || *b != char16_t(*pattern))
+            return false;
+    return true;
+}
+
+// Name and attributes of a start tag [tag, end) (without its "<", ">"
+// and final "/").
+template <typename Char>
+void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char> &intern,
+              std::pmr::vector<TXMLAttribute> &attributes)
+{
+    const Char *ws = tag;
+    while (ws < end && !IsSpace(*ws))
+        ++ws;
+    name = intern.Get(tag, ws - tag);
+    if (ws == end)
+        return;
+    // R = [ws, end) begins with the white space; positions below are
+    // 0-based in R.
+    const Char *const r = ws;
+    const qsizetype n = end - ws;
+    qsizetype equals = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        equals += r[k] == u'=';
+    if (equals == 0)
+        return;
+    attributes.reserve(size_t(equals));
+    auto findEquals = [r, n](qsizetype from) -> qsizetype {
+        for (qsizetype k = from; k < n; ++k)
+            if (r[k] == u'=')
+                return k;
+        return -1;
+    };
     qsizetype c = 0;
     for (;;) {
-        const qsizetype d = r.indexOf(u'=', c + 1);
+        const qsizetype d = findEquals(c + 1);
         if (d < 0)
             break;
-        const QStringView name = Trimmed(r.sliced(c + 1, d - c - 1));
-        const qsizetype e = r.indexOf(u'=', d + 1);
+        const Char *nameBegin = r + c + 1;
+        const Char *nameEnd = r + d;
+        Trim(nameBegin, nameEnd);
+        const qsizetype e = findEquals(d + 1);
         qsizetype b;
         if (e >= 0) {
             b = -1;
@@ -93,7 +402,7 @@ void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern, std::pmr::v
                 }
             if (b < 0)
                 for (qsizetype k = e - 1; k >= d; --k)
-                    if (IsWhiteSpace(r[k])) {
+                    if (IsSpace(r[k])) {
                         b = k;
                         break;
                     }
@@ -102,26 +411,20 @@ void ParseTag(TXMLNode *node, QStringView tag, TInternTable &intern, std::pmr::v
         } else {
             b = n;
         }
-        QStringView value = Trimmed(r.mid(d + 1, b - d));
-        value = Unquote(Unquote(value, u'"'), u'\'');
-        attributes.emplace_back(intern.Get(name), value.contains(u'&') ? XMLUnescape(value) : intern.Get(value));
+        // The value runs from d + 1 to b, both included (to the end of R
+        // for the last attribute).
+        const Char *valueBegin = r + d + 1;
+        const Char *valueEnd = r + std::min(b + 1, n);
+        Trim(valueBegin, valueEnd);
+        Unquote(valueBegin, valueEnd, u'"');
+        Unquote(valueBegin, valueEnd, u'\'');
+        TXMLAttribute &attribute = attributes.emplace_back();
+        attribute.Name = intern.Get(nameBegin, nameEnd - nameBegin);
+        attribute.Value = Contains(valueBegin, valueEnd, u'&')
+                              ? XMLUnescape(Decode(valueBegin, valueEnd - valueBegin))
+                              : intern.Get(valueBegin, valueEnd - valueBegin);
         c = b;
     }
-}
-
-// A "!" tag in an element that has no children yet.
-void ParseBangTag(TXMLNode *node, QStringView tag)
-{
-    const qsizetype open = tag.indexOf(u"![CDATA[");
-    if (open >= 0) {
-        const qsizetype start = open + 8;
-        const qsizetype close = tag.indexOf(u"]]", start);
-        if (close >= 0) {
-            node->SetEncodedText(tag.sliced(start, close - start).toString());
-            return;
-        }
-    }
-    node->SetEncodedText(tag.toString());
 }
 
 // The value after "word=" in a declaration, up to white space or the
@@ -141,14 +444,6 @@ bool DeclarationValue(QStringView tag, QStringView word, QString &out)
     QStringView value = end > from ? tag.sliced(from, end - from) : QStringView();
     out = Unquote(Unquote(value, u'"'), u'\'').toString();
     return true;
-}
-
-const QString CrLf = QStringLiteral("\r\n");
-
-void AppendIndent(QString &out, int level)
-{
-    for (int i = 2; i < level; ++i)
-        out += u' ';
 }
 
 QByteArray EncodeText(const QString &text, TXMLEncoding encoding, bool withBom)
@@ -207,10 +502,60 @@ QByteArrayView Bom(TXMLEncoding encoding)
     return QByteArrayView();
 }
 
-void WriteAll(QIODevice &device, const QByteArray &bytes)
+// The position of the first CR or LF byte at or after from, or n.
+qsizetype NextLineBreak(const char *s, qsizetype from, qsizetype n)
 {
-    if (!device.isWritable() || device.write(bytes) != bytes.size())
-        throw EXMLError("Stream write error");
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(0x0D);
+    const __m128i lf = _mm_set1_epi8(0x0A);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0)
+            return i + qsizetype(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == '\r' || s[i] == '\n')
+            return i;
+    return n;
+}
+
+// True when every line break of the bytes from position from on is CR LF.
+bool LineBreaksAreCrLf(const QByteArray &bytes, qsizetype from)
+{
+    const char *s = bytes.constData();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = NextLineBreak(s, from, n); i < n; i = NextLineBreak(s, i + 1, n)) {
+        if (s[i] != '\r' || i + 1 >= n || s[i + 1] != '\n')
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// The bytes from position from on with every line break (CR, LF or
+// CR LF) as CR LF, and a CR LF after the last line.
+QByteArray NormalisedLineBreaks(const QByteArray &bytes, qsizetype from)
+{
+    const char *s = bytes.constData();
+    const qsizetype n = bytes.size();
+    QByteArray out;
+    out.reserve(n - from + (n - from) / 16 + 2);
+    qsizetype run = from;
+    for (qsizetype i = NextLineBreak(s, from, n); i < n; i = NextLineBreak(s, i + 1, n)) {
+        out.append(s + run, i - run);
+        out.append("\r\n", 2);
+        if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n')
+            ++i;
+        run = i + 1;
+    }
+    if (run < n) {
+        out.append(s + run, n - run);
+        out.append("\r\n", 2);
+    }
+    return out;
 }
 
 QByteArray ReadFile(const QString &fileName)
@@ -238,64 +583,398 @@ void WriteFile(const QString &fileName, const QByteArray &bytes)
 
 // --- writers -----------------------------------------------------------------
 
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The replacement of the four characters escaped in attribute values, or
+// nullptr.
+inline const char *AttributeEntity(char16_t c)
+{
+    switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'"': return "&quot;";
+    default: return nullptr;
+    }
+}
+
+// True when every byte is ASCII and none is a CR or LF.
+bool IsPlainAscii(const char *s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(s[i]);
+        if (c >= 0x80 || c == '\r' || c == '\n')
+            return false;
+    }
+    return true;
+}
+
+// UTF-16 output appended to a string, written through a raw pointer into
+// room reserved ahead (growing geometrically) instead of one append per
+// piece.
+class TUtf16Sink {
+public:
+    explicit TUtf16Sink(QString &out) : FOut(out), FSize(out.size()) { Bind(); }
+    TUtf16Sink(const TUtf16Sink &) = delete;
+    TUtf16Sink &operator=(const TUtf16Sink &) = delete;
+
+    template <size_t N>
+    void Ascii(const char (&s)[N])
+    {
+        char16_t *p = Room(N - 1);
+        for (size_t i = 0; i + 1 < N; ++i)
+            p[i] = char16_t(uchar(s[i]));
+        FSize += qsizetype(N - 1);
+    }
+    void Char(char c) { *Room(1) = char16_t(uchar(c)); ++FSize; }
+    void Blanks(int n)
+    {
+        if (n <= 0)
+            return;
+        char16_t *p = Room(n);
+        for (int i = 0; i < n; ++i)
+            p[i] = u' ';
+        FSize += n;
+    }
+    void LineBreak() { Ascii("\r\n"); }
+    void Text(QStringView s)
+    {
+        if (s.isEmpty())
+            return;
+        std::memcpy(Room(s.size()), s.utf16(), size_t(s.size()) * sizeof(char16_t));
+        FSize += s.size();
+    }
+    // UTF-8 bytes of a parsed text.
+    void Text8(const char *s, qsizetype n)
+    {
+        if (!IsPlainAscii(s, n)) {
+            Text(XmlText::DecodeUtf8Text(s, n));
+            return;
+        }
+        char16_t *p = Room(n);
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = char16_t(uchar(s[i]));
+        FSize += n;
+    }
+    void AttributeValue(QStringView s)
+    {
+        char16_t *p = Room(6 * s.size());
+        char16_t *const start = p;
+        const char16_t *q = s.utf16();
+        for (const char16_t *const end = q + s.size(); q < end; ++q) {
+            const char16_t c = *q;
+            if (const char *rep = AttributeEntity(c))
+                while (*rep)
+                    *p++ = char16_t(*rep++);
+            else
+                *p++ = c;
+        }
+        FSize += p - start;
+    }
+    void Finish() { FOut.resize(FSize); }
+
+private:
+    char16_t *Room(qsizetype n)
+    {
+        if (FCapacity - FSize < n)
+            Grow(n);
+        return FData + FSize;
+    }
+    void Grow(qsizetype n)
+    {
+        FOut.resize(std::max(FSize + n, std::max<qsizetype>(FOut.size() * 2, 256)));
+        Bind();
+    }
+    void Bind()
+    {
+        FData = reinterpret_cast<char16_t *>(FOut.data());
+        FCapacity = FOut.size();
+    }
+
+    QString &FOut;
+    qsizetype FSize;
+    char16_t *FData = nullptr;
+    qsizetype FCapacity = 0;
+};
+
+// UTF-8 output as a saved file holds it: every line break (CR, LF or
+// CR LF) of a text written as CR LF, a code unit of an unpaired surrogate
+// as "?". Bytes are collected in a block that is handed to the device
+// whenever it fills; a device that fails ends the writing.
+class TUtf8Sink {
+public:
+    explicit TUtf8Sink(QIODevice &device) : FDevice(device)
+    {
+        FBlock.resize(BlockSize);
+        FData = FBlock.data();
+    }
+    TUtf8Sink(const TUtf8Sink &) = delete;
+    TUtf8Sink &operator=(const TUtf8Sink &) = delete;
+
+    template <size_t N>
+    void Ascii(const char (&s)[N])
+    {
+        std::memcpy(Room(N - 1), s, N - 1);
+        Advance(N - 1);
+    }
+    void Char(char c)
+    {
+        *Room(1) = c;
+        Advance(1);
+    }
+    void Blanks(int n)
+    {
+        while (n > 0) {
+            const int k = std::min(n, 4096);
+            std::memset(Room(k), ' ', size_t(k));
+            Advance(k);
+            n -= k;
+        }
+    }
+    void LineBreak() { Ascii("\r\n"); }
+    void Bytes(const char *s, qsizetype n)
+    {
+        std::memcpy(Room(n), s, size_t(n));
+        Advance(n);
+    }
+    void Text(QStringView s) { Encode<false>(s); }
+    // UTF-8 bytes of a parsed text: copied as they are when they are
+    // plain ASCII without line breaks.
+    void Text8(const char *s, qsizetype n)
+    {
+        if (!IsPlainAscii(s, n)) {
+            Text(XmlText::DecodeUtf8Text(s, n));
+            return;
+        }
+        while (n > 0) {
+            const qsizetype k = std::min<qsizetype>(n, 4096);
+            Bytes(s, k);
+            s += k;
+            n -= k;
+        }
+    }
+    void AttributeValue(QStringView s) { Encode<true>(s); }
+    // The bytes last written, for the final line break.
+    char Last() const { return FLast; }
+    // Hands what is left to the device; false when any write failed.
+    bool Finish()
+    {
+        Flush();
+        return !FFailed;
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 256 * 1024;
+
+    // At most six bytes per code unit ("&quot;"; a CR or LF gives two, a
+    // surrogate pair four for two units, anything else three).
+    template <bool Attribute>
+    void Encode(QStringView s)
+    {
+        const char16_t *p = s.utf16();
+        const char16_t *const end = p + s.size();
+        while (p < end) {
+            // Blocks of at most 4096 units keep the room asked for small.
+            const char16_t *const stop = end - p > 4096 ? p + 4096 : end;
+            char *o = Room(6 * (stop - p));
+            char *const start = o;
+            while (p < stop) {
+                const char16_t c = *p++;
+                if (c < 0x80) {
+                    if (c == u'\r' || c == u'\n') {
+                        if (c == u'\r' && p < end && *p == u'\n')
+                            ++p;
+                        *o++ = '\r';
+                        *o++ = '\n';
+                    } else if (const char *rep = Attribute ? AttributeEntity(c) : nullptr) {
+                        while (*rep)
+                            *o++ = *rep++;
+                    } else {
+                        *o++ = char(c);
+                    }
+                } else if (c < 0x800) {
+                    *o++ = char(0xC0 | (c >> 6));
+                    *o++ = char(0x80 | (c & 0x3F));
+                } else if (IsHighSurrogate(c) && p < end && IsLowSurrogate(*p)) {
+                    const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+                    *o++ = char(0xF0 | (u >> 18));
+                    *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                    *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *o++ = char(0x80 | (u & 0x3F));
+                } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+                    *o++ = '?';
+                } else {
+                    *o++ = char(0xE0 | (c >> 12));
+                    *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *o++ = char(0x80 | (c & 0x3F));
+                }
+            }
+            Advance(o - start);
+        }
+    }
+    char *Room(qsizetype n)
+    {
+        if (BlockSize - FSize < n)
+            Flush();
+        if (BlockSize < n) // never asked for: pieces come in smaller blocks
+            return nullptr;
+        return FData + FSize;
+    }
+    void Advance(qsizetype n)
+    {
+        if (n > 0) {
+            FSize += n;
+            FLast = FData[FSize - 1];
+        }
+    }
+    void Flush()
+    {
+        if (FSize > 0 && !FFailed && FDevice.write(FData, FSize) != FSize)
+            FFailed = true;
+        FSize = 0;
+    }
+
+    QIODevice &FDevice;
+    QByteArray FBlock;
+    char *FData;
+    qsizetype FSize = 0;
+    char FLast = 0;
+    bool FFailed = false;
+};
+
+} // namespace
+
+// The compact and indented forms, written to either sink.
+class TXMLWriter {
+public:
+    template <class Sink>
+    static void Declaration(Sink &out, const TSimpleXML &doc)
+    {
+        out.Ascii("<?xml version=\"");
+        out.Text(doc.Version);
+        out.Ascii("\" encoding=\"");
+        out.Text(doc.Encoding);
+        out.Ascii("\"?>\r\n");
+    }
+
+    template <class Sink>
+    static void StoredText(Sink &out, const TXMLNode &node)
+    {
+        if (node.FText8)
+            out.Text8(node.FText8, node.FText8Size);
+        else
+            out.Text(node.FText);
+    }
+    static bool IsBlankBytes(const char *s, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            if (uchar(s[i]) > 0x20)
+                return false;
+        return true;
+    }
+
+    template <class Sink>
+    static void StartTag(Sink &out, const TXMLNode &node)
+    {
+        out.Char('<');
+        out.Text(node.Name);
+        const auto &attributes = node.FAttributes.FItems;
+        for (const TXMLAttribute &a : attributes) {
+            out.Char(' ');
+            out.Text(a.Name);
+            out.Ascii("=\"");
+            out.AttributeValue(a.Value);
+            out.Char('"');
+        }
+    }
+
+    template <class Sink>
+    static void Compact(Sink &out, const TXMLNode &node)
+    {
+        StartTag(out, node);
+        const auto &children = node.FNodes.FItems;
+        if (children.empty()) {
+            if (node.FText.isEmpty() && !node.FText8) {
+                out.Ascii(" />");
+                return;
+            }
+            out.Char('>');
+            StoredText(out, node);
+        } else {
+            out.Char('>');
+            for (const auto &c : children)
+                Compact(out, *c);
+        }
+        out.Ascii("</");
+        out.Text(node.Name);
+        out.Char('>');
+    }
+
+    template <class Sink>
+    static void Formatted(Sink &out, const TXMLNode &node, int level)
+    {
+        out.Blanks(level - 2);
+        StartTag(out, node);
+        const auto &children = node.FNodes.FItems;
+        if (children.empty()) {
+            if (node.FText8 ? IsBlankBytes(node.FText8, node.FText8Size) : IsBlank(node.FText)) {
+                out.Ascii("/>\r\n");
+                return;
+            }
+            out.Char('>');
+            StoredText(out, node);
+        } else {
+            out.Ascii(">\r\n");
+            for (const auto &c : children)
+                Formatted(out, *c, level + 1);
+            out.Blanks(level - 2);
+        }
+        out.Ascii("</");
+        out.Text(node.Name);
+        out.Ascii(">\r\n");
+    }
+
+    // The top elements of a document, compact or indented.
+    template <class Sink>
+    static void Elements(Sink &out, const TSimpleXML &doc, bool formatted)
+    {
+        for (const auto &c : doc.Document()->FNodes.FItems) {
+            if (formatted)
+                Formatted(out, *c, 2);
+            else
+                Compact(out, *c);
+        }
+    }
+
+    // The saved form of a document: UTF-8 with byte-order mark, CR LF
+    // after every line. False when the device failed.
+    static bool SaveUtf8(QIODevice &device, const TSimpleXML &doc, bool formatted)
+    {
+        TUtf8Sink out(device);
+        out.Bytes("\xEF\xBB\xBF", 3);
+        Declaration(out, doc);
+        Elements(out, doc, formatted);
+        if (out.Last() != '\r' && out.Last() != '\n')
+            out.LineBreak();
+        return out.Finish();
+    }
+};
+
 void TXMLNode::AppendCompact(QString &out) const
 {
-    out += u'<';
-    out += Name;
-    if (FAttributes.Count() > 0) {
-        out += u' ';
-        FAttributes.AppendTo(out);
-    }
-    if (IsEmpty()) {
-        out += u" />";
-        return;
-    }
-    out += u'>';
-    if (FNodes.Count() == 0)
-        out += FText;
-    else
-        for (const auto &c : FNodes.FItems)
-            c->AppendCompact(out);
-    out += u"</";
-    out += Name;
-    out += u'>';
+    TUtf16Sink sink(out);
+    TXMLWriter::Compact(sink, *this);
+    sink.Finish();
 }
 
 void TXMLNode::AppendFormatted(QString &out) const
 {
-    // Levels are counted once per written subtree, not once per node.
-    struct Writer {
-        QString &Out;
-        void Write(const TXMLNode &node, int level)
-        {
-            AppendIndent(Out, level);
-            Out += u'<';
-            Out += node.Name;
-            if (node.FAttributes.Count() > 0) {
-                Out += u' ';
-                node.FAttributes.AppendTo(Out);
-            }
-            if (node.FNodes.Count() == 0 && IsBlank(node.FText)) {
-                Out += u"/>";
-                Out += CrLf;
-                return;
-            }
-            Out += u'>';
-            if (node.FNodes.Count() == 0) {
-                Out += node.FText;
-            } else {
-                Out += CrLf;
-                for (const auto &c : node.FNodes.FItems)
-                    Write(*c, level + 1);
-                AppendIndent(Out, level);
-            }
-            Out += u"</";
-            Out += node.Name;
-            Out += u'>';
-            Out += CrLf;
-        }
-    };
-    Writer{out}.Write(*this, Level());
+    TUtf16Sink sink(out);
+    TXMLWriter::Formatted(sink, *this, Level());
+    sink.Finish();
 }
 
 QString TXMLNode::AsString() const
@@ -322,43 +1001,57 @@ QString TXMLNodes::AsString() const
 QString TXMLNodes::AsFormattedString() const
 {
     QString out;
+    TUtf16Sink sink(out);
     for (const auto &c : FItems)
-        c->AppendFormatted(out);
+        TXMLWriter::Formatted(sink, *c, c->Level());
+    sink.Finish();
     return out;
 }
 
 void TXMLNodes::ToStringBuilder(QString &builder) const
 {
+    TUtf16Sink sink(builder);
     for (const auto &c : FItems)
-        c->AppendCompact(builder);
+        TXMLWriter::Compact(sink, *c);
+    sink.Finish();
 }
 
 QString TSimpleXML::DeclarationLine() const
 {
-    return QStringLiteral("<?xml version=\"") + Version + QStringLiteral("\" encoding=\"") + Encoding +
-           QStringLiteral("\"?>") + CrLf;
+    QString out;
+    TUtf16Sink sink(out);
+    TXMLWriter::Declaration(sink, *this);
+    sink.Finish();
+    return out;
 }
 
 QString TSimpleXML::AsString() const
 {
-    QString out = DeclarationLine();
-    FDocument->FNodes.ToStringBuilder(out);
+    QString out;
+    TUtf16Sink sink(out);
+    TXMLWriter::Declaration(sink, *this);
+    TXMLWriter::Elements(sink, *this, false);
+    sink.Finish();
     return out;
 }
 
 QString TSimpleXML::AsFormattedString() const
 {
-    QString out = DeclarationLine();
-    for (const auto &c : FDocument->FNodes.FItems)
-        c->AppendFormatted(out);
+    QString out;
+    TUtf16Sink sink(out);
+    TXMLWriter::Declaration(sink, *this);
+    TXMLWriter::Elements(sink, *this, true);
+    sink.Finish();
     return out;
 }
 
 void TSimpleXML::ToStringBuilder(QString &builder) const
 {
-    builder += DeclarationLine();
-    FDocument->FNodes.ToStringBuilder(builder);
-    builder += QChar(0);
+    TUtf16Sink sink(builder);
+    TXMLWriter::Declaration(sink, *this);
+    TXMLWriter::Elements(sink, *this, false);
+    sink.Char('\0');
+    sink.Finish();
 }
 
 // --- parser ------------------------------------------------------------------
@@ -372,84 +1065,231 @@ void TSimpleXML::ParseDeclaration(QStringView tag)
         Encoding = value;
 }
 
-void TSimpleXML::Parse(QStringView text)
-{
-    // One left-to-right scan; the open elements are kept on an explicit
-    // stack instead of the call stack, so nesting costs no recursion.
-    struct Frame {
-        TXMLNode *Node;
-        qsizetype Start; // first position of the element's content
-    };
-    TInternTable intern;
-    std::pmr::memory_resource *arena = FArena.get();
-    auto newNode = [arena](TXMLNode *parent) {
-        void *memory = arena->allocate(sizeof(TXMLNode), alignof(TXMLNode));
-        TXMLNode *node = ::new (memory) TXMLNode(&parent->FNodes, arena);
-        node->FInArena = true;
-        parent->FNodes.FItems.emplace_back(node);
-        return node;
-    };
-    std::vector<Frame> open;
-    open.reserve(32);
-    open.push_back({FDocument.get(), 0});
+// The one-pass scan over the code units of a UTF-16 source or the bytes of
+// a UTF-8 one. Every character that steers the scan is ASCII, so both give
+// the same tree; texts, names and values cut from UTF-8 are decoded only
+// there.
+class TXMLParser {
+public:
+    template <typename Char>
+    static void Parse(TSimpleXML &doc, const Char *s, qsizetype size);
 
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype lt = text.indexOf(u'<', pos);
-        if (lt < 0)
-            return;
-        // A tag ends at the next ">"; CDATA sections and comments at their
-        // own terminator, so that a ">" inside them does not cut them.
-        qsizetype gt = -1;
-        const QStringView after = text.sliced(lt + 1);
-        if (after.startsWith(u"![CDATA[")) {
-            const qsizetype end = text.indexOf(u"]]>", lt + 9);
-            if (end >= 0)
-                gt = end + 2;
-        } else if (after.startsWith(u"!--")) {
-            const qsizetype end = text.indexOf(u"-->", lt + 4);
-            if (end >= 0)
-                gt = end + 2;
-        }
-        if (gt < 0)
-            gt = text.indexOf(u'>', lt + 1);
-        if (gt < 0)
-            return;
-        const QStringView tag = text.sliced(lt + 1, gt - lt - 1);
-        pos = gt + 1;
-        TXMLNode *node = open.back().Node;
-        if (tag.isEmpty())
-            continue; // "<>" means nothing
-        switch (tag.front().unicode()) {
-        case u'!':
-            if (node->FNodes.Count() == 0)
-                ParseBangTag(node, tag);
-            break;
-        case u'/': {
-            if (node->FNodes.Count() == 0 && IsBlank(node->FText)) {
-                const qsizetype start = open.back().Start;
-                node->FText = Trimmed(text.sliced(start, lt - start)).toString();
-            }
-            open.pop_back();
-            if (open.empty())
-                return; // a stray closing tag at the top ends the parse
-            break;
-        }
-        case u'?':
-            ParseDeclaration(tag);
-            break;
-        default: {
-            const bool empty = tag.back() == u'/';
-            if (!empty && open.size() > size_t(MaxDepth))
-                return; // nested too deep: keep what was read
-            TXMLNode *child = newNode(node);
-            ParseTag(child, empty ? tag.chopped(1) : tag, intern, child->FAttributes.FItems);
-            if (!empty)
-                open.push_back({child, pos});
-            break;
-        }
+private:
+    // A text of the source for a node, shared with the source.
+    static void SetText(TXMLNode *node, const char16_t *b, const char16_t *e)
+    {
+        node->FText8 = nullptr;
+        node->FText8Size = 0;
+        if (b == e) {
+            node->FText = QStringView(b, 0).toString();
+            node->FTextInSource = false;
+        } else {
+            node->FText = QString::fromRawData(reinterpret_cast<const QChar *>(b), e - b);
+            node->FTextInSource = true;
         }
     }
+    static void SetText(TXMLNode *node, const uchar *b, const uchar *e)
+    {
+        node->FTextInSource = false;
+        node->FText8 = nullptr;
+        node->FText8Size = 0;
+        if (b == e || e - b > qsizetype(UINT32_MAX)) {
+            node->FText = Decode(b, e - b);
+        } else {
+            node->FText = QString();
+            node->FText8 = reinterpret_cast<const char *>(b);
+            node->FText8Size = uint32_t(e - b);
+        }
+    }
+    static bool TextIsBlank(const TXMLNode *node)
+    {
+        if (node->FText8)
+            return TXMLWriter::IsBlankBytes(node->FText8, node->FText8Size);
+        return IsBlank(node->FText);
+    }
+    static void Declaration(TSimpleXML &doc, const char16_t *b, const char16_t *e)
+    {
+        doc.ParseDeclaration(QStringView(b, e - b));
+    }
+    static void Declaration(TSimpleXML &doc, const uchar *b, const uchar *e)
+    {
+        doc.ParseDeclaration(Decode(b, e - b));
+    }
+};
+
+template <typename Char>
+void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype size)
+{
+    // A "!" tag in an element that has no children yet: CDATA content, or
+    // the whole tag.
+    auto bangTag = [](TXMLNode *node, const Char *t, const Char *end) {
+        const qsizetype n = end - t;
+        const qsizetype open = FindText(t, n, "![CDATA[", 0);
+        if (open >= 0) {
+            const qsizetype start = open + 8;
+            const qsizetype close = FindText(t, n, "]]", start);
+            if (close >= 0) {
+                SetText(node, t + start, t + close);
+                return;
+            }
+        }
+        SetText(node, t, end);
+    };
+
+    // The open elements are kept on an explicit stack instead of the call
+    // stack, so nesting costs no recursion. The children of open elements
+    // wait on their own stack and go into their parent's list at once when
+    // it ends, in a list of the exact size.
+    struct Frame {
+        TXMLNode *Node;
+        qsizetype Start;   // first position of the element's content
+        size_t FirstChild; // its first child on the stack of children
+    };
+    TInternTable<Char> intern(s + size);
+    TTagCache<Char> tags;
+    TXMLArena *arena = doc.FArena.get();
+    std::vector<Frame> open;
+    open.reserve(32);
+    std::vector<TXMLNode *> children;
+    children.reserve(256);
+    open.push_back({doc.FDocument.get(), 0, 0});
+
+    auto hasChildren = [&open, &children]() {
+        const Frame &f = open.back();
+        return children.size() > f.FirstChild || f.Node->FNodes.Count() > 0;
+    };
+    auto closeFrame = [&open, &children]() {
+        const Frame &f = open.back();
+        auto &items = f.Node->FNodes.FItems;
+        if (children.size() > f.FirstChild) {
+            items.reserve(items.size() + (children.size() - f.FirstChild));
+            for (size_t i = f.FirstChild; i < children.size(); ++i)
+                items.emplace_back(children[i]);
+            children.resize(f.FirstChild);
+        }
+        open.pop_back();
+    };
+
+    auto scan = [&]() {
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype lt = Find(s, size, u'<', pos);
+            if (lt < 0)
+                return;
+            // A tag ends at the next ">"; CDATA sections and comments at
+            // their own terminator, so that a ">" inside them does not cut
+            // them.
+            qsizetype gt = -1;
+            if (lt + 1 < size && s[lt + 1] == u'!') {
+                if (StartsWith(s + lt + 1, s + size, "![CDATA[")) {
+                    const qsizetype end = FindText(s, size, "]]>", lt + 9);
+                    if (end >= 0)
+                        gt = end + 2;
+                } else if (StartsWith(s + lt + 1, s + size, "!--")) {
+                    const qsizetype end = FindText(s, size, "-->", lt + 4);
+                    if (end >= 0)
+                        gt = end + 2;
+                }
+            }
+            if (gt < 0) {
+                gt = Find(s, size, u'>', lt + 1);
+                if (gt < 0)
+                    return;
+            }
+            const Char *const tag = s + lt + 1;
+            const Char *const tagEnd = s + gt;
+            pos = gt + 1;
+            if (tag == tagEnd)
+                continue; // "<>" means nothing
+            TXMLNode *node = open.back().Node;
+            switch (*tag) {
+            case u'!':
+                if (!hasChildren())
+                    bangTag(node, tag, tagEnd);
+                break;
+            case u'/': {
+                if (!hasChildren() && TextIsBlank(node)) {
+                    const Char *b = s + open.back().Start;
+                    const Char *e = s + lt;
+                    Trim(b, e);
+                    SetText(node, b, e);
+                }
+                closeFrame();
+                if (open.empty())
+                    return; // a stray closing tag at the top ends the parse
+                break;
+            }
+            case u'?':
+                Declaration(doc, tag, tagEnd);
+                break;
+            default: {
+                const bool empty = tagEnd[-1] == u'/';
+                if (!empty && open.size() > size_t(TSimpleXML::MaxDepth))
+                    return; // nested too deep: keep what was read
+                void *memory = arena->Allocate(sizeof(TXMLNode), alignof(TXMLNode));
+                TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
+                child->FInArena = true;
+                children.push_back(child);
+                const Char *const contentEnd = empty ? tagEnd - 1 : tagEnd;
+                if (const TXMLNode *same = tags.Find(tag, contentEnd)) {
+                    child->Name = same->Name;
+                    auto &attributes = child->FAttributes.FItems;
+                    attributes.reserve(same->FAttributes.FItems.size());
+                    for (const TXMLAttribute &a : same->FAttributes.FItems) {
+                        TXMLAttribute &copy = attributes.emplace_back();
+                        copy.Name = a.Name;
+                        copy.Value = a.Value;
+                    }
+                } else {
+                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems);
+                    tags.Remember(tag, contentEnd, child);
+                }
+                if (!empty)
+                    open.push_back({child, pos, children.size()});
+                break;
+            }
+            }
+        }
+    };
+    // Elements still open at the end keep the children read so far.
+    try {
+        scan();
+    } catch (...) {
+        while (!open.empty())
+            closeFrame();
+        throw;
+    }
+    while (!open.empty())
+        closeFrame();
+}
+
+void TSimpleXML::Parse(const QString &source)
+{
+    // Element texts are kept as views of the source: it stays with the
+    // document until the next Clear. A string over storage of the
+    // caller's is copied first.
+    FSources.push_back(source.data_ptr().isMutable() ? source : QString(source.constData(), source.size()));
+    const QString &text = FSources.back();
+    TXMLParser::Parse(*this, reinterpret_cast<const char16_t *>(text.constData()), text.size());
+}
+
+void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
+{
+    // A second mark after the first one is dropped, as decoding does.
+    if (QByteArrayView(bytes).sliced(from).startsWith(Bom(TXMLEncoding::UTF8)))
+        from += 3;
+    // Kept like a parsed string (above); line breaks made CR LF first
+    // unless they are all CR LF already. (A CR LF after the last line, as
+    // the decoded text gets, would make no difference to what is parsed.)
+    if (!LineBreaksAreCrLf(bytes, from)) {
+        FByteSources.push_back(NormalisedLineBreaks(bytes, from));
+        from = 0;
+    } else {
+        // (data_ptr only reads here.)
+        FByteSources.push_back(const_cast<QByteArray &>(bytes).data_ptr().isMutable() ? bytes : QByteArray(bytes.constData(), bytes.size()));
+    }
+    const QByteArray &source = FByteSources.back();
+    TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from);
 }
 
 // --- loading and saving ------------------------------------------------------
@@ -459,13 +1299,15 @@ void TSimpleXML::LoadFromString(const QString &xml)
     Parse(xml);
 }
 
-void TSimpleXML::LoadFromBytes(const QByteArray &bytes)
+void TSimpleXML::LoadFromBytes(const QByteArray &bytes, qsizetype from)
 {
-    const QByteArrayView view(bytes);
+    const QByteArrayView view = QByteArrayView(bytes).sliced(from);
+    if (view.startsWith(Bom(TXMLEncoding::UTF8))) {
+        ParseUtf8(bytes, from + 3);
+        return;
+    }
     QString text;
-    if (view.startsWith(Bom(TXMLEncoding::UTF8)))
-        text = DecodeText(view.sliced(3), TXMLEncoding::UTF8);
-    else if (view.startsWith(Bom(TXMLEncoding::Unicode)))
+    if (view.startsWith(Bom(TXMLEncoding::Unicode)))
         text = DecodeText(view.sliced(2), TXMLEncoding::Unicode);
     else if (view.startsWith(Bom(TXMLEncoding::BigEndianUnicode)))
         text = DecodeText(view.sliced(2), TXMLEncoding::BigEndianUnicode);
@@ -478,6 +1320,19 @@ void TSimpleXML::LoadFromStream(QIODevice &stream)
 {
     if (!stream.isReadable())
         throw EXMLError("Stream read error");
+    // The bytes of a buffer are parsed where they are (shared, so that a
+    // later change to the buffer leaves them alone); the stream ends up at
+    // its end as after reading everything.
+    auto *buffer = qobject_cast<QBuffer *>(&stream);
+    if (buffer && !buffer->isTextModeEnabled() && !buffer->isTransactionStarted()) {
+        const QByteArray data = buffer->buffer();
+        const qint64 pos = buffer->pos();
+        if (pos >= 0 && pos <= data.size()) {
+            buffer->seek(data.size());
+            LoadFromBytes(data, qsizetype(pos));
+            return;
+        }
+    }
     LoadFromBytes(stream.readAll());
 }
 
@@ -491,14 +1346,18 @@ void TSimpleXML::LoadFromFile(const QString &fileName, TXMLEncoding encoding)
     const QByteArray bytes = ReadFile(fileName);
     QByteArrayView view(bytes);
     const QByteArrayView bom = Bom(encoding);
-    if (!bom.isEmpty() && view.startsWith(bom))
-        view = view.sliced(bom.size());
-    Parse(XmlText::NormaliseLineBreaks(DecodeText(view, encoding)));
+    const qsizetype from = !bom.isEmpty() && view.startsWith(bom) ? bom.size() : 0;
+    if (encoding == TXMLEncoding::UTF8) {
+        ParseUtf8(bytes, from);
+        return;
+    }
+    Parse(XmlText::NormaliseLineBreaks(DecodeText(view.sliced(from), encoding)));
 }
 
 void TSimpleXML::SaveToStream(QIODevice &stream) const
 {
-    WriteAll(stream, EncodeText(XmlText::NormaliseLineBreaks(AsString()), TXMLEncoding::UTF8, true));
+    if (!stream.isWritable() || !TXMLWriter::SaveUtf8(stream, *this, false))
+        throw EXMLError("Stream write error");
 }
 
 void TSimpleXML::SaveToFile(const QString &fileName, bool formatted) const
@@ -508,6 +1367,15 @@ void TSimpleXML::SaveToFile(const QString &fileName, bool formatted) const
 
 void TSimpleXML::SaveToFile(const QString &fileName, TXMLEncoding encoding, bool formatted) const
 {
-    const QString text = XmlText::NormaliseLineBreaks(formatted ? AsFormattedString() : AsString());
-    WriteFile(fileName, EncodeText(text, encoding, true));
+    if (encoding != TXMLEncoding::UTF8) {
+        const QString text = XmlText::NormaliseLineBreaks(formatted ? AsFormattedString() : AsString());
+        WriteFile(fileName, EncodeText(text, encoding, true));
+        return;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EXMLError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    if (!TXMLWriter::SaveUtf8(file, *this, formatted) || !file.flush())
+        throw EXMLError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
 }

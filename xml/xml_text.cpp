@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 char16_t Fold(char16_t c)
@@ -69,6 +73,26 @@ TFormatSettings FromLocale(const QLocale &locale)
     if (point.size() == 1)
         fs.DecimalSeparator = point.at(0);
     return fs;
+}
+
+// The position of the first CR or LF at or after from, or n.
+qsizetype NextLineBreak(const char16_t *s, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(0x0D);
+    const __m128i lf = _mm_set1_epi16(0x0A);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (mask != 0)
+            return i + qsizetype(__builtin_ctz(unsigned(mask)) / 2);
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == u'\r' || s[i] == u'\n')
+            return i;
+    return n;
 }
 
 } // namespace
@@ -336,6 +360,20 @@ QByteArray EncodeAnsi(QStringView text)
     return out;
 }
 
+QString DecodeUtf8Text(const char *s, qsizetype n)
+{
+    QString out;
+    while (n >= 3 && s[0] == '\xEF' && s[1] == '\xBB' && s[2] == '\xBF') {
+        out += QChar(0xFEFF);
+        s += 3;
+        n -= 3;
+    }
+    if (out.isEmpty())
+        return QString::fromUtf8(s, n);
+    out += QString::fromUtf8(s, n);
+    return out;
+}
+
 QString NormaliseLineBreaks(const QString &text)
 {
     const qsizetype n = text.size();
@@ -344,13 +382,13 @@ QString NormaliseLineBreaks(const QString &text)
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     // Most texts already use CR LF throughout: keep them without a copy.
     bool clean = true;
-    for (qsizetype i = 0; i < n && clean; ++i) {
+    for (qsizetype i = NextLineBreak(s, 0, n); i < n && clean; i = NextLineBreak(s, i + 1, n)) {
         if (s[i] == u'\r') {
             if (i + 1 < n && s[i + 1] == u'\n')
                 ++i;
             else
                 clean = false;
-        } else if (s[i] == u'\n') {
+        } else {
             clean = false;
         }
     }

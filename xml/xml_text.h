@@ -68,6 +68,11 @@ QString FloatToStr(double value, const TFormatSettings &fs);
 QString DecodeAnsi(const QByteArray &bytes);
 QByteArray EncodeAnsi(QStringView text);
 
+// UTF-8 bytes as text, byte for byte as the whole text they were cut from
+// decodes them: a leading byte-order mark is kept (as U+FEFF), not
+// dropped as a mark.
+QString DecodeUtf8Text(const char *s, qsizetype n);
+
 // Line breaks CR, LF and CR LF all become CR LF, and a CR LF follows the
 // last line (the empty text stays empty).
 QString NormaliseLineBreaks(const QString &text);

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString Example = QStringLiteral(
@@ -174,6 +177,62 @@ TEST(XmlParser, DeepNestingIsCutOffWithoutRecursion)
     EXPECT_EQ(ok.Document()->Nodes().Count(), 2);
 }
 
+// Parsed texts stay valid however the strings they came from and the
+// document change afterwards.
+TEST(XmlParser, TextsOutliveTheirSourceAndTheDocument)
+{
+    QString encoded, text, name, value, rootText;
+    {
+        std::vector<char16_t> storage(100, u' ');
+        const QString markup = QStringLiteral("<!DOCTYPE d><a k=\"v\"><b>x &amp; y</b><c>plain</c></a>");
+        std::copy(markup.utf16(), markup.utf16() + markup.size(), storage.begin());
+        TSimpleXML doc;
+        // The caller's storage is gone after the load.
+        doc.LoadFromString(QString::fromRawData(reinterpret_cast<const QChar *>(storage.data()), markup.size()));
+        std::fill(storage.begin(), storage.end(), u'#');
+        ASSERT_NE(doc.FindNode(u"a\\c"), nullptr);
+        encoded = doc.FindNode(u"a\\b")->EncodedText();
+        text = doc.FindNode(u"a\\c")->Text();
+        name = doc.FindNode(u"a")->Name;
+        value = doc.FindNode(u"a")->AttributeAsString(u"k");
+        doc.Clear();
+        // The document node keeps the text it read before its elements.
+        rootText = doc.Document()->EncodedText();
+        doc.LoadFromString("<z>1</z>");
+        EXPECT_EQ(doc.AsString(), Decl() + "<z>1</z>");
+    }
+    EXPECT_EQ(encoded, "x &amp; y");
+    EXPECT_EQ(text, "plain");
+    EXPECT_EQ(name, "a");
+    EXPECT_EQ(value, "v");
+    EXPECT_EQ(rootText, "!DOCTYPE d");
+
+    // A buffer read by a load may change later.
+    QByteArray bytes("<a>one</a>");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TSimpleXML doc;
+    doc.LoadFromStream(buffer);
+    EXPECT_TRUE(buffer.atEnd());
+    bytes.fill('#');
+    EXPECT_EQ(doc.FindNode(u"a")->Text(), "one");
+}
+
+TEST(XmlParser, RepeatedTagsGiveNodesOfTheirOwn)
+{
+    TSimpleXML doc;
+    doc.LoadFromString("<r><ITEM ID=\"FirstName\" TYPE=\"String\">a</ITEM>"
+                       "<ITEM ID=\"FirstName\" TYPE=\"String\"/><ITEM ID=\"FirstName\" TYPE=\"String\">c</ITEM></r>");
+    const TXMLNodes &items = doc.FindNode(u"r")->Nodes();
+    ASSERT_EQ(items.Count(), 3);
+    items.Items(0)->Attributes().Items(0)->Value = "changed";
+    items.Items(1)->Attributes().AddAttribute("extra", 1);
+    items.Items(1)->Name = "OTHER";
+    EXPECT_EQ(doc.Document()->Nodes().AsString(),
+              "<r><ITEM ID=\"changed\" TYPE=\"String\">a</ITEM><OTHER ID=\"FirstName\" TYPE=\"String\" extra=\"1\" />"
+              "<ITEM ID=\"FirstName\" TYPE=\"String\">c</ITEM></r>");
+}
+
 TEST(XmlWriter, BlankTextIsWrittenCompactButEmptyWhenIndented)
 {
     TSimpleXML doc;
@@ -257,6 +316,46 @@ TEST(XmlStreams, LoadDecodesByByteOrderMarkAndNormalisesLineBreaks)
     TSimpleXML doc;
     doc.LoadFromStream(offset);
     EXPECT_NE(doc.FindNode(u"b"), nullptr);
+}
+
+// UTF-8 input is parsed as its bytes; what it gives is what the decoded
+// text gives.
+TEST(XmlStreams, Utf8BytesParseAsTheirDecodedText)
+{
+    const char *const cases[] = {
+        "<a k=\"\xC3\xA9t\xC3\xA9\">caf\xC3\xA9 \xE2\x82\xAC</a>",
+        "<\xC3\xA9l \xC3\xA4=\"1\"><x>\xF0\x9F\x98\x80</x></\xC3\xA9l>",
+        "<a>\xE2\x82</a><b v=\"\xC3\">\xED\xA0\x80 \xFF</b>",        // malformed bytes
+        "<a>\xEF\xBB\xBFx</a><b k=\"\xEF\xBB\xBF\">y</b>",                // marks inside
+        "\xEF\xBB\xBF</z>",                                              // a second mark
+        "<a>1\r2\n3\r\n</a><b><![CDATA[\r\n\xC3\xA9]]></b>",
+    };
+    for (const char *c : cases) {
+        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + c;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TSimpleXML fromBytes;
+        fromBytes.LoadFromStream(buffer);
+        TSimpleXML fromText;
+        fromText.LoadFromString(XmlText::NormaliseLineBreaks(QString::fromUtf8(bytes.mid(3))));
+        EXPECT_EQ(fromBytes.AsFormattedString(), fromText.AsFormattedString()) << c;
+        EXPECT_EQ(fromBytes.Document()->EncodedText(), fromText.Document()->EncodedText()) << c;
+        TXMLNodeList bytesNodes, textNodes;
+        fromBytes.FindNodeName(u"b", bytesNodes);
+        fromText.FindNodeName(u"b", textNodes);
+        ASSERT_EQ(bytesNodes.size(), textNodes.size()) << c;
+        for (qsizetype i = 0; i < bytesNodes.size(); ++i) {
+            EXPECT_EQ(bytesNodes[i]->Text(), textNodes[i]->Text()) << c;
+            EXPECT_EQ(bytesNodes[i]->AttributeAsString(u"k"), textNodes[i]->AttributeAsString(u"k")) << c;
+        }
+        QBuffer out1, out2;
+        out1.open(QIODevice::WriteOnly);
+        out2.open(QIODevice::WriteOnly);
+        fromBytes.SaveToStream(out1);
+        fromText.SaveToStream(out2);
+        EXPECT_EQ(out1.data(), out2.data()) << c;
+    }
 }
 
 TEST(XmlStreams, LineBreakNormalisation)
