@@ -1,5 +1,7 @@
 #include "xml/xml_text.h"
 
+#include "common/cp1252.h"
+
 #include <QDate>
 #include <QLocale>
 
@@ -18,14 +20,6 @@ char16_t Fold(char16_t c)
 {
     return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
-
-// Code page 1252, bytes 0x80..0x9F; the five unassigned bytes map to the
-// C1 control of the same value, as Windows does.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 const QDate &Epoch()
 {
@@ -330,34 +324,12 @@ QString FloatToStr(double value, const TFormatSettings &fs)
 
 QString DecodeAnsi(const QByteArray &bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : char16_t(b);
-    }
-    return out;
+    return DecodeCp1252(bytes);
 }
 
 QByteArray EncodeAnsi(QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (Cp1252High[k] == c) {
-                mapped = char(0x80 + k);
-                break;
-            }
-        out += mapped;
-    }
-    return out;
+    return EncodeCp1252(text);
 }
 
 QString DecodeUtf8Text(const char *s, qsizetype n)
