@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "codec_samples.h"
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -13,9 +15,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes FromText(const std::string &s) { return Bytes(s.begin(), s.end()); }
+using namespace codec_samples;
 
 Bytes Compress(const Bytes &source)
 {
@@ -35,53 +35,9 @@ std::pair<int, Bytes> Decompress(const Bytes &block, int capacity = LZRW1KH_BUFF
     return {n, out};
 }
 
-// Sample data of the kinds the archive holds.
-Bytes TextSample(size_t n)
-{
-    static const char *words[] = {"match ", "court ", "player ", "Fixtra ", "draw ", "round ",
-                                  "\r\n", "winner ", "1001 ", "NED ", "judo ", "mat "};
-    std::mt19937 rng(7);
-    Bytes out;
-    while (out.size() < n) {
-        const std::string w = words[rng() % 12];
-        out.insert(out.end(), w.begin(), w.end());
-    }
-    out.resize(n);
-    return out;
-}
 
-Bytes BmpLikeSample(size_t n)
-{
-    Bytes out = FromText("BM");
-    out.resize(54, 0);
-    for (size_t i = 0; out.size() < n; ++i) {
-        const size_t x = i % 320, y = i / 320;
-        out.push_back(uint8_t(((x / 9 + y / 6) % 5) * 51));
-    }
-    out.resize(n);
-    return out;
-}
 
-Bytes WmfLikeSample(size_t n)
-{
-    std::mt19937 rng(11);
-    Bytes out = {0xD7, 0xCD, 0xC6, 0x9A};
-    while (out.size() < n) {
-        const uint8_t rec[] = {5, 0, 0, 0, 0x13, 0x02, uint8_t(rng() % 40), 0, uint8_t(rng() % 40), 0};
-        out.insert(out.end(), std::begin(rec), std::end(rec));
-    }
-    out.resize(n);
-    return out;
-}
 
-Bytes RandomSample(size_t n, unsigned seed = 3)
-{
-    std::mt19937 rng(seed);
-    Bytes out(n);
-    for (auto &b : out)
-        b = uint8_t(rng());
-    return out;
-}
 
 } // namespace
 
