@@ -14,6 +14,7 @@
 #endif
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,47 @@ void BM_WriteStream(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * Document().size());
 }
 BENCHMARK(BM_WriteStream)->Unit(benchmark::kMillisecond);
+
+// Parsed texts become strings of their own only when they are read: this
+// reads every text and attribute, as the import does, to show the whole.
+void BM_ParseStreamAndReadAll(benchmark::State &state)
+{
+    const QByteArray &bytes = Document();
+    for (auto _ : state) {
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        TSimpleXML doc;
+        doc.LoadFromStream(in);
+        qsizetype total = 0;
+        std::vector<const TXMLNode *> stack{doc.Document()};
+        while (!stack.empty()) {
+            const TXMLNode *n = stack.back();
+            stack.pop_back();
+            total += n->Text().size() + n->AttributeAsString(u"ID").size();
+            for (int i = 0; i < n->Nodes().Count(); ++i)
+                stack.push_back(n->Nodes().Items(i));
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ParseStreamAndReadAll)->Unit(benchmark::kMillisecond);
+
+void BM_WriteString(benchmark::State &state)
+{
+    QBuffer in;
+    in.setData(Document());
+    in.open(QIODevice::ReadOnly);
+    TSimpleXML doc;
+    doc.LoadFromStream(in);
+    for (auto _ : state) {
+        const QString text = doc.AsString();
+        benchmark::DoNotOptimize(text.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * Document().size());
+}
+BENCHMARK(BM_WriteString)->Unit(benchmark::kMillisecond);
 
 #ifdef FX_HAVE_PUGIXML
 void BM_PugixmlParse(benchmark::State &state)

@@ -685,7 +685,9 @@ private:
     }
     void Grow(qsizetype n)
     {
-        FOut.resize(std::max(FSize + n, std::max<qsizetype>(FOut.size() * 2, 256)));
+        // Within the capacity reserved ahead nothing moves.
+        const qsizetype want = std::max(FSize + n, std::max<qsizetype>(FOut.size() * 2, 256));
+        FOut.resize(std::min(want, std::max(FSize + n, FOut.capacity())));
         Bind();
     }
     void Bind()
@@ -699,6 +701,50 @@ private:
     char16_t *FData = nullptr;
     qsizetype FCapacity = 0;
 };
+
+// Counts the code units the UTF-16 sink would write, so that the string
+// is sized once.
+class TCountSink {
+public:
+    template <size_t N>
+    void Ascii(const char (&)[N])
+    {
+        FSize += qsizetype(N - 1);
+    }
+    void Char(char) { ++FSize; }
+    void Blanks(int n) { FSize += std::max(n, 0); }
+    void LineBreak() { FSize += 2; }
+    void Text(QStringView s) { FSize += s.size(); }
+    void Text8(const char *s, qsizetype n)
+    {
+        FSize += IsPlainAscii(s, n) ? n : XmlText::DecodeUtf8Text(s, n).size();
+    }
+    void AttributeValue(QStringView s)
+    {
+        FSize += s.size();
+        const char16_t *q = s.utf16();
+        for (const char16_t *const end = q + s.size(); q < end; ++q)
+            if (const char *rep = AttributeEntity(*q))
+                FSize += qsizetype(std::strlen(rep)) - 1;
+    }
+    qsizetype Size() const { return FSize; }
+
+private:
+    qsizetype FSize = 0;
+};
+
+// Appends what write writes to out: counted first, then written into room
+// of the exact size.
+template <class Write>
+void AppendUtf16(QString &out, Write write)
+{
+    TCountSink count;
+    write(count);
+    out.reserve(out.size() + count.Size());
+    TUtf16Sink sink(out);
+    write(sink);
+    sink.Finish();
+}
 
 // UTF-8 output as a saved file holds it: every line break (CR, LF or
 // CR LF) of a text written as CR LF, a code unit of an unpaired surrogate
@@ -965,16 +1011,13 @@ public:
 
 void TXMLNode::AppendCompact(QString &out) const
 {
-    TUtf16Sink sink(out);
-    TXMLWriter::Compact(sink, *this);
-    sink.Finish();
+    AppendUtf16(out, [this](auto &sink) { TXMLWriter::Compact(sink, *this); });
 }
 
 void TXMLNode::AppendFormatted(QString &out) const
 {
-    TUtf16Sink sink(out);
-    TXMLWriter::Formatted(sink, *this, Level());
-    sink.Finish();
+    const int level = Level();
+    AppendUtf16(out, [this, level](auto &sink) { TXMLWriter::Formatted(sink, *this, level); });
 }
 
 QString TXMLNode::AsString() const
@@ -1001,57 +1044,55 @@ QString TXMLNodes::AsString() const
 QString TXMLNodes::AsFormattedString() const
 {
     QString out;
-    TUtf16Sink sink(out);
-    for (const auto &c : FItems)
-        TXMLWriter::Formatted(sink, *c, c->Level());
-    sink.Finish();
+    AppendUtf16(out, [this](auto &sink) {
+        for (const auto &c : FItems)
+            TXMLWriter::Formatted(sink, *c, c->Level());
+    });
     return out;
 }
 
 void TXMLNodes::ToStringBuilder(QString &builder) const
 {
-    TUtf16Sink sink(builder);
-    for (const auto &c : FItems)
-        TXMLWriter::Compact(sink, *c);
-    sink.Finish();
+    AppendUtf16(builder, [this](auto &sink) {
+        for (const auto &c : FItems)
+            TXMLWriter::Compact(sink, *c);
+    });
 }
 
 QString TSimpleXML::DeclarationLine() const
 {
     QString out;
-    TUtf16Sink sink(out);
-    TXMLWriter::Declaration(sink, *this);
-    sink.Finish();
+    AppendUtf16(out, [this](auto &sink) { TXMLWriter::Declaration(sink, *this); });
     return out;
 }
 
 QString TSimpleXML::AsString() const
 {
     QString out;
-    TUtf16Sink sink(out);
-    TXMLWriter::Declaration(sink, *this);
-    TXMLWriter::Elements(sink, *this, false);
-    sink.Finish();
+    AppendUtf16(out, [this](auto &sink) {
+        TXMLWriter::Declaration(sink, *this);
+        TXMLWriter::Elements(sink, *this, false);
+    });
     return out;
 }
 
 QString TSimpleXML::AsFormattedString() const
 {
     QString out;
-    TUtf16Sink sink(out);
-    TXMLWriter::Declaration(sink, *this);
-    TXMLWriter::Elements(sink, *this, true);
-    sink.Finish();
+    AppendUtf16(out, [this](auto &sink) {
+        TXMLWriter::Declaration(sink, *this);
+        TXMLWriter::Elements(sink, *this, true);
+    });
     return out;
 }
 
 void TSimpleXML::ToStringBuilder(QString &builder) const
 {
-    TUtf16Sink sink(builder);
-    TXMLWriter::Declaration(sink, *this);
-    TXMLWriter::Elements(sink, *this, false);
-    sink.Char('\0');
-    sink.Finish();
+    AppendUtf16(builder, [this](auto &sink) {
+        TXMLWriter::Declaration(sink, *this);
+        TXMLWriter::Elements(sink, *this, false);
+        sink.Char('\0');
+    });
 }
 
 // --- parser ------------------------------------------------------------------
