@@ -163,11 +163,18 @@ TXMLNode *TFXMCXml::AddRecord(TXMLNode *node, const QString &group, const QStrin
     return AddGroup(kind, child);
 }
 
+TXMLNode *TFXMCXml::AddRecordWithID(TXMLNode *ATournamentNode, const QString &AGroup, const QString &AChild,
+                                    int32_t AID)
+{
+    TXMLNode *r = AddRecord(ATournamentNode, AGroup, AChild);
+    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    return r;
+}
+
 TXMLNode *TFXMCXml::AddDistrict(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
                                 const QString &AAbbreviation)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Districts"), QStringLiteral("District"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Districts"), QStringLiteral("District"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     AddStringItem(r, QStringLiteral("Abbreviation"), AAbbreviation);
     return r;
@@ -176,8 +183,7 @@ TXMLNode *TFXMCXml::AddDistrict(TXMLNode *ATournamentNode, int32_t AID, const QS
 TXMLNode *TFXMCXml::AddClub(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
                             const QString &AAbbreviation)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Clubs"), QStringLiteral("Club"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Clubs"), QStringLiteral("Club"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     AddStringItem(r, QStringLiteral("Abbreviation"), AAbbreviation);
     return r;
@@ -185,16 +191,14 @@ TXMLNode *TFXMCXml::AddClub(TXMLNode *ATournamentNode, int32_t AID, const QStrin
 
 TXMLNode *TFXMCXml::AddLocation(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Locations"), QStringLiteral("Location"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Locations"), QStringLiteral("Location"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     return r;
 }
 
 TXMLNode *TFXMCXml::AddCourt(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Courts"), QStringLiteral("Court"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Courts"), QStringLiteral("Court"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     return r;
 }
@@ -202,9 +206,7 @@ TXMLNode *TFXMCXml::AddCourt(TXMLNode *ATournamentNode, int32_t AID, const QStri
 TXMLNode *TFXMCXml::AddLeagueScoringFormat(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
                                            bool AIsDefault)
 {
-    TXMLNode *r =
-        AddRecord(ATournamentNode, QStringLiteral("LeagueScoringFormats"), QStringLiteral("LeagueScoringFormat"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("LeagueScoringFormats"), QStringLiteral("LeagueScoringFormat"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     AddBooleanItem(r, QStringLiteral("IsDefault"), AIsDefault);
     return r;
@@ -227,8 +229,7 @@ TXMLNode *TFXMCXml::AddScoringFormat(TXMLNode *ATournamentNode, int32_t AID, con
                                      int32_t ANumSets, int32_t ASetType, int32_t ALastSetType, int32_t AScore,
                                      bool AIsDefault)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("ScoringFormats"), QStringLiteral("ScoringFormat"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("ScoringFormats"), QStringLiteral("ScoringFormat"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     AddIntegerItem(r, QStringLiteral("NumSets"), ANumSets);
     AddIntegerItem(r, QStringLiteral("SetType"), ASetType);
@@ -240,16 +241,14 @@ TXMLNode *TFXMCXml::AddScoringFormat(TXMLNode *ATournamentNode, int32_t AID, con
 
 TXMLNode *TFXMCXml::AddLeague(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Leagues"), QStringLiteral("League"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Leagues"), QStringLiteral("League"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     return r;
 }
 
 TXMLNode *TFXMCXml::AddEvent(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Events"), QStringLiteral("Event"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Events"), QStringLiteral("Event"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     return r;
 }
@@ -257,8 +256,7 @@ TXMLNode *TFXMCXml::AddEvent(TXMLNode *ATournamentNode, int32_t AID, const QStri
 TXMLNode *TFXMCXml::AddStage(TXMLNode *ATournamentNode, int32_t AID, const QString &AName, int32_t AEventID,
                              int32_t AStageType, int32_t ADisplayOrder)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Stages"), QStringLiteral("Stage"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Stages"), QStringLiteral("Stage"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     AddIntegerItem(r, QStringLiteral("EventID"), AEventID);
     AddIntegerItem(r, QStringLiteral("StageType"), AStageType);
@@ -268,8 +266,7 @@ TXMLNode *TFXMCXml::AddStage(TXMLNode *ATournamentNode, int32_t AID, const QStri
 
 TXMLNode *TFXMCXml::AddDraw(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventID, const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Draws"), QStringLiteral("Draw"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Draws"), QStringLiteral("Draw"), AID);
     AddIntegerItem(r, QStringLiteral("EventID"), AEventID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     return r;
@@ -277,8 +274,7 @@ TXMLNode *TFXMCXml::AddDraw(TXMLNode *ATournamentNode, int32_t AID, int32_t AEve
 
 TXMLNode *TFXMCXml::AddPayment(TXMLNode *ATournamentNode, int32_t AID, Currency AAmount)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Payments"), QStringLiteral("Payment"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Payments"), QStringLiteral("Payment"), AID);
     AddFloatItem(r, QStringLiteral("Amount"), AAmount.ToDouble());
     return r;
 }
@@ -293,23 +289,19 @@ TXMLNode *TFXMCXml::AddTeamPlayer(TXMLNode *ATournamentNode, int32_t ATeamID, in
 
 TXMLNode *TFXMCXml::AddTournamentDay(TXMLNode *ATournamentNode, int32_t AID, double ADate)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("TournamentDays"), QStringLiteral("TournamentDay"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("TournamentDays"), QStringLiteral("TournamentDay"), AID);
     AddDateTimeItem(r, QStringLiteral("Date"), ADate);
     return r;
 }
 
 TXMLNode *TFXMCXml::AddPlayer(TXMLNode *ATournamentNode, int32_t AID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Players"), QStringLiteral("Player"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
-    return r;
+    return AddRecordWithID(ATournamentNode, QStringLiteral("Players"), QStringLiteral("Player"), AID);
 }
 
 TXMLNode *TFXMCXml::AddTeam(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Teams"), QStringLiteral("Team"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Teams"), QStringLiteral("Team"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     return r;
 }
@@ -328,8 +320,7 @@ TXMLNode *TFXMCXml::AddEventMatch(TXMLNode *ATournamentNode, int32_t AEventID, i
 TXMLNode *TFXMCXml::AddPlayerMatch(TXMLNode *ATournamentNode, int32_t AID, int32_t ATeamMatchID,
                                    int32_t AMatchTypeID, int32_t AMatchTypeNo)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("PlayerMatches"), QStringLiteral("PlayerMatch"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("PlayerMatches"), QStringLiteral("PlayerMatch"), AID);
     AddIntegerItem(r, QStringLiteral("TeamMatchID"), ATeamMatchID);
     AddIntegerItem(r, QStringLiteral("MatchTypeID"), AMatchTypeID);
     AddIntegerItem(r, QStringLiteral("MatchTypeNo"), AMatchTypeNo);
@@ -338,16 +329,14 @@ TXMLNode *TFXMCXml::AddPlayerMatch(TXMLNode *ATournamentNode, int32_t AID, int32
 
 TXMLNode *TFXMCXml::AddOfficial(TXMLNode *ATournamentNode, int32_t AID, const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Officials"), QStringLiteral("Official"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Officials"), QStringLiteral("Official"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     return r;
 }
 
 TXMLNode *TFXMCXml::AddEntry(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventID, int32_t APlayer1ID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Entries"), QStringLiteral("Entry"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Entries"), QStringLiteral("Entry"), AID);
     AddIntegerItem(r, QStringLiteral("EventID"), AEventID);
     AddIntegerItem(r, QStringLiteral("Player1ID"), APlayer1ID);
     return r;
@@ -355,8 +344,7 @@ TXMLNode *TFXMCXml::AddEntry(TXMLNode *ATournamentNode, int32_t AID, int32_t AEv
 
 TXMLNode *TFXMCXml::AddStageEntry(TXMLNode *ATournamentNode, int32_t AID, int32_t AStageID, int32_t AEntryID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("StageEntries"), QStringLiteral("StageEntry"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("StageEntries"), QStringLiteral("StageEntry"), AID);
     AddIntegerItem(r, QStringLiteral("StageID"), AStageID);
     AddIntegerItem(r, QStringLiteral("EntryID"), AEntryID);
     return r;
@@ -364,16 +352,12 @@ TXMLNode *TFXMCXml::AddStageEntry(TXMLNode *ATournamentNode, int32_t AID, int32_
 
 TXMLNode *TFXMCXml::AddMatchWarning(TXMLNode *ATournamentNode, int32_t AID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("MatchWarnings"), QStringLiteral("MatchWarning"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
-    return r;
+    return AddRecordWithID(ATournamentNode, QStringLiteral("MatchWarnings"), QStringLiteral("MatchWarning"), AID);
 }
 
 TXMLNode *TFXMCXml::AddOrderOfPlay(TXMLNode *ATournamentNode, int32_t AID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("OrderOfPlays"), QStringLiteral("OrderOfPlay"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
-    return r;
+    return AddRecordWithID(ATournamentNode, QStringLiteral("OrderOfPlays"), QStringLiteral("OrderOfPlay"), AID);
 }
 
 TXMLNode *TFXMCXml::AddOrderOfPlayCourt(TXMLNode *ATournamentNode, int32_t AOOPID, int32_t ACourtID)
@@ -387,23 +371,17 @@ TXMLNode *TFXMCXml::AddOrderOfPlayCourt(TXMLNode *ATournamentNode, int32_t AOOPI
 
 TXMLNode *TFXMCXml::AddOrderOfPlayItem(TXMLNode *ATournamentNode, int32_t AID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("OrderOfPlayItems"), QStringLiteral("OrderOfPlayItem"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
-    return r;
+    return AddRecordWithID(ATournamentNode, QStringLiteral("OrderOfPlayItems"), QStringLiteral("OrderOfPlayItem"), AID);
 }
 
 TXMLNode *TFXMCXml::AddEventSchedule(TXMLNode *ATournamentNode, int32_t AID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("EventSchedules"), QStringLiteral("EventSchedules"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
-    return r;
+    return AddRecordWithID(ATournamentNode, QStringLiteral("EventSchedules"), QStringLiteral("EventSchedules"), AID);
 }
 
 TXMLNode *TFXMCXml::AddEventScheduleBlock(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventScheduleID)
 {
-    TXMLNode *r =
-        AddRecord(ATournamentNode, QStringLiteral("EventScheduleBlocks"), QStringLiteral("EventScheduleBlock"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("EventScheduleBlocks"), QStringLiteral("EventScheduleBlock"), AID);
     AddIntegerItem(r, QStringLiteral("EventScheduleID"), AEventScheduleID);
     return r;
 }
@@ -411,8 +389,7 @@ TXMLNode *TFXMCXml::AddEventScheduleBlock(TXMLNode *ATournamentNode, int32_t AID
 TXMLNode *TFXMCXml::AddLink(TXMLNode *ATournamentNode, int32_t AID, int32_t ADrawID, int32_t APosition,
                             const QString &AName)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Links"), QStringLiteral("Link"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Links"), QStringLiteral("Link"), AID);
     AddIntegerItem(r, QStringLiteral("DrawID"), ADrawID);
     AddIntegerItem(r, QStringLiteral("Position"), APosition);
     AddStringItem(r, QStringLiteral("Name"), AName);
@@ -421,8 +398,7 @@ TXMLNode *TFXMCXml::AddLink(TXMLNode *ATournamentNode, int32_t AID, int32_t ADra
 
 TXMLNode *TFXMCXml::AddMatch(TXMLNode *ATournamentNode, int32_t AID, int32_t ADrawID, int32_t APlanningID)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Matches"), QStringLiteral("Match"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Matches"), QStringLiteral("Match"), AID);
     AddIntegerItem(r, QStringLiteral("DrawID"), ADrawID);
     AddIntegerItem(r, QStringLiteral("PlanningID"), APlanningID);
     return r;
@@ -440,32 +416,28 @@ TXMLNode *TFXMCXml::AddSet(TXMLNode *AMatchNode, int32_t ATeam1Score, int32_t AT
 
 TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, const QString &AValue)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"), AID);
     AddStringItem(r, QStringLiteral("Value"), AValue, false);
     return r;
 }
 
 TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, int32_t AValue)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"), AID);
     AddIntegerItem(r, QStringLiteral("Value"), AValue);
     return r;
 }
 
 TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, bool AValue)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"), AID);
     AddBooleanItem(r, QStringLiteral("Value"), AValue);
     return r;
 }
 
 TXMLNode *TFXMCXml::AddSetting(TXMLNode *ATournamentNode, int32_t AID, double AValue)
 {
-    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"));
-    AddIntegerItem(r, QStringLiteral("ID"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Settings"), QStringLiteral("Setting"), AID);
     AddFloatItem(r, QStringLiteral("Value"), AValue);
     return r;
 }

@@ -125,6 +125,8 @@ private:
     // The kind's group under node (found or appended) and a new child
     // group in it.
     TXMLNode *AddRecord(TXMLNode *node, const QString &group, const QString &child);
+    // A record whose first item is its ID.
+    TXMLNode *AddRecordWithID(TXMLNode *node, const QString &group, const QString &child, int32_t id);
     TXMLNode *RequireActionNode() const;
     void ResetEnvelope();
 
