@@ -1,18 +1,18 @@
 // Sorting and filtering a match list of 10,000 matches of a generated
 // tournament (40 courts in 4 locations, 100 draws, five days).
 
-#include "model/court.h"
-#include "model/datetime.h"
-#include "model/draw.h"
-#include "model/entry.h"
-#include "model/event.h"
-#include "model/location.h"
-#include "model/match.h"
-#include "model/order_of_play.h"
-#include "model/order_of_play_item.h"
-#include "model/player.h"
-#include "model/tournament.h"
-#include "model/tournament_day.h"
+#include "model/schedule/court.h"
+#include "common/datetime.h"
+#include "model/draws/draw.h"
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/schedule/location.h"
+#include "model/draws/match.h"
+#include "model/schedule/order_of_play.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/people/player.h"
+#include "model/tournament/tournament.h"
+#include "model/schedule/tournament_day.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,15 @@
-# fx_library(NAME [AUTOMOC] LINKS ...)
-# One static library built from every .cpp of the calling folder.
+# fx_library(NAME [AUTOMOC] [RECURSE] LINKS ...)
+# One static library built from every .cpp of the calling folder (and of
+# its sub-folders with RECURSE).
 function(fx_library name)
-  cmake_parse_arguments(ARG "AUTOMOC" "" "LINKS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "" "LINKS" ${ARGN})
+  if(ARG_RECURSE)
+    set(_glob GLOB_RECURSE)
+  else()
+    set(_glob GLOB)
+  endif()
+  file(${_glob} _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(${_glob} _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.def)
   if(NOT _src)
     return()  # a folder whose code has not arrived yet
   endif()
@@ -15,16 +21,22 @@ function(fx_library name)
   endif()
 endfunction()
 
-# fx_test(NAME [GUI] LINKS ...)
-# One GoogleTest executable from every .cpp of the calling folder,
-# each test registered with CTest. GUI tests get a QApplication.
+# fx_test(NAME [GUI] [RECURSE] LINKS ...)
+# One GoogleTest executable from every .cpp of the calling folder (and of
+# its sub-folders with RECURSE), each test registered with CTest. GUI
+# tests get a QApplication.
 function(fx_test name)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "GUI;RECURSE" "" "LINKS" ${ARGN})
+  if(ARG_RECURSE)
+    set(_glob GLOB_RECURSE)
+  else()
+    set(_glob GLOB)
+  endif()
+  file(${_glob} _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
   endif()
-  add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp)
+  add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
   if(ARG_GUI)
     target_compile_definitions(${name} PRIVATE FX_TEST_GUI)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)

@@ -1,4 +1,4 @@
-#include "model/currency.h"
+#include "common/currency.h"
 
 #include <QString>
 #include <charconv>

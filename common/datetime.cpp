@@ -1,4 +1,4 @@
-#include "model/datetime.h"
+#include "common/datetime.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "model/text_compare.h"
+#include "common/text_compare.h"
 
 QChar AsciiUpper(QChar c)
 {

@@ -1,6 +1,6 @@
 #include "hostlink/fxmc_xml.h"
 
-#include "model/text_compare.h"
+#include "common/text_compare.h"
 #include "xml/simple_xml.h"
 
 #include <QHostAddress>

@@ -13,7 +13,7 @@
 // the child group, so that the caller can add the record's other items.
 
 #include "common/fx_error.h"
-#include "model/currency.h"
+#include "common/currency.h"
 #include "xml/dravo_xml.h"
 
 #include <QString>

@@ -1,13 +1,13 @@
 #include "hostlink/upload_records.h"
 
 #include "hostlink/fxmc_xml.h"
-#include "model/court.h"
-#include "model/draw.h"
-#include "model/match.h"
-#include "model/match_warning.h"
-#include "model/official.h"
-#include "model/payment.h"
-#include "model/player.h"
+#include "model/schedule/court.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/draws/match_warning.h"
+#include "model/people/official.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
 
 namespace {
 

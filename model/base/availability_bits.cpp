@@ -1,4 +1,4 @@
-#include "model/availability_bits.h"
+#include "model/base/availability_bits.h"
 
 namespace {
 bool InRange(int n)

@@ -1,6 +1,6 @@
-#include "model/date_texts.h"
+#include "model/base/date_texts.h"
 
-#include "model/currency.h"
+#include "common/currency.h"
 
 #include <QDate>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // locale (QLocale(), the system locale unless a default is set). A date
 // of 0 means "no date", a time of day of 0 "no time".
 
-#include "model/datetime.h"
+#include "common/datetime.h"
 
 #include <cstdint>
 

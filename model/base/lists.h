@@ -6,10 +6,10 @@
 // are shared with the host link's sender thread; no operation of a list
 // takes its own lock.
 
-#include "model/collections.h"
-#include "model/currency.h"
-#include "model/datetime.h"
-#include "model/fx_error.h"
+#include "model/base/collections.h"
+#include "common/currency.h"
+#include "common/datetime.h"
+#include "model/base/list_error.h"
 
 class TAvailability;
 class TClub;

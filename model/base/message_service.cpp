@@ -1,4 +1,4 @@
-#include "model/message_service.h"
+#include "model/base/message_service.h"
 
 #include <QDebug>
 

@@ -3,7 +3,7 @@
 // the tournament it belongs to. Small record kinds that only carry their ID
 // so far are declared with FX_SIMPLE_RECORD; each kind keeps its own header.
 
-#include "model/collections.h"
+#include "model/base/collections.h"
 
 class TTournament;
 

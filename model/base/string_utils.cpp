@@ -1,4 +1,4 @@
-#include "model/string_utils.h"
+#include "model/base/string_utils.h"
 
 #include <QChar>
 #include <QList>

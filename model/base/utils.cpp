@@ -1,4 +1,4 @@
-#include "model/utils.h"
+#include "model/base/utils.h"
 
 #include <QRandomGenerator>
 #include <QStandardPaths>

@@ -4,10 +4,10 @@
 // draw positions it holds; and its collection TEntries. The writers of the
 // players, the event and the rating section keep their entry lists in step.
 
-#include "model/datetime.h"
-#include "model/lists.h"
-#include "model/match_list.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 // TEntryFormItem: a question of the entry form, possibly with a fee.
 
-#include "model/currency.h"
-#include "model/record_base.h"
+#include "common/currency.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

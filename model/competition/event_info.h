@@ -2,7 +2,7 @@
 // TEventInfo: the figures of one event for the statistics report, and the
 // report collection TEventInfoList.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 #include <vector>

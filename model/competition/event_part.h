@@ -1,7 +1,7 @@
 #pragma once
 // TEventPart: a part of an event in the day plan, and its collection TEventParts.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TEvent;
 class TEventScheduleItem;

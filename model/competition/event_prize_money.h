@@ -1,6 +1,6 @@
 #pragma once
 // TEventPrizeMoney: the prize money of an event's final positions, and its collection TEventPrizeMoneys.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TEventPrizeMoney, TEventPrizeMoneys, -1)

@@ -2,7 +2,7 @@
 // TEventStatistic: match times per round (index 1 the final ... 10), and
 // the report collection TEventStatistics.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 #include <climits>

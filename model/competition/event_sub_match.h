@@ -1,6 +1,6 @@
 #pragma once
 // TEventSubMatch: a rubber of an event's team matches, and its collection TEventSubMatches.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TEventSubMatch, TEventSubMatches, -1)

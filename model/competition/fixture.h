@@ -1,6 +1,6 @@
 #pragma once
 // TFixture: a fixture, and its collection TFixtures.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TFixture, TFixtures, -1)

@@ -1,6 +1,6 @@
 #pragma once
 // TFixtureItem: a row of a fixture, and its collection TFixtureItems.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TFixtureItem, TFixtureItems, -1)

@@ -1,6 +1,6 @@
 #pragma once
 // TFixtureTemplateItem: a row of a fixture template, and its collection TFixtureTemplateItems.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TFixtureTemplateItem, TFixtureTemplateItems, -1)

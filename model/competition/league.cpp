@@ -1,11 +1,11 @@
-#include "model/league.h"
+#include "model/competition/league.h"
 
-#include "model/draw_format.h"
-#include "model/event.h"
-#include "model/list_sort.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/draws/draw_format.h"
+#include "model/competition/event.h"
+#include "model/base/list_sort.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 // ---------------------------------------------------------------------------
 // TLeague

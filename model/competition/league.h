@@ -3,10 +3,10 @@
 // judo the weight classes of one gender and age band); leagues can nest.
 // TLeagues is the tournament's collection of them.
 
-#include "model/color.h"
-#include "model/currency.h"
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/color.h"
+#include "common/currency.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

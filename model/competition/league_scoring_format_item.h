@@ -3,8 +3,8 @@
 // match type and the scoring format it is played with), its collection
 // TLeagueScoringFormatItems and the list TLeagueScoringFormatItemList.
 
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 class TLeagueScoringFormat;
 class TScoringFormat;

@@ -1,9 +1,9 @@
-#include "model/link.h"
+#include "model/competition/link.h"
 
-#include "model/draw.h"
-#include "model/match.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 #include <algorithm>
 

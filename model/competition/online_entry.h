@@ -1,7 +1,7 @@
 #pragma once
 // TOnlineEntry: an entry made online, and its collection TOnlineEntries.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TOnlineEntry {
 public:

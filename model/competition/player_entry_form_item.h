@@ -1,7 +1,7 @@
 #pragma once
 // TPlayerEntryFormItem: a player's answer to an entry-form question.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

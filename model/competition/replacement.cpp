@@ -1,7 +1,7 @@
-#include "model/replacement.h"
+#include "model/competition/replacement.h"
 
-#include "model/draw.h"
-#include "model/tournament.h"
+#include "model/draws/draw.h"
+#include "model/tournament/tournament.h"
 
 void TReplacement::SetDraw(TDraw *value)
 {

@@ -2,7 +2,7 @@
 // TReplacement: a replacement of a team player recorded for a draw, and
 // its collection TReplacements.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TDraw;
 

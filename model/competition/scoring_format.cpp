@@ -1,11 +1,11 @@
-#include "model/scoring_format.h"
+#include "model/competition/scoring_format.h"
 
-#include "model/league_scoring_format.h"
-#include "model/league_scoring_format_item.h"
-#include "model/event.h"
-#include "model/stage.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
+#include "model/competition/league_scoring_format.h"
+#include "model/competition/league_scoring_format_item.h"
+#include "model/competition/event.h"
+#include "model/competition/stage.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
 
 int SetTypeScore(int setType, int formatScore, int defaultScore)
 {

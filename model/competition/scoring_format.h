@@ -3,9 +3,9 @@
 // and of the last one, the winning score of each set), and the tournament's
 // collection TScoringFormats.
 
-#include "model/league_scoring_format_item.h"
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/competition/league_scoring_format_item.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 // TSeedingRule: a seeding rule, and its collection TSeedingRules.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TSeedingRule, TSeedingRules, -1)

@@ -1,6 +1,6 @@
 #pragma once
 // TSeedingRuleItem: a row of a seeding rule, and its collection TSeedingRuleItems.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TSeedingRuleItem, TSeedingRuleItems, -1)

@@ -1,13 +1,13 @@
-#include "model/stage.h"
+#include "model/competition/stage.h"
 
-#include "model/draw.h"
-#include "model/entry.h"
-#include "model/event.h"
-#include "model/list_sort.h"
-#include "model/match.h"
-#include "model/stage_entry.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/draws/draw.h"
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/base/list_sort.h"
+#include "model/draws/match.h"
+#include "model/competition/stage_entry.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 #include <algorithm>
 #include <set>

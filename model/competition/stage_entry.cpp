@@ -1,9 +1,9 @@
-#include "model/stage_entry.h"
+#include "model/competition/stage_entry.h"
 
-#include "model/entry.h"
-#include "model/stage.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/competition/entry.h"
+#include "model/competition/stage.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 #include <algorithm>
 

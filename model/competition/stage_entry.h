@@ -2,7 +2,7 @@
 // TStageEntry: an entry's admission to a stage (its status there, seeds and
 // chip), and its collection TStageEntries.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TWithDrawal: a withdrawal or retirement, and its collection TWithdrawals.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TWithDrawal {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // TCodeViolation: a code violation with its fine, and TCodeViolations.
 
-#include "model/currency.h"
-#include "model/record_base.h"
+#include "common/currency.h"
+#include "model/base/record_base.h"
 
 class TCodeViolation {
 public:

@@ -1,14 +1,14 @@
-#include "model/draw.h"
+#include "model/draws/draw.h"
 
-#include "model/draw_final_position.h"
-#include "model/draw_stats.h"
-#include "model/event.h"
-#include "model/link.h"
-#include "model/match.h"
-#include "model/replacement.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/draws/draw_final_position.h"
+#include "model/draws/draw_stats.h"
+#include "model/competition/event.h"
+#include "model/competition/link.h"
+#include "model/draws/match.h"
+#include "model/competition/replacement.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 // position); the structure queries and the derived round numbers, round
 // names and match numbers are in model/draw_structure.cpp.
 
-#include "model/datetime.h"
-#include "model/lists.h"
-#include "model/match_list.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 #include <memory>

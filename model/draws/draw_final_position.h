@@ -2,7 +2,7 @@
 // TDrawFinalPosition: an entry's final position range in a stage, and the
 // list of them that a draw owns.
 
-#include "model/collections.h"
+#include "model/base/collections.h"
 
 class TDrawFinalPosition {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // TDrawFormat: a draw format, and its collection TDrawFormats.
 
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 class TDrawFormat {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // TDrawFormatItem: a row of a draw format, and its collection TDrawFormatItems.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TDrawFormatItem, TDrawFormatItems, -1)

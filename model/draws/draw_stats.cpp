@@ -1,4 +1,4 @@
-#include "model/draw_stats.h"
+#include "model/draws/draw_stats.h"
 
 void TDrawStats::CalculateProgress()
 {

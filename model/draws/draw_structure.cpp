@@ -1,12 +1,12 @@
 // The structure derivations of a draw: entry-line lookups, round numbers,
 // round names, match numbers and the round questions.
 
-#include "model/draw_structure.h"
+#include "model/draws/draw_structure.h"
 
-#include "model/bye_tables.h"
-#include "model/draw.h"
-#include "model/match.h"
-#include "model/tournament.h"
+#include "model/draws/bye_tables.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
 
 #include <QHash>
 #include <QSet>

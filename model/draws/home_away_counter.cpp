@@ -1,7 +1,7 @@
-#include "model/home_away_counter.h"
+#include "model/draws/home_away_counter.h"
 
-#include "model/tournament.h"
-#include "model/tournament_day.h"
+#include "model/tournament/tournament.h"
+#include "model/schedule/tournament_day.h"
 
 void TDayHomeAwayCounters::Init(const QList<TDateTime> &timeList)
 {

@@ -7,10 +7,10 @@
 // their match lists, saves into the open batch or through OnSaveMatch, and
 // answers the structural queries the draws lean on.
 
-#include "model/lists.h"
-#include "model/match_list.h"
-#include "model/record_base.h"
-#include "model/score.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+#include "model/base/record_base.h"
+#include "model/draws/score.h"
 
 #include <QString>
 #include <memory>

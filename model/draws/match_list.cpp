@@ -1,10 +1,10 @@
-#include "model/match_list.h"
+#include "model/draws/match_list.h"
 
-#include "model/court.h"
-#include "model/date_texts.h"
-#include "model/draw.h"
-#include "model/event.h"
-#include "model/match.h"
+#include "model/schedule/court.h"
+#include "model/base/date_texts.h"
+#include "model/draws/draw.h"
+#include "model/competition/event.h"
+#include "model/draws/match.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 // a filter by planning half and source state, an HTML table and the
 // recursive lock of the lists shared with the sender thread.
 
-#include "model/lists.h"
+#include "model/base/lists.h"
 
 #include <QStringList>
 

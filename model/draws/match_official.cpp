@@ -1,8 +1,8 @@
-#include "model/match_official.h"
+#include "model/draws/match_official.h"
 
-#include "model/match.h"
-#include "model/official.h"
-#include "model/tournament.h"
+#include "model/draws/match.h"
+#include "model/people/official.h"
+#include "model/tournament/tournament.h"
 
 void TMatchOfficial::SetMatch(TMatch *value)
 {

@@ -3,7 +3,7 @@
 // collection TMatchOfficials. The assignment is in its match's and its
 // official's MatchOfficials lists exactly when it points to them.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TMatch;
 class TOfficial;

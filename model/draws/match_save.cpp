@@ -1,21 +1,21 @@
 // TMatch: the clear family, saving and deleting.
 
-#include "model/match.h"
+#include "model/draws/match.h"
 
-#include "model/classify_batch.h"
-#include "model/code_violation.h"
-#include "model/court.h"
-#include "model/draw.h"
-#include "model/entry.h"
-#include "model/event.h"
-#include "model/match_official.h"
-#include "model/match_warning.h"
-#include "model/message_match.h"
-#include "model/order_of_play_item.h"
-#include "model/sub_match.h"
-#include "model/tournament.h"
-#include "model/tournament_schedule.h"
-#include "model/transaction.h"
+#include "model/tournament/classify_batch.h"
+#include "model/draws/code_violation.h"
+#include "model/schedule/court.h"
+#include "model/draws/draw.h"
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/draws/match_official.h"
+#include "model/draws/match_warning.h"
+#include "model/tournament/message_match.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/draws/sub_match.h"
+#include "model/tournament/tournament.h"
+#include "model/schedule/tournament_schedule.h"
+#include "model/tournament/transaction.h"
 
 #include <unordered_set>
 #include <vector>

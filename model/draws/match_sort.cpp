@@ -2,19 +2,19 @@
 // chains of each sort. All sorts use the one quicksort of the match and
 // player lists.
 
-#include "model/match_list.h"
+#include "model/draws/match_list.h"
 
-#include "model/court.h"
-#include "model/draw.h"
-#include "model/event.h"
-#include "model/list_sort.h"
-#include "model/location.h"
-#include "model/match.h"
-#include "model/order_of_play_item.h"
-#include "model/stage.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
-#include "model/utils.h"
+#include "model/schedule/court.h"
+#include "model/draws/draw.h"
+#include "model/competition/event.h"
+#include "model/base/list_sort.h"
+#include "model/schedule/location.h"
+#include "model/draws/match.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/competition/stage.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
+#include "model/base/utils.h"
 
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "model/match_warning.h"
+#include "model/draws/match_warning.h"
 
-#include "model/match.h"
-#include "model/player.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/draws/match.h"
+#include "model/people/player.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 void TMatchWarning::Save()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // TMatchWarning: a player warned for a match, and TMatchWarnings.
 
-#include "model/datetime.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

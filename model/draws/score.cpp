@@ -1,4 +1,4 @@
-#include "model/score.h"
+#include "model/draws/score.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "model/score_rules.h"
+#include "model/draws/score_rules.h"
 
-#include "model/scoring_format.h"
-#include "model/tournament.h"
+#include "model/competition/scoring_format.h"
+#include "model/tournament/tournament.h"
 
 #include <algorithm>
 

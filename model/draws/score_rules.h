@@ -6,8 +6,8 @@
 // A null format stands for the tournament's number of sets, set type 0 and
 // its usual winning score.
 
-#include "model/draw_stats.h"
-#include "model/score.h"
+#include "model/draws/draw_stats.h"
+#include "model/draws/score.h"
 
 class TScoringFormat;
 

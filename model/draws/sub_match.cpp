@@ -1,10 +1,10 @@
-#include "model/sub_match.h"
+#include "model/draws/sub_match.h"
 
-#include "model/court.h"
-#include "model/match.h"
-#include "model/order_of_play_item.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/schedule/court.h"
+#include "model/draws/match.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 void TSubMatch::ShowWomenFirst()
 {

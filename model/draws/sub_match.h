@@ -1,7 +1,7 @@
 #pragma once
 // TSubMatch: a rubber of a team match, and its collection TSubMatches.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TMatch;
 class TCourt;

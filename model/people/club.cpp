@@ -1,16 +1,16 @@
-#include "model/club.h"
+#include "model/people/club.h"
 
-#include "model/district.h"
-#include "model/entry.h"
-#include "model/event.h"
-#include "model/event_schedule.h"
-#include "model/event_schedule_block.h"
-#include "model/official.h"
-#include "model/payment.h"
-#include "model/player.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/people/district.h"
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/people/official.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 void TClub::SetDistrict(TDistrict *value)
 {

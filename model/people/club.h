@@ -4,10 +4,10 @@
 // club (kept by TPlayer::SetClub); a club is in its district's Clubs list
 // exactly when its District is that district.
 
-#include "model/currency.h"
-#include "model/home_away_counter.h"
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "common/currency.h"
+#include "model/draws/home_away_counter.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 #include <array>

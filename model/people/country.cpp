@@ -1,11 +1,11 @@
-#include "model/country.h"
+#include "model/people/country.h"
 
-#include "model/club.h"
-#include "model/country_table.h"
-#include "model/official.h"
-#include "model/player.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
+#include "model/people/club.h"
+#include "model/vocabulary/country_table.h"
+#include "model/people/official.h"
+#include "model/people/player.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
 
 void TCountries::SetItem(int index, const TCountry &value)
 {

@@ -4,7 +4,7 @@
 // CurrentTournament->Countries by InitCountries each time a tournament is
 // loaded, so that the host only sends a country's DravoCode.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "model/district.h"
+#include "model/people/district.h"
 
-#include "model/club.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
+#include "model/people/club.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
 
 QString TDistrict::DisplayName() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 // TDistrict: a district that groups clubs, and its collection TDistricts.
 
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

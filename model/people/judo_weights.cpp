@@ -1,10 +1,10 @@
 // The judo weigh-in's choice of weight, league and weight class of a
 // player. None of these changes the model.
 
-#include "model/event.h"
-#include "model/league.h"
-#include "model/player.h"
-#include "model/tournament.h"
+#include "model/competition/event.h"
+#include "model/competition/league.h"
+#include "model/people/player.h"
+#include "model/tournament/tournament.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "model/official.h"
+#include "model/people/official.h"
 
-#include "model/person_names.h"
+#include "model/people/person_names.h"
 
-#include "model/match.h"
-#include "model/match_official.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
+#include "model/draws/match.h"
+#include "model/draws/match_official.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
 
 TOfficial::TOfficial() : FEndDate(Today()), FStartDate(Today())
 {

@@ -1,10 +1,10 @@
 #pragma once
 // TOfficial: an official (umpire, referee), and its collection TOfficials.
 
-#include "model/datetime.h"
-#include "model/lists.h"
-#include "model/match_list.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "model/official_function.h"
+#include "model/people/official_function.h"
 
-#include "model/match_official.h"
-#include "model/tournament.h"
+#include "model/draws/match_official.h"
+#include "model/tournament/tournament.h"
 
 void TOfficialfunction::Save()
 {

@@ -2,7 +2,7 @@
 // TOfficialfunction: a function an official can have in a match, and its
 // collection TOfficialFunctions.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

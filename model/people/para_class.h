@@ -1,6 +1,6 @@
 #pragma once
 // TParaClass: a para-sport class, and its collection TParaClasses.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TParaClass, TParaClasses, -1)

@@ -1,9 +1,9 @@
 #pragma once
 // TPayment: a payment of a player or club, and TPayments.
 
-#include "model/currency.h"
-#include "model/datetime.h"
-#include "model/record_base.h"
+#include "common/currency.h"
+#include "common/datetime.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

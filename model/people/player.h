@@ -10,13 +10,13 @@
 // keeps the clubs' Players and Teams lists in step and is written only
 // through SetClub.
 
-#include "model/collections.h"
-#include "model/currency.h"
-#include "model/datetime.h"
-#include "model/first_match.h"
-#include "model/lists.h"
-#include "model/picture_data.h"
-#include "model/record_base.h"
+#include "model/base/collections.h"
+#include "common/currency.h"
+#include "common/datetime.h"
+#include "model/competition/first_match.h"
+#include "model/base/lists.h"
+#include "model/base/picture_data.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 #include <memory>
@@ -54,7 +54,7 @@ public:
     TDateTime DateOfBirth = 0;
 
 #define FX_PLAYER_FIELD(Type, Field) Type Field{};
-#include "model/player_fields.def"
+#include "model/people/player_fields.def"
 #undef FX_PLAYER_FIELD
 
     // Lists of the player; they point to records owned by the tournament.

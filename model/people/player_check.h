@@ -2,7 +2,7 @@
 // TPlayerCheck: a check remark on a player (no ID, never saved), and the
 // report collection TPlayerCheckList.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

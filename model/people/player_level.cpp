@@ -1,9 +1,9 @@
-#include "model/player_level.h"
+#include "model/people/player_level.h"
 
-#include "model/event.h"
-#include "model/league.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
+#include "model/competition/event.h"
+#include "model/competition/league.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
 
 void TPlayerLevel::Save()
 {

@@ -2,7 +2,7 @@
 // TPlayerLevel: a playing level of a level type, and its collection
 // TPlayerLevels.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

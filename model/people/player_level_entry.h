@@ -1,7 +1,7 @@
 #pragma once
 // TPlayerLevelEntry: a player's level by kind, and its collection TPlayerLevelEntries.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TPlayerLevelEntry {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // TPlayerPrizeMoney: the prize money of a player, and its collection TPlayerPrizeMoneys.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TPlayerPrizeMoney {
 public:

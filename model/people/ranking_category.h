@@ -1,6 +1,6 @@
 #pragma once
 // TRankingCategory: a ranking list, and its collection TRankingCategories.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TRankingCategory, TRankingCategories, -1)

@@ -1,7 +1,7 @@
 #pragma once
 // TRankingEntry: a player's rank in a ranking list, and its collection TRankingEntries.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TRankingEntry {
 public:

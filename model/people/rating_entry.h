@@ -1,7 +1,7 @@
 #pragma once
 // TRatingEntry: a player's rating by kind, and its collection TRatingEntries.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TRatingEntry {
 public:

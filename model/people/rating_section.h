@@ -1,8 +1,8 @@
 #pragma once
 // TRatingSection: a band of an event's entries by rating, and its collection TRatingSections.
 
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 class TRatingSection {
 public:

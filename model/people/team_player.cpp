@@ -1,10 +1,10 @@
-#include "model/team_player.h"
+#include "model/people/team_player.h"
 
-#include "model/entry.h"
-#include "model/match.h"
-#include "model/player.h"
-#include "model/sub_match.h"
-#include "model/tournament.h"
+#include "model/competition/entry.h"
+#include "model/draws/match.h"
+#include "model/people/player.h"
+#include "model/draws/sub_match.h"
+#include "model/tournament/tournament.h"
 
 void TTeamPlayer::SetPlayer(TPlayer *value)
 {

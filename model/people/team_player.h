@@ -3,8 +3,8 @@
 // membership is in the TeamPlayers list of its person and of its team
 // exactly when it points to them.
 
-#include "model/datetime.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "model/availability.h"
+#include "model/schedule/availability.h"
 
-#include "model/tournament.h"
-#include "model/tournament_day.h"
-#include "model/tournament_time.h"
-#include "model/transaction.h"
+#include "model/tournament/tournament.h"
+#include "model/schedule/tournament_day.h"
+#include "model/schedule/tournament_time.h"
+#include "model/tournament/transaction.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
-#include "model/court.h"
+#include "model/schedule/court.h"
 
-#include "model/availability.h"
-#include "model/daily_match_data.h"
-#include "model/draw.h"
-#include "model/location.h"
-#include "model/location_capacity.h"
-#include "model/match.h"
-#include "model/order_of_play.h"
-#include "model/sub_match.h"
-#include "model/text_compare.h"
-#include "model/tournament.h"
-#include "model/tournament_day.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/daily_match_data.h"
+#include "model/draws/draw.h"
+#include "model/schedule/location.h"
+#include "model/schedule/location_capacity.h"
+#include "model/draws/match.h"
+#include "model/schedule/order_of_play.h"
+#include "model/draws/sub_match.h"
+#include "common/text_compare.h"
+#include "model/tournament/tournament.h"
+#include "model/schedule/tournament_day.h"
 
 #include <QPoint>
 

@@ -4,11 +4,11 @@
 // matches planned on it (kept by TMatch::SetCourt), its availability per
 // tournament day and its order in court lists.
 
-#include "model/availability_bits.h"
-#include "model/datetime.h"
-#include "model/lists.h"
-#include "model/match_list.h"
-#include "model/record_base.h"
+#include "model/base/availability_bits.h"
+#include "common/datetime.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+#include "model/base/record_base.h"
 
 #include <QRect>
 #include <QString>

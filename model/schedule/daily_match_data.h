@@ -2,8 +2,8 @@
 // TDailyMatchData: the match figures of one court on one day, and the
 // report collection TDailyMatchDatas.
 
-#include "model/datetime.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/record_base.h"
 
 class TTournamentDay;
 class TCourt;

@@ -1,7 +1,7 @@
 #pragma once
 // TEventSchedule: the day plan of events, and its collection TEventSchedules.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TTournamentDay;
 

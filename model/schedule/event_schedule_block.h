@@ -1,8 +1,8 @@
 #pragma once
 // TEventScheduleBlock: a block of the day plan, and its collection TEventScheduleBlocks.
 
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 class TEventSchedule;
 

@@ -1,8 +1,8 @@
 #pragma once
 // TEventScheduleItem: a start time of the day plan, and its collection TEventScheduleItems.
 
-#include "model/datetime.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/record_base.h"
 
 class TEventScheduleBlock;
 

@@ -1,9 +1,9 @@
 #pragma once
 // TLocation: a venue with courts, and its collection TLocations.
 
-#include "model/lists.h"
-#include "model/match_list.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // TLocationCapacity: the courts of a location in a time slot, and its
 // collection TLocationCapacities.
 
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 class TLocation;
 class TTournamenttime;

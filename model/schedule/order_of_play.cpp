@@ -1,8 +1,8 @@
-#include "model/order_of_play.h"
+#include "model/schedule/order_of_play.h"
 
-#include "model/order_of_play_item.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 void TOrderOfPlay::Save()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // TOrderOfPlay: the order of play of one tournament day, and TOrderOfPlays.
 
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 class TCourt;
 class TTournamentDay;

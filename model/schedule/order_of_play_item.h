@@ -2,7 +2,7 @@
 // TOrderOfPlayItem: one cell of an order of play (round x 1000 + court ID),
 // and TOrderOfPlayItems.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TOrderOfPlay;
 class TMatch;

@@ -1,7 +1,7 @@
-#include "model/tournament_day.h"
+#include "model/schedule/tournament_day.h"
 
-#include "model/location_capacity.h"
-#include "model/tournament.h"
+#include "model/schedule/location_capacity.h"
+#include "model/tournament/tournament.h"
 
 TTournamenttime *TTournamentDay::AddTime(TDateTime aTime)
 {

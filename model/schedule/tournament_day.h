@@ -2,10 +2,10 @@
 // TTournamentDay: a playing day of the tournament with its time slots, and
 // TTournamentDays.
 
-#include "model/collections.h"
-#include "model/datetime.h"
-#include "model/record_base.h"
-#include "model/tournament_time.h"
+#include "model/base/collections.h"
+#include "common/datetime.h"
+#include "model/base/record_base.h"
+#include "model/schedule/tournament_time.h"
 
 class TTournamentDay {
 public:

@@ -1,8 +1,8 @@
-#include "model/tournament_schedule.h"
+#include "model/schedule/tournament_schedule.h"
 
-#include "model/match.h"
-#include "model/tournament.h"
-#include "model/transaction.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/transaction.h"
 
 void TTournamentSchedule::Delete()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // TTournamentSchedule: a schedule record of a match, and its collection TTourmamentSchedules.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TMatch;
 

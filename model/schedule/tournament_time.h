@@ -2,8 +2,8 @@
 // TTournamenttime: one time slot of a tournament day, with the counters of
 // the court capacity calculation and its capacity records per location.
 
-#include "model/datetime.h"
-#include "model/lists.h"
+#include "common/datetime.h"
+#include "model/base/lists.h"
 
 class TLocation;
 class TLocationCapacity;

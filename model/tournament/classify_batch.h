@@ -3,7 +3,7 @@
 // change; the matches wait in MatchListSave and are classified together
 // when the outermost level commits.
 
-#include "model/match_list.h"
+#include "model/draws/match_list.h"
 
 class TClassifyBatch {
 public:

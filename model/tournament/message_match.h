@@ -1,6 +1,6 @@
 #pragma once
 // TMessageMatch: the link of a tournament message to a match, and its collection TMessageMatches.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TMessageMatch, TMessageMatches, -1)

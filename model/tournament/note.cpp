@@ -1,6 +1,6 @@
-#include "model/note.h"
+#include "model/tournament/note.h"
 
-#include "model/tournament.h"
+#include "model/tournament/tournament.h"
 
 void TNote::Save()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // TNote: a note (on a player), and its collection TNotes.
 
-#include "model/datetime.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -3,14 +3,14 @@
 // slot's court capacity is computed from the courts' availability (or the
 // locations' capacities) and the planned matches.
 
-#include "model/court.h"
-#include "model/draw.h"
-#include "model/location.h"
-#include "model/location_capacity.h"
-#include "model/match.h"
-#include "model/tournament.h"
-#include "model/tournament_day.h"
-#include "model/tournament_time.h"
+#include "model/schedule/court.h"
+#include "model/draws/draw.h"
+#include "model/schedule/location.h"
+#include "model/schedule/location_capacity.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "model/schedule/tournament_day.h"
+#include "model/schedule/tournament_time.h"
 
 #include <QPoint>
 

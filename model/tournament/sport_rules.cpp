@@ -2,11 +2,11 @@
 // (points word, number of sets, usual winning score, the standing rules a
 // pool offers in order and the statistic columns of pool and Swiss tables).
 
-#include "model/tournament.h"
+#include "model/tournament/tournament.h"
 
-#include "model/message_service.h"
-#include "model/rule.h"
-#include "model/stat.h"
+#include "model/base/message_service.h"
+#include "model/vocabulary/rule.h"
+#include "model/vocabulary/stat.h"
 
 #include <initializer_list>
 #include <utility>

@@ -10,11 +10,11 @@
 // The collections are declared from model/tournament_collections.def and
 // the per-kind save and delete events from model/tournament_events.def.
 
-#include "model/currency.h"
-#include "model/datetime.h"
-#include "model/lists.h"
-#include "model/match_list.h"
-#include "model/picture_data.h"
+#include "common/currency.h"
+#include "common/datetime.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+#include "model/base/picture_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,12 +25,12 @@
 #define FX_COLLECTION(Name, Type) class Type;
 #define FX_REPORT_COLLECTION(Name, Type) class Type;
 #define FX_VOCABULARY(Name, Type) class Type;
-#include "model/tournament_collections.def"
+#include "model/tournament/tournament_collections.def"
 #undef FX_COLLECTION
 #undef FX_REPORT_COLLECTION
 #undef FX_VOCABULARY
 #define FX_RECORD_EVENTS(Kind, Type) class Type;
-#include "model/tournament_events.def"
+#include "model/tournament/tournament_events.def"
 #undef FX_RECORD_EVENTS
 
 class QPoint;
@@ -69,7 +69,7 @@ public:
 #define FX_COLLECTION(Name, Type) std::unique_ptr<Type> Name;
 #define FX_REPORT_COLLECTION(Name, Type) std::unique_ptr<Type> Name;
 #define FX_VOCABULARY(Name, Type) std::unique_ptr<Type> Name;
-#include "model/tournament_collections.def"
+#include "model/tournament/tournament_collections.def"
 #undef FX_COLLECTION
 #undef FX_REPORT_COLLECTION
 #undef FX_VOCABULARY
@@ -256,7 +256,7 @@ public:
 #define FX_RECORD_EVENTS(Kind, Type)                                         \
     std::function<void(Type *)> OnSave##Kind;                                \
     std::function<void(Type *)> OnDelete##Kind;
-#include "model/tournament_events.def"
+#include "model/tournament/tournament_events.def"
 #undef FX_RECORD_EVENTS
     std::function<void(TMatchList *)> OnSaveMatchList;
     std::function<void(int actionGroup, int action, const QString &log, int data)> OnSaveTournamentLog;

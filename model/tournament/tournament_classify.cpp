@@ -1,9 +1,9 @@
 // Classification of matches into the tournament's finished, scheduled and
 // unscheduled lists and their filtered twins, and the classify batch.
 
-#include "model/classify_batch.h"
-#include "model/match.h"
-#include "model/tournament.h"
+#include "model/tournament/classify_batch.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TTournamentFile: a file of the tournament, and its collection TTournamentFiles.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 FX_SIMPLE_RECORD(TTournamentFile, TTournamentFiles, -1)

@@ -2,9 +2,9 @@
 // TTournamentInformation: information records of the tournament (type 1
 // the tournament, 2 men, 3 women), and TTournamentInformations.
 
-#include "model/datetime.h"
-#include "model/lists.h"
-#include "model/record_base.h"
+#include "common/datetime.h"
+#include "model/base/lists.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TTournamentMessage: a message to a player, and its collection TTournamentMessages.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 class TPlayer;
 

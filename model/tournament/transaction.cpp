@@ -1,7 +1,7 @@
-#include "model/transaction.h"
+#include "model/tournament/transaction.h"
 
-#include "model/message_service.h"
-#include "model/tournament.h"
+#include "model/base/message_service.h"
+#include "model/tournament/tournament.h"
 
 void TDravoTransaction::BeginTransaction()
 {
@@ -80,7 +80,7 @@ void TDravoTransaction::ClearLists()
 {
 #define FX_DELETE_LIST(Name) Name.clear();
 #define FX_SAVE_LIST(Name, ListType) Name.Clear();
-#include "model/transaction_lists.def"
+#include "model/tournament/transaction_lists.def"
 #undef FX_DELETE_LIST
 #undef FX_SAVE_LIST
 }

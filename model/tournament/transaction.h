@@ -6,8 +6,8 @@
 // handler delivers the collected changes and empties the lists; the batch
 // itself never empties them and names every list left filled.
 
-#include "model/lists.h"
-#include "model/match_list.h"
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
 
 #include <algorithm>
 #include <vector>
@@ -52,7 +52,7 @@ public:
 
 #define FX_DELETE_LIST(Name) std::vector<int> Name;
 #define FX_SAVE_LIST(Name, ListType) ListType Name;
-#include "model/transaction_lists.def"
+#include "model/tournament/transaction_lists.def"
 #undef FX_DELETE_LIST
 #undef FX_SAVE_LIST
 

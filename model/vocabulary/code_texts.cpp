@@ -1,6 +1,6 @@
-#include "model/code_texts.h"
+#include "model/vocabulary/code_texts.h"
 
-#include "model/currency.h"
+#include "common/currency.h"
 
 #include <QCoreApplication>
 #include <QLocale>

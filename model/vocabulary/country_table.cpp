@@ -1,4 +1,4 @@
-#include "model/country_table.h"
+#include "model/vocabulary/country_table.h"
 
 namespace {
 

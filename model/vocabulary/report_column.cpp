@@ -1,4 +1,4 @@
-#include "model/report_column.h"
+#include "model/vocabulary/report_column.h"
 
 void TReportColumns::InitEntryColumns()
 {

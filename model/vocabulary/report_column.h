@@ -1,7 +1,7 @@
 #pragma once
 // TReportColumn: a column of a report list, and TReportColumns.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

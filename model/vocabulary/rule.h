@@ -1,7 +1,7 @@
 #pragma once
 // TRule: a standing rule of the pools, and the vocabulary TRules.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TStat: a statistic column of pool tables, and the vocabulary TStats.
 
-#include "model/record_base.h"
+#include "model/base/record_base.h"
 
 #include <QString>
 

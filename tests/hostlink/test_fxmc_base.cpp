@@ -5,8 +5,8 @@
 #include "hostlink/fxmc_base.h"
 #include "hostlink/fxmc_xml.h"
 #include "hostlink/upload_records.h"
-#include "model/match.h"
-#include "model/payment.h"
+#include "model/draws/match.h"
+#include "model/people/payment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,9 +11,9 @@
 // number and the four references (Source1, Source2, WinnerTo, LoserTo).
 // AddCells takes any structure as planning numbers (0 = none).
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/draw_structure.h"
+#include "model/draws/draw_structure.h"
 
 #include <QHash>
 

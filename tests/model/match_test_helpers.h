@@ -2,10 +2,10 @@
 // Small structures for the match record, court and batch tests: a
 // knock-out of four lines and a round-robin pool, wired by hand.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/entry.h"
-#include "model/message_service.h"
+#include "model/competition/entry.h"
+#include "model/base/message_service.h"
 
 #include <QStringList>
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "hostlink/fxmc_frame.h"
 #include "hostlink/fxmc_xml.h"
-#include "model/datetime.h"
-#include "model/text_compare.h"
+#include "common/datetime.h"
+#include "common/text_compare.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>

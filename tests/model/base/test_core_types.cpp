@@ -1,7 +1,7 @@
-#include "model/collections.h"
-#include "model/currency.h"
-#include "model/datetime.h"
-#include "model/text_compare.h"
+#include "model/base/collections.h"
+#include "common/currency.h"
+#include "common/datetime.h"
+#include "common/text_compare.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "model/availability_bits.h"
-#include "model/bits.h"
-#include "model/utils.h"
+#include "model/base/availability_bits.h"
+#include "model/base/bits.h"
+#include "model/base/utils.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -10,7 +10,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
-#include "text_test_helpers.h"
+#include "model/text_test_helpers.h"
 
 TEST(Bits, TestAndSetWrapAt32)
 {

@@ -1,5 +1,5 @@
-#include "model/currency.h"
-#include "model/date_texts.h"
+#include "common/currency.h"
+#include "model/base/date_texts.h"
 
 #include <QDate>
 #include <QLocale>
@@ -7,7 +7,7 @@
 #include <QTime>
 #include <gtest/gtest.h>
 
-#include "text_test_helpers.h"
+#include "model/text_test_helpers.h"
 
 namespace {
 // Sets both display styles for one test and restores them.

@@ -1,9 +1,9 @@
-#include "model/string_utils.h"
+#include "model/base/string_utils.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "text_test_helpers.h"
+#include "model/text_test_helpers.h"
 #include <vector>
 
 TEST(ProperCase, Table)

@@ -1,12 +1,12 @@
 // Entries: list-keeping writers, save and delete, stage entries, the order
 // of partners, moving and copying, completeness and the finders.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/message_service.h"
-#include "model/rating_section.h"
-#include "model/stage_entry.h"
-#include "model/transaction.h"
+#include "model/base/message_service.h"
+#include "model/people/rating_section.h"
+#include "model/competition/stage_entry.h"
+#include "model/tournament/transaction.h"
 
 namespace {
 

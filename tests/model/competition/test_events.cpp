@@ -1,17 +1,17 @@
 // Events: list-keeping setters, names and codes, birth-date limits, player
 // checks, stages, status, persistence and the collection's look-ups and sort.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/availability.h"
-#include "model/draw_format.h"
-#include "model/event_part.h"
-#include "model/event_schedule.h"
-#include "model/event_schedule_block.h"
-#include "model/event_schedule_item.h"
-#include "model/league_scoring_format.h"
-#include "model/stage_entry.h"
-#include "model/tournament_information.h"
+#include "model/schedule/availability.h"
+#include "model/draws/draw_format.h"
+#include "model/competition/event_part.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/schedule/event_schedule_item.h"
+#include "model/competition/league_scoring_format.h"
+#include "model/competition/stage_entry.h"
+#include "model/tournament/tournament_information.h"
 
 #include <QStringList>
 

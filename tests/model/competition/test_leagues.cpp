@@ -1,8 +1,8 @@
 // Leagues: list-keeping setters, deletion, look-ups, orders.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/draw_format.h"
+#include "model/draws/draw_format.h"
 
 namespace {
 

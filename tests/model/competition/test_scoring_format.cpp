@@ -1,11 +1,11 @@
 // Scoring formats: defaults from the sport, set types and winning scores,
 // the default format, and league scoring formats with their lines.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/league_scoring_format.h"
-#include "model/league_scoring_format_item.h"
-#include "model/scoring_format.h"
+#include "model/competition/league_scoring_format.h"
+#include "model/competition/league_scoring_format_item.h"
+#include "model/competition/scoring_format.h"
 
 class ScoringFormatTest : public ModelTest {};
 

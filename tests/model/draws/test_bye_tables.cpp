@@ -1,4 +1,4 @@
-#include "model/bye_tables.h"
+#include "model/draws/bye_tables.h"
 
 #include <gtest/gtest.h>
 

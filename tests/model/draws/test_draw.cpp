@@ -1,13 +1,13 @@
 // The draw record: creation, lookups, the status report of Add and Delete,
 // deletion with its dependants through the batch or the event, clearing.
 
-#include "draw_fixture.h"
+#include "model/draw_fixture.h"
 
-#include "model/draw_final_position.h"
-#include "model/draw_stats.h"
-#include "model/link.h"
-#include "model/replacement.h"
-#include "model/transaction.h"
+#include "model/draws/draw_final_position.h"
+#include "model/draws/draw_stats.h"
+#include "model/competition/link.h"
+#include "model/competition/replacement.h"
+#include "model/tournament/transaction.h"
 
 namespace {
 

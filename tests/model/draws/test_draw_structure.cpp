@@ -1,7 +1,7 @@
 // Draw structure: planning numbers, entry lines, round numbers, pool round
 // scheduling, round names of every kind, match numbers and round questions.
 
-#include "draw_fixture.h"
+#include "model/draw_fixture.h"
 
 #include <map>
 #include <set>

@@ -1,9 +1,9 @@
 // The match list: finders, index errors, filters, the random order, the
 // HTML table and the lock.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/link.h"
+#include "model/competition/link.h"
 
 #include <QLocale>
 #include <QStringList>

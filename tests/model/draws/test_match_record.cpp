@@ -2,18 +2,18 @@
 // saving with the change-detection text, the clear family, deleting and the
 // structural queries.
 
-#include "match_test_helpers.h"
+#include "model/match_test_helpers.h"
 
-#include "model/code_violation.h"
-#include "model/entry_stats.h"
-#include "model/link.h"
-#include "model/match_warning.h"
-#include "model/order_of_play_item.h"
-#include "model/sub_match.h"
-#include "model/tournament_day.h"
-#include "model/tournament_schedule.h"
-#include "model/stage.h"
-#include "model/transaction.h"
+#include "model/draws/code_violation.h"
+#include "model/draws/entry_stats.h"
+#include "model/competition/link.h"
+#include "model/draws/match_warning.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/draws/sub_match.h"
+#include "model/schedule/tournament_day.h"
+#include "model/schedule/tournament_schedule.h"
+#include "model/competition/stage.h"
+#include "model/tournament/transaction.h"
 
 namespace {
 

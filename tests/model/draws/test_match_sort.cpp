@@ -1,9 +1,9 @@
 // The sort orders of the match list: each order's key chain, its direction
 // and the ties the quicksort leaves.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/list_sort.h"
+#include "model/base/list_sort.h"
 
 #include <functional>
 #include <random>

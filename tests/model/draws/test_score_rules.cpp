@@ -2,10 +2,10 @@
 // statistics scores, winners from scores and the event status of draw
 // statistics.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/score_rules.h"
-#include "model/scoring_format.h"
+#include "model/draws/score_rules.h"
+#include "model/competition/scoring_format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "model/country.h"
-#include "model/player.h"
+#include "model/people/country.h"
+#include "model/people/player.h"
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
 class CountriesTest : public ModelTest {
 protected:

@@ -1,6 +1,6 @@
 // The judo weigh-in's choice of weight, league and weight class.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
 #include <cmath>
 #include <limits>

@@ -1,14 +1,14 @@
-#include "model/club.h"
-#include "model/payment.h"
-#include "model/player.h"
-#include "model/player_utr.h"
-#include "model/player_wtn.h"
-#include "model/sub_match.h"
-#include "model/team_player.h"
-#include "model/tournament_information.h"
-#include "model/tournament_message.h"
+#include "model/people/club.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
+#include "model/people/player_utr.h"
+#include "model/people/player_wtn.h"
+#include "model/draws/sub_match.h"
+#include "model/people/team_player.h"
+#include "model/tournament/tournament_information.h"
+#include "model/tournament/tournament_message.h"
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
 #include <QDate>
 #include <QDir>

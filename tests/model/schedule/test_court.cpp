@@ -1,12 +1,12 @@
 // Courts: full name, look-ups, availability, sort, moving up and down, and
 // deleting a court that other records still name.
 
-#include "match_test_helpers.h"
+#include "model/match_test_helpers.h"
 
-#include "model/availability.h"
-#include "model/order_of_play.h"
-#include "model/sub_match.h"
-#include "model/tournament_day.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/order_of_play.h"
+#include "model/draws/sub_match.h"
+#include "model/schedule/tournament_day.h"
 
 namespace {
 

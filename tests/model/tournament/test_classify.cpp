@@ -2,9 +2,9 @@
 // lists and their filtered twins, the events in order, the filters and the
 // classify batch.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/classify_batch.h"
+#include "model/tournament/classify_batch.h"
 
 namespace {
 

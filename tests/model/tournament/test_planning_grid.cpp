@@ -1,12 +1,12 @@
 // The planning grid: placing date-times among the days and their slots,
 // and the court capacity per slot in the three capacity modes.
 
-#include "match_test_helpers.h"
+#include "model/match_test_helpers.h"
 
-#include "model/availability.h"
-#include "model/location_capacity.h"
-#include "model/tournament_day.h"
-#include "model/tournament_time.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/location_capacity.h"
+#include "model/schedule/tournament_day.h"
+#include "model/schedule/tournament_time.h"
 
 #include <QPoint>
 

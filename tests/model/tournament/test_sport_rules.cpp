@@ -1,11 +1,11 @@
 // InitSport per sport and tournament type, its captions, the "Sport not
 // initialized" message and the StandingRules order.
 
-#include "model_fixture.h"
+#include "model/model_fixture.h"
 
-#include "model/message_service.h"
-#include "model/rule.h"
-#include "model/stat.h"
+#include "model/base/message_service.h"
+#include "model/vocabulary/rule.h"
+#include "model/vocabulary/stat.h"
 
 #include <vector>
 

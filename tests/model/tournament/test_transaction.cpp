@@ -2,11 +2,11 @@
 // that take records off their save lists, the commit event and the report
 // of the lists left filled.
 
-#include "match_test_helpers.h"
+#include "model/match_test_helpers.h"
 
-#include "model/order_of_play_item.h"
-#include "model/sub_match.h"
-#include "model/transaction.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/draws/sub_match.h"
+#include "model/tournament/transaction.h"
 
 namespace {
 

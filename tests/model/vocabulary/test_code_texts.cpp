@@ -1,11 +1,11 @@
-#include "model/code_texts.h"
+#include "model/vocabulary/code_texts.h"
 
 #include <QLocale>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "text_test_helpers.h"
+#include "model/text_test_helpers.h"
 
 namespace {
 struct CodeCase {
