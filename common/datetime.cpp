@@ -95,6 +95,33 @@ void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &msec)
     hour = static_cast<int>(ms / 60);
 }
 
+void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second,
+                    int &msec)
+{
+    DecodeDate(value, year, month, day);
+    DecodeTime(value, hour, minute, second, msec);
+}
+
+bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &out)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
+        msec > 999)
+        return false;
+    out = EncodeTime(hour, minute, second, msec);
+    return true;
+}
+
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
+                       TDateTime &out)
+{
+    TDateTime date = 0;
+    TDateTime time = 0;
+    if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec, time))
+        return false;
+    out = date >= 0 ? date + time : date - time;
+    return true;
+}
+
 TDateTime FromQDate(const QDate &date)
 {
     return date.isValid() ? static_cast<double>(Epoch().daysTo(date)) : 0.0;

@@ -26,6 +26,12 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 bool TryEncodeDate(int year, int month, int day, TDateTime &out);
 void DecodeDate(TDateTime value, int &year, int &month, int &day);
 void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &msec);
+void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second,
+                    int &msec);
+// False for a time outside 00:00:00.000..23:59:59.999 or an impossible date.
+bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &out);
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
+                       TDateTime &out);
 
 TDateTime FromQDate(const QDate &date);      // invalid date gives 0
 TDateTime FromQTime(const QTime &time);      // invalid time gives 0

@@ -28,21 +28,39 @@ QString AsciiLowerCase(const QString &s)
     return r;
 }
 
-int CompareText(const QString &a, const QString &b)
+namespace {
+inline char16_t Upper(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+}
+}  // namespace
+
+int CompareText(QStringView a, QStringView b)
 {
     const qsizetype n = qMin(a.size(), b.size());
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = AsciiUpper(a[i]).unicode();
-        char16_t y = AsciiUpper(b[i]).unicode();
+        if (pa[i] == pb[i])
+            continue;
+        const char16_t x = Upper(pa[i]);
+        const char16_t y = Upper(pb[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(const QString &a, const QString &b)
+bool SameText(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && CompareText(a, b) == 0;
+    if (a.size() != b.size())
+        return false;
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (pa[i] != pb[i] && Upper(pa[i]) != Upper(pb[i]))
+            return false;
+    return true;
 }
 
 int CompareStr(const QString &a, const QString &b)

@@ -4,6 +4,7 @@
 // compare by their code.
 
 #include <QString>
+#include <QStringView>
 
 QChar AsciiUpper(QChar c);
 QChar AsciiLower(QChar c);
@@ -11,9 +12,12 @@ QString AsciiUpperCase(const QString &s);
 QString AsciiLowerCase(const QString &s);
 
 // True when both texts are equal apart from the case of A-Z.
-bool SameText(const QString &a, const QString &b);
+bool SameText(QStringView a, QStringView b);
 // <0, 0, >0 comparing code units after ASCII folding to upper case.
-int CompareText(const QString &a, const QString &b);
+int CompareText(QStringView a, QStringView b);
+// The same for texts and plain literals ("Hall A").
+inline bool SameText(const QString &a, const QString &b) { return SameText(QStringView(a), QStringView(b)); }
+inline int CompareText(const QString &a, const QString &b) { return CompareText(QStringView(a), QStringView(b)); }
 // Case-sensitive ordinal comparison, <0, 0, >0.
 int CompareStr(const QString &a, const QString &b);
 // Sign of a comparison result, for comparers that must answer -1, 0 or 1.

@@ -1,6 +1,6 @@
 #include "hostlink/upload_records.h"
 
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "model/schedule/court.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"

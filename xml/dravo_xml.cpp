@@ -2,6 +2,9 @@
 
 #include "xml/simple_xml.h"
 
+#include "common/datetime.h"
+#include "common/text_compare.h"
+
 #include <QByteArray>
 #include <QIODevice>
 
@@ -168,7 +171,7 @@ TXMLNode *TDravoXml::AddDateTimeItem(TXMLNode *node, const QString &id, double v
     if (value == 0)
         return nullptr;
     int y, mm, d, h, m, s, ms;
-    XmlText::DecodeDateTime(value, y, mm, d, h, m, s, ms);
+    DecodeDateTime(value, y, mm, d, h, m, s, ms);
     TXMLNode *item = AddItem(node, id, QStringLiteral("DateTime"));
     TXMLAttributes &a = item->Nodes().Add(QStringLiteral("DATETIME"))->Attributes();
     a.AddAttribute(QStringLiteral("Y"), y);
@@ -184,7 +187,7 @@ TXMLNode *TDravoXml::AddDateTimeItem(TXMLNode *node, const QString &id, double v
 TXMLNode *TDravoXml::AddTimeItem(TXMLNode *node, const QString &id, double value)
 {
     int y, mm, d, h, m, s, ms;
-    XmlText::DecodeDateTime(value, y, mm, d, h, m, s, ms);
+    DecodeDateTime(value, y, mm, d, h, m, s, ms);
     TXMLNode *item = AddItem(node, id, QStringLiteral("Time"));
     TXMLAttributes &a = item->Nodes().Add(QStringLiteral("TIME"))->Attributes();
     a.AddAttribute(QStringLiteral("H"), h);
@@ -265,7 +268,7 @@ bool TDravoXml::GetItemAsBoolean(TXMLNode *node, const QString &id) const
 bool TDravoXml::GetItemAsBoolean(TXMLNode *node, const QString &id, bool def) const
 {
     const TXMLNode *item = FindItem(node, id);
-    return item ? XmlText::SameText(item->Text(), u"true") : def;
+    return item ? SameText(item->Text(), u"true") : def;
 }
 
 double TDravoXml::GetItemAsFloat(TXMLNode *node, const QString &id) const

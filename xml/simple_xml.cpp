@@ -2,10 +2,13 @@
 
 #include "xml/xml_arena.h"
 
+#include "common/currency.h"
+#include "common/datetime.h"
+#include "common/text_compare.h"
+
 #include <algorithm>
 #include <cstring>
 
-using XmlText::SameText;
 
 namespace {
 
@@ -74,13 +77,13 @@ DateParts ReadDateParts(const TXMLNode &node)
 double FullDateTime(const DateParts &p)
 {
     double v = 0;
-    return XmlText::TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
+    return TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
 }
 
 double TimeOnly(const DateParts &p)
 {
     double v = 0;
-    return XmlText::TryEncodeTime(p.H, p.M, p.S, p.MS, v) ? v : 0;
+    return TryEncodeTime(p.H, p.M, p.S, p.MS, v) ? v : 0;
 }
 
 bool ZeroDate(const DateParts &p) { return p.Y == 0 && p.MM == 0 && p.D == 0; }
@@ -489,29 +492,29 @@ double TXMLNode::NodeAsFloat(const QString &path, const QString &key, const QStr
     return n && XmlText::TryStrToFloat(n->Text(), fs, v) ? v : 0;
 }
 
-int64_t TXMLNode::NodeAsCurrency(QStringView path) const
+Currency TXMLNode::NodeAsCurrency(QStringView path) const
 {
     return NodeAsCurrency(path, ProgramFormatSettings());
 }
 
-int64_t TXMLNode::NodeAsCurrency(QStringView path, const TFormatSettings &fs) const
+Currency TXMLNode::NodeAsCurrency(QStringView path, const TFormatSettings &fs) const
 {
     const TXMLNode *n = FindNode(path);
-    int64_t v = 0;
-    return n && XmlText::TryStrToCurrencyRaw(n->Text(), fs, v) ? v : 0;
+    Currency v;
+    return n && XmlText::TryStrToCurrency(n->Text(), fs, v) ? v : Currency();
 }
 
-int64_t TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const QString &value) const
+Currency TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const QString &value) const
 {
     return NodeAsCurrency(path, key, value, ProgramFormatSettings());
 }
 
-int64_t TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const QString &value,
+Currency TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const QString &value,
                                  const TFormatSettings &fs) const
 {
     const TXMLNode *n = FindNode(path, key, value);
-    int64_t v = 0;
-    return n && XmlText::TryStrToCurrencyRaw(n->Text(), fs, v) ? v : 0;
+    Currency v;
+    return n && XmlText::TryStrToCurrency(n->Text(), fs, v) ? v : Currency();
 }
 
 bool TXMLNode::NodeAsBoolean(QStringView path) const
@@ -569,9 +572,9 @@ double TXMLNode::NodeAsTime(const QString &path, const QString &key, const QStri
         return 0;
     const DateParts p = ReadDateParts(*n->FNodes.Items(0));
     double time = 0;
-    if (!XmlText::TryEncodeTime(p.H, p.M, p.S, p.MS, time))
+    if (!TryEncodeTime(p.H, p.M, p.S, p.MS, time))
         return 0;
-    return XmlText::TodayDate() + time;
+    return Today() + time;
 }
 
 QString TXMLNode::AttributeAsString(QStringView name) const

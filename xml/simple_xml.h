@@ -11,6 +11,7 @@
 // Names, predicate values and the word "true" compare without regard to
 // the case of A to Z; every lookup takes the first match in order.
 
+#include "common/currency.h"
 #include "common/fx_error.h"
 #include "xml/xml_text.h"
 
@@ -213,10 +214,10 @@ public:
     double NodeAsFloat(const QString &path, const QString &key, const QString &value,
                        const TFormatSettings &fs) const;
     // Money as the raw amount x 10000 (four decimals, halves to even).
-    int64_t NodeAsCurrency(QStringView path) const;
-    int64_t NodeAsCurrency(QStringView path, const TFormatSettings &fs) const;
-    int64_t NodeAsCurrency(const QString &path, const QString &key, const QString &value) const;
-    int64_t NodeAsCurrency(const QString &path, const QString &key, const QString &value,
+    Currency NodeAsCurrency(QStringView path) const;
+    Currency NodeAsCurrency(QStringView path, const TFormatSettings &fs) const;
+    Currency NodeAsCurrency(const QString &path, const QString &key, const QString &value) const;
+    Currency NodeAsCurrency(const QString &path, const QString &key, const QString &value,
                            const TFormatSettings &fs) const;
     bool NodeAsBoolean(QStringView path) const;
     bool NodeAsBoolean(const QString &path, const QString &key, const QString &value) const;

@@ -18,6 +18,8 @@
 
 #include "xml/xml_arena.h"
 
+#include "common/cp1252.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
@@ -451,7 +453,7 @@ QByteArray EncodeText(const QString &text, TXMLEncoding encoding, bool withBom)
     QByteArray out;
     switch (encoding) {
     case TXMLEncoding::ANSI:
-        return XmlText::EncodeAnsi(text);
+        return EncodeCp1252(text);
     case TXMLEncoding::UTF8: {
         if (withBom)
             out = QByteArray("\xEF\xBB\xBF", 3);
@@ -476,7 +478,7 @@ QString DecodeText(QByteArrayView bytes, TXMLEncoding encoding)
 {
     switch (encoding) {
     case TXMLEncoding::ANSI:
-        return XmlText::DecodeAnsi(bytes.toByteArray());
+        return DecodeCp1252(bytes.toByteArray());
     case TXMLEncoding::UTF8:
         return QString::fromUtf8(bytes);
     case TXMLEncoding::Unicode: {

@@ -1,8 +1,7 @@
 #include "xml/xml_text.h"
 
-#include "common/cp1252.h"
+#include "common/currency.h"
 
-#include <QDate>
 #include <QLocale>
 
 #include <charconv>
@@ -15,17 +14,6 @@
 #endif
 
 namespace {
-
-char16_t Fold(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-
-const QDate &Epoch()
-{
-    static const QDate epoch(1899, 12, 30);
-    return epoch;
-}
 
 struct LcidEntry {
     int Lcid;
@@ -106,18 +94,6 @@ const TFormatSettings &ProgramFormatSettings()
 }
 
 namespace XmlText {
-
-bool SameText(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    const char16_t *pa = a.utf16();
-    const char16_t *pb = b.utf16();
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (pa[i] != pb[i] && Fold(pa[i]) != Fold(pb[i]))
-            return false;
-    return true;
-}
 
 QStringView Trimmed(QStringView s)
 {
@@ -258,15 +234,12 @@ bool TryStrToFloat(QStringView s, const TFormatSettings &fs, double &out)
     return true;
 }
 
-bool TryStrToCurrencyRaw(QStringView s, const TFormatSettings &fs, int64_t &raw)
+bool TryStrToCurrency(QStringView s, const TFormatSettings &fs, Currency &out)
 {
     double v;
     if (!TryStrToFloat(s, fs, v))
         return false;
-    const double scaled = std::nearbyint(v * 10000.0); // the default mode rounds halves to even
-    if (!(std::fabs(scaled) < 9.2e18))
-        return false;
-    raw = int64_t(scaled);
+    out = Currency::FromDouble(v);
     return true;
 }
 
@@ -322,16 +295,6 @@ QString FloatToStr(double value, const TFormatSettings &fs)
     return out;
 }
 
-QString DecodeAnsi(const QByteArray &bytes)
-{
-    return DecodeCp1252(bytes);
-}
-
-QByteArray EncodeAnsi(QStringView text)
-{
-    return EncodeCp1252(text);
-}
-
 QString DecodeUtf8Text(const char *s, qsizetype n)
 {
     QString out;
@@ -384,53 +347,6 @@ QString NormaliseLineBreaks(const QString &text)
         out.append(u"\r\n");
     }
     return out;
-}
-
-bool TryEncodeTime(int hour, int minute, int second, int msec, double &out)
-{
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
-        return false;
-    out = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / 86400000.0;
-    return true;
-}
-
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, double &out)
-{
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
-        return false;
-    double time;
-    if (!TryEncodeTime(hour, minute, second, msec, time))
-        return false;
-    const double date = double(Epoch().daysTo(QDate(year, month, day)));
-    out = date >= 0 ? date + time : date - time;
-    return true;
-}
-
-void DecodeDateTime(double value, int &year, int &month, int &day, int &hour, int &minute, int &second, int &msec)
-{
-    constexpr int64_t msPerDay = 86400000;
-    double days = std::trunc(value);
-    int64_t ms = std::llround(std::fabs(value - days) * double(msPerDay));
-    int64_t d = int64_t(days);
-    if (ms >= msPerDay) {
-        ms -= msPerDay;
-        d += value < 0 ? -1 : 1;
-    }
-    const QDate date = Epoch().addDays(d);
-    year = date.year();
-    month = date.month();
-    day = date.day();
-    msec = int(ms % 1000);
-    ms /= 1000;
-    second = int(ms % 60);
-    ms /= 60;
-    minute = int(ms % 60);
-    hour = int(ms / 60);
-}
-
-double TodayDate()
-{
-    return double(Epoch().daysTo(QDate::currentDate()));
 }
 
 } // namespace XmlText

@@ -1,9 +1,8 @@
 #pragma once
 // Text helpers of the XML library: number formats bound to a locale, the
-// number conversions of the typed readers, ASCII-only name comparison,
-// the text encodings of documents on disk and the date arithmetic of the
-// date items. The library sits below the model, so it carries these small
-// pieces itself instead of linking the model.
+// number conversions of the typed readers and the text encodings of
+// documents on disk. Name comparison, code page 1252, money and dates come
+// from common/.
 
 #include <QByteArray>
 #include <QChar>
@@ -11,6 +10,8 @@
 #include <QStringView>
 
 #include <cstdint>
+
+class Currency;
 
 // Number format of a locale, as far as the XML values need it.
 struct TFormatSettings {
@@ -31,9 +32,6 @@ const TFormatSettings &ProgramFormatSettings();
 enum class TXMLEncoding { ANSI, UTF8, Unicode, BigEndianUnicode };
 
 namespace XmlText {
-
-// True for the letters A-Z/a-z folded to one case, everything else by code.
-bool SameText(QStringView a, QStringView b);
 
 // Removes characters up to U+0020 at both ends.
 QStringView Trimmed(QStringView s);
@@ -56,17 +54,13 @@ int32_t StrToIntDef(QStringView s, int32_t def);
 // around, an optional sign, digits with at most one separator, an optional
 // exponent. False for anything else.
 bool TryStrToFloat(QStringView s, const TFormatSettings &fs, double &out);
-// A text as money: the double rounded to four decimals, halves to even,
-// as the raw amount x 10000. False when it does not convert or overflows.
-bool TryStrToCurrencyRaw(QStringView s, const TFormatSettings &fs, int64_t &raw);
+// A text as money: the number rounded to four decimals as the decimal it
+// stands for, halves to even. False when it does not convert.
+bool TryStrToCurrency(QStringView s, const TFormatSettings &fs, Currency &out);
 
 // General floating-point form with up to 15 significant digits: fixed
 // notation for moderate magnitudes, else mantissa, "E" and exponent.
 QString FloatToStr(double value, const TFormatSettings &fs);
-
-// Windows code page 1252.
-QString DecodeAnsi(const QByteArray &bytes);
-QByteArray EncodeAnsi(QStringView text);
 
 // UTF-8 bytes as text, byte for byte as the whole text they were cut from
 // decodes them: a leading byte-order mark is kept (as U+FEFF), not
@@ -76,13 +70,5 @@ QString DecodeUtf8Text(const char *s, qsizetype n);
 // Line breaks CR, LF and CR LF all become CR LF, and a CR LF follows the
 // last line (the empty text stays empty).
 QString NormaliseLineBreaks(const QString &text);
-
-// Date arithmetic on days since 1899-12-30 (time of day as the fraction;
-// before the epoch the fraction counts forwards from the date).
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, double &out);
-bool TryEncodeTime(int hour, int minute, int second, int msec, double &out);
-void DecodeDateTime(double value, int &year, int &month, int &day, int &hour, int &minute, int &second,
-                    int &msec);
-double TodayDate();
 
 } // namespace XmlText

@@ -1,7 +1,7 @@
-#include "hostlink/fxmc_frame.h"
+#include "hostlink/wire/fxmc_frame.h"
 
 #include "archive/gzip_member.h"
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_xml.h"
 
 #include <QAbstractSocket>
 #include <QBuffer>

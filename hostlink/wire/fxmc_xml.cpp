@@ -1,4 +1,4 @@
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_xml.h"
 
 #include "common/text_compare.h"
 #include "xml/simple_xml.h"

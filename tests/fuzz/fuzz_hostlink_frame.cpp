@@ -4,8 +4,8 @@
 // frame first so that the reader, the gzip member and the parser all see
 // them; otherwise: the bytes are a message's text loaded directly.
 // Errors are expected; crashes, hangs and unbounded allocation are not.
-#include "hostlink/fxmc_frame.h"
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,8 +2,8 @@
 // Helpers of the host-link tests: a view of a message's layout, a
 // fixtra-host process, a scripted raw peer and a raw client.
 
-#include "hostlink/fxmc_frame.h"
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>

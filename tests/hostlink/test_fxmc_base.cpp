@@ -2,8 +2,8 @@
 // the station's listening server, the client lock and the pump thread.
 #include "hostlink_test_util.h"
 
-#include "hostlink/fxmc_base.h"
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/upload_records.h"
 #include "model/draws/match.h"
 #include "model/people/payment.h"

@@ -2,9 +2,9 @@
 // reader sees it.
 #include "hostlink_test_util.h"
 
-#include "hostlink/fxmc_base.h"
-#include "hostlink/fxmc_frame.h"
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
 
 #include <QBuffer>
 

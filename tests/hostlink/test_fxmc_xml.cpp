@@ -2,7 +2,7 @@
 // upload layouts.
 #include "hostlink_test_util.h"
 
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/upload_records.h"
 #include "model/schedule/court.h"
 #include "common/datetime.h"

@@ -291,9 +291,9 @@ TEST_F(XmlReaders, TextNumbersAndBooleans)
     TFormatSettings comma;
     comma.DecimalSeparator = u',';
     EXPECT_DOUBLE_EQ(r->NodeAsFloat(u"f", comma), 0);
-    EXPECT_EQ(r->NodeAsCurrency("ITEM", "ID", "Money", TFormatSettings()), 10312); // halves to even
-    EXPECT_EQ(r->NodeAsCurrency("ITEM", "ID", "Money2", TFormatSettings()), 10938);
-    EXPECT_EQ(r->NodeAsCurrency(u"f", TFormatSettings()), 25000);
+    EXPECT_EQ(r->NodeAsCurrency("ITEM", "ID", "Money", TFormatSettings()).Raw(), 10312); // halves to even
+    EXPECT_EQ(r->NodeAsCurrency("ITEM", "ID", "Money2", TFormatSettings()).Raw(), 10938);
+    EXPECT_EQ(r->NodeAsCurrency(u"f", TFormatSettings()).Raw(), 25000);
     EXPECT_TRUE(r->NodeAsBoolean(u"b"));
     EXPECT_FALSE(r->NodeAsBoolean(u"one"));
     EXPECT_FALSE(r->NodeAsBoolean(u"missing"));

@@ -1,7 +1,7 @@
 #include "tools/fixtra-host/fixtra_host.h"
 
-#include "hostlink/fxmc_frame.h"
-#include "hostlink/fxmc_xml.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "common/datetime.h"
 #include "common/text_compare.h"
 #include "xml/simple_xml.h"
