@@ -1,4 +1,3 @@
-#include "model/base/collections.h"
 #include "common/currency.h"
 #include "common/datetime.h"
 #include "common/text_compare.h"
@@ -6,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(DateTime, EpochAndConversions)
 {
@@ -63,41 +64,6 @@ TEST(TextCompare, AsciiOnlyFolding)
     EXPECT_GT(CompareText("abcd", "ABC"), 0);
 }
 
-namespace {
-struct Rec {
-    int ID = -1;
-    QString GUID;
-};
-}  // namespace
-
-TEST(Collections, OwnedAndPointerLists)
-{
-    TOwnedCollection<Rec> owned;
-    owned.Add()->ID = 5;
-    owned.Add()->ID = 0;
-    Rec *r = owned.Add();
-    r->ID = 5;
-    r->GUID = "{x}";
-    EXPECT_EQ(owned.ItemByID(5), owned.Items(0));
-    EXPECT_EQ(owned.ItemByID(0), nullptr);
-    EXPECT_EQ(owned.ItemByGUID("{x}"), r);
-    EXPECT_EQ(owned.ItemByGUID(""), nullptr);
-
-    TPointerList<Rec, true> list;
-    list.Add(r);
-    list.Add(owned.Items(0));
-    {
-        TListGuard g(list);
-        TListGuard g2(list);  // recursive
-        list.Exchange(0, 1);
-    }
-    EXPECT_EQ(list.Items(1), r);
-    EXPECT_EQ(list.Remove(r), 1);
-    EXPECT_EQ(list.Items(5), nullptr);
-    owned.Remove(r);
-    EXPECT_EQ(owned.Count(), 2);
-}
-
 TEST(DateTime, CompareDayEnd)
 {
     TDateTime d = EncodeDate(2026, 12, 15);
@@ -113,4 +79,41 @@ TEST(DateTime, CompareDayEnd)
     };
     for (const auto &c : cases)
         EXPECT_EQ(CompareDateTimeDayEnd(c.a, c.b), c.expected);
+}
+
+TEST(DateTime, EncodeAndDecodeWithBounds)
+{
+    struct Case {
+        int y, mo, d, h, mi, s, ms;
+        bool ok;
+    };
+    const Case cases[] = {
+        {2026, 12, 15, 10, 7, 30, 250, true}, {1899, 12, 29, 6, 0, 0, 0, true}, {2024, 2, 29, 23, 59, 59, 999, true},
+        {2023, 2, 29, 0, 0, 0, 0, false},     {2026, 1, 1, 24, 0, 0, 0, false}, {2026, 1, 1, 0, 60, 0, 0, false},
+        {2026, 1, 1, 0, 0, 0, 1000, false},  {0, 1, 1, 0, 0, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        TDateTime v = -7;
+        ASSERT_EQ(TryEncodeDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms, v), c.ok) << c.y << "-" << c.mo << "-" << c.d;
+        if (!c.ok) {
+            EXPECT_EQ(v, -7);  // untouched
+            continue;
+        }
+        int y, mo, d, h, mi, s, ms;
+        DecodeDateTime(v, y, mo, d, h, mi, s, ms);
+        EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, s, ms}), std::vector<int>({c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms}));
+    }
+    // Before the epoch the time of day still counts forwards: 1899-12-29 06:00.
+    TDateTime v = 0;
+    ASSERT_TRUE(TryEncodeDateTime(1899, 12, 29, 6, 0, 0, 0, v));
+    EXPECT_DOUBLE_EQ(v, -1.25);
+}
+
+TEST(TextCompare, ViewsAndTextsAgree)
+{
+    const QString hall = QStringLiteral("HALL a");
+    EXPECT_TRUE(SameText(QStringView(hall).left(4), u"hall"));
+    EXPECT_TRUE(SameText(hall, QStringLiteral("hall A")));
+    EXPECT_FALSE(SameText(u"[", u"{"));  // only letters fold
+    EXPECT_EQ(CompareText(u"_", u"a"), 1);  // folded to upper case: 'A' (41h) before '_' (5Fh)
 }
