@@ -1,14 +1,11 @@
 #pragma once
-// The one base of the program's own exception classes, and the list error
-// that the typed lists raise for an index out of range.
+// The list error that the typed lists raise for an index out of range.
 
 #include "common/fx_error.h"
 
 #include <string>
 
-using EFxError = EFXError;
-
-class EListError : public EFxError {
+class EListError : public EFXError {
 public:
     using EFXError::EFXError;
     // "List index out of bounds (%d)"

@@ -7,19 +7,14 @@
 // The model never touches storage: a record's Save or Delete enters the
 // open batch or fires the tournament's event for its kind.
 //
-// The collections are declared from model/tournament_collections.def and
-// the per-kind save and delete events from model/tournament_events.def.
+// The collections are declared from model/tournament/tournament_collections.def.
 
-#include "common/currency.h"
-#include "common/datetime.h"
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
-#include "model/base/picture_data.h"
+#include "model/tournament/tournament_events.h"
+#include "model/tournament/tournament_settings.h"
 
 #include <QString>
-#include <QStringList>
-#include <bitset>
-#include <functional>
 #include <memory>
 
 #define FX_COLLECTION(Name, Type) class Type;
@@ -29,36 +24,15 @@
 #undef FX_COLLECTION
 #undef FX_REPORT_COLLECTION
 #undef FX_VOCABULARY
-#define FX_RECORD_EVENTS(Kind, Type) class Type;
-#include "model/tournament/tournament_events.def"
-#undef FX_RECORD_EVENTS
-
 class QPoint;
 class TClassifyBatch;
 class TDravoTransaction;
 class TTournamenttime;
 class TTournamentInformation;
 
-enum TTournamentState : unsigned char { tsClosed = 0, tsOpen = 1, tsLoading = 2 };
-
-// A set of TTournamentState.
-class TTournamentStates {
-public:
-    bool Contains(TTournamentState s) const { return (FBits >> s) & 1u; }
-    void Include(TTournamentState s) { FBits = static_cast<unsigned char>(FBits | (1u << s)); }
-    void Exclude(TTournamentState s) { FBits = static_cast<unsigned char>(FBits & ~(1u << s)); }
-    bool IsEmpty() const { return FBits == 0; }
-
-private:
-    unsigned char FBits = 0;
-};
-
-enum TTournamentType : int { ttRacquet = 0, ttRacquetLeague = 1, ttTeamSport = 2 };
-
-using TPointsType = short;
-using TEntryStatusSet = std::bitset<256>;
-
-class TTournament {
+// The settings (TTournamentSettings) and the events (TTournamentEvents) are
+// public bases of their own headers: t->PointsMatchWon, t->OnSaveMatch.
+class TTournament : public TTournamentSettings, public TTournamentEvents {
 public:
     TTournament();
     ~TTournament();
@@ -93,85 +67,6 @@ public:
     TTournamentInformation *TournamentInformation = nullptr;
     TTournamentInformation *MensInformation = nullptr;
     TTournamentInformation *WomensInformation = nullptr;
-
-    // ---- plain fields ----
-    int NumSets = 5;
-    int DefaultScore = 0;
-    TEntryStatusSet MainStatus;
-    TEntryStatusSet QualStatus;
-    QString ClubName;
-    QString PointsName;
-
-    // ---- settings ----
-    TTournamentStates State;
-    bool Active = false;
-    int PointsMatchWon = 3, PointsMatchLost = 0, PointsMatchDraw = 1;
-    bool NoLoserPointsWalkover = false;
-    int BonusPointsWon = 0, BonusPointsDraw = 0, BonusPointsLost = 0;
-    int BonusPointsRubbersWon = 0, BonusPointsRubbersDraw = 0, BonusPointsRubbersLost = 0;
-    int ShootoutBonus = 0;
-    bool EnableBonusMatchSelection = false;
-    int PointsBonusSubMatchWon = 0, PointsBonusSubMatchDraw = 0, PointsBonusSubMatchLost = 0;
-    int PointsSetWon1 = 2, PointsSetWon2 = 2, PointsSetWon3 = 2;
-    int PointsSetLost1 = 0, PointsSetLost2 = 0, PointsSetLost3 = 0;
-    int PointsSetDraw = 1;
-    int MatchPointsDifferenceWon1 = 0, MatchPointsDifferenceWon2 = 0, MatchPointsDifferenceWon3 = 0,
-        MatchPointsDifferenceWon4 = 0, MatchPointsDifferenceWon5 = 0, MatchPointsDifferenceWon6 = 0,
-        MatchPointsDifferenceWon7 = 0, MatchPointsDifferenceWon8 = 0;
-    int MatchPointsDifferenceDraw = 0;
-    int MatchPointsDifferenceLost1 = 0, MatchPointsDifferenceLost2 = 0, MatchPointsDifferenceLost3 = 0,
-        MatchPointsDifferenceLost4 = 0, MatchPointsDifferenceLost5 = 0, MatchPointsDifferenceLost6 = 0,
-        MatchPointsDifferenceLost7 = 0, MatchPointsDifferenceLost8 = 0;
-    int SetsDifferenceWon1 = 0, SetsDifferenceWon2 = 0, SetsDifferenceWon3 = 0;
-    int SetsDifferenceDraw = 0;
-    int SetsDifferenceLost1 = 0, SetsDifferenceLost2 = 0, SetsDifferenceLost3 = 0;
-    int PointsSubMatchWon = 2, PointsSubMatchLost = 0, PointsSubMatchDraw = 1;
-    TPointsType PointsType = 0, SubPointsType = 0;
-    int FeeType = 0, FeeCalculation = 0;
-    Currency Fee1, Fee2, Fee3;
-    int JudoCalculationType = 0, JudoCalculationWithDrawals = 0;
-    bool AutoUploadResults = false;
-    int AverageRating = 0;
-    unsigned char Sport = 0;
-    int Organization = 0;
-    QString OrganizationName;
-    int TournamentType = ttRacquet;
-    int EntryCategory = 0, TournamentSeason = 0, TournamentYear = 0;
-    int PlayerNameFormat = 0, LastNameFormat = 0, FirstNameFormat = 0;
-    bool Show0_0 = false, ShowMatchNrsInDraws = false, ShowDurationInDraws = false,
-         ShowRoundRobinRounds = false, ShowCourtInDraws = false, ShowLocationInDraws = false,
-         ShowSeedsBold = false, ShowOfficials = false, ShowPlayerOrder = false,
-         ShowReportMemberID = false, ShowByeNrs = false;
-    bool RememberMaxMatches = false;
-    int MaxMatchesPerDay = 0, MaxMatchesPerEventPerDay = 0, EventMaxMatchesPeriod = 0, MaxSinglesPerDay = 0;
-    bool CheckNextMatchScheduled = false;
-    int ScheduleMatchDuration = 0;
-    int OOPExtra = 1;
-    bool OfficialNeutrality = false;
-    int CourtAvailability = 0;
-    int CheckInType = 0;
-    bool ShowFirstCheckIn = false, CheckNextMatchWarned = false, CheckSwapMatches = false;
-    QString Category, Location, City, Country;
-    TDateTime WeekOf = 0;
-    QString Logo;
-    int Region = 0;
-    TPictureData LogoPicture;
-    QString DrawBanner, DrawNationalLogo, TournamentWebsite;
-    TPictureData ITFRegionLogo;
-    int PlayerBreakTime = 30;
-    TDateTime PreviousWeekDate = 0, PublishedUntil = 0;
-    int ScoreSheetInfo = 0;
-    QString Website, ReportAppTitle, PictureDir;
-    bool UseDoublesLevel = true, UseMixedLevel = false;
-    bool UseDoublesRating = true, UseMixedRating = false, RatingLowToHigh = false;
-    bool UseDoublesRanking = true, UseMixedRanking = false, UseGenderLessRanking = false;
-    bool UseJuniorRanking = false, UseJuniorDoublesRanking = false, UseSeniorRanking = false,
-         UseSeniorDoublesRanking = false, UseSeniorMixedRanking = false, UseMixedPoints = false;
-    bool UseBackNr = false, ShowForeignID = false;
-    int PlayersPerCoach = 5, MaxCoaches = 5;
-    int MaxTVScheduledMatches = 0, MaxTVFinishedMatches = 0, TVDisplayDays = 0;
-    TDateTime TVScheduledTime1 = 0, TVScheduledTime2 = 0, TVFinishedTime1 = 0, TVFinishedTime2 = 0;
-    int StatusUpdate1 = 0, StatusUpdate2 = 0;
 
     // ---- settings with side effects ----
     int NumDrawsChanged() const { return FNumDrawsChanged; }
@@ -251,45 +146,6 @@ public:
     // Fills every slot's available and used court counts, overall, for
     // the courts being planned and per location.
     void CalculateCourtAvailability(const TCourtList *planCourts, TLocation *location);
-
-    // ---- persistence events ----
-#define FX_RECORD_EVENTS(Kind, Type)                                         \
-    std::function<void(Type *)> OnSave##Kind;                                \
-    std::function<void(Type *)> OnDelete##Kind;
-#include "model/tournament/tournament_events.def"
-#undef FX_RECORD_EVENTS
-    std::function<void(TMatchList *)> OnSaveMatchList;
-    std::function<void(int actionGroup, int action, const QString &log, int data)> OnSaveTournamentLog;
-
-    // ---- notification and request events ----
-    std::function<void(TTournament *sender)> OnChangeSport;
-    std::function<void()> OnBeginTransaction;
-    std::function<void()> OnCommitTransaction;
-    std::function<void(TMatch *)> OnPlanEvent;
-    std::function<void(TMatch *)> OnShowMatch;
-    std::function<void(TMatch *)> OnShowMatchInDraw;
-    std::function<void(TMatch *)> OnShowOOPMatch;
-    std::function<void(TMatch *)> OnMatchProperties;
-    std::function<void(TEntry *)> OnEntryProperties;
-    std::function<void(TStageEntry *)> OnStageEntryProperties;
-    std::function<void(TOrderOfPlayItem *)> OnOOPCellProperties;
-    std::function<void(TOrderOfPlayItem *)> OnOOPMatchProperties;
-    std::function<void(TOrderOfPlayItem *)> OnOOPSubMatchProperties;
-    std::function<void(TMatch *)> OnReplacePartner;
-    using TSelectEntryEvent = std::function<void(TMatch *match, TStageEntryList *stageEntries,
-                                                 TStageEntryList *allEntries, TLinkList *links)>;
-    TSelectEntryEvent OnSelectEntry;
-    TSelectEntryEvent OnSelectConsolationEntry;
-    std::function<void(TMatchList *)> OnUpdateMatchList;
-    std::function<void(TDraw *)> OnInvalidateDraw;
-    std::function<void(TEvent *)> OnEventStatusChanged;
-    std::function<void()> OnTournamentStatusChanged;
-    std::function<void(int valueID)> OnTournamentValueChanged;
-    std::function<void(TDraw *, QStringList *drawTemplate)> OnReadDrawTemplate;
-    std::function<void(TLocation *)> OnUploadLocation;
-    std::function<void(TCourt *)> OnUploadCourt;
-    std::function<void(TMatch *)> OnUploadMatch;
-    std::function<void(TSubMatch *)> OnUploadSubMatch;
 
 private:
     struct TClassLists;

@@ -1,0 +1,68 @@
+#pragma once
+// TTournamentEvents: the events through which the model hands persistence
+// and display requests to the program that hosts it. A public base of
+// TTournament (t->OnSaveMatch). Each is a single slot; in the station one
+// notifier assigns them all.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type) class Type;
+#include "model/tournament/tournament_events.def"
+#undef FX_RECORD_EVENTS
+class TCourt;
+class TDraw;
+class TEntry;
+class TEvent;
+class TLinkList;
+class TLocation;
+class TMatch;
+class TMatchList;
+class TOrderOfPlayItem;
+class TStageEntry;
+class TStageEntryList;
+class TSubMatch;
+class TTournament;
+
+class TTournamentEvents {
+public:
+    // ---- persistence events ----
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type)                      \
+    std::function<void(Type *)> SaveEvent;                                   \
+    std::function<void(Type *)> DeleteEvent;
+#include "model/tournament/tournament_events.def"
+#undef FX_RECORD_EVENTS
+    std::function<void(TMatchList *)> OnSaveMatchList;
+    std::function<void(int actionGroup, int action, const QString &log, int data)> OnSaveTournamentLog;
+
+    // ---- notification and request events ----
+    std::function<void(TTournament *sender)> OnChangeSport;
+    std::function<void()> OnBeginTransaction;
+    std::function<void()> OnCommitTransaction;
+    std::function<void(TMatch *)> OnPlanEvent;
+    std::function<void(TMatch *)> OnShowMatch;
+    std::function<void(TMatch *)> OnShowMatchInDraw;
+    std::function<void(TMatch *)> OnShowOOPMatch;
+    std::function<void(TMatch *)> OnMatchProperties;
+    std::function<void(TEntry *)> OnEntryProperties;
+    std::function<void(TStageEntry *)> OnStageEntryProperties;
+    std::function<void(TOrderOfPlayItem *)> OnOOPCellProperties;
+    std::function<void(TOrderOfPlayItem *)> OnOOPMatchProperties;
+    std::function<void(TOrderOfPlayItem *)> OnOOPSubMatchProperties;
+    std::function<void(TMatch *)> OnReplacePartner;
+    using TSelectEntryEvent = std::function<void(TMatch *match, TStageEntryList *stageEntries,
+                                                 TStageEntryList *allEntries, TLinkList *links)>;
+    TSelectEntryEvent OnSelectEntry;
+    TSelectEntryEvent OnSelectConsolationEntry;
+    std::function<void(TMatchList *)> OnUpdateMatchList;
+    std::function<void(TDraw *)> OnInvalidateDraw;
+    std::function<void(TEvent *)> OnEventStatusChanged;
+    std::function<void()> OnTournamentStatusChanged;
+    std::function<void(int valueID)> OnTournamentValueChanged;
+    std::function<void(TDraw *, QStringList *drawTemplate)> OnReadDrawTemplate;
+    std::function<void(TLocation *)> OnUploadLocation;
+    std::function<void(TCourt *)> OnUploadCourt;
+    std::function<void(TMatch *)> OnUploadMatch;
+    std::function<void(TSubMatch *)> OnUploadSubMatch;
+};
