@@ -1,6 +1,7 @@
 #include "archive/archive_fat.h"
 
 #include "common/cp1252.h"
+#include "common/text_compare.h"
 
 #include "archive/archive_errors.h"
 #include "archive/streams.h"
@@ -37,15 +38,6 @@ qint32 ReadNumber(TStream &AStream, const char *AMessage)
     if (AStream.Read(bytes, 4) != 4)
         throw EArchiveError(AMessage);
     return qFromLittleEndian<qint32>(bytes);
-}
-
-QString AsciiUpper(const QString &AText)
-{
-    QString result = AText;
-    for (QChar &c : result)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return result;
 }
 
 QString KindName(TCompressMode AMode)
@@ -176,7 +168,7 @@ QString TArchiveFATEntry::AsString() const
         const double percent = std::nearbyint(double(SizeInArchive) / double(Size) * 100.0);
         ratio = QString::number(static_cast<qint64>(percent)) + QLatin1Char('%');
     }
-    return PadRight(AsciiUpper(Name), 13) + PadRight(AsciiUpper(Path), 15)
+    return PadRight(AsciiUpperCase(Name), 13) + PadRight(AsciiUpperCase(Path), 15)
            + PadLeft(KindName(CompressMode), 8) + PadLeft(QString::number(Position), 9)
            + PadLeft(QString::number(Size), 9) + PadLeft(QString::number(SizeInArchive), 9)
            + PadLeft(ratio, 6);
