@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <unordered_map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -136,6 +137,34 @@ public:
 
 protected:
     std::vector<std::unique_ptr<T>> FItems;
+};
+
+// A snapshot index by ID over an owned collection, built once in O(n), for
+// callers that look up many IDs at once. Find answers what ItemByID
+// answers at the time of building: null for ID 0, else the first record in
+// collection order with that ID. The index does not follow later changes
+// of the collection; a record it names must not be freed while it is used.
+template <typename T>
+class TIDIndex {
+public:
+    explicit TIDIndex(const TOwnedCollection<T> &collection)
+    {
+        FItems.reserve(static_cast<size_t>(collection.Count()));
+        for (T *item : collection)
+            if (item->ID != 0)
+                FItems.try_emplace(item->ID, item);  // the first one stays
+    }
+    T *Find(int id) const
+    {
+        if (id == 0)
+            return nullptr;
+        auto it = FItems.find(id);
+        return it == FItems.end() ? nullptr : it->second;
+    }
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+private:
+    std::unordered_map<int, T *> FItems;
 };
 
 // The lock part of a locked list; empty for unlocked lists.

@@ -7,9 +7,6 @@
 #include <QString>
 #include <QTime>
 
-uint8_t DateDisplayStyle = 0;
-uint8_t TimeDisplayStyle = 0;
-
 namespace {
 QString TwoDigits(int n)
 {
@@ -39,9 +36,9 @@ bool HasNoTime(TDateTime dt)
 }
 }  // namespace
 
-QString FormatDisplayDateTime(TDateTime dt)
+QString FormatDisplayDateTime(TDateTime dt, uint8_t dateStyle, uint8_t timeStyle)
 {
-    return FormatDisplayDate(dt) + u' ' + FormatDisplayTime(dt);
+    return FormatDisplayDate(dt, dateStyle) + u' ' + FormatDisplayTime(dt, timeStyle);
 }
 
 QString FormatDayDate(TDateTime dt)
@@ -60,12 +57,12 @@ QString FormatLongDayDate(TDateTime dt)
     return WeekdayName(date, QLocale::LongFormat) + u' ' + ShortDate(date);
 }
 
-QString FormatDisplayDate(TDateTime dt)
+QString FormatDisplayDate(TDateTime dt, uint8_t dateStyle)
 {
     if (IsNoDate(dt))
         return QString();
     QDate date = ToQDate(dt);
-    switch (DateDisplayStyle) {
+    switch (dateStyle) {
     case 1:
         return WeekdayName(date, QLocale::ShortFormat);
     case 2:
@@ -78,12 +75,12 @@ QString FormatDisplayDate(TDateTime dt)
     }
 }
 
-QString FormatDisplayTime(TDateTime dt)
+QString FormatDisplayTime(TDateTime dt, uint8_t timeStyle)
 {
     if (HasNoTime(dt))
         return QString();
     QTime time = ToQTime(dt);
-    switch (TimeDisplayStyle) {
+    switch (timeStyle) {
     case 1:
     case 3:
         return FormatHourMinute(dt);

@@ -10,23 +10,25 @@
 class Currency;
 class QString;
 
-// Selects the text of FormatDisplayDate: 1 weekday ("Sat"), 2 the short
-// date, 3 "15 Dec 2026", any other value the weekday and the short date.
-extern uint8_t DateDisplayStyle;
-// Selects the text of FormatDisplayTime: 1 and 3 "14:05", 2 "02:05 PM",
-// any other value the locale's short time.
-extern uint8_t TimeDisplayStyle;
+// The display styles are settings of a tournament (TTournamentSettings::
+// DateDisplayStyle and TimeDisplayStyle); the callers pass those of the
+// tournament whose record they show.
+// The date style selects the text of FormatDisplayDate: 1 weekday ("Sat"),
+// 2 the short date, 3 "15 Dec 2026", any other value the weekday and the
+// short date.
+// The time style selects the text of FormatDisplayTime: 1 and 3 "14:05",
+// 2 "02:05 PM", any other value the locale's short time.
 
 // FormatDisplayDate, a blank, FormatDisplayTime.
-QString FormatDisplayDateTime(TDateTime dt);
+QString FormatDisplayDateTime(TDateTime dt, uint8_t dateStyle = 0, uint8_t timeStyle = 0);
 // Abbreviated weekday and short date; empty for 0.
 QString FormatDayDate(TDateTime dt);
 // Full weekday and short date; empty for 0.
 QString FormatLongDayDate(TDateTime dt);
-// By DateDisplayStyle; empty for 0.
-QString FormatDisplayDate(TDateTime dt);
-// By TimeDisplayStyle; empty when the time of day is 00:00:00.000.
-QString FormatDisplayTime(TDateTime dt);
+// By the date style; empty for 0.
+QString FormatDisplayDate(TDateTime dt, uint8_t dateStyle = 0);
+// By the time style; empty when the time of day is 00:00:00.000.
+QString FormatDisplayTime(TDateTime dt, uint8_t timeStyle = 0);
 // Two-digit hour and minute of a 24-hour clock, also for midnight.
 QString FormatHourMinute(TDateTime dt);
 

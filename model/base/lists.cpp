@@ -42,7 +42,8 @@ int ComparePlayerName(const TPlayer *p1, const TPlayer *p2)
 
 void TPlayerList::SortRating(int matchType)
 {
-    const bool lowToHigh = CurrentTournament && CurrentTournament->RatingLowToHigh;
+    const TTournament *t = Count() > 0 && First() ? First()->Tournament() : nullptr;
+    const bool lowToHigh = t && t->RatingLowToHigh;
     const int sign = SortAscending ? 1 : -1;
     ListQuickSort(*this, [&](const TPlayer *p1, const TPlayer *p2) {
         double r1 = p1->FindPlayerRating(1, matchType);
@@ -121,9 +122,10 @@ TEntry *TEntryList::FindPlayer(const TPlayer *player1, const TPlayer *player2) c
 
 void TEntryList::SortEventOrder()
 {
-    if (!CurrentTournament)
+    const TTournament *t = Count() > 0 && First() ? First()->Tournament() : nullptr;
+    if (!t)
         return;
-    const TEvents &events = *CurrentTournament->Events;
+    const TEvents &events = *t->Events;
     ListExchangeSort(*this, [&](const TEntry *e1, const TEntry *e2) {
         return events.IndexOf(e1->Event()) - events.IndexOf(e2->Event());
     });
@@ -176,11 +178,13 @@ TSubMatch *TSubMatchList::ItemByMatchType(int matchType, int matchTypeNo) const
 
 namespace {
 // Rank of a rubber's match type in the sport's play order.
-int MatchTypeRank(int matchType)
+int MatchTypeRank(const TSubMatch *s)
 {
+    const int matchType = s->MatchType;
+    const TTournament *t = s->Tournament();
     static const int sport2[] = {1, 2, 3, 4, 5, 101, 102};
     static const int other[] = {2, 1, 4, 3, 5, 101, 102};
-    const bool isSport2 = CurrentTournament && CurrentTournament->Sport == 2;
+    const bool isSport2 = t && t->Sport == 2;
     const int *order = isSport2 ? sport2 : other;
     for (int i = 0; i < 7; ++i)
         if (order[i] == matchType)
@@ -200,7 +204,7 @@ void TSubMatchList::SortPlayOrder()
             return r;
         if (int r = s1->MatchOrder - s2->MatchOrder)
             return r;
-        if (int r = MatchTypeRank(s1->MatchType) - MatchTypeRank(s2->MatchType))
+        if (int r = MatchTypeRank(s1) - MatchTypeRank(s2))
             return r;
         return s1->MatchTypeNo - s2->MatchTypeNo;
     });
@@ -215,7 +219,7 @@ void TSubMatchList::SortMatchTypeOrder()
             return r;
         if (int r = MatchIDOf(s1) - MatchIDOf(s2))
             return r;
-        if (int r = MatchTypeRank(s1->MatchType) - MatchTypeRank(s2->MatchType))
+        if (int r = MatchTypeRank(s1) - MatchTypeRank(s2))
             return r;
         if (int r = s1->MatchTypeNo - s2->MatchTypeNo)
             return r;

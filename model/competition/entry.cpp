@@ -10,6 +10,7 @@
 #include "model/competition/stage_entry.h"
 #include "model/base/string_utils.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -86,15 +87,7 @@ void TEntry::SetRatingSection(TRatingSection *value)
 
 void TEntry::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction->InTransaction()) {
-        if (!t->Transaction->EntryListSave.Contains(this))
-            t->Transaction->EntryListSave.Add(this);
-    } else if (t->OnSaveEntry) {
-        t->OnSaveEntry(this);
-    }
+    SaveRecord(this, &TDravoTransaction::EntryListSave, &TTournamentEvents::OnSaveEntry, TBatchAdd::Once);
 }
 
 void TEntry::Delete()
@@ -116,24 +109,18 @@ void TEntry::Delete()
     }
     SetRatingSection(nullptr);
 
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    TDravoTransaction &batch = *t->Transaction;
-    if (batch.InTransaction()) {
-        if (std::find(batch.EntryListDelete.begin(), batch.EntryListDelete.end(), ID) == batch.EntryListDelete.end())
-            batch.EntryListDelete.push_back(ID);
-    } else if (t->OnDeleteEntry) {
-        t->OnDeleteEntry(this);
-    }
-    batch.EntryListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::EntryListDelete, &TDravoTransaction::EntryListSave,
+                 &TTournamentEvents::OnDeleteEntry);
     t->Entries->Remove(this);
 }
 
 void TEntry::Properties()
 {
-    if (CurrentTournament && CurrentTournament->OnEntryProperties)
-        CurrentTournament->OnEntryProperties(this);
+    if (Tournament() && Tournament()->OnEntryProperties)
+        Tournament()->OnEntryProperties(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -145,9 +132,9 @@ TStageEntry *TEntry::AddToStage(TStage *stage)
         return nullptr;
     if (TStageEntry *se = StageEntries.FindStage(stage))
         return se;
-    if (!CurrentTournament)
+    if (!Tournament())
         return nullptr;
-    TStageEntry *se = CurrentTournament->StageEntries->Add();
+    TStageEntry *se = Tournament()->StageEntries->Add();
     se->SetEntry(this);
     se->SetStage(stage);
     se->Save();
@@ -241,7 +228,7 @@ void TEntry::Switch()
 
 void TEntry::ShowWomenFirst()
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (!t || t->ShowWomenFirst() == 0 || !IsMixedDoubles(FEvent) || !FPlayer1 || !FPlayer2)
         return;
     const int g1 = FPlayer1->Gender;
@@ -265,7 +252,7 @@ void TEntry::ShowWomenFirst()
 
 void TEntry::ShowPartnersAlpha()
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (!t || !t->ShowPartnersAlpha() || !FEvent || IsMixedDoubles(FEvent) || !FPlayer1 || !FPlayer2)
         return;
     int c = CompareText(RemoveDiacritics(FPlayer1->Name), RemoveDiacritics(FPlayer2->Name));
@@ -332,14 +319,14 @@ void TEntry::MoveTo(TEvent *aEvent)
 
 void TEntry::CopyTo(TEvent *aEvent)
 {
-    if (!aEvent || !CurrentTournament)
+    if (!aEvent || !Tournament())
         return;
     const QString refusal = AlreadyEnteredMessage(aEvent);
     if (!refusal.isEmpty()) {
         ShowModelMessage(refusal);
         return;
     }
-    TEntry *copy = CurrentTournament->Entries->Add();
+    TEntry *copy = Tournament()->Entries->Add();
     copy->SetEvent(aEvent);
     copy->SetPlayer1(FPlayer1);
     copy->SetPlayer2(FPlayer2);
@@ -350,7 +337,7 @@ void TEntry::CopyTo(TEvent *aEvent)
 
 bool TEntry::IsComplete() const
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (t && t->Sport == 13 && t->JudoCalculationType == 1 && !(FPlayer1 && FPlayer1->WeightChecked))
         return false;
     if (FEvent && FEvent->IsDoubles() && !FPlayer2)

@@ -18,7 +18,7 @@ class TStageEntry;
 class TRatingSection;
 class TDrawFinalPosition;
 
-class TEntry {
+class TEntry : public TRecord {
 public:
     TEntry() = default;
     TEntry(const TEntry &) = delete;

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TEntryFormItem {
+class TEntryFormItem : public TRecord {
 public:
     int ID = -1;
     // 1 fee per unit, 3 fee once.

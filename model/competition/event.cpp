@@ -26,6 +26,7 @@
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament_information.h"
@@ -40,18 +41,6 @@
 #include <limits>
 
 namespace {
-TDravoTransaction *OpenBatch()
-{
-    TTournament *t = CurrentTournament;
-    return t && t->Transaction && t->Transaction->InTransaction() ? t->Transaction.get() : nullptr;
-}
-
-void AddIDOnce(std::vector<int> &ids, int id)
-{
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        ids.push_back(id);
-}
-
 int CompareInt(int a, int b)
 {
     return (a > b) - (a < b);
@@ -198,8 +187,8 @@ bool FirstPlayerWeightChecked(const TEntry *entry)
 int TEvent::NumChildEvents() const
 {
     int n = 0;
-    if (CurrentTournament)
-        for (const TEvent *e : *CurrentTournament->Events)
+    if (Tournament())
+        for (const TEvent *e : *Tournament()->Events)
             if (e->ParentEvent() == this)
                 ++n;
     return n;
@@ -207,7 +196,7 @@ int TEvent::NumChildEvents() const
 
 int TEvent::NumCompleteTeams() const
 {
-    const bool judoChecked = CurrentTournament && CurrentTournament->JudoCalculationType == 1;
+    const bool judoChecked = Tournament() && Tournament()->JudoCalculationType == 1;
     int n = 0;
     for (const TEntry *e : Entries) {
         if (OnReserveOrExclude(e) || (IsDoubles() && !e->Player2()))
@@ -342,7 +331,7 @@ bool WholeDays(TDateTime value, double &out)
 
 TDateTime TEvent::MaxDOB() const
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     TYmd last;
     if (MaxAge == 0 || !DayOfCollection(t, true, last))
         return 0;
@@ -381,7 +370,7 @@ TDateTime TEvent::MaxDOB() const
 
 TDateTime TEvent::MinDOB() const
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (MinAge == 0 || !t)
         return NoMinDOB;
     const long long years = MinAge;
@@ -440,7 +429,7 @@ int TEvent::CheckPlayerAge(const TPlayer *player) const
 
 int TEvent::CheckEuropeAge(const TPlayer *player) const
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (!player || !t || t->TournamentDays->Count() == 0)
         return 0;
     if (MaxAge != 14 && MaxAge != 12)
@@ -461,7 +450,7 @@ int TEvent::CheckPlayerGender(const TPlayer *player) const
 
 int TEvent::CheckPlayerLevel(const TPlayer *player) const
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (!player || !t)
         return 0;
     const TPlayerLevel *level = player->EventLevel(this);
@@ -502,7 +491,7 @@ QString StageBaseName(int stageType)
 
 TStage *TEvent::NewStage(int stageType, const QString &name, int displayOrder)
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return nullptr;
     TStage *s = t->Stages->Add();
@@ -597,7 +586,7 @@ TStage *TEvent::GetEmptyStage(int stageType)
 
 TStage *TEvent::CheckStages()
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (!t)
         return nullptr;
     int next = 1;
@@ -654,8 +643,8 @@ void TEvent::UpdateStatus()
     if (status == FEventStatus)
         return;
     FEventStatus = status;
-    if (CurrentTournament && CurrentTournament->OnEventStatusChanged)
-        CurrentTournament->OnEventStatusChanged(this);
+    if (Tournament() && Tournament()->OnEventStatusChanged)
+        Tournament()->OnEventStatusChanged(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -678,7 +667,7 @@ bool TEvent::HasDuplicateDrawNames() const
 
 bool TEvent::IsNrt() const
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (!t)
         return false;
     if (t->Organization == 104)
@@ -690,7 +679,7 @@ bool TEvent::IsNrt() const
 
 void TEvent::InitITFDrawSize()
 {
-    const TTournament *t = CurrentTournament;
+    const TTournament *t = Tournament();
     if (Gender == 2 && EventType == 1) {
         if (t && t->WomensInformation && t->WomensInformation->PrizeMoney >= 50000)
             QualEndSize = 4;
@@ -712,15 +701,15 @@ void TEvent::CheckITFDrawSize()
 }
 
 namespace {
-int OrganizationCode()
+int OrganizationCode(const TTournament *t)
 {
-    return CurrentTournament ? CurrentTournament->Organization : 0;
+    return t ? t->Organization : 0;
 }
 }  // namespace
 
 bool TEvent::ShowConsolationRoster() const
 {
-    if (OrganizationCode() != 31)
+    if (OrganizationCode(Tournament()) != 31)
         return false;
     return std::any_of(Draws.begin(), Draws.end(), [](const TDraw *d) {
         return !(d->Stage && d->Stage->StageType == 2) && d->Consolation == 4;
@@ -729,7 +718,7 @@ bool TEvent::ShowConsolationRoster() const
 
 bool TEvent::ShowQualConsolationRoster() const
 {
-    if (OrganizationCode() != 31)
+    if (OrganizationCode(Tournament()) != 31)
         return false;
     return std::any_of(Draws.begin(), Draws.end(), [](const TDraw *d) {
         return d->Stage && d->Stage->StageType == 2 && d->Consolation == 4;
@@ -738,7 +727,7 @@ bool TEvent::ShowQualConsolationRoster() const
 
 bool TEvent::ShowPreQualificationRoster() const
 {
-    return OrganizationCode() == 69;
+    return OrganizationCode(Tournament()) == 69;
 }
 
 namespace {
@@ -865,10 +854,7 @@ void TEvent::AsXML(QStringList &xml) const
 
 void TEvent::Save()
 {
-    if (TDravoTransaction *batch = OpenBatch())
-        batch->EventListSave.Add(this);
-    else if (CurrentTournament && CurrentTournament->OnSaveEvent)
-        CurrentTournament->OnSaveEvent(this);
+    SaveRecord(this, &TDravoTransaction::EventListSave, &TTournamentEvents::OnSaveEvent);
 }
 
 namespace {
@@ -891,27 +877,21 @@ void DeleteEventRecords(List &list, Collection &collection,
 
 void TEvent::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    TDravoTransaction *batch = OpenBatch();
     // 1. Availability records.
     while (Availability.Count() > 0) {
         TAvailability *a = Availability.GetAvailability(0);
         Availability.RemoveAll(a);
-        if (t->Transaction)
-            t->Transaction->AvailabilityListSave.RemoveAll(a);
-        if (batch)
-            AddIDOnce(batch->AvailabilityListDelete, a->ID);
-        else if (t->OnDeleteAvailability)
-            t->OnDeleteAvailability(a);
+        DeleteRecord(a, &TDravoTransaction::AvailabilityListDelete, &TDravoTransaction::AvailabilityListSave,
+                     &TTournamentEvents::OnDeleteAvailability);
         t->Availabilities->Remove(a);
     }
     // 2. Rubber definitions, prize money, rating sections, schedule parts
     //    and online entries.
-    if (t->Transaction)
-        for (TEventSubMatch *esm : EventSubMatches)
-            t->Transaction->EventSubMatchListSave.RemoveAll(esm);
+    for (TEventSubMatch *esm : EventSubMatches)
+        ForgetSavedRecord(esm, &TDravoTransaction::EventSubMatchListSave);
     DeleteEventRecords(EventSubMatches, *t->EventSubMatches, t->OnDeleteEventSubMatch);
     DeleteEventRecords(EventPrizeMoneys, *t->EventPrizeMoneys, t->OnDeleteEventPrizeMoney);
     DeleteEventRecords(PlayerPrizeMoneys, *t->PlayerPrizeMoneys, t->OnDeletePlayerPrizeMoney);
@@ -935,12 +915,8 @@ void TEvent::Delete()
         Stages.RemoveAll(s);  // a stage outside the collection
     }
     // 6. The batch or the delete event.
-    if (t->Transaction)
-        t->Transaction->EventListSave.RemoveAll(this);
-    if (batch)
-        AddIDOnce(batch->EventListDelete, ID);
-    else if (t->OnDeleteEvent)
-        t->OnDeleteEvent(this);
+    DeleteRecord(this, &TDravoTransaction::EventListDelete, &TDravoTransaction::EventListSave,
+                 &TTournamentEvents::OnDeleteEvent);
     // 7. Freed.
     t->Events->Remove(this);
 }
@@ -949,45 +925,31 @@ namespace {
 // Saving and deleting the entries, matches and draws that a merge moves.
 void SaveEntry(TEntry *entry)
 {
-    TTournament *t = CurrentTournament;
-    if (TDravoTransaction *batch = OpenBatch())
-        batch->EntryListSave.Add(entry);
-    else if (t && t->OnSaveEntry)
-        t->OnSaveEntry(entry);
+    SaveRecord(entry, &TDravoTransaction::EntryListSave, &TTournamentEvents::OnSaveEntry);
 }
 
 void SaveMatch(TMatch *match)
 {
-    TTournament *t = CurrentTournament;
-    if (TDravoTransaction *batch = OpenBatch())
-        batch->MatchListSave.Add(match);
-    else if (t && t->OnSaveMatch)
-        t->OnSaveMatch(match);
+    SaveRecord(match, &TDravoTransaction::MatchListSave, &TTournamentEvents::OnSaveMatch);
 }
 
 void SaveDraw(TDraw *draw)
 {
-    TTournament *t = CurrentTournament;
-    if (t && t->OnSaveDraw)
-        t->OnSaveDraw(draw);
+    SaveRecord(draw, &TTournamentEvents::OnSaveDraw);
 }
 
 // An entry whose matches went to another entry: off its players and event,
 // out of the batch, the delete event, freed.
 void DeleteMergedEntry(TEntry *entry)
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = entry->Tournament();
     entry->SetPlayer1(nullptr);
     entry->SetPlayer2(nullptr);
     entry->SetEvent(nullptr);
     if (!t)
         return;
-    if (t->Transaction)
-        t->Transaction->EntryListSave.RemoveAll(entry);
-    if (TDravoTransaction *batch = OpenBatch())
-        AddIDOnce(batch->EntryListDelete, entry->ID);
-    else if (t->OnDeleteEntry)
-        t->OnDeleteEntry(entry);
+    DeleteRecord(entry, &TDravoTransaction::EntryListDelete, &TDravoTransaction::EntryListSave,
+                 &TTournamentEvents::OnDeleteEntry);
     t->Entries->Remove(entry);
 }
 }  // namespace
@@ -1050,9 +1012,9 @@ TEvent *TEvents::ItemByLeagueName(const QString &leagueName, const QString &even
     TLeague *league = nullptr;
     const QString trimmed = leagueName.trimmed();
     if (!trimmed.isEmpty()) {
-        if (!CurrentTournament)
+        if (!Tournament())
             return nullptr;
-        league = CurrentTournament->Leagues->ItemByName(trimmed);
+        league = Tournament()->Leagues->ItemByName(trimmed);
         if (!league)
             return nullptr;
     }

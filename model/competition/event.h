@@ -25,7 +25,7 @@ class TPlayerLevel;
 class TTournament;
 class TTournamentInformation;
 
-class TEvent {
+class TEvent : public TRecord {
 public:
     TEvent() = default;
     TEvent(const TEvent &) = delete;

@@ -9,7 +9,7 @@
 
 class TEvent;
 
-class TEventInfo {
+class TEventInfo : public TRecord {
 public:
     TEvent *Event = nullptr;
     QString EventName;

@@ -6,7 +6,7 @@
 class TEvent;
 class TEventScheduleItem;
 
-class TEventPart {
+class TEventPart : public TRecord {
 public:
     int ID = -1;
     TEvent *Event = nullptr;

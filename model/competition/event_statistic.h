@@ -7,7 +7,7 @@
 #include <QString>
 #include <climits>
 
-class TEventStatistic {
+class TEventStatistic : public TRecord {
 public:
     QString Caption;
     int TotalTime[11] = {};

@@ -3,4 +3,4 @@
 
 #include "model/base/record_base.h"
 
-FX_SIMPLE_RECORD(TEventSubMatch, TEventSubMatches, -1)
+FX_PLACEHOLDER_RECORD(TEventSubMatch, TEventSubMatches, -1)

@@ -4,6 +4,7 @@
 #include "model/competition/event.h"
 #include "model/base/list_sort.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -30,13 +31,7 @@ void TLeague::SetDrawFormat(TDrawFormat *value)
 
 void TLeague::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction && t->Transaction->InTransaction())
-        t->Transaction->LeagueListSave.Add(this);
-    else if (t->OnSaveLeague)
-        t->OnSaveLeague(this);
+    SaveRecord(this, &TDravoTransaction::LeagueListSave, &TTournamentEvents::OnSaveLeague);
 }
 
 bool TLeague::CanDelete() const
@@ -61,15 +56,12 @@ void TLeague::Delete()
     }
     SetDrawFormat(nullptr);
     SetParent(nullptr);
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     // Deleting has no batch path, but a league saved in the open batch must
     // not stay there once freed.
-    if (t->Transaction)
-        t->Transaction->LeagueListSave.RemoveAll(this);
-    if (t->OnDeleteLeague)
-        t->OnDeleteLeague(this);
+    DeleteRecord(this, &TDravoTransaction::LeagueListSave, &TTournamentEvents::OnDeleteLeague);
     t->Leagues->Remove(this);  // frees this league
 }
 

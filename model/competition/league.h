@@ -13,7 +13,7 @@
 class TDrawFormat;
 class TPlayerLevel;
 
-class TLeague {
+class TLeague : public TRecord {
 public:
     TLeague() = default;
     TLeague(const TLeague &) = delete;

@@ -10,9 +10,9 @@
 
 class TScoringFormat;
 
-class TLeagueScoringFormat {
+class TLeagueScoringFormat : public TRecord {
 public:
-    explicit TLeagueScoringFormat(TTournament *tournament = nullptr) : FTournament(tournament) {}
+    explicit TLeagueScoringFormat(TTournament *tournament = nullptr) : TRecord(tournament) {}
 
     int ID = -1;
     QString Name;
@@ -37,7 +37,6 @@ public:
 private:
     void DetachEvents();
 
-    TTournament *FTournament;
 };
 
 class TLeagueScoringFormats : public TRecordCollection<TLeagueScoringFormat> {

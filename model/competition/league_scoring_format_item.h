@@ -9,9 +9,9 @@
 class TLeagueScoringFormat;
 class TScoringFormat;
 
-class TLeagueScoringFormatItem {
+class TLeagueScoringFormatItem : public TRecord {
 public:
-    explicit TLeagueScoringFormatItem(TTournament *tournament = nullptr) : FTournament(tournament) {}
+    explicit TLeagueScoringFormatItem(TTournament *tournament = nullptr) : TRecord(tournament) {}
 
     int ID = -1;
     // Rubber match type code.
@@ -29,7 +29,6 @@ public:
     void Delete();
 
 private:
-    TTournament *FTournament;
     TScoringFormat *FScoringFormat = nullptr;
     TLeagueScoringFormat *FLeagueScoringFormat = nullptr;
 };

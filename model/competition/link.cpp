@@ -2,6 +2,7 @@
 
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -26,16 +27,12 @@ void TLink::Delete()
             Matches.Delete(0);
         line->Save();
     }
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->Transaction && t->Transaction->InTransaction()) {
-        std::vector<int> &ids = t->Transaction->LinkListDelete;
-        if (std::find(ids.begin(), ids.end(), ID) == ids.end())
-            ids.push_back(ID);
-        t->Transaction->LinkListSave.Remove(this);
-    } else if (t->OnDeleteLink) {
-        t->OnDeleteLink(this);
-    }
+    if (TDravoTransaction *batch = OpenBatch(t))
+        TDravoTransaction::AddToDeleteList(batch->LinkListDelete, batch->LinkListSave, this);
+    else
+        DeleteRecord(this, &TTournamentEvents::OnDeleteLink);
     t->Links->Remove(this);  // frees this link
 }

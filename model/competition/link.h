@@ -9,7 +9,7 @@
 
 class TDraw;
 
-class TLink {
+class TLink : public TRecord {
 public:
     int ID = -1;
     QString Name;

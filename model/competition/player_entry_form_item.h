@@ -8,7 +8,7 @@
 class TEntryFormItem;
 class TPlayer;
 
-class TPlayerEntryFormItem {
+class TPlayerEntryFormItem : public TRecord {
 public:
     int ID = -1;
     int Quantity = 0;

@@ -1,6 +1,7 @@
 #include "model/competition/replacement.h"
 
 #include "model/draws/draw.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 void TReplacement::SetDraw(TDraw *value)
@@ -15,10 +16,9 @@ void TReplacement::SetDraw(TDraw *value)
 void TReplacement::Delete()
 {
     SetDraw(nullptr);
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeleteReplacement)
-        t->OnDeleteReplacement(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteReplacement);
     t->Replacements->Remove(this);  // frees this replacement
 }

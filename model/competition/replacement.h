@@ -6,7 +6,7 @@
 
 class TDraw;
 
-class TReplacement {
+class TReplacement : public TRecord {
 public:
     int ID = -1;
 

@@ -5,6 +5,7 @@
 #include "model/competition/event.h"
 #include "model/competition/stage.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 int SetTypeScore(int setType, int formatScore, int defaultScore)
@@ -51,7 +52,7 @@ int SetTypeScore(int setType, int formatScore, int defaultScore)
 // ---------------------------------------------------------------------------
 // TScoringFormat
 
-TScoringFormat::TScoringFormat(TTournament *tournament) : FTournament(tournament)
+TScoringFormat::TScoringFormat(TTournament *tournament) : TRecord(tournament)
 {
     if (TTournament *t = Tournament()) {
         NumSets = t->NumSets;
@@ -59,16 +60,9 @@ TScoringFormat::TScoringFormat(TTournament *tournament) : FTournament(tournament
     }
 }
 
-TTournament *TScoringFormat::Tournament() const
-{
-    return FTournament ? FTournament : CurrentTournament;
-}
-
 void TScoringFormat::Save()
 {
-    TTournament *t = Tournament();
-    if (t && t->OnSaveScoringFormat)
-        t->OnSaveScoringFormat(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveScoringFormat);
 }
 
 void TScoringFormat::Delete()
@@ -79,10 +73,8 @@ void TScoringFormat::Delete()
         stage->SetScoringFormat(nullptr);
     while (TStage *stage = ConsStages.Last())
         stage->SetScoringFormatCons(nullptr);
-    TTournament *t = Tournament();
-    if (t && t->OnDeleteScoringFormat)
-        t->OnDeleteScoringFormat(this);
-    if (t)
+    DeleteRecord(this, &TTournamentEvents::OnDeleteScoringFormat);
+    if (TTournament *t = Tournament())
         t->ScoringFormats->Remove(this);
 }
 
@@ -122,7 +114,7 @@ int TScoringFormat::SetScore(int setNum) const
 
 TScoringFormat *TScoringFormats::Add()
 {
-    return TRecordCollection<TScoringFormat>::Add(Tournament() ? Tournament() : CurrentTournament);
+    return TRecordCollection<TScoringFormat>::Add(Tournament());
 }
 
 TScoringFormat *TScoringFormats::ItemByName(const QString &name) const
@@ -173,25 +165,21 @@ void TLeagueScoringFormatItem::SetScoringFormat(TScoringFormat *value)
 
 void TLeagueScoringFormatItem::Save()
 {
-    TTournament *t = FTournament ? FTournament : CurrentTournament;
-    if (t && t->OnSaveLeagueScoringFormatItem)
-        t->OnSaveLeagueScoringFormatItem(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveLeagueScoringFormatItem);
 }
 
 void TLeagueScoringFormatItem::Delete()
 {
     SetLeagueScoringFormat(nullptr);
     SetScoringFormat(nullptr);
-    TTournament *t = FTournament ? FTournament : CurrentTournament;
-    if (t && t->OnDeleteLeagueScoringFormatItem)
-        t->OnDeleteLeagueScoringFormatItem(this);
-    if (t)
+    DeleteRecord(this, &TTournamentEvents::OnDeleteLeagueScoringFormatItem);
+    if (TTournament *t = Tournament())
         t->LeagueScoringFormatItems->Remove(this);
 }
 
 TLeagueScoringFormatItem *TLeagueScoringFormatItems::Add()
 {
-    return TRecordCollection<TLeagueScoringFormatItem>::Add(Tournament() ? Tournament() : CurrentTournament);
+    return TRecordCollection<TLeagueScoringFormatItem>::Add(Tournament());
 }
 
 TLeagueScoringFormatItem *TLeagueScoringFormatItemList::FindMatchType(int matchType) const
@@ -207,9 +195,7 @@ TLeagueScoringFormatItem *TLeagueScoringFormatItemList::FindMatchType(int matchT
 
 void TLeagueScoringFormat::Save()
 {
-    TTournament *t = FTournament ? FTournament : CurrentTournament;
-    if (t && t->OnSaveLeagueScoringFormat)
-        t->OnSaveLeagueScoringFormat(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveLeagueScoringFormat);
 }
 
 void TLeagueScoringFormat::Delete()
@@ -217,10 +203,8 @@ void TLeagueScoringFormat::Delete()
     DetachEvents();
     while (TLeagueScoringFormatItem *item = LeagueScoringFormatItems.Last())
         item->Delete();
-    TTournament *t = FTournament ? FTournament : CurrentTournament;
-    if (t && t->OnDeleteLeagueScoringFormat)
-        t->OnDeleteLeagueScoringFormat(this);
-    if (t)
+    DeleteRecord(this, &TTournamentEvents::OnDeleteLeagueScoringFormat);
+    if (TTournament *t = Tournament())
         t->LeagueScoringFormats->Remove(this);
 }
 
@@ -232,7 +216,7 @@ TScoringFormat *TLeagueScoringFormat::MatchTypeScoringFormat(int matchType) cons
 
 void TLeagueScoringFormat::InitDefaultItems()
 {
-    TTournament *t = FTournament ? FTournament : CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     std::vector<int> matchTypes = {1, 2, 3, 4, 5, 101, 102};
@@ -252,7 +236,7 @@ void TLeagueScoringFormat::InitDefaultItems()
 
 TLeagueScoringFormat *TLeagueScoringFormats::Add()
 {
-    return TRecordCollection<TLeagueScoringFormat>::Add(Tournament() ? Tournament() : CurrentTournament);
+    return TRecordCollection<TLeagueScoringFormat>::Add(Tournament());
 }
 
 TLeagueScoringFormat *TLeagueScoringFormats::DefaultScoring()

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-class TScoringFormat {
+class TScoringFormat : public TRecord {
 public:
     explicit TScoringFormat(TTournament *tournament = nullptr);
     TScoringFormat(const TScoringFormat &) = delete;
@@ -34,7 +34,6 @@ public:
     TStageList Stages;
     TStageList ConsStages;
 
-    TTournament *Tournament() const;
 
     void Save();
     // Detaches the format from every line and stage that uses it, fires
@@ -52,7 +51,6 @@ public:
     int SetScore(int setNum) const;
 
 private:
-    TTournament *FTournament;
 };
 
 class TScoringFormats : public TRecordCollection<TScoringFormat> {

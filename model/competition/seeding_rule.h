@@ -3,4 +3,4 @@
 
 #include "model/base/record_base.h"
 
-FX_SIMPLE_RECORD(TSeedingRule, TSeedingRules, -1)
+FX_PLACEHOLDER_RECORD(TSeedingRule, TSeedingRules, -1)

@@ -6,6 +6,7 @@
 #include "model/base/list_sort.h"
 #include "model/draws/match.h"
 #include "model/competition/stage_entry.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -60,20 +61,13 @@ void TStage::CalculateStats()
 
 void TStage::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction && t->Transaction->InTransaction())
-        t->Transaction->StageListSave.Add(this);
-    else if (t->OnSaveStage)
-        t->OnSaveStage(this);
+    SaveRecord(this, &TDravoTransaction::StageListSave, &TTournamentEvents::OnSaveStage);
 }
 
 void TStage::Delete()
 {
     SetEvent(nullptr);
-    TTournament *t = CurrentTournament;
-    TDravoTransaction *batch = t && t->Transaction && t->Transaction->InTransaction() ? t->Transaction.get() : nullptr;
+    TTournament *t = Tournament();
     while (TStageEntry *se = StageEntries.First()) {
         se->Delete();
         StageEntries.RemoveAll(se);
@@ -87,15 +81,8 @@ void TStage::Delete()
     for (TDraw *d : *t->Draws)
         if (d->Stage == this)
             d->Stage = nullptr;
-    if (t->Transaction)
-        t->Transaction->StageListSave.RemoveAll(this);
-    if (batch) {
-        auto &ids = batch->StageListDelete;
-        if (std::find(ids.begin(), ids.end(), ID) == ids.end())
-            ids.push_back(ID);
-    } else if (t->OnDeleteStage) {
-        t->OnDeleteStage(this);
-    }
+    DeleteRecord(this, &TDravoTransaction::StageListDelete, &TDravoTransaction::StageListSave,
+                 &TTournamentEvents::OnDeleteStage);
     t->Stages->Remove(this);  // frees this stage
 }
 

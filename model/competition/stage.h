@@ -15,7 +15,7 @@
 class TEvent;
 class TScoringFormat;
 
-class TStage {
+class TStage : public TRecord {
 public:
     TStage() = default;
     TStage(const TStage &) = delete;

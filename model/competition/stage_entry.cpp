@@ -2,6 +2,7 @@
 
 #include "model/competition/entry.h"
 #include "model/competition/stage.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -27,34 +28,19 @@ void TStageEntry::SetStage(TStage *value)
 
 void TStageEntry::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction->InTransaction()) {
-        if (!t->Transaction->StageEntryListSave.Contains(this))
-            t->Transaction->StageEntryListSave.Add(this);
-    } else if (t->OnSaveStageEntry) {
-        t->OnSaveStageEntry(this);
-    }
+    SaveRecord(this, &TDravoTransaction::StageEntryListSave, &TTournamentEvents::OnSaveStageEntry, TBatchAdd::Once);
 }
 
 void TStageEntry::Delete()
 {
     SetEntry(nullptr);
     SetStage(nullptr);
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    TDravoTransaction &batch = *t->Transaction;
-    if (batch.InTransaction()) {
-        if (std::find(batch.StageEntryListDelete.begin(), batch.StageEntryListDelete.end(), ID)
-            == batch.StageEntryListDelete.end())
-            batch.StageEntryListDelete.push_back(ID);
-    } else if (t->OnDeleteStageEntry) {
-        t->OnDeleteStageEntry(this);
-    }
     // Nothing collected may point at the freed record.
-    batch.StageEntryListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::StageEntryListDelete, &TDravoTransaction::StageEntryListSave,
+                 &TTournamentEvents::OnDeleteStageEntry);
     t->StageEntries->Remove(this);
 }
 

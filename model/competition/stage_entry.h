@@ -9,7 +9,7 @@
 class TEntry;
 class TStage;
 
-class TStageEntry {
+class TStageEntry : public TRecord {
 public:
     // Tie-break among entries that the seeding cannot tell apart.
     int SeedTB = 0;

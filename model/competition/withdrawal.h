@@ -3,7 +3,7 @@
 
 #include "model/base/record_base.h"
 
-class TWithDrawal {
+class TWithDrawal : public TRecord {
 public:
     int ID = -1;
 

@@ -4,7 +4,7 @@
 #include "common/currency.h"
 #include "model/base/record_base.h"
 
-class TCodeViolation {
+class TCodeViolation : public TRecord {
 public:
     int ID = -1;
     int Code = 0;

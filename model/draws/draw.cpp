@@ -7,6 +7,7 @@
 #include "model/draws/match.h"
 #include "model/competition/replacement.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -28,10 +29,6 @@ TDraw::~TDraw()
     // lists pointing at them go with the draw.
 }
 
-TTournament *TDraw::Tournament() const
-{
-    return FCollection ? FCollection->Tournament() : nullptr;
-}
 
 int TDraw::LastFeedInRound() const
 {
@@ -136,13 +133,7 @@ void TDraw::Delete()
             Links.Delete(0);
     }
 
-    if (t && t->Transaction && t->Transaction->InTransaction()) {
-        std::vector<int> &ids = t->Transaction->DrawListDelete;
-        if (std::find(ids.begin(), ids.end(), ID) == ids.end())
-            ids.push_back(ID);
-    } else if (t && t->OnDeleteDraw) {
-        t->OnDeleteDraw(this);
-    }
+    DeleteRecord(this, &TDravoTransaction::DrawListDelete, &TTournamentEvents::OnDeleteDraw);
 
     // The event's status is to be recomputed here, once the draw has left
     // it, when events carry their status.
@@ -153,9 +144,7 @@ void TDraw::Delete()
 
 void TDraw::Save()
 {
-    TTournament *t = Tournament();
-    if (t && t->OnSaveDraw)
-        t->OnSaveDraw(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveDraw);
 }
 
 // ---------------------------------------------------------------------------
@@ -206,8 +195,6 @@ void TDraw::CalculateRanking()
 void TDraw::Invalidate()
 {
     TTournament *t = Tournament();
-    if (!t)
-        t = CurrentTournament;
     if (t && t->OnInvalidateDraw)
         t->OnInvalidateDraw(this);
 }

@@ -48,7 +48,7 @@ public:
     virtual ~TDravoDrawObject() = default;
 };
 
-class TDraw {
+class TDraw : public TRecord {
 public:
     explicit TDraw(TDraws *collection = nullptr);
     ~TDraw();
@@ -129,7 +129,6 @@ public:
     // The collection and the tournament the draw belongs to (null for a
     // draw made outside a collection).
     TDraws *Collection() const { return FCollection; }
-    TTournament *Tournament() const;
 
     // Last round that feeds a full feed-in consolation: 0 unless the
     // consolation kind is 3; a stored 0 then becomes 8 (and is stored).

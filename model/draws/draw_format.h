@@ -4,7 +4,7 @@
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
 
-class TDrawFormat {
+class TDrawFormat : public TRecord {
 public:
     int ID = -1;
     // Kept by TEvent::SetDrawFormat and TLeague::SetDrawFormat.

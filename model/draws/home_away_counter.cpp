@@ -3,12 +3,12 @@
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 
-void TDayHomeAwayCounters::Init(const QList<TDateTime> &timeList)
+void TDayHomeAwayCounters::Init(const TTournament *tournament, const QList<TDateTime> &timeList)
 {
     Clear();
-    if (!CurrentTournament)
+    if (!tournament)
         return;
-    for (TTournamentDay *day : *CurrentTournament->TournamentDays) {
+    for (TTournamentDay *day : *tournament->TournamentDays) {
         TDayHomeAwayCounter *counter = Add();
         counter->TournamentDay = day;
         for (TDateTime time : timeList)

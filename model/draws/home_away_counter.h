@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class TTournament;
 class TTournamentDay;
 
 class TTimeHomeAwayCounter {
@@ -28,5 +29,5 @@ class TDayHomeAwayCounters : public TOwnedCollection<TDayHomeAwayCounter> {
 public:
     // Empties the list, then one counter per tournament day of the current
     // tournament, each with one time counter per time of timeList; all 0.
-    void Init(const QList<TDateTime> &timeList);
+    void Init(const TTournament *tournament, const QList<TDateTime> &timeList);
 };

@@ -158,8 +158,8 @@ void TMatch::AddRankingStats()
 void TMatch::SetLivescore(int value)
 {
     FLivescore = value;
-    if (CurrentTournament)
-        CurrentTournament->UpdateStatus(value > 0 ? 90 : 91, this);
+    if (Tournament())
+        Tournament()->UpdateStatus(value > 0 ? 90 : 91, this);
 }
 
 bool TMatch::Completed() const
@@ -469,32 +469,32 @@ void TMatch::GetPouleMatches(TMatchList &matchList) const
 
 void TMatch::Show()
 {
-    if (CurrentTournament && CurrentTournament->OnShowMatch)
-        CurrentTournament->OnShowMatch(this);
+    if (Tournament() && Tournament()->OnShowMatch)
+        Tournament()->OnShowMatch(this);
 }
 
 void TMatch::ShowOOP()
 {
-    if (CurrentTournament && CurrentTournament->OnShowOOPMatch)
-        CurrentTournament->OnShowOOPMatch(this);
+    if (Tournament() && Tournament()->OnShowOOPMatch)
+        Tournament()->OnShowOOPMatch(this);
 }
 
 void TMatch::ShowInDraw()
 {
-    if (CurrentTournament && CurrentTournament->OnShowMatchInDraw)
-        CurrentTournament->OnShowMatchInDraw(this);
+    if (Tournament() && Tournament()->OnShowMatchInDraw)
+        Tournament()->OnShowMatchInDraw(this);
 }
 
 void TMatch::Properties()
 {
-    if (CurrentTournament && CurrentTournament->OnMatchProperties)
-        CurrentTournament->OnMatchProperties(this);
+    if (Tournament() && Tournament()->OnMatchProperties)
+        Tournament()->OnMatchProperties(this);
     RankAndInvalidateDraw();
 }
 
 void TMatch::Plan()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     if (t->TournamentDays->Count() == 0) {

@@ -26,7 +26,7 @@ class TScoringFormat;
 class TTournamentSchedule;
 class TPlayer;
 
-class TMatch {
+class TMatch : public TRecord {
 public:
     TMatch();
     ~TMatch();

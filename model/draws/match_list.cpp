@@ -5,6 +5,7 @@
 #include "model/draws/draw.h"
 #include "model/competition/event.h"
 #include "model/draws/match.h"
+#include "model/tournament/tournament.h"
 
 #include <QStringList>
 
@@ -120,7 +121,8 @@ void TMatchList::AsHTML(QStringList &html) const
         const TEvent *event = m->Draw() ? m->Draw()->Event : nullptr;
         html << QStringLiteral(" <TR>");
         html << Cell((event ? event->FullName() : QString()).toHtmlEscaped());
-        html << Cell(FormatDisplayTime(m->PlayTime()).toHtmlEscaped());
+        const TTournament *t = m->Tournament();
+        html << Cell(FormatDisplayTime(m->PlayTime(), t ? t->TimeDisplayStyle : 0).toHtmlEscaped());
         html << Cell(m->RoundName.toHtmlEscaped());
         html << Cell(m->Team1(false, false, false).toHtmlEscaped());
         html << Cell(m->Team2(false, false, false).toHtmlEscaped());

@@ -2,6 +2,7 @@
 
 #include "model/draws/match.h"
 #include "model/people/official.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 void TMatchOfficial::SetMatch(TMatch *value)
@@ -24,17 +25,15 @@ void TMatchOfficial::SetOfficial(TOfficial *value)
 
 void TMatchOfficial::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSaveMatchOfficial)
-        CurrentTournament->OnSaveMatchOfficial(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveMatchOfficial);
 }
 
 void TMatchOfficial::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeleteMatchOfficial)
-        t->OnDeleteMatchOfficial(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteMatchOfficial);
     SetMatch(nullptr);
     SetOfficial(nullptr);
     OfficialFunction = nullptr;

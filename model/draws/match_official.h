@@ -9,7 +9,7 @@ class TMatch;
 class TOfficial;
 class TOfficialfunction;
 
-class TMatchOfficial {
+class TMatchOfficial : public TRecord {
 public:
     int ID = 0;
     TOfficialfunction *OfficialFunction = nullptr;

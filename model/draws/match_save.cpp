@@ -13,6 +13,7 @@
 #include "model/tournament/message_match.h"
 #include "model/schedule/order_of_play_item.h"
 #include "model/draws/sub_match.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_schedule.h"
 #include "model/tournament/transaction.h"
@@ -165,7 +166,7 @@ void TMatch::ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool 
     if (clearOfficials) {
         SetOfficial1(nullptr);
         SetOfficial2(nullptr);
-        TTournament *t = CurrentTournament;
+        TTournament *t = Tournament();
         while (TMatchOfficial *o = MatchOfficials.First()) {
             MatchOfficials.Remove(o);
             if (t) {
@@ -241,7 +242,7 @@ QString TMatch::CacheText() const
 
 void TMatch::ReclassifyChain()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     // Walked without recursion, each line once: a structure whose WinnerTo
@@ -272,13 +273,8 @@ void TMatch::ReclassifyChain()
 
 void TMatch::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (t) {
-        if (t->Transaction->InTransaction())
-            TDravoTransaction::AddToSaveList(t->Transaction->MatchListSave, this, true);
-        else if (t->OnSaveMatch)
-            t->OnSaveMatch(this);
-    }
+    TTournament *t = Tournament();
+    SaveRecord(this, &TDravoTransaction::MatchListSave, &TTournamentEvents::OnSaveMatch, TBatchAdd::Once);
     FModified = false;
     if (t) {
         ReclassifyChain();
@@ -296,7 +292,7 @@ void TMatch::Save()
 
 void TMatch::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
 
     // 1. Off every court that shows it.
     if (t) {
@@ -427,12 +423,8 @@ void TMatch::Delete()
     t->ClassifyBatch->MatchListSave.RemoveAll(this);
 
     // 8. The batch or the delete event.
-    TDravoTransaction &batch = *t->Transaction;
-    if (batch.InTransaction())
-        TDravoTransaction::AddToDeleteList(batch.MatchListDelete, ID);
-    else if (t->OnDeleteMatch)
-        t->OnDeleteMatch(this);
-    batch.MatchListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::MatchListDelete, &TDravoTransaction::MatchListSave,
+                 &TTournamentEvents::OnDeleteMatch);
 
     // 9. Freed by its collection; nothing may touch the match after this.
     t->Matches->Remove(this);

@@ -175,7 +175,8 @@ private:
 
 int CourtIndex(const TCourt *court)
 {
-    return CurrentTournament ? CurrentTournament->Courts->IndexOf(court) : -1;
+    const TTournament *t = court ? court->Tournament() : nullptr;
+    return t ? t->Courts->IndexOf(court) : -1;
 }
 }  // namespace
 
@@ -187,8 +188,9 @@ void TMatchList::SortBy(Compare compare, unsigned extraKeys)
     if (Count() <= 1)
         return;
     std::unordered_map<const TCourt *, int> courtIndex;
-    if (CurrentTournament) {
-        const TCourts &courts = *CurrentTournament->Courts;
+    // The matches of one list belong to one tournament.
+    if (const TTournament *t = First() ? First()->Tournament() : nullptr) {
+        const TCourts &courts = *t->Courts;
         courtIndex.reserve(static_cast<size_t>(courts.Count()));
         for (int i = courts.Count() - 1; i >= 0; --i)
             courtIndex[courts.Items(i)] = i;  // the first position wins
@@ -465,7 +467,8 @@ void TMatchList::SortTimeMatchOrder()
     const int sign = SortAscending ? 1 : -1;
     SortBy([=, this](const TSortKey &a, const TSortKey &b) {
         // The sport is read at each comparison.
-        const int sport = CurrentTournament ? CurrentTournament->Sport : 0;
+        const TTournament *t = First() ? First()->Tournament() : nullptr;
+        const int sport = t ? t->Sport : 0;
         auto courtForTables = [sport](const TSortKey &x, const TSortKey &y) { return sport == 3 ? KeyCourt(x, y) : 0; };
         auto matchNrForJudo = [sport, this](const TSortKey &x, const TSortKey &y) {
             return sport == 13 ? CompareMatchNr(x.Match, y.Match) : 0;

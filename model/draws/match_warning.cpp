@@ -2,18 +2,13 @@
 
 #include "model/draws/match.h"
 #include "model/people/player.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
 void TMatchWarning::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction->InTransaction())
-        TDravoTransaction::AddToSaveList(t->Transaction->MatchWarningListSave, this, false);
-    else if (t->OnSaveMatchWarning)
-        t->OnSaveMatchWarning(this);
+    SaveRecord(this, &TDravoTransaction::MatchWarningListSave, &TTournamentEvents::OnSaveMatchWarning);
 }
 
 void TMatchWarning::Delete()
@@ -24,14 +19,10 @@ void TMatchWarning::Delete()
     if (Player)
         Player->MatchWarnings.RemoveAll(this);
     Player = nullptr;
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    TDravoTransaction &batch = *t->Transaction;
-    if (batch.InTransaction())
-        TDravoTransaction::AddToDeleteList(batch.MatchWarningListDelete, batch.MatchWarningListSave, this);
-    else if (t->OnDeleteMatchWarning)
-        t->OnDeleteMatchWarning(this);
-    batch.MatchWarningListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::MatchWarningListDelete, &TDravoTransaction::MatchWarningListSave,
+                 &TTournamentEvents::OnDeleteMatchWarning);
     t->MatchWarnings->Remove(this);
 }

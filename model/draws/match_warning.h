@@ -9,7 +9,7 @@
 class TPlayer;
 class TMatch;
 
-class TMatchWarning {
+class TMatchWarning : public TRecord {
 public:
     int ID = -1;
     QString GUID;

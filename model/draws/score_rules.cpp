@@ -7,16 +7,28 @@
 
 namespace {
 
-int Sport()
+// The tournament whose rules a score follows: that of its scoring format;
+// a score without a format (or a format made outside the tournament)
+// follows the open tournament, as the station's score entry does.
+const TTournament *RulesTournament(const TScoringFormat *format)
 {
-    return CurrentTournament ? CurrentTournament->Sport : 0;
+    if (format && format->Tournament())
+        return format->Tournament();
+    return CurrentTournament;
+}
+
+int Sport(const TScoringFormat *format)
+{
+    const TTournament *t = RulesTournament(format);
+    return t ? t->Sport : 0;
 }
 
 int FormatNumSets(const TScoringFormat *format)
 {
     if (format)
         return format->NumSets;
-    return CurrentTournament ? CurrentTournament->NumSets : 0;
+    const TTournament *t = RulesTournament(nullptr);
+    return t ? t->NumSets : 0;
 }
 
 int FormatNumSetsToWin(const TScoringFormat *format)
@@ -36,7 +48,8 @@ int FormatSetScore(const TScoringFormat *format, int setNum)
 {
     if (format)
         return format->SetScore(setNum);
-    return SetTypeScore(0, 0, CurrentTournament ? CurrentTournament->DefaultScore : 0);
+    const TTournament *t = RulesTournament(nullptr);
+    return SetTypeScore(0, 0, t ? t->DefaultScore : 0);
 }
 
 int At(const TScore &score, int setNum, int side)
@@ -149,7 +162,7 @@ bool IsValidSetScore(const TScoringFormat *format, int setNum, int a, int b)
     const int h = std::max(a, b);
     const int l = std::min(a, b);
     const int t = FormatSetType(format, setNum);
-    switch (Sport()) {
+    switch (Sport(format)) {
     case 0:
     case 15:
         return ValidTennis(t, h, l);
@@ -192,8 +205,9 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
                        const TScore &score)
 {
     calcScore = score;
-    const int sport = Sport();
-    const int pointsType = CurrentTournament ? CurrentTournament->PointsType : 0;
+    const int sport = Sport(format);
+    const TTournament *t = RulesTournament(format);
+    const int pointsType = t ? t->PointsType : 0;
     const bool sportCompletes = sport == 0 || sport == 1 || sport == 2 || sport == 3 || sport == 15 || sport == 16;
     if (!sportCompletes && pointsType != 10 && pointsType != 102 && pointsType != 300)
         return;
@@ -271,7 +285,8 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
 
 int WinnerFromScore(const TScore &score, const TScoringFormat *format)
 {
-    if (CurrentTournament && CurrentTournament->PointsType == 2) {
+    const TTournament *t = RulesTournament(format);
+    if (t && t->PointsType == 2) {
         int total1 = 0, total2 = 0;
         return WinnerFromPoints(score, total1, total2);
     }

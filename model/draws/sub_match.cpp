@@ -3,6 +3,7 @@
 #include "model/schedule/court.h"
 #include "model/draws/match.h"
 #include "model/schedule/order_of_play_item.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -17,18 +18,12 @@ void TSubMatch::Clear()
 
 void TSubMatch::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction->InTransaction())
-        TDravoTransaction::AddToSaveList(t->Transaction->SubMatchListSave, this, false);
-    else if (t->OnSaveSubMatch)
-        t->OnSaveSubMatch(this);
+    SaveRecord(this, &TDravoTransaction::SubMatchListSave, &TTournamentEvents::OnSaveSubMatch);
 }
 
 void TSubMatch::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (Match)
         Match->SubMatches.RemoveAll(this);
     Match = nullptr;
@@ -43,8 +38,6 @@ void TSubMatch::Delete()
     for (TOrderOfPlayItem *item : *t->OrderOfPlayItems)
         if (item->SubMatch == this)
             item->SubMatch = nullptr;
-    t->Transaction->SubMatchListSave.RemoveAll(this);
-    if (t->OnDeleteSubMatch)
-        t->OnDeleteSubMatch(this);
+    DeleteRecord(this, &TDravoTransaction::SubMatchListSave, &TTournamentEvents::OnDeleteSubMatch);
     t->SubMatches->Remove(this);
 }

@@ -7,7 +7,7 @@ class TMatch;
 class TCourt;
 class TPlayer;
 
-class TSubMatch {
+class TSubMatch : public TRecord {
 public:
     int ID = -1;
     TMatch *Match = nullptr;

@@ -9,6 +9,7 @@
 #include "model/people/payment.h"
 #include "model/people/player.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -39,13 +40,13 @@ QString TClub::DisplayName() const
 
 Currency TClub::TotalFee() const
 {
-    if (!CurrentTournament)
+    if (!Tournament())
         return Currency();
     TEntryList entries;
     for (const TPlayer *p : Players)
         for (TEntry *e : p->Entries)
             entries.Add(e);
-    return CurrentTournament->CalculateEntryFee(entries);
+    return Tournament()->CalculateEntryFee(entries);
 }
 
 Currency TClub::AmountDue() const
@@ -70,8 +71,8 @@ int TClub::JudoPlayers(const TTournamentDay *tournamentDay) const
 
 int TClub::CoachCards(const TTournamentDay *tournamentDay) const
 {
-    const int perCoach = CurrentTournament ? CurrentTournament->PlayersPerCoach : 5;
-    const int maxCoaches = CurrentTournament ? CurrentTournament->MaxCoaches : 5;
+    const int perCoach = Tournament() ? Tournament()->PlayersPerCoach : 5;
+    const int maxCoaches = Tournament() ? Tournament()->MaxCoaches : 5;
     const int players = JudoPlayers(tournamentDay);
     // Without a sound number of players per coach there is one card per player.
     const int cards = perCoach > 0 ? (players + perCoach - 1) / perCoach : players;
@@ -85,18 +86,12 @@ bool TClub::CanDelete() const
 
 void TClub::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction->InTransaction())
-        t->Transaction->ClubListSave.Add(this);
-    else if (t->OnSaveClub)
-        t->OnSaveClub(this);
+    SaveRecord(this, &TDravoTransaction::ClubListSave, &TTournamentEvents::OnSaveClub);
 }
 
 void TClub::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     SetDistrict(nullptr);
@@ -105,8 +100,7 @@ void TClub::Delete()
         if (p)
             p->Delete();
     Payments.Clear();
-    if (t->OnDeleteClub)
-        t->OnDeleteClub(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteClub);
     // Nothing keeps pointing at the freed club.
     for (TPlayer *p : TPlayerList(Players))
         p->SetClub(nullptr);
@@ -115,7 +109,7 @@ void TClub::Delete()
     for (TOfficial *o : *t->Officials)
         if (o->Club == this)
             o->Club = nullptr;
-    t->Transaction->ClubListSave.RemoveAll(this);
+    ForgetSavedRecord(this, &TDravoTransaction::ClubListSave);
     t->Clubs->Remove(this);
 }
 

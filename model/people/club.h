@@ -17,7 +17,7 @@ class TDistrict;
 class TLocation;
 class TTournamentDay;
 
-class TClub {
+class TClub : public TRecord {
 public:
     int ID = -1;
     QString Name;

@@ -43,6 +43,8 @@ TCountry *TCountries::FindName(const QString &name) const
     return FindText(name, &TCountry::Name);
 }
 
+// The country table is built for the tournament being opened: the
+// station's open tournament is meant here.
 TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, const QString &Code,
                      const QString &ISOCode)
 {
@@ -75,6 +77,7 @@ void ForgetCountries(TTournament &t)
 }
 }  // namespace
 
+// Like AddCountry, for the tournament being opened.
 void InitCountries()
 {
     if (!CurrentTournament)

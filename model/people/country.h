@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class TCountry {
+class TCountry : public TRecord {
 public:
     int ID = -1;
     QString Name;

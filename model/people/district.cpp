@@ -2,6 +2,7 @@
 
 #include "model/people/club.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 QString TDistrict::DisplayName() const
@@ -11,17 +12,15 @@ QString TDistrict::DisplayName() const
 
 void TDistrict::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSaveDistrict)
-        CurrentTournament->OnSaveDistrict(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveDistrict);
 }
 
 void TDistrict::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeleteDistrict)
-        t->OnDeleteDistrict(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteDistrict);
     // The clubs keep no pointer to the freed district.
     for (TClub *c : TClubList(Clubs))
         c->SetDistrict(nullptr);

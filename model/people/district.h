@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TDistrict {
+class TDistrict : public TRecord {
 public:
     int ID = -1;
     QString Name;

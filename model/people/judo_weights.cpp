@@ -45,10 +45,11 @@ bool FitsAgeWindow(const TLeague *league, TDateTime dateOfBirth)
 
 TLeague *TPlayer::CalculateJudoLeague() const
 {
-    if (!CurrentTournament)
+    const TTournament *t = Tournament();
+    if (!t)
         return nullptr;
     TLeagueList fitting;
-    for (TLeague *league : *CurrentTournament->Leagues) {
+    for (TLeague *league : *t->Leagues) {
         const int g = LeagueGender(league);
         if ((Gender == 1 && g == 2) || (Gender == 2 && g == 1))
             continue;

@@ -5,6 +5,7 @@
 #include "model/draws/match.h"
 #include "model/draws/match_official.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 TOfficial::TOfficial() : FEndDate(Today()), FStartDate(Today())
@@ -44,17 +45,15 @@ QString TOfficial::InitialName() const
 
 void TOfficial::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSaveOfficial)
-        CurrentTournament->OnSaveOfficial(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveOfficial);
 }
 
 void TOfficial::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeleteOfficial)
-        t->OnDeleteOfficial(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteOfficial);
     // Nothing keeps pointing at the freed official.
     for (TMatch *m : *t->Matches) {
         if (m->Official1() == this)

@@ -11,7 +11,7 @@
 class TClub;
 class TCountry;
 
-class TOfficial {
+class TOfficial : public TRecord {
 public:
     TOfficial();
 

@@ -1,21 +1,20 @@
 #include "model/people/official_function.h"
 
 #include "model/draws/match_official.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 void TOfficialfunction::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSaveOfficialFunction)
-        CurrentTournament->OnSaveOfficialFunction(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveOfficialFunction);
 }
 
 void TOfficialfunction::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeleteOfficialFunction)
-        t->OnDeleteOfficialFunction(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteOfficialFunction);
     for (TMatchOfficial *mo : *t->MatchOfficials)
         if (mo->OfficialFunction == this)
             mo->OfficialFunction = nullptr;

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TOfficialfunction {
+class TOfficialfunction : public TRecord {
 public:
     int ID = 0;
     QString Name;

@@ -10,7 +10,7 @@
 class TPlayer;
 class TClub;
 
-class TPayment {
+class TPayment : public TRecord {
 public:
     int ID = -1;
     QString GUID;

@@ -22,6 +22,7 @@
 #include "model/draws/sub_match.h"
 #include "model/people/team_player.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament_information.h"
@@ -111,12 +112,12 @@ TPlayer::~TPlayer() = default;
 
 void TPlayer::SetName(const QString &value)
 {
-    Name = FormatByCase(value, CurrentTournament ? CurrentTournament->LastNameFormat : 0);
+    Name = FormatByCase(value, Tournament() ? Tournament()->LastNameFormat : 0);
 }
 
 void TPlayer::SetFirstName(const QString &value)
 {
-    FirstName = FormatByCase(value, CurrentTournament ? CurrentTournament->FirstNameFormat : 0);
+    FirstName = FormatByCase(value, Tournament() ? Tournament()->FirstNameFormat : 0);
 }
 
 void TPlayer::SetMiddleName(const QString &value)
@@ -191,7 +192,7 @@ QString TPlayer::FLName() const
 
 QString TPlayer::FormatName() const
 {
-    const int format = CurrentTournament ? CurrentTournament->PlayerNameFormat : 0;
+    const int format = Tournament() ? Tournament()->PlayerNameFormat : 0;
     switch (format) {
     case 0:
         return LFName();
@@ -212,7 +213,7 @@ QString TPlayer::InitialName() const
             s += QStringLiteral(". ");
         return s;
     }
-    const int format = CurrentTournament ? CurrentTournament->PlayerNameFormat : 0;
+    const int format = Tournament() ? Tournament()->PlayerNameFormat : 0;
     if (format == 0) {
         QString s = Name.trimmed();
         if (!FirstName.isEmpty())
@@ -249,7 +250,7 @@ QString TPlayer::AsLabel() const
         s += Address2 + crlf;
     if (!Address3.trimmed().isEmpty())
         s += Address3 + crlf;
-    if (CurrentTournament && CurrentTournament->Organization == 17) {
+    if (Tournament() && Tournament()->Organization == 17) {
         s += City + crlf;
         if (!State.trimmed().isEmpty())
             s += State + crlf;
@@ -294,8 +295,8 @@ int TPlayer::AgeAtDate(TDateTime aDate) const
 int TPlayer::SeasonAge() const
 {
     int year = CurrentYear();
-    if (CurrentTournament && CurrentTournament->TournamentDays->Count() > 0) {
-        const TTournamentDays &days = *CurrentTournament->TournamentDays;
+    if (Tournament() && Tournament()->TournamentDays->Count() > 0) {
+        const TTournamentDays &days = *Tournament()->TournamentDays;
         int m = 0, d = 0;
         DecodeDate(days.Items(days.Count() - 1)->Date, year, m, d);
     }
@@ -304,12 +305,12 @@ int TPlayer::SeasonAge() const
 
 int TPlayer::ITFAge() const
 {
-    if (!CurrentTournament || CurrentTournament->TournamentDays->Count() == 0 || DateOfBirth == 0)
+    if (!Tournament() || Tournament()->TournamentDays->Count() == 0 || DateOfBirth == 0)
         return 0;
-    TDateTime reference = CurrentTournament->TournamentDays->Items(0)->Date;
+    TDateTime reference = Tournament()->TournamentDays->Items(0)->Date;
     if (Gender == 1 || Gender == 2) {
         const TTournamentInformation *info =
-            Gender == 1 ? CurrentTournament->MensInformation : CurrentTournament->WomensInformation;
+            Gender == 1 ? Tournament()->MensInformation : Tournament()->WomensInformation;
         // Without that information the first day stands in for it.
         if (info && info->MainDrawStart != 0)
             reference = info->MainDrawStart;
@@ -322,9 +323,9 @@ int TPlayer::ITFAge() const
 
 Currency TPlayer::TotalFee() const
 {
-    if (!CurrentTournament)
+    if (!Tournament())
         return Currency();
-    return CurrentTournament->CalculateFee(Entries, PlayerEntryFormItems);
+    return Tournament()->CalculateFee(Entries, PlayerEntryFormItems);
 }
 
 Currency TPlayer::AmountDue() const
@@ -356,19 +357,19 @@ bool TPlayer::CanDelete() const
 
 void TPlayer::CopyToPlayersList()
 {
-    if (PlayerType == 1 && CurrentTournament && !CurrentTournament->PlayersList.Contains(this))
-        CurrentTournament->PlayersList.Add(this);
+    if (PlayerType == 1 && Tournament() && !Tournament()->PlayersList.Contains(this))
+        Tournament()->PlayersList.Add(this);
 }
 
 void TPlayer::CopyToTeamsList()
 {
-    if (PlayerType == 2 && CurrentTournament && !CurrentTournament->TeamsList.Contains(this))
-        CurrentTournament->TeamsList.Add(this);
+    if (PlayerType == 2 && Tournament() && !Tournament()->TeamsList.Contains(this))
+        Tournament()->TeamsList.Add(this);
 }
 
 void TPlayer::Save()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t || (PlayerType != 1 && PlayerType != 2))
         return;
     const bool person = PlayerType == 1;
@@ -376,20 +377,15 @@ void TPlayer::Save()
         CopyToPlayersList();
     else
         CopyToTeamsList();
-    if (t->Transaction->InTransaction()) {
-        TPlayerList &saves = person ? t->Transaction->PlayerListSave : t->Transaction->TeamListSave;
-        if (!saves.Contains(this))
-            saves.Add(this);
-        return;
-    }
-    const auto &onSave = person ? t->OnSavePlayer : t->OnSaveTeam;
-    if (onSave)
-        onSave(this);
+    if (person)
+        SaveRecord(this, &TDravoTransaction::PlayerListSave, &TTournamentEvents::OnSavePlayer, TBatchAdd::Once);
+    else
+        SaveRecord(this, &TDravoTransaction::TeamListSave, &TTournamentEvents::OnSaveTeam, TBatchAdd::Once);
 }
 
 void TPlayer::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
 
@@ -459,19 +455,12 @@ void TPlayer::Delete()
     t->PlayersList.RemoveAll(this);
     t->TeamsList.RemoveAll(this);
     // The batch keeps no pointer to a freed player, whatever its type.
-    t->Transaction->PlayerListSave.RemoveAll(this);
-    t->Transaction->TeamListSave.RemoveAll(this);
-    if (PlayerType == 1 || PlayerType == 2) {
-        if (t->Transaction->InTransaction()) {
-            std::vector<int> &deletes = person ? t->Transaction->PlayerListDelete : t->Transaction->TeamListDelete;
-            if (std::find(deletes.begin(), deletes.end(), ID) == deletes.end())
-                deletes.push_back(ID);
-        } else {
-            const auto &onDelete = person ? t->OnDeletePlayer : t->OnDeleteTeam;
-            if (onDelete)
-                onDelete(this);
-        }
-    }
+    ForgetSavedRecord(this, &TDravoTransaction::PlayerListSave);
+    ForgetSavedRecord(this, &TDravoTransaction::TeamListSave);
+    if (person)
+        DeleteRecord(this, &TDravoTransaction::PlayerListDelete, &TTournamentEvents::OnDeletePlayer);
+    else if (PlayerType == 2)
+        DeleteRecord(this, &TDravoTransaction::TeamListDelete, &TTournamentEvents::OnDeleteTeam);
 
     for (int i = t->TournamentMessages->Count() - 1; i >= 0; --i) {
         TTournamentMessage *m = t->TournamentMessages->Items(i);
@@ -489,9 +478,9 @@ void TPlayer::Delete()
 void TPlayer::LoadPicture()
 {
     const QString memberID = MemberID.trimmed();
-    if (!CurrentTournament || !IsSafeFileStem(memberID) || CurrentTournament->PictureDir.trimmed().isEmpty())
+    if (!Tournament() || !IsSafeFileStem(memberID) || Tournament()->PictureDir.trimmed().isEmpty())
         return;
-    const QDir folder(CurrentTournament->PictureDir);
+    const QDir folder(Tournament()->PictureDir);
     const QFileInfo info(folder.filePath(memberID + QStringLiteral(".jpg")));
     // The file itself must lie in the picture folder (no link out of it).
     const QString canonicalFolder = folder.canonicalPath();
@@ -513,7 +502,7 @@ void TPlayer::LoadPicture()
 
 int TPlayer::BreakTime() const
 {
-    const int breakMinutes = CurrentTournament ? CurrentTournament->PlayerBreakTime : 30;
+    const int breakMinutes = Tournament() ? Tournament()->PlayerBreakTime : 30;
     const int64_t end = ToMSecs(LastTimeOnCourt) + int64_t(breakMinutes) * 60000;
     const int64_t now = ToMSecs(Now());
     return now < end ? static_cast<int>((end - now) / 60000) : 0;

@@ -32,7 +32,7 @@ class TPlayerLevel;
 class TPlayerUTR;
 class TPlayerWTN;
 
-class TPlayer {
+class TPlayer : public TRecord {
 public:
     TPlayer();
     ~TPlayer();

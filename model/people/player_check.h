@@ -8,7 +8,7 @@
 
 class TPlayer;
 
-class TPlayerCheck {
+class TPlayerCheck : public TRecord {
 public:
     TPlayer *Player = nullptr;
     QString Comment;

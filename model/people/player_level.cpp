@@ -3,21 +3,20 @@
 #include "model/competition/event.h"
 #include "model/competition/league.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 void TPlayerLevel::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSavePlayerLevel)
-        CurrentTournament->OnSavePlayerLevel(this);
+    SaveRecord(this, &TTournamentEvents::OnSavePlayerLevel);
 }
 
 void TPlayerLevel::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeletePlayerLevel)
-        t->OnDeletePlayerLevel(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeletePlayerLevel);
     // No event or league keeps pointing at the freed level.
     for (TEvent *e : *t->Events) {
         if (e->MaxLevel == this)

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TPlayerLevel {
+class TPlayerLevel : public TRecord {
 public:
     int ID = -1;
     QString Name;

@@ -3,7 +3,7 @@
 
 #include "model/base/record_base.h"
 
-class TPlayerLevelEntry {
+class TPlayerLevelEntry : public TRecord {
 public:
     int ID = -1;
 

@@ -19,6 +19,7 @@
 #include "model/people/player_wtn.h"
 #include "model/people/ranking_entry.h"
 #include "model/people/rating_entry.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_message.h"
 #include "model/tournament/transaction.h"
@@ -38,152 +39,132 @@ void RemoveFromPlayers(TTournament *t, T *record, List TPlayer::*list)
         (p->*list).RemoveAll(record);
 }
 
-template <typename T>
-void Report(const std::function<void(T *)> &onDelete, T *record)
-{
-    if (onDelete)
-        onDelete(record);
-}
-
-void AddOnce(std::vector<int> &ids, int id)
-{
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        ids.push_back(id);
-}
-
 }  // namespace
+
+TTournament *TPlayerWTN::Tournament() const
+{
+    return Player ? Player->Tournament() : nullptr;
+}
+
+TTournament *TPlayerUTR::Tournament() const
+{
+    return Player ? Player->Tournament() : nullptr;
+}
 
 void TPayment::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     if (Player)
         Player->Payments.RemoveAll(this);
     if (Club)
         Club->Payments.RemoveAll(this);
-    Report(t->OnDeletePayment, this);
-    t->Transaction->PaymentListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::PaymentListSave, &TTournamentEvents::OnDeletePayment);
     t->Payments->Remove(this);
 }
 
 void TCodeViolation::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     for (TMatch *m : *t->Matches)
         m->CodeViolations.RemoveAll(this);
     RemoveFromPlayers(t, this, &TPlayer::CodeViolations);
-    Report(t->OnDeleteCodeViolation, this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteCodeViolation);
     t->CodeViolations->Remove(this);
 }
 
 void TPlayerEntryFormItem::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     if (Player)
         Player->PlayerEntryFormItems.RemoveAll(this);
-    Report(t->OnDeletePlayerEntryFormItem, this);
-    t->Transaction->PlayerEntryFormItemListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::PlayerEntryFormItemListSave, &TTournamentEvents::OnDeletePlayerEntryFormItem);
     t->PlayerEntryFormItems->Remove(this);
 }
 
 void TTournamentMessage::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     if (Player)
         Player->TournamentMessages.RemoveAll(this);
-    Report(t->OnDeleteTournamentMessage, this);
-    t->Transaction->TournamentMessageListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::TournamentMessageListSave, &TTournamentEvents::OnDeleteTournamentMessage);
     t->TournamentMessages->Remove(this);
 }
 
 void TPlayerPrizeMoney::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::PlayerPrizeMoneys);
-    Report(t->OnDeletePlayerPrizeMoney, this);
+    DeleteRecord(this, &TTournamentEvents::OnDeletePlayerPrizeMoney);
     t->PlayerPrizeMoneys->Remove(this);
 }
 
 void TWithDrawal::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::Withdrawals);
-    Report(t->OnDeleteWithdrawal, this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteWithdrawal);
     t->Withdrawals->Remove(this);
 }
 
 void TOnlineEntry::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::OnlineEntries);
-    Report(t->OnDeleteOnlineEntry, this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteOnlineEntry);
     t->OnlineEntries->Remove(this);
 }
 
 void TRankingEntry::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::RankingEntries);
-    TDravoTransaction &batch = *t->Transaction;
-    if (batch.InTransaction())
-        AddOnce(batch.RankingEntryListDelete, ID);
-    else
-        Report(t->OnDeleteRankingEntry, this);
-    batch.RankingEntryListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::RankingEntryListDelete, &TDravoTransaction::RankingEntryListSave,
+                 &TTournamentEvents::OnDeleteRankingEntry);
     t->RankingEntries->Remove(this);
 }
 
 void TPlayerLevelEntry::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::PlayerLevelEntries);
-    Report(t->OnDeletePlayerLevelEntry, this);
-    t->Transaction->PlayerLevelEntryListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::PlayerLevelEntryListSave, &TTournamentEvents::OnDeletePlayerLevelEntry);
     t->PlayerLevelEntries->Remove(this);
 }
 
 void TRatingEntry::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::RatingEntries);
-    Report(t->OnDeleteRatingEntry, this);
-    t->Transaction->RatingEntryListSave.RemoveAll(this);
+    DeleteRecord(this, &TDravoTransaction::RatingEntryListSave, &TTournamentEvents::OnDeleteRatingEntry);
     t->RatingEntries->Remove(this);
 }
 
 void TPlayerWTN::Delete()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    t->Transaction->PlayerWTNListSave.RemoveAll(this);
-    Report(t->OnDeletePlayerWTN, this);
+    DeleteRecord(this, &TDravoTransaction::PlayerWTNListSave, &TTournamentEvents::OnDeletePlayerWTN);
 }
 
 void TPlayerUTR::Delete()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    t->Transaction->PlayerUTRListSave.RemoveAll(this);
-    Report(t->OnDeletePlayerUTR, this);
+    DeleteRecord(this, &TDravoTransaction::PlayerUTRListSave, &TTournamentEvents::OnDeletePlayerUTR);
 }

@@ -2,6 +2,7 @@
 // TPlayerWTN: a player's WTN figures (owned by the player).
 
 class TPlayer;
+class TTournament;
 
 class TPlayerWTN {
 public:
@@ -9,6 +10,9 @@ public:
     double WTNSinglesPoints = 0;
     double WTNDoublesPoints = 0;
     TPlayer *Player = nullptr;
+
+    // The tournament of its player.
+    TTournament *Tournament() const;
 
     // Reports the deletion; the player frees the record.
     void Delete();

@@ -3,7 +3,7 @@
 
 #include "model/base/record_base.h"
 
-class TRankingEntry {
+class TRankingEntry : public TRecord {
 public:
     int ID = -1;
 

@@ -3,7 +3,7 @@
 
 #include "model/base/record_base.h"
 
-class TRatingEntry {
+class TRatingEntry : public TRecord {
 public:
     int ID = -1;
 

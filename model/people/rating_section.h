@@ -4,7 +4,7 @@
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
 
-class TRatingSection {
+class TRatingSection : public TRecord {
 public:
     int ID = -1;
     // The entries placed in the section (kept by TEntry::SetRatingSection).

@@ -4,6 +4,7 @@
 #include "model/draws/match.h"
 #include "model/people/player.h"
 #include "model/draws/sub_match.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 void TTeamPlayer::SetPlayer(TPlayer *value)
@@ -37,9 +38,9 @@ const TPlayer *SideTeam(const TMatch *match, int side)
 
 bool TTeamPlayer::CanDelete() const
 {
-    if (!CurrentTournament || !FPlayer)
+    if (!Tournament() || !FPlayer)
         return true;
-    for (const TSubMatch *s : *CurrentTournament->SubMatches) {
+    for (const TSubMatch *s : *Tournament()->SubMatches) {
         if ((s->Team1Player1 == FPlayer || s->Team1Player2 == FPlayer) && FTeam && SideTeam(s->Match, 1) == FTeam)
             return false;
         if ((s->Team2Player1 == FPlayer || s->Team2Player2 == FPlayer) && FTeam && SideTeam(s->Match, 2) == FTeam)
@@ -50,17 +51,15 @@ bool TTeamPlayer::CanDelete() const
 
 void TTeamPlayer::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSaveTeamPlayer)
-        CurrentTournament->OnSaveTeamPlayer(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveTeamPlayer);
 }
 
 void TTeamPlayer::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeleteTeamPlayer)
-        t->OnDeleteTeamPlayer(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteTeamPlayer);
     SetPlayer(nullptr);
     SetTeam(nullptr);
     t->TeamPlayers->Remove(this);

@@ -10,7 +10,7 @@
 
 class TPlayer;
 
-class TTeamPlayer {
+class TTeamPlayer : public TRecord {
 public:
     // The collection's running number of the membership (no host ID).
     int ID = -1;

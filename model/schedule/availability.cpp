@@ -1,5 +1,6 @@
 #include "model/schedule/availability.h"
 
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
@@ -25,7 +26,7 @@ int QuarterIndex(int minutes)
 void TAvailability::SetConvertedBits(bool applyMatchDuration)
 {
     ClearAvailabilityBits(ConvertedBits);
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
     TTournamentDay *day = t->TournamentDays->ItemByDate(Date);
@@ -75,14 +76,10 @@ void TAvailability::SetConvertedBits(bool applyMatchDuration)
 
 void TAvailability::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (t) {
-        TDravoTransaction &batch = *t->Transaction;
-        if (batch.InTransaction())
-            TDravoTransaction::AddToDeleteList(batch.AvailabilityListDelete, batch.AvailabilityListSave, this);
-        else if (t->OnDeleteAvailability)
-            t->OnDeleteAvailability(this);
-        batch.AvailabilityListSave.RemoveAll(this);
+        DeleteRecord(this, &TDravoTransaction::AvailabilityListDelete, &TDravoTransaction::AvailabilityListSave,
+                     &TTournamentEvents::OnDeleteAvailability);
         t->Availabilities->Remove(this);
     }
 }

@@ -6,7 +6,7 @@
 #include "common/datetime.h"
 #include "model/base/record_base.h"
 
-class TAvailability {
+class TAvailability : public TRecord {
 public:
     int ID = -1;
     TDateTime Date = 0;

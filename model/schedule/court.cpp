@@ -9,6 +9,7 @@
 #include "model/schedule/order_of_play.h"
 #include "model/draws/sub_match.h"
 #include "common/text_compare.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 
@@ -32,18 +33,17 @@ QString TCourt::FullName() const
 
 void TCourt::Save()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnSaveCourt)
-        t->OnSaveCourt(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveCourt);
     if (t->OnUploadCourt)
         t->OnUploadCourt(this);
 }
 
 void TCourt::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     SetLocation(nullptr);
     Match = nullptr;
     SubMatch = nullptr;
@@ -90,14 +90,13 @@ void TCourt::Delete()
     if (t->CourtFilter() == this)
         t->SetCourtFilter(nullptr);
 
-    if (t->OnDeleteCourt)
-        t->OnDeleteCourt(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteCourt);
     t->Courts->Remove(this);
 }
 
 bool TCourt::CanDelete() const
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return true;
     for (const TMatch *m : *t->Matches)
@@ -120,9 +119,9 @@ bool TCourt::Busy(TDateTime aTime) const
 
 bool TCourt::Available(TDateTime aTime) const
 {
-    if (!CurrentTournament)
+    if (!Tournament())
         return true;
-    const QPoint p = CurrentTournament->DateTimeToXY(aTime);
+    const QPoint p = Tournament()->DateTimeToXY(aTime);
     if (p.x() == -1)
         return true;
     if (p.y() >= 0 && p.y() < static_cast<int>(PlanAvailability.size()))
@@ -132,7 +131,7 @@ bool TCourt::Available(TDateTime aTime) const
 
 void TCourt::SetConvertedBits()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     PlanAvailability.assign(t ? static_cast<size_t>(t->TournamentDays->Count()) : 0, TAvailabilityBits{});
     if (!t)
         return;

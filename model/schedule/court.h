@@ -18,7 +18,7 @@ class TCourtType;
 class TLocation;
 class TSubMatch;
 
-class TCourt {
+class TCourt : public TRecord {
 public:
     int ID = -1;
     QString Name;

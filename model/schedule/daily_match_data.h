@@ -8,7 +8,7 @@
 class TTournamentDay;
 class TCourt;
 
-class TDailyMatchData {
+class TDailyMatchData : public TRecord {
 public:
     TTournamentDay *TournamentDay = nullptr;
     TCourt *Court = nullptr;

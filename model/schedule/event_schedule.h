@@ -5,7 +5,7 @@
 
 class TTournamentDay;
 
-class TEventSchedule {
+class TEventSchedule : public TRecord {
 public:
     int ID = -1;
     TTournamentDay *TournamentDay = nullptr;

@@ -6,7 +6,7 @@
 
 class TEventSchedule;
 
-class TEventScheduleBlock {
+class TEventScheduleBlock : public TRecord {
 public:
     int ID = -1;
     TEventSchedule *EventSchedule = nullptr;

@@ -6,7 +6,7 @@
 
 class TEventScheduleBlock;
 
-class TEventScheduleItem {
+class TEventScheduleItem : public TRecord {
 public:
     int ID = -1;
     // Time of day.

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-class TLocation {
+class TLocation : public TRecord {
 public:
     int ID = -1;
     QString Name;

@@ -8,7 +8,7 @@
 class TLocation;
 class TTournamenttime;
 
-class TLocationCapacity {
+class TLocationCapacity : public TRecord {
 public:
     int ID = -1;
     TTournamenttime *TournamentTime = nullptr;

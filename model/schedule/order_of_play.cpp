@@ -1,13 +1,13 @@
 #include "model/schedule/order_of_play.h"
 
 #include "model/schedule/order_of_play_item.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
 void TOrderOfPlay::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSaveOrderOfPlay)
-        CurrentTournament->OnSaveOrderOfPlay(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveOrderOfPlay);
 }
 
 void TOrderOfPlay::RemoveCourt(TCourt *court)
@@ -19,11 +19,5 @@ void TOrderOfPlay::RemoveCourt(TCourt *court)
 
 void TOrderOfPlayItem::Save()
 {
-    TTournament *t = CurrentTournament;
-    if (!t)
-        return;
-    if (t->Transaction->InTransaction())
-        TDravoTransaction::AddToSaveList(t->Transaction->OOPItemListSave, this, false);
-    else if (t->OnSaveOrderOfPlayItem)
-        t->OnSaveOrderOfPlayItem(this);
+    SaveRecord(this, &TDravoTransaction::OOPItemListSave, &TTournamentEvents::OnSaveOrderOfPlayItem);
 }

@@ -7,7 +7,7 @@
 class TCourt;
 class TTournamentDay;
 
-class TOrderOfPlay {
+class TOrderOfPlay : public TRecord {
 public:
     int ID = -1;
     TTournamentDay *TournamentDay = nullptr;

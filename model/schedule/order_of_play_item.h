@@ -8,7 +8,7 @@ class TOrderOfPlay;
 class TMatch;
 class TSubMatch;
 
-class TOrderOfPlayItem {
+class TOrderOfPlayItem : public TRecord {
 public:
     int ID = -1;
     int Planning = 0;

@@ -56,7 +56,8 @@ TLocationCapacity *TTournamenttime::FindLocationCapacity(TLocation *location)
     for (TLocationCapacity *c : LocationCapacityList)
         if (c->Location == location)
             return c;
-    TLocationCapacity *c = CurrentTournament ? CurrentTournament->LocationCapacities->Add() : nullptr;
+    TTournament *t = TournamentDay ? TournamentDay->Tournament() : nullptr;
+    TLocationCapacity *c = t ? t->LocationCapacities->Add() : nullptr;
     if (!c)
         return nullptr;
     c->TournamentTime = this;

@@ -7,7 +7,7 @@
 #include "model/base/record_base.h"
 #include "model/schedule/tournament_time.h"
 
-class TTournamentDay {
+class TTournamentDay : public TRecord {
 public:
     int ID = -1;
     TDateTime Date = 0;

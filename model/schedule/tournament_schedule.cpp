@@ -1,6 +1,7 @@
 #include "model/schedule/tournament_schedule.h"
 
 #include "model/draws/match.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -9,11 +10,9 @@ void TTournamentSchedule::Delete()
     if (Match && Match->TournamentSchedule == this)
         Match->TournamentSchedule = nullptr;
     Match = nullptr;
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    t->Transaction->TournamentScheduleListSave.RemoveAll(this);
-    if (t->OnDeleteTournamentSchedule)
-        t->OnDeleteTournamentSchedule(this);
+    DeleteRecord(this, &TDravoTransaction::TournamentScheduleListSave, &TTournamentEvents::OnDeleteTournamentSchedule);
     t->TournamentSchedules->Remove(this);
 }

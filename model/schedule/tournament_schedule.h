@@ -5,7 +5,7 @@
 
 class TMatch;
 
-class TTournamentSchedule {
+class TTournamentSchedule : public TRecord {
 public:
     int ID = -1;
     TMatch *Match = nullptr;

@@ -5,18 +5,40 @@
 
 #include "model/draws/match_list.h"
 
+class TTournament;
+
 class TClassifyBatch {
 public:
+    // The tournament whose matches the outermost Commit classifies.
+    explicit TClassifyBatch(TTournament *tournament = nullptr) : FTournament(tournament) {}
+    TClassifyBatch(const TClassifyBatch &) = delete;
+    TClassifyBatch &operator=(const TClassifyBatch &) = delete;
+
     // Matches waiting to be classified, in arrival order (duplicates
     // allowed).
     TMatchList MatchListSave;
 
     void BeginTransaction() { ++FUpdateCount; }
     // Closes one level; the outermost classifies the waiting matches on the
-    // current tournament.
+    // batch's tournament.
     void Commit();
     bool InTransaction() const { return FUpdateCount > 0; }
+    TTournament *Tournament() const { return FTournament; }
 
 private:
+    TTournament *FTournament;
     int FUpdateCount = 0;
+};
+
+// Holds one level of the classify batch open for a scope: BeginTransaction
+// on construction, Commit on leaving the scope, also by an exception.
+class TClassifyBatchGuard {
+public:
+    explicit TClassifyBatchGuard(TClassifyBatch &batch) : FBatch(batch) { FBatch.BeginTransaction(); }
+    ~TClassifyBatchGuard() { FBatch.Commit(); }
+    TClassifyBatchGuard(const TClassifyBatchGuard &) = delete;
+    TClassifyBatchGuard &operator=(const TClassifyBatchGuard &) = delete;
+
+private:
+    TClassifyBatch &FBatch;
 };

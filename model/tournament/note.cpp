@@ -1,19 +1,18 @@
 #include "model/tournament/note.h"
 
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
 void TNote::Save()
 {
-    if (CurrentTournament && CurrentTournament->OnSaveNote)
-        CurrentTournament->OnSaveNote(this);
+    SaveRecord(this, &TTournamentEvents::OnSaveNote);
 }
 
 void TNote::Delete()
 {
-    TTournament *t = CurrentTournament;
+    TTournament *t = Tournament();
     if (!t)
         return;
-    if (t->OnDeleteNote)
-        t->OnDeleteNote(this);
+    DeleteRecord(this, &TTournamentEvents::OnDeleteNote);
     t->Notes->Remove(this);
 }

@@ -8,7 +8,7 @@
 
 class TPlayer;
 
-class TNote {
+class TNote : public TRecord {
 public:
     bool Checked = false;
     int ID = -1;

@@ -79,7 +79,6 @@
 #include <string_view>
 
 TTournament *CurrentTournament = nullptr;
-QString CourtWords[4];
 
 // ---------------------------------------------------------------------------
 // The orders in which Clear empties and the destructor frees what the
@@ -230,7 +229,7 @@ TTournament::TTournament()
     InitStats();
     InitRules();
     EntryColumns->InitEntryColumns();
-    ClassifyBatch = std::make_unique<TClassifyBatch>();
+    ClassifyBatch = std::make_unique<TClassifyBatch>(this);
     Transaction = std::make_unique<TDravoTransaction>(this);
     FNumResultsAutoPublished = 0;
 }
@@ -245,6 +244,7 @@ TTournament::~TTournament()
     FDrawFilter = nullptr;
     TournamentInformation = MensInformation = WomensInformation = nullptr;
     DestroyOwned();
+    // The station's handle must not outlive the open tournament.
     if (CurrentTournament == this)
         CurrentTournament = nullptr;
 }

@@ -171,10 +171,21 @@ private:
     TDraw *FDrawFilter = nullptr;
 };
 
-// The one tournament of the program; set by whoever creates it. The model
-// reaches the tournament only through it.
-extern TTournament *CurrentTournament;
+// Holds the tournament's update state for a scope: BeginUpdate on
+// construction, EndUpdate on leaving the scope, also by an exception.
+class TTournamentUpdateGuard {
+public:
+    explicit TTournamentUpdateGuard(TTournament &tournament) : FTournament(tournament) { FTournament.BeginUpdate(); }
+    ~TTournamentUpdateGuard() { FTournament.EndUpdate(); }
+    TTournamentUpdateGuard(const TTournamentUpdateGuard &) = delete;
+    TTournamentUpdateGuard &operator=(const TTournamentUpdateGuard &) = delete;
 
-// The sport's words for a court: capitalised singular, lower-case
-// singular, capitalised plural, lower-case plural ("Court", "Table", "Mat").
-extern QString CourtWords[4];
+private:
+    TTournament &FTournament;
+};
+
+// The station's handle of the open tournament; set by whoever opens it and
+// cleared when that tournament is destroyed. Records, batches and their
+// text functions never use it: each reaches the tournament it belongs to
+// through its collection (TRecord::Tournament).
+extern TTournament *CurrentTournament;

@@ -131,7 +131,7 @@ void TClassifyBatch::Commit()
     --FUpdateCount;
     if (FUpdateCount > 0)
         return;
-    if (MatchListSave.Count() > 0 && CurrentTournament)
-        CurrentTournament->ClassifyMatches(MatchListSave);
+    if (MatchListSave.Count() > 0 && FTournament)
+        FTournament->ClassifyMatches(MatchListSave);
     MatchListSave.Clear();
 }

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class TTournamentInformation {
+class TTournamentInformation : public TRecord {
 public:
     int ID = -1;
     QString TournamentID;

@@ -5,7 +5,7 @@
 
 class TPlayer;
 
-class TTournamentMessage {
+class TTournamentMessage : public TRecord {
 public:
     int ID = -1;
     TPlayer *Player = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <bitset>
+#include <cstdint>
 
 enum TTournamentState : unsigned char { tsClosed = 0, tsOpen = 1, tsLoading = 2 };
 
@@ -34,6 +35,14 @@ using TEntryStatusSet = std::bitset<256>;
 class TTournamentSettings {
 public:
     // ---- plain fields ----
+    // How the tournament's dates and times are shown (FormatDisplayDate,
+    // FormatDisplayTime in model/base/date_texts.h).
+    uint8_t DateDisplayStyle = 0;
+    uint8_t TimeDisplayStyle = 0;
+    // The sport's words for a court: capitalised singular, lower-case
+    // singular, capitalised plural, lower-case plural ("Court", "Table",
+    // "Mat").
+    QString CourtWords[4];
     int NumSets = 5;
     int DefaultScore = 0;
     TEntryStatusSet MainStatus;

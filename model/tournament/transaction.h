@@ -51,7 +51,7 @@ public:
     TDravoTransaction &operator=(const TDravoTransaction &) = delete;
 
 #define FX_DELETE_LIST(Name) std::vector<int> Name;
-#define FX_SAVE_LIST(Name, ListType) ListType Name;
+#define FX_SAVE_LIST(Name, ListType, Reported) ListType Name;
 #include "model/tournament/transaction_lists.def"
 #undef FX_DELETE_LIST
 #undef FX_SAVE_LIST
@@ -94,7 +94,23 @@ public:
         saveList.Remove(record);
     }
 
+    // The tournament the batch belongs to.
+    TTournament *Tournament() const { return FTournament; }
+
 private:
     TTournament *FTournament;
     int FUpdateCount = 0;
+};
+
+// Holds one level of a save batch open for a scope: BeginTransaction on
+// construction, Commit on leaving the scope, also by an exception.
+class TTransactionGuard {
+public:
+    explicit TTransactionGuard(TDravoTransaction &batch) : FBatch(batch) { FBatch.BeginTransaction(); }
+    ~TTransactionGuard() { FBatch.Commit(); }
+    TTransactionGuard(const TTransactionGuard &) = delete;
+    TTransactionGuard &operator=(const TTransactionGuard &) = delete;
+
+private:
+    TDravoTransaction &FBatch;
 };

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TReportColumn {
+class TReportColumn : public TRecord {
 public:
     int ColumnID = 0;
     QString Caption;

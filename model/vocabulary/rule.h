@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TRule {
+class TRule : public TRecord {
 public:
     bool Active = false;
     int RuleID = 0;

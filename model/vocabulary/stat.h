@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class TStat {
+class TStat : public TRecord {
 public:
     bool Visible = true;
     int StatID = 0;

@@ -10,24 +10,6 @@
 #include "model/text_test_helpers.h"
 
 namespace {
-// Sets both display styles for one test and restores them.
-class StyleGuard {
-public:
-    StyleGuard(uint8_t date, uint8_t time) : FDate(DateDisplayStyle), FTime(TimeDisplayStyle)
-    {
-        DateDisplayStyle = date;
-        TimeDisplayStyle = time;
-    }
-    ~StyleGuard()
-    {
-        DateDisplayStyle = FDate;
-        TimeDisplayStyle = FTime;
-    }
-
-private:
-    uint8_t FDate, FTime;
-};
-
 const QLocale British(QLocale::English, QLocale::UnitedKingdom);
 const QLocale German(QLocale::German, QLocale::Germany);
 
@@ -38,7 +20,6 @@ const TDateTime Day = EncodeDate(2026, 12, 15);
 TEST(DateTexts, NoDateAndNoTime)
 {
     LocaleGuard locale(British);
-    StyleGuard style(0, 0);
     EXPECT_EQ(FormatDisplayDate(0), "");
     EXPECT_EQ(FormatDayDate(0), "");
     EXPECT_EQ(FormatLongDayDate(0), "");
@@ -62,14 +43,12 @@ TEST(DateTexts, DateStyles)
         {0, "Tue 15/12/2026"}, {1, "Tue"}, {2, "15/12/2026"}, {3, "15 Dec 2026"}, {9, "Tue 15/12/2026"},
     };
     for (const auto &c : cases) {
-        StyleGuard style(c.style, 0);
-        EXPECT_EQ(FormatDisplayDate(Day + EncodeTime(14, 5)), c.text) << int(c.style);
+        EXPECT_EQ(FormatDisplayDate(Day + EncodeTime(14, 5), c.style), c.text) << int(c.style);
     }
     EXPECT_EQ(FormatDayDate(Day), "Tue 15/12/2026");
     EXPECT_EQ(FormatLongDayDate(Day), "Tuesday 15/12/2026");
 
-    StyleGuard style(3, 0);
-    EXPECT_EQ(FormatDisplayDate(EncodeDate(2026, 3, 5)), "05 Mar 2026");
+    EXPECT_EQ(FormatDisplayDate(EncodeDate(2026, 3, 5), 3), "05 Mar 2026");
 }
 
 TEST(DateTexts, TimeStyles)
@@ -84,14 +63,12 @@ TEST(DateTexts, TimeStyles)
         {2, EncodeTime(14, 5), "02:05 pm"}, {2, EncodeTime(0, 30), "12:30 am"}, {2, EncodeTime(12, 0), "12:00 pm"},
     };
     for (const auto &c : cases) {
-        StyleGuard style(0, c.style);
-        EXPECT_EQ(FormatDisplayTime(Day + c.time), c.text) << int(c.style);
+        EXPECT_EQ(FormatDisplayTime(Day + c.time, c.style), c.text) << int(c.style);
     }
-    StyleGuard style(0, 0);
     // Style 0 is the locale's short time, whatever the locale.
     LocaleGuard german(German);
     EXPECT_EQ(FormatDisplayTime(Day + EncodeTime(12, 0)), QLocale().toString(QTime(12, 0), QLocale::ShortFormat));
-    EXPECT_EQ(FormatDisplayDateTime(Day + EncodeTime(8, 15)), "Di. 15.12.26 08:15");
+    EXPECT_EQ(FormatDisplayDateTime(Day + EncodeTime(8, 15), 0, 0), "Di. 15.12.26 08:15");
 }
 
 TEST(MoneyTexts, ExactSumsAndLocaleFormats)

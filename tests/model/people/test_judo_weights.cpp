@@ -135,6 +135,7 @@ TEST_F(JudoWeightsTest, LeagueFitsGenderAndTheFirstEventsAgeWindow)
     };
     for (const Case &c : cases) {
         TPlayer p;
+        p.SetTournament(&T);  // a player of this tournament, outside its collection
         p.Gender = c.gender;
         p.DateOfBirth = c.dob;
         EXPECT_EQ(p.CalculateJudoLeague(), c.expected) << c.gender << " " << c.dob;
@@ -152,6 +153,7 @@ TEST_F(JudoWeightsTest, AmongFittingLeaguesTheYoungestBandWins)
     TLeague *narrow = NewLeague("Narrow", 1, 15, 17);
     NewClass(narrow, 0, 0, 15, 17);
     TPlayer p;
+    p.SetTournament(&T);
     p.Gender = 1;
     p.DateOfBirth = EncodeDate(2009, 6, 1);
     EXPECT_EQ(p.CalculateJudoLeague(), noMax);  // a MaxAge of 0 sorts first
