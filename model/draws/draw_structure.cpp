@@ -6,6 +6,7 @@
 #include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/sports.h"
+#include "model/vocabulary/winners.h"
 
 #include "model/draws/bye_tables.h"
 #include "model/draws/draw.h"
@@ -810,7 +811,7 @@ void TDraw::GetMatchForEachRound(TMatchList &matchList) const
 bool TDraw::IsRoundCompleted(int roundNr) const
 {
     for (const TMatch *m : Matches)
-        if (m->IsMatch() && m->RoundNr == roundNr && m->Winner() == 0)
+        if (m->IsMatch() && m->RoundNr == roundNr && m->Winner() == WinnerNone)
             return false;
     return true;
 }

@@ -2,14 +2,14 @@
 // Draw type codes (TDraw::DrawType, the wire value "DrawTypeID") and the
 // part of a draw a line lies in (TMatch::MatchDrawType).
 
-constexpr int DrawTypeNone = 0;                        // no structure: no lines, rounds or positions
-constexpr int DrawTypeKnockOut = 1;                    // elimination, optional play-off and consolation
-constexpr int DrawTypeRoundRobin = 2;                  // pool, each pairing meets once
-constexpr int DrawTypeKnockOutAllPlaces = 3;           // elimination playing off further places
-constexpr int DrawTypeRoundRobin2Times = 4;            // pool, home and away
-constexpr int DrawTypeCompass = 5;                     // main section and seven further sections
-constexpr int DrawTypeQualifying = 6;                  // elimination down to DrawEndSize qualifiers
-constexpr int DrawTypeMatchPlay = 7;                   // groups of four, consolation for first-round losers
+constexpr int DrawTypeNone = 0;              // no structure: no lines, rounds or positions
+constexpr int DrawTypeKnockOut = 1;          // elimination, optional play-off and consolation
+constexpr int DrawTypeRoundRobin = 2;        // pool, each pairing meets once
+constexpr int DrawTypeKnockOutAllPlaces = 3; // elimination playing off further places
+constexpr int DrawTypeRoundRobin2Times = 4;  // pool, home and away
+constexpr int DrawTypeCompass = 5;           // main section and seven further sections
+constexpr int DrawTypeQualifying = 6;        // elimination down to DrawEndSize qualifiers
+constexpr int DrawTypeMatchPlay = 7;         // groups of four, consolation for first-round losers
 constexpr int DrawTypeRoundRobin3Times = 8;
 constexpr int DrawTypeRoundRobin4Times = 9;
 constexpr int DrawTypeContinuous = 10;
@@ -28,8 +28,12 @@ constexpr int DrawTypeHighest = 20;                    // 19 and 20 carry no rul
 constexpr bool IsRoundRobin(int drawType)
 {
     switch (drawType) {
-    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: case DrawTypeRoundRobin3Times:
-    case DrawTypeRoundRobin4Times: case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times:
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
     case DrawTypeSwiss:
         return true;
     default:
@@ -54,8 +58,8 @@ constexpr bool IsRoundRobinWithoutSwiss(int drawType)
 // side is at home there follows the home/away balancing.
 constexpr bool IsRoundRobinOddMeetings(int drawType)
 {
-    return drawType == DrawTypeRoundRobin || drawType == DrawTypeRoundRobin3Times
-        || drawType == DrawTypeRoundRobin5Times;
+    return drawType == DrawTypeRoundRobin || drawType == DrawTypeRoundRobin3Times ||
+           drawType == DrawTypeRoundRobin5Times;
 }
 
 // TMatch::MatchDrawType

@@ -2,7 +2,7 @@
 // Score status codes of a match or a rubber (TMatch::ScoreStatus): how a
 // result came about when it was not simply played out.
 
-constexpr int ScoreStatusNone = 0;  // normal result
+constexpr int ScoreStatusNone = 0; // normal result
 constexpr int ScoreStatusWalkover = 1;
 constexpr int ScoreStatusRetired = 2;
 constexpr int ScoreStatusDisqualified = 3;
@@ -28,13 +28,13 @@ constexpr int ScoreStatusHighest = 21;
 // The statuses that finish a match that has no winner.
 constexpr bool IsFinishedWithoutWinner(int scoreStatus)
 {
-    return scoreStatus == ScoreStatusNoMatch || scoreStatus == ScoreStatusAbandoned
-        || scoreStatus == ScoreStatusNotPlayed;
+    return scoreStatus == ScoreStatusNoMatch || scoreStatus == ScoreStatusAbandoned ||
+           scoreStatus == ScoreStatusNotPlayed;
 }
 
 // The walkovers: a side won without the match being played.
 constexpr bool IsWalkover(int scoreStatus)
 {
-    return scoreStatus == ScoreStatusWalkover || scoreStatus == ScoreStatusWalkoverOnAcceptance
-        || scoreStatus == ScoreStatusMedicalWalkover;
+    return scoreStatus == ScoreStatusWalkover || scoreStatus == ScoreStatusWalkoverOnAcceptance ||
+           scoreStatus == ScoreStatusMedicalWalkover;
 }
