@@ -1,5 +1,7 @@
 #include "model/base/lists.h"
 
+#include "model/vocabulary/sports.h"
+
 #include "model/schedule/availability.h"
 #include "model/draws/code_violation.h"
 #include "model/draws/draw.h"
@@ -184,7 +186,7 @@ int MatchTypeRank(const TSubMatch *s)
     const TTournament *t = s->Tournament();
     static const int sport2[] = {1, 2, 3, 4, 5, 101, 102};
     static const int other[] = {2, 1, 4, 3, 5, 101, 102};
-    const bool isSport2 = t && t->Sport == 2;
+    const bool isSport2 = t && t->Sport == SportBadminton;
     const int *order = isSport2 ? sport2 : other;
     for (int i = 0; i < 7; ++i)
         if (order[i] == matchType)

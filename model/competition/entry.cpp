@@ -1,5 +1,8 @@
 #include "model/competition/entry.h"
 
+#include "model/vocabulary/sports.h"
+#include "model/vocabulary/stage_types.h"
+
 #include "model/people/country.h"
 #include "model/competition/event.h"
 #include "model/draws/match.h"
@@ -186,27 +189,27 @@ bool TEntry::HasStageOfType(int stageType) const
 
 bool TEntry::IsOnMainList() const
 {
-    return HasStageOfType(1);
+    return HasStageOfType(StageTypeMain);
 }
 
 bool TEntry::IsOnQualList() const
 {
-    return HasStageOfType(2);
+    return HasStageOfType(StageTypeQualifying);
 }
 
 bool TEntry::IsOnPreQualList() const
 {
-    return HasStageOfType(4);
+    return HasStageOfType(StageTypePreQualifying);
 }
 
 bool TEntry::IsOnReserveList() const
 {
-    return HasStageOfType(9998);
+    return HasStageOfType(StageTypeReserve);
 }
 
 bool TEntry::IsOnExcludeList() const
 {
-    return HasStageOfType(9999);
+    return HasStageOfType(StageTypeExclude);
 }
 
 // ---------------------------------------------------------------------------
@@ -313,7 +316,7 @@ void TEntry::MoveTo(TEvent *aEvent)
         se->Delete();
         StageEntries.RemoveAll(se);
     }
-    SetToStageType(1);
+    SetToStageType(StageTypeMain);
     Save();
 }
 
@@ -332,13 +335,13 @@ void TEntry::CopyTo(TEvent *aEvent)
     copy->SetPlayer2(FPlayer2);
     copy->PartnerWanted = PartnerWanted;
     copy->Save();
-    copy->SetToStageType(1);
+    copy->SetToStageType(StageTypeMain);
 }
 
 bool TEntry::IsComplete() const
 {
     const TTournament *t = Tournament();
-    if (t && t->Sport == 13 && t->JudoCalculationType == 1 && !(FPlayer1 && FPlayer1->WeightChecked))
+    if (t && t->Sport == SportJudo && t->JudoCalculationType == 1 && !(FPlayer1 && FPlayer1->WeightChecked))
         return false;
     if (FEvent && FEvent->IsDoubles() && !FPlayer2)
         return false;

@@ -1,5 +1,9 @@
 #include "model/competition/event.h"
 
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/sports.h"
+#include "model/vocabulary/stage_types.h"
+
 #include "model/schedule/availability.h"
 #include "model/draws/bye_tables.h"
 #include "model/vocabulary/code_texts.h"
@@ -163,8 +167,8 @@ QString TEvent::PropertiesLog() const
 // Counts
 
 namespace {
-// The entry has a stage entry in a stage of the type (9998 reserve, 9999
-// exclude).
+// The entry has a stage entry in a stage of the type (the reserve or the
+// exclude list).
 bool OnStageList(const TEntry *entry, int stageType)
 {
     for (const TStageEntry *se : entry->StageEntries)
@@ -175,7 +179,7 @@ bool OnStageList(const TEntry *entry, int stageType)
 
 bool OnReserveOrExclude(const TEntry *entry)
 {
-    return OnStageList(entry, 9998) || OnStageList(entry, 9999);
+    return OnStageList(entry, StageTypeReserve) || OnStageList(entry, StageTypeExclude);
 }
 
 bool FirstPlayerWeightChecked(const TEntry *entry)
@@ -222,13 +226,13 @@ int TEvent::NumIncompleteTeams() const
 int TEvent::NumExcludeTeams() const
 {
     return static_cast<int>(std::count_if(Entries.begin(), Entries.end(),
-                                          [](const TEntry *e) { return OnStageList(e, 9999); }));
+                                          [](const TEntry *e) { return OnStageList(e, StageTypeExclude); }));
 }
 
 int TEvent::NumReserveTeams() const
 {
     return static_cast<int>(std::count_if(Entries.begin(), Entries.end(),
-                                          [](const TEntry *e) { return OnStageList(e, 9998); }));
+                                          [](const TEntry *e) { return OnStageList(e, StageTypeReserve); }));
 }
 
 int TEvent::NumWeightChecked() const
@@ -306,7 +310,7 @@ bool JudoLikeRule(const TTournament *t)
     case 83: case 90: case 91: case 93: case 102: case 126: case 141:
         return true;
     default:
-        return t->Sport == 13;
+        return t->Sport == SportJudo;
     }
 }
 
@@ -357,7 +361,7 @@ TDateTime TEvent::MaxDOB() const
     if (JudoLikeRule(t))
         apply({last.y - static_cast<long long>(MaxAge), 1, 1});  // the day after 31 December
     TDateTime result = 0;
-    if (t->Sport == 1) {
+    if (t->Sport == SportSquash) {
         TDateTime back = 0;
         if (!EncodeDay(AddMonths(last, -12 * years), back))
             return 0;
@@ -394,9 +398,9 @@ TDateTime TEvent::MinDOB() const
     }
     if (hasLast && JudoLikeRule(t))
         apply({last.y - years, 12, 31});
-    if (hasFirst && t->Sport == 1)
+    if (hasFirst && t->Sport == SportSquash)
         apply(WithYear(first, first.y - years));
-    if (hasFirst && t->Sport == 2)
+    if (hasFirst && t->Sport == SportBadminton)
         apply({first.y - years - 1, 12, 31});
     TDateTime result = 0;
     if (!set || !EncodeDay(value, result))
@@ -476,14 +480,14 @@ namespace {
 QString StageBaseName(int stageType)
 {
     switch (stageType) {
-    case 1: return QCoreApplication::translate("TEvent", "Main Draw");
-    case 2: return QCoreApplication::translate("TEvent", "Qualifying");
-    case 3: return QCoreApplication::translate("TEvent", "Lucky Losers");
-    case 4: return QCoreApplication::translate("TEvent", "Pre-Qualifying");
-    case 5: return QCoreApplication::translate("TEvent", "Consolation");
-    case 8: return QCoreApplication::translate("TEvent", "Playoff");
-    case 10: return QCoreApplication::translate("TEvent", "Group Stage");
-    case 99: return QCoreApplication::translate("TEvent", "Extra");
+    case StageTypeMain: return QCoreApplication::translate("TEvent", "Main Draw");
+    case StageTypeQualifying: return QCoreApplication::translate("TEvent", "Qualifying");
+    case StageTypeLuckyLosers: return QCoreApplication::translate("TEvent", "Lucky Losers");
+    case StageTypePreQualifying: return QCoreApplication::translate("TEvent", "Pre-Qualifying");
+    case StageTypeConsolation: return QCoreApplication::translate("TEvent", "Consolation");
+    case StageTypePlayOff: return QCoreApplication::translate("TEvent", "Playoff");
+    case StageTypeGroup: return QCoreApplication::translate("TEvent", "Group Stage");
+    case StageTypeExtra: return QCoreApplication::translate("TEvent", "Extra");
     default: return QString();
     }
 }
@@ -498,7 +502,7 @@ TStage *TEvent::NewStage(int stageType, const QString &name, int displayOrder)
     s->SetEvent(this);
     s->StageType = stageType;
     s->Name = name;
-    s->DisplayOrder = (stageType == 9998 || stageType == 9999) ? stageType : displayOrder;
+    s->DisplayOrder = IsExclusiveStageType(stageType) ? stageType : displayOrder;
     s->Save();
     return s;
 }
@@ -522,7 +526,7 @@ void TEvent::RenumberStages()
 {
     int next = 1;
     for (TStage *s : Stages) {
-        if (s->StageType == 9998 || s->StageType == 9999)
+        if (IsExclusiveStageType(s->StageType))
             continue;
         if (s->DisplayOrder != next) {
             s->DisplayOrder = next;
@@ -541,7 +545,7 @@ TStage *TEvent::InsertStageTypeAfter(int stageType, TStage *otherStage)
     if (!s)
         return nullptr;
     if (otherStage) {
-        if (stageType == 8) {
+        if (stageType == StageTypePlayOff) {
             s->SetScoringFormat(otherStage->ScoringFormat());
             s->SetScoringFormatCons(otherStage->ScoringFormatCons());
         }
@@ -590,31 +594,31 @@ TStage *TEvent::CheckStages()
     if (!t)
         return nullptr;
     int next = 1;
-    if (!StageOfType(1))
-        NewStage(1, StageBaseName(1), next++);
+    if (!StageOfType(StageTypeMain))
+        NewStage(StageTypeMain, StageBaseName(StageTypeMain), next++);
     if (SeparateSeeding || t->Organization == 17 || t->Organization == 85) {
-        if (!StageOfType(2))
-            NewStage(2, StageBaseName(2), next++);
-        if ((t->Sport == 0 || t->Sport == 15) && !StageOfType(3))
-            NewStage(3, StageBaseName(3), next++);
+        if (!StageOfType(StageTypeQualifying))
+            NewStage(StageTypeQualifying, StageBaseName(StageTypeQualifying), next++);
+        if (IsTennisScored(t->Sport) && !StageOfType(StageTypeLuckyLosers))
+            NewStage(StageTypeLuckyLosers, StageBaseName(StageTypeLuckyLosers), next++);
     }
-    if (!StageOfType(9998))
-        NewStage(9998, QCoreApplication::translate("TEvent", "Reserve"), 9998);
-    if (!StageOfType(9999))
-        NewStage(9999, QCoreApplication::translate("TEvent", "Exclude"), 9999);
+    if (!StageOfType(StageTypeReserve))
+        NewStage(StageTypeReserve, QCoreApplication::translate("TEvent", "Reserve"), StageTypeReserve);
+    if (!StageOfType(StageTypeExclude))
+        NewStage(StageTypeExclude, QCoreApplication::translate("TEvent", "Exclude"), StageTypeExclude);
     if (t->Organization == 17) {
-        if (!StageOfType(5))
-            InsertStageTypeBefore(5, StageOfType(2));
-        if (!StageOfType(99))
-            InsertStageTypeBefore(99, StageOfType(5));
+        if (!StageOfType(StageTypeConsolation))
+            InsertStageTypeBefore(StageTypeConsolation, StageOfType(StageTypeQualifying));
+        if (!StageOfType(StageTypeExtra))
+            InsertStageTypeBefore(StageTypeExtra, StageOfType(StageTypeConsolation));
     }
     if (t->Organization == 64) {
-        if (!StageOfType(2))
-            InsertStageTypeBefore(2, StageOfType(1));
-        if (!StageOfType(99))
-            InsertStageTypeAfter(99, StageOfType(1));
+        if (!StageOfType(StageTypeQualifying))
+            InsertStageTypeBefore(StageTypeQualifying, StageOfType(StageTypeMain));
+        if (!StageOfType(StageTypeExtra))
+            InsertStageTypeAfter(StageTypeExtra, StageOfType(StageTypeMain));
     }
-    return StageOfType(1);
+    return StageOfType(StageTypeMain);
 }
 
 // ---------------------------------------------------------------------------
@@ -712,7 +716,7 @@ bool TEvent::ShowConsolationRoster() const
     if (OrganizationCode(Tournament()) != 31)
         return false;
     return std::any_of(Draws.begin(), Draws.end(), [](const TDraw *d) {
-        return !(d->Stage && d->Stage->StageType == 2) && d->Consolation == 4;
+        return !(d->Stage && d->Stage->StageType == StageTypeQualifying) && d->Consolation == ConsolationTypeCustom;
     });
 }
 
@@ -721,7 +725,7 @@ bool TEvent::ShowQualConsolationRoster() const
     if (OrganizationCode(Tournament()) != 31)
         return false;
     return std::any_of(Draws.begin(), Draws.end(), [](const TDraw *d) {
-        return d->Stage && d->Stage->StageType == 2 && d->Consolation == 4;
+        return d->Stage && d->Stage->StageType == StageTypeQualifying && d->Consolation == ConsolationTypeCustom;
     });
 }
 

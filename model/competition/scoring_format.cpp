@@ -1,5 +1,8 @@
 #include "model/competition/scoring_format.h"
 
+#include "model/vocabulary/set_types.h"
+#include "model/vocabulary/sports.h"
+
 #include "model/competition/league_scoring_format.h"
 #include "model/competition/league_scoring_format_item.h"
 #include "model/competition/event.h"
@@ -11,38 +14,38 @@
 int SetTypeScore(int setType, int formatScore, int defaultScore)
 {
     switch (setType) {
-    case 101:
-    case 106:
-    case 110:
+    case SetTypeMatchTieBreak10:
+    case SetTypeTenPoints:
+    case SetTypeMatchTieBreak10SuddenDeath:
         return 10;
-    case 102:
+    case SetTypeMatchTieBreakOnePoint:
         return 1;
-    case 103:
-    case 107:
-    case 112:
+    case SetTypeMatchTieBreak7:
+    case SetTypeSevenPoints:
+    case SetTypeMatchTieBreak7SuddenDeath:
         return 7;
-    case 104:
-    case 109:
-    case 111:
-    case 114:
+    case SetTypeShortSet:
+    case SetTypeFastFour:
+    case SetTypeFastFour111:
+    case SetTypeFastFour114:
         return 4;
-    case 105:
+    case SetTypeAdvantageSet:
         return 6;
-    case 108:
+    case SetTypeProSet:
         return 8;
-    case 113:
+    case SetTypeMatchTieBreak15:
         return 15;
-    case 204:
+    case SetTypeNinePoints:
         return 9;
-    case 206:
+    case SetTypeElevenSuddenDeath:
         return 11;
-    case 299:
+    case SetTypePointTotals:
         return 21;
-    case 351:
+    case SetTypeSixteenPoints:
         return 16;
-    case 999:
+    case SetTypeFormatScore:
         return formatScore;
-    case 1000:
+    case SetTypeNoScore:
         return 0;
     default:
         return defaultScore;
@@ -220,7 +223,7 @@ void TLeagueScoringFormat::InitDefaultItems()
     if (!t)
         return;
     std::vector<int> matchTypes = {1, 2, 3, 4, 5, 101, 102};
-    if (t->Sport == 2)
+    if (t->Sport == SportBadminton)
         matchTypes.push_back(103);
     for (int mt : {11, 12, 13, 14})
         matchTypes.push_back(mt);

@@ -1,5 +1,7 @@
 #include "model/competition/stage.h"
 
+#include "model/vocabulary/stage_types.h"
+
 #include "model/draws/draw.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -101,7 +103,7 @@ int TStageList::NewStageOrder() const
 {
     int highest = 0;
     for (const TStage *s : *this)
-        if (s->StageType != 9998 && s->StageType != 9999)
+        if (!IsExclusiveStageType(s->StageType))
             highest = std::max(highest, s->DisplayOrder);
     return std::max(highest + 1, 1);
 }
@@ -120,7 +122,8 @@ void TStageList::Sort()
 TStage *TStageList::LastStage(bool ignoreNoDraws) const
 {
     for (TStage *s : *this) {
-        if (!s->CanHaveDraws() || s->StageType == 5 || s->StageType == 6 || s->StageType == 9)
+        if (!s->CanHaveDraws() || s->StageType == StageTypeConsolation || s->StageType == StageType6
+            || s->StageType == StageType9)
             continue;
         if (ignoreNoDraws && s->Draws.Count() == 0)
             continue;

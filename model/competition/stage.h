@@ -9,6 +9,7 @@
 #include "model/draws/draw_stats.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/vocabulary/stage_types.h"
 
 #include <QString>
 
@@ -44,7 +45,7 @@ public:
     void SetScoringFormatCons(TScoringFormat *value);
 
     // False for lucky losers, reserve and exclude.
-    bool CanHaveDraws() const { return StageType != 3 && StageType != 9998 && StageType != 9999; }
+    bool CanHaveDraws() const { return StageTypeCanHaveDraws(StageType); }
     bool CanDelete() const { return Draws.Count() == 0 && StageEntries.Count() == 0; }
     // Sums the counters of the stage's draws and derives Status.
     void CalculateStats();

@@ -1,5 +1,7 @@
 #include "model/competition/stage_entry.h"
 
+#include "model/vocabulary/stage_types.h"
+
 #include "model/competition/entry.h"
 #include "model/competition/stage.h"
 #include "model/tournament/record_protocol.h"
@@ -76,7 +78,7 @@ TStageEntry *TStageEntryList::FindStage(const TStage *stage) const
 
 TStageEntry *TStageEntryList::FindStageType(int stageType) const
 {
-    if (stageType == 0)
+    if (stageType == StageTypeNone)
         return nullptr;
     for (TStageEntry *se : *this)
         if (se->Stage() && se->Stage()->StageType == stageType)

@@ -1,5 +1,7 @@
 #include "model/draws/draw.h"
 
+#include "model/vocabulary/consolation_types.h"
+
 #include "model/draws/draw_final_position.h"
 #include "model/draws/draw_stats.h"
 #include "model/competition/event.h"
@@ -32,21 +34,11 @@ TDraw::~TDraw()
 
 int TDraw::LastFeedInRound() const
 {
-    if (Consolation != 3)
+    if (Consolation != ConsolationTypeFullFeedIn)
         return 0;
     if (FLastFeedInRound == 0)
         FLastFeedInRound = 8;
     return FLastFeedInRound;
-}
-
-bool TDraw::IsRoundRobin() const
-{
-    switch (DrawType) {
-    case 2: case 4: case 8: case 9: case 12: case 13: case 17:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
 #include "model/base/record_base.h"
+#include "model/vocabulary/draw_types.h"
 
 #include <QString>
 #include <memory>
@@ -135,9 +136,9 @@ public:
     int LastFeedInRound() const;
     void SetLastFeedInRound(int value) { FLastFeedInRound = value; }
 
-    // Pool draw types 2, 4, 8, 9, 12, 13 and 17.
-    bool IsRoundRobin() const;
-    bool IsElimination() const { return !IsRoundRobin(); }
+    // The pool draw types, the Swiss system included.
+    bool IsRoundRobin() const { return ::IsRoundRobin(DrawType); }
+    bool IsElimination() const { return ::IsElimination(DrawType); }
 
     // ---- lifecycle ----
     // ClearAll of every cell.

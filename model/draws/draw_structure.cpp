@@ -3,6 +3,11 @@
 
 #include "model/draws/draw_structure.h"
 
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/sports.h"
+#include "model/vocabulary/winners.h"
+
 #include "model/draws/bye_tables.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -100,32 +105,16 @@ TMatch *FirstWithPlanning(const TMatchList &cells, int planning)
     return nullptr;
 }
 
-bool IsPoolType(int drawType)
-{
-    switch (drawType) {
-    case 2: case 4: case 8: case 9: case 12: case 13:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Repetitions of a pool grid by draw type (legs of a pairing are two per
 // repetition, or one in the mirrored last repetition).
 int PoolRepetitions(int drawType)
 {
     switch (drawType) {
-    case 2: case 4: return 1;
-    case 8: case 9: return 2;
-    case 12: case 13: return 3;
+    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: return 1;
+    case DrawTypeRoundRobin3Times: case DrawTypeRoundRobin4Times: return 2;
+    case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times: return 3;
     default: return 0;
     }
-}
-
-// Types whose last repetition gives both cells of a pairing the same round.
-bool PoolMirrorsLastRepetition(int drawType)
-{
-    return drawType == 2 || drawType == 8 || drawType == 12;
 }
 
 QString Fmt2(int a, int b)
@@ -255,20 +244,22 @@ TMatch *TDraw::EntryMatchByLineNr(int lineNr) const
         return nullptr;
     int target = 0;
     switch (DrawType) {
-    case 1: case 3: case 5: case 6: case 10: case 14:
+    case DrawTypeKnockOut: case DrawTypeKnockOutAllPlaces: case DrawTypeCompass: case DrawTypeQualifying:
+    case DrawTypeContinuous: case DrawTypeKnockOutInlineConsolation:
         if (DrawSize < 1)
             return nullptr;
         target = CeilLog2(DrawSize) * 1000 + 1000 + lineNr;
         break;
-    case 7:
+    case DrawTypeMatchPlay:
         target = 5000 + lineNr;
         break;
-    case 11: case 18:
+    case DrawTypeDoubleElimination: case DrawTypeDoubleEliminationConsFinal:
         if (DrawSize < 1)
             return nullptr;
         target = RoundedLog2(DrawSize) * 1000 + 3000 + lineNr;
         break;
-    case 2: case 4: case 8: case 9: case 12: case 13: case 17:
+    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times: case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times: case DrawTypeSwiss:
         target = lineNr * 1000;
         break;
     default:
@@ -281,7 +272,7 @@ TMatch *TDraw::EntryConsolationMatchByLineNr(int lineNr) const
 {
     if (lineNr > DrawSize)
         return nullptr;
-    if (DrawType != 1 && DrawType != 6)
+    if (DrawType != DrawTypeKnockOut && DrawType != DrawTypeQualifying)
         return nullptr;
     if (DrawSize / 2 < 1)
         return nullptr;
@@ -309,10 +300,10 @@ void TDraw::InitRoundNrs()
     const bool haveSize = DrawSize >= 1;
 
     switch (DrawType) {
-    case 1: case 6: {
+    case DrawTypeKnockOut: case DrawTypeQualifying: {
         if (!haveSize)
             return;
-        const int c = Consolation != 0 ? ConsolationRowSpan(Matches) : 0;
+        const int c = Consolation != ConsolationTypeNone ? ConsolationRowSpan(Matches) : 0;
         for (TMatch *m : Matches) {
             if (!m->IsMatch())
                 continue;
@@ -323,15 +314,15 @@ void TDraw::InitRoundNrs()
         }
         break;
     }
-    case 3:
-    case 11:
+    case DrawTypeKnockOutAllPlaces:
+    case DrawTypeDoubleElimination:
         if (!haveSize)
             return;
         for (TMatch *m : Matches)
             if (m->IsMatch())
-                m->RoundNr = r0 - m->Planning / 1000 + (DrawType == 11 ? 3 : 1);
+                m->RoundNr = r0 - m->Planning / 1000 + (DrawType == DrawTypeDoubleElimination ? 3 : 1);
         break;
-    case 14:
+    case DrawTypeKnockOutInlineConsolation:
         if (!haveSize)
             return;
         for (TMatch *m : Matches) {
@@ -341,12 +332,12 @@ void TDraw::InitRoundNrs()
             m->RoundNr = r0 - row + 1 + (BeyondRegular(row, DrawPlanning::Position(m->Planning)) ? 1 : 0);
         }
         break;
-    case 5: case 7: case 10:
+    case DrawTypeCompass: case DrawTypeMatchPlay: case DrawTypeContinuous:
         for (TMatch *m : Matches)
             if (m->IsMatch())
                 m->RoundNr = WalkedRoundNr(m, Matches.Count() + 1);
         break;
-    case 15: {
+    case DrawTypeRoundsFromLastRow: {
         int highest = 0;
         bool any = false;
         for (const TMatch *m : Matches) {
@@ -358,11 +349,12 @@ void TDraw::InitRoundNrs()
                 m->RoundNr = highest / 1000 - m->Planning / 1000;
         break;
     }
-    case 17:
+    case DrawTypeSwiss:
         for (TMatch *m : Matches)
             m->RoundNr = m->Planning % 1000;
         break;
-    case 2: case 4: case 8: case 9: case 12: case 13:
+    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times: case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times:
         InitRoundRobinRoundNrs();
         break;
     default:
@@ -372,7 +364,7 @@ void TDraw::InitRoundNrs()
 
 void TDraw::InitRoundRobinRoundNrs()
 {
-    if (DrawSize < 2 || !IsPoolType(DrawType))
+    if (DrawSize < 2 || !IsRoundRobinWithoutSwiss(DrawType))
         return;
     const int n = DrawSize + (DrawSize % 2);  // place n is "free" in odd pools
     const int m = n - 1;                       // rounds per leg
@@ -410,7 +402,7 @@ void TDraw::InitRoundRobinRoundNrs()
                 continue;
             for (int q = 0; q < reps; ++q) {
                 int a = pairing.Team1, b = pairing.Team2;
-                if (PoolMirrorsLastRepetition(DrawType) && q == reps - 1) {
+                if (IsRoundRobinOddMeetings(DrawType) && q == reps - 1) {
                     if (!balance && a < b)
                         std::swap(a, b);
                     TMatch *x = cellAt(b, a + q * N);
@@ -460,10 +452,10 @@ void TDraw::InitRoundNames()
     };
 
     switch (DrawType) {
-    case 1: {
+    case DrawTypeKnockOut: {
         if (DrawSize < 1)
             return;
-        const int c = Consolation != 0 ? ConsolationRowSpan(Matches) : 0;
+        const int c = Consolation != ConsolationTypeNone ? ConsolationRowSpan(Matches) : 0;
         for (TMatch *m : Matches) {
             if (!m->IsMatch())
                 continue;
@@ -480,16 +472,16 @@ void TDraw::InitRoundNames()
             QString prefix = QStringLiteral("C-");
             int rest = P % 100000;
             QString name;
-            if (Consolation == 5) {
+            if (Consolation == ConsolationTypeTriplePlate) {
                 prefix = P > 300000 ? QStringLiteral("CP-") : P > 200000 ? QStringLiteral("SP-") : QStringLiteral("P-");
-            } else if (Consolation == 3) {
+            } else if (Consolation == ConsolationTypeFullFeedIn) {
                 name = prefix + FeedInRoundName(DrawSize, LastFeedInRound(), P);
             }
             if (P == 101003) {
                 m->RoundName = QStringLiteral("C-3/4");
                 continue;
             }
-            if (Consolation == 3) {
+            if (Consolation == ConsolationTypeFullFeedIn) {
                 // A row outside the feed-in steps keeps no name.
                 m->RoundName = name == prefix ? QString() : name;
                 continue;
@@ -508,7 +500,7 @@ void TDraw::InitRoundNames()
         }
         break;
     }
-    case 3:
+    case DrawTypeKnockOutAllPlaces:
         if (DrawSize < 1)
             return;
         for (TMatch *m : Matches) {
@@ -523,7 +515,7 @@ void TDraw::InitRoundNames()
             }
         }
         break;
-    case 5: {
+    case DrawTypeCompass: {
         if (DrawSize < 1)
             return;
         static const char *const prefixes[] = {"", "W-", "NE-", "SW-", "N-", "NW-", "S-", "SE-"};
@@ -548,7 +540,7 @@ void TDraw::InitRoundNames()
         }
         break;
     }
-    case 6:
+    case DrawTypeQualifying:
         if (DrawSize < 1)
             return;
         for (TMatch *m : Matches) {
@@ -558,7 +550,7 @@ void TDraw::InitRoundNames()
             m->RoundName = org == 17 ? FmtOrg(n, DrawSize) : RoundOfPlayers(n);
         }
         break;
-    case 7:
+    case DrawTypeMatchPlay:
         for (TMatch *m : Matches) {
             if (!m->IsMatch())
                 continue;
@@ -568,7 +560,7 @@ void TDraw::InitRoundNames()
             m->RoundName = consolation ? QStringLiteral("C-") + name : name;
         }
         break;
-    case 10: {
+    case DrawTypeContinuous: {
         if (DrawSize < 1)
             return;
         const int rr = r0 + 1;
@@ -606,7 +598,7 @@ void TDraw::InitRoundNames()
         }
         break;
     }
-    case 11: {
+    case DrawTypeDoubleElimination: {
         static const char *const names[] = {"Final", "SF", "QF-Q", "QF", "R16-Q", "R16", "R32", "R64"};
         for (TMatch *m : Matches) {
             if (!m->IsMatch())
@@ -617,7 +609,7 @@ void TDraw::InitRoundNames()
         }
         break;
     }
-    case 14: {
+    case DrawTypeKnockOutInlineConsolation: {
         static const char *const regular[] = {"Final", "SF", "QF", "R16"};
         for (TMatch *m : Matches) {
             if (!m->IsMatch())
@@ -639,12 +631,13 @@ void TDraw::InitRoundNames()
         }
         break;
     }
-    case 15: case 16: case 17:
+    case DrawTypeRoundsFromLastRow: case DrawTypeRoundsAsSet: case DrawTypeSwiss:
         for (TMatch *m : Matches)
             if (m->RoundNr != 0)
                 m->RoundName = QString::number(m->RoundNr);
         break;
-    case 2: case 4: case 8: case 9: case 12: case 13:
+    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times: case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times:
         for (TMatch *m : Matches)
             if (m->IsMatch())
                 m->RoundName = QStringLiteral("RR") + QString::number(m->RoundNr);
@@ -678,13 +671,13 @@ void TDraw::InitMatchNrs()
 
     int rounds = 0;
     switch (DrawType) {
-    case 2: case 4: rounds = 2 * DrawSize; break;
-    case 8: case 9: rounds = 4 * DrawSize; break;
-    case 12: case 13: rounds = 6 * DrawSize; break;
+    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: rounds = 2 * DrawSize; break;
+    case DrawTypeRoundRobin3Times: case DrawTypeRoundRobin4Times: rounds = 4 * DrawSize; break;
+    case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times: rounds = 6 * DrawSize; break;
     default: break;
     }
 
-    if (IsPoolType(DrawType)) {
+    if (IsRoundRobinWithoutSwiss(DrawType)) {
         // Round by round, each in the order of Matches.
         QHash<int, std::vector<TMatch *>> byRound;
         for (TMatch *m : Matches)
@@ -699,7 +692,7 @@ void TDraw::InitMatchNrs()
                 number(m, next++);
         }
     } else {
-        if (DrawType == 15)
+        if (DrawType == DrawTypeRoundsFromLastRow)
             Matches.SortRoundNr();
         else
             Matches.SortInitMatchNr();
@@ -711,7 +704,7 @@ void TDraw::InitMatchNrs()
     }
 
     const TTournament *t = Tournament();
-    if (t && t->Sport == 3 && DrawType == 2) {
+    if (t && t->Sport == SportTableTennis && DrawType == DrawTypeRoundRobin) {
         for (TMatch *m : Matches) {
             if (!m->IsMatch())
                 continue;
@@ -818,7 +811,7 @@ void TDraw::GetMatchForEachRound(TMatchList &matchList) const
 bool TDraw::IsRoundCompleted(int roundNr) const
 {
     for (const TMatch *m : Matches)
-        if (m->IsMatch() && m->RoundNr == roundNr && m->Winner() == 0)
+        if (m->IsMatch() && m->RoundNr == roundNr && m->Winner() == WinnerNone)
             return false;
     return true;
 }

@@ -1,5 +1,11 @@
 #include "model/draws/match.h"
 
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/score_statuses.h"
+#include "model/vocabulary/stage_types.h"
+#include "model/vocabulary/winners.h"
+
 #include "model/tournament/classify_batch.h"
 #include "model/vocabulary/code_texts.h"
 #include "model/draws/code_violation.h"
@@ -68,7 +74,7 @@ void TMatch::SetEntry(TEntry *value)
 {
     if (FEntry)
         FEntry->Matches.RemoveItem(this);
-    if (FDraw && FDraw->DrawType == 2 && Source1)
+    if (FDraw && FDraw->DrawType == DrawTypeRoundRobin && Source1)
         value = nullptr;  // a pool cell with a source takes no entry
     else if (value != FEntry && FDraw)
         FDraw->SetPrintModified(true);
@@ -85,7 +91,7 @@ void TMatch::SetLink(TLink *value)
 {
     if (FLink)
         FLink->Matches.RemoveItem(this);
-    if (FDraw && FDraw->DrawType == 2 && Source1)
+    if (FDraw && FDraw->DrawType == DrawTypeRoundRobin && Source1)
         value = nullptr;
     FLink = value;
     if (FLink)
@@ -164,28 +170,28 @@ void TMatch::SetLivescore(int value)
 
 bool TMatch::Completed() const
 {
-    return FWinner != 0 || FScoreStatus == 4 || FScoreStatus == 7 || FScoreStatus == 9;
+    return FWinner != WinnerNone || IsFinishedWithoutWinner(FScoreStatus);
 }
 
 int TMatch::MatchDrawType() const
 {
     if (Planning > 100000)
-        return 2;
+        return MatchDrawTypeConsolation;
     if (!FDraw)
-        return 0;
+        return MatchDrawTypeMain;
     const int type = FDraw->DrawType;
-    if (type == 6 && FDraw->PlayOffSize == 0)
-        return 0;
+    if (type == DrawTypeQualifying && FDraw->PlayOffSize == 0)
+        return MatchDrawTypeMain;
     const int r = Planning / 1000;
     const int p = Planning % 1000;
     if (r < 1 || r > 30)
-        return 0;
+        return MatchDrawTypeMain;
     const bool beyondRow = p > (1 << (r - 1));
-    if (type == 14)
-        return beyondRow ? 2 : 0;
-    if (type == 1 || type == 3 || type == 6)
-        return beyondRow ? 1 : 0;
-    return 0;
+    if (type == DrawTypeKnockOutInlineConsolation)
+        return beyondRow ? MatchDrawTypeConsolation : MatchDrawTypeMain;
+    if (type == DrawTypeKnockOut || type == DrawTypeKnockOutAllPlaces || type == DrawTypeQualifying)
+        return beyondRow ? MatchDrawTypePlayOff : MatchDrawTypeMain;
+    return MatchDrawTypeMain;
 }
 
 int TMatch::EliminationSection() const
@@ -299,14 +305,14 @@ bool TMatch::IsBye() const
 
 bool TMatch::IsByeWinner() const
 {
-    return FWinner != 0 && !FEntry;
+    return FWinner != WinnerNone && !FEntry;
 }
 
 bool TMatch::HasBye() const
 {
     if (!Source1)
         return !FEntry && !FLink;
-    return FWinner != 0 && !FEntry && !FLink;
+    return FWinner != WinnerNone && !FEntry && !FLink;
 }
 
 bool TMatch::IsMatch() const
@@ -317,16 +323,16 @@ bool TMatch::IsMatch() const
         const int column = Planning % 1000;
         const bool source1Later = Source1->Planning > Source2->Planning;
         switch (FDraw->DrawType) {
-        case 2:
-        case 17:
+        case DrawTypeRoundRobin:
+        case DrawTypeSwiss:
             if (source1Later)
                 return false;
             break;
-        case 8:
+        case DrawTypeRoundRobin3Times:
             if (column > FDraw->DrawSize && source1Later)
                 return false;
             break;
-        case 12:
+        case DrawTypeRoundRobin5Times:
             if (column > 2 * FDraw->DrawSize && source1Later)
                 return false;
             break;
@@ -359,7 +365,7 @@ int PossibleEntryCount(const TMatch *root)
             stack.pop_back();
             continue;
         }
-        if (line->Entry() || line->Link() || line->Winner() != 0) {
+        if (line->Entry() || line->Link() || line->Winner() != WinnerNone) {
             value[line] = (line->Entry() || line->Link()) ? 1 : 0;
             stack.pop_back();
             continue;
@@ -393,7 +399,7 @@ bool TMatch::IsPlayable() const
 {
     if (PossibleEntryCount(Source1) < 1 || PossibleEntryCount(Source2) < 1)
         return false;
-    if (Planning > 100000 && Source2->IsLoser() && FDraw && FDraw->Consolation == 2 && Source2->Source1
+    if (Planning > 100000 && Source2->IsLoser() && FDraw && FDraw->Consolation == ConsolationTypeFirstMatch && Source2->Source1
         && Source2->Source1->Source1)
         return Source2->OpenFeederCount() != 0;
     return true;
@@ -405,7 +411,7 @@ int TMatch::OpenFeederCount() const
     for (const TMatch *source : {Source1, Source2}) {
         if (!source)
             continue;
-        if (source->Winner() != 0 && source->ScoreStatus() != 0) {
+        if (source->Winner() != WinnerNone && source->ScoreStatus() != ScoreStatusNone) {
             ++n;
             continue;
         }
@@ -427,13 +433,13 @@ TMatch *TMatch::GetReverseMatch() const
     const int column = Planning % 1000;
     const int size = FDraw->DrawSize;
     switch (FDraw->DrawType) {
-    case 2:
+    case DrawTypeRoundRobin:
         return at(column * 1000 + row);
-    case 8:
+    case DrawTypeRoundRobin3Times:
         return column > size ? at((column - size) * 1000 + row + size) : nullptr;
-    case 12:
+    case DrawTypeRoundRobin5Times:
         return column > 2 * size ? at((column - 2 * size) * 1000 + row + 2 * size) : nullptr;
-    case 17:
+    case DrawTypeSwiss:
         if (!Source1 || !Source2)
             return nullptr;
         if (Source1->Planning / 1000 == row)
@@ -441,7 +447,9 @@ TMatch *TMatch::GetReverseMatch() const
         if (Source2->Planning / 1000 == row)
             return at(Source1->Planning + column);
         return nullptr;
-    case 1: case 3: case 5: case 6: case 7: case 10: case 11: case 14: case 15: case 18:
+    case DrawTypeKnockOut: case DrawTypeKnockOutAllPlaces: case DrawTypeCompass: case DrawTypeQualifying:
+    case DrawTypeMatchPlay: case DrawTypeContinuous: case DrawTypeDoubleElimination:
+    case DrawTypeKnockOutInlineConsolation: case DrawTypeRoundsFromLastRow: case DrawTypeDoubleEliminationConsFinal:
         if (!Source1)
             return nullptr;
         if (Source1->WinnerTo == this)
@@ -513,10 +521,10 @@ QString TMatch::ShortEventName() const
     if (!FDraw || !FDraw->Event)
         return QString();
     QString name = MatchTypeAbbreviation(FDraw->Event->MatchType());
-    const int stageType = FDraw->Stage ? FDraw->Stage->StageType : 0;
-    if (stageType == 2)
+    const int stageType = FDraw->Stage ? FDraw->Stage->StageType : StageTypeNone;
+    if (stageType == StageTypeQualifying)
         name += FDraw->IsRoundRobin() ? QStringLiteral(" RR") : QStringLiteral("Q");
-    if (MatchDrawType() == 2 || stageType == 5)
+    if (MatchDrawType() == MatchDrawTypeConsolation || stageType == StageTypeConsolation)
         name += u'C';
     return name;
 }

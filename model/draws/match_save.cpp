@@ -2,6 +2,11 @@
 
 #include "model/draws/match.h"
 
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/match_statuses.h"
+#include "model/vocabulary/score_statuses.h"
+#include "model/vocabulary/winners.h"
+
 #include "model/tournament/classify_batch.h"
 #include "model/draws/code_violation.h"
 #include "model/schedule/court.h"
@@ -37,14 +42,14 @@ void TMatch::DetachOrderOfPlayItems()
 void TMatch::ClearAll()
 {
     SetPlayTime(0);
-    Status = 0;
+    Status = MatchStatusNone;
     SetEntry(nullptr);
     SetLink(nullptr);
     SetCourt(nullptr);
     SetLocation(nullptr);
-    SetWinner(0);
+    SetWinner(WinnerNone);
     EndTime = 0;
-    SetScoreStatus(0);
+    SetScoreStatus(ScoreStatusNone);
     SetDuration(0);
     ShowBye = false;
     ClearScores();
@@ -57,7 +62,7 @@ void TMatch::Clear()
     if (mirror == this)
         mirror = nullptr;
     if (IsMatch()) {
-        if (FWinner != 0 || FScoreStatus != 0) {
+        if (FWinner != WinnerNone || FScoreStatus != ScoreStatusNone) {
             ClearScore();
             if (mirror)
                 mirror->ClearScore();
@@ -98,14 +103,14 @@ void TMatch::ClearPlanning()
     SetCourt(nullptr);
     SetLocation(nullptr);
     DetachOrderOfPlayItems();
-    Status = 0;
+    Status = MatchStatusNone;
     matchOrder = 0;
     SetEntry(nullptr);
     SetLink(nullptr);
-    SetWinner(0);
+    SetWinner(WinnerNone);
     EndTime = 0;
     SetDuration(0);
-    SetScoreStatus(0);
+    SetScoreStatus(ScoreStatusNone);
     ClearScores();
     Save();
     RankAndInvalidateDraw();
@@ -113,7 +118,7 @@ void TMatch::ClearPlanning()
 
 void TMatch::ClearSchedule()
 {
-    if (FPlayTime == 0 || FWinner != 0)
+    if (FPlayTime == 0 || FWinner != WinnerNone)
         return;
     SetPlayTime(0);
     SetCourt(nullptr);
@@ -129,23 +134,23 @@ void TMatch::ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool 
 {
     if (clearPlayer) {
         SetEntry(nullptr);
-        Status = 0;
+        Status = MatchStatusNone;
     }
     if (clearLink)
         SetLink(nullptr);
     if (clearResult || clearPlayer) {
-        if (IsMatch() || (FDraw && FDraw->Consolation == 5 && Planning > 100000))
+        if (IsMatch() || (FDraw && FDraw->Consolation == ConsolationTypeTriplePlate && Planning > 100000))
             SetEntry(nullptr);
-        SetWinner(0);
+        SetWinner(WinnerNone);
         EndTime = 0;
-        SetScoreStatus(0);
+        SetScoreStatus(ScoreStatusNone);
         StartTime = 0;
         SetDuration(0);
         Shuttles = 0;
         ScoreSheetPrinted = false;
         MatchFormPrinted = false;
         ShowBye = false;
-        Status = 0;
+        Status = MatchStatusNone;
         ClearScores();
         Team1PenaltyPoints = Team2PenaltyPoints = 0;
         Team1PenaltyPointsRubbers = Team2PenaltyPointsRubbers = 0;
@@ -155,13 +160,13 @@ void TMatch::ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool 
         }
     }
     if (clearTime) {
-        if (FWinner == 0) {
+        if (FWinner == WinnerNone) {
             SetPlayTime(0);
             SetCourt(nullptr);
             SetLocation(nullptr);
             DetachOrderOfPlayItems();
         }
-        Status = 0;
+        Status = MatchStatusNone;
     }
     if (clearOfficials) {
         SetOfficial1(nullptr);
@@ -208,10 +213,10 @@ void TMatch::ClearScore()
             f.Entry = line->Entry();
             line->SetEntry(nullptr);
             line->SetLink(nullptr);
-            line->SetWinner(0);
+            line->SetWinner(WinnerNone);
             line->EndTime = 0;
             line->SetDuration(0);
-            line->SetScoreStatus(0);
+            line->SetScoreStatus(ScoreStatusNone);
             line->ClearScores();
             line->Save();
             line->RankAndInvalidateDraw();

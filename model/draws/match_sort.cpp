@@ -4,6 +4,10 @@
 
 #include "model/draws/match_list.h"
 
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/sports.h"
+
 #include "model/schedule/court.h"
 #include "model/draws/draw.h"
 #include "model/competition/event.h"
@@ -468,10 +472,12 @@ void TMatchList::SortTimeMatchOrder()
     SortBy([=, this](const TSortKey &a, const TSortKey &b) {
         // The sport is read at each comparison.
         const TTournament *t = First() ? First()->Tournament() : nullptr;
-        const int sport = t ? t->Sport : 0;
-        auto courtForTables = [sport](const TSortKey &x, const TSortKey &y) { return sport == 3 ? KeyCourt(x, y) : 0; };
+        const int sport = t ? t->Sport : SportTennis;
+        auto courtForTables = [sport](const TSortKey &x, const TSortKey &y) {
+            return sport == SportTableTennis ? KeyCourt(x, y) : 0;
+        };
         auto matchNrForJudo = [sport, this](const TSortKey &x, const TSortKey &y) {
-            return sport == 13 ? CompareMatchNr(x.Match, y.Match) : 0;
+            return sport == SportJudo ? CompareMatchNr(x.Match, y.Match) : 0;
         };
         return sign * Chain(a, b, FX_TIME, FX_INT(OopPlanning), courtForTables, FX_INT(MatchOrder),
                             FX_COURT, FX_INT(DrawID), matchNrForJudo, FX_INT(RoundNr),
@@ -619,7 +625,7 @@ void TMatchList::SortRoundNr()
         // The draw of the first match decides which keys apply.
         const TDraw *draw = a->Draw();
         int c = CompareMatchDrawType(a, b);
-        if (c == 0 && draw && draw->DrawType == 5)
+        if (c == 0 && draw && draw->DrawType == DrawTypeCompass)
             c = CompassSectionKey(a) - CompassSectionKey(b);
         if (c == 0 && draw && draw->IsElimination())
             c = Diff(a->Planning / 10000, b->Planning / 10000);
@@ -637,12 +643,12 @@ void TMatchList::SortInitMatchNr()
         const TMatch *b = kb.Match;
         const TDraw *draw = a->Draw();
         int c = 0;
-        if (draw && draw->DrawType == 5)
+        if (draw && draw->DrawType == DrawTypeCompass)
             c = CompassSectionKey(a) - CompassSectionKey(b);
         if (c == 0 && draw && draw->IsElimination()) {
-            if (draw->Consolation == 6)
+            if (draw->Consolation == ConsolationTypeRepechageSemiFinalists)
                 c = RepechageKey(a) - RepechageKey(b);
-            else if (draw->Consolation == 7)
+            else if (draw->Consolation == ConsolationTypeRepechageAllRounds)
                 c = AllRoundsRepechageKey(a) - AllRoundsRepechageKey(b);
             else
                 c = Diff(a->Planning / 10000, b->Planning / 10000);

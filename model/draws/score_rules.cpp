@@ -1,5 +1,10 @@
 #include "model/draws/score_rules.h"
 
+#include "model/vocabulary/score_statuses.h"
+#include "model/vocabulary/set_types.h"
+#include "model/vocabulary/sports.h"
+#include "model/vocabulary/winners.h"
+
 #include "model/competition/scoring_format.h"
 #include "model/tournament/tournament.h"
 
@@ -20,7 +25,7 @@ const TTournament *RulesTournament(const TScoringFormat *format)
 int Sport(const TScoringFormat *format)
 {
     const TTournament *t = RulesTournament(format);
-    return t ? t->Sport : 0;
+    return t ? t->Sport : SportTennis;
 }
 
 int FormatNumSets(const TScoringFormat *format)
@@ -41,7 +46,7 @@ int FormatNumSetsToWin(const TScoringFormat *format)
 
 int FormatSetType(const TScoringFormat *format, int setNum)
 {
-    return format ? format->SetTypeForSet(setNum) : 0;
+    return format ? format->SetTypeForSet(setNum) : SetTypeDefault;
 }
 
 int FormatSetScore(const TScoringFormat *format, int setNum)
@@ -49,7 +54,7 @@ int FormatSetScore(const TScoringFormat *format, int setNum)
     if (format)
         return format->SetScore(setNum);
     const TTournament *t = RulesTournament(nullptr);
-    return SetTypeScore(0, 0, t ? t->DefaultScore : 0);
+    return SetTypeScore(SetTypeDefault, 0, t ? t->DefaultScore : 0);
 }
 
 int At(const TScore &score, int setNum, int side)
@@ -61,32 +66,32 @@ int At(const TScore &score, int setNum, int side)
 bool ValidTennis(int t, int h, int l)
 {
     switch (t) {
-    case 0:
-    case 100:
+    case SetTypeDefault:
+    case SetTypeSixGames:
         return (h == 6 && l <= 4) || (h == 7 && (l == 5 || l == 6));
-    case 101:
-    case 106:
+    case SetTypeMatchTieBreak10:
+    case SetTypeTenPoints:
         return (h == 10 && l <= 8) || (h > 10 && h == l + 2);
-    case 102:
+    case SetTypeMatchTieBreakOnePoint:
         return h == 1 && l == 0;
-    case 103:
-    case 107:
+    case SetTypeMatchTieBreak7:
+    case SetTypeSevenPoints:
         return (h == 7 && l <= 5) || (h > 7 && h == l + 2);
-    case 104:
+    case SetTypeShortSet:
         return (h == 5 && (l == 3 || l == 4)) || (h == 4 && l <= 2);
-    case 105:
+    case SetTypeAdvantageSet:
         return (h == 6 && l <= 4) || (h > 6 && h == l + 2);
-    case 108:
+    case SetTypeProSet:
         return (h == 8 && l <= 6) || (h == 9 && (l == 7 || l == 8));
-    case 109:
-    case 111:
-    case 114:
+    case SetTypeFastFour:
+    case SetTypeFastFour111:
+    case SetTypeFastFour114:
         return h == 4 && l <= 3;
-    case 110:
+    case SetTypeMatchTieBreak10SuddenDeath:
         return h == 10 && l <= 9;
-    case 112:
+    case SetTypeMatchTieBreak7SuddenDeath:
         return h == 7 && l <= 6;
-    case 113:
+    case SetTypeMatchTieBreak15:
         return (h == 15 && l <= 13) || (h > 15 && h == l + 2);
     default:
         return true;
@@ -97,11 +102,11 @@ bool ValidTennis(int t, int h, int l)
 bool ValidSport1(int t, int target, int h, int l)
 {
     switch (t) {
-    case 204:
+    case SetTypeNinePoints:
         return (h == 9 && l <= 7) || (h == 10 && (l == 8 || l == 9));
-    case 206:
+    case SetTypeElevenSuddenDeath:
         return h == 11 && l <= 10;
-    case 299:
+    case SetTypePointTotals:
         return true;
     default:
         if (target != 11)
@@ -113,28 +118,28 @@ bool ValidSport1(int t, int target, int h, int l)
 bool ValidSport2(int t, int setNum, int h, int l)
 {
     switch (t) {
-    case 0:
-    case 300:
+    case SetTypeDefault:
+    case SetTypeTwentyOne:
         return (h == 21 && l <= 19) || (h >= 22 && h <= 29 && h == l + 2) || (h == 30 && (l == 28 || l == 29));
-    case 301:
+    case SetTypeElevenPoints:
         return h == 11 && l <= 10;
-    case 302:
+    case SetTypeNineAndFive:
         if (setNum == 5)
             return (h == 5 && l <= 4) || (l <= 1 && h == l + 3);
         return h == 9 && l <= 8;
-    case 303:
+    case SetTypeFifteenSuddenDeath:
         return h == 15 && l <= 14;
-    case 304:
+    case SetTypeElevenUpTo15:
         return (h == 11 && l <= 9) || (h >= 12 && h <= 15 && h == l + 2) || (h == 15 && l == 14);
-    case 305:
+    case SetTypeElevenOr13:
         return (h == 11 && l <= 9) || (h == 13 && l >= 10 && l <= 12);
-    case 307:
+    case SetTypeMultipleOf11:
         return h % 11 == 0;
-    case 308:
+    case SetTypeMultipleOf15:
         return h % 15 == 0;
-    case 309:
+    case SetTypeElevenUpTo13:
         return (h == 11 && l <= 9) || (h == 12 && l == 10) || (h == 13 && (l == 11 || l == 12));
-    case 351:
+    case SetTypeSixteenPoints:
         return (h == 16 && l <= 14) || (h > 16 && h == l + 2);
     default:
         return true;
@@ -144,9 +149,9 @@ bool ValidSport2(int t, int setNum, int h, int l)
 bool ValidSport4(int t, int h, int l)
 {
     switch (t) {
-    case 1101:
+    case SetTypeFifteenPoints:
         return (h == 15 && l <= 13) || (h > 15 && h == l + 2);
-    case 1102:
+    case SetTypeTwentyFivePoints:
         return (h == 25 && l <= 23) || (h > 25 && h == l + 2);
     default:
         return true;
@@ -163,21 +168,21 @@ bool IsValidSetScore(const TScoringFormat *format, int setNum, int a, int b)
     const int l = std::min(a, b);
     const int t = FormatSetType(format, setNum);
     switch (Sport(format)) {
-    case 0:
-    case 15:
+    case SportTennis:
+    case SportTennisVariant:
         return ValidTennis(t, h, l);
-    case 1:
+    case SportSquash:
         return ValidSport1(t, FormatSetScore(format, setNum), h, l);
-    case 2:
+    case SportBadminton:
         return ValidSport2(t, setNum, h, l);
-    case 3:
+    case SportTableTennis:
         if (FormatSetScore(format, setNum) == 11)
             return (h == 11 && l <= 9) || (h > 11 && h == l + 2);
         return true;
-    case 4:
+    case SportVolleyball:
         return ValidSport4(t, h, l);
-    case 13:
-        if (t == 0)
+    case SportJudo:
+        if (t == SetTypeDefault)
             return (h == 1 || h == 5 || h == 7 || h == 10) && l == 0;
         return true;
     default:
@@ -208,16 +213,17 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
     const int sport = Sport(format);
     const TTournament *t = RulesTournament(format);
     const int pointsType = t ? t->PointsType : 0;
-    const bool sportCompletes = sport == 0 || sport == 1 || sport == 2 || sport == 3 || sport == 15 || sport == 16;
+    const bool sportCompletes = sport == SportTennis || sport == SportSquash || sport == SportBadminton
+        || sport == SportTableTennis || sport == SportTennisVariant || sport == SportBadmintonVariant;
     if (!sportCompletes && pointsType != 10 && pointsType != 102 && pointsType != 300)
         return;
-    if (winner != 1 && winner != 2)
+    if (!IsSideWinner(winner))
         return;
     const int loser = 3 - winner;
 
     switch (scoreStatus) {
-    case 1:
-    case 15: {
+    case ScoreStatusWalkover:
+    case ScoreStatusMedicalWalkover: {
         const int toWin = std::min(FormatNumSetsToWin(format), 7);
         for (int set = 1; set <= toWin; ++set) {
             calcScore.Set(set, winner, FormatSetScore(format, set));
@@ -225,10 +231,10 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
         }
         break;
     }
-    case 2:
-    case 8:
-    case 10:
-    case 11: {
+    case ScoreStatusRetired:
+    case ScoreStatusDefault:
+    case ScoreStatusDefaultMisconduct:
+    case ScoreStatusDefaultOther: {
         const int numSets = std::min(FormatNumSets(format), 7);
         for (int set = 1; set <= numSets; ++set) {
             if (IsMatchDecided(format, calcScore))
@@ -240,35 +246,35 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
             const int d = At(calcScore, set, loser);
             int w = At(calcScore, set, winner);
             switch (t) {
-            case 0:
-            case 100:
-            case 104:
-            case 108:
-            case 114:
+            case SetTypeDefault:
+            case SetTypeSixGames:
+            case SetTypeShortSet:
+            case SetTypeProSet:
+            case SetTypeFastFour114:
                 w = (d == b - 1 || d == b) ? b + 1 : b;
                 break;
-            case 101:
-            case 103:
-            case 105:
-            case 106:
-            case 107:
-            case 113:
+            case SetTypeMatchTieBreak10:
+            case SetTypeMatchTieBreak7:
+            case SetTypeAdvantageSet:
+            case SetTypeTenPoints:
+            case SetTypeSevenPoints:
+            case SetTypeMatchTieBreak15:
                 w = d < b - 2 ? b : d + 2;
                 break;
-            case 102:
+            case SetTypeMatchTieBreakOnePoint:
                 w = 1;
                 break;
-            case 109:
-            case 111:
+            case SetTypeFastFour:
+            case SetTypeFastFour111:
                 w = 4;
                 break;
-            case 110:
+            case SetTypeMatchTieBreak10SuddenDeath:
                 w = 10;
                 break;
-            case 112:
+            case SetTypeMatchTieBreak7SuddenDeath:
                 w = 7;
                 break;
-            case 999:
+            case SetTypeFormatScore:
                 w = b;
                 break;
             default:
@@ -296,7 +302,7 @@ int WinnerFromScore(const TScore &score, const TScoringFormat *format)
 int WinnerFromSets(const TScore &score, const TScoringFormat *format)
 {
     const int n = FormatNumSets(format);
-    const int t = format ? format->SetType : 0;
+    const int t = format ? format->SetType : SetTypeDefault;
     const int needed = n / 2 + 1;
     int played = 0, w1 = 0, w2 = 0, total1 = 0, total2 = 0;
     for (int set = 1; set <= 7; ++set) {
@@ -310,22 +316,22 @@ int WinnerFromSets(const TScore &score, const TScoringFormat *format)
         total1 += a;
         total2 += b;
     }
-    int result = 0;
-    if (t == 299) {
+    int result = WinnerNone;
+    if (t == SetTypePointTotals) {
         if (total1 > total2)
-            result = 1;
+            result = WinnerSide1;
         else if (total2 > total1)
-            result = 2;
+            result = WinnerSide2;
         if (played > 0 && total1 == total2)
-            result = 3;
+            result = WinnerLevel;
         return result;
     }
     if (w1 > w2 && w1 >= needed)
-        result = 1;
+        result = WinnerSide1;
     else if (w2 > w1 && w2 >= needed)
-        result = 2;
+        result = WinnerSide2;
     if (played > 0 && w1 == w2)
-        result = 3;
+        result = WinnerLevel;
     return result;
 }
 
@@ -341,10 +347,10 @@ int WinnerFromPoints(const TScore &score, int &total1, int &total2)
         }
     }
     if (total1 > total2)
-        return 1;
+        return WinnerSide1;
     if (total2 > total1)
-        return 2;
+        return WinnerSide2;
     if (total1 > 0)
-        return 3;
-    return 0;
+        return WinnerLevel;
+    return WinnerNone;
 }

@@ -6,6 +6,7 @@
 
 #include "model/base/message_service.h"
 #include "model/vocabulary/rule.h"
+#include "model/vocabulary/sports.h"
 #include "model/vocabulary/stat.h"
 
 #include <initializer_list>
@@ -194,7 +195,7 @@ void TTournament::InitSport(int aSport, TTournamentType tournamentType)
                 s->Caption = QString::fromLatin1(caption);
         };
 
-        if (aSport == 0 || aSport == 15) {
+        if (IsTennisScored(aSport)) {
             if (tournamentType == ttRacquet) {
                 FillRuleList(*Rules, RuleList, {1, 2, 3, 4, 5, 6, 7, 10, 15, 13, 14, 25, 26});
                 FillStatList(*Stats, StatList, {3, 2, 51, 52});

@@ -1,5 +1,9 @@
 #include "model/tournament/tournament.h"
 
+#include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/entry_statuses.h"
+#include "model/vocabulary/sports.h"
+
 #include "model/schedule/availability.h"
 #include "model/tournament/classify_batch.h"
 #include "model/people/club.h"
@@ -366,7 +370,7 @@ void TTournament::SetBalanceHomeAway(bool value)
     if (State.Contains(tsLoading))
         return;
     for (TDraw *d : *Draws) {
-        if (d->DrawType == 2 || d->DrawType == 8 || d->DrawType == 12) {
+        if (IsRoundRobinOddMeetings(d->DrawType)) {
             d->InitRoundNrs();
             if (OnSaveMatchList)
                 OnSaveMatchList(&d->Matches);
@@ -495,20 +499,25 @@ void TTournament::InitEntryStatus()
 {
     MainStatus.reset();
     QualStatus.reset();
-    for (int s : {0, 1, 2, 3, 7, 109}) {
+    for (int s : {EntryStatusNone, EntryStatusWildCard, EntryStatusLuckyLoser, EntryStatusQualifier,
+                  EntryStatusDisqualified, EntryStatusWithdrawn}) {
         MainStatus.set(static_cast<size_t>(s));
         QualStatus.set(static_cast<size_t>(s));
     }
-    if (Sport == 0 || Sport == 15) {
-        for (int s : {4, 21, 23, 25})
+    if (IsTennisScored(Sport)) {
+        for (int s : {EntryStatusDirectAcceptance, EntryStatusProtectedRanking, EntryStatusSpecialExempt,
+                      EntryStatusAlternate})
             MainStatus.set(static_cast<size_t>(s));
-        for (int s : {5, 21, 23, 25})
+        for (int s : {EntryStatusQualifyingAcceptance, EntryStatusProtectedRanking, EntryStatusSpecialExempt,
+                      EntryStatusAlternate})
             QualStatus.set(static_cast<size_t>(s));
     }
-    if (Sport == 1)
-        MainStatus.set(25);
-    if (Sport == 2) {
-        for (int s : {104, 105, 106, 107, 108, 110, 111}) {
+    if (Sport == SportSquash)
+        MainStatus.set(EntryStatusAlternate);
+    if (Sport == SportBadminton) {
+        for (int s : {EntryStatusPromotedToMainDraw, EntryStatusSubstitution, EntryStatusPromotedFromReserves,
+                      EntryStatusPromotedFromQualifying, EntryStatusDidNotShow, EntryStatusForcedWithdrawal,
+                      EntryStatusSeedWithdrawalMove}) {
             MainStatus.set(static_cast<size_t>(s));
             QualStatus.set(static_cast<size_t>(s));
         }

@@ -4,6 +4,8 @@
 #include "model/tournament/classify_batch.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/score_statuses.h"
+#include "model/vocabulary/winners.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ TMatchClass ClassOf(const TMatch *m)
 {
     if (!m->IsMatch() || !m->IsPlayable())
         return mcNone;
-    if (m->Winner() != 0 || m->ScoreStatus() != 0)
+    if (m->Winner() != WinnerNone || m->ScoreStatus() != ScoreStatusNone)
         return mcFinished;
     if (m->PlayTime() != 0)
         return mcScheduled;
