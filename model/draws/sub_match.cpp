@@ -3,6 +3,8 @@
 #include "model/schedule/court.h"
 #include "model/draws/match.h"
 #include "model/schedule/order_of_play_item.h"
+#include "model/people/official.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -40,9 +42,18 @@ void TSubMatch::Delete()
             c->SubMatch = nullptr;
         c->SubMatches.RemoveAll(this);
     }
-    for (TOrderOfPlayItem *item : *t->OrderOfPlayItems)
-        if (item->SubMatch == this)
+    for (TOrderOfPlayItem *item : *t->OrderOfPlayItems) {
+        if (item->SubMatch == this) {
             item->SubMatch = nullptr;
+            item->Save();
+        }
+    }
+    // Nor the lists of the players, teams and officials who took part.
+    for (const auto *players : {t->Players.get(), t->Teams.get()})
+        for (TPlayer *p : *players)
+            p->SubMatches.RemoveAll(this);
+    for (TOfficial *o : *t->Officials)
+        o->SubMatches.RemoveAll(this);
     t->Transaction->SubMatchListSave.RemoveAll(this);
     if (t->OnDeleteSubMatch)
         t->OnDeleteSubMatch(this);
