@@ -4,6 +4,7 @@
 #include "model/competition/league_scoring_format_item.h"
 #include "model/competition/event.h"
 #include "model/competition/stage.h"
+#include "model/draws/match.h"
 #include "common/text_compare.h"
 #include "model/tournament/tournament.h"
 
@@ -80,6 +81,11 @@ void TScoringFormat::Delete()
     while (TStage *stage = ConsStages.Last())
         stage->SetScoringFormatCons(nullptr);
     TTournament *t = Tournament();
+    // No line keeps the freed format.
+    if (t)
+        for (TMatch *m : *t->Matches)
+            if (m->ScoringFormat == this)
+                m->ScoringFormat = nullptr;
     if (t && t->OnDeleteScoringFormat)
         t->OnDeleteScoringFormat(this);
     if (t)
