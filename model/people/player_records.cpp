@@ -7,6 +7,7 @@
 #include "model/schedule/availability.h"
 #include "model/people/club.h"
 #include "model/draws/code_violation.h"
+#include "model/competition/event.h"
 #include "model/draws/match.h"
 #include "model/draws/match_warning.h"
 #include "model/competition/online_entry.h"
@@ -36,6 +37,14 @@ void RemoveFromPlayers(TTournament *t, T *record, List TPlayer::*list)
         (p->*list).RemoveAll(record);
     for (TPlayer *p : *t->Teams)
         (p->*list).RemoveAll(record);
+}
+
+// Takes the record off that list of every event.
+template <typename T, typename List>
+void RemoveFromEvents(TTournament *t, T *record, List TEvent::*list)
+{
+    for (TEvent *e : *t->Events)
+        (e->*list).RemoveAll(record);
 }
 
 template <typename T>
@@ -109,6 +118,7 @@ void TPlayerPrizeMoney::Delete()
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::PlayerPrizeMoneys);
+    RemoveFromEvents(t, this, &TEvent::PlayerPrizeMoneys);
     Report(t->OnDeletePlayerPrizeMoney, this);
     t->PlayerPrizeMoneys->Remove(this);
 }
@@ -129,6 +139,7 @@ void TOnlineEntry::Delete()
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::OnlineEntries);
+    RemoveFromEvents(t, this, &TEvent::OnlineEntries);
     Report(t->OnDeleteOnlineEntry, this);
     t->OnlineEntries->Remove(this);
 }
