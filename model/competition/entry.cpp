@@ -2,6 +2,7 @@
 
 #include "model/people/country.h"
 #include "model/competition/event.h"
+#include "model/competition/first_match.h"
 #include "model/draws/match.h"
 #include "model/base/message_service.h"
 #include "model/people/player.h"
@@ -119,6 +120,12 @@ void TEntry::Delete()
     TTournament *t = CurrentTournament;
     if (!t)
         return;
+    // The players' first-match results keep no pointer to the entry.
+    for (const auto *players : {t->Players.get(), t->Teams.get()})
+        for (TPlayer *p : *players)
+            for (TFirstMatch *fm : p->FirstMatches)
+                if (fm->Entry == this)
+                    fm->Entry = nullptr;
     TDravoTransaction &batch = *t->Transaction;
     if (batch.InTransaction()) {
         if (std::find(batch.EntryListDelete.begin(), batch.EntryListDelete.end(), ID) == batch.EntryListDelete.end())

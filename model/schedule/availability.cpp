@@ -1,5 +1,8 @@
 #include "model/schedule/availability.h"
 
+#include "model/competition/event.h"
+#include "model/schedule/court.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
@@ -77,6 +80,15 @@ void TAvailability::Delete()
 {
     TTournament *t = CurrentTournament;
     if (t) {
+        // Callers take the record off its owner's list; no other event,
+        // court, player or team may keep it either.
+        for (TEvent *e : *t->Events)
+            e->Availability.RemoveAll(this);
+        for (TCourt *c : *t->Courts)
+            c->Availability.RemoveAll(this);
+        for (const auto *players : {t->Players.get(), t->Teams.get()})
+            for (TPlayer *p : *players)
+                p->Availability.RemoveAll(this);
         TDravoTransaction &batch = *t->Transaction;
         if (batch.InTransaction())
             TDravoTransaction::AddToDeleteList(batch.AvailabilityListDelete, batch.AvailabilityListSave, this);
