@@ -5,6 +5,7 @@
 
 #include "model/people/country.h"
 #include "model/competition/event.h"
+#include "model/competition/first_match.h"
 #include "model/draws/match.h"
 #include "model/base/message_service.h"
 #include "model/people/player.h"
@@ -115,6 +116,12 @@ void TEntry::Delete()
     TTournament *t = Tournament();
     if (!t)
         return;
+    // The players' first-match results keep no pointer to the entry.
+    for (const auto *players : {t->Players.get(), t->Teams.get()})
+        for (TPlayer *p : *players)
+            for (TFirstMatch *fm : p->FirstMatches)
+                if (fm->Entry == this)
+                    fm->Entry = nullptr;
     DeleteRecord(this, &TDravoTransaction::EntryListDelete, &TDravoTransaction::EntryListSave,
                  &TTournamentEvents::OnDeleteEntry);
     t->Entries->Remove(this);

@@ -11,6 +11,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/draw_format.h"
 #include "model/competition/entry.h"
+#include "model/competition/event_info.h"
 #include "model/competition/event_part.h"
 #include "model/competition/event_prize_money.h"
 #include "model/schedule/event_schedule.h"
@@ -877,6 +878,17 @@ void DeleteEventRecords(List &list, Collection &collection,
         collection.Remove(r);
     }
 }
+// Deletes each record of the list by its own Delete, which reports it and
+// takes it off every other list that holds it.
+template <typename List>
+void DeleteOwnRecords(List &list)
+{
+    while (list.Count() > 0) {
+        auto *r = list.Items(0);
+        list.RemoveAll(r);
+        r->Delete();
+    }
+}
 }  // namespace
 
 void TEvent::Delete()
@@ -898,10 +910,20 @@ void TEvent::Delete()
         ForgetSavedRecord(esm, &TDravoTransaction::EventSubMatchListSave);
     DeleteEventRecords(EventSubMatches, *t->EventSubMatches, t->OnDeleteEventSubMatch);
     DeleteEventRecords(EventPrizeMoneys, *t->EventPrizeMoneys, t->OnDeleteEventPrizeMoney);
-    DeleteEventRecords(PlayerPrizeMoneys, *t->PlayerPrizeMoneys, t->OnDeletePlayerPrizeMoney);
+    // Prize money and online entries also stand in their players' lists,
+    // which their own Delete empties.
+    DeleteOwnRecords(PlayerPrizeMoneys);
+    // A section's entries leave it before it is freed.
+    for (TRatingSection *rs : RatingSections) {
+        const TEntryList entries = rs->Entries;
+        for (TEntry *e : entries)
+            if (e->RatingSection() == rs)
+                e->SetRatingSection(nullptr);
+        rs->Entries.Clear();
+    }
     DeleteEventRecords(RatingSections, *t->RatingSections, t->OnDeleteRatingSection);
     DeleteEventRecords(EventParts, *t->EventParts, t->OnDeleteEventPart);
-    DeleteEventRecords(OnlineEntries, *t->OnlineEntries, t->OnDeleteOnlineEntry);
+    DeleteOwnRecords(OnlineEntries);
     // 3. Children become top events.
     while (ChildEvents.Count() > 0)
         ChildEvents.GetEvent(0)->SetParentEvent(nullptr);
@@ -918,6 +940,19 @@ void TEvent::Delete()
         s->Delete();
         Stages.RemoveAll(s);  // a stage outside the collection
     }
+    // Entries and draws of an event that CanDelete refuses keep no pointer
+    // to it, and neither do the statistics rows.
+    for (TEntry *e : TEntryList(Entries))
+        if (e->Event() == this)
+            e->SetEvent(nullptr);
+    Entries.Clear();
+    for (TDraw *d : *t->Draws)
+        if (d->Event == this)
+            d->Event = nullptr;
+    Draws.Clear();
+    for (TEventInfo *info : *t->EventInfoList)
+        if (info->Event == this)
+            info->Event = nullptr;
     // 6. The batch or the delete event.
     DeleteRecord(this, &TDravoTransaction::EventListDelete, &TDravoTransaction::EventListSave,
                  &TTournamentEvents::OnDeleteEvent);

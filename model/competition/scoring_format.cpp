@@ -7,6 +7,7 @@
 #include "model/competition/league_scoring_format_item.h"
 #include "model/competition/event.h"
 #include "model/competition/stage.h"
+#include "model/draws/match.h"
 #include "common/text_compare.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
@@ -76,8 +77,14 @@ void TScoringFormat::Delete()
         stage->SetScoringFormat(nullptr);
     while (TStage *stage = ConsStages.Last())
         stage->SetScoringFormatCons(nullptr);
+    TTournament *t = Tournament();
+    // No line keeps the freed format.
+    if (t)
+        for (TMatch *m : *t->Matches)
+            if (m->ScoringFormat == this)
+                m->ScoringFormat = nullptr;
     DeleteRecord(this, &TTournamentEvents::OnDeleteScoringFormat);
-    if (TTournament *t = Tournament())
+    if (t)
         t->ScoringFormats->Remove(this);
 }
 

@@ -8,6 +8,7 @@
 #include "model/competition/link.h"
 #include "model/draws/match.h"
 #include "model/competition/replacement.h"
+#include "model/competition/stage.h"
 #include "common/text_compare.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
@@ -102,6 +103,8 @@ void TDraw::Delete()
     if (Event)
         Event->Draws.RemoveAll(this);
     Event = nullptr;
+    if (Stage)
+        Stage->Draws.RemoveAll(this);
     Stage = nullptr;
 
     // Each dependant's Delete takes it off this draw's list; a Delete that
@@ -124,6 +127,10 @@ void TDraw::Delete()
         if (Links.First() == l)
             Links.Delete(0);
     }
+
+    // The tournament's match filter keeps no pointer to the freed draw.
+    if (t && t->DrawFilter() == this)
+        t->SetDrawFilter(nullptr);
 
     DeleteRecord(this, &TDravoTransaction::DrawListDelete, &TTournamentEvents::OnDeleteDraw);
 

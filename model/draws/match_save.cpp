@@ -13,12 +13,14 @@
 #include "model/draws/draw.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
+#include "model/competition/first_match.h"
 #include "model/draws/match_official.h"
 #include "model/draws/match_warning.h"
 #include "model/tournament/message_match.h"
 #include "model/schedule/order_of_play_item.h"
 #include "model/draws/sub_match.h"
 #include "model/tournament/record_protocol.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_schedule.h"
 #include "model/tournament/transaction.h"
@@ -171,14 +173,10 @@ void TMatch::ClearMatch(bool clearTime, bool clearResult, bool clearCourt, bool 
     if (clearOfficials) {
         SetOfficial1(nullptr);
         SetOfficial2(nullptr);
-        TTournament *t = Tournament();
+        // Each by its own Delete, which also takes it off its official's list.
         while (TMatchOfficial *o = MatchOfficials.First()) {
             MatchOfficials.Remove(o);
-            if (t) {
-                if (t->OnDeleteMatchOfficial)
-                    t->OnDeleteMatchOfficial(o);
-                t->MatchOfficials->Remove(o);
-            }
+            o->Delete();
         }
     }
     if (clearCourt) {
@@ -340,26 +338,22 @@ void TMatch::Delete()
         TournamentSchedule = nullptr;
         schedule->Delete();
     }
+    // Each by its own Delete, which also takes it off its official's list.
     while (TMatchOfficial *o = MatchOfficials.First()) {
         MatchOfficials.Remove(o);
-        if (t) {
-            if (t->OnDeleteMatchOfficial)
-                t->OnDeleteMatchOfficial(o);
-            t->MatchOfficials->Remove(o);
-        }
+        if (t)
+            o->Delete();
     }
     while (TSubMatch *rubber = SubMatches.First()) {
         SubMatches.Remove(rubber);
         rubber->Match = nullptr;
         rubber->Delete();
     }
+    // Each by its own Delete, which also takes it off its players' lists.
     while (TCodeViolation *v = CodeViolations.First()) {
         CodeViolations.Remove(v);
-        if (t) {
-            if (t->OnDeleteCodeViolation)
-                t->OnDeleteCodeViolation(v);
-            t->CodeViolations->Remove(v);
-        }
+        if (t)
+            v->Delete();
     }
     while (TMessageMatch *mm = MessageMatches.First()) {
         MessageMatches.Remove(mm);
@@ -413,6 +407,17 @@ void TMatch::Delete()
 
     if (!t)
         return;
+
+    // Lists and results of other records that may still hold the match.
+    for (TEntry *e : *t->Entries)
+        e->ScheduledMatches.RemoveAll(this);
+    for (TDraw *d : *t->Draws)
+        d->RankingList.RemoveAll(this);
+    for (const auto *players : {t->Players.get(), t->Teams.get()})
+        for (TPlayer *p : *players)
+            for (TFirstMatch *fm : p->FirstMatches)
+                if (fm->Match == this)
+                    fm->Match = nullptr;
 
     // 7. Off the classified lists; the full lists it left are reported.
     t->FilteredScheduledMatches.RemoveAll(this);

@@ -4,6 +4,8 @@
 #include "model/draws/match.h"
 #include "model/schedule/order_of_play_item.h"
 #include "model/tournament/record_protocol.h"
+#include "model/people/official.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
@@ -35,9 +37,18 @@ void TSubMatch::Delete()
             c->SubMatch = nullptr;
         c->SubMatches.RemoveAll(this);
     }
-    for (TOrderOfPlayItem *item : *t->OrderOfPlayItems)
-        if (item->SubMatch == this)
+    for (TOrderOfPlayItem *item : *t->OrderOfPlayItems) {
+        if (item->SubMatch == this) {
             item->SubMatch = nullptr;
+            item->Save();
+        }
+    }
+    // Nor the lists of the players, teams and officials who took part.
+    for (const auto *players : {t->Players.get(), t->Teams.get()})
+        for (TPlayer *p : *players)
+            p->SubMatches.RemoveAll(this);
+    for (TOfficial *o : *t->Officials)
+        o->SubMatches.RemoveAll(this);
     DeleteRecord(this, &TDravoTransaction::SubMatchListSave, &TTournamentEvents::OnDeleteSubMatch);
     t->SubMatches->Remove(this);
 }

@@ -5,6 +5,7 @@
 #include "model/schedule/availability.h"
 #include "model/people/club.h"
 #include "model/draws/code_violation.h"
+#include "model/draws/draw.h"
 #include "model/competition/entry.h"
 #include "model/draws/match_warning.h"
 #include "model/tournament/note.h"
@@ -434,6 +435,20 @@ void TPlayer::Delete()
             a->Delete();
     }
 
+    // No draw keeps this player as a representative; each changed draw is
+    // saved once.
+    for (TDraw *d : *t->Draws) {
+        bool changed = false;
+        for (TPlayer **r : {&d->Representative1, &d->Representative2}) {
+            if (*r == this) {
+                *r = nullptr;
+                changed = true;
+            }
+        }
+        if (changed)
+            d->Save();
+    }
+
     // Rubbers point at their players: none may keep pointing at this one.
     for (TSubMatch *s : *t->SubMatches) {
         for (TPlayer **p : {&s->Team1Player1, &s->Team1Player2, &s->Team1Player3, &s->Team2Player1,
@@ -450,6 +465,16 @@ void TPlayer::Delete()
     for (TPlayerCheck *c : *t->PlayerCheckList)
         if (c->Player == this)
             c->Player = nullptr;
+    // Records that name the player without standing in its lists.
+    for (TPayment *pay : *t->Payments)
+        if (pay->Player == this)
+            pay->Player = nullptr;
+    for (TMatchWarning *w : *t->MatchWarnings)
+        if (w->Player == this)
+            w->Player = nullptr;
+    for (TPlayerEntryFormItem *answer : *t->PlayerEntryFormItems)
+        if (answer->Player == this)
+            answer->Player = nullptr;
 
     const bool person = PlayerType == 1;
     t->PlayersList.RemoveAll(this);

@@ -7,6 +7,7 @@
 #include "model/schedule/availability.h"
 #include "model/people/club.h"
 #include "model/draws/code_violation.h"
+#include "model/competition/event.h"
 #include "model/draws/match.h"
 #include "model/draws/match_warning.h"
 #include "model/competition/online_entry.h"
@@ -39,6 +40,13 @@ void RemoveFromPlayers(TTournament *t, T *record, List TPlayer::*list)
         (p->*list).RemoveAll(record);
 }
 
+// Takes the record off that list of every event.
+template <typename T, typename List>
+void RemoveFromEvents(TTournament *t, T *record, List TEvent::*list)
+{
+    for (TEvent *e : *t->Events)
+        (e->*list).RemoveAll(record);
+}
 }  // namespace
 
 TTournament *TPlayerWTN::Tournament() const
@@ -104,6 +112,7 @@ void TPlayerPrizeMoney::Delete()
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::PlayerPrizeMoneys);
+    RemoveFromEvents(t, this, &TEvent::PlayerPrizeMoneys);
     DeleteRecord(this, &TTournamentEvents::OnDeletePlayerPrizeMoney);
     t->PlayerPrizeMoneys->Remove(this);
 }
@@ -124,6 +133,7 @@ void TOnlineEntry::Delete()
     if (!t)
         return;
     RemoveFromPlayers(t, this, &TPlayer::OnlineEntries);
+    RemoveFromEvents(t, this, &TEvent::OnlineEntries);
     DeleteRecord(this, &TTournamentEvents::OnDeleteOnlineEntry);
     t->OnlineEntries->Remove(this);
 }

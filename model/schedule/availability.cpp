@@ -1,6 +1,9 @@
 #include "model/schedule/availability.h"
 
 #include "model/tournament/record_protocol.h"
+#include "model/competition/event.h"
+#include "model/schedule/court.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
@@ -78,6 +81,15 @@ void TAvailability::Delete()
 {
     TTournament *t = Tournament();
     if (t) {
+        // Callers take the record off its owner's list; no other event,
+        // court, player or team may keep it either.
+        for (TEvent *e : *t->Events)
+            e->Availability.RemoveAll(this);
+        for (TCourt *c : *t->Courts)
+            c->Availability.RemoveAll(this);
+        for (const auto *players : {t->Players.get(), t->Teams.get()})
+            for (TPlayer *p : *players)
+                p->Availability.RemoveAll(this);
         DeleteRecord(this, &TDravoTransaction::AvailabilityListDelete, &TDravoTransaction::AvailabilityListSave,
                      &TTournamentEvents::OnDeleteAvailability);
         t->Availabilities->Remove(this);
