@@ -5,6 +5,8 @@
 
 #include "model/draws/match_list.h"
 
+#include <exception>
+
 class TTournament;
 
 class TClassifyBatch {
@@ -35,10 +37,25 @@ private:
 class TClassifyBatchGuard {
 public:
     explicit TClassifyBatchGuard(TClassifyBatch &batch) : FBatch(batch) { FBatch.BeginTransaction(); }
-    ~TClassifyBatchGuard() { FBatch.Commit(); }
+    // Leaving the scope normally commits, and an error of the commit
+    // handler reaches the caller. Leaving it by an exception still commits
+    // (what was collected is delivered, the nesting count stays right); an
+    // error of the handler is then dropped, as another is on its way.
+    ~TClassifyBatchGuard() noexcept(false)
+    {
+        if (std::uncaught_exceptions() > FExceptions) {
+            try {
+                FBatch.Commit();
+            } catch (...) {
+            }
+            return;
+        }
+        FBatch.Commit();
+    }
     TClassifyBatchGuard(const TClassifyBatchGuard &) = delete;
     TClassifyBatchGuard &operator=(const TClassifyBatchGuard &) = delete;
 
 private:
     TClassifyBatch &FBatch;
+    int FExceptions = std::uncaught_exceptions();
 };

@@ -10,6 +10,7 @@
 #include "model/draws/match_list.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 class TTournament;
@@ -107,10 +108,25 @@ private:
 class TTransactionGuard {
 public:
     explicit TTransactionGuard(TDravoTransaction &batch) : FBatch(batch) { FBatch.BeginTransaction(); }
-    ~TTransactionGuard() { FBatch.Commit(); }
+    // Leaving the scope normally commits, and an error of the commit
+    // handler reaches the caller. Leaving it by an exception still commits
+    // (what was collected is delivered, the nesting count stays right); an
+    // error of the handler is then dropped, as another is on its way.
+    ~TTransactionGuard() noexcept(false)
+    {
+        if (std::uncaught_exceptions() > FExceptions) {
+            try {
+                FBatch.Commit();
+            } catch (...) {
+            }
+            return;
+        }
+        FBatch.Commit();
+    }
     TTransactionGuard(const TTransactionGuard &) = delete;
     TTransactionGuard &operator=(const TTransactionGuard &) = delete;
 
 private:
     TDravoTransaction &FBatch;
+    int FExceptions = std::uncaught_exceptions();
 };

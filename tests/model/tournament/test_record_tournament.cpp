@@ -172,6 +172,26 @@ TEST_F(RecordTournamentTest, GuardsCloseTheirLevelWhenAnExceptionLeavesTheScope)
     EXPECT_FALSE(T.IsUpdating());
 }
 
+TEST_F(RecordTournamentTest, AFailingCommitHandlerReachesTheCallerUnlessAnotherErrorIsLeaving)
+{
+    int commits = 0;
+    T.OnCommitTransaction = [&] {
+        ++commits;
+        throw std::runtime_error("host handler failed");
+    };
+    // Leaving normally: the handler's error reaches the caller, the batch is closed.
+    EXPECT_THROW({ TTransactionGuard guard(*T.Transaction); }, std::runtime_error);
+    EXPECT_FALSE(T.Transaction->InTransaction());
+    // Leaving by an exception: that exception arrives, not a terminate.
+    try {
+        TTransactionGuard guard(*T.Transaction);
+        throw std::logic_error("while collecting");
+    } catch (const std::logic_error &) {
+    }
+    EXPECT_FALSE(T.Transaction->InTransaction());
+    EXPECT_EQ(commits, 2);
+}
+
 TEST_F(RecordTournamentTest, DisplayStylesAreSettingsOfEachTournament)
 {
     LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedKingdom));
