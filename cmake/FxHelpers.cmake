@@ -50,7 +50,14 @@ function(fx_test name)
   if(ARG_GUI)
     set(_labels LABELS gui)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${_labels})
+  if(FX_TEST_PER_CASE)
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${_labels})
+  else()
+    # One CTest test for the whole executable: one process start instead of
+    # one per case, which is what a sanitized run mostly spends its time on.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${_labels})
+  endif()
 endfunction()

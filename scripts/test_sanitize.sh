@@ -6,7 +6,9 @@
 # The tree is built for checking, not for speed of the result: -O1 keeps
 # the sanitized tests fast enough while compiling much quicker than -O2,
 # and -g1 (line tables only) is all a sanitizer report needs for file:line
-# in its stack traces. Benchmarks and the GUI layers are left out.
+# in its stack traces. Benchmarks and the GUI layers are left out, and each
+# test executable runs as one CTest test: starting a sanitized process per
+# case costs far more than the cases themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
@@ -17,7 +19,7 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=Sanitize \
     -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1" \
     -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-    -DFX_SANITIZE=ON -DFX_BUILD_BENCH=OFF -DFX_BUILD_GUI=OFF \
+    -DFX_SANITIZE=ON -DFX_BUILD_BENCH=OFF -DFX_BUILD_GUI=OFF -DFX_TEST_PER_CASE=OFF \
     "${extra[@]}" "$@"
 elif [ ${#extra[@]} -gt 0 ] || [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "${extra[@]}" "$@"

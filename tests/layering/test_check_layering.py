@@ -3,6 +3,9 @@
 project passes, and each wrong include planted into it fails with the
 offending file:line."""
 
+import contextlib
+import importlib.util
+import io
 import os
 import shutil
 import subprocess
@@ -47,7 +50,25 @@ CLEAN_TREE = {
 }
 
 
+def load_check():
+    spec = importlib.util.spec_from_file_location("check_layering", CHECK)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+CHECK_MODULE = load_check()
+
+
 def run_check(root):
+    """The check's exit code and what it printed, run in this process."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        rc = CHECK_MODULE.main(["--root", root])
+    return rc, out.getvalue()
+
+
+def run_check_as_program(root):
     proc = subprocess.run(
         [sys.executable, CHECK, "--root", root], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
     )
@@ -88,6 +109,14 @@ class LayeringCheckTest(unittest.TestCase):
     def test_clean_tree_passes(self):
         rc, out = run_check(self.root)
         self.assertEqual(rc, 0, out)
+
+    def test_program_exit_codes(self):
+        rc, out = run_check_as_program(self.root)
+        self.assertEqual(rc, 0, out)
+        self.write("model/draws/match.h", CLEAN_TREE["model/draws/match.h"] + '#include "views/draw_sheet.h"\n')
+        rc, out = run_check_as_program(self.root)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("model/draws/match.h:4: model includes views, a higher layer", out)
 
     def test_build_trees_are_not_sources(self):
         self.write("build-asan/CMakeCache.txt", "")
