@@ -24,7 +24,7 @@ endfunction()
 # fx_test(NAME [GUI] [RECURSE] LINKS ...)
 # One GoogleTest executable from every .cpp of the calling folder (and of
 # its sub-folders with RECURSE), each test registered with CTest. GUI
-# tests get a QApplication.
+# tests get a QApplication and the CTest label "gui".
 function(fx_test name)
   cmake_parse_arguments(ARG "GUI;RECURSE" "" "LINKS" ${ARGN})
   if(ARG_RECURSE)
@@ -44,7 +44,20 @@ function(fx_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE FX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  # GUI tests carry the label "gui", so that a run can leave them out
+  # (ctest -LE '^gui$'), as the sanitizer tree does.
+  set(_labels)
+  if(ARG_GUI)
+    set(_labels LABELS gui)
+  endif()
+  if(FX_TEST_PER_CASE)
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${_labels})
+  else()
+    # One CTest test for the whole executable: one process start instead of
+    # one per case, which is what a sanitized run mostly spends its time on.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${_labels})
+  endif()
 endfunction()

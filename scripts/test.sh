@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test. The build tree (build/) is kept
 # between runs so that only what changed is rebuilt.
+#
+# Extra CMake settings come as arguments or in FX_CMAKE_ARGS (CI sets
+# -DFX_WERROR=ON there); given to an existing tree they update its cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
+read -r -a extra <<<"${FX_CMAKE_ARGS:-}"
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" "$@"
+elif [ ${#extra[@]} -gt 0 ] || [ $# -gt 0 ]; then
+  cmake -S . -B "$BUILD_DIR" "${extra[@]}" "$@"
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen

@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""Checks that #include lines follow the layering of the libraries.
+
+The libraries form one stack, lowest first:
+
+    common, xml, archive, model, hostlink (hostlink/wire below the rest of
+    hostlink), platform, views, reports, judo, station
+
+A folder may include its own headers and those of any folder below it,
+never one above. On top of that:
+  * hostlink/wire knows nothing of the model and nothing of the rest of
+    hostlink (a test peer links the wire alone);
+  * the GUI-free libraries (common, xml, archive, model, hostlink) include
+    no QtWidgets header;
+  * updater includes nothing of the station's libraries;
+  * no library includes tools, tests or benchmarks;
+  * tools use common, xml, archive and hostlink/wire only, except
+    tools/sample-tournament, which may also use the model.
+tests/ and bench/ may include anything.
+
+Prints each offending include as FILE:LINE: RULE and exits with 1 when
+there is any, 0 when the tree is clean.
+
+    scripts/check_layering.py [--root DIR]
+"""
+
+import argparse
+import os
+import re
+import sys
+
+# The stack, lowest first. hostlink/wire is its own layer under hostlink.
+LAYERS = [
+    "common",
+    "xml",
+    "archive",
+    "model",
+    "hostlink/wire",
+    "hostlink",
+    "platform",
+    "views",
+    "reports",
+    "judo",
+    "station",
+]
+RANK = {name: i for i, name in enumerate(LAYERS)}
+GUI_FREE = {"common", "xml", "archive", "model", "hostlink/wire", "hostlink"}
+
+# What a tool may include (besides its own folder).
+TOOL_ALLOWED = {"common", "xml", "archive", "hostlink/wire"}
+TOOL_WITH_MODEL = {"sample-tournament"}
+TOOL_WITH_MODEL_ALLOWED = GUI_FREE
+
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".def", ".c", ".cc", ".cpp", ".cxx")
+SKIP_DIRS = {".git", ".cache", "out", "node_modules", "__pycache__"}
+
+# Headers of the QtWidgets module. The installed module's own header list
+# is added at run time when Qt is found; this list covers the classes a
+# GUI-free library is most likely to reach for when it is not.
+QTWIDGETS_CLASSES = {
+    "QAbstractButton", "QAbstractItemView", "QAbstractScrollArea", "QAbstractSlider", "QAbstractSpinBox",
+    "QAction", "QActionGroup", "QApplication", "QBoxLayout", "QButtonGroup", "QCheckBox", "QColorDialog",
+    "QComboBox", "QCommonStyle", "QCompleter", "QDateEdit", "QDateTimeEdit", "QDesktopWidget", "QDial",
+    "QDialog", "QDialogButtonBox", "QDockWidget", "QDoubleSpinBox", "QErrorMessage", "QFileDialog",
+    "QFileSystemModel", "QFocusFrame", "QFontComboBox", "QFontDialog", "QFormLayout", "QFrame",
+    "QGraphicsItem", "QGraphicsScene", "QGraphicsView", "QGridLayout", "QGroupBox", "QHBoxLayout",
+    "QHeaderView", "QInputDialog", "QItemDelegate", "QKeySequenceEdit", "QLCDNumber", "QLabel", "QLayout",
+    "QLayoutItem", "QLineEdit", "QListView", "QListWidget", "QMainWindow", "QMdiArea", "QMdiSubWindow",
+    "QMenu", "QMenuBar", "QMessageBox", "QPlainTextEdit", "QProgressBar", "QProgressDialog", "QPushButton",
+    "QRadioButton", "QRubberBand", "QScrollArea", "QScrollBar", "QShortcut", "QSizeGrip", "QSizePolicy",
+    "QSlider", "QSpacerItem", "QSpinBox", "QSplashScreen", "QSplitter", "QStackedLayout", "QStackedWidget",
+    "QStatusBar", "QStyle", "QStyleFactory", "QStyleOption", "QStylePainter", "QStyledItemDelegate",
+    "QSystemTrayIcon", "QTabBar", "QTabWidget", "QTableView", "QTableWidget", "QTextBrowser", "QTextEdit",
+    "QTimeEdit", "QToolBar", "QToolBox", "QToolButton", "QToolTip", "QTreeView", "QTreeWidget",
+    "QTreeWidgetItem", "QUndoView", "QVBoxLayout", "QWhatsThis", "QWidget", "QWidgetAction", "QWizard",
+    "QWizardPage", "QtWidgets", "QtWidgetsDepends",
+}
+# QAction and QShortcut moved to QtGui in Qt 6; the installed list decides.
+QTWIDGETS_CLASSES_QT6_GUI = {"QAction", "QActionGroup", "QShortcut"}
+
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def find_qtwidgets_headers():
+    """The header names of the installed QtWidgets module, or an empty set."""
+    roots = []
+    env = os.environ.get("QT_INCLUDE_DIR")
+    if env:
+        roots.append(env)
+    roots += ["/usr/include/x86_64-linux-gnu/qt6", "/usr/include/aarch64-linux-gnu/qt6", "/usr/include/qt6"]
+    for root in roots:
+        d = os.path.join(root, "QtWidgets")
+        if os.path.isdir(d):
+            return {name for name in os.listdir(d) if not name.startswith(".")}
+    return set()
+
+
+def widgets_header_set():
+    installed = find_qtwidgets_headers()
+    if installed:
+        return installed | {"QtWidgets"}
+    return QTWIDGETS_CLASSES - QTWIDGETS_CLASSES_QT6_GUI | {n.lower() + ".h" for n in QTWIDGETS_CLASSES}
+
+
+def is_widgets_include(target, widgets):
+    if target.startswith("QtWidgets/") or target == "QtWidgets":
+        return True
+    return target in widgets
+
+
+def area_of(rel):
+    """The layer or area a path (relative to the root, '/'-separated) belongs to.
+
+    Returns (kind, name): kind is 'layer', 'tool', 'updater', 'aside' (tests,
+    bench, scripts, cmake: not checked) or None for anything else."""
+    parts = rel.split("/")
+    top = parts[0]
+    if top == "hostlink" and len(parts) > 1 and parts[1] == "wire":
+        return ("layer", "hostlink/wire")
+    if top in RANK:
+        return ("layer", top)
+    if top == "tools":
+        return ("tool", parts[1] if len(parts) > 2 else "")
+    if top == "updater":
+        return ("updater", "updater")
+    if top in ("tests", "bench"):
+        return ("aside", top)
+    return (None, top)
+
+
+def strip_block_comments(lines):
+    """Blanks out /* */ comments, keeping the line count."""
+    out = []
+    in_comment = False
+    for line in lines:
+        result = ""
+        i = 0
+        while i < len(line):
+            if in_comment:
+                end = line.find("*/", i)
+                if end < 0:
+                    i = len(line)
+                else:
+                    in_comment = False
+                    i = end + 2
+            else:
+                start = line.find("/*", i)
+                line_comment = line.find("//", i)
+                if start < 0 or (0 <= line_comment < start):
+                    result += line[i:]
+                    i = len(line)
+                else:
+                    result += line[i:start]
+                    in_comment = True
+                    i = start + 2
+        out.append(result)
+    return out
+
+
+def resolve(root, including_rel, quote, target):
+    """The include's path relative to the root, or None when it is not a file of the project."""
+    candidates = []
+    if quote == '"':
+        candidates.append(os.path.normpath(os.path.join(os.path.dirname(including_rel), target)))
+    candidates.append(os.path.normpath(target))
+    for c in candidates:
+        if c.startswith(".."):
+            continue
+        if os.path.isfile(os.path.join(root, c)):
+            return c.replace(os.sep, "/")
+    # A project path that does not exist (yet) still says which layer it wants.
+    first = target.split("/")[0]
+    if "/" in target and (first in RANK or first in ("tools", "tests", "bench", "updater")):
+        return os.path.normpath(target).replace(os.sep, "/")
+    return None
+
+
+def check_include(src_area, dst_rel):
+    """The rule an include from src_area of dst_rel breaks, or None."""
+    kind, name = src_area
+    dst_kind, dst_name = area_of(dst_rel)
+    if dst_kind is None:
+        return None
+    if kind == "layer":
+        if dst_kind in ("tool", "aside"):
+            return f"the {name} library includes {dst_name}/ (libraries never include tools, tests or benchmarks)"
+        if dst_kind == "updater":
+            return f"the {name} library includes the updater"
+        if name == "hostlink/wire" and dst_name == "model":
+            return "hostlink/wire includes the model (the wire is model-free: a test peer links it alone)"
+        if name == "hostlink/wire" and dst_name == "hostlink":
+            return "hostlink/wire includes hostlink outside wire/ (the wire is below the rest of hostlink)"
+        if RANK[dst_name] > RANK[name]:
+            return f"{name} includes {dst_name}, a higher layer (dependencies point down the layer table)"
+        return None
+    if kind == "updater":
+        if dst_kind != "updater":
+            return "the updater includes a station library or tool (it links only QtCore and QtNetwork)"
+        return None
+    if kind == "tool":
+        if dst_kind == "tool":
+            if dst_name != name:
+                return f"tools/{name} includes another tool (tools/{dst_name})"
+            return None
+        if dst_kind == "layer":
+            allowed = TOOL_WITH_MODEL_ALLOWED if name in TOOL_WITH_MODEL else TOOL_ALLOWED
+            if dst_name in allowed:
+                return None
+            if dst_name == "model":
+                return f"tools/{name} includes the model (only tools/sample-tournament may use it)"
+            if dst_name == "hostlink":
+                return f"tools/{name} includes hostlink outside wire/ (that brings the model; use hostlink/wire)"
+            return f"tools/{name} includes {dst_name} (tools are not part of the station)"
+        if dst_kind in ("aside", "updater"):
+            return f"tools/{name} includes {dst_name}/"
+    return None
+
+
+def source_files(root):
+    for dirpath, dirnames, filenames in os.walk(root):
+        # Build trees (anything CMake configured) and hidden folders are not sources.
+        dirnames[:] = sorted(
+            d
+            for d in dirnames
+            if d not in SKIP_DIRS
+            and not d.startswith(".")
+            and not d.startswith("build")
+            and not os.path.isfile(os.path.join(dirpath, d, "CMakeCache.txt"))
+        )
+        for f in sorted(filenames):
+            if f.endswith(SOURCE_SUFFIXES):
+                yield os.path.join(dirpath, f)
+
+
+def check_tree(root):
+    """Every offence in the tree as (rel, line, include, rule)."""
+    widgets = widgets_header_set()
+    problems = []
+    for path in source_files(root):
+        rel = os.path.relpath(path, root).replace(os.sep, "/")
+        src_area = area_of(rel)
+        if src_area[0] not in ("layer", "tool", "updater"):
+            continue
+        with open(path, encoding="utf-8", errors="replace") as fh:
+            lines = strip_block_comments(fh.read().splitlines())
+        for number, line in enumerate(lines, 1):
+            m = INCLUDE_RE.match(line)
+            if not m:
+                continue
+            quote, target = m.group(1), m.group(2).strip()
+            shown = f"{quote}{target}{'>' if quote == '<' else chr(34)}"
+            if src_area[0] == "layer" and src_area[1] in GUI_FREE and is_widgets_include(target, widgets):
+                problems.append(
+                    (rel, number, shown, f"a QtWidgets header in the GUI-free {src_area[1]} library")
+                )
+                continue
+            dst = resolve(root, rel, quote, target)
+            if dst is None:
+                continue
+            rule = check_include(src_area, dst)
+            if rule:
+                problems.append((rel, number, shown, rule))
+    return problems
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Check #include lines against the library layering.")
+    parser.add_argument(
+        "--root",
+        default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+        help="the source tree to check (default: this checkout)",
+    )
+    args = parser.parse_args(argv)
+    root = os.path.abspath(args.root)
+    problems = check_tree(root)
+    for rel, number, shown, rule in problems:
+        print(f"{rel}:{number}: {rule}: #include {shown}")
+    if problems:
+        print(f"layering: {len(problems)} include(s) against the layering", file=sys.stderr)
+        return 1
+    print("layering: clean")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Tests of scripts/check_layering.py: a small tree laid out like the
+project passes, and each wrong include planted into it fails with the
+offending file:line."""
+
+import contextlib
+import importlib.util
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, "..", "..", "scripts", "check_layering.py")
+
+# One file per folder, each including only what it may.
+CLEAN_TREE = {
+    "common/fx_error.h": "#pragma once\n#include <QString>\n#include <stdexcept>\n",
+    "xml/simple_xml.h": '#pragma once\n#include "common/fx_error.h"\n#include <QIODevice>\n',
+    "xml/simple_xml.cpp": '#include "simple_xml.h"\n#include "xml/simple_xml.h"\n',
+    "archive/streams.h": '#pragma once\n#include "common/fx_error.h"\n#include <zlib.h>\n',
+    "model/base/record.h": '#pragma once\n#include "common/fx_error.h"\n#include "xml/simple_xml.h"\n',
+    "model/draws/match.h": '#pragma once\n#include "model/base/record.h"\n#include "../base/record.h"\n',
+    "hostlink/wire/fxmc_frame.h": (
+        '#pragma once\n#include "archive/streams.h"\n#include "xml/simple_xml.h"\n#include <QTcpSocket>\n'
+    ),
+    "hostlink/wire/fxmc_xml.h": '#pragma once\n#include "fxmc_frame.h"\n#include "hostlink/wire/fxmc_frame.h"\n',
+    "hostlink/upload_records.h": (
+        '#pragma once\n#include "hostlink/wire/fxmc_xml.h"\n#include "model/draws/match.h"\n'
+    ),
+    "platform/wmf_player.h": '#pragma once\n#include "common/fx_error.h"\n#include <QPainter>\n',
+    "views/draw_sheet.h": '#pragma once\n#include "model/draws/match.h"\n#include <QWidget>\n',
+    "reports/report.h": '#pragma once\n#include "views/draw_sheet.h"\n#include <QPrinter>\n',
+    "judo/scoreboard.h": '#pragma once\n#include "views/draw_sheet.h"\n#include <QtWidgets/QLabel>\n',
+    "station/main/main_window.h": (
+        '#pragma once\n#include "judo/scoreboard.h"\n#include "hostlink/upload_records.h"\n#include <QMainWindow>\n'
+    ),
+    "updater/main.cpp": '#include "updater/download.h"\n#include <QNetworkAccessManager>\n',
+    "updater/download.h": "#pragma once\n",
+    "tools/fixtra-host/fixtra_host.h": '#pragma once\n#include "hostlink/wire/fxmc_xml.h"\n',
+    "tools/fixtra-host/main.cpp": '#include "fixtra_host.h"\n#include "tools/fixtra-host/fixtra_host.h"\n',
+    "tools/sample-tournament/main.cpp": '#include "model/draws/match.h"\n#include "xml/simple_xml.h"\n',
+    "tests/model/test_match.cpp": '#include "model/draws/match.h"\n#include "station/main/main_window.h"\n',
+    "bench/bench_xml.cpp": '#include "hostlink/upload_records.h"\n',
+    # Commented-out includes do not count.
+    "common/notes.h": '#pragma once\n// #include "model/draws/match.h"\n/* #include <QWidget>\n#include "views/x.h" */\n',
+}
+
+
+def load_check():
+    spec = importlib.util.spec_from_file_location("check_layering", CHECK)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+CHECK_MODULE = load_check()
+
+
+def run_check(root):
+    """The check's exit code and what it printed, run in this process."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        rc = CHECK_MODULE.main(["--root", root])
+    return rc, out.getvalue()
+
+
+def run_check_as_program(root):
+    proc = subprocess.run(
+        [sys.executable, CHECK, "--root", root], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+    )
+    return proc.returncode, proc.stdout
+
+
+class LayeringCheckTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="fx-layering-")
+        for rel, text in CLEAN_TREE.items():
+            self.write(rel, text)
+
+    def tearDown(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def write(self, rel, text):
+        path = os.path.join(self.root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(text)
+
+    def plant(self, rel, include, expect_rule):
+        """Appends include to rel (creating it), runs the check and expects it to
+        fail on exactly that file:line with a message containing expect_rule."""
+        path = os.path.join(self.root, rel)
+        old = ""
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as fh:
+                old = fh.read()
+        self.write(rel, old + "\n#include " + include + "\n")
+        line = old.count("\n") + 2
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 1, out)
+        self.assertIn(f"{rel}:{line}: ", out)
+        self.assertIn(expect_rule, out)
+        self.assertEqual(len(out.strip().splitlines()), 1, out)
+
+    def test_clean_tree_passes(self):
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+
+    def test_program_exit_codes(self):
+        rc, out = run_check_as_program(self.root)
+        self.assertEqual(rc, 0, out)
+        self.write("model/draws/match.h", CLEAN_TREE["model/draws/match.h"] + '#include "views/draw_sheet.h"\n')
+        rc, out = run_check_as_program(self.root)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("model/draws/match.h:4: model includes views, a higher layer", out)
+
+    def test_build_trees_are_not_sources(self):
+        self.write("build-asan/CMakeCache.txt", "")
+        self.write("build-asan/common/gen.h", '#include "model/draws/match.h"\n')
+        self.write("out-of-tree/CMakeCache.txt", "")
+        self.write("out-of-tree/model/gen.h", '#include "views/draw_sheet.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+
+    def test_common_including_model(self):
+        self.plant("common/fx_error.h", '"model/draws/match.h"', "higher layer")
+
+    def test_xml_including_model(self):
+        self.plant("xml/simple_xml.cpp", '"model/base/record.h"', "higher layer")
+
+    def test_archive_including_model(self):
+        self.plant("archive/streams.h", '"model/base/record.h"', "higher layer")
+
+    def test_xml_including_archive(self):
+        self.plant("xml/simple_xml.h", '"archive/streams.h"', "xml includes archive, a higher layer")
+
+    def test_model_including_hostlink(self):
+        self.plant("model/draws/match.h", '"hostlink/upload_records.h"', "model includes hostlink")
+
+    def test_model_including_wire(self):
+        self.plant("model/draws/match.h", '"hostlink/wire/fxmc_xml.h"', "model includes hostlink/wire")
+
+    def test_relative_include_of_a_higher_layer(self):
+        self.plant("model/draws/match.h", '"../../hostlink/upload_records.h"', "model includes hostlink")
+
+    def test_wire_including_model(self):
+        self.plant("hostlink/wire/fxmc_xml.h", '"model/draws/match.h"', "the wire is model-free")
+
+    def test_wire_including_rest_of_hostlink(self):
+        self.plant("hostlink/wire/fxmc_frame.h", '"hostlink/upload_records.h"', "hostlink outside wire/")
+
+    def test_wire_including_rest_of_hostlink_relatively(self):
+        self.plant("hostlink/wire/fxmc_frame.h", '"../upload_records.h"', "hostlink outside wire/")
+
+    def test_widgets_in_gui_free_libraries(self):
+        for rel in ("common/fx_error.h", "xml/simple_xml.cpp", "archive/streams.h", "model/base/record.h",
+                    "hostlink/upload_records.h", "hostlink/wire/fxmc_xml.h"):
+            for include in ("<QWidget>", "<QDialog>", "<QMainWindow>", "<QApplication>", "<QMessageBox>",
+                            "<QtWidgets/QLabel>", "<QtWidgets>", "<qwidget.h>"):
+                with self.subTest(rel=rel, include=include):
+                    with open(os.path.join(self.root, rel), encoding="utf-8") as fh:
+                        before = fh.read()
+                    self.plant(rel, include, "QtWidgets header in the GUI-free")
+                    self.write(rel, before)
+
+    def test_gui_headers_of_qtgui_are_allowed_in_platform(self):
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+        self.assertNotIn("platform/", out)
+
+    def test_lower_gui_layer_including_higher(self):
+        self.plant("views/draw_sheet.h", '"reports/report.h"', "views includes reports")
+        self.write("views/draw_sheet.h", CLEAN_TREE["views/draw_sheet.h"])
+        self.plant("platform/wmf_player.h", '"views/draw_sheet.h"', "platform includes views")
+        self.write("platform/wmf_player.h", CLEAN_TREE["platform/wmf_player.h"])
+        self.plant("judo/scoreboard.h", '"station/main/main_window.h"', "judo includes station")
+
+    def test_hostlink_including_gui(self):
+        self.plant("hostlink/upload_records.h", '"platform/wmf_player.h"', "hostlink includes platform")
+
+    def test_library_including_tests_or_tools(self):
+        self.plant("model/draws/match.h", '"tests/model/test_match.cpp"', "never include tools, tests")
+        self.write("model/draws/match.h", CLEAN_TREE["model/draws/match.h"])
+        self.plant("hostlink/upload_records.h", '"tools/fixtra-host/fixtra_host.h"', "never include tools")
+
+    def test_tool_including_model(self):
+        self.plant("tools/fixtra-host/main.cpp", '"model/draws/match.h"', "only tools/sample-tournament")
+
+    def test_tool_including_hostlink_outside_wire(self):
+        self.plant("tools/fixtra-host/fixtra_host.h", '"hostlink/upload_records.h"', "hostlink outside wire/")
+
+    def test_tool_including_gui(self):
+        self.plant("tools/fxarchive/main.cpp", '"views/draw_sheet.h"', "tools are not part of the station")
+
+    def test_updater_including_station_libraries(self):
+        self.plant("updater/main.cpp", '"common/fx_error.h"', "the updater includes")
+
+    def test_missing_project_header_still_counts(self):
+        self.plant("xml/simple_xml.h", '"model/not_there_yet.h"', "higher layer")
+
+
+class ProjectTreeTest(unittest.TestCase):
+    def test_project_tree_is_clean(self):
+        rc, out = run_check(os.path.join(HERE, "..", ".."))
+        self.assertEqual(rc, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
