@@ -68,8 +68,8 @@ bool HasUnsafeCharacter(const QString &AText)
 bool IsSafeEntryName(const TArchiveFATEntry &AEntry, bool AWithPath)
 {
     const QString &name = AEntry.Name;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || HasUnsafeCharacter(name)
-        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || HasUnsafeCharacter(name) ||
+        name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')))
         return false;
     if (!AWithPath)
         return true;
@@ -101,8 +101,8 @@ QString FragmentName(const QString &AFilename, qint64 ANumber)
 QString UniqueSiblingName(const QString &AFilename, const QString &AExtension)
 {
     const QFileInfo info(AFilename);
-    QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
-                        + QStringLiteral("-XXXXXX") + AExtension);
+    QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-XXXXXX") +
+                        AExtension);
     file.setAutoRemove(false);
     if (!file.open())
         throw EArchiveError("Cannot create temporary archive.");
@@ -121,15 +121,14 @@ void RemoveFragmentSet(const QString &AFilename)
 bool MoveFile(const QString &AFrom, const QString &ATo)
 {
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(AFrom.toStdU16String()),
-                            std::filesystem::path(ATo.toStdU16String()), error);
+    std::filesystem::rename(std::filesystem::path(AFrom.toStdU16String()), std::filesystem::path(ATo.toStdU16String()),
+                            error);
     return !error;
 }
 
 // The target of an extraction: passes on at most the entry's size and
 // notes whether the data would have gone on beyond it or stopped short.
-class TEntryOutput : public TStream
-{
+class TEntryOutput : public TStream {
 public:
     TEntryOutput(TStream &ADest, qint64 ASize) : FDest(ADest), FSize(ASize) {}
 
@@ -496,8 +495,7 @@ void TArchive::Rebuild(TStream *AStream, const TArchiveFATEntry *AStreamEntry)
 
     // Until the new archive has replaced the old one, the table must keep
     // describing the old file.
-    struct TSavedEntry
-    {
+    struct TSavedEntry {
         qint32 Position, SizeInArchive, Size;
         TAction Action;
     };

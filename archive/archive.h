@@ -21,19 +21,16 @@ class TCompressor;
 class TStream;
 
 // The silent abort of a cancelled extraction or rebuild.
-class EAbort : public EFXError
-{
+class EAbort : public EFXError {
 public:
     EAbort();
 };
 
 enum TArchiveState : int { asNoFileLoaded = 0, asFileLoaded = 1, asFileModified = 2 };
 
-using TArchiveProgressEvent =
-    std::function<void(int ACurrentFileNr, int ATotalNrFiles, const QString &AFilename)>;
+using TArchiveProgressEvent = std::function<void(int ACurrentFileNr, int ATotalNrFiles, const QString &AFilename)>;
 
-class TArchive
-{
+class TArchive {
 public:
     TArchive();
     ~TArchive();

@@ -168,10 +168,9 @@ QString TArchiveFATEntry::AsString() const
         const double percent = std::nearbyint(double(SizeInArchive) / double(Size) * 100.0);
         ratio = QString::number(static_cast<qint64>(percent)) + QLatin1Char('%');
     }
-    return PadRight(AsciiUpperCase(Name), 13) + PadRight(AsciiUpperCase(Path), 15)
-           + PadLeft(KindName(CompressMode), 8) + PadLeft(QString::number(Position), 9)
-           + PadLeft(QString::number(Size), 9) + PadLeft(QString::number(SizeInArchive), 9)
-           + PadLeft(ratio, 6);
+    return PadRight(AsciiUpperCase(Name), 13) + PadRight(AsciiUpperCase(Path), 15) +
+           PadLeft(KindName(CompressMode), 8) + PadLeft(QString::number(Position), 9) +
+           PadLeft(QString::number(Size), 9) + PadLeft(QString::number(SizeInArchive), 9) + PadLeft(ratio, 6);
 }
 
 // ---- TArchiveFAT ----
@@ -192,9 +191,8 @@ TArchiveFATEntry *TArchiveFAT::GetFATEntry(int AIndex) const
     return FEntries[static_cast<size_t>(AIndex)].get();
 }
 
-TArchiveFATEntry *TArchiveFAT::AddFile(const QString &AFilename, const QString &APath,
-                                       const QString &APhysicalFilename, qint32 ASize,
-                                       TCompressMode ACompressMode)
+TArchiveFATEntry *TArchiveFAT::AddFile(const QString &AFilename, const QString &APath, const QString &APhysicalFilename,
+                                       qint32 ASize, TCompressMode ACompressMode)
 {
     auto entry = std::make_unique<TArchiveFATEntry>();
     entry->Name = AFilename;
@@ -238,10 +236,10 @@ void TArchiveFAT::LoadFromStream(TStream &AStream)
 
 QString TArchiveFAT::DisplayHeader1()
 {
-    return PadRight(QStringLiteral("Name"), 13) + PadRight(QStringLiteral("Path"), 15)
-           + PadLeft(QStringLiteral("Mode"), 8) + PadLeft(QStringLiteral("Position"), 9)
-           + PadLeft(QStringLiteral("Size"), 9) + PadLeft(QStringLiteral("Packed"), 9)
-           + PadLeft(QStringLiteral("Ratio"), 6);
+    return PadRight(QStringLiteral("Name"), 13) + PadRight(QStringLiteral("Path"), 15) +
+           PadLeft(QStringLiteral("Mode"), 8) + PadLeft(QStringLiteral("Position"), 9) +
+           PadLeft(QStringLiteral("Size"), 9) + PadLeft(QStringLiteral("Packed"), 9) +
+           PadLeft(QStringLiteral("Ratio"), 6);
 }
 
 QString TArchiveFAT::DisplayHeader2()

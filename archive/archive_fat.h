@@ -13,8 +13,7 @@ class TStream;
 
 enum TAction : int { aNothing = 0, aAdd = 1 };
 
-class TArchiveFATEntry
-{
+class TArchiveFATEntry {
 public:
     QString Name; // file name inside the archive, no folder
     QString Path; // folder inside the archive, no leading or trailing backslash
@@ -22,7 +21,7 @@ public:
     qint32 Position = 0; // logical position of the stored data
     qint32 SizeInArchive = 0;
     TCompressMode CompressMode = cmGood;
-    qint32 CRC = 0; // never filled or stored
+    qint32 CRC = 0;           // never filled or stored
     QString PhysicalFilename; // the file an addition takes its data from
     TAction Action = aNothing;
     void *UserData = nullptr; // for the application; not owned, not stored
@@ -41,8 +40,7 @@ public:
     QString AsString() const;
 };
 
-class TArchiveFAT
-{
+class TArchiveFAT {
 public:
     TArchiveFAT();
     ~TArchiveFAT();
@@ -55,9 +53,8 @@ public:
     int Count() const { return static_cast<int>(FEntries.size()); }
     // nullptr for an index outside the table.
     TArchiveFATEntry *GetFATEntry(int AIndex) const;
-    TArchiveFATEntry *AddFile(const QString &AFilename, const QString &APath,
-                              const QString &APhysicalFilename, qint32 ASize,
-                              TCompressMode ACompressMode);
+    TArchiveFATEntry *AddFile(const QString &AFilename, const QString &APath, const QString &APhysicalFilename,
+                              qint32 ASize, TCompressMode ACompressMode);
     void DeleteFile(int AIndex);
     void DeleteAll() { New(); }
 

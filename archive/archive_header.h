@@ -6,8 +6,7 @@
 
 class TStream;
 
-class TArchiveCustomHeader
-{
+class TArchiveCustomHeader {
 public:
     virtual ~TArchiveCustomHeader();
 
@@ -23,8 +22,7 @@ public:
     virtual void LoadFromStream(TStream &AStream);
 };
 
-class TArchiveHeader : public TArchiveCustomHeader
-{
+class TArchiveHeader : public TArchiveCustomHeader {
 public:
     static constexpr qint32 CurrentVersion = 102;
 
@@ -40,8 +38,7 @@ public:
     void LoadFromStream(TStream &AStream) override;
 };
 
-class TArchiveFATHeader : public TArchiveCustomHeader
-{
+class TArchiveFATHeader : public TArchiveCustomHeader {
 public:
     // Version 102 stores names as short strings, 103 as wide strings.
     static constexpr qint32 CurrentVersion = 103;

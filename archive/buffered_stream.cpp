@@ -6,8 +6,7 @@
 #include <cstring>
 
 TBufferedFileStream::TBufferedFileStream(const QString &AFileName, quint16 AMode)
-    : FFile(std::make_unique<TFileStream>(AFileName, AMode)),
-      FBuffer(static_cast<size_t>(BufferSize))
+    : FFile(std::make_unique<TFileStream>(AFileName, AMode)), FBuffer(static_cast<size_t>(BufferSize))
 {
 }
 

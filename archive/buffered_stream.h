@@ -9,8 +9,7 @@
 
 enum TStreamState : int { ssUnknown = 0, ssRead = 1, ssWrite = 2 };
 
-class TBufferedFileStream : public TStream
-{
+class TBufferedFileStream : public TStream {
 public:
     // Opens the file with a TFileStream in AMode (fmCreate, fmOpenRead ...).
     TBufferedFileStream(const QString &AFileName, quint16 AMode);

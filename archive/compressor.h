@@ -23,8 +23,7 @@ inline const void *AdvancePointer(const void *APointer, qint64 ACount)
     return static_cast<const char *>(APointer) + ACount;
 }
 
-class TCompressor
-{
+class TCompressor {
 public:
     TCompressor() = default;
     TCompressor(const TCompressor &) = delete;
@@ -47,8 +46,7 @@ protected:
 };
 
 // Version and kind in front of a compressor's data (little-endian words).
-class TCompressorHeader
-{
+class TCompressorHeader {
 public:
     static constexpr quint16 CurrentVersion = 100;
 
@@ -70,8 +68,7 @@ protected:
 };
 
 // The store kind: the bytes themselves, no header.
-class TCompressorNull : public TCompressor
-{
+class TCompressorNull : public TCompressor {
 public:
     void CompressStream(TStream &Source, TStream &Dest, qint64 ASourceSize) override;
     void DecompressStream(TStream &Source, TStream &Dest, qint64 ASourceSize) override;

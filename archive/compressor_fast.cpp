@@ -83,8 +83,8 @@ int TCompressorFast::CompressBlock(const void *Source, void *Dest, int ASourceSi
 
 int TCompressorFast::CompressBlock(const void *Source, void *Dest, int ASourceSize, int ADestCapacity)
 {
-    return LZRW1KHCompressBlockRecords(static_cast<const uint8_t *>(Source), ASourceSize,
-                                       static_cast<uint8_t *>(Dest), ADestCapacity);
+    return LZRW1KHCompressBlockRecords(static_cast<const uint8_t *>(Source), ASourceSize, static_cast<uint8_t *>(Dest),
+                                       ADestCapacity);
 }
 
 int TCompressorFast::DecompressBlock(const void *Source, void *Dest, int ASourceSize)

@@ -5,8 +5,7 @@
 
 #include "archive/compressor.h"
 
-class TCompressorHeaderFast : public TCompressorHeader
-{
+class TCompressorHeaderFast : public TCompressorHeader {
 public:
     static constexpr quint16 HeaderType = 1;
 
@@ -19,8 +18,7 @@ public:
     void SaveToStream(TStream &AStream) override;
 };
 
-class TCompressorFast : public TCompressor
-{
+class TCompressorFast : public TCompressor {
 public:
     TCompressorFast();
     ~TCompressorFast() override;

@@ -4,8 +4,7 @@
 
 #include "archive/compressor.h"
 
-class TCompressorHeaderGood : public TCompressorHeader
-{
+class TCompressorHeaderGood : public TCompressorHeader {
 public:
     static constexpr quint16 HeaderType = 2;
 
@@ -17,8 +16,7 @@ public:
     void SaveToStream(TStream &AStream) override;
 };
 
-class TCompressorGood : public TCompressor
-{
+class TCompressorGood : public TCompressor {
 public:
     TCompressorGood();
     ~TCompressorGood() override;

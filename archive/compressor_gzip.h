@@ -4,8 +4,7 @@
 
 #include "archive/compressor.h"
 
-class TCompressorHeaderGZip : public TCompressorHeader
-{
+class TCompressorHeaderGZip : public TCompressorHeader {
 public:
     static constexpr quint16 HeaderType = 3;
 
@@ -17,8 +16,7 @@ public:
     void SaveToStream(TStream &AStream) override;
 };
 
-class TCompressorGZip : public TCompressor
-{
+class TCompressorGZip : public TCompressor {
 public:
     TCompressorGZip();
     ~TCompressorGZip() override;

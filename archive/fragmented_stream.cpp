@@ -39,8 +39,8 @@ void TFragmentedStreamHeader::LoadFromStream(TStream &AStream)
 QString RemoveExtension(const QString &AFileName)
 {
     const qsizetype dot = AFileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype separator = std::max(AFileName.lastIndexOf(QLatin1Char('/')),
-                                         AFileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype separator =
+        std::max(AFileName.lastIndexOf(QLatin1Char('/')), AFileName.lastIndexOf(QLatin1Char('\\')));
     if (dot < 0 || dot < separator)
         return AFileName;
     return AFileName.left(dot);
@@ -138,8 +138,7 @@ bool TFragmentedStream::OpenFragment(qint64 ANumber, qint64 AOffset)
                     return false;
                 path = IncludeTrailingBackslash(directory) + name;
             }
-            FStream = std::make_unique<TBufferedFileStream>(
-                path, FMode == fmCreate ? fmOpenReadWrite : fmOpenRead);
+            FStream = std::make_unique<TBufferedFileStream>(path, FMode == fmCreate ? fmOpenReadWrite : fmOpenRead);
             FOpenFragmentNr = ANumber;
         }
         FStream->SetPosition(AOffset);
@@ -247,8 +246,8 @@ qint64 TFragmentedStream::Write(const void *Buffer, qint64 Count)
             break;
     }
     if (CurrentFragmentNr == Header.LastFragmentNr && CurrentFragmentOffset > Header.LastFragmentSize)
-        Header.LastFragmentSize = static_cast<qint32>(
-            std::min<qint64>(CurrentFragmentOffset, std::numeric_limits<qint32>::max()));
+        Header.LastFragmentSize =
+            static_cast<qint32>(std::min<qint64>(CurrentFragmentOffset, std::numeric_limits<qint32>::max()));
     return done;
 }
 

@@ -14,8 +14,7 @@
 class TBufferedFileStream;
 
 // The header at the start of the main file (four little-endian integers).
-class TFragmentedStreamHeader
-{
+class TFragmentedStreamHeader {
 public:
     static constexpr qint32 CurrentVersion = 100;
     static constexpr int Size = 16;
@@ -41,11 +40,10 @@ enum TDiskChangeAction : int { daRetry = 0, daCancel = 1 };
 
 // Asked when a fragment file is missing: ADirectory may be changed to the
 // folder to look in next; AFragmentNr is the 1-based volume number.
-using TDiskChangeEvent = std::function<void(QString &ADirectory, const QString &AFilename,
-                                            TDiskChangeAction &AAction, qint64 AFragmentNr)>;
+using TDiskChangeEvent =
+    std::function<void(QString &ADirectory, const QString &AFilename, TDiskChangeAction &AAction, qint64 AFragmentNr)>;
 
-class TFragmentedStream : public TStream
-{
+class TFragmentedStream : public TStream {
 public:
     // AMode: fmOpenRead (0), fmShareDenyNone (64, read) or fmCreate (65280);
     // any other raises EStreamError "Unsupported filemode.". In create mode
@@ -98,8 +96,7 @@ private:
 };
 
 // The same layout held in another stream (not owned), taken as one piece.
-class TFragmentedMemoryStream : public TFragmentedStream
-{
+class TFragmentedMemoryStream : public TFragmentedStream {
 public:
     // Reads the header at AStream's position, expected to be its start.
     explicit TFragmentedMemoryStream(TStream &AStream);

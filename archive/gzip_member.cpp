@@ -35,7 +35,6 @@ constexpr double UnixEpochDays = 25569.0; // 1970-01-01 in days since 1899-12-30
     throw EZDecompressionError("Data error");
 }
 
-
 void PutLE32(QByteArray &out, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -118,8 +117,7 @@ void GZipCompress(QIODevice &source, QIODevice &dest)
     GZipCompress(source, dest, QString(), QString(), 0);
 }
 
-void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, const QString &comment,
-                  double dateTime)
+void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, const QString &comment, double dateTime)
 {
     QByteArray header;
     header += char(ID1);

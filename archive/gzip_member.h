@@ -26,8 +26,7 @@ void GZipCompress(QIODevice &source, QIODevice &dest);
 // The same with a file name and a comment (left out when empty; written in
 // code page 1252) and a modification time (days since 1899-12-30 taken as
 // UTC; 0 writes MTIME 0).
-void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, const QString &comment,
-                  double dateTime);
+void GZipCompress(QIODevice &source, QIODevice &dest, const QString &fileName, const QString &comment, double dateTime);
 
 // Reads one member from source at its position and appends the inflated
 // bytes at dest's position. Bytes inflated before a failed check stay in

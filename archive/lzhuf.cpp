@@ -11,23 +11,21 @@
 
 namespace {
 
-constexpr int RingSize = 4096;                        // sliding window
-constexpr int LookAhead = 60;                         // longest match
-constexpr int Threshold = 2;                          // longest match coded as literals
-constexpr int Nil = RingSize;                         // empty tree link
-constexpr int NChar = 256 - Threshold + LookAhead;    // 314 symbols
-constexpr int TableSize = NChar * 2 - 1;              // 627 tree nodes
-constexpr int Root = TableSize - 1;                   // 626
+constexpr int RingSize = 4096;                     // sliding window
+constexpr int LookAhead = 60;                      // longest match
+constexpr int Threshold = 2;                       // longest match coded as literals
+constexpr int Nil = RingSize;                      // empty tree link
+constexpr int NChar = 256 - Threshold + LookAhead; // 314 symbols
+constexpr int TableSize = NChar * 2 - 1;           // 627 tree nodes
+constexpr int Root = TableSize - 1;                // 626
 constexpr unsigned MaxFreq = 0x8000;
-constexpr int WindowStart = RingSize - LookAhead;     // 4036
+constexpr int WindowStart = RingSize - LookAhead; // 4036
 
 // Code of the upper 6 bits of a position value: lengths and codes
 // (left-aligned in a byte).
-constexpr std::array<uint8_t, 64> PositionLength = {
-    3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6,
-    6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7,
-    7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+constexpr std::array<uint8_t, 64> PositionLength = {3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
+                                                    6, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
+                                                    7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
 constexpr std::array<uint8_t, 64> PositionCode = {
     0x00, 0x20, 0x30, 0x40, 0x50, 0x58, 0x60, 0x68, 0x70, 0x78, 0x80, 0x88, 0x90, 0x94, 0x98, 0x9C,
     0xA0, 0xA4, 0xA8, 0xAC, 0xB0, 0xB4, 0xB8, 0xBC, 0xC0, 0xC2, 0xC4, 0xC6, 0xC8, 0xCA, 0xCC, 0xCE,
@@ -74,7 +72,7 @@ struct THuffmanTree {
             son[j] = int16_t(i);
             prnt[i] = prnt[i + 1] = int16_t(j);
         }
-        freq[TableSize] = 0xFFFF;  // sentinel
+        freq[TableSize] = 0xFFFF; // sentinel
         prnt[Root] = 0;
     }
 
@@ -201,7 +199,7 @@ struct TDictionary {
                     if (matchLength >= LookAhead)
                         break;
                 } else if (i == matchLength && position < matchPosition) {
-                    matchPosition = position;  // the nearer of two equal matches
+                    matchPosition = position; // the nearer of two equal matches
                 }
             }
         }
@@ -275,8 +273,7 @@ std::unique_ptr<TLzhState> MakeState()
 }
 
 template <class Write>
-class TBitWriter
-{
+class TBitWriter {
 public:
     explicit TBitWriter(Write &AWrite) : FWrite(AWrite) {}
 
@@ -317,8 +314,7 @@ private:
 };
 
 template <class Read>
-class TBitReader
-{
+class TBitReader {
 public:
     explicit TBitReader(Read &ARead) : FRead(ARead) {}
 
@@ -366,7 +362,7 @@ private:
     }
 
     Read &FRead;
-    unsigned FBuffer = 0;  // 16 bits, next bit highest
+    unsigned FBuffer = 0; // 16 bits, next bit highest
     int FLength = 0;
     bool FDry = false;
     qint64 FBytes = 0;
@@ -514,12 +510,10 @@ constexpr int IORead = 1;
 constexpr int IOWrite = 2;
 constexpr qint64 WriteBufferSize = 10240;
 
-struct TFlushFailed {
-};
+struct TFlushFailed {};
 
 // The compressor's write buffer in front of the destination.
-class TWriteBuffer
-{
+class TWriteBuffer {
 public:
     explicit TWriteBuffer(const TLzhWrite &AWrite) : FWrite(AWrite) { FData.reserve(size_t(WriteBufferSize)); }
 
@@ -551,8 +545,7 @@ private:
 
 // The compressor's read side: one byte at a time, progress every 1000 bytes
 // with the action switching between read and write.
-class TReadIn
-{
+class TReadIn {
 public:
     TReadIn(const TLzhRead &ARead, const TLzhProgress &AProgress, int AProgressSize, qint64 ALimit)
         : FRead(ARead), FProgress(AProgress), FProgressSize(AProgressSize), FLeft(ALimit)
@@ -585,7 +578,7 @@ private:
     const TLzhRead &FRead;
     const TLzhProgress &FProgress;
     int FProgressSize;
-    qint64 FLeft;  // negative: no limit
+    qint64 FLeft; // negative: no limit
     int FProgressOffset = 0;
     int FAction = IORead;
 };
@@ -639,25 +632,28 @@ std::vector<uint8_t> LzhDecode(std::span<const uint8_t> APacked, qint64 ACount)
 
 QByteArray LzhEncode(const QByteArray &ASource)
 {
-    const auto out = LzhEncode(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(ASource.constData()),
-                                                        size_t(ASource.size())));
+    const auto out = LzhEncode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(ASource.constData()), size_t(ASource.size())));
     return QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size()));
 }
 
 QByteArray LzhDecode(const QByteArray &APacked, qint64 ACount)
 {
-    const auto out = LzhDecode(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(APacked.constData()),
-                                                        size_t(APacked.size())),
-                               ACount);
+    const auto out = LzhDecode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(APacked.constData()), size_t(APacked.size())),
+        ACount);
     return QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size()));
 }
 
 const char *LzhStreamErrorMessage(TLzhStreamError AError)
 {
     switch (AError) {
-    case TLzhStreamError::None: return "";
-    case TLzhStreamError::CannotFlushBuffer: return "Cannot Flush Buffer";
-    case TLzhStreamError::ArchiveCorrupt: return "Archive Corrupt, extracted file corrupt";
+    case TLzhStreamError::None:
+        return "";
+    case TLzhStreamError::CannotFlushBuffer:
+        return "Cannot Flush Buffer";
+    case TLzhStreamError::ArchiveCorrupt:
+        return "Archive Corrupt, extracted file corrupt";
     }
     return "";
 }
@@ -712,15 +708,14 @@ TLzhStreamResult LzhDecompressStream(const TLzhRead &ARead, const TLzhWrite &AWr
     return result;
 }
 
-TLzhStreamResult LzhCompressStream(QIODevice &ASource, QIODevice &ADest, int ASourceSize,
-                                   const TLzhProgress &AProgress)
+TLzhStreamResult LzhCompressStream(QIODevice &ASource, QIODevice &ADest, int ASourceSize, const TLzhProgress &AProgress)
 {
     return LzhCompressStream([&](char *d, qint64 n) { return ASource.read(d, n); },
                              [&](const char *d, qint64 n) { return ADest.write(d, n); }, ASourceSize, AProgress);
 }
 
-TLzhStreamResult LzhDecompressStream(QIODevice &ASource, QIODevice &ADest, int AOriginalDataSize,
-                                     qint64 AInputLimit, int ASourceSize, const TLzhProgress &AProgress)
+TLzhStreamResult LzhDecompressStream(QIODevice &ASource, QIODevice &ADest, int AOriginalDataSize, qint64 AInputLimit,
+                                     int ASourceSize, const TLzhProgress &AProgress)
 {
     return LzhDecompressStream([&](char *d, qint64 n) { return ASource.read(d, n); },
                                [&](const char *d, qint64 n) { return ADest.write(d, n); }, AOriginalDataSize,

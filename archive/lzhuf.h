@@ -17,8 +17,7 @@
 class QByteArray;
 class QIODevice;
 
-class ElzhException : public EFXError
-{
+class ElzhException : public EFXError {
 public:
     using EFXError::EFXError;
 };
@@ -87,8 +86,8 @@ TLzhStreamResult LzhDecompressStream(const TLzhRead &ARead, const TLzhWrite &AWr
 
 TLzhStreamResult LzhCompressStream(QIODevice &ASource, QIODevice &ADest, int ASourceSize,
                                    const TLzhProgress &AProgress = {});
-TLzhStreamResult LzhDecompressStream(QIODevice &ASource, QIODevice &ADest, int AOriginalDataSize,
-                                     qint64 AInputLimit, int ASourceSize, const TLzhProgress &AProgress = {});
+TLzhStreamResult LzhDecompressStream(QIODevice &ASource, QIODevice &ADest, int AOriginalDataSize, qint64 AInputLimit,
+                                     int ASourceSize, const TLzhProgress &AProgress = {});
 
 namespace lzhuf_detail {
 // Walks a bit stream as the decoder does and reports each code: a literal or

@@ -157,7 +157,7 @@ int LZRW1KHDecompress(const uint8_t *Source, int N, uint8_t *Dest, int DestCapac
         return N - 1;
     }
     if (N < 3)
-        return 0;  // a control word cut off: no items
+        return 0; // a control word cut off: no items
     unsigned command = (unsigned(Source[1]) << 8) | Source[2];
     int bit = 16, x = 3, y = 0;
     while (x < N) {
@@ -168,7 +168,7 @@ int LZRW1KHDecompress(const uint8_t *Source, int N, uint8_t *Dest, int DestCapac
             bit = 16;
             x += 2;
             if (x >= N)
-                return -1;  // a control word without items
+                return -1; // a control word without items
         }
         if (command & 0x8000) {
             if (x + 1 >= N)
@@ -187,7 +187,7 @@ int LZRW1KHDecompress(const uint8_t *Source, int N, uint8_t *Dest, int DestCapac
                 const int length = (Source[x + 1] & 0x0F) + MinCopy;
                 if (distance > y || length > DestCapacity - y)
                     return -1;
-                for (int k = 0; k < length; ++k)  // may overlap what it produces
+                for (int k = 0; k < length; ++k) // may overlap what it produces
                     Dest[y + k] = Dest[y - distance + k];
                 y += length;
                 x += 2;
@@ -264,13 +264,20 @@ int LZRW1KHDecompressBlockRecords(const uint8_t *Source, int ASourceSize, uint8_
 const char *LZRW1KHStreamErrorMessage(TLzrw1KHStreamError AError)
 {
     switch (AError) {
-    case TLzrw1KHStreamError::None: return "";
-    case TLzrw1KHStreamError::UnexpectedEOF: return "Unexpected EOF.";
-    case TLzrw1KHStreamError::CompressError: return "Compress Error.";
-    case TLzrw1KHStreamError::DecompressError: return "Decompress Error.";
-    case TLzrw1KHStreamError::ReadError: return "Read Error.";
-    case TLzrw1KHStreamError::WriteError: return "Write Error.";
-    case TLzrw1KHStreamError::ChunkSizeTooLarge: return "Chunk size too large.";
+    case TLzrw1KHStreamError::None:
+        return "";
+    case TLzrw1KHStreamError::UnexpectedEOF:
+        return "Unexpected EOF.";
+    case TLzrw1KHStreamError::CompressError:
+        return "Compress Error.";
+    case TLzrw1KHStreamError::DecompressError:
+        return "Decompress Error.";
+    case TLzrw1KHStreamError::ReadError:
+        return "Read Error.";
+    case TLzrw1KHStreamError::WriteError:
+        return "Write Error.";
+    case TLzrw1KHStreamError::ChunkSizeTooLarge:
+        return "Chunk size too large.";
     }
     return "";
 }
@@ -318,8 +325,8 @@ bool WriteFull(const TLzrw1KHWrite &AWrite, const char *AData, qint64 ACount)
 
 } // namespace
 
-TLzrw1KHStreamError LZRW1KHWriteBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite,
-                                             int ASourceSize, const TLzrw1KHProgress &AProgress)
+TLzrw1KHStreamError LZRW1KHWriteBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite, int ASourceSize,
+                                             const TLzrw1KHProgress &AProgress)
 {
     std::vector<uint8_t> chunk(LZRW1KH_MAX_CHUNK);
     std::vector<uint8_t> block(LZRW1KH_BUFFER_SIZE + 4);
@@ -344,8 +351,8 @@ TLzrw1KHStreamError LZRW1KHWriteBlockRecords(const TLzrw1KHRead &ARead, const TL
     return TLzrw1KHStreamError::None;
 }
 
-TLzrw1KHStreamError LZRW1KHReadBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite,
-                                            int APackedDataSize, const TLzrw1KHProgress &AProgress)
+TLzrw1KHStreamError LZRW1KHReadBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite, int APackedDataSize,
+                                            const TLzrw1KHProgress &AProgress)
 {
     std::vector<uint8_t> block(LZRW1KH_BUFFER_SIZE);
     std::vector<uint8_t> output(LZRW1KH_BUFFER_SIZE);
@@ -380,14 +387,13 @@ TLzrw1KHStreamError LZRW1KHWriteBlockRecords(QIODevice &ASource, QIODevice &ADes
                                              const TLzrw1KHProgress &AProgress)
 {
     return LZRW1KHWriteBlockRecords([&](char *d, qint64 n) { return ASource.read(d, n); },
-                                    [&](const char *d, qint64 n) { return ADest.write(d, n); },
-                                    ASourceSize, AProgress);
+                                    [&](const char *d, qint64 n) { return ADest.write(d, n); }, ASourceSize, AProgress);
 }
 
 TLzrw1KHStreamError LZRW1KHReadBlockRecords(QIODevice &ASource, QIODevice &ADest, int APackedDataSize,
                                             const TLzrw1KHProgress &AProgress)
 {
     return LZRW1KHReadBlockRecords([&](char *d, qint64 n) { return ASource.read(d, n); },
-                                   [&](const char *d, qint64 n) { return ADest.write(d, n); },
-                                   APackedDataSize, AProgress);
+                                   [&](const char *d, qint64 n) { return ADest.write(d, n); }, APackedDataSize,
+                                   AProgress);
 }

@@ -19,8 +19,7 @@
 class QIODevice;
 
 // Raised when the coder's hash table cannot be created.
-class ELzrw1KHCompressor : public EFXError
-{
+class ELzrw1KHCompressor : public EFXError {
 public:
     using EFXError::EFXError;
 };
@@ -33,7 +32,10 @@ constexpr int LZRW1KH_BUFFER_SIZE = 32783;
 constexpr int LZRW1KH_MAX_BLOCK = LZRW1KH_MAX_CHUNK + 1;
 
 // Room the encoder needs in Dest for N source bytes.
-constexpr int LZRW1KHCompressBound(int N) { return N + 6; }
+constexpr int LZRW1KHCompressBound(int N)
+{
+    return N + 6;
+}
 
 // Encodes N (0..32768) source bytes into Dest and returns the block's size,
 // at most N + 1. Returns -1 when N is out of range or DestCapacity is below
@@ -64,12 +66,12 @@ int LZRW1KHDecompressBlockRecords(const uint8_t *Source, int ASourceSize, uint8_
 // own exception classes; the message texts are fixed.
 enum class TLzrw1KHStreamError {
     None,
-    UnexpectedEOF,      // EStreamError "Unexpected EOF."
-    CompressError,      // EStreamError "Compress Error."
-    DecompressError,    // EStreamError "Decompress Error."
-    ReadError,          // EStreamError "Read Error."
-    WriteError,         // EStreamError "Write Error."
-    ChunkSizeTooLarge,  // ECompressorError "Chunk size too large."
+    UnexpectedEOF,     // EStreamError "Unexpected EOF."
+    CompressError,     // EStreamError "Compress Error."
+    DecompressError,   // EStreamError "Decompress Error."
+    ReadError,         // EStreamError "Read Error."
+    WriteError,        // EStreamError "Write Error."
+    ChunkSizeTooLarge, // ECompressorError "Chunk size too large."
 };
 const char *LZRW1KHStreamErrorMessage(TLzrw1KHStreamError AError);
 // True for the errors of the compressor's own class (ECompressorError),
@@ -85,12 +87,12 @@ using TLzrw1KHProgress = std::function<void(int AOffset, int ATotalSize, int AIO
 
 // Reads ASourceSize bytes in chunks of 32768 and writes one block record per
 // chunk, reporting progress before reading and before writing each chunk.
-TLzrw1KHStreamError LZRW1KHWriteBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite,
-                                             int ASourceSize, const TLzrw1KHProgress &AProgress = {});
+TLzrw1KHStreamError LZRW1KHWriteBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite, int ASourceSize,
+                                             const TLzrw1KHProgress &AProgress = {});
 // Reads block records worth APackedDataSize bytes and writes their decoded
 // bytes; progress as the fast compressor reports it, the last call included.
-TLzrw1KHStreamError LZRW1KHReadBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite,
-                                            int APackedDataSize, const TLzrw1KHProgress &AProgress = {});
+TLzrw1KHStreamError LZRW1KHReadBlockRecords(const TLzrw1KHRead &ARead, const TLzrw1KHWrite &AWrite, int APackedDataSize,
+                                            const TLzrw1KHProgress &AProgress = {});
 
 TLzrw1KHStreamError LZRW1KHWriteBlockRecords(QIODevice &ASource, QIODevice &ADest, int ASourceSize,
                                              const TLzrw1KHProgress &AProgress = {});

@@ -154,8 +154,7 @@ TFileStream::TFileStream(const QString &AFileName, quint16 AMode)
 {
     if (AMode == fmCreate) {
         if (!FFile->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                    .arg(AFileName, FFile->errorString()));
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, FFile->errorString()));
     } else {
         QIODevice::OpenMode mode = QIODevice::ReadOnly;
         switch (AMode & 3) {
@@ -170,8 +169,7 @@ TFileStream::TFileStream(const QString &AFileName, quint16 AMode)
             break;
         }
         if (!FFile->open(mode | QIODevice::Unbuffered))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
-                                  .arg(AFileName, FFile->errorString()));
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, FFile->errorString()));
     }
     SetDevice(FFile.get());
 }

@@ -25,8 +25,7 @@ constexpr quint16 fmShareDenyWrite = 0x0020;
 constexpr quint16 fmShareDenyNone = 0x0040;
 constexpr quint16 fmCreate = 0xFF00;
 
-class TStream
-{
+class TStream {
 public:
     TStream() = default;
     TStream(const TStream &) = delete;
@@ -59,8 +58,7 @@ protected:
 
 // Bytes held in memory. Seeking past the end is allowed; writing there
 // fills the gap with zeros.
-class TMemoryStream : public TStream
-{
+class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
     explicit TMemoryStream(const QByteArray &AData);
@@ -80,8 +78,7 @@ private:
 };
 
 // Any random-access Qt device (QBuffer, QFile ...), not owned.
-class TDeviceStream : public TStream
-{
+class TDeviceStream : public TStream {
 public:
     explicit TDeviceStream(QIODevice *ADevice);
 
@@ -103,8 +100,7 @@ private:
 // writing; otherwise the low two bits choose read, write or read-write.
 // Failures raise EFCreateError or EFOpenError. The file is unbuffered:
 // TBufferedFileStream puts the buffer in front where it is wanted.
-class TFileStream : public TDeviceStream
-{
+class TFileStream : public TDeviceStream {
 public:
     TFileStream(const QString &AFileName, quint16 AMode);
     ~TFileStream() override;

@@ -13,8 +13,7 @@ namespace {
 constexpr int BufferSize = 32768;
 
 // Ends the zlib state on every way out.
-struct InflateGuard
-{
+struct InflateGuard {
     z_stream *Stream;
     bool Active = true;
     ~InflateGuard()
@@ -24,8 +23,7 @@ struct InflateGuard
     }
 };
 
-struct DeflateGuard
-{
+struct DeflateGuard {
     z_stream *Stream;
     bool Active = true;
     ~DeflateGuard()
@@ -37,8 +35,8 @@ struct DeflateGuard
 
 // Writes the output produced into Buffer, keeping to the limit. Returns
 // false when the limit cut the output short.
-bool WriteOutput(TStream &Dest, const std::vector<Bytef> &Buffer, qint64 AProduced,
-                 qint64 AOutputLimit, qint64 &AWritten)
+bool WriteOutput(TStream &Dest, const std::vector<Bytef> &Buffer, qint64 AProduced, qint64 AOutputLimit,
+                 qint64 &AWritten)
 {
     qint64 n = AProduced;
     bool withinLimit = true;

@@ -113,8 +113,7 @@ void BM_ZlibUnpack(benchmark::State &AState)
     const QByteArray &data = MixedData();
     std::vector<Bytef> packed(compressBound(uLong(data.size())));
     uLongf packedSize = uLongf(packed.size());
-    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
-              level);
+    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), level);
     std::vector<Bytef> out(size_t(data.size()));
     for (auto _ : AState) {
         uLongf outSize = uLongf(out.size());

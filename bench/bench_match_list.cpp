@@ -1,18 +1,18 @@
 // Sorting and filtering a match list of 10,000 matches of a generated
 // tournament (40 courts in 4 locations, 100 draws, five days).
 
-#include "model/schedule/court.h"
 #include "common/datetime.h"
-#include "model/draws/draw.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
-#include "model/schedule/location.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/order_of_play_item.h"
-#include "model/people/player.h"
-#include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
 
 #include <benchmark/benchmark.h>
 
@@ -156,7 +156,7 @@ void BM_FilterMatchLists(benchmark::State &state)
     t.FilteredScheduledMatches.Clear();
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Sort<&TMatchList::SortTime>)->Name("SortTime")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort<&TMatchList::SortTimeMatchOrder>)->Name("SortTimeMatchOrder")->Unit(benchmark::kMillisecond);

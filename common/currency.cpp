@@ -7,7 +7,7 @@
 
 double RoundHalfEven(double value)
 {
-    return std::nearbyint(value);  // default rounding mode: to nearest, ties to even
+    return std::nearbyint(value); // default rounding mode: to nearest, ties to even
 }
 
 int64_t DivRoundHalfEven(int64_t num, int64_t den)
@@ -49,7 +49,7 @@ Currency Currency::FromDouble(double value)
         raw = raw * 10 + (text[i] - '0');
     int digits = 0;
     if (i < text.size())
-        ++i;  // the '.'
+        ++i; // the '.'
     for (; i < text.size() && digits < 4; ++i, ++digits)
         raw = raw * 10 + (text[i] - '0');
     for (; digits < 4; ++digits)

@@ -11,7 +11,7 @@ const QDate &Epoch()
     static const QDate epoch(1899, 12, 30);
     return epoch;
 }
-}  // namespace
+} // namespace
 
 int64_t ToMSecs(TDateTime value)
 {
@@ -95,8 +95,7 @@ void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &msec)
     hour = static_cast<int>(ms / 60);
 }
 
-void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second,
-                    int &msec)
+void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second, int &msec)
 {
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);
@@ -104,15 +103,13 @@ void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour,
 
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &out)
 {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
-        msec > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
         return false;
     out = EncodeTime(hour, minute, second, msec);
     return true;
 }
 
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime &out)
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime &out)
 {
     TDateTime date = 0;
     TDateTime time = 0;
@@ -175,7 +172,7 @@ int64_t DayEndMSecs(TDateTime value)
     int64_t inDay = ms % day;
     if (inDay < 0)
         inDay = -inDay;
-    if (inDay < 60 * 1000) {  // hour 0 and minute 0
+    if (inDay < 60 * 1000) { // hour 0 and minute 0
         int64_t msec = inDay % 1000;
         inDay = (23 * 3600 + 59 * 60 + 59) * 1000 + msec;
     }

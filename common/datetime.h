@@ -17,28 +17,26 @@ constexpr double MinsPerDay = 1440.0;
 
 // Whole-day part and time-of-day fraction, with the sign rules of the
 // original epoch (values before 1899-12-30 count their fraction forwards).
-int DateOf(TDateTime value);                 // whole days
-double TimeOf(TDateTime value);              // fraction in [0, 1)
+int DateOf(TDateTime value);    // whole days
+double TimeOf(TDateTime value); // fraction in [0, 1)
 
-TDateTime EncodeDate(int year, int month, int day);  // 0 when impossible
+TDateTime EncodeDate(int year, int month, int day); // 0 when impossible
 TDateTime EncodeTime(int hour, int minute, int second = 0, int msec = 0);
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0);
 bool TryEncodeDate(int year, int month, int day, TDateTime &out);
 void DecodeDate(TDateTime value, int &year, int &month, int &day);
 void DecodeTime(TDateTime value, int &hour, int &minute, int &second, int &msec);
-void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second,
-                    int &msec);
+void DecodeDateTime(TDateTime value, int &year, int &month, int &day, int &hour, int &minute, int &second, int &msec);
 // False for a time outside 00:00:00.000..23:59:59.999 or an impossible date.
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &out);
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime &out);
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime &out);
 
-TDateTime FromQDate(const QDate &date);      // invalid date gives 0
-TDateTime FromQTime(const QTime &time);      // invalid time gives 0
+TDateTime FromQDate(const QDate &date); // invalid date gives 0
+TDateTime FromQTime(const QTime &time); // invalid time gives 0
 TDateTime FromQDateTime(const QDateTime &dateTime);
 QDate ToQDate(TDateTime value);
-QTime ToQTime(TDateTime value);              // rounded to the millisecond
-QDateTime ToQDateTime(TDateTime value);      // local time, no time-zone shift
+QTime ToQTime(TDateTime value);         // rounded to the millisecond
+QDateTime ToQDateTime(TDateTime value); // local time, no time-zone shift
 
 TDateTime Now();
 TDateTime Today();

@@ -33,7 +33,7 @@ inline char16_t Upper(char16_t u)
 {
     return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
 }
-}  // namespace
+} // namespace
 
 int CompareText(QStringView a, QStringView b)
 {

@@ -1,13 +1,13 @@
 #include "hostlink/upload_records.h"
 
 #include "hostlink/wire/fxmc_xml.h"
-#include "model/schedule/court.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_warning.h"
 #include "model/people/official.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
+#include "model/schedule/court.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TXMLNode *AddPaymentUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayme
 {
     TXMLNode *r = xml.AddPayment(tournamentNode, payment.ID, payment.Amount);
     if (payment.Player)
-        xml.AddIntegerItem(r, kind == TPaymentUpload::AddRecord ? QStringLiteral("playerID") : QStringLiteral("PlayerID"),
+        xml.AddIntegerItem(r,
+                           kind == TPaymentUpload::AddRecord ? QStringLiteral("playerID") : QStringLiteral("PlayerID"),
                            payment.Player->ID);
     xml.AddStringItem(r, QStringLiteral("GUID"), payment.GUID);
     xml.AddDateTimeItem(r, QStringLiteral("PaymentDate"), payment.PaymentDate);

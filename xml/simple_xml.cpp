@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace {
 
 void AppendHex(QString &out, char16_t c)
@@ -21,8 +20,14 @@ void AppendHex(QString &out, char16_t c)
     out += u';';
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Removes one pair of enclosing quote characters.
 QStringView Unquote(QStringView s, QChar quote)
@@ -42,11 +47,20 @@ void AppendAttributeValue(QString &out, const QString &value)
         const char16_t c = s[i];
         const char16_t *rep;
         switch (c) {
-        case u'&': rep = u"&amp;"; break;
-        case u'<': rep = u"&lt;"; break;
-        case u'>': rep = u"&gt;"; break;
-        case u'"': rep = u"&quot;"; break;
-        default: continue;
+        case u'&':
+            rep = u"&amp;";
+            break;
+        case u'<':
+            rep = u"&lt;";
+            break;
+        case u'>':
+            rep = u"&gt;";
+            break;
+        case u'"':
+            rep = u"&quot;";
+            break;
+        default:
+            continue;
         }
         out.append(QStringView(s + run, i - run));
         out.append(rep);
@@ -86,7 +100,10 @@ double TimeOnly(const DateParts &p)
     return TryEncodeTime(p.H, p.M, p.S, p.MS, v) ? v : 0;
 }
 
-bool ZeroDate(const DateParts &p) { return p.Y == 0 && p.MM == 0 && p.D == 0; }
+bool ZeroDate(const DateParts &p)
+{
+    return p.Y == 0 && p.MM == 0 && p.D == 0;
+}
 
 QString KeyPath(const QString &path, const QString &key, const QString &value)
 {
@@ -109,19 +126,30 @@ QString XMLEscape(QStringView value)
             ++i;
             continue;
         }
-        const bool xmlChar = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-                             (c >= 0xE000 && c <= 0xFFFD);
+        const bool xmlChar =
+            c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
         if (!xmlChar) {
             AppendHex(out, c);
             continue;
         }
         switch (c) {
-        case u'"': out += u"&quot;"; break;
-        case u'&': out += u"&amp;"; break;
-        case u'\'': out += u"&apos;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        default: out += QChar(c);
+        case u'"':
+            out += u"&quot;";
+            break;
+        case u'&':
+            out += u"&amp;";
+            break;
+        case u'\'':
+            out += u"&apos;";
+            break;
+        case u'<':
+            out += u"&lt;";
+            break;
+        case u'>':
+            out += u"&gt;";
+            break;
+        default:
+            out += QChar(c);
         }
     }
     return out;
@@ -399,8 +427,7 @@ TXMLNode *TXMLNode::SelectSingleNode(QStringView xpath) const
         const qsizetype open = segment.indexOf(u'[');
         const qsizetype close = segment.indexOf(u']');
         if (open >= 0 && close >= 0) {
-            const QStringView predicate =
-                close > open ? segment.sliced(open + 1, close - open - 1) : QStringView();
+            const QStringView predicate = close > open ? segment.sliced(open + 1, close - open - 1) : QStringView();
             name = segment.first(open);
             const qsizetype at = predicate.indexOf(u'@');
             const qsizetype eq = predicate.indexOf(u'=');
@@ -510,7 +537,7 @@ Currency TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const
 }
 
 Currency TXMLNode::NodeAsCurrency(const QString &path, const QString &key, const QString &value,
-                                 const TFormatSettings &fs) const
+                                  const TFormatSettings &fs) const
 {
     const TXMLNode *n = FindNode(path, key, value);
     Currency v;

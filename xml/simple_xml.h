@@ -66,8 +66,8 @@ public:
     // name="value", the value escaped for the attribute.
     QString AsString() const;
     void AppendTo(QString &out) const;
-    int32_t ValueAsInteger() const;  // 0 when not a 32-bit integer
-    bool ValueAsBoolean() const;     // "true" in any case of letters
+    int32_t ValueAsInteger() const; // 0 when not a 32-bit integer
+    bool ValueAsBoolean() const;    // "true" in any case of letters
 };
 
 // Attributes are kept in place: a pointer to one stays valid until the
@@ -80,7 +80,10 @@ public:
 
     TXMLAttribute *Add();
     TXMLAttribute *AddAttribute(const QString &name, const QString &value);
-    TXMLAttribute *AddAttribute(const QString &name, const char *value) { return AddAttribute(name, QString::fromUtf8(value)); }
+    TXMLAttribute *AddAttribute(const QString &name, const char *value)
+    {
+        return AddAttribute(name, QString::fromUtf8(value));
+    }
     TXMLAttribute *AddAttribute(const QString &name, int value);
     TXMLAttribute *AddAttribute(const QString &name, bool value);
 
@@ -211,14 +214,13 @@ public:
     double NodeAsFloat(QStringView path) const;
     double NodeAsFloat(QStringView path, const TFormatSettings &fs) const;
     double NodeAsFloat(const QString &path, const QString &key, const QString &value) const;
-    double NodeAsFloat(const QString &path, const QString &key, const QString &value,
-                       const TFormatSettings &fs) const;
+    double NodeAsFloat(const QString &path, const QString &key, const QString &value, const TFormatSettings &fs) const;
     // Money as the raw amount x 10000 (four decimals, halves to even).
     Currency NodeAsCurrency(QStringView path) const;
     Currency NodeAsCurrency(QStringView path, const TFormatSettings &fs) const;
     Currency NodeAsCurrency(const QString &path, const QString &key, const QString &value) const;
     Currency NodeAsCurrency(const QString &path, const QString &key, const QString &value,
-                           const TFormatSettings &fs) const;
+                            const TFormatSettings &fs) const;
     bool NodeAsBoolean(QStringView path) const;
     bool NodeAsBoolean(const QString &path, const QString &key, const QString &value) const;
     bool NodeAsBoolean(const QString &path, const QString &key, const QString &value, bool def) const;

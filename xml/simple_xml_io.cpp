@@ -171,9 +171,10 @@ private:
         TSeed()
         {
             static constexpr const char16_t *words[] = {
-                u"GROUP", u"ITEM", u"ID", u"TYPE", u"DATETIME", u"TIME", u"DRAVOXML", u"Y", u"MM", u"D",
-                u"H", u"M", u"S", u"MS", u"String", u"Integer", u"Bool", u"Float", u"DateTime", u"Time",
-                u"Html", u"Base64Binary", u"Base64UTF8", u"true", u"false",
+                u"GROUP", u"ITEM",  u"ID",       u"TYPE", u"DATETIME", u"TIME",         u"DRAVOXML",   u"Y",
+                u"MM",    u"D",     u"H",        u"M",    u"S",        u"MS",           u"String",     u"Integer",
+                u"Bool",  u"Float", u"DateTime", u"Time", u"Html",     u"Base64Binary", u"Base64UTF8", u"true",
+                u"false",
             };
             for (const char16_t *w : words)
                 Place(w, qsizetype(std::char_traits<char16_t>::length(w)));
@@ -422,9 +423,8 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
         Unquote(valueBegin, valueEnd, u'\'');
         TXMLAttribute &attribute = attributes.emplace_back();
         attribute.Name = intern.Get(nameBegin, nameEnd - nameBegin);
-        attribute.Value = Contains(valueBegin, valueEnd, u'&')
-                              ? XMLUnescape(Decode(valueBegin, valueEnd - valueBegin))
-                              : intern.Get(valueBegin, valueEnd - valueBegin);
+        attribute.Value = Contains(valueBegin, valueEnd, u'&') ? XMLUnescape(Decode(valueBegin, valueEnd - valueBegin))
+                                                               : intern.Get(valueBegin, valueEnd - valueBegin);
         c = b;
     }
 }
@@ -461,13 +461,13 @@ QByteArray EncodeText(const QString &text, TXMLEncoding encoding, bool withBom)
         return out;
     }
     case TXMLEncoding::Unicode: {
-        QStringEncoder enc(QStringConverter::Utf16LE, withBom ? QStringConverter::Flag::WriteBom
-                                                              : QStringConverter::Flag::Default);
+        QStringEncoder enc(QStringConverter::Utf16LE,
+                           withBom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         return enc.encode(text);
     }
     case TXMLEncoding::BigEndianUnicode: {
-        QStringEncoder enc(QStringConverter::Utf16BE, withBom ? QStringConverter::Flag::WriteBom
-                                                              : QStringConverter::Flag::Default);
+        QStringEncoder enc(QStringConverter::Utf16BE,
+                           withBom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         return enc.encode(text);
     }
     }
@@ -496,10 +496,14 @@ QString DecodeText(QByteArrayView bytes, TXMLEncoding encoding)
 QByteArrayView Bom(TXMLEncoding encoding)
 {
     switch (encoding) {
-    case TXMLEncoding::UTF8: return QByteArrayView("\xEF\xBB\xBF", 3);
-    case TXMLEncoding::Unicode: return QByteArrayView("\xFF\xFE", 2);
-    case TXMLEncoding::BigEndianUnicode: return QByteArrayView("\xFE\xFF", 2);
-    case TXMLEncoding::ANSI: break;
+    case TXMLEncoding::UTF8:
+        return QByteArrayView("\xEF\xBB\xBF", 3);
+    case TXMLEncoding::Unicode:
+        return QByteArrayView("\xFF\xFE", 2);
+    case TXMLEncoding::BigEndianUnicode:
+        return QByteArrayView("\xFE\xFF", 2);
+    case TXMLEncoding::ANSI:
+        break;
     }
     return QByteArrayView();
 }
@@ -587,19 +591,30 @@ void WriteFile(const QString &fileName, const QByteArray &bytes)
 
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // The replacement of the four characters escaped in attribute values, or
 // nullptr.
 inline const char *AttributeEntity(char16_t c)
 {
     switch (c) {
-    case u'&': return "&amp;";
-    case u'<': return "&lt;";
-    case u'>': return "&gt;";
-    case u'"': return "&quot;";
-    default: return nullptr;
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case u'"':
+        return "&quot;";
+    default:
+        return nullptr;
     }
 }
 
@@ -631,7 +646,11 @@ public:
             p[i] = char16_t(uchar(s[i]));
         FSize += qsizetype(N - 1);
     }
-    void Char(char c) { *Room(1) = char16_t(uchar(c)); ++FSize; }
+    void Char(char c)
+    {
+        *Room(1) = char16_t(uchar(c));
+        ++FSize;
+    }
     void Blanks(int n)
     {
         if (n <= 0)
@@ -717,10 +736,7 @@ public:
     void Blanks(int n) { FSize += std::max(n, 0); }
     void LineBreak() { FSize += 2; }
     void Text(QStringView s) { FSize += s.size(); }
-    void Text8(const char *s, qsizetype n)
-    {
-        FSize += IsPlainAscii(s, n) ? n : XmlText::DecodeUtf8Text(s, n).size();
-    }
+    void Text8(const char *s, qsizetype n) { FSize += IsPlainAscii(s, n) ? n : XmlText::DecodeUtf8Text(s, n).size(); }
     void AttributeValue(QStringView s)
     {
         FSize += s.size();
@@ -1154,10 +1170,7 @@ private:
     {
         doc.ParseDeclaration(QStringView(b, e - b));
     }
-    static void Declaration(TSimpleXML &doc, const uchar *b, const uchar *e)
-    {
-        doc.ParseDeclaration(Decode(b, e - b));
-    }
+    static void Declaration(TSimpleXML &doc, const uchar *b, const uchar *e) { doc.ParseDeclaration(Decode(b, e - b)); }
 };
 
 template <typename Char>
@@ -1329,7 +1342,9 @@ void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
         from = 0;
     } else {
         // (data_ptr only reads here.)
-        FByteSources.push_back(const_cast<QByteArray &>(bytes).data_ptr().isMutable() ? bytes : QByteArray(bytes.constData(), bytes.size()));
+        FByteSources.push_back(const_cast<QByteArray &>(bytes).data_ptr().isMutable()
+                                   ? bytes
+                                   : QByteArray(bytes.constData(), bytes.size()));
     }
     const QByteArray &source = FByteSources.back();
     TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from);

@@ -530,8 +530,8 @@ QByteArray TFXMCBase::AnswerRequest(TFXMCXml &request)
     TXMLNode *action = request.ActionNode();
     // The station's password and code go only to a caller who presented
     // the password; before a login nobody can.
-    const bool accepted = action && !password.isEmpty() &&
-                          request.GetItemAsString(action, QStringLiteral("Password")) == password;
+    const bool accepted =
+        action && !password.isEmpty() && request.GetItemAsString(action, QStringLiteral("Password")) == password;
     std::unique_ptr<TFXMCXml> reply = accepted ? std::make_unique<TFXMCXml>(ReplyAction, password, tournamentCode)
                                                : std::make_unique<TFXMCXml>(ReplyAction, QString(), QString());
     try {

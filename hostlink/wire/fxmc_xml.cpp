@@ -180,8 +180,7 @@ TXMLNode *TFXMCXml::AddDistrict(TXMLNode *ATournamentNode, int32_t AID, const QS
     return r;
 }
 
-TXMLNode *TFXMCXml::AddClub(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
-                            const QString &AAbbreviation)
+TXMLNode *TFXMCXml::AddClub(TXMLNode *ATournamentNode, int32_t AID, const QString &AName, const QString &AAbbreviation)
 {
     TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("Clubs"), QStringLiteral("Club"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
@@ -206,15 +205,15 @@ TXMLNode *TFXMCXml::AddCourt(TXMLNode *ATournamentNode, int32_t AID, const QStri
 TXMLNode *TFXMCXml::AddLeagueScoringFormat(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
                                            bool AIsDefault)
 {
-    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("LeagueScoringFormats"), QStringLiteral("LeagueScoringFormat"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("LeagueScoringFormats"),
+                                  QStringLiteral("LeagueScoringFormat"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     AddBooleanItem(r, QStringLiteral("IsDefault"), AIsDefault);
     return r;
 }
 
-TXMLNode *TFXMCXml::AddLeagueScoringFormatItem(TXMLNode *ATournamentNode, int32_t AID,
-                                               int32_t ALeagueScoringFormatID, int32_t AMatchTypeID,
-                                               int32_t AScoringFormatID)
+TXMLNode *TFXMCXml::AddLeagueScoringFormatItem(TXMLNode *ATournamentNode, int32_t AID, int32_t ALeagueScoringFormatID,
+                                               int32_t AMatchTypeID, int32_t AScoringFormatID)
 {
     TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("LeagueScoringFormatItems"),
                             QStringLiteral("LeagueScoringFormatItem"));
@@ -225,11 +224,11 @@ TXMLNode *TFXMCXml::AddLeagueScoringFormatItem(TXMLNode *ATournamentNode, int32_
     return r;
 }
 
-TXMLNode *TFXMCXml::AddScoringFormat(TXMLNode *ATournamentNode, int32_t AID, const QString &AName,
-                                     int32_t ANumSets, int32_t ASetType, int32_t ALastSetType, int32_t AScore,
-                                     bool AIsDefault)
+TXMLNode *TFXMCXml::AddScoringFormat(TXMLNode *ATournamentNode, int32_t AID, const QString &AName, int32_t ANumSets,
+                                     int32_t ASetType, int32_t ALastSetType, int32_t AScore, bool AIsDefault)
 {
-    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("ScoringFormats"), QStringLiteral("ScoringFormat"), AID);
+    TXMLNode *r =
+        AddRecordWithID(ATournamentNode, QStringLiteral("ScoringFormats"), QStringLiteral("ScoringFormat"), AID);
     AddStringItem(r, QStringLiteral("Name"), AName);
     AddIntegerItem(r, QStringLiteral("NumSets"), ANumSets);
     AddIntegerItem(r, QStringLiteral("SetType"), ASetType);
@@ -289,7 +288,8 @@ TXMLNode *TFXMCXml::AddTeamPlayer(TXMLNode *ATournamentNode, int32_t ATeamID, in
 
 TXMLNode *TFXMCXml::AddTournamentDay(TXMLNode *ATournamentNode, int32_t AID, double ADate)
 {
-    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("TournamentDays"), QStringLiteral("TournamentDay"), AID);
+    TXMLNode *r =
+        AddRecordWithID(ATournamentNode, QStringLiteral("TournamentDays"), QStringLiteral("TournamentDay"), AID);
     AddDateTimeItem(r, QStringLiteral("Date"), ADate);
     return r;
 }
@@ -317,8 +317,8 @@ TXMLNode *TFXMCXml::AddEventMatch(TXMLNode *ATournamentNode, int32_t AEventID, i
     return r;
 }
 
-TXMLNode *TFXMCXml::AddPlayerMatch(TXMLNode *ATournamentNode, int32_t AID, int32_t ATeamMatchID,
-                                   int32_t AMatchTypeID, int32_t AMatchTypeNo)
+TXMLNode *TFXMCXml::AddPlayerMatch(TXMLNode *ATournamentNode, int32_t AID, int32_t ATeamMatchID, int32_t AMatchTypeID,
+                                   int32_t AMatchTypeNo)
 {
     TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("PlayerMatches"), QStringLiteral("PlayerMatch"), AID);
     AddIntegerItem(r, QStringLiteral("TeamMatchID"), ATeamMatchID);
@@ -362,8 +362,7 @@ TXMLNode *TFXMCXml::AddOrderOfPlay(TXMLNode *ATournamentNode, int32_t AID)
 
 TXMLNode *TFXMCXml::AddOrderOfPlayCourt(TXMLNode *ATournamentNode, int32_t AOOPID, int32_t ACourtID)
 {
-    TXMLNode *r =
-        AddRecord(ATournamentNode, QStringLiteral("OrderOfPlayCourts"), QStringLiteral("OrderOfPlayCourt"));
+    TXMLNode *r = AddRecord(ATournamentNode, QStringLiteral("OrderOfPlayCourts"), QStringLiteral("OrderOfPlayCourt"));
     AddIntegerItem(r, QStringLiteral("OOPID"), AOOPID);
     AddIntegerItem(r, QStringLiteral("CourtID"), ACourtID);
     return r;
@@ -381,7 +380,8 @@ TXMLNode *TFXMCXml::AddEventSchedule(TXMLNode *ATournamentNode, int32_t AID)
 
 TXMLNode *TFXMCXml::AddEventScheduleBlock(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventScheduleID)
 {
-    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("EventScheduleBlocks"), QStringLiteral("EventScheduleBlock"), AID);
+    TXMLNode *r = AddRecordWithID(ATournamentNode, QStringLiteral("EventScheduleBlocks"),
+                                  QStringLiteral("EventScheduleBlock"), AID);
     AddIntegerItem(r, QStringLiteral("EventScheduleID"), AEventScheduleID);
     return r;
 }

@@ -12,8 +12,8 @@
 // append one child group for the record with its leading items and return
 // the child group, so that the caller can add the record's other items.
 
-#include "common/fx_error.h"
 #include "common/currency.h"
+#include "common/fx_error.h"
 #include "xml/dravo_xml.h"
 
 #include <QString>
@@ -103,8 +103,7 @@ public:
     // The child group is named EventSchedules, like its group.
     TXMLNode *AddEventSchedule(TXMLNode *ATournamentNode, int32_t AID);
     TXMLNode *AddEventScheduleBlock(TXMLNode *ATournamentNode, int32_t AID, int32_t AEventScheduleID);
-    TXMLNode *AddLink(TXMLNode *ATournamentNode, int32_t AID, int32_t ADrawID, int32_t APosition,
-                      const QString &AName);
+    TXMLNode *AddLink(TXMLNode *ATournamentNode, int32_t AID, int32_t ADrawID, int32_t APosition, const QString &AName);
     TXMLNode *AddMatch(TXMLNode *ATournamentNode, int32_t AID, int32_t ADrawID, int32_t APlanningID);
     // Under the match's group; TB only when ATiebreakScore is 0 or more.
     TXMLNode *AddSet(TXMLNode *AMatchNode, int32_t ATeam1Score, int32_t ATeam2Score, int32_t ATiebreakScore);

@@ -5,7 +5,7 @@ bool InRange(int n)
 {
     return n >= 0 && n < AvailabilityBitCount;
 }
-}  // namespace
+} // namespace
 
 void ClearAvailabilityBits(TAvailabilityBits &bits)
 {

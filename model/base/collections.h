@@ -11,10 +11,10 @@
 #include <QString>
 
 #include <algorithm>
-#include <unordered_map>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 template <typename T>
@@ -85,8 +85,7 @@ public:
     void Clear() { FItems.clear(); }
 
     // Null for ID 0, else the first record in collection order with that ID.
-    T *ItemByID(int id) const
-        requires requires(T t) { t.ID; }
+    T *ItemByID(int id) const requires requires(T t) { t.ID; }
     {
         if (id == 0)
             return nullptr;
@@ -96,8 +95,7 @@ public:
         return nullptr;
     }
     // Null for an empty GUID, else the first record with that GUID.
-    T *ItemByGUID(const QString &guid) const
-        requires requires(T t) { t.GUID; }
+    T *ItemByGUID(const QString &guid) const requires requires(T t) { t.GUID; }
     {
         if (guid.isEmpty())
             return nullptr;
@@ -152,7 +150,7 @@ public:
         FItems.reserve(static_cast<size_t>(collection.Count()));
         for (T *item : collection)
             if (item->ID != 0)
-                FItems.try_emplace(item->ID, item);  // the first one stays
+                FItems.try_emplace(item->ID, item); // the first one stays
     }
     T *Find(int id) const
     {
@@ -200,10 +198,7 @@ public:
     virtual ~TPointerList() = default;
 
     int Count() const { return static_cast<int>(FItems.size()); }
-    T *Items(int index) const
-    {
-        return (index >= 0 && index < Count()) ? FItems[static_cast<size_t>(index)] : nullptr;
-    }
+    T *Items(int index) const { return (index >= 0 && index < Count()) ? FItems[static_cast<size_t>(index)] : nullptr; }
     T *operator[](int index) const { return Items(index); }
     T *First() const { return FItems.empty() ? nullptr : FItems.front(); }
     T *Last() const { return FItems.empty() ? nullptr : FItems.back(); }
@@ -260,8 +255,7 @@ public:
     void Clear() { FItems.clear(); }
     void Assign(const TPointerList &o) { FItems = o.FItems; }
 
-    T *ItemByID(int id) const
-        requires requires(T t) { t.ID; }
+    T *ItemByID(int id) const requires requires(T t) { t.ID; }
     {
         if (id == 0)
             return nullptr;

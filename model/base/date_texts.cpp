@@ -34,7 +34,7 @@ bool HasNoTime(TDateTime dt)
 {
     return ToQTime(dt) == QTime(0, 0);
 }
-}  // namespace
+} // namespace
 
 QString FormatDisplayDateTime(TDateTime dt, uint8_t dateStyle, uint8_t timeStyle)
 {
@@ -68,8 +68,8 @@ QString FormatDisplayDate(TDateTime dt, uint8_t dateStyle)
     case 2:
         return ShortDate(date);
     case 3:
-        return TwoDigits(date.day()) + u' ' + QLocale().monthName(date.month(), QLocale::ShortFormat) + u' '
-            + QString::number(date.year()).rightJustified(4, u'0');
+        return TwoDigits(date.day()) + u' ' + QLocale().monthName(date.month(), QLocale::ShortFormat) + u' ' +
+               QString::number(date.year()).rightJustified(4, u'0');
     default:
         return FormatDayDate(dt);
     }
@@ -89,8 +89,8 @@ QString FormatDisplayTime(TDateTime dt, uint8_t timeStyle)
         if (hour12 == 0)
             hour12 = 12;
         QLocale locale;
-        return TwoDigits(hour12) + u':' + TwoDigits(time.minute()) + u' '
-            + (time.hour() < 12 ? locale.amText() : locale.pmText());
+        return TwoDigits(hour12) + u':' + TwoDigits(time.minute()) + u' ' +
+               (time.hour() < 12 ? locale.amText() : locale.pmText());
     }
     default:
         return QLocale().toString(time, QLocale::ShortFormat);
@@ -129,7 +129,7 @@ QString FixedText(Currency value, int decimals)
         text += QString(decimals - 4, u'0');
     return text;
 }
-}  // namespace
+} // namespace
 
 QString FormatCurrencyAmount(Currency value)
 {

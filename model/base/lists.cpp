@@ -2,34 +2,34 @@
 
 #include "model/vocabulary/sports.h"
 
-#include "model/schedule/availability.h"
-#include "model/draws/code_violation.h"
-#include "model/draws/draw.h"
-#include "model/draws/draw_final_position.h"
+#include "common/text_compare.h"
+#include "model/base/list_sort.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_form_item.h"
 #include "model/competition/event.h"
-#include "model/base/list_sort.h"
-#include "model/draws/match.h"
-#include "model/draws/match_warning.h"
-#include "model/schedule/order_of_play.h"
-#include "model/schedule/order_of_play_item.h"
-#include "model/people/payment.h"
-#include "model/people/player.h"
 #include "model/competition/player_entry_form_item.h"
 #include "model/competition/stage.h"
+#include "model/draws/code_violation.h"
+#include "model/draws/draw.h"
+#include "model/draws/draw_final_position.h"
+#include "model/draws/match.h"
+#include "model/draws/match_warning.h"
 #include "model/draws/sub_match.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
 #include "model/people/team_player.h"
-#include "common/text_compare.h"
-#include "model/tournament/tournament.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/order_of_play.h"
+#include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
 
 namespace {
 int Compare3(double a, double b)
 {
     return (a > b) - (a < b);
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // TPlayerList
@@ -40,7 +40,7 @@ int ComparePlayerName(const TPlayer *p1, const TPlayer *p2)
     int r = CompareText(p1->Name, p2->Name);
     return r != 0 ? r : CompareText(p1->FirstName, p2->FirstName);
 }
-}  // namespace
+} // namespace
 
 void TPlayerList::SortRating(int matchType)
 {
@@ -115,8 +115,8 @@ TEntry *TEntryList::FindPlayer(const TPlayer *player1, const TPlayer *player2) c
     for (TEntry *e : *this) {
         if (!e)
             continue;
-        if ((e->Player1() == player1 && e->Player2() == player2)
-            || (e->Player1() == player2 && e->Player2() == player1))
+        if ((e->Player1() == player1 && e->Player2() == player2) ||
+            (e->Player1() == player2 && e->Player2() == player1))
             return e;
     }
     return nullptr;
@@ -197,7 +197,7 @@ int MatchIDOf(const TSubMatch *s)
 {
     return s->Match ? s->Match->ID : 0;
 }
-}  // namespace
+} // namespace
 
 void TSubMatchList::SortPlayOrder()
 {
@@ -270,9 +270,8 @@ Currency TPlayerEntryFormItemList::TotalFee() const
 
 void TMatchWarningList::Sort()
 {
-    ListExchangeSort(*this, [](const TMatchWarning *w1, const TMatchWarning *w2) {
-        return Compare3(w1->TimeStamp, w2->TimeStamp);
-    });
+    ListExchangeSort(
+        *this, [](const TMatchWarning *w1, const TMatchWarning *w2) { return Compare3(w1->TimeStamp, w2->TimeStamp); });
 }
 
 TMatchWarning *TMatchWarningList::LastConfirmation(const TMatch *match)
@@ -298,7 +297,7 @@ TDateTime ItemDate(const TOrderOfPlayItem *item)
         return item->OrderOfPlay->TournamentDay->Date;
     return 0;
 }
-}  // namespace
+} // namespace
 
 TOrderOfPlayItem *TOrderOfPlayItemList::ItemByDate(TDateTime date) const
 {

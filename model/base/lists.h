@@ -6,9 +6,9 @@
 // are shared with the host link's sender thread; no operation of a list
 // takes its own lock.
 
-#include "model/base/collections.h"
 #include "common/currency.h"
 #include "common/datetime.h"
+#include "model/base/collections.h"
 #include "model/base/list_error.h"
 
 class TAvailability;
@@ -71,10 +71,10 @@ public:
     void RemoveItem(const T *item) { this->Remove(item); }
 };
 
-#define FX_TYPED_LIST(List, Item, Getter, Locked)                         \
-    class List : public TTypedList<Item, Locked> {                        \
-    public:                                                               \
-        Item *Getter(int index) const { return Get(index); }              \
+#define FX_TYPED_LIST(List, Item, Getter, Locked)                                                                      \
+    class List : public TTypedList<Item, Locked> {                                                                     \
+    public:                                                                                                            \
+        Item *Getter(int index) const { return Get(index); }                                                           \
     };
 
 FX_TYPED_LIST(TCourtList, TCourt, GetCourt, true)

@@ -57,12 +57,12 @@ private:
 
 // A record kind that carries only its host ID (DefaultID until the host's
 // ID is set) until its own record is built, and its typed collection.
-#define FX_PLACEHOLDER_RECORD(Record, Collection, DefaultID)              \
-    class Record : public TRecord {                                       \
-    public:                                                               \
-        int ID = DefaultID;                                               \
-    };                                                                    \
-    class Collection : public TRecordCollection<Record> {                 \
-    public:                                                               \
-        using TRecordCollection<Record>::TRecordCollection;               \
+#define FX_PLACEHOLDER_RECORD(Record, Collection, DefaultID)                                                           \
+    class Record : public TRecord {                                                                                    \
+    public:                                                                                                            \
+        int ID = DefaultID;                                                                                            \
+    };                                                                                                                 \
+    class Collection : public TRecordCollection<Record> {                                                              \
+    public:                                                                                                            \
+        using TRecordCollection<Record>::TRecordCollection;                                                            \
     };

@@ -24,11 +24,20 @@ namespace {
 bool FormOf(int form, QString::NormalizationForm &out)
 {
     switch (form) {
-    case NormalizationC: out = QString::NormalizationForm_C; return true;
-    case NormalizationD: out = QString::NormalizationForm_D; return true;
-    case NormalizationKC: out = QString::NormalizationForm_KC; return true;
-    case NormalizationKD: out = QString::NormalizationForm_KD; return true;
-    default: return false;
+    case NormalizationC:
+        out = QString::NormalizationForm_C;
+        return true;
+    case NormalizationD:
+        out = QString::NormalizationForm_D;
+        return true;
+    case NormalizationKC:
+        out = QString::NormalizationForm_KC;
+        return true;
+    case NormalizationKD:
+        out = QString::NormalizationForm_KD;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -49,7 +58,7 @@ bool Normalize(int form, const QString &in, QString &out)
     out.truncate(written);
     return true;
 }
-}  // namespace
+} // namespace
 
 int NormalizeText(int form, const QChar *source, int sourceLength, QChar *target, int targetSize)
 {

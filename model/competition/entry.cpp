@@ -3,17 +3,17 @@
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/stage_types.h"
 
-#include "model/people/country.h"
+#include "common/text_compare.h"
+#include "model/base/message_service.h"
+#include "model/base/string_utils.h"
 #include "model/competition/event.h"
 #include "model/competition/first_match.h"
-#include "model/draws/match.h"
-#include "model/base/message_service.h"
-#include "model/people/player.h"
-#include "model/people/rating_section.h"
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
-#include "model/base/string_utils.h"
-#include "common/text_compare.h"
+#include "model/draws/match.h"
+#include "model/people/country.h"
+#include "model/people/player.h"
+#include "model/people/rating_section.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
@@ -37,7 +37,7 @@ void JoinPlayer(TEntry *entry, TPlayer *player)
     player->Entries.SortEventOrder();
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Writers that keep the referenced records' lists
@@ -285,8 +285,7 @@ void TEntry::GetPartners(const TPlayer *player, TPlayerList &playerList) const
                 playerList.Add(FPlayer1);
             continue;
         }
-        if (!e->FPlayer2 && e->FPlayer1 && e->FPlayer1 != player && e->Matches.Count() == 0
-            && !e->IsOnExcludeList())
+        if (!e->FPlayer2 && e->FPlayer1 && e->FPlayer1 != player && e->Matches.Count() == 0 && !e->IsOnExcludeList())
             playerList.Add(e->FPlayer1);
     }
 }
@@ -308,9 +307,9 @@ void TEntry::MoveTo(TEvent *aEvent)
     if (!aEvent)
         return;
     if (Matches.Count() > 0) {
-        ShowModelMessage(QStringLiteral("%1 still has matches in event %2. The entry cannot be moved.")
-                             .arg(FPlayer1 ? FPlayer1->GetFormatName() : QString(),
-                                  FEvent ? FEvent->FullName() : QString()));
+        ShowModelMessage(
+            QStringLiteral("%1 still has matches in event %2. The entry cannot be moved.")
+                .arg(FPlayer1 ? FPlayer1->GetFormatName() : QString(), FEvent ? FEvent->FullName() : QString()));
         return;
     }
     const QString refusal = AlreadyEnteredMessage(aEvent);
@@ -366,7 +365,7 @@ QString PlayerCaption(const TPlayer *p, bool showCountry)
         s += QStringLiteral(" (%1)").arg(p->Country->Code);
     return s;
 }
-}  // namespace
+} // namespace
 
 QString TEntry::Caption(bool showCountry) const
 {

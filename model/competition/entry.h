@@ -6,8 +6,8 @@
 
 #include "common/datetime.h"
 #include "model/base/lists.h"
-#include "model/draws/match_list.h"
 #include "model/base/record_base.h"
+#include "model/draws/match_list.h"
 
 #include <QString>
 

@@ -4,38 +4,38 @@
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/stage_types.h"
 
-#include "model/schedule/availability.h"
-#include "model/draws/bye_tables.h"
-#include "model/vocabulary/code_texts.h"
+#include "common/text_compare.h"
 #include "model/base/date_texts.h"
-#include "model/draws/draw.h"
-#include "model/draws/draw_format.h"
+#include "model/base/list_sort.h"
 #include "model/competition/entry.h"
 #include "model/competition/event_info.h"
 #include "model/competition/event_part.h"
 #include "model/competition/event_prize_money.h"
-#include "model/schedule/event_schedule.h"
-#include "model/schedule/event_schedule_block.h"
-#include "model/schedule/event_schedule_item.h"
 #include "model/competition/event_sub_match.h"
 #include "model/competition/league.h"
 #include "model/competition/league_scoring_format.h"
-#include "model/base/list_sort.h"
-#include "model/draws/match.h"
 #include "model/competition/online_entry.h"
+#include "model/competition/stage.h"
+#include "model/competition/stage_entry.h"
+#include "model/draws/bye_tables.h"
+#include "model/draws/draw.h"
+#include "model/draws/draw_format.h"
+#include "model/draws/match.h"
 #include "model/people/para_class.h"
 #include "model/people/player.h"
 #include "model/people/player_level.h"
 #include "model/people/player_prize_money.h"
 #include "model/people/rating_section.h"
-#include "model/competition/stage.h"
-#include "model/competition/stage_entry.h"
-#include "common/text_compare.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/schedule/event_schedule_item.h"
+#include "model/schedule/tournament_day.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
-#include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament_information.h"
 #include "model/tournament/transaction.h"
+#include "model/vocabulary/code_texts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -61,7 +61,7 @@ void Relink(TEvent *event, Target *&field, Target *value)
     if (field)
         field->Events.Add(event);
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // References
@@ -114,22 +114,35 @@ int TEvent::MatchType() const
 {
     if (IsDoubles()) {
         switch (Gender) {
-        case 2: return 4;
-        case 3: return 5;
-        case 4: return 13;
-        case 5: return 14;
-        case 6: return 102;
-        case 7: return 17;
-        default: return 3;
+        case 2:
+            return 4;
+        case 3:
+            return 5;
+        case 4:
+            return 13;
+        case 5:
+            return 14;
+        case 6:
+            return 102;
+        case 7:
+            return 17;
+        default:
+            return 3;
         }
     }
     switch (Gender) {
-    case 2: return 2;
-    case 4: return 11;
-    case 5: return 12;
-    case 6: return 101;
-    case 7: return 7;
-    default: return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 11;
+    case 5:
+        return 12;
+    case 6:
+        return 101;
+    case 7:
+        return 7;
+    default:
+        return 1;
     }
 }
 
@@ -137,16 +150,27 @@ int TEvent::MatchTypeIconIndex() const
 {
     if (IsDoubles()) {
         switch (Gender) {
-        case 1: case 4: return 3;
-        case 2: case 5: return 4;
-        case 3: return 5;
-        default: return 7;
+        case 1:
+        case 4:
+            return 3;
+        case 2:
+        case 5:
+            return 4;
+        case 3:
+            return 5;
+        default:
+            return 7;
         }
     }
     switch (Gender) {
-    case 1: case 4: return 1;
-    case 2: case 5: return 2;
-    default: return 6;
+    case 1:
+    case 4:
+        return 1;
+    case 2:
+    case 5:
+        return 2;
+    default:
+        return 6;
     }
 }
 
@@ -187,7 +211,7 @@ bool FirstPlayerWeightChecked(const TEntry *entry)
 {
     return entry->Player1() && entry->Player1()->WeightChecked;
 }
-}  // namespace
+} // namespace
 
 int TEvent::NumChildEvents() const
 {
@@ -258,7 +282,7 @@ struct TYmd {
     int d = 0;
 };
 
-constexpr double NoMinDOB = 402133;  // 31 December 3000
+constexpr double NoMinDOB = 402133; // 31 December 3000
 
 int DaysInMonth(long long y, int m)
 {
@@ -308,7 +332,13 @@ TYmd WithYear(TYmd date, long long year)
 bool JudoLikeRule(const TTournament *t)
 {
     switch (t->Organization) {
-    case 83: case 90: case 91: case 93: case 102: case 126: case 141:
+    case 83:
+    case 90:
+    case 91:
+    case 93:
+    case 102:
+    case 126:
+    case 141:
         return true;
     default:
         return t->Sport == SportJudo;
@@ -332,7 +362,7 @@ bool WholeDays(TDateTime value, double &out)
     out = std::floor(value);
     return true;
 }
-}  // namespace
+} // namespace
 
 TDateTime TEvent::MaxDOB() const
 {
@@ -360,7 +390,7 @@ TDateTime TEvent::MaxDOB() const
         apply({baseYear - years, 12, 31});
     }
     if (JudoLikeRule(t))
-        apply({last.y - static_cast<long long>(MaxAge), 1, 1});  // the day after 31 December
+        apply({last.y - static_cast<long long>(MaxAge), 1, 1}); // the day after 31 December
     TDateTime result = 0;
     if (t->Sport == SportSquash) {
         TDateTime back = 0;
@@ -423,7 +453,7 @@ int CompareAge(const TEvent *event, TDateTime dateOfBirth)
         result = -1;
     return result;
 }
-}  // namespace
+} // namespace
 
 int TEvent::CheckPlayerAge(const TPlayer *player) const
 {
@@ -481,18 +511,27 @@ namespace {
 QString StageBaseName(int stageType)
 {
     switch (stageType) {
-    case StageTypeMain: return QCoreApplication::translate("TEvent", "Main Draw");
-    case StageTypeQualifying: return QCoreApplication::translate("TEvent", "Qualifying");
-    case StageTypeLuckyLosers: return QCoreApplication::translate("TEvent", "Lucky Losers");
-    case StageTypePreQualifying: return QCoreApplication::translate("TEvent", "Pre-Qualifying");
-    case StageTypeConsolation: return QCoreApplication::translate("TEvent", "Consolation");
-    case StageTypePlayOff: return QCoreApplication::translate("TEvent", "Playoff");
-    case StageTypeGroup: return QCoreApplication::translate("TEvent", "Group Stage");
-    case StageTypeExtra: return QCoreApplication::translate("TEvent", "Extra");
-    default: return QString();
+    case StageTypeMain:
+        return QCoreApplication::translate("TEvent", "Main Draw");
+    case StageTypeQualifying:
+        return QCoreApplication::translate("TEvent", "Qualifying");
+    case StageTypeLuckyLosers:
+        return QCoreApplication::translate("TEvent", "Lucky Losers");
+    case StageTypePreQualifying:
+        return QCoreApplication::translate("TEvent", "Pre-Qualifying");
+    case StageTypeConsolation:
+        return QCoreApplication::translate("TEvent", "Consolation");
+    case StageTypePlayOff:
+        return QCoreApplication::translate("TEvent", "Playoff");
+    case StageTypeGroup:
+        return QCoreApplication::translate("TEvent", "Group Stage");
+    case StageTypeExtra:
+        return QCoreApplication::translate("TEvent", "Extra");
+    default:
+        return QString();
     }
 }
-}  // namespace
+} // namespace
 
 TStage *TEvent::NewStage(int stageType, const QString &name, int displayOrder)
 {
@@ -710,7 +749,7 @@ int OrganizationCode(const TTournament *t)
 {
     return t ? t->Organization : 0;
 }
-}  // namespace
+} // namespace
 
 bool TEvent::ShowConsolationRoster() const
 {
@@ -748,7 +787,7 @@ void PlayingPlayers(const TEntryList &entries, TPlayerList &players)
                 players.Add(p);
     }
 }
-}  // namespace
+} // namespace
 
 double TEvent::Top4AVGRating() const
 {
@@ -807,7 +846,7 @@ TDateTime TEvent::JudoStartTime() const
         const TTournamentDay *day = schedule ? schedule->TournamentDay : nullptr;
         double date = 0;
         if (!day || !WholeDays(day->Date, date))
-            continue;  // a part without a day has no start
+            continue; // a part without a day has no start
         const TDateTime start = date + item->StartTime;
         if (!found || start < earliest) {
             earliest = start;
@@ -824,16 +863,25 @@ QString XmlText(const QString &s)
     r.reserve(s.size());
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '&': r += QStringLiteral("&amp;"); break;
-        case '<': r += QStringLiteral("&lt;"); break;
-        case '>': r += QStringLiteral("&gt;"); break;
-        case '"': r += QStringLiteral("&quot;"); break;
-        default: r += c;
+        case '&':
+            r += QStringLiteral("&amp;");
+            break;
+        case '<':
+            r += QStringLiteral("&lt;");
+            break;
+        case '>':
+            r += QStringLiteral("&gt;");
+            break;
+        case '"':
+            r += QStringLiteral("&quot;");
+            break;
+        default:
+            r += c;
         }
     }
     return r;
 }
-}  // namespace
+} // namespace
 
 void TEvent::AsXML(QStringList &xml) const
 {
@@ -866,8 +914,7 @@ namespace {
 // Deletes a record that hangs on the event only: off the event's list,
 // the tournament's delete event for its kind, out of its collection.
 template <typename List, typename Collection, typename Record>
-void DeleteEventRecords(List &list, Collection &collection,
-                        const std::function<void(Record *)> &onDelete)
+void DeleteEventRecords(List &list, Collection &collection, const std::function<void(Record *)> &onDelete)
 {
     while (list.Count() > 0) {
         Record *r = list.Items(0);
@@ -889,7 +936,7 @@ void DeleteOwnRecords(List &list)
         r->Delete();
     }
 }
-}  // namespace
+} // namespace
 
 void TEvent::Delete()
 {
@@ -938,7 +985,7 @@ void TEvent::Delete()
     while (Stages.Count() > 0) {
         TStage *s = Stages.GetStage(0);
         s->Delete();
-        Stages.RemoveAll(s);  // a stage outside the collection
+        Stages.RemoveAll(s); // a stage outside the collection
     }
     // Entries and draws of an event that CanDelete refuses keep no pointer
     // to it, and neither do the statistics rows.
@@ -991,7 +1038,7 @@ void DeleteMergedEntry(TEntry *entry)
                  &TTournamentEvents::OnDeleteEntry);
     t->Entries->Remove(entry);
 }
-}  // namespace
+} // namespace
 
 void TEvent::MergeTo(TEvent *newEvent)
 {
@@ -1130,20 +1177,38 @@ int CompareEvents(const TEvent *a, const TEvent *b)
         r = CompareInt(InformationID(b), InformationID(a));
     if (r != 0)
         return r;
-    const int keysA[] = {a->League() ? a->League()->DisplayOrder : 0, a->SortOrder,
-                         a->ParaClass ? a->ParaClass->ID : 0, a->MaxLevel ? a->MaxLevel->ID : 0,
-                         a->MinAge, a->MaxAge, a->EventType, a->Gender, a->MinWeight, a->MaxWeight,
-                         a->Grading, a->SubGrading, a->SubGrading2};
-    const int keysB[] = {b->League() ? b->League()->DisplayOrder : 0, b->SortOrder,
-                         b->ParaClass ? b->ParaClass->ID : 0, b->MaxLevel ? b->MaxLevel->ID : 0,
-                         b->MinAge, b->MaxAge, b->EventType, b->Gender, b->MinWeight, b->MaxWeight,
-                         b->Grading, b->SubGrading, b->SubGrading2};
+    const int keysA[] = {a->League() ? a->League()->DisplayOrder : 0,
+                         a->SortOrder,
+                         a->ParaClass ? a->ParaClass->ID : 0,
+                         a->MaxLevel ? a->MaxLevel->ID : 0,
+                         a->MinAge,
+                         a->MaxAge,
+                         a->EventType,
+                         a->Gender,
+                         a->MinWeight,
+                         a->MaxWeight,
+                         a->Grading,
+                         a->SubGrading,
+                         a->SubGrading2};
+    const int keysB[] = {b->League() ? b->League()->DisplayOrder : 0,
+                         b->SortOrder,
+                         b->ParaClass ? b->ParaClass->ID : 0,
+                         b->MaxLevel ? b->MaxLevel->ID : 0,
+                         b->MinAge,
+                         b->MaxAge,
+                         b->EventType,
+                         b->Gender,
+                         b->MinWeight,
+                         b->MaxWeight,
+                         b->Grading,
+                         b->SubGrading,
+                         b->SubGrading2};
     for (size_t k = 0; k < std::size(keysA); ++k)
         if ((r = CompareInt(keysA[k], keysB[k])) != 0)
             return r;
     return CompareText(a->Name, b->Name);
 }
-}  // namespace
+} // namespace
 
 void TEvents::Sort(bool reverse)
 {

@@ -5,12 +5,12 @@
 // and draws played for it and carries the limits of who may play in it:
 // gender, age (as birth-date limits), player level and weight.
 
-#include "model/base/color.h"
 #include "common/currency.h"
 #include "common/datetime.h"
-#include "model/draws/draw_stats.h"
+#include "model/base/color.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/draws/draw_stats.h"
 
 #include <QString>
 #include <QtCore/qcontainerfwd.h>

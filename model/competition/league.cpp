@@ -1,9 +1,9 @@
 #include "model/competition/league.h"
 
-#include "model/draws/draw_format.h"
-#include "model/competition/event.h"
-#include "model/base/list_sort.h"
 #include "common/text_compare.h"
+#include "model/base/list_sort.h"
+#include "model/competition/event.h"
+#include "model/draws/draw_format.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
@@ -51,7 +51,7 @@ void TLeague::Delete()
         TEvent *e = Events.GetEvent(0);
         const int before = Events.Count();
         e->Delete();
-        if (Events.Count() == before)  // an event that is not in the collection
+        if (Events.Count() == before) // an event that is not in the collection
             Events.RemoveItem(e);
     }
     SetDrawFormat(nullptr);
@@ -62,7 +62,7 @@ void TLeague::Delete()
     // Deleting has no batch path, but a league saved in the open batch must
     // not stay there once freed.
     DeleteRecord(this, &TDravoTransaction::LeagueListSave, &TTournamentEvents::OnDeleteLeague);
-    t->Leagues->Remove(this);  // frees this league
+    t->Leagues->Remove(this); // frees this league
 }
 
 // ---------------------------------------------------------------------------
@@ -87,9 +87,7 @@ TLeague *TLeagues::ItemByName(const QString &name) const
 
 TLeague *TLeagues::ItemByGenderAge(int gender, int minAge, int maxAge) const
 {
-    return FindIf([&](const TLeague *l) {
-        return l->Gender == gender && l->MinAge == minAge && l->MaxAge == maxAge;
-    });
+    return FindIf([&](const TLeague *l) { return l->Gender == gender && l->MinAge == minAge && l->MaxAge == maxAge; });
 }
 
 void TLeagues::Exchange(int index1, int index2)
@@ -167,7 +165,7 @@ void SortLeagues(TLeagues &leagues, Compare compare)
             if (compare(leagues.Items(i), leagues.Items(j)) > 0)
                 leagues.Exchange(i, j);
 }
-}  // namespace
+} // namespace
 
 void TLeagues::Sort()
 {

@@ -3,8 +3,8 @@
 // judo the weight classes of one gender and age band); leagues can nest.
 // TLeagues is the tournament's collection of them.
 
-#include "model/base/color.h"
 #include "common/currency.h"
+#include "model/base/color.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
 

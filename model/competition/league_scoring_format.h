@@ -2,9 +2,9 @@
 // TLeagueScoringFormat: the scoring formats of a team event's rubbers by
 // match type, and its collection TLeagueScoringFormats.
 
-#include "model/competition/league_scoring_format_item.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/competition/league_scoring_format_item.h"
 
 #include <QString>
 
@@ -36,7 +36,6 @@ public:
 
 private:
     void DetachEvents();
-
 };
 
 class TLeagueScoringFormats : public TRecordCollection<TLeagueScoringFormat> {

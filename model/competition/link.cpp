@@ -34,5 +34,5 @@ void TLink::Delete()
         TDravoTransaction::AddToDeleteList(batch->LinkListDelete, batch->LinkListSave, this);
     else
         DeleteRecord(this, &TTournamentEvents::OnDeleteLink);
-    t->Links->Remove(this);  // frees this link
+    t->Links->Remove(this); // frees this link
 }

@@ -2,8 +2,8 @@
 // TLink: a link that places entries of an earlier draw on lines of a later
 // one, and its collection TLinks.
 
-#include "model/draws/match_list.h"
 #include "model/base/record_base.h"
+#include "model/draws/match_list.h"
 
 #include <QString>
 

@@ -20,5 +20,5 @@ void TReplacement::Delete()
     if (!t)
         return;
     DeleteRecord(this, &TTournamentEvents::OnDeleteReplacement);
-    t->Replacements->Remove(this);  // frees this replacement
+    t->Replacements->Remove(this); // frees this replacement
 }

@@ -3,12 +3,12 @@
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
 
+#include "common/text_compare.h"
+#include "model/competition/event.h"
 #include "model/competition/league_scoring_format.h"
 #include "model/competition/league_scoring_format_item.h"
-#include "model/competition/event.h"
 #include "model/competition/stage.h"
 #include "model/draws/match.h"
-#include "common/text_compare.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 

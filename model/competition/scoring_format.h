@@ -3,9 +3,9 @@
 // and of the last one, the winning score of each set), and the tournament's
 // collection TScoringFormats.
 
-#include "model/competition/league_scoring_format_item.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/competition/league_scoring_format_item.h"
 
 #include <QString>
 
@@ -33,7 +33,6 @@ public:
     // (kept by the stages).
     TStageList Stages;
     TStageList ConsStages;
-
 
     void Save();
     // Detaches the format from every line and stage that uses it, fires

@@ -2,12 +2,12 @@
 
 #include "model/vocabulary/stage_types.h"
 
-#include "model/draws/draw.h"
+#include "model/base/list_sort.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
-#include "model/base/list_sort.h"
-#include "model/draws/match.h"
 #include "model/competition/stage_entry.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
@@ -48,7 +48,7 @@ void AddDrawCounters(const TDraw *draw, TDrawStats &stats)
     }
     stats.NumEntriesInDraw += static_cast<int>(entries.size());
 }
-}  // namespace
+} // namespace
 
 void TStage::CalculateStats()
 {
@@ -85,7 +85,7 @@ void TStage::Delete()
             d->Stage = nullptr;
     DeleteRecord(this, &TDravoTransaction::StageListDelete, &TDravoTransaction::StageListSave,
                  &TTournamentEvents::OnDeleteStage);
-    t->Stages->Remove(this);  // frees this stage
+    t->Stages->Remove(this); // frees this stage
 }
 
 // ---------------------------------------------------------------------------
@@ -122,8 +122,8 @@ void TStageList::Sort()
 TStage *TStageList::LastStage(bool ignoreNoDraws) const
 {
     for (TStage *s : *this) {
-        if (!s->CanHaveDraws() || s->StageType == StageTypeConsolation || s->StageType == StageType6
-            || s->StageType == StageType9)
+        if (!s->CanHaveDraws() || s->StageType == StageTypeConsolation || s->StageType == StageType6 ||
+            s->StageType == StageType9)
             continue;
         if (ignoreNoDraws && s->Draws.Count() == 0)
             continue;

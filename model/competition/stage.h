@@ -6,9 +6,9 @@
 // 5 consolation, 8 playoff, 10 group stage, 99 extra, 9998 reserve,
 // 9999 exclude (6 and 9 occur as well).
 
-#include "model/draws/draw_stats.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/draws/draw_stats.h"
 #include "model/vocabulary/stage_types.h"
 
 #include <QString>

@@ -2,14 +2,14 @@
 
 #include "model/vocabulary/consolation_types.h"
 
-#include "model/draws/draw_final_position.h"
-#include "model/draws/draw_stats.h"
+#include "common/text_compare.h"
 #include "model/competition/event.h"
 #include "model/competition/link.h"
-#include "model/draws/match.h"
 #include "model/competition/replacement.h"
 #include "model/competition/stage.h"
-#include "common/text_compare.h"
+#include "model/draws/draw_final_position.h"
+#include "model/draws/draw_stats.h"
+#include "model/draws/match.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
@@ -17,8 +17,7 @@
 #include <algorithm>
 
 TDraw::TDraw(TDraws *collection)
-    : DrawStats(std::make_unique<TDrawStats>()),
-      DrawFinalPositionList(std::make_unique<TDrawFinalPositionList>()),
+    : DrawStats(std::make_unique<TDrawStats>()), DrawFinalPositionList(std::make_unique<TDrawFinalPositionList>()),
       FCollection(collection)
 {
 }
@@ -31,7 +30,6 @@ TDraw::~TDraw()
     // The cells, links and replacements belong to the tournament; only the
     // lists pointing at them go with the draw.
 }
-
 
 int TDraw::LastFeedInRound() const
 {
@@ -78,15 +76,14 @@ void TDraw::ClearSchedule()
     }
 }
 
-void TDraw::ClearOptions(bool clearTimes, bool clearResults, bool clearCourts, bool clearPlayers,
-                         bool clearLinks, bool clearOfficials)
+void TDraw::ClearOptions(bool clearTimes, bool clearResults, bool clearCourts, bool clearPlayers, bool clearLinks,
+                         bool clearOfficials)
 {
     const TMatchList cells = Matches;
     for (TMatch *m : cells) {
         m->ClearMatch(clearTimes, clearResults, clearCourts, clearPlayers, clearLinks, clearOfficials);
         if (TMatch *mirror = m->GetReverseMatch())
-            mirror->ClearMatch(clearTimes, clearResults, clearCourts, clearPlayers, clearLinks,
-                               clearOfficials);
+            mirror->ClearMatch(clearTimes, clearResults, clearCourts, clearPlayers, clearLinks, clearOfficials);
     }
 }
 
@@ -138,7 +135,7 @@ void TDraw::Delete()
     // it, when events carry their status.
 
     if (FCollection)
-        FCollection->Remove(this);  // frees this draw
+        FCollection->Remove(this); // frees this draw
 }
 
 void TDraw::Save()

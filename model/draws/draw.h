@@ -12,8 +12,8 @@
 
 #include "common/datetime.h"
 #include "model/base/lists.h"
-#include "model/draws/match_list.h"
 #include "model/base/record_base.h"
+#include "model/draws/match_list.h"
 #include "model/vocabulary/draw_types.h"
 
 #include <QString>
@@ -147,8 +147,8 @@ public:
     void ClearPlanning();
     void ClearSchedule();
     // ClearMatch of every cell and then its mirror, with the flags.
-    void ClearOptions(bool clearTimes, bool clearResults, bool clearCourts, bool clearPlayers,
-                      bool clearLinks, bool clearOfficials);
+    void ClearOptions(bool clearTimes, bool clearResults, bool clearCourts, bool clearPlayers, bool clearLinks,
+                      bool clearOfficials);
     // Removes the draw from the tournament with its replacements, cells and
     // links, reports it through the open save batch or OnDeleteDraw, and
     // frees it: the draw must not be used afterwards.

@@ -60,7 +60,7 @@ int RoundedLog2RatioUp(std::int64_t a, std::int64_t b)
         ++j;
     return j;
 }
-}  // namespace
+} // namespace
 
 int RoundedLog2(int n)
 {
@@ -74,7 +74,7 @@ int RoundedLog2Ratio(int a, int b)
     return a >= b ? RoundedLog2RatioUp(a, b) : -RoundedLog2RatioUp(b, a);
 }
 
-}  // namespace DrawPlanning
+} // namespace DrawPlanning
 
 using namespace DrawPlanning;
 
@@ -110,10 +110,17 @@ TMatch *FirstWithPlanning(const TMatchList &cells, int planning)
 int PoolRepetitions(int drawType)
 {
     switch (drawType) {
-    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: return 1;
-    case DrawTypeRoundRobin3Times: case DrawTypeRoundRobin4Times: return 2;
-    case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times: return 3;
-    default: return 0;
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
+        return 1;
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
+        return 2;
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -233,7 +240,7 @@ int Organization(const TDraw *draw)
     return t ? t->Organization : 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Entry lines
@@ -244,8 +251,12 @@ TMatch *TDraw::EntryMatchByLineNr(int lineNr) const
         return nullptr;
     int target = 0;
     switch (DrawType) {
-    case DrawTypeKnockOut: case DrawTypeKnockOutAllPlaces: case DrawTypeCompass: case DrawTypeQualifying:
-    case DrawTypeContinuous: case DrawTypeKnockOutInlineConsolation:
+    case DrawTypeKnockOut:
+    case DrawTypeKnockOutAllPlaces:
+    case DrawTypeCompass:
+    case DrawTypeQualifying:
+    case DrawTypeContinuous:
+    case DrawTypeKnockOutInlineConsolation:
         if (DrawSize < 1)
             return nullptr;
         target = CeilLog2(DrawSize) * 1000 + 1000 + lineNr;
@@ -253,13 +264,19 @@ TMatch *TDraw::EntryMatchByLineNr(int lineNr) const
     case DrawTypeMatchPlay:
         target = 5000 + lineNr;
         break;
-    case DrawTypeDoubleElimination: case DrawTypeDoubleEliminationConsFinal:
+    case DrawTypeDoubleElimination:
+    case DrawTypeDoubleEliminationConsFinal:
         if (DrawSize < 1)
             return nullptr;
         target = RoundedLog2(DrawSize) * 1000 + 3000 + lineNr;
         break;
-    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: case DrawTypeRoundRobin3Times:
-    case DrawTypeRoundRobin4Times: case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times: case DrawTypeSwiss:
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
+    case DrawTypeSwiss:
         target = lineNr * 1000;
         break;
     default:
@@ -282,7 +299,11 @@ TMatch *TDraw::EntryConsolationMatchByLineNr(int lineNr) const
 bool TDraw::IsConsolationPlayoff(int planning)
 {
     switch (planning) {
-    case 101002: case 101003: case 101004: case 102003: case 102004:
+    case 101002:
+    case 101003:
+    case 101004:
+    case 102003:
+    case 102004:
         return true;
     default:
         return false;
@@ -300,7 +321,8 @@ void TDraw::InitRoundNrs()
     const bool haveSize = DrawSize >= 1;
 
     switch (DrawType) {
-    case DrawTypeKnockOut: case DrawTypeQualifying: {
+    case DrawTypeKnockOut:
+    case DrawTypeQualifying: {
         if (!haveSize)
             return;
         const int c = Consolation != ConsolationTypeNone ? ConsolationRowSpan(Matches) : 0;
@@ -332,7 +354,9 @@ void TDraw::InitRoundNrs()
             m->RoundNr = r0 - row + 1 + (BeyondRegular(row, DrawPlanning::Position(m->Planning)) ? 1 : 0);
         }
         break;
-    case DrawTypeCompass: case DrawTypeMatchPlay: case DrawTypeContinuous:
+    case DrawTypeCompass:
+    case DrawTypeMatchPlay:
+    case DrawTypeContinuous:
         for (TMatch *m : Matches)
             if (m->IsMatch())
                 m->RoundNr = WalkedRoundNr(m, Matches.Count() + 1);
@@ -353,8 +377,12 @@ void TDraw::InitRoundNrs()
         for (TMatch *m : Matches)
             m->RoundNr = m->Planning % 1000;
         break;
-    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: case DrawTypeRoundRobin3Times:
-    case DrawTypeRoundRobin4Times: case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times:
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
         InitRoundRobinRoundNrs();
         break;
     default:
@@ -366,9 +394,9 @@ void TDraw::InitRoundRobinRoundNrs()
 {
     if (DrawSize < 2 || !IsRoundRobinWithoutSwiss(DrawType))
         return;
-    const int n = DrawSize + (DrawSize % 2);  // place n is "free" in odd pools
-    const int m = n - 1;                       // rounds per leg
-    const int h = n / 2;                       // pairings per round
+    const int n = DrawSize + (DrawSize % 2); // place n is "free" in odd pools
+    const int m = n - 1;                     // rounds per leg
+    const int h = n / 2;                     // pairings per round
 
     struct TPairing {
         int Team1, Team2;
@@ -377,8 +405,7 @@ void TDraw::InitRoundRobinRoundNrs()
     std::vector<std::vector<TPairing>> circle(static_cast<size_t>(m));
     for (int k = 0; k < m; ++k)
         for (int i = 0; i < h; ++i)
-            circle[static_cast<size_t>(k)].push_back(
-                {((k + i) % m) + 1, i == 0 ? n : ((m - i + k) % m) + 1});
+            circle[static_cast<size_t>(k)].push_back({((k + i) % m) + 1, i == 0 ? n : ((m - i + k) % m) + 1});
     // Even new rounds take the old rounds 0, 1, ..; odd ones h, h + 1, ..;
     // an odd new round swaps home and away of its first pairing.
     std::vector<std::vector<TPairing>> rounds(static_cast<size_t>(m));
@@ -526,7 +553,8 @@ void TDraw::InitRoundNames()
             const int x = r0 + 1 - m->RoundNr;
             QString name;
             if (x == 1)
-                name = (P % 100000 == 1001) ? QStringLiteral("Final") : Fmt2(DrawPlanning::Position(P), DrawPlanning::Position(P) + 1);
+                name = (P % 100000 == 1001) ? QStringLiteral("Final")
+                                            : Fmt2(DrawPlanning::Position(P), DrawPlanning::Position(P) + 1);
             else if (x == 2)
                 name = QStringLiteral("SF");
             else if (x == 3)
@@ -569,8 +597,8 @@ void TDraw::InitRoundNames()
             const char *Name;
         };
         static const TRange ranges[] = {
-            {2003, 2004, "C-SF"}, {3005, 3008, "C-SF-Q"}, {4009, 4012, "C-QF"},
-            {5017, 5024, "C-QF-Q"}, {6033, 6040, "C-R16"}, {7033, 7048, "C-R16-Q"},
+            {2003, 2004, "C-SF"},   {3005, 3008, "C-SF-Q"}, {4009, 4012, "C-QF"},
+            {5017, 5024, "C-QF-Q"}, {6033, 6040, "C-R16"},  {7033, 7048, "C-R16-Q"},
         };
         for (TMatch *m : Matches) {
             if (!m->IsMatch())
@@ -631,13 +659,19 @@ void TDraw::InitRoundNames()
         }
         break;
     }
-    case DrawTypeRoundsFromLastRow: case DrawTypeRoundsAsSet: case DrawTypeSwiss:
+    case DrawTypeRoundsFromLastRow:
+    case DrawTypeRoundsAsSet:
+    case DrawTypeSwiss:
         for (TMatch *m : Matches)
             if (m->RoundNr != 0)
                 m->RoundName = QString::number(m->RoundNr);
         break;
-    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: case DrawTypeRoundRobin3Times:
-    case DrawTypeRoundRobin4Times: case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times:
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
         for (TMatch *m : Matches)
             if (m->IsMatch())
                 m->RoundName = QStringLiteral("RR") + QString::number(m->RoundNr);
@@ -671,10 +705,20 @@ void TDraw::InitMatchNrs()
 
     int rounds = 0;
     switch (DrawType) {
-    case DrawTypeRoundRobin: case DrawTypeRoundRobin2Times: rounds = 2 * DrawSize; break;
-    case DrawTypeRoundRobin3Times: case DrawTypeRoundRobin4Times: rounds = 4 * DrawSize; break;
-    case DrawTypeRoundRobin5Times: case DrawTypeRoundRobin6Times: rounds = 6 * DrawSize; break;
-    default: break;
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
+        rounds = 2 * DrawSize;
+        break;
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
+        rounds = 4 * DrawSize;
+        break;
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
+        rounds = 6 * DrawSize;
+        break;
+    default:
+        break;
     }
 
     if (IsRoundRobinWithoutSwiss(DrawType)) {

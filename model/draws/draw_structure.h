@@ -12,10 +12,22 @@
 
 namespace DrawPlanning {
 
-constexpr int Make(int block, int row, int position) { return block * 100000 + row * 1000 + position; }
-constexpr int Block(int planning) { return planning / 100000; }
-constexpr int Row(int planning) { return (planning % 100000) / 1000; }
-constexpr int Position(int planning) { return planning % 1000; }
+constexpr int Make(int block, int row, int position)
+{
+    return block * 100000 + row * 1000 + position;
+}
+constexpr int Block(int planning)
+{
+    return planning / 100000;
+}
+constexpr int Row(int planning)
+{
+    return (planning % 100000) / 1000;
+}
+constexpr int Position(int planning)
+{
+    return planning % 1000;
+}
 // Whether the position is beyond the 2^(row-1) regular positions of its
 // row (a play-off or consolation cell in the same row).
 bool BeyondRegular(int row, int position);
@@ -30,4 +42,4 @@ int RoundedLog2(int n);
 // (answers 0 otherwise, callers guard).
 int RoundedLog2Ratio(int a, int b);
 
-}  // namespace DrawPlanning
+} // namespace DrawPlanning

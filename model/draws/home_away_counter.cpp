@@ -1,7 +1,7 @@
 #include "model/draws/home_away_counter.h"
 
-#include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
 
 void TDayHomeAwayCounters::Init(const TTournament *tournament, const QList<TDateTime> &timeList)
 {

@@ -2,8 +2,8 @@
 // Home and away counters of a club: per tournament day, and per playing
 // time of that day.
 
-#include "model/base/collections.h"
 #include "common/datetime.h"
+#include "model/base/collections.h"
 
 #include <QList>
 

@@ -6,29 +6,29 @@
 #include "model/vocabulary/stage_types.h"
 #include "model/vocabulary/winners.h"
 
-#include "model/tournament/classify_batch.h"
-#include "model/vocabulary/code_texts.h"
-#include "model/draws/code_violation.h"
-#include "model/schedule/court.h"
-#include "model/draws/draw.h"
+#include "common/text_compare.h"
+#include "model/base/message_service.h"
 #include "model/competition/entry.h"
-#include "model/draws/entry_stats.h"
 #include "model/competition/event.h"
 #include "model/competition/link.h"
-#include "model/schedule/location.h"
+#include "model/competition/stage.h"
+#include "model/draws/code_violation.h"
+#include "model/draws/draw.h"
+#include "model/draws/entry_stats.h"
 #include "model/draws/match_official.h"
 #include "model/draws/match_warning.h"
-#include "model/tournament/message_match.h"
-#include "model/base/message_service.h"
-#include "model/schedule/order_of_play_item.h"
-#include "model/people/player.h"
-#include "model/competition/stage.h"
 #include "model/draws/sub_match.h"
-#include "common/text_compare.h"
-#include "model/tournament/tournament.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_schedule.h"
+#include "model/tournament/classify_batch.h"
+#include "model/tournament/message_match.h"
+#include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
+#include "model/vocabulary/code_texts.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -75,7 +75,7 @@ void TMatch::SetEntry(TEntry *value)
     if (FEntry)
         FEntry->Matches.RemoveItem(this);
     if (FDraw && FDraw->DrawType == DrawTypeRoundRobin && Source1)
-        value = nullptr;  // a pool cell with a source takes no entry
+        value = nullptr; // a pool cell with a source takes no entry
     else if (value != FEntry && FDraw)
         FDraw->SetPrintModified(true);
     FEntry = value;
@@ -138,7 +138,7 @@ void TMatch::SetModified(bool value)
 void TMatch::SetScores(int setNr, int playerNr, int value)
 {
     if (!TScore::ValidIndex(setNr, playerNr)) {
-        FScores.Set(setNr, playerNr, value);  // refuses (asserts in debug)
+        FScores.Set(setNr, playerNr, value); // refuses (asserts in debug)
         return;
     }
     if (FScores.Get(setNr, playerNr) == value)
@@ -393,14 +393,14 @@ int PossibleEntryCount(const TMatch *root)
     }
     return value[root];
 }
-}  // namespace
+} // namespace
 
 bool TMatch::IsPlayable() const
 {
     if (PossibleEntryCount(Source1) < 1 || PossibleEntryCount(Source2) < 1)
         return false;
-    if (Planning > 100000 && Source2->IsLoser() && FDraw && FDraw->Consolation == ConsolationTypeFirstMatch && Source2->Source1
-        && Source2->Source1->Source1)
+    if (Planning > 100000 && Source2->IsLoser() && FDraw && FDraw->Consolation == ConsolationTypeFirstMatch &&
+        Source2->Source1 && Source2->Source1->Source1)
         return Source2->OpenFeederCount() != 0;
     return true;
 }
@@ -447,9 +447,16 @@ TMatch *TMatch::GetReverseMatch() const
         if (Source2->Planning / 1000 == row)
             return at(Source1->Planning + column);
         return nullptr;
-    case DrawTypeKnockOut: case DrawTypeKnockOutAllPlaces: case DrawTypeCompass: case DrawTypeQualifying:
-    case DrawTypeMatchPlay: case DrawTypeContinuous: case DrawTypeDoubleElimination:
-    case DrawTypeKnockOutInlineConsolation: case DrawTypeRoundsFromLastRow: case DrawTypeDoubleEliminationConsFinal:
+    case DrawTypeKnockOut:
+    case DrawTypeKnockOutAllPlaces:
+    case DrawTypeCompass:
+    case DrawTypeQualifying:
+    case DrawTypeMatchPlay:
+    case DrawTypeContinuous:
+    case DrawTypeDoubleElimination:
+    case DrawTypeKnockOutInlineConsolation:
+    case DrawTypeRoundsFromLastRow:
+    case DrawTypeDoubleEliminationConsFinal:
         if (!Source1)
             return nullptr;
         if (Source1->WinnerTo == this)

@@ -8,8 +8,8 @@
 // answers the structural queries the draws lean on.
 
 #include "model/base/lists.h"
-#include "model/draws/match_list.h"
 #include "model/base/record_base.h"
+#include "model/draws/match_list.h"
 #include "model/draws/score.h"
 
 #include <QString>

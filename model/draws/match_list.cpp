@@ -1,10 +1,10 @@
 #include "model/draws/match_list.h"
 
-#include "model/schedule/court.h"
 #include "model/base/date_texts.h"
-#include "model/draws/draw.h"
 #include "model/competition/event.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 
 #include <QStringList>
@@ -57,14 +57,14 @@ bool WaitsForLinkedEntry(const TMatch *m)
     auto linkedOnly = [](const TMatch *s) { return !s->Entry() && s->Link(); };
     return linkedOnly(m->Source1) || linkedOnly(m->Source2);
 }
-}  // namespace
+} // namespace
 
 void TMatchList::FilterMatches(int matchFilter)
 {
     if (Count() == 0)
         return;
     const long long sum = static_cast<long long>(Get(0)->Planning) + Get(Count() - 1)->Planning;
-    const long long middle = sum / 2;  // truncated toward zero
+    const long long middle = sum / 2; // truncated toward zero
     for (int i = Count() - 1; i >= 0; --i) {
         const TMatch *m = Get(i);
         bool stays;
@@ -106,7 +106,7 @@ QString Cell(const QString &text)
 {
     return QStringLiteral("  <TD><NOBR>") + text + QStringLiteral("</NOBR></TD>");
 }
-}  // namespace
+} // namespace
 
 void TMatchList::AsHTML(QStringList &html) const
 {

@@ -7,22 +7,22 @@
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/winners.h"
 
-#include "model/tournament/classify_batch.h"
-#include "model/draws/code_violation.h"
-#include "model/schedule/court.h"
-#include "model/draws/draw.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/first_match.h"
+#include "model/draws/code_violation.h"
+#include "model/draws/draw.h"
 #include "model/draws/match_official.h"
 #include "model/draws/match_warning.h"
-#include "model/tournament/message_match.h"
-#include "model/schedule/order_of_play_item.h"
 #include "model/draws/sub_match.h"
-#include "model/tournament/record_protocol.h"
 #include "model/people/player.h"
-#include "model/tournament/tournament.h"
+#include "model/schedule/court.h"
+#include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_schedule.h"
+#include "model/tournament/classify_batch.h"
+#include "model/tournament/message_match.h"
+#include "model/tournament/record_protocol.h"
+#include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
 #include <unordered_set>
@@ -199,9 +199,9 @@ void TMatch::ClearScore()
     std::unordered_set<TMatch *> done{this};
     std::vector<Frame> stack{{this, nullptr, 0}};
     auto carriedOn = [](const TMatch *line, const TMatch *next, const TEntry *entry) {
-        return next && entry && next->Entry() == entry
-            && ((next->Source1 == line && next->Source2 && next->Source2->HasBye())
-                || (next->Source2 == line && next->Source1 && next->Source1->HasBye()));
+        return next && entry && next->Entry() == entry &&
+               ((next->Source1 == line && next->Source2 && next->Source2->HasBye()) ||
+                (next->Source2 == line && next->Source1 && next->Source1->HasBye()));
     };
     while (!stack.empty()) {
         Frame &f = stack.back();

@@ -8,18 +8,17 @@
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/sports.h"
 
-#include "model/schedule/court.h"
-#include "model/draws/draw.h"
-#include "model/competition/event.h"
-#include "model/base/list_sort.h"
-#include "model/schedule/location.h"
-#include "model/draws/match.h"
-#include "model/schedule/order_of_play_item.h"
-#include "model/competition/stage.h"
 #include "common/text_compare.h"
-#include "model/tournament/tournament.h"
+#include "model/base/list_sort.h"
 #include "model/base/utils.h"
-
+#include "model/competition/event.h"
+#include "model/competition/stage.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/tournament/tournament.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -67,11 +66,8 @@ int RepechageKey(const TMatch *m)
         int Size;
         int Keys[6];
     } table[] = {
-        {8, {21, 22, 0, 0, 0, 0}},
-        {16, {21, 31, 32, 0, 0, 0}},
-        {32, {31, 32, 41, 42, 0, 0}},
-        {64, {41, 42, 43, 51, 52, 0}},
-        {128, {51, 52, 53, 54, 61, 62}},
+        {8, {21, 22, 0, 0, 0, 0}},     {16, {21, 31, 32, 0, 0, 0}},     {32, {31, 32, 41, 42, 0, 0}},
+        {64, {41, 42, 43, 51, 52, 0}}, {128, {51, 52, 53, 54, 61, 62}},
     };
     for (const auto &row : table) {
         if (row.Size != size)
@@ -101,16 +97,16 @@ int Chain(const Item &a, const Item &b, Keys... keys)
     (void)(((r = keys(a, b)) != 0) || ...);
     return r;
 }
-}  // namespace
+} // namespace
 
 struct TMatchList::TSortKey {
     TMatch *Match;
-    int64_t PlayKey;  // play time in milliseconds after the day-end move
-    int Day;          // the play date alone
-    int OopRound;     // round of the last scheduled order-of-play cell, 0 none
-    int CourtPos;     // position in the court collection (-1: not in it)
+    int64_t PlayKey; // play time in milliseconds after the day-end move
+    int Day;         // the play date alone
+    int OopRound;    // round of the last scheduled order-of-play cell, 0 none
+    int CourtPos;    // position in the court collection (-1: not in it)
     bool HasCourt;
-    int OopPlanning;  // planning of that cell, 0 none
+    int OopPlanning; // planning of that cell, 0 none
     int ID, MatchNr, MatchOrder, RoundNr, DrawID, EventOrder;
     // Taken only for the sorts that read them: the rank of the event's
     // full name and of the calculated location's name among those of the
@@ -182,7 +178,7 @@ int CourtIndex(const TCourt *court)
     const TTournament *t = court ? court->Tournament() : nullptr;
     return t ? t->Courts->IndexOf(court) : -1;
 }
-}  // namespace
+} // namespace
 
 // The comparers of one sort see the matches with their keys; the quicksort
 // runs on the keys and the list takes the resulting order.
@@ -197,16 +193,18 @@ void TMatchList::SortBy(Compare compare, unsigned extraKeys)
         const TCourts &courts = *t->Courts;
         courtIndex.reserve(static_cast<size_t>(courts.Count()));
         for (int i = courts.Count() - 1; i >= 0; --i)
-            courtIndex[courts.Items(i)] = i;  // the first position wins
+            courtIndex[courts.Items(i)] = i; // the first position wins
     }
     TNameRanks<TEvent> eventRanks;
     TNameRanks<TLocation> locationRanks;
     if (extraKeys & kEventNameKey)
-        eventRanks.Build(*this, [](const TMatch *m) { return m->Draw() ? m->Draw()->Event : nullptr; },
-                         [](const TEvent *e) { return e ? e->FullName() : QString(); });
+        eventRanks.Build(
+            *this, [](const TMatch *m) { return m->Draw() ? m->Draw()->Event : nullptr; },
+            [](const TEvent *e) { return e ? e->FullName() : QString(); });
     if (extraKeys & kLocationKey)
-        locationRanks.Build(*this, [](const TMatch *m) { return m->CalcLocation(); },
-                            [](const TLocation *l) { return l ? l->Name : QString(); });
+        locationRanks.Build(
+            *this, [](const TMatch *m) { return m->CalcLocation(); },
+            [](const TLocation *l) { return l ? l->Name : QString(); });
     std::vector<TSortKey> keys;
     keys.reserve(static_cast<size_t>(Count()));
     for (int i = 0; i < Count(); ++i) {
@@ -433,7 +431,7 @@ int KeyLocation(const K &a, const K &b)
         return has1 ? -1 : 1;
     return 0;
 }
-}  // namespace
+} // namespace
 
 #define FX_TIME [](const TSortKey &a, const TSortKey &b) { return KeyTime(a, b); }
 #define FX_COURT [](const TSortKey &a, const TSortKey &b) { return KeyCourt(a, b); }
@@ -444,26 +442,45 @@ int KeyLocation(const K &a, const K &b)
 void TMatchList::Sort()
 {
     switch (MatchSort) {
-    case msTimeMatchOrder: SortTimeMatchOrder(); break;
-    case msMatchNrTime: SortMatchNrTime(); break;
-    case msEventDrawTime: SortEventDrawTime(); break;
-    case msDrawEventTime: SortDrawEventTime(); break;
-    case msCourt: SortCourt(); break;
-    case msLocation: SortLocation(); break;
-    case msTeam1: SortTeam1(); break;
-    case msTeam2: SortTeam2(); break;
-    case msEndtime: SortEndTime(); break;
+    case msTimeMatchOrder:
+        SortTimeMatchOrder();
+        break;
+    case msMatchNrTime:
+        SortMatchNrTime();
+        break;
+    case msEventDrawTime:
+        SortEventDrawTime();
+        break;
+    case msDrawEventTime:
+        SortDrawEventTime();
+        break;
+    case msCourt:
+        SortCourt();
+        break;
+    case msLocation:
+        SortLocation();
+        break;
+    case msTeam1:
+        SortTeam1();
+        break;
+    case msTeam2:
+        SortTeam2();
+        break;
+    case msEndtime:
+        SortEndTime();
+        break;
     case msTime:
-    default: SortTime(); break;
+    default:
+        SortTime();
+        break;
     }
 }
 
 void TMatchList::SortTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
-        return sign * Chain(a, b, FX_TIME, FX_COURT, FX_INT(ID));
-    });
+    SortBy(
+        [=, this](const TSortKey &a, const TSortKey &b) { return sign * Chain(a, b, FX_TIME, FX_COURT, FX_INT(ID)); });
 }
 
 void TMatchList::SortTimeMatchOrder()
@@ -479,9 +496,8 @@ void TMatchList::SortTimeMatchOrder()
         auto matchNrForJudo = [sport, this](const TSortKey &x, const TSortKey &y) {
             return sport == SportJudo ? CompareMatchNr(x.Match, y.Match) : 0;
         };
-        return sign * Chain(a, b, FX_TIME, FX_INT(OopPlanning), courtForTables, FX_INT(MatchOrder),
-                            FX_COURT, FX_INT(DrawID), matchNrForJudo, FX_INT(RoundNr),
-                            FX_INT(MatchNr), FX_INT(ID));
+        return sign * Chain(a, b, FX_TIME, FX_INT(OopPlanning), courtForTables, FX_INT(MatchOrder), FX_COURT,
+                            FX_INT(DrawID), matchNrForJudo, FX_INT(RoundNr), FX_INT(MatchNr), FX_INT(ID));
     });
 }
 
@@ -496,46 +512,52 @@ void TMatchList::SortMatchNrTime()
 void TMatchList::SortEventDrawTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
-        return sign * Chain(a, b, FX_INT(EventOrder), FX_EVENTNAME, FX_INT(DrawID), FX_TIME,
-                            FX_INT(MatchNr), FX_COURT, FX_INT(ID));
-    }, kEventNameKey);
+    SortBy(
+        [=, this](const TSortKey &a, const TSortKey &b) {
+            return sign * Chain(a, b, FX_INT(EventOrder), FX_EVENTNAME, FX_INT(DrawID), FX_TIME, FX_INT(MatchNr),
+                                FX_COURT, FX_INT(ID));
+        },
+        kEventNameKey);
 }
 
 void TMatchList::SortDrawEventTime()
 {
     const int sign = SortAscending ? 1 : -1;
     SortBy([=, this](const TSortKey &a, const TSortKey &b) {
-        return sign * Chain(a, b, FX_KEY(CompareDrawName), FX_KEY(CompareEvent), FX_TIME, FX_INT(MatchNr),
-                            FX_COURT, FX_INT(ID));
+        return sign * Chain(a, b, FX_KEY(CompareDrawName), FX_KEY(CompareEvent), FX_TIME, FX_INT(MatchNr), FX_COURT,
+                            FX_INT(ID));
     });
 }
 
 void TMatchList::SortCourt()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
-        return sign * Chain(a, b, FX_COURT, FX_LOCATION, FX_TIME, FX_INT(OopPlanning),
-                            FX_INT(MatchOrder), FX_INT(ID));
-    }, kLocationKey);
+    SortBy(
+        [=, this](const TSortKey &a, const TSortKey &b) {
+            return sign *
+                   Chain(a, b, FX_COURT, FX_LOCATION, FX_TIME, FX_INT(OopPlanning), FX_INT(MatchOrder), FX_INT(ID));
+        },
+        kLocationKey);
 }
 
 void TMatchList::SortLocation()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
-        return sign * Chain(a, b, FX_LOCATION, FX_COURT, FX_TIME, FX_INT(MatchOrder),
-                            FX_INT(ID));
-    }, kLocationKey);
+    SortBy(
+        [=, this](const TSortKey &a, const TSortKey &b) {
+            return sign * Chain(a, b, FX_LOCATION, FX_COURT, FX_TIME, FX_INT(MatchOrder), FX_INT(ID));
+        },
+        kLocationKey);
 }
 
 void TMatchList::SortLocationTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
-        return sign * Chain(a, b, FX_LOCATION, FX_TIME, FX_COURT, FX_INT(MatchOrder),
-                            FX_INT(ID));
-    }, kLocationKey);
+    SortBy(
+        [=, this](const TSortKey &a, const TSortKey &b) {
+            return sign * Chain(a, b, FX_LOCATION, FX_TIME, FX_COURT, FX_INT(MatchOrder), FX_INT(ID));
+        },
+        kLocationKey);
 }
 
 void TMatchList::SortTeam1()
@@ -570,8 +592,7 @@ void TMatchList::SortEventRound()
         auto stageDescending = [this](const TSortKey &x, const TSortKey &y) {
             return -CompareDrawStage(x.Match, y.Match);
         };
-        return sign * Chain(a, b, FX_KEY(CompareEvent), stageDescending, FX_INT(RoundNr),
-                            FX_INT(MatchNr), FX_INT(ID));
+        return sign * Chain(a, b, FX_KEY(CompareEvent), stageDescending, FX_INT(RoundNr), FX_INT(MatchNr), FX_INT(ID));
     });
 }
 
@@ -612,7 +633,8 @@ void TMatchList::SortMatchOrder()
 void TMatchList::SortDateCourtTime()
 {
     SortBy([](const TSortKey &a, const TSortKey &b) {
-        return Chain(a, b, [](const TSortKey &x, const TSortKey &y) { return KeyDay(x, y); }, FX_COURT, FX_TIME);
+        return Chain(
+            a, b, [](const TSortKey &x, const TSortKey &y) { return KeyDay(x, y); }, FX_COURT, FX_TIME);
     });
 }
 
@@ -658,8 +680,7 @@ void TMatchList::SortInitMatchNr()
             auto sectionDescending = [this](const TSortKey &x, const TSortKey &y) {
                 return -CompareSection(x.Match, y.Match);
             };
-            c = Chain(ka, kb, FX_INT(RoundNr), sectionDescending, FX_INT(MatchNr),
-                      FX_KEY(ComparePlanning));
+            c = Chain(ka, kb, FX_INT(RoundNr), sectionDescending, FX_INT(MatchNr), FX_KEY(ComparePlanning));
         }
         return sign * c;
     });

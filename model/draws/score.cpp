@@ -7,7 +7,7 @@ size_t Position(int setNr, int column)
 {
     return static_cast<size_t>((setNr - 1) * TScore::ColumnCount + (column - 1));
 }
-}  // namespace
+} // namespace
 
 int TScore::Get(int setNr, int column) const
 {

@@ -158,7 +158,7 @@ bool ValidSport4(int t, int h, int l)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool IsValidSetScore(const TScoringFormat *format, int setNum, int a, int b)
 {
@@ -213,8 +213,9 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
     const int sport = Sport(format);
     const TTournament *t = RulesTournament(format);
     const int pointsType = t ? t->PointsType : 0;
-    const bool sportCompletes = sport == SportTennis || sport == SportSquash || sport == SportBadminton
-        || sport == SportTableTennis || sport == SportTennisVariant || sport == SportBadmintonVariant;
+    const bool sportCompletes = sport == SportTennis || sport == SportSquash || sport == SportBadminton ||
+                                sport == SportTableTennis || sport == SportTennisVariant ||
+                                sport == SportBadmintonVariant;
     if (!sportCompletes && pointsType != 10 && pointsType != 102 && pointsType != 300)
         return;
     if (!IsSideWinner(winner))

@@ -1,17 +1,15 @@
 #include "model/draws/sub_match.h"
 
-#include "model/schedule/court.h"
 #include "model/draws/match.h"
-#include "model/schedule/order_of_play_item.h"
-#include "model/tournament/record_protocol.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
-void TSubMatch::ShowWomenFirst()
-{
-}
+void TSubMatch::ShowWomenFirst() {}
 
 void TSubMatch::Clear()
 {

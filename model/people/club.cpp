@@ -1,14 +1,14 @@
 #include "model/people/club.h"
 
-#include "model/people/district.h"
+#include "common/text_compare.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
-#include "model/schedule/event_schedule.h"
-#include "model/schedule/event_schedule_block.h"
+#include "model/people/district.h"
 #include "model/people/official.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
-#include "common/text_compare.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
@@ -126,7 +126,7 @@ TClub *FindClub(const TClubs &clubs, const QString &text, Field field)
             return c;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 TClub *TClubs::FindName(const QString &name) const
 {

@@ -5,9 +5,9 @@
 // exactly when its District is that district.
 
 #include "common/currency.h"
-#include "model/draws/home_away_counter.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/draws/home_away_counter.h"
 
 #include <QString>
 #include <array>

@@ -1,11 +1,11 @@
 #include "model/people/country.h"
 
+#include "common/text_compare.h"
 #include "model/people/club.h"
-#include "model/vocabulary/country_table.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
-#include "common/text_compare.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/country_table.h"
 
 void TCountries::SetItem(int index, const TCountry &value)
 {
@@ -45,8 +45,7 @@ TCountry *TCountries::FindName(const QString &name) const
 
 // The country table is built for the tournament being opened: the
 // station's open tournament is meant here.
-TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, const QString &Code,
-                     const QString &ISOCode)
+TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, const QString &Code, const QString &ISOCode)
 {
     if (!CurrentTournament)
         return nullptr;
@@ -75,7 +74,7 @@ void ForgetCountries(TTournament &t)
     for (TOfficial *o : *t.Officials)
         o->Country = nullptr;
 }
-}  // namespace
+} // namespace
 
 // Like AddCountry, for the tournament being opened.
 void InitCountries()

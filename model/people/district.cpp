@@ -1,7 +1,7 @@
 #include "model/people/district.h"
 
-#include "model/people/club.h"
 #include "common/text_compare.h"
+#include "model/people/club.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 

@@ -23,9 +23,12 @@ namespace {
 int LeagueGender(const TLeague *league)
 {
     switch (league->Gender) {
-    case 4: return 1;
-    case 5: return 2;
-    default: return league->Gender;
+    case 4:
+        return 1;
+    case 5:
+        return 2;
+    default:
+        return league->Gender;
     }
 }
 
@@ -41,7 +44,7 @@ bool FitsAgeWindow(const TLeague *league, TDateTime dateOfBirth)
     const double minDOB = first->MinDOB();
     return maxDOB <= dob && dob <= minDOB;
 }
-}  // namespace
+} // namespace
 
 TLeague *TPlayer::CalculateJudoLeague() const
 {

@@ -2,15 +2,13 @@
 
 #include "model/people/person_names.h"
 
+#include "common/text_compare.h"
 #include "model/draws/match.h"
 #include "model/draws/match_official.h"
-#include "common/text_compare.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
-TOfficial::TOfficial() : FEndDate(Today()), FStartDate(Today())
-{
-}
+TOfficial::TOfficial() : FEndDate(Today()), FStartDate(Today()) {}
 
 void TOfficial::SetStartDate(TDateTime value)
 {

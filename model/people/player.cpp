@@ -2,34 +2,34 @@
 
 #include "model/people/person_names.h"
 
-#include "model/schedule/availability.h"
-#include "model/people/club.h"
+#include "common/text_compare.h"
+#include "model/base/string_utils.h"
+#include "model/competition/entry.h"
+#include "model/competition/online_entry.h"
+#include "model/competition/player_entry_form_item.h"
+#include "model/competition/withdrawal.h"
 #include "model/draws/code_violation.h"
 #include "model/draws/draw.h"
-#include "model/competition/entry.h"
 #include "model/draws/match_warning.h"
-#include "model/tournament/note.h"
-#include "model/competition/online_entry.h"
+#include "model/draws/sub_match.h"
+#include "model/people/club.h"
 #include "model/people/payment.h"
 #include "model/people/player_check.h"
-#include "model/competition/player_entry_form_item.h"
 #include "model/people/player_level_entry.h"
 #include "model/people/player_prize_money.h"
 #include "model/people/player_utr.h"
 #include "model/people/player_wtn.h"
 #include "model/people/ranking_entry.h"
 #include "model/people/rating_entry.h"
-#include "model/base/string_utils.h"
-#include "model/draws/sub_match.h"
 #include "model/people/team_player.h"
-#include "common/text_compare.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/tournament_day.h"
+#include "model/tournament/note.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
-#include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament_information.h"
 #include "model/tournament/tournament_message.h"
 #include "model/tournament/transaction.h"
-#include "model/competition/withdrawal.h"
 
 #include <QDate>
 #include <QDir>
@@ -92,13 +92,11 @@ void DeleteAll(List &list)
     list.Clear();
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
-TPlayer::TPlayer()
-    : FPlayerWTN(std::make_unique<TPlayerWTN>())
-    , FPlayerUTR(std::make_unique<TPlayerUTR>())
+TPlayer::TPlayer() : FPlayerWTN(std::make_unique<TPlayerWTN>()), FPlayerUTR(std::make_unique<TPlayerUTR>())
 {
     FPlayerWTN->Player = this;
     FPlayerUTR->Player = this;
@@ -339,8 +337,8 @@ Currency TPlayer::AmountDue() const
 
 int TPlayer::EventsPlayed() const
 {
-    return static_cast<int>(std::count_if(Entries.begin(), Entries.end(),
-                                          [](const TEntry *e) { return e && e->Matches.Count() > 0; }));
+    return static_cast<int>(
+        std::count_if(Entries.begin(), Entries.end(), [](const TEntry *e) { return e && e->Matches.Count() > 0; }));
 }
 
 bool TPlayer::HasMatches() const
@@ -451,8 +449,8 @@ void TPlayer::Delete()
 
     // Rubbers point at their players: none may keep pointing at this one.
     for (TSubMatch *s : *t->SubMatches) {
-        for (TPlayer **p : {&s->Team1Player1, &s->Team1Player2, &s->Team1Player3, &s->Team2Player1,
-                            &s->Team2Player2, &s->Team2Player3})
+        for (TPlayer **p : {&s->Team1Player1, &s->Team1Player2, &s->Team1Player3, &s->Team2Player1, &s->Team2Player2,
+                            &s->Team2Player3})
             if (*p == this)
                 *p = nullptr;
     }
@@ -510,8 +508,8 @@ void TPlayer::LoadPicture()
     // The file itself must lie in the picture folder (no link out of it).
     const QString canonicalFolder = folder.canonicalPath();
     const QString canonicalFile = info.canonicalFilePath();
-    if (canonicalFolder.isEmpty() || canonicalFile.isEmpty() || !info.isFile()
-        || QFileInfo(canonicalFile).absolutePath() != canonicalFolder)
+    if (canonicalFolder.isEmpty() || canonicalFile.isEmpty() || !info.isFile() ||
+        QFileInfo(canonicalFile).absolutePath() != canonicalFolder)
         return;
     if (info.size() >= MaxPictureFileSize)
         return;
@@ -633,8 +631,8 @@ TPlayer *TPlayers::ItemByNameEvent(const QString &lastName, const QString &first
     if (lastName.trimmed().isEmpty())
         return nullptr;
     for (TPlayer *p : *this)
-        if (SameText(p->Name, lastName) && SameText(p->FirstName, firstName) && SameText(p->MiddleName, middleName)
-            && p->Entries.FindEvent(event))
+        if (SameText(p->Name, lastName) && SameText(p->FirstName, firstName) && SameText(p->MiddleName, middleName) &&
+            p->Entries.FindEvent(event))
             return p;
     return nullptr;
 }

@@ -10,13 +10,13 @@
 // keeps the clubs' Players and Teams lists in step and is written only
 // through SetClub.
 
-#include "model/base/collections.h"
 #include "common/currency.h"
 #include "common/datetime.h"
-#include "model/competition/first_match.h"
+#include "model/base/collections.h"
 #include "model/base/lists.h"
 #include "model/base/picture_data.h"
 #include "model/base/record_base.h"
+#include "model/competition/first_match.h"
 
 #include <QString>
 #include <memory>
@@ -83,19 +83,52 @@ public:
     TOwnedCollection<TFirstMatch> FirstMatches;
 
     // The WTN and UTR records (owned; this player is their player).
-    TPlayerWTN *PlayerWTN() const { return FPlayerWTN.get(); }
-    TPlayerUTR *PlayerUTR() const { return FPlayerUTR.get(); }
+    TPlayerWTN *PlayerWTN() const
+    {
+        return FPlayerWTN.get();
+    }
+    TPlayerUTR *PlayerUTR() const
+    {
+        return FPlayerUTR.get();
+    }
 
     // Prize-money values computed from the inputs; read-only.
-    Currency TotalAfterTaxesAndFee() const { return FTotalAfterTaxesAndFee; }
-    Currency TotalTax() const { return FTotalTax; }
-    Currency TotalPrizeMoney() const { return FTotalPrizeMoney; }
-    Currency PrizeMoneyGrandTotal() const { return FPrizeMoneyGrandTotal; }
-    Currency TotalPrizeMoneyInput() const { return FTotalPrizeMoneyInput; }
-    Currency SinglesPrizeMoney() const { return FSinglesPrizeMoney; }
-    Currency TotalDeductions() const { return FTotalDeductions; }
-    Currency DoublesPrizeMoney() const { return FDoublesPrizeMoney; }
-    Currency ExchangeRate() const { return FExchangeRate; }
+    Currency TotalAfterTaxesAndFee() const
+    {
+        return FTotalAfterTaxesAndFee;
+    }
+    Currency TotalTax() const
+    {
+        return FTotalTax;
+    }
+    Currency TotalPrizeMoney() const
+    {
+        return FTotalPrizeMoney;
+    }
+    Currency PrizeMoneyGrandTotal() const
+    {
+        return FPrizeMoneyGrandTotal;
+    }
+    Currency TotalPrizeMoneyInput() const
+    {
+        return FTotalPrizeMoneyInput;
+    }
+    Currency SinglesPrizeMoney() const
+    {
+        return FSinglesPrizeMoney;
+    }
+    Currency TotalDeductions() const
+    {
+        return FTotalDeductions;
+    }
+    Currency DoublesPrizeMoney() const
+    {
+        return FDoublesPrizeMoney;
+    }
+    Currency ExchangeRate() const
+    {
+        return FExchangeRate;
+    }
 
     // ---- setters ----
     // Trimmed, then by the tournament's LastNameFormat: 1 proper case,
@@ -108,7 +141,10 @@ public:
     // The date without its time of day; a year after the current one moves
     // back 100 years (2035 entered in 2026 is 1935).
     void SetDateOfBirth(TDateTime value);
-    TClub *Club() const { return FClub; }
+    TClub *Club() const
+    {
+        return FClub;
+    }
     // Moves a person between the clubs' Players lists, a team between
     // their Teams lists.
     void SetClub(TClub *value);
@@ -122,7 +158,10 @@ public:
     QString AsianName() const;
     // LFName for the tournament's PlayerNameFormat 0, FLName for 1, else empty.
     QString FormatName() const;
-    QString GetFormatName() const { return FormatName(); }
+    QString GetFormatName() const
+    {
+        return FormatName();
+    }
     // "Jansen, P van" (format 0), "P. van Jansen" (format 1), "Kim J. "
     // for an Asian name.
     QString InitialName() const;

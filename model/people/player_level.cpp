@@ -1,8 +1,8 @@
 #include "model/people/player_level.h"
 
+#include "common/text_compare.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
-#include "common/text_compare.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 

@@ -4,27 +4,27 @@
 // and UTR). Each reports the deletion on the tournament and frees the
 // record; none leaves a player's or match's list pointing at it.
 
-#include "model/schedule/availability.h"
-#include "model/people/club.h"
-#include "model/draws/code_violation.h"
 #include "model/competition/event.h"
+#include "model/competition/online_entry.h"
+#include "model/competition/player_entry_form_item.h"
+#include "model/competition/withdrawal.h"
+#include "model/draws/code_violation.h"
 #include "model/draws/match.h"
 #include "model/draws/match_warning.h"
-#include "model/competition/online_entry.h"
+#include "model/people/club.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
-#include "model/competition/player_entry_form_item.h"
 #include "model/people/player_level_entry.h"
 #include "model/people/player_prize_money.h"
 #include "model/people/player_utr.h"
 #include "model/people/player_wtn.h"
 #include "model/people/ranking_entry.h"
 #include "model/people/rating_entry.h"
+#include "model/schedule/availability.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_message.h"
 #include "model/tournament/transaction.h"
-#include "model/competition/withdrawal.h"
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ void RemoveFromEvents(TTournament *t, T *record, List TEvent::*list)
     for (TEvent *e : *t->Events)
         (e->*list).RemoveAll(record);
 }
-}  // namespace
+} // namespace
 
 TTournament *TPlayerWTN::Tournament() const
 {
@@ -91,7 +91,8 @@ void TPlayerEntryFormItem::Delete()
         return;
     if (Player)
         Player->PlayerEntryFormItems.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::PlayerEntryFormItemListSave, &TTournamentEvents::OnDeletePlayerEntryFormItem);
+    DeleteRecord(this, &TDravoTransaction::PlayerEntryFormItemListSave,
+                 &TTournamentEvents::OnDeletePlayerEntryFormItem);
     t->PlayerEntryFormItems->Remove(this);
 }
 

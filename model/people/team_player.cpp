@@ -2,8 +2,8 @@
 
 #include "model/competition/entry.h"
 #include "model/draws/match.h"
-#include "model/people/player.h"
 #include "model/draws/sub_match.h"
+#include "model/people/player.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
@@ -34,7 +34,7 @@ const TPlayer *SideTeam(const TMatch *match, int side)
     const TEntry *entry = source ? source->Entry() : nullptr;
     return entry ? entry->Player1() : nullptr;
 }
-}  // namespace
+} // namespace
 
 bool TTeamPlayer::CanDelete() const
 {

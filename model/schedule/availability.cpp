@@ -1,12 +1,12 @@
 #include "model/schedule/availability.h"
 
-#include "model/tournament/record_protocol.h"
 #include "model/competition/event.h"
-#include "model/schedule/court.h"
 #include "model/people/player.h"
-#include "model/tournament/tournament.h"
+#include "model/schedule/court.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
+#include "model/tournament/record_protocol.h"
+#include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
 #include <cmath>
@@ -24,7 +24,7 @@ int QuarterIndex(int minutes)
     const int q = static_cast<int>(std::nearbyint(minutes / 15.0));
     return q > 95 ? 95 : q;
 }
-}  // namespace
+} // namespace
 
 void TAvailability::SetConvertedBits(bool applyMatchDuration)
 {

@@ -2,8 +2,8 @@
 // TAvailability: the availability of one object on one day (96 quarter-hour
 // bits), and TAvailabilities.
 
-#include "model/base/availability_bits.h"
 #include "common/datetime.h"
+#include "model/base/availability_bits.h"
 #include "model/base/record_base.h"
 
 class TAvailability : public TRecord {

@@ -1,17 +1,17 @@
 #include "model/schedule/court.h"
 
+#include "common/text_compare.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/draws/sub_match.h"
 #include "model/schedule/availability.h"
 #include "model/schedule/daily_match_data.h"
-#include "model/draws/draw.h"
 #include "model/schedule/location.h"
 #include "model/schedule/location_capacity.h"
-#include "model/draws/match.h"
 #include "model/schedule/order_of_play.h"
-#include "model/draws/sub_match.h"
-#include "common/text_compare.h"
+#include "model/schedule/tournament_day.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
-#include "model/schedule/tournament_day.h"
 
 #include <QPoint>
 

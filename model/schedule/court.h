@@ -4,11 +4,11 @@
 // matches planned on it (kept by TMatch::SetCourt), its availability per
 // tournament day and its order in court lists.
 
-#include "model/base/availability_bits.h"
 #include "common/datetime.h"
+#include "model/base/availability_bits.h"
 #include "model/base/lists.h"
-#include "model/draws/match_list.h"
 #include "model/base/record_base.h"
+#include "model/draws/match_list.h"
 
 #include <QRect>
 #include <QString>

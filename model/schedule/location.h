@@ -2,8 +2,8 @@
 // TLocation: a venue with courts, and its collection TLocations.
 
 #include "model/base/lists.h"
-#include "model/draws/match_list.h"
 #include "model/base/record_base.h"
+#include "model/draws/match_list.h"
 
 #include <QString>
 

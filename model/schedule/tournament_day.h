@@ -2,8 +2,8 @@
 // TTournamentDay: a playing day of the tournament with its time slots, and
 // TTournamentDays.
 
-#include "model/base/collections.h"
 #include "common/datetime.h"
+#include "model/base/collections.h"
 #include "model/base/record_base.h"
 #include "model/schedule/tournament_time.h"
 

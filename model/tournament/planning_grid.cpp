@@ -3,14 +3,14 @@
 // slot's court capacity is computed from the courts' availability (or the
 // locations' capacities) and the planned matches.
 
-#include "model/schedule/court.h"
 #include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/schedule/location_capacity.h"
-#include "model/draws/match.h"
-#include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
+#include "model/tournament/tournament.h"
 
 #include <QPoint>
 
@@ -36,7 +36,7 @@ bool SameDay(TDateTime a, TDateTime b)
 }
 
 constexpr int Unlimited = 999999;
-}  // namespace
+} // namespace
 
 QPoint TTournament::DateTimeToXY(TDateTime aDateTime) const
 {
@@ -156,8 +156,8 @@ void TTournament::CalculateCourtAvailability(const TCourtList *planCourts, TLoca
             for (int d = 0; d < TournamentDays->Count(); ++d) {
                 TTournamentDay *day = TournamentDays->Items(d);
                 const TAvailabilityBits *bits = d < static_cast<int>(c->PlanAvailability.size())
-                    ? &c->PlanAvailability[static_cast<size_t>(d)]
-                    : nullptr;
+                                                    ? &c->PlanAvailability[static_cast<size_t>(d)]
+                                                    : nullptr;
                 for (int s = 0; s < day->TournamentTimes.Count(); ++s) {
                     if (bits && TestAvailabilityBit(*bits, s))
                         continue;

@@ -51,8 +51,7 @@ void SaveRecord(T *record, TRecordEvent<T> onSave)
 
 // Into the open batch's save list, else fires the save event.
 template <typename T, typename List>
-void SaveRecord(T *record, List TDravoTransaction::*saveList, TRecordEvent<T> onSave,
-                TBatchAdd add = TBatchAdd::Always)
+void SaveRecord(T *record, List TDravoTransaction::*saveList, TRecordEvent<T> onSave, TBatchAdd add = TBatchAdd::Always)
 {
     if (TDravoTransaction *batch = OpenBatch(record->Tournament()))
         TDravoTransaction::AddToSaveList(batch->*saveList, record, add == TBatchAdd::Once);

@@ -19,7 +19,7 @@ using TCaptions = std::initializer_list<std::pair<int, const char *>>;
 // The lists of one sport (or group of sports) and tournament type.
 struct TSportLists {
     std::initializer_list<int> Sports;
-    int TournamentType;  // -1: any type
+    int TournamentType; // -1: any type
     std::initializer_list<int> Rules;
     std::initializer_list<int> Stats;
     TCaptions RuleCaptions;
@@ -31,114 +31,134 @@ constexpr int kAnyType = -1;
 // Sports 0 and 15 depend on the organisation as well; their lists are
 // built in ApplyTennisLists.
 const TSportLists kSportLists[] = {
-    {{1}, ttRacquet,
+    {{1},
+     ttRacquet,
      {1, 2, 3, 4, 17, 5, 6, 7, 16, 18, 15, 10, 19},
      {2, 3, 51, 52},
-     {{2, "Game Difference"}, {3, "Point Difference"}, {6, "Relative Game Difference"},
-      {7, "Relative Point Difference"}, {17, "Games For"}, {4, "Points For"}},
+     {{2, "Game Difference"},
+      {3, "Point Difference"},
+      {6, "Relative Game Difference"},
+      {7, "Relative Point Difference"},
+      {17, "Games For"},
+      {4, "Points For"}},
      {{51, "Games"}, {52, "Points"}}},
-    {{1}, ttRacquetLeague,
+    {{1},
+     ttRacquetLeague,
      {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10},
      {2, 3, 4, 5, 6, 53, 54, 55},
-     {{2, "Game Difference"}, {17, "Games For"}, {3, "Point Difference"}, {4, "Points For"},
-      {6, "Relative Game Difference"}, {7, "Relative Point Difference"}},
+     {{2, "Game Difference"},
+      {17, "Games For"},
+      {3, "Point Difference"},
+      {4, "Points For"},
+      {6, "Relative Game Difference"},
+      {7, "Relative Point Difference"}},
      {{54, "Games"}, {55, "Points"}}},
-    {{2, 16}, ttRacquet,
+    {{2, 16},
+     ttRacquet,
      {1, 2, 3, 5, 6, 7, 15, 10},
      {2, 3, 51, 52},
-     {{2, "Game Difference"}, {3, "Point Difference"}, {6, "Relative Game Difference"},
+     {{2, "Game Difference"},
+      {3, "Point Difference"},
+      {6, "Relative Game Difference"},
       {7, "Relative Point Difference"}},
      {{51, "Games"}, {52, "Points"}}},
-    {{2, 16}, ttRacquetLeague,
+    {{2, 16},
+     ttRacquetLeague,
      {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19, 15},
      {3, 4, 5, 6, 2, 53, 54, 55},
-     {{2, "Game Difference"}, {3, "Point Difference"}, {6, "Relative Game Difference"},
-      {7, "Relative Point Difference"}, {17, "Games For"}, {4, "Points For"}},
+     {{2, "Game Difference"},
+      {3, "Point Difference"},
+      {6, "Relative Game Difference"},
+      {7, "Relative Point Difference"},
+      {17, "Games For"},
+      {4, "Points For"}},
      {{54, "Games"}, {55, "Points"}}},
-    {{3}, ttRacquet,
+    {{3},
+     ttRacquet,
      {1, 2, 3, 4, 5, 6, 7, 15},
      {2, 3, 51, 52},
-     {{2, "Game Difference"}, {3, "Point Difference"}, {4, "Points For"},
-      {6, "Relative Game Difference"}, {7, "Relative Point Difference"}},
+     {{2, "Game Difference"},
+      {3, "Point Difference"},
+      {4, "Points For"},
+      {6, "Relative Game Difference"},
+      {7, "Relative Point Difference"}},
      {{51, "Games"}, {52, "Points"}}},
-    {{3}, ttRacquetLeague,
+    {{3},
+     ttRacquetLeague,
      {1, 11, 2, 3, 4, 5, 12, 6, 7, 16, 18, 19},
      {2, 3, 53, 54, 55},
-     {{2, "Game Difference"}, {3, "Point Difference"}, {4, "Points For"},
-      {6, "Relative Game Difference"}, {7, "Relative Point Difference"}},
+     {{2, "Game Difference"},
+      {3, "Point Difference"},
+      {4, "Points For"},
+      {6, "Relative Game Difference"},
+      {7, "Relative Point Difference"}},
      {{54, "Games"}, {55, "Points"}}},
-    {{4}, kAnyType,
+    {{4},
+     kAnyType,
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 23, 24, 16},
      {2, 3, 4, 6, 51, 13, 52, 14},
-     {{3, "Point Difference"}, {4, "Points For"}, {7, "Relative Point Difference"},
-      {9, "Point Ratio"}, {24, "Relative Point Ratio"}},
+     {{3, "Point Difference"},
+      {4, "Points For"},
+      {7, "Relative Point Difference"},
+      {9, "Point Ratio"},
+      {24, "Relative Point Ratio"}},
      {{9, "P+"}, {10, "P-"}, {14, "PRatio"}, {52, "Points"}}},
-    {{5, 6, 8, 9}, kAnyType,
+    {{5, 6, 8, 9},
+     kAnyType,
      {1, 3, 4, 5, 7, 9, 16},
      {2, 3, 4, 5, 6, 52},
      {{3, "Goal Difference"}, {4, "Goals For"}, {7, "Relative Goal Difference"}, {9, "Goal Ratio"}},
      {{52, "Goals"}}},
-    {{7}, kAnyType,
+    {{7},
+     kAnyType,
      {1, 3, 4, 5, 7, 9, 24},
      {2, 3, 4, 5, 6, 52},
-     {{3, "Point Difference"}, {4, "Points For"}, {7, "Relative Point Difference"},
-      {9, "Point Ratio"}, {24, "Relative Point Ratio"}},
+     {{3, "Point Difference"},
+      {4, "Points For"},
+      {7, "Relative Point Difference"},
+      {9, "Point Ratio"},
+      {24, "Relative Point Ratio"}},
      {{9, "P+"}, {10, "P-"}, {52, "Points"}}},
-    {{10}, ttRacquet,
+    {{10},
+     ttRacquet,
      {1, 2, 3, 5, 6, 7, 15, 10},
      {2, 3, 51, 52},
-     {{2, "Game Difference"}, {3, "Point Difference"}, {6, "Relative Game Difference"},
+     {{2, "Game Difference"},
+      {3, "Point Difference"},
+      {6, "Relative Game Difference"},
       {7, "Relative Point Difference"}},
      {{51, "Games"}, {52, "Points"}}},
-    {{10}, ttRacquetLeague,
+    {{10},
+     ttRacquetLeague,
      {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19},
      {2, 3, 53, 54, 55},
-     {{2, "Game Difference"}, {3, "Point Difference"}, {6, "Relative Game Difference"},
-      {7, "Relative Point Difference"}, {17, "Games For"}, {4, "Points For"}},
+     {{2, "Game Difference"},
+      {3, "Point Difference"},
+      {6, "Relative Game Difference"},
+      {7, "Relative Point Difference"},
+      {17, "Games For"},
+      {4, "Points For"}},
      {{54, "Games"}, {55, "Points"}}},
-    {{11}, ttRacquet,
-     {1, 2, 3, 4, 5, 6, 7, 10, 15, 13, 14},
-     {2, 3, 51, 52},
-     {},
-     {{52, "Legs"}}},
-    {{11}, ttRacquetLeague,
-     {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19},
-     {2, 3, 4, 5, 6, 53},
-     {},
-     {{53, "Legs"}}},
-    {{13}, ttRacquet,
-     {1, 2, 3, 4, 5, 6, 7, 10, 15, 13, 14},
-     {2, 3, 9},
-     {},
-     {}},
-    {{13}, ttRacquetLeague,
-     {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19},
-     {2, 3, 4, 5, 6, 53},
-     {},
-     {}},
+    {{11}, ttRacquet, {1, 2, 3, 4, 5, 6, 7, 10, 15, 13, 14}, {2, 3, 51, 52}, {}, {{52, "Legs"}}},
+    {{11}, ttRacquetLeague, {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19}, {2, 3, 4, 5, 6, 53}, {}, {{53, "Legs"}}},
+    {{13}, ttRacquet, {1, 2, 3, 4, 5, 6, 7, 10, 15, 13, 14}, {2, 3, 9}, {}, {}},
+    {{13}, ttRacquetLeague, {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19}, {2, 3, 4, 5, 6, 53}, {}, {}},
 };
 
 // The points word, sets and usual winning score of each sport.
 struct TSportDefaults {
     std::initializer_list<int> Sports;
-    const char *PointsName;  // null: left as it is
+    const char *PointsName; // null: left as it is
     int NumSets;
     int DefaultScore;
     bool Show0_0;
 };
 
 const TSportDefaults kSportDefaults[] = {
-    {{0, 15}, "Games", 3, 6, false},
-    {{1}, "Points", 5, 11, false},
-    {{2}, "Points", 3, 21, false},
-    {{3}, "Points", 7, 11, false},
-    {{4}, "Points", 5, 0, false},
-    {{5, 6, 8, 9}, "Goals", 1, 0, true},
-    {{7}, "Points", 1, 0, true},
-    {{10}, "Points", 5, 16, false},
-    {{11}, "Legs", 5, 6, false},
-    {{13}, nullptr, 1, 10, false},
-    {{16}, "Points", 3, 21, false},
+    {{0, 15}, "Games", 3, 6, false}, {{1}, "Points", 5, 11, false},  {{2}, "Points", 3, 21, false},
+    {{3}, "Points", 7, 11, false},   {{4}, "Points", 5, 0, false},   {{5, 6, 8, 9}, "Goals", 1, 0, true},
+    {{7}, "Points", 1, 0, true},     {{10}, "Points", 5, 16, false}, {{11}, "Legs", 5, 6, false},
+    {{13}, nullptr, 1, 10, false},   {{16}, "Points", 3, 21, false},
 };
 
 bool Has(std::initializer_list<int> values, int value)
@@ -166,7 +186,7 @@ void FillStatList(const TStats &stats, TStatList &list, std::initializer_list<in
             list.Add(s);
 }
 
-}  // namespace
+} // namespace
 
 void TTournament::InitSport(int aSport, TTournamentType tournamentType)
 {
@@ -199,8 +219,8 @@ void TTournament::InitSport(int aSport, TTournamentType tournamentType)
             if (tournamentType == ttRacquet) {
                 FillRuleList(*Rules, RuleList, {1, 2, 3, 4, 5, 6, 7, 10, 15, 13, 14, 25, 26});
                 FillStatList(*Stats, StatList, {3, 2, 51, 52});
-                if (Organization == 17 || Organization == 26 || Organization == 84 || Organization == 104
-                    || Organization == 126 || Organization == 131) {
+                if (Organization == 17 || Organization == 26 || Organization == 84 || Organization == 104 ||
+                    Organization == 126 || Organization == 131) {
                     FillStatList(*Stats, StatList, {4, 3, 21, 22});
                     setStatCaption(4, "Wins");
                 }

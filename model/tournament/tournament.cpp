@@ -4,56 +4,48 @@
 #include "model/vocabulary/entry_statuses.h"
 #include "model/vocabulary/sports.h"
 
-#include "model/schedule/availability.h"
-#include "model/tournament/classify_batch.h"
-#include "model/people/club.h"
-#include "model/draws/code_violation.h"
-#include "model/people/country.h"
-#include "model/schedule/court.h"
-#include "model/schedule/court_type.h"
-#include "model/schedule/daily_match_data.h"
-#include "model/people/district.h"
-#include "model/draws/draw.h"
-#include "model/draws/draw_format.h"
-#include "model/draws/draw_format_item.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_form_item.h"
 #include "model/competition/event.h"
 #include "model/competition/event_info.h"
 #include "model/competition/event_part.h"
 #include "model/competition/event_prize_money.h"
-#include "model/schedule/event_schedule.h"
-#include "model/schedule/event_schedule_block.h"
-#include "model/schedule/event_schedule_item.h"
 #include "model/competition/event_statistic.h"
 #include "model/competition/event_sub_match.h"
 #include "model/competition/fixture.h"
 #include "model/competition/fixture_item.h"
 #include "model/competition/fixture_template.h"
 #include "model/competition/fixture_template_item.h"
-#include "model/tournament/income.h"
 #include "model/competition/league.h"
 #include "model/competition/league_scoring_format.h"
 #include "model/competition/league_scoring_format_item.h"
 #include "model/competition/link.h"
-#include "model/schedule/location.h"
-#include "model/schedule/location_capacity.h"
-#include "model/tournament/mail_template.h"
+#include "model/competition/online_entry.h"
+#include "model/competition/player_entry_form_item.h"
+#include "model/competition/replacement.h"
+#include "model/competition/scoring_format.h"
+#include "model/competition/seeding_rule.h"
+#include "model/competition/seeding_rule_item.h"
+#include "model/competition/stage.h"
+#include "model/competition/stage_entry.h"
+#include "model/competition/withdrawal.h"
+#include "model/draws/code_violation.h"
+#include "model/draws/draw.h"
+#include "model/draws/draw_format.h"
+#include "model/draws/draw_format_item.h"
 #include "model/draws/match.h"
 #include "model/draws/match_official.h"
 #include "model/draws/match_warning.h"
-#include "model/tournament/message_match.h"
-#include "model/tournament/note.h"
+#include "model/draws/sub_match.h"
+#include "model/people/club.h"
+#include "model/people/country.h"
+#include "model/people/district.h"
 #include "model/people/official.h"
 #include "model/people/official_function.h"
-#include "model/competition/online_entry.h"
-#include "model/schedule/order_of_play.h"
-#include "model/schedule/order_of_play_item.h"
 #include "model/people/para_class.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
 #include "model/people/player_check.h"
-#include "model/competition/player_entry_form_item.h"
 #include "model/people/player_level.h"
 #include "model/people/player_level_entry.h"
 #include "model/people/player_prize_money.h"
@@ -61,24 +53,32 @@
 #include "model/people/ranking_entry.h"
 #include "model/people/rating_entry.h"
 #include "model/people/rating_section.h"
-#include "model/competition/replacement.h"
-#include "model/vocabulary/report_column.h"
-#include "model/vocabulary/rule.h"
-#include "model/competition/scoring_format.h"
-#include "model/competition/seeding_rule.h"
-#include "model/competition/seeding_rule_item.h"
-#include "model/competition/stage.h"
-#include "model/competition/stage_entry.h"
-#include "model/vocabulary/stat.h"
-#include "model/draws/sub_match.h"
 #include "model/people/team_player.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/court.h"
+#include "model/schedule/court_type.h"
+#include "model/schedule/daily_match_data.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/schedule/event_schedule_item.h"
+#include "model/schedule/location.h"
+#include "model/schedule/location_capacity.h"
+#include "model/schedule/order_of_play.h"
+#include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_day.h"
+#include "model/schedule/tournament_schedule.h"
+#include "model/tournament/classify_batch.h"
+#include "model/tournament/income.h"
+#include "model/tournament/mail_template.h"
+#include "model/tournament/message_match.h"
+#include "model/tournament/note.h"
 #include "model/tournament/tournament_file.h"
 #include "model/tournament/tournament_information.h"
 #include "model/tournament/tournament_message.h"
-#include "model/schedule/tournament_schedule.h"
 #include "model/tournament/transaction.h"
-#include "model/competition/withdrawal.h"
+#include "model/vocabulary/report_column.h"
+#include "model/vocabulary/rule.h"
+#include "model/vocabulary/stat.h"
 
 #include <string_view>
 
@@ -89,6 +89,7 @@ TTournament *CurrentTournament = nullptr;
 // tournament owns. The checks below keep them complete against the table
 // of collections.
 
+// clang-format off
 #define FX_CLEAR_ORDER(X)                                                                   \
     X(TournamentSchedules) X(PlayerLevelEntries) X(RatingEntries) X(RatingSections)         \
     X(RankingEntries) X(RankingCategories) X(Payments) X(CodeViolations) X(Withdrawals)     \
@@ -131,6 +132,7 @@ TTournament *CurrentTournament = nullptr;
     X(PlayerLevelEntries) X(RatingEntries) X(TournamentInformations) X(TournamentFiles)     \
     X(MailTemplates) X(Incomes) X(Expenses) X(LogoPicture) X(ITFRegionLogo)                 \
     X(ClassifyBatch) X(Transaction)
+// clang-format on
 
 namespace {
 
@@ -213,7 +215,7 @@ void FreeMember(TPictureData &picture)
     picture.Clear();
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -420,7 +422,7 @@ QStringList SplitCommaText(const QString &text)
     }
     return items;
 }
-}  // namespace
+} // namespace
 
 void TTournament::SetStandingRules(const QString &value)
 {
@@ -472,9 +474,8 @@ void TTournament::SetDrawFilter(TDraw *value)
 void TTournament::FilterMatchLists()
 {
     auto passes = [this](const TMatch *m) {
-        return (!FLocationFilter || m->CalcLocation() == FLocationFilter)
-            && (!FCourtFilter || m->Court() == FCourtFilter)
-            && (!FDrawFilter || m->Draw() == FDrawFilter);
+        return (!FLocationFilter || m->CalcLocation() == FLocationFilter) &&
+               (!FCourtFilter || m->Court() == FCourtFilter) && (!FDrawFilter || m->Draw() == FDrawFilter);
     };
     auto refill = [&](const TMatchList &full, TMatchList &twin) {
         twin.Clear();
@@ -505,8 +506,8 @@ void TTournament::InitEntryStatus()
         QualStatus.set(static_cast<size_t>(s));
     }
     if (IsTennisScored(Sport)) {
-        for (int s : {EntryStatusDirectAcceptance, EntryStatusProtectedRanking, EntryStatusSpecialExempt,
-                      EntryStatusAlternate})
+        for (int s :
+             {EntryStatusDirectAcceptance, EntryStatusProtectedRanking, EntryStatusSpecialExempt, EntryStatusAlternate})
             MainStatus.set(static_cast<size_t>(s));
         for (int s : {EntryStatusQualifyingAcceptance, EntryStatusProtectedRanking, EntryStatusSpecialExempt,
                       EntryStatusAlternate})
@@ -546,8 +547,8 @@ void TTournament::InitIsPlaying()
             markEntry(c->Match->Entry2());
         }
         if (TSubMatch *s = c->SubMatch) {
-            for (TPlayer *p : {s->Team1Player1, s->Team1Player2, s->Team1Player3, s->Team2Player1,
-                               s->Team2Player2, s->Team2Player3})
+            for (TPlayer *p :
+                 {s->Team1Player1, s->Team1Player2, s->Team1Player3, s->Team2Player1, s->Team2Player2, s->Team2Player3})
                 mark(p);
         }
     }
@@ -642,38 +643,24 @@ void TTournament::InitStats()
         int ID;
         const char *Title;
         const char *Caption;
-        int Width;  // 0: the default
+        int Width; // 0: the default
         int Columns, Left, Right;
     };
     static const Row rows[] = {
-        {2, "Match Points", "Pts", 0, 1, 0, 0},
-        {3, "Num. Played", "Pl.", 30, 1, 0, 0},
-        {4, "Matches Won", "Won", 30, 1, 0, 0},
-        {23, "BHZ", "BHZ", 30, 1, 0, 0},
-        {5, "Matches Draw", "Drw", 30, 1, 0, 0},
-        {6, "Matches Lost", "Lst", 30, 1, 0, 0},
-        {7, "Sets For", "S+", 0, 1, 0, 0},
-        {8, "Sets Against", "S-", 0, 1, 0, 0},
-        {9, "Games For", "G+", 0, 1, 0, 0},
-        {10, "Games Against", "G-", 0, 1, 0, 0},
-        {11, "Set Difference", "SD", 0, 1, 0, 0},
-        {12, "Game Difference", "GD", 0, 1, 0, 0},
-        {13, "Set Ratio", "SRatio", 0, 1, 0, 0},
-        {14, "Game Ratio", "GRatio", 0, 1, 0, 0},
-        {24, "Match Percentage", "M%", 0, 1, 0, 0},
-        {21, "Set Percentage", "S%", 0, 1, 0, 0},
-        {22, "Game Percentage", "G%", 0, 1, 0, 0},
-        {15, "Games For", "M+", 0, 1, 0, 0},
-        {16, "Games Against", "M-", 0, 1, 0, 0},
-        {19, "Games For", "G+", 0, 1, 0, 0},
-        {20, "Games Against", "G-", 0, 1, 0, 0},
-        {17, "Sets For", "S+", 0, 1, 0, 0},
-        {18, "Sets Against", "S-", 0, 1, 0, 0},
-        {51, "Sets", "Sets", 70, 3, 7, 8},
-        {52, "Games", "Games", 70, 3, 9, 10},
-        {53, "Matches", "Matches", 70, 3, 15, 16},
-        {54, "Sets", "Sets", 70, 3, 17, 18},
-        {55, "Games", "Games", 70, 3, 19, 20},
+        {2, "Match Points", "Pts", 0, 1, 0, 0},     {3, "Num. Played", "Pl.", 30, 1, 0, 0},
+        {4, "Matches Won", "Won", 30, 1, 0, 0},     {23, "BHZ", "BHZ", 30, 1, 0, 0},
+        {5, "Matches Draw", "Drw", 30, 1, 0, 0},    {6, "Matches Lost", "Lst", 30, 1, 0, 0},
+        {7, "Sets For", "S+", 0, 1, 0, 0},          {8, "Sets Against", "S-", 0, 1, 0, 0},
+        {9, "Games For", "G+", 0, 1, 0, 0},         {10, "Games Against", "G-", 0, 1, 0, 0},
+        {11, "Set Difference", "SD", 0, 1, 0, 0},   {12, "Game Difference", "GD", 0, 1, 0, 0},
+        {13, "Set Ratio", "SRatio", 0, 1, 0, 0},    {14, "Game Ratio", "GRatio", 0, 1, 0, 0},
+        {24, "Match Percentage", "M%", 0, 1, 0, 0}, {21, "Set Percentage", "S%", 0, 1, 0, 0},
+        {22, "Game Percentage", "G%", 0, 1, 0, 0},  {15, "Games For", "M+", 0, 1, 0, 0},
+        {16, "Games Against", "M-", 0, 1, 0, 0},    {19, "Games For", "G+", 0, 1, 0, 0},
+        {20, "Games Against", "G-", 0, 1, 0, 0},    {17, "Sets For", "S+", 0, 1, 0, 0},
+        {18, "Sets Against", "S-", 0, 1, 0, 0},     {51, "Sets", "Sets", 70, 3, 7, 8},
+        {52, "Games", "Games", 70, 3, 9, 10},       {53, "Matches", "Matches", 70, 3, 15, 16},
+        {54, "Sets", "Sets", 70, 3, 17, 18},        {55, "Games", "Games", 70, 3, 19, 20},
     };
     StatList.Clear();
     SwissStatList.Clear();

@@ -69,25 +69,52 @@ public:
     TTournamentInformation *WomensInformation = nullptr;
 
     // ---- settings with side effects ----
-    int NumDrawsChanged() const { return FNumDrawsChanged; }
+    int NumDrawsChanged() const
+    {
+        return FNumDrawsChanged;
+    }
     void SetNumDrawsChanged(int value);
-    int NumResultsAutoPublished() const { return FNumResultsAutoPublished; }
+    int NumResultsAutoPublished() const
+    {
+        return FNumResultsAutoPublished;
+    }
     void SetNumResultsAutoPublished(int value);
-    bool ShowPartnersAlpha() const { return FShowPartnersAlpha; }
+    bool ShowPartnersAlpha() const
+    {
+        return FShowPartnersAlpha;
+    }
     void SetShowPartnersAlpha(bool value);
-    int ShowWomenFirst() const { return FShowWomenFirst; }
+    int ShowWomenFirst() const
+    {
+        return FShowWomenFirst;
+    }
     void SetShowWomenFirst(int value);
-    bool BalanceHomeAway() const { return FBalanceHomeAway; }
+    bool BalanceHomeAway() const
+    {
+        return FBalanceHomeAway;
+    }
     void SetBalanceHomeAway(bool value);
-    const QString &StandingRules() const { return FStandingRules; }
+    const QString &StandingRules() const
+    {
+        return FStandingRules;
+    }
     // Stores the text; the rules it names (a comma list of rule IDs) become
     // active and move to the front of RuleList in its order.
     void SetStandingRules(const QString &value);
-    TLocation *LocationFilter() const { return FLocationFilter; }
+    TLocation *LocationFilter() const
+    {
+        return FLocationFilter;
+    }
     void SetLocationFilter(TLocation *value);
-    TCourt *CourtFilter() const { return FCourtFilter; }
+    TCourt *CourtFilter() const
+    {
+        return FCourtFilter;
+    }
     void SetCourtFilter(TCourt *value);
-    TDraw *DrawFilter() const { return FDrawFilter; }
+    TDraw *DrawFilter() const
+    {
+        return FDrawFilter;
+    }
     void SetDrawFilter(TDraw *value);
 
     // ---- operations ----
@@ -95,9 +122,18 @@ public:
     // lists, the classification batch and the filters; fires no delete
     // event. Settings, sport and vocabularies stay.
     void Clear();
-    void BeginUpdate() { ++FUpdateCount; }
-    void EndUpdate() { --FUpdateCount; }
-    bool IsUpdating() const { return FUpdateCount > 0; }
+    void BeginUpdate()
+    {
+        ++FUpdateCount;
+    }
+    void EndUpdate()
+    {
+        --FUpdateCount;
+    }
+    bool IsUpdating() const
+    {
+        return FUpdateCount > 0;
+    }
     // Records a change of the published state and fires
     // OnTournamentStatusChanged; nothing while updating.
     void UpdateStatus(int updateType, TMatch *match);
@@ -157,7 +193,10 @@ private:
     void FileMatch(TMatch *match, bool sort, bool changed[3]);
 
     void DestroyOwned();
-    bool CanFireValueChanged() const { return State.Contains(tsOpen) && !IsUpdating(); }
+    bool CanFireValueChanged() const
+    {
+        return State.Contains(tsOpen) && !IsUpdating();
+    }
 
     int FUpdateCount = 0;
     int FNumDrawsChanged = 0;

@@ -1,8 +1,8 @@
 // Classification of matches into the tournament's finished, scheduled and
 // unscheduled lists and their filtered twins, and the classify batch.
 
-#include "model/tournament/classify_batch.h"
 #include "model/draws/match.h"
+#include "model/tournament/classify_batch.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/winners.h"
@@ -22,7 +22,7 @@ TMatchClass ClassOf(const TMatch *m)
     return mcUnscheduled;
 }
 
-}  // namespace
+} // namespace
 
 // The lists in the order in which their changes are reported.
 struct TTournament::TClassLists {
@@ -38,8 +38,8 @@ TTournament::TClassLists TTournament::ClassLists()
 
 bool TTournament::PassesMatchFilter(const TMatch *match) const
 {
-    return (!FLocationFilter || match->CalcLocation() == FLocationFilter)
-        && (!FCourtFilter || match->Court() == FCourtFilter) && (!FDrawFilter || match->Draw() == FDrawFilter);
+    return (!FLocationFilter || match->CalcLocation() == FLocationFilter) &&
+           (!FCourtFilter || match->Court() == FCourtFilter) && (!FDrawFilter || match->Draw() == FDrawFilter);
 }
 
 void TTournament::FileMatch(TMatch *match, bool sort, bool changed[3])

@@ -28,8 +28,8 @@ class TTournament;
 class TTournamentEvents {
 public:
     // ---- persistence events ----
-#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type)                      \
-    std::function<void(Type *)> SaveEvent;                                   \
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type)                                                                 \
+    std::function<void(Type *)> SaveEvent;                                                                             \
     std::function<void(Type *)> DeleteEvent;
 #include "model/tournament/tournament_events.def"
 #undef FX_RECORD_EVENTS

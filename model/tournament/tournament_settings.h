@@ -86,10 +86,9 @@ public:
     int TournamentType = ttRacquet;
     int EntryCategory = 0, TournamentSeason = 0, TournamentYear = 0;
     int PlayerNameFormat = 0, LastNameFormat = 0, FirstNameFormat = 0;
-    bool Show0_0 = false, ShowMatchNrsInDraws = false, ShowDurationInDraws = false,
-         ShowRoundRobinRounds = false, ShowCourtInDraws = false, ShowLocationInDraws = false,
-         ShowSeedsBold = false, ShowOfficials = false, ShowPlayerOrder = false,
-         ShowReportMemberID = false, ShowByeNrs = false;
+    bool Show0_0 = false, ShowMatchNrsInDraws = false, ShowDurationInDraws = false, ShowRoundRobinRounds = false,
+         ShowCourtInDraws = false, ShowLocationInDraws = false, ShowSeedsBold = false, ShowOfficials = false,
+         ShowPlayerOrder = false, ShowReportMemberID = false, ShowByeNrs = false;
     bool RememberMaxMatches = false;
     int MaxMatchesPerDay = 0, MaxMatchesPerEventPerDay = 0, EventMaxMatchesPeriod = 0, MaxSinglesPerDay = 0;
     bool CheckNextMatchScheduled = false;

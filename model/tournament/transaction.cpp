@@ -21,7 +21,7 @@ bool IsFilled(const TPointerList<T, Locked> &list)
 {
     return list.Count() > 0;
 }
-}  // namespace
+} // namespace
 
 void TDravoTransaction::Commit()
 {
@@ -32,13 +32,13 @@ void TDravoTransaction::Commit()
     if (FTournament && FTournament->OnCommitTransaction)
         FTournament->OnCommitTransaction();
 
-    // Lists the handler left filled, one message each in table order;
-    // PlayerWTNListSave and PlayerUTRListSave are not reported.
-#define FX_DELETE_LIST(Name)                                                \
-    if (IsFilled(Name))                                                     \
+        // Lists the handler left filled, one message each in table order;
+        // PlayerWTNListSave and PlayerUTRListSave are not reported.
+#define FX_DELETE_LIST(Name)                                                                                           \
+    if (IsFilled(Name))                                                                                                \
         ShowModelMessage(QStringLiteral(#Name " not empty"));
-#define FX_SAVE_LIST(Name, ListType, Reported)                              \
-    if (Reported && IsFilled(Name))                                         \
+#define FX_SAVE_LIST(Name, ListType, Reported)                                                                         \
+    if (Reported && IsFilled(Name))                                                                                    \
         ShowModelMessage(QStringLiteral(#Name " not empty"));
 #include "model/tournament/transaction_lists.def"
 #undef FX_DELETE_LIST

@@ -68,7 +68,10 @@ public:
     // OnCommitTransaction and then names, one message each, every list
     // that is still filled ("MatchListSave not empty").
     void Commit();
-    bool InTransaction() const { return FUpdateCount > 0; }
+    bool InTransaction() const
+    {
+        return FUpdateCount > 0;
+    }
 
     // Empties every list (the records are not touched): nothing collected
     // may point at a record that the tournament frees.
@@ -96,7 +99,10 @@ public:
     }
 
     // The tournament the batch belongs to.
-    TTournament *Tournament() const { return FTournament; }
+    TTournament *Tournament() const
+    {
+        return FTournament;
+    }
 
 private:
     TTournament *FTournament;

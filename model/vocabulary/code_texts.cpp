@@ -21,20 +21,13 @@ struct TCodeText {
 
 // Words of the code tables, translatable in the context "CodeTexts".
 constexpr TCodeText MatchTypeAbbreviations[] = {
-    {1, QT_TRANSLATE_NOOP("CodeTexts", "MS")},
-    {2, QT_TRANSLATE_NOOP("CodeTexts", "WS")},
-    {3, QT_TRANSLATE_NOOP("CodeTexts", "MD")},
-    {4, QT_TRANSLATE_NOOP("CodeTexts", "WD")},
-    {5, QT_TRANSLATE_NOOP("CodeTexts", "XD")},
-    {7, QT_TRANSLATE_NOOP("CodeTexts", "QS")},
-    {11, QT_TRANSLATE_NOOP("CodeTexts", "BS")},
-    {12, QT_TRANSLATE_NOOP("CodeTexts", "GS")},
-    {13, QT_TRANSLATE_NOOP("CodeTexts", "BD")},
-    {14, QT_TRANSLATE_NOOP("CodeTexts", "GD")},
-    {17, QT_TRANSLATE_NOOP("CodeTexts", "QD")},
-    {101, QT_TRANSLATE_NOOP("CodeTexts", "S")},
-    {102, QT_TRANSLATE_NOOP("CodeTexts", "D")},
-    {103, QT_TRANSLATE_NOOP("CodeTexts", "T")},
+    {1, QT_TRANSLATE_NOOP("CodeTexts", "MS")},  {2, QT_TRANSLATE_NOOP("CodeTexts", "WS")},
+    {3, QT_TRANSLATE_NOOP("CodeTexts", "MD")},  {4, QT_TRANSLATE_NOOP("CodeTexts", "WD")},
+    {5, QT_TRANSLATE_NOOP("CodeTexts", "XD")},  {7, QT_TRANSLATE_NOOP("CodeTexts", "QS")},
+    {11, QT_TRANSLATE_NOOP("CodeTexts", "BS")}, {12, QT_TRANSLATE_NOOP("CodeTexts", "GS")},
+    {13, QT_TRANSLATE_NOOP("CodeTexts", "BD")}, {14, QT_TRANSLATE_NOOP("CodeTexts", "GD")},
+    {17, QT_TRANSLATE_NOOP("CodeTexts", "QD")}, {101, QT_TRANSLATE_NOOP("CodeTexts", "S")},
+    {102, QT_TRANSLATE_NOOP("CodeTexts", "D")}, {103, QT_TRANSLATE_NOOP("CodeTexts", "T")},
 };
 
 constexpr TCodeText EventKindNames[] = {
@@ -44,14 +37,10 @@ constexpr TCodeText EventKindNames[] = {
 };
 
 constexpr TCodeText GenderNames[] = {
-    {0, QT_TRANSLATE_NOOP("CodeTexts", "<None>")},
-    {1, QT_TRANSLATE_NOOP("CodeTexts", "Men")},
-    {2, QT_TRANSLATE_NOOP("CodeTexts", "Women")},
-    {3, QT_TRANSLATE_NOOP("CodeTexts", "Mixed")},
-    {4, QT_TRANSLATE_NOOP("CodeTexts", "Boys")},
-    {5, QT_TRANSLATE_NOOP("CodeTexts", "Girls")},
-    {6, QT_TRANSLATE_NOOP("CodeTexts", "Any Gender")},
-    {7, QT_TRANSLATE_NOOP("CodeTexts", "Quad")},
+    {0, QT_TRANSLATE_NOOP("CodeTexts", "<None>")},     {1, QT_TRANSLATE_NOOP("CodeTexts", "Men")},
+    {2, QT_TRANSLATE_NOOP("CodeTexts", "Women")},      {3, QT_TRANSLATE_NOOP("CodeTexts", "Mixed")},
+    {4, QT_TRANSLATE_NOOP("CodeTexts", "Boys")},       {5, QT_TRANSLATE_NOOP("CodeTexts", "Girls")},
+    {6, QT_TRANSLATE_NOOP("CodeTexts", "Any Gender")}, {7, QT_TRANSLATE_NOOP("CodeTexts", "Quad")},
 };
 
 constexpr TCodeText GenderAbbreviations[] = {
@@ -117,59 +106,34 @@ constexpr TCodeText PenaltyNames[] = {
 };
 
 constexpr TCodeText ScoreStatusNames[] = {
-    {1, QT_TRANSLATE_NOOP("CodeTexts", "w.o.")},
-    {2, QT_TRANSLATE_NOOP("CodeTexts", "Ret.")},
-    {3, QT_TRANSLATE_NOOP("CodeTexts", "Dis.")},
-    {4, QT_TRANSLATE_NOOP("CodeTexts", "No Match")},
-    {5, QT_TRANSLATE_NOOP("CodeTexts", "Penalties")},
-    {6, QT_TRANSLATE_NOOP("CodeTexts", "Walkover(onacceptabel)")},
-    {7, QT_TRANSLATE_NOOP("CodeTexts", "Abandoned")},
-    {8, QT_TRANSLATE_NOOP("CodeTexts", "Def.")},
-    {9, QT_TRANSLATE_NOOP("CodeTexts", "Not Played")},
-    {10, QT_TRANSLATE_NOOP("CodeTexts", "Def. Misconduct")},
-    {11, QT_TRANSLATE_NOOP("CodeTexts", "Def. Other")},
-    {12, QT_TRANSLATE_NOOP("CodeTexts", "Withdrawal")},
-    {13, QT_TRANSLATE_NOOP("CodeTexts", "No Show")},
-    {14, QT_TRANSLATE_NOOP("CodeTexts", "Extra Time")},
-    {15, QT_TRANSLATE_NOOP("CodeTexts", "w.o. Medical")},
-    {16, QT_TRANSLATE_NOOP("CodeTexts", "ResY")},
-    {17, QT_TRANSLATE_NOOP("CodeTexts", "ResN")},
-    {18, QT_TRANSLATE_NOOP("CodeTexts", "DisY")},
-    {19, QT_TRANSLATE_NOOP("CodeTexts", "DisN")},
-    {21, QT_TRANSLATE_NOOP("CodeTexts", "Promoted")},
+    {1, QT_TRANSLATE_NOOP("CodeTexts", "w.o.")},          {2, QT_TRANSLATE_NOOP("CodeTexts", "Ret.")},
+    {3, QT_TRANSLATE_NOOP("CodeTexts", "Dis.")},          {4, QT_TRANSLATE_NOOP("CodeTexts", "No Match")},
+    {5, QT_TRANSLATE_NOOP("CodeTexts", "Penalties")},     {6, QT_TRANSLATE_NOOP("CodeTexts", "Walkover(onacceptabel)")},
+    {7, QT_TRANSLATE_NOOP("CodeTexts", "Abandoned")},     {8, QT_TRANSLATE_NOOP("CodeTexts", "Def.")},
+    {9, QT_TRANSLATE_NOOP("CodeTexts", "Not Played")},    {10, QT_TRANSLATE_NOOP("CodeTexts", "Def. Misconduct")},
+    {11, QT_TRANSLATE_NOOP("CodeTexts", "Def. Other")},   {12, QT_TRANSLATE_NOOP("CodeTexts", "Withdrawal")},
+    {13, QT_TRANSLATE_NOOP("CodeTexts", "No Show")},      {14, QT_TRANSLATE_NOOP("CodeTexts", "Extra Time")},
+    {15, QT_TRANSLATE_NOOP("CodeTexts", "w.o. Medical")}, {16, QT_TRANSLATE_NOOP("CodeTexts", "ResY")},
+    {17, QT_TRANSLATE_NOOP("CodeTexts", "ResN")},         {18, QT_TRANSLATE_NOOP("CodeTexts", "DisY")},
+    {19, QT_TRANSLATE_NOOP("CodeTexts", "DisN")},         {21, QT_TRANSLATE_NOOP("CodeTexts", "Promoted")},
 };
 
 constexpr TCodeText EntryStatusCodes[] = {
-    {1, QT_TRANSLATE_NOOP("CodeTexts", "WC")},
-    {2, QT_TRANSLATE_NOOP("CodeTexts", "LL")},
-    {3, QT_TRANSLATE_NOOP("CodeTexts", "Q")},
-    {4, QT_TRANSLATE_NOOP("CodeTexts", "DA")},
-    {5, QT_TRANSLATE_NOOP("CodeTexts", "QA")},
-    {6, QT_TRANSLATE_NOOP("CodeTexts", ">MD")},
-    {7, QT_TRANSLATE_NOOP("CodeTexts", "DSQ")},
-    {8, QT_TRANSLATE_NOOP("CodeTexts", "JR")},
-    {9, QT_TRANSLATE_NOOP("CodeTexts", "IR")},
-    {10, QT_TRANSLATE_NOOP("CodeTexts", "JRR")},
-    {21, QT_TRANSLATE_NOOP("CodeTexts", "PR")},
-    {22, QT_TRANSLATE_NOOP("CodeTexts", "SR")},
-    {23, QT_TRANSLATE_NOOP("CodeTexts", "SE")},
-    {24, QT_TRANSLATE_NOOP("CodeTexts", "JE")},
-    {25, QT_TRANSLATE_NOOP("CodeTexts", "A")},
-    {26, QT_TRANSLATE_NOOP("CodeTexts", ">Alt")},
-    {27, QT_TRANSLATE_NOOP("CodeTexts", ">W/D")},
-    {28, QT_TRANSLATE_NOOP("CodeTexts", ">Med")},
-    {29, QT_TRANSLATE_NOOP("CodeTexts", ">Qual")},
-    {30, QT_TRANSLATE_NOOP("CodeTexts", "16E")},
-    {31, QT_TRANSLATE_NOOP("CodeTexts", "HP")},
-    {32, QT_TRANSLATE_NOOP("CodeTexts", "NP")},
-    {33, QT_TRANSLATE_NOOP("CodeTexts", "FU")},
-    {104, QT_TRANSLATE_NOOP("CodeTexts", "PMD")},
-    {105, QT_TRANSLATE_NOOP("CodeTexts", "SUB")},
-    {106, QT_TRANSLATE_NOOP("CodeTexts", "PFR")},
-    {107, QT_TRANSLATE_NOOP("CodeTexts", "PFQ")},
-    {108, QT_TRANSLATE_NOOP("CodeTexts", "DNS")},
-    {109, QT_TRANSLATE_NOOP("CodeTexts", "WDN")},
-    {110, QT_TRANSLATE_NOOP("CodeTexts", "FWDN")},
+    {1, QT_TRANSLATE_NOOP("CodeTexts", "WC")},     {2, QT_TRANSLATE_NOOP("CodeTexts", "LL")},
+    {3, QT_TRANSLATE_NOOP("CodeTexts", "Q")},      {4, QT_TRANSLATE_NOOP("CodeTexts", "DA")},
+    {5, QT_TRANSLATE_NOOP("CodeTexts", "QA")},     {6, QT_TRANSLATE_NOOP("CodeTexts", ">MD")},
+    {7, QT_TRANSLATE_NOOP("CodeTexts", "DSQ")},    {8, QT_TRANSLATE_NOOP("CodeTexts", "JR")},
+    {9, QT_TRANSLATE_NOOP("CodeTexts", "IR")},     {10, QT_TRANSLATE_NOOP("CodeTexts", "JRR")},
+    {21, QT_TRANSLATE_NOOP("CodeTexts", "PR")},    {22, QT_TRANSLATE_NOOP("CodeTexts", "SR")},
+    {23, QT_TRANSLATE_NOOP("CodeTexts", "SE")},    {24, QT_TRANSLATE_NOOP("CodeTexts", "JE")},
+    {25, QT_TRANSLATE_NOOP("CodeTexts", "A")},     {26, QT_TRANSLATE_NOOP("CodeTexts", ">Alt")},
+    {27, QT_TRANSLATE_NOOP("CodeTexts", ">W/D")},  {28, QT_TRANSLATE_NOOP("CodeTexts", ">Med")},
+    {29, QT_TRANSLATE_NOOP("CodeTexts", ">Qual")}, {30, QT_TRANSLATE_NOOP("CodeTexts", "16E")},
+    {31, QT_TRANSLATE_NOOP("CodeTexts", "HP")},    {32, QT_TRANSLATE_NOOP("CodeTexts", "NP")},
+    {33, QT_TRANSLATE_NOOP("CodeTexts", "FU")},    {104, QT_TRANSLATE_NOOP("CodeTexts", "PMD")},
+    {105, QT_TRANSLATE_NOOP("CodeTexts", "SUB")},  {106, QT_TRANSLATE_NOOP("CodeTexts", "PFR")},
+    {107, QT_TRANSLATE_NOOP("CodeTexts", "PFQ")},  {108, QT_TRANSLATE_NOOP("CodeTexts", "DNS")},
+    {109, QT_TRANSLATE_NOOP("CodeTexts", "WDN")},  {110, QT_TRANSLATE_NOOP("CodeTexts", "FWDN")},
     {111, QT_TRANSLATE_NOOP("CodeTexts", "SWM")},
 };
 
@@ -208,46 +172,26 @@ constexpr TCodeText EntryStatusNames[] = {
 };
 
 constexpr TCodeText SignedInStatusNames[] = {
-    {1, QT_TRANSLATE_NOOP("CodeTexts", "Signed-in")},
-    {2, QT_TRANSLATE_NOOP("CodeTexts", "Pres Elig")},
-    {3, QT_TRANSLATE_NOOP("CodeTexts", "Apply SE")},
-    {4, QT_TRANSLATE_NOOP("CodeTexts", "MDO")},
-    {5, QT_TRANSLATE_NOOP("CodeTexts", "Not Req.")},
-    {6, QT_TRANSLATE_NOOP("CodeTexts", "Confirmed")},
-    {7, QT_TRANSLATE_NOOP("CodeTexts", "Pres/SE")},
-    {8, QT_TRANSLATE_NOOP("CodeTexts", "Pres/SE/Q")},
-    {9, QT_TRANSLATE_NOOP("CodeTexts", "Online")},
-    {10, QT_TRANSLATE_NOOP("CodeTexts", "Phone")},
-    {11, QT_TRANSLATE_NOOP("CodeTexts", "SupRef")},
-    {12, QT_TRANSLATE_NOOP("CodeTexts", "Email")},
-    {13, QT_TRANSLATE_NOOP("CodeTexts", "TmCoach")},
-    {14, QT_TRANSLATE_NOOP("CodeTexts", "Phone+Email")},
+    {1, QT_TRANSLATE_NOOP("CodeTexts", "Signed-in")}, {2, QT_TRANSLATE_NOOP("CodeTexts", "Pres Elig")},
+    {3, QT_TRANSLATE_NOOP("CodeTexts", "Apply SE")},  {4, QT_TRANSLATE_NOOP("CodeTexts", "MDO")},
+    {5, QT_TRANSLATE_NOOP("CodeTexts", "Not Req.")},  {6, QT_TRANSLATE_NOOP("CodeTexts", "Confirmed")},
+    {7, QT_TRANSLATE_NOOP("CodeTexts", "Pres/SE")},   {8, QT_TRANSLATE_NOOP("CodeTexts", "Pres/SE/Q")},
+    {9, QT_TRANSLATE_NOOP("CodeTexts", "Online")},    {10, QT_TRANSLATE_NOOP("CodeTexts", "Phone")},
+    {11, QT_TRANSLATE_NOOP("CodeTexts", "SupRef")},   {12, QT_TRANSLATE_NOOP("CodeTexts", "Email")},
+    {13, QT_TRANSLATE_NOOP("CodeTexts", "TmCoach")},  {14, QT_TRANSLATE_NOOP("CodeTexts", "Phone+Email")},
 };
 
 constexpr TCodeText AcceptTypeCodes[] = {
-    {1, QT_TRANSLATE_NOOP("CodeTexts", "Main")},
-    {2, QT_TRANSLATE_NOOP("CodeTexts", "Qual")},
-    {3, QT_TRANSLATE_NOOP("CodeTexts", "Res")},
-    {4, QT_TRANSLATE_NOOP("CodeTexts", "OSA")},
-    {5, QT_TRANSLATE_NOOP("CodeTexts", "Q WCM")},
-    {6, QT_TRANSLATE_NOOP("CodeTexts", "A WCM")},
-    {7, QT_TRANSLATE_NOOP("CodeTexts", "A WCQ")},
-    {10, QT_TRANSLATE_NOOP("CodeTexts", "Do")},
-    {11, QT_TRANSLATE_NOOP("CodeTexts", "OSWC")},
-    {12, QT_TRANSLATE_NOOP("CodeTexts", "PreQ")},
+    {1, QT_TRANSLATE_NOOP("CodeTexts", "Main")},  {2, QT_TRANSLATE_NOOP("CodeTexts", "Qual")},
+    {3, QT_TRANSLATE_NOOP("CodeTexts", "Res")},   {4, QT_TRANSLATE_NOOP("CodeTexts", "OSA")},
+    {5, QT_TRANSLATE_NOOP("CodeTexts", "Q WCM")}, {6, QT_TRANSLATE_NOOP("CodeTexts", "A WCM")},
+    {7, QT_TRANSLATE_NOOP("CodeTexts", "A WCQ")}, {10, QT_TRANSLATE_NOOP("CodeTexts", "Do")},
+    {11, QT_TRANSLATE_NOOP("CodeTexts", "OSWC")}, {12, QT_TRANSLATE_NOOP("CodeTexts", "PreQ")},
 };
 
 constexpr TCodeText GradeNames[] = {
-    {22, "Grade 1"},
-    {23, "Grade 2"},
-    {24, "Grade 3"},
-    {25, "Grade 4"},
-    {26, "Grade 5"},
-    {27, "Grade A"},
-    {28, "Grade B"},
-    {29, "Grade B1"},
-    {30, "Grade B2"},
-    {31, "Grade B3"},
+    {22, "Grade 1"}, {23, "Grade 2"}, {24, "Grade 3"},  {25, "Grade 4"},  {26, "Grade 5"},
+    {27, "Grade A"}, {28, "Grade B"}, {29, "Grade B1"}, {30, "Grade B2"}, {31, "Grade B3"},
 };
 
 constexpr TCodeText OrderOfPlayNoteTexts[] = {
@@ -269,70 +213,38 @@ constexpr TCodeText OrderOfPlayNoteTexts[] = {
 };
 
 constexpr TCodeText CodeViolationReasonCodes[] = {
-    {1, QT_TRANSLATE_NOOP("CodeTexts", "Del")},
-    {2, QT_TRANSLATE_NOOP("CodeTexts", "AOb")},
-    {3, QT_TRANSLATE_NOOP("CodeTexts", "VOb")},
-    {4, QT_TRANSLATE_NOOP("CodeTexts", "BA")},
-    {5, QT_TRANSLATE_NOOP("CodeTexts", "RA")},
-    {6, QT_TRANSLATE_NOOP("CodeTexts", "VA")},
-    {7, QT_TRANSLATE_NOOP("CodeTexts", "PhA")},
-    {8, QT_TRANSLATE_NOOP("CodeTexts", "CC")},
-    {9, QT_TRANSLATE_NOOP("CodeTexts", "BE")},
-    {10, QT_TRANSLATE_NOOP("CodeTexts", "UnC")},
-    {11, QT_TRANSLATE_NOOP("CodeTexts", "Pm")},
-    {21, QT_TRANSLATE_NOOP("CodeTexts", "D&E")},
-    {22, QT_TRANSLATE_NOOP("CodeTexts", "Late WD")},
-    {23, QT_TRANSLATE_NOOP("CodeTexts", "Concurrency")},
-    {24, QT_TRANSLATE_NOOP("CodeTexts", "Punctuality")},
-    {25, QT_TRANSLATE_NOOP("CodeTexts", "NS")},
-    {26, QT_TRANSLATE_NOOP("CodeTexts", "CU")},
-    {27, QT_TRANSLATE_NOOP("CodeTexts", "REA")},
-    {28, QT_TRANSLATE_NOOP("CodeTexts", "LC")},
-    {29, QT_TRANSLATE_NOOP("CodeTexts", "FCM")},
-    {30, QT_TRANSLATE_NOOP("CodeTexts", "SI")},
-    {31, QT_TRANSLATE_NOOP("CodeTexts", "TV")},
-    {32, QT_TRANSLATE_NOOP("CodeTexts", "CER")},
-    {33, QT_TRANSLATE_NOOP("CodeTexts", "MC")},
-    {34, QT_TRANSLATE_NOOP("CodeTexts", "PUN10")},
-    {35, QT_TRANSLATE_NOOP("CodeTexts", "PUN15")},
-    {36, QT_TRANSLATE_NOOP("CodeTexts", "EFNP")},
-    {37, QT_TRANSLATE_NOOP("CodeTexts", "HB")},
-    {38, QT_TRANSLATE_NOOP("CodeTexts", "STR")},
-    {39, QT_TRANSLATE_NOOP("CodeTexts", "PAE")},
-    {40, QT_TRANSLATE_NOOP("CodeTexts", "OTH")},
-    {41, QT_TRANSLATE_NOOP("CodeTexts", "PC")},
-    {42, QT_TRANSLATE_NOOP("CodeTexts", "D")},
-    {43, QT_TRANSLATE_NOOP("CodeTexts", "LT")},
-    {44, QT_TRANSLATE_NOOP("CodeTexts", "PAY")},
-    {45, QT_TRANSLATE_NOOP("CodeTexts", "NSEF")},
-    {48, QT_TRANSLATE_NOOP("CodeTexts", "SM")},
-    {49, QT_TRANSLATE_NOOP("CodeTexts", "LWB")},
-    {50, QT_TRANSLATE_NOOP("CodeTexts", "LWA")},
-    {101, QT_TRANSLATE_NOOP("CodeTexts", "WQ12QS")},
-    {102, QT_TRANSLATE_NOOP("CodeTexts", "WQ57QS")},
-    {103, QT_TRANSLATE_NOOP("CodeTexts", "ZQ12AS")},
-    {104, QT_TRANSLATE_NOOP("CodeTexts", "ZQ57AS")},
-    {105, QT_TRANSLATE_NOOP("CodeTexts", "WM12QS")},
-    {106, QT_TRANSLATE_NOOP("CodeTexts", "WM57QS")},
-    {107, QT_TRANSLATE_NOOP("CodeTexts", "WM12S")},
-    {108, QT_TRANSLATE_NOOP("CodeTexts", "WM57S")},
-    {109, QT_TRANSLATE_NOOP("CodeTexts", "ZM12S")},
-    {110, QT_TRANSLATE_NOOP("CodeTexts", "ZM57S")},
-    {111, QT_TRANSLATE_NOOP("CodeTexts", "WQ12S")},
-    {112, QT_TRANSLATE_NOOP("CodeTexts", "WQ57S")},
-    {113, QT_TRANSLATE_NOOP("CodeTexts", "PFLWMD")},
-    {114, QT_TRANSLATE_NOOP("CodeTexts", "PFLWQD")},
-    {121, QT_TRANSLATE_NOOP("CodeTexts", "LWFD")},
-    {122, QT_TRANSLATE_NOOP("CodeTexts", "LWQSD")},
-    {123, QT_TRANSLATE_NOOP("CodeTexts", "LWSD")},
-    {131, QT_TRANSLATE_NOOP("CodeTexts", "DM12S")},
-    {132, QT_TRANSLATE_NOOP("CodeTexts", "DM57S")},
-    {133, QT_TRANSLATE_NOOP("CodeTexts", "LWDSD")},
-    {134, QT_TRANSLATE_NOOP("CodeTexts", "LWDD")},
-    {135, QT_TRANSLATE_NOOP("CodeTexts", "DM12DS")},
-    {136, QT_TRANSLATE_NOOP("CodeTexts", "DM57DS")},
-    {151, QT_TRANSLATE_NOOP("CodeTexts", "WDB")},
-    {152, QT_TRANSLATE_NOOP("CodeTexts", "WDD")},
+    {1, QT_TRANSLATE_NOOP("CodeTexts", "Del")},          {2, QT_TRANSLATE_NOOP("CodeTexts", "AOb")},
+    {3, QT_TRANSLATE_NOOP("CodeTexts", "VOb")},          {4, QT_TRANSLATE_NOOP("CodeTexts", "BA")},
+    {5, QT_TRANSLATE_NOOP("CodeTexts", "RA")},           {6, QT_TRANSLATE_NOOP("CodeTexts", "VA")},
+    {7, QT_TRANSLATE_NOOP("CodeTexts", "PhA")},          {8, QT_TRANSLATE_NOOP("CodeTexts", "CC")},
+    {9, QT_TRANSLATE_NOOP("CodeTexts", "BE")},           {10, QT_TRANSLATE_NOOP("CodeTexts", "UnC")},
+    {11, QT_TRANSLATE_NOOP("CodeTexts", "Pm")},          {21, QT_TRANSLATE_NOOP("CodeTexts", "D&E")},
+    {22, QT_TRANSLATE_NOOP("CodeTexts", "Late WD")},     {23, QT_TRANSLATE_NOOP("CodeTexts", "Concurrency")},
+    {24, QT_TRANSLATE_NOOP("CodeTexts", "Punctuality")}, {25, QT_TRANSLATE_NOOP("CodeTexts", "NS")},
+    {26, QT_TRANSLATE_NOOP("CodeTexts", "CU")},          {27, QT_TRANSLATE_NOOP("CodeTexts", "REA")},
+    {28, QT_TRANSLATE_NOOP("CodeTexts", "LC")},          {29, QT_TRANSLATE_NOOP("CodeTexts", "FCM")},
+    {30, QT_TRANSLATE_NOOP("CodeTexts", "SI")},          {31, QT_TRANSLATE_NOOP("CodeTexts", "TV")},
+    {32, QT_TRANSLATE_NOOP("CodeTexts", "CER")},         {33, QT_TRANSLATE_NOOP("CodeTexts", "MC")},
+    {34, QT_TRANSLATE_NOOP("CodeTexts", "PUN10")},       {35, QT_TRANSLATE_NOOP("CodeTexts", "PUN15")},
+    {36, QT_TRANSLATE_NOOP("CodeTexts", "EFNP")},        {37, QT_TRANSLATE_NOOP("CodeTexts", "HB")},
+    {38, QT_TRANSLATE_NOOP("CodeTexts", "STR")},         {39, QT_TRANSLATE_NOOP("CodeTexts", "PAE")},
+    {40, QT_TRANSLATE_NOOP("CodeTexts", "OTH")},         {41, QT_TRANSLATE_NOOP("CodeTexts", "PC")},
+    {42, QT_TRANSLATE_NOOP("CodeTexts", "D")},           {43, QT_TRANSLATE_NOOP("CodeTexts", "LT")},
+    {44, QT_TRANSLATE_NOOP("CodeTexts", "PAY")},         {45, QT_TRANSLATE_NOOP("CodeTexts", "NSEF")},
+    {48, QT_TRANSLATE_NOOP("CodeTexts", "SM")},          {49, QT_TRANSLATE_NOOP("CodeTexts", "LWB")},
+    {50, QT_TRANSLATE_NOOP("CodeTexts", "LWA")},         {101, QT_TRANSLATE_NOOP("CodeTexts", "WQ12QS")},
+    {102, QT_TRANSLATE_NOOP("CodeTexts", "WQ57QS")},     {103, QT_TRANSLATE_NOOP("CodeTexts", "ZQ12AS")},
+    {104, QT_TRANSLATE_NOOP("CodeTexts", "ZQ57AS")},     {105, QT_TRANSLATE_NOOP("CodeTexts", "WM12QS")},
+    {106, QT_TRANSLATE_NOOP("CodeTexts", "WM57QS")},     {107, QT_TRANSLATE_NOOP("CodeTexts", "WM12S")},
+    {108, QT_TRANSLATE_NOOP("CodeTexts", "WM57S")},      {109, QT_TRANSLATE_NOOP("CodeTexts", "ZM12S")},
+    {110, QT_TRANSLATE_NOOP("CodeTexts", "ZM57S")},      {111, QT_TRANSLATE_NOOP("CodeTexts", "WQ12S")},
+    {112, QT_TRANSLATE_NOOP("CodeTexts", "WQ57S")},      {113, QT_TRANSLATE_NOOP("CodeTexts", "PFLWMD")},
+    {114, QT_TRANSLATE_NOOP("CodeTexts", "PFLWQD")},     {121, QT_TRANSLATE_NOOP("CodeTexts", "LWFD")},
+    {122, QT_TRANSLATE_NOOP("CodeTexts", "LWQSD")},      {123, QT_TRANSLATE_NOOP("CodeTexts", "LWSD")},
+    {131, QT_TRANSLATE_NOOP("CodeTexts", "DM12S")},      {132, QT_TRANSLATE_NOOP("CodeTexts", "DM57S")},
+    {133, QT_TRANSLATE_NOOP("CodeTexts", "LWDSD")},      {134, QT_TRANSLATE_NOOP("CodeTexts", "LWDD")},
+    {135, QT_TRANSLATE_NOOP("CodeTexts", "DM12DS")},     {136, QT_TRANSLATE_NOOP("CodeTexts", "DM57DS")},
+    {151, QT_TRANSLATE_NOOP("CodeTexts", "WDB")},        {152, QT_TRANSLATE_NOOP("CodeTexts", "WDD")},
     {153, QT_TRANSLATE_NOOP("CodeTexts", "WDF")},
 };
 
@@ -359,7 +271,7 @@ QString FixedText(std::span<const TCodeText> table, int code)
     const char *text = FindText(table, code);
     return text == nullptr ? QString() : QString::fromLatin1(text);
 }
-}  // namespace
+} // namespace
 
 QString MatchTypeAbbreviation(int code)
 {
@@ -494,7 +406,7 @@ QString FormatFloatFixed(double value, int precision, int digits)
     // Decimals kept: at most `digits`, and no more significant digits than
     // `precision`; the rest of the requested decimals are zeros.
     int keep = std::min(digits, precision - intDigits);
-    int n = intDigits + keep;  // significant digits kept
+    int n = intDigits + keep; // significant digits kept
     std::string kept;
     bool roundUp = false;
     if (n >= 0) {
@@ -506,7 +418,7 @@ QString FormatFloatFixed(double value, int precision, int digits)
             bool beyondHalf = rest.substr(1).find_first_not_of('0') != std::string_view::npos;
             if (rest[0] > '5' || (rest[0] == '5' && beyondHalf))
                 roundUp = true;
-            else if (rest[0] == '5')  // exactly half: to even
+            else if (rest[0] == '5') // exactly half: to even
                 roundUp = !kept.empty() && ((kept.back() - '0') % 2 == 1);
         }
     }
@@ -570,9 +482,8 @@ int RatingTenths(double value)
 
 // Rating grades from 11.0 on (in tenths), fixed texts.
 constexpr TCodeText RatingGrades[] = {
-    {110, "G1*"}, {111, "G1"}, {112, "G2"}, {113, "G3"}, {114, "G4"},
-    {120, "O1*"}, {121, "O1"}, {122, "O2"}, {123, "O3"}, {124, "O4"},
-    {131, "R1"}, {132, "R2"}, {133, "R3"}, {134, "R4"},
+    {110, "G1*"}, {111, "G1"}, {112, "G2"}, {113, "G3"}, {114, "G4"}, {120, "O1*"}, {121, "O1"},
+    {122, "O2"},  {123, "O3"}, {124, "O4"}, {131, "R1"}, {132, "R2"}, {133, "R3"},  {134, "R4"},
 };
 
 struct TRatingIndex {
@@ -581,13 +492,12 @@ struct TRatingIndex {
 };
 
 constexpr TRatingIndex LTARatingIndexes[] = {
-    {11, 1}, {12, 2}, {21, 3}, {22, 4}, {31, 5}, {32, 6}, {41, 7}, {42, 8},
-    {51, 9}, {52, 10}, {61, 11}, {62, 12}, {71, 13}, {72, 14}, {81, 15}, {82, 16},
-    {91, 17}, {92, 18}, {101, 19}, {102, 20}, {110, 21}, {111, 22}, {112, 23}, {113, 24},
-    {114, 25}, {120, 26}, {121, 27}, {122, 28}, {123, 29}, {124, 30}, {131, 31}, {132, 32},
-    {133, 33}, {134, 34},
+    {11, 1},   {12, 2},   {21, 3},   {22, 4},   {31, 5},   {32, 6},   {41, 7},   {42, 8},   {51, 9},
+    {52, 10},  {61, 11},  {62, 12},  {71, 13},  {72, 14},  {81, 15},  {82, 16},  {91, 17},  {92, 18},
+    {101, 19}, {102, 20}, {110, 21}, {111, 22}, {112, 23}, {113, 24}, {114, 25}, {120, 26}, {121, 27},
+    {122, 28}, {123, 29}, {124, 30}, {131, 31}, {132, 32}, {133, 33}, {134, 34},
 };
-}  // namespace
+} // namespace
 
 QString FormatRating(double value, int organization)
 {

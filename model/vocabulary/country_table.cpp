@@ -11,7 +11,7 @@ struct TTableRow {
     const char16_t *Code;
     const char16_t *ISOCode;
     TRowWhen When;
-    int Sport;  // for TRowWhen::Sport
+    int Sport; // for TRowWhen::Sport
 };
 
 // The built-in countries and regions in ID order. A row that depends on the
@@ -296,7 +296,7 @@ bool IsItfOrganisation(int organization)
     return organization == 83 || organization == 102 || organization == 126;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TCountryRow> BuiltInCountryRows(int sport, int organization)
 {

@@ -9,8 +9,8 @@ struct TCountryRow {
     int ID = -1;
     QString Name;
     QString DravoCode;
-    QString Code;     // display code
-    QString ISOCode;  // may be empty
+    QString Code;    // display code
+    QString ISOCode; // may be empty
 };
 
 // The rows of the table for a sport and organisation, in ID order.

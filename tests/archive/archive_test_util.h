@@ -54,8 +54,7 @@ inline void WriteWholeFile(const QString &AFileName, const QByteArray &AData)
 }
 
 // A memory stream that takes only the first Capacity bytes written to it.
-class TLimitedStream : public TMemoryStream
-{
+class TLimitedStream : public TMemoryStream {
 public:
     explicit TLimitedStream(qint64 ACapacity) : Capacity(ACapacity) {}
     qint64 Write(const void *Buffer, qint64 Count) override
@@ -67,12 +66,12 @@ public:
 };
 
 // The message of the EFXError that AStatement raises, or "(none)".
-#define FX_ERROR_MESSAGE(AStatement)                                                                \
-    ([&]() -> std::string {                                                                        \
-        try {                                                                                      \
-            AStatement;                                                                            \
-        } catch (const EFXError &e) {                                                              \
-            return e.what();                                                                       \
-        }                                                                                          \
-        return "(none)";                                                                           \
+#define FX_ERROR_MESSAGE(AStatement)                                                                                   \
+    ([&]() -> std::string {                                                                                            \
+        try {                                                                                                          \
+            AStatement;                                                                                                \
+        } catch (const EFXError &e) {                                                                                  \
+            return e.what();                                                                                           \
+        }                                                                                                              \
+        return "(none)";                                                                                               \
     }())

@@ -13,12 +13,15 @@ namespace codec_samples {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes FromText(const std::string &s) { return Bytes(s.begin(), s.end()); }
+inline Bytes FromText(const std::string &s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 inline Bytes TextSample(size_t n)
 {
-    static const char *words[] = {"match ", "court ", "player ", "Fixtra ", "draw ", "round ",
-                                  "\r\n", "winner ", "1001 ", "NED ", "judo ", "mat "};
+    static const char *words[] = {"match ", "court ",  "player ", "Fixtra ", "draw ", "round ",
+                                  "\r\n",   "winner ", "1001 ",   "NED ",    "judo ", "mat "};
     std::mt19937 rng(7);
     Bytes out;
     while (out.size() < n) {
@@ -62,4 +65,4 @@ inline Bytes RandomSample(size_t n, unsigned seed = 3)
     return out;
 }
 
-}  // namespace codec_samples
+} // namespace codec_samples

@@ -25,8 +25,7 @@ QString KindFolder(TCompressMode AMode)
     return QString::fromLatin1(names[AMode]);
 }
 
-class ArchiveTest : public ::testing::Test
-{
+class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
@@ -85,10 +84,7 @@ protected:
         }
     }
 
-    QStringList FilesInDir() const
-    {
-        return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList FilesInDir() const { return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     QTemporaryDir Dir;
     std::map<QString, QByteArray> Expected;
@@ -311,16 +307,13 @@ TEST_F(ArchiveTest, ExtractMatchesTheNameExactlyWithoutWildcards)
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/flag/ger.wmf")));
 }
 
-struct UnsafeName
-{
+struct UnsafeName {
     const char *Path;
     const char *Name;
     bool WithPath; // RecurseSubdirectories
 };
 
-class ArchiveUnsafeNames : public ArchiveTest, public ::testing::WithParamInterface<UnsafeName>
-{
-};
+class ArchiveUnsafeNames : public ArchiveTest, public ::testing::WithParamInterface<UnsafeName> {};
 
 TEST_P(ArchiveUnsafeNames, AreRefusedAndWriteNothing)
 {
@@ -344,16 +337,16 @@ TEST_P(ArchiveUnsafeNames, AreRefusedAndWriteNothing)
     EXPECT_TRUE(QDir(Path(QStringLiteral("a/b"))).entryList(QDir::Files).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Archive, ArchiveUnsafeNames,
-    ::testing::Values(UnsafeName{"..", "x.txt", true}, UnsafeName{"..\\..", "x.txt", true},
-                      UnsafeName{"flag\\..\\..", "x.txt", true}, UnsafeName{"flag/../..", "x.txt", true},
-                      UnsafeName{"\\tmp", "x.txt", true}, UnsafeName{"/tmp", "x.txt", true},
-                      UnsafeName{"C:\\temp", "x.txt", true}, UnsafeName{"C:", "x.txt", true},
-                      UnsafeName{"", "..\\x.txt", true}, UnsafeName{"", "../x.txt", true},
-                      UnsafeName{"", "..", true}, UnsafeName{"", "", true}, UnsafeName{"", "c:x.txt", true},
-                      UnsafeName{"", "..\\x.txt", false}, UnsafeName{"", "/x.txt", false},
-                      UnsafeName{"ok", "bad\x01name", true}));
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveUnsafeNames,
+                         ::testing::Values(UnsafeName{"..", "x.txt", true}, UnsafeName{"..\\..", "x.txt", true},
+                                           UnsafeName{"flag\\..\\..", "x.txt", true},
+                                           UnsafeName{"flag/../..", "x.txt", true}, UnsafeName{"\\tmp", "x.txt", true},
+                                           UnsafeName{"/tmp", "x.txt", true}, UnsafeName{"C:\\temp", "x.txt", true},
+                                           UnsafeName{"C:", "x.txt", true}, UnsafeName{"", "..\\x.txt", true},
+                                           UnsafeName{"", "../x.txt", true}, UnsafeName{"", "..", true},
+                                           UnsafeName{"", "", true}, UnsafeName{"", "c:x.txt", true},
+                                           UnsafeName{"", "..\\x.txt", false}, UnsafeName{"", "/x.txt", false},
+                                           UnsafeName{"ok", "bad\x01name", true}));
 
 TEST_F(ArchiveTest, SafeFoldersAreCreatedBelowTheTarget)
 {
@@ -546,8 +539,7 @@ TEST_F(ArchiveTest, AnEntryThatDoesNotDecodeToItsSizeIsCorrupt)
         for (const qint32 size : {40001, 39999, 0, -1}) {
             entry->Size = size;
             TMemoryStream out;
-            EXPECT_EQ(FX_ERROR_MESSAGE(archive.ExtractFileToStream(out, i)),
-                      "Archive Corrupt, extracted file corrupt");
+            EXPECT_EQ(FX_ERROR_MESSAGE(archive.ExtractFileToStream(out, i)), "Archive Corrupt, extracted file corrupt");
             EXPECT_LE(out.Size(), std::max(size, 0));
         }
     }

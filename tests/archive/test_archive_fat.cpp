@@ -35,8 +35,7 @@ TEST(ArchiveHeaders, Layouts)
     EXPECT_EQ(fatStream.Data(), Bytes({0x67, 0, 0, 0, 2, 0, 0, 0}));
 }
 
-struct VersionCase
-{
+struct VersionCase {
     bool Fat;
     qint32 Version;
     std::string Message;
@@ -47,9 +46,7 @@ void PrintTo(const VersionCase &c, std::ostream *out)
     *out << (c.Fat ? "fat " : "archive ") << c.Version;
 }
 
-class ArchiveHeaderVersion : public ::testing::TestWithParam<VersionCase>
-{
-};
+class ArchiveHeaderVersion : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(ArchiveHeaderVersion, NewerVersionsAreRefused)
 {
@@ -64,12 +61,9 @@ TEST_P(ArchiveHeaderVersion, NewerVersionsAreRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveHeaderVersion,
-                         ::testing::Values(VersionCase{false, 101, "(none)"},
-                                           VersionCase{false, 102, "(none)"},
-                                           VersionCase{false, 103, "Version error."},
-                                           VersionCase{true, 102, "(none)"},
-                                           VersionCase{true, 103, "(none)"},
-                                           VersionCase{true, 104, "Version error."}));
+                         ::testing::Values(VersionCase{false, 101, "(none)"}, VersionCase{false, 102, "(none)"},
+                                           VersionCase{false, 103, "Version error."}, VersionCase{true, 102, "(none)"},
+                                           VersionCase{true, 103, "(none)"}, VersionCase{true, 104, "Version error."}));
 
 TEST(ArchiveHeaders, ShortTransfersRaise)
 {
@@ -99,8 +93,8 @@ TArchiveFATEntry FlagsEntry()
     return entry;
 }
 
-const QByteArray FlagsBytes = Bytes({9, 0, 0, 0}) + Utf16("flags.bmp") + Bytes({0, 0, 0, 0})
-                              + Bytes({0x34, 0x12, 0, 0, 0x21, 0, 0, 0, 0x56, 0x04, 0, 0, 3});
+const QByteArray FlagsBytes = Bytes({9, 0, 0, 0}) + Utf16("flags.bmp") + Bytes({0, 0, 0, 0}) +
+                              Bytes({0x34, 0x12, 0, 0, 0x21, 0, 0, 0, 0x56, 0x04, 0, 0, 3});
 
 TEST(ArchiveFATEntry, FlagsBmpAtTheTopByteForByte)
 {
@@ -125,8 +119,7 @@ TEST(ArchiveFATEntry, FlagsBmpAtTheTopByteForByte)
 
 TEST(ArchiveFATEntry, NumbersCutShortNameTheField)
 {
-    struct Case
-    {
+    struct Case {
         int Cut; // bytes removed from the end
         const char *Message;
     };
@@ -175,8 +168,8 @@ TEST(ArchiveFATEntry, ShortStringsInTheAnsiCodePage)
     entry.Path = "flag";
     TMemoryStream stream;
     entry.SaveToStream(stream, 102);
-    EXPECT_EQ(stream.Data().left(16), Bytes({9, 'c', 'a', 'f', 0xE9, 0x80, '.', 'w', 'm', 'f', 4, 'f',
-                                             'l', 'a', 'g', 0}));
+    EXPECT_EQ(stream.Data().left(16),
+              Bytes({9, 'c', 'a', 'f', 0xE9, 0x80, '.', 'w', 'm', 'f', 4, 'f', 'l', 'a', 'g', 0}));
     stream.SetPosition(0);
     TArchiveFATEntry back;
     back.LoadFromStream(stream, 102);
@@ -233,8 +226,8 @@ TEST(ArchiveFAT, SavesLoadsAndAppends)
 
 TEST(ArchiveFAT, OlderTableReadsShortStrings)
 {
-    const QByteArray table = Int32LE(102) + Int32LE(1) + Bytes({3, 'a', '.', 'b', 0})
-                             + Int32LE(5) + Int32LE(7) + Int32LE(5) + Bytes({0});
+    const QByteArray table =
+        Int32LE(102) + Int32LE(1) + Bytes({3, 'a', '.', 'b', 0}) + Int32LE(5) + Int32LE(7) + Int32LE(5) + Bytes({0});
     TMemoryStream stream(table);
     TArchiveFAT fat;
     fat.LoadFromStream(stream);
@@ -257,8 +250,7 @@ TEST(ArchiveFAT, CountBeyondTheFileEndsInAReadErrorKeepingWhatWasRead)
 
 TEST(ArchiveFAT, ListingLines)
 {
-    EXPECT_EQ(TArchiveFAT::DisplayHeader1(),
-              "Name         Path               Mode Position     Size   Packed Ratio");
+    EXPECT_EQ(TArchiveFAT::DisplayHeader1(), "Name         Path               Mode Position     Size   Packed Ratio");
     EXPECT_EQ(TArchiveFAT::DisplayHeader2(), QString(70, '-'));
 
     TArchiveFATEntry entry;
@@ -281,8 +273,8 @@ TEST(ArchiveFAT, ListingLines)
 
 TEST(ArchiveText, PathRoutines)
 {
-    const std::pair<const char *, const char *> trailing[] = {
-        {"flag\\", "flag"}, {"C:\\", "C:\\"}, {"a\\", "a\\"}, {"\\", "\\"}, {"", ""}, {"a\\b", "a\\b"}};
+    const std::pair<const char *, const char *> trailing[] = {{"flag\\", "flag"}, {"C:\\", "C:\\"}, {"a\\", "a\\"},
+                                                              {"\\", "\\"},       {"", ""},         {"a\\b", "a\\b"}};
     for (const auto &[in, out] : trailing)
         EXPECT_EQ(RemoveTrailingBackslash(in), out) << in;
     EXPECT_EQ(RemoveLeadingBackslash("\\flag\\x"), "flag\\x");

@@ -55,9 +55,7 @@ QByteArray Unpack(TCompressMode AMode, const QByteArray &APacked)
 
 // ---- round trip of the sample set through every kind ----
 
-class KindRoundTrip : public ::testing::TestWithParam<std::tuple<TCompressMode, int>>
-{
-};
+class KindRoundTrip : public ::testing::TestWithParam<std::tuple<TCompressMode, int>> {};
 
 TEST_P(KindRoundTrip, GivesBackEveryByte)
 {
@@ -75,14 +73,13 @@ TEST_P(KindRoundTrip, GivesBackEveryByte)
     EXPECT_LE(source.Position(), packed.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, KindRoundTrip,
-    ::testing::Combine(::testing::Values(cmStore, cmFast, cmGood, cmGZip),
-                       ::testing::Range(0, int(ArchiveRoundTripSamples().size()))),
-    [](const ::testing::TestParamInfo<std::tuple<TCompressMode, int>> &info) {
-        return std::string(KindName(std::get<0>(info.param))) + "_"
-               + ArchiveRoundTripSamples()[std::get<1>(info.param)].Name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, KindRoundTrip,
+                         ::testing::Combine(::testing::Values(cmStore, cmFast, cmGood, cmGZip),
+                                            ::testing::Range(0, int(ArchiveRoundTripSamples().size()))),
+                         [](const ::testing::TestParamInfo<std::tuple<TCompressMode, int>> &info) {
+                             return std::string(KindName(std::get<0>(info.param))) + "_" +
+                                    ArchiveRoundTripSamples()[std::get<1>(info.param)].Name.toStdString();
+                         });
 
 TEST(KindRoundTrip, CompressingKindsShrinkTextAndKeepNoiseNearItsSize)
 {
@@ -120,8 +117,7 @@ TEST(CompressorFast, TwentyEqualBytesAreOneRunItem)
 
 TEST(CompressorFast, ChunksOf32768BytesMakeOneRecordEach)
 {
-    struct Case
-    {
+    struct Case {
         int Size;
         int Records;
     };
@@ -158,8 +154,7 @@ TEST(CompressorFast, DecompressingFollowsTheHeaderNotTheGivenSize)
     EXPECT_EQ(dest.Data(), data);
 }
 
-struct DamageCase
-{
+struct DamageCase {
     const char *What;
     QByteArray Packed;
     std::string Message;
@@ -170,9 +165,7 @@ void PrintTo(const DamageCase &c, std::ostream *out)
     *out << c.What;
 }
 
-class FastDamage : public ::testing::TestWithParam<DamageCase>
-{
-};
+class FastDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(FastDamage, RaisesTheKindsError)
 {
@@ -189,21 +182,21 @@ QByteArray FastHeader(qint32 APackedSize)
 
 INSTANTIATE_TEST_SUITE_P(
     CompressorFast, FastDamage,
-    ::testing::Values(
-        DamageCase{"record above the work buffer", FastHeader(32800) + Int32LE(32784) + QByteArray(32784, 'a'),
-                   "Chunk size too large."},
-        DamageCase{"record cut off", FastHeader(20) + Int32LE(16) + Bytes({0x80, 1, 2}), "Read Error."},
-        DamageCase{"length cut off", FastHeader(20) + Bytes({5, 0}), "Read Error."},
-        DamageCase{"negative length", FastHeader(20) + Int32LE(-5) + QByteArray(16, 'a'), "Read Error."},
-        DamageCase{"record beyond the packed size", FastHeader(8) + Int32LE(7) + Bytes({0x80, 1, 2, 3, 4, 5, 6}),
-                   "Read Error."},
-        DamageCase{"copy before the block's start",
-                   FastHeader(9) + Int32LE(5) + Bytes({0x40, 0x80, 0x00, 0x01, 0x00}), "Decompress Error."},
-        DamageCase{"copy item cut off", FastHeader(8) + Int32LE(4) + Bytes({0x40, 0x80, 0x00, 0x01}),
-                   "Decompress Error."},
-        DamageCase{"wrong kind", Bytes({0x64, 0, 2, 0, 0, 0, 0, 0}), "Compressor type error."},
-        DamageCase{"wrong version", Bytes({0x65, 0, 1, 0, 0, 0, 0, 0}), "Version error."},
-        DamageCase{"short header", Bytes({0x64, 0, 1}), "Cannot read header"}),
+    ::testing::Values(DamageCase{"record above the work buffer",
+                                 FastHeader(32800) + Int32LE(32784) + QByteArray(32784, 'a'), "Chunk size too large."},
+                      DamageCase{"record cut off", FastHeader(20) + Int32LE(16) + Bytes({0x80, 1, 2}), "Read Error."},
+                      DamageCase{"length cut off", FastHeader(20) + Bytes({5, 0}), "Read Error."},
+                      DamageCase{"negative length", FastHeader(20) + Int32LE(-5) + QByteArray(16, 'a'), "Read Error."},
+                      DamageCase{"record beyond the packed size",
+                                 FastHeader(8) + Int32LE(7) + Bytes({0x80, 1, 2, 3, 4, 5, 6}), "Read Error."},
+                      DamageCase{"copy before the block's start",
+                                 FastHeader(9) + Int32LE(5) + Bytes({0x40, 0x80, 0x00, 0x01, 0x00}),
+                                 "Decompress Error."},
+                      DamageCase{"copy item cut off", FastHeader(8) + Int32LE(4) + Bytes({0x40, 0x80, 0x00, 0x01}),
+                                 "Decompress Error."},
+                      DamageCase{"wrong kind", Bytes({0x64, 0, 2, 0, 0, 0, 0, 0}), "Compressor type error."},
+                      DamageCase{"wrong version", Bytes({0x65, 0, 1, 0, 0, 0, 0, 0}), "Version error."},
+                      DamageCase{"short header", Bytes({0x64, 0, 1}), "Cannot read header"}),
     [](const ::testing::TestParamInfo<DamageCase> &info) {
         std::string name = info.param.What;
         for (char &c : name)

@@ -10,8 +10,7 @@
 #include <iterator>
 #include <vector>
 
-struct TArchiveSample
-{
+struct TArchiveSample {
     QString Name;
     QByteArray Data;
 };
@@ -19,8 +18,7 @@ struct TArchiveSample
 namespace archive_samples {
 
 // xorshift32: the same bytes on every platform.
-class TRandom
-{
+class TRandom {
 public:
     explicit TRandom(uint32_t ASeed) : FState(ASeed ? ASeed : 1) {}
     uint32_t Next()
@@ -45,9 +43,9 @@ inline void PutLE(QByteArray &AData, uint32_t AValue, int ABytes)
 inline QByteArray Text(int ASize, uint32_t ASeed = 7)
 {
     static const char *const words[] = {
-        "match", "court", "player", "draw", "round", "final", "winner", "score", "set", "mat",
-        "ippon", "waza-ari", "shido", "tournament", "schedule", "the", "a", "of", "and", "to",
-        "NED", "GER", "FRA", "JPN", "BEL", "weigh-in", "pool", "seed", "bye", "result"};
+        "match", "court",    "player", "draw",       "round",    "final",    "winner", "score", "set", "mat",
+        "ippon", "waza-ari", "shido",  "tournament", "schedule", "the",      "a",      "of",    "and", "to",
+        "NED",   "GER",      "FRA",    "JPN",        "BEL",      "weigh-in", "pool",   "seed",  "bye", "result"};
     TRandom random(ASeed);
     QByteArray result;
     while (result.size() < ASize) {

@@ -11,15 +11,13 @@
 
 namespace {
 
-struct TToolResult
-{
+struct TToolResult {
     int ExitCode = -1;
     QString Out;
     QString Err;
 };
 
-class ArchiveTool : public ::testing::Test
-{
+class ArchiveTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,7 +48,10 @@ protected:
         return result;
     }
 
-    QString Path(const QString &AName) const { return Dir.filePath(AName); }
+    QString Path(const QString &AName) const
+    {
+        return Dir.filePath(AName);
+    }
 
     QTemporaryDir Dir;
 };
@@ -58,8 +59,7 @@ protected:
 TEST_F(ArchiveTool, BuildsListsAndExtractsWithEveryKind)
 {
     const QString archive = Path(QStringLiteral("FXNETWORK.DAT"));
-    struct Entry
-    {
+    struct Entry {
         const char *Kind;
         const char *Name;
         QByteArray Data;
@@ -75,9 +75,9 @@ TEST_F(ArchiveTool, BuildsListsAndExtractsWithEveryKind)
     for (const Entry &e : entries) {
         const QString source = Path(QStringLiteral("source.tmp"));
         WriteWholeFile(source, e.Data);
-        const TToolResult r = Run({QStringLiteral("add"), archive, QStringLiteral("--kind"),
-                                   QString::fromLatin1(e.Kind), QStringLiteral("--name"),
-                                   QString::fromLatin1(e.Name), source});
+        const TToolResult r =
+            Run({QStringLiteral("add"), archive, QStringLiteral("--kind"), QString::fromLatin1(e.Kind),
+                 QStringLiteral("--name"), QString::fromLatin1(e.Name), source});
         ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     }
 
@@ -85,7 +85,8 @@ TEST_F(ArchiveTool, BuildsListsAndExtractsWithEveryKind)
     ASSERT_EQ(list.ExitCode, 0) << list.Err.toStdString();
     QStringList expectedLines;
     for (const Entry &e : entries)
-        expectedLines << QStringLiteral("%1\t%2\t%3").arg(QString::fromLatin1(e.Name), QString::fromLatin1(e.Kind))
+        expectedLines << QStringLiteral("%1\t%2\t%3")
+                             .arg(QString::fromLatin1(e.Name), QString::fromLatin1(e.Kind))
                              .arg(e.Data.size());
     EXPECT_EQ(list.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expectedLines);
 

@@ -29,8 +29,7 @@ TEST(CompressorHeader, GZipHeaderLayout)
     EXPECT_EQ(back.OriginalDataSize, 0x01020304);
 }
 
-struct HeaderReadCase
-{
+struct HeaderReadCase {
     QByteArray Data;
     std::string Message;
 };
@@ -40,9 +39,7 @@ void PrintTo(const HeaderReadCase &c, std::ostream *out)
     *out << c.Data.toHex().toStdString();
 }
 
-class CompressorHeaderRead : public ::testing::TestWithParam<HeaderReadCase>
-{
-};
+class CompressorHeaderRead : public ::testing::TestWithParam<HeaderReadCase> {};
 
 TEST_P(CompressorHeaderRead, GZipHeaderChecks)
 {
@@ -51,15 +48,14 @@ TEST_P(CompressorHeaderRead, GZipHeaderChecks)
     EXPECT_EQ(FX_ERROR_MESSAGE(header.LoadFromStream(stream)), GetParam().Message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compressor, CompressorHeaderRead,
-    ::testing::Values(HeaderReadCase{Bytes({0x64, 0, 3, 0, 5, 0, 0, 0}), "(none)"},
-                      HeaderReadCase{Bytes({0x64, 0, 1, 0, 5, 0, 0, 0}), "Compressor type error."},
-                      HeaderReadCase{Bytes({0x64, 0, 2, 0, 5, 0, 0, 0}), "Compressor type error."},
-                      HeaderReadCase{Bytes({0x65, 0, 3, 0, 5, 0, 0, 0}), "Version error."},
-                      HeaderReadCase{Bytes({0x65, 0, 2, 0}), "Version error."},
-                      HeaderReadCase{Bytes({0x64, 0, 3}), "Cannot read header"},
-                      HeaderReadCase{Bytes({}), "Cannot read header"}));
+INSTANTIATE_TEST_SUITE_P(Compressor, CompressorHeaderRead,
+                         ::testing::Values(HeaderReadCase{Bytes({0x64, 0, 3, 0, 5, 0, 0, 0}), "(none)"},
+                                           HeaderReadCase{Bytes({0x64, 0, 1, 0, 5, 0, 0, 0}), "Compressor type error."},
+                                           HeaderReadCase{Bytes({0x64, 0, 2, 0, 5, 0, 0, 0}), "Compressor type error."},
+                                           HeaderReadCase{Bytes({0x65, 0, 3, 0, 5, 0, 0, 0}), "Version error."},
+                                           HeaderReadCase{Bytes({0x65, 0, 2, 0}), "Version error."},
+                                           HeaderReadCase{Bytes({0x64, 0, 3}), "Cannot read header"},
+                                           HeaderReadCase{Bytes({}), "Cannot read header"}));
 
 TEST(CompressorHeader, ShortWriteRaises)
 {
@@ -136,8 +132,8 @@ TEST(CompressorGZip, EmptySourceLayout)
     TMemoryStream source;
     TMemoryStream dest;
     gzip.CompressStream(source, dest, 0);
-    EXPECT_EQ(dest.Data(), Bytes({0x64, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x78, 0xDA,
-                                  0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(dest.Data(),
+              Bytes({0x64, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x78, 0xDA, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
 
     dest.SetPosition(0);
     TMemoryStream out;
@@ -167,8 +163,7 @@ TEST(CompressorGZip, RoundTripStopsAtTheEndOfItsEntry)
     gzip.OnProgress = [&](qint64 o, qint64 t, TIOAction a) { progress.emplace_back(o, t, a); };
     TMemoryStream source1(first), source2(second);
     gzip.CompressStream(source1, archive, first.size());
-    EXPECT_EQ(progress, (std::vector<Progress>{{0, first.size(), IORead},
-                                               {first.size(), first.size(), IOWrite}}));
+    EXPECT_EQ(progress, (std::vector<Progress>{{0, first.size(), IORead}, {first.size(), first.size(), IOWrite}}));
     const qint64 secondStart = archive.Position();
     gzip.CompressStream(source2, archive, second.size());
     EXPECT_EQ(archive.Data().mid(secondStart + 4, 4), Int32LE(second.size()));
@@ -193,8 +188,7 @@ QByteArray GZipEntry(const QByteArray &AData, qint32 AOriginalSize)
     return result;
 }
 
-struct SizeCase
-{
+struct SizeCase {
     qint32 Delta;
     const char *Message;
     qint64 Written; // bytes in Dest afterwards
@@ -205,9 +199,7 @@ void PrintTo(const SizeCase &c, std::ostream *out)
     *out << "delta " << c.Delta;
 }
 
-class CompressorGZipSize : public ::testing::TestWithParam<SizeCase>
-{
-};
+class CompressorGZipSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(CompressorGZipSize, SizeOtherThanTheHeaderSaysIsCorrupt)
 {
@@ -226,20 +218,18 @@ TEST_P(CompressorGZipSize, SizeOtherThanTheHeaderSaysIsCorrupt)
     EXPECT_EQ(closing, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compressor, CompressorGZipSize,
-    ::testing::Values(SizeCase{0, "(none)", 70000},
-                      SizeCase{1, "Archive Corrupt, extracted file corrupt", 70000},
-                      // Never more than the header's size is written.
-                      SizeCase{-1, "Archive Corrupt, extracted file corrupt", 69999},
-                      SizeCase{-70000, "Archive Corrupt, extracted file corrupt", 0},
-                      SizeCase{-70001, "Archive Corrupt, extracted file corrupt", 0}));
+INSTANTIATE_TEST_SUITE_P(Compressor, CompressorGZipSize,
+                         ::testing::Values(SizeCase{0, "(none)", 70000},
+                                           SizeCase{1, "Archive Corrupt, extracted file corrupt", 70000},
+                                           // Never more than the header's size is written.
+                                           SizeCase{-1, "Archive Corrupt, extracted file corrupt", 69999},
+                                           SizeCase{-70000, "Archive Corrupt, extracted file corrupt", 0},
+                                           SizeCase{-70001, "Archive Corrupt, extracted file corrupt", 0}));
 
 TEST(CompressorGZip, DamagedDataRaisesZlibErrors)
 {
     const QByteArray good = GZipEntry(SampleData(5000), 5000);
-    struct Case
-    {
+    struct Case {
         QByteArray Entry;
         const char *Message;
     };

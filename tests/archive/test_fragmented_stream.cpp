@@ -22,8 +22,7 @@ QByteArray FragmentHeader(qint32 AVersion, qint32 AMax, qint32 ALastNr, qint32 A
     return Int32LE(AVersion) + Int32LE(AMax) + Int32LE(ALastNr) + Int32LE(ALastSize);
 }
 
-class FragmentedStreamTest : public ::testing::Test
-{
+class FragmentedStreamTest : public ::testing::Test {
 protected:
     QString Path(const QString &AName) const { return Dir.filePath(AName); }
 
@@ -56,17 +55,19 @@ TEST_F(FragmentedStreamTest, OneFileStreamRecordsItsSize)
     EXPECT_EQ(file.mid(16), Pattern(100));
 
     TFragmentedStream reader(Path("one.dat"), fmShareDenyNone);
-    EXPECT_EQ(reader.Seek(0, soEnd), 100);  // LastFragmentSize - 16
-    EXPECT_EQ(reader.Seek(10, soEnd), 90);  // a positive offset counts back
+    EXPECT_EQ(reader.Seek(0, soEnd), 100); // LastFragmentSize - 16
+    EXPECT_EQ(reader.Seek(10, soEnd), 90); // a positive offset counts back
     char buf[20];
-    EXPECT_EQ(reader.Read(buf, 20), 10);    // beyond the end: fewer bytes
+    EXPECT_EQ(reader.Read(buf, 20), 10); // beyond the end: fewer bytes
     EXPECT_EQ(QByteArray(buf, 10), Pattern(100).mid(90));
-    EXPECT_EQ(reader.Write("x", 1), 0);     // opened for reading
+    EXPECT_EQ(reader.Write("x", 1), 0); // opened for reading
 }
 
 TEST_F(FragmentedStreamTest, EmptyNewStreamCountsItsHeader)
 {
-    { TFragmentedStream stream(Path("empty.dat"), fmCreate); }
+    {
+        TFragmentedStream stream(Path("empty.dat"), fmCreate);
+    }
     EXPECT_EQ(ReadWholeFile(Path("empty.dat")), FragmentHeader(100, -1, 0, 16));
     TFragmentedStream reader(Path("empty.dat"), fmOpenRead);
     EXPECT_EQ(reader.Size(), 0);
@@ -87,8 +88,7 @@ TEST_F(FragmentedStreamTest, WritingSpreadsOverFragmentFiles)
     EXPECT_FALSE(QFileInfo::exists(Path("ARCHIVE.3")));
 }
 
-struct ReadCase
-{
+struct ReadCase {
     qint64 Offset;
     TSeekOrigin Origin;
     qint64 Position;
@@ -101,9 +101,7 @@ void PrintTo(const ReadCase &c, std::ostream *out)
     *out << c.Offset << " origin " << int(c.Origin) << " count " << c.Count;
 }
 
-class FragmentedRead : public FragmentedStreamTest, public ::testing::WithParamInterface<ReadCase>
-{
-};
+class FragmentedRead : public FragmentedStreamTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(FragmentedRead, ReadsThroughLogicalPositions)
 {
@@ -119,14 +117,13 @@ TEST_P(FragmentedRead, ReadsThroughLogicalPositions)
     EXPECT_EQ(reader.Position(), c.Position + c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fragments, FragmentedRead,
-    ::testing::Values(ReadCase{0, soBeginning, 0, 2500, 2500},     // all three files
-                      ReadCase{984, soBeginning, 984, 10, 10},     // offset 0 of fragment 1
-                      ReadCase{980, soBeginning, 980, 30, 30},     // across a boundary
-                      ReadCase{0, soEnd, 2500, 10, 0},             // at the end
-                      ReadCase{16, soEnd, 2484, 100, 16},          // beyond the end
-                      ReadCase{1500, soEnd, 1000, 1000, 1000}));   // fragment 1 into 2
+INSTANTIATE_TEST_SUITE_P(Fragments, FragmentedRead,
+                         ::testing::Values(ReadCase{0, soBeginning, 0, 2500, 2500},   // all three files
+                                           ReadCase{984, soBeginning, 984, 10, 10},   // offset 0 of fragment 1
+                                           ReadCase{980, soBeginning, 980, 30, 30},   // across a boundary
+                                           ReadCase{0, soEnd, 2500, 10, 0},           // at the end
+                                           ReadCase{16, soEnd, 2484, 100, 16},        // beyond the end
+                                           ReadCase{1500, soEnd, 1000, 1000, 1000})); // fragment 1 into 2
 
 TEST_F(FragmentedStreamTest, MissingFragmentEndsTheReadOrIsAskedFor)
 {
@@ -187,8 +184,7 @@ TEST_F(FragmentedStreamTest, OverwritingAcrossABoundaryKeepsLaterFragments)
     EXPECT_EQ(back, data);
 }
 
-struct HeaderCase
-{
+struct HeaderCase {
     QByteArray Header;
     std::string Message;
 };
@@ -198,9 +194,7 @@ void PrintTo(const HeaderCase &c, std::ostream *out)
     *out << c.Header.toHex().toStdString();
 }
 
-class FragmentedHeader : public FragmentedStreamTest, public ::testing::WithParamInterface<HeaderCase>
-{
-};
+class FragmentedHeader : public FragmentedStreamTest, public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(FragmentedHeader, DamagedHeadersAreRefused)
 {
@@ -208,13 +202,12 @@ TEST_P(FragmentedHeader, DamagedHeadersAreRefused)
     EXPECT_EQ(FX_ERROR_MESSAGE(TFragmentedStream(Path("bad.dat"), fmOpenRead)), GetParam().Message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fragments, FragmentedHeader,
-    ::testing::Values(HeaderCase{FragmentHeader(100, -1, 0, 56), "(none)"},
-                      HeaderCase{FragmentHeader(101, -1, 0, 56), "Version error."},
-                      HeaderCase{FragmentHeader(100, 0, 0, 56), "Read header error."},
-                      HeaderCase{FragmentHeader(100, 16, 0, 56), "Read header error."},
-                      HeaderCase{FragmentHeader(100, 17, 0, 56), "(none)"}));
+INSTANTIATE_TEST_SUITE_P(Fragments, FragmentedHeader,
+                         ::testing::Values(HeaderCase{FragmentHeader(100, -1, 0, 56), "(none)"},
+                                           HeaderCase{FragmentHeader(101, -1, 0, 56), "Version error."},
+                                           HeaderCase{FragmentHeader(100, 0, 0, 56), "Read header error."},
+                                           HeaderCase{FragmentHeader(100, 16, 0, 56), "Read header error."},
+                                           HeaderCase{FragmentHeader(100, 17, 0, 56), "(none)"}));
 
 TEST_F(FragmentedStreamTest, ShortHeaderModesAndOrigins)
 {

@@ -66,8 +66,8 @@ double UnixDays(qint64 secs)
 TEST(GZipMember, EmptySourceGivesTwentyBytes)
 {
     const QByteArray member = Compress(QByteArray());
-    EXPECT_EQ(member, QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00",
-                                 20));
+    EXPECT_EQ(member,
+              QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00", 20));
     const Inflated back = Decompress(member);
     EXPECT_EQ(back.Error, "");
     EXPECT_TRUE(back.Data.isEmpty());
@@ -144,7 +144,9 @@ TEST(GZipMember, OptionalHeaderFieldsAreSkipped)
     const QByteArray plain = Compress("hello");
     QByteArray member = plain.left(10);
     member[3] = char(2 | 4 | 1); // FHCRC, FEXTRA, FTEXT
-    member += QByteArray("\x03\x00" "abc", 5);
+    member += QByteArray("\x03\x00"
+                         "abc",
+                         5);
     member += QByteArray("\x12\x34", 2);
     member += plain.mid(10);
     const Inflated back = Decompress(member);

@@ -17,11 +17,11 @@ namespace {
 
 using namespace codec_samples;
 
-Bytes FromHex(const char *hex) { const QByteArray b = QByteArray::fromHex(hex); return Bytes(b.begin(), b.end()); }
-
-
-
-
+Bytes FromHex(const char *hex)
+{
+    const QByteArray b = QByteArray::fromHex(hex);
+    return Bytes(b.begin(), b.end());
+}
 
 // Skewed bytes: drive the frequencies to the limit so that the tree is
 // rebuilt many times.
@@ -35,7 +35,7 @@ Bytes SkewedSample(size_t n)
     return out;
 }
 
-using TCode = std::pair<int, int>;  // symbol, position value (-1 for a literal)
+using TCode = std::pair<int, int>; // symbol, position value (-1 for a literal)
 
 std::vector<TCode> Trace(const Bytes &source)
 {
@@ -74,7 +74,8 @@ TEST(Lzhuf, CoderChoices)
         {"shorter than 3 bytes", FromText("ab"), {{'a', -1}, {'b', -1}}},
         // The second "abc" finds abcX (value 7) and abcY (value 3): the
         // nearer one wins.
-        {"nearer of equal matches", FromText("abcXabcYabcZ"),
+        {"nearer of equal matches",
+         FromText("abcXabcYabcZ"),
          {{'a', -1}, {'b', -1}, {'c', -1}, {'X', -1}, {256, 3}, {'Y', -1}, {256, 3}, {'Z', -1}}},
         // Blanks match the pre-filled window from the first byte on.
         {"blanks", Bytes(60, ' '), {{313, 59}}},
@@ -107,7 +108,7 @@ TEST(Lzhuf, RoundTripsSamples)
         EXPECT_EQ(LzhDecode(packed, qint64(source.size())), source);
     }
     const QByteArray text = QByteArray("Fixtra Network ").repeated(500);
-    EXPECT_LT(LzhEncode(text).size(), 300);  // 7500 bytes in matches of 60
+    EXPECT_LT(LzhEncode(text).size(), 300); // 7500 bytes in matches of 60
     EXPECT_EQ(LzhDecode(LzhEncode(text), text.size()), text);
 }
 
@@ -128,13 +129,14 @@ TEST(Lzhuf, CallbackFormsMoveOneByteAtATime)
 
     at = 0;
     Bytes out;
-    const TLzhDecodeResult r = LzhDecode(5000, [&](uint8_t c) { out.push_back(c); },
-                                         [&](uint8_t &c) {
-                                             if (at >= packed.size())
-                                                 return false;
-                                             c = packed[at++];
-                                             return true;
-                                         });
+    const TLzhDecodeResult r = LzhDecode(
+        5000, [&](uint8_t c) { out.push_back(c); },
+        [&](uint8_t &c) {
+            if (at >= packed.size())
+                return false;
+            c = packed[at++];
+            return true;
+        });
     EXPECT_EQ(r.Written, 5000);
     EXPECT_FALSE(r.InputExhausted);
     EXPECT_EQ(out, source);
@@ -160,15 +162,16 @@ TEST(Lzhuf, RejectsDamagedStreams)
     // A count that ends inside the last match: the match is written whole.
     Bytes out;
     size_t at = 0;
-    const Bytes run(60, 'x');  // literal + match of 59
+    const Bytes run(60, 'x'); // literal + match of 59
     const Bytes runPacked = LzhEncode(run);
-    const TLzhDecodeResult r = LzhDecode(10, [&](uint8_t c) { out.push_back(c); },
-                                         [&](uint8_t &c) {
-                                             if (at >= runPacked.size())
-                                                 return false;
-                                             c = runPacked[at++];
-                                             return true;
-                                         });
+    const TLzhDecodeResult r = LzhDecode(
+        10, [&](uint8_t c) { out.push_back(c); },
+        [&](uint8_t &c) {
+            if (at >= runPacked.size())
+                return false;
+            c = runPacked[at++];
+            return true;
+        });
     EXPECT_EQ(r.Written, 60);
     EXPECT_THROW(LzhDecode(runPacked, 10), ElzhException);
     EXPECT_TRUE(LzhDecode(runPacked, 0).empty());
@@ -181,13 +184,14 @@ TEST(Lzhuf, ArbitraryBytesDecodeWithinBounds)
         const Bytes junk = RandomSample(500, seed);
         Bytes out;
         size_t at = 0;
-        const TLzhDecodeResult r = LzhDecode(1 << 20, [&](uint8_t c) { out.push_back(c); },
-                                             [&](uint8_t &c) {
-                                                 if (at >= junk.size())
-                                                     return false;
-                                                 c = junk[at++];
-                                                 return true;
-                                             });
+        const TLzhDecodeResult r = LzhDecode(
+            1 << 20, [&](uint8_t c) { out.push_back(c); },
+            [&](uint8_t &c) {
+                if (at >= junk.size())
+                    return false;
+                c = junk[at++];
+                return true;
+            });
         EXPECT_TRUE(r.InputExhausted);
         EXPECT_EQ(qint64(out.size()), r.Written);
         EXPECT_LE(r.Written, 500 * 8 * 60);
@@ -203,7 +207,10 @@ struct TProgressCall {
     bool operator==(const TProgressCall &) const = default;
 };
 
-QByteArray ToQByteArray(const Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())); }
+QByteArray ToQByteArray(const Bytes &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+}
 
 } // namespace
 
@@ -215,9 +222,11 @@ TEST(LzhufStream, CompressReadsToTheEndAndReportsEvery1000Bytes)
     src.open(QIODevice::ReadOnly);
     dst.open(QIODevice::WriteOnly);
     std::vector<TProgressCall> progress;
-    const TLzhStreamResult r = LzhCompressStream(src, dst, 100, [&](int o, int t, int a) { progress.push_back({o, t, a}); });
+    const TLzhStreamResult r = LzhCompressStream(src, dst, 100, [&](int o, int t, int a) {
+        progress.push_back({o, t, a});
+    });
     EXPECT_EQ(r.Error, TLzhStreamError::None);
-    EXPECT_EQ(r.BytesRead, 2500);  // the size given only scales the progress
+    EXPECT_EQ(r.BytesRead, 2500); // the size given only scales the progress
     EXPECT_EQ(r.BytesWritten, out.size());
     EXPECT_EQ(out, ToQByteArray(LzhEncode(source)));
     const std::vector<TProgressCall> expected = {{0, 100, 1}, {1000, 100, 1}, {2000, 100, 2}};
@@ -265,8 +274,9 @@ TEST(LzhufStream, DecompressChecksTheSize)
         src.open(QIODevice::ReadOnly);
         dst.open(QIODevice::WriteOnly);
         std::vector<TProgressCall> progress;
-        const TLzhStreamResult r = LzhDecompressStream(src, dst, size, limit, int(all) + 8,
-                                                       [&](int o, int t, int a) { progress.push_back({o, t, a}); });
+        const TLzhStreamResult r = LzhDecompressStream(src, dst, size, limit, int(all) + 8, [&](int o, int t, int a) {
+            progress.push_back({o, t, a});
+        });
         EXPECT_EQ(r.Error, error);
         if (written >= 0) {
             EXPECT_EQ(r.BytesWritten, written);

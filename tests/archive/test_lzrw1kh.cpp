@@ -35,10 +35,6 @@ std::pair<int, Bytes> Decompress(const Bytes &block, int capacity = LZRW1KH_BUFF
     return {n, out};
 }
 
-
-
-
-
 } // namespace
 
 // ---- Block encoding: exact bytes ------------------------------------------
@@ -54,8 +50,8 @@ TEST(Lzrw1KH, EncodesBlocksExactly)
         {"copy of the period", FromText("abcdabcdabcdabcd"), {0x40, 0x08, 0x00, 0x61, 0x62, 0x63, 0x64, 0x00, 0x49}},
         {"second control word",
          FromText("abcdefghijklmnopqabcdefghijklmnopq"),
-         {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p',
-          0x40, 0x00, 'q', 0x01, 0x1E}},
+         {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e',  'f',  'g', 'h',  'i',
+          'j',  'k',  'l',  'm', 'n', 'o', 'p', 0x40, 0x00, 'q', 0x01, 0x1E}},
     };
     for (const auto &[name, source, expected] : cases) {
         SCOPED_TRACE(name);
@@ -101,9 +97,13 @@ TEST(Lzrw1KH, DecodesEdgeAndCorruptBlocks)
         {"copy item cut off", {0x40, 0x40, 0x00, 'a', 0x00}, -1, {}},
         {"run item cut off", {0x40, 0x80, 0x00, 0x00, 0x0F, 0xFF}, -1, {}},
         {"next control word cut off",
-         {0x40, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0x00}, -1, {}},
+         {0x40, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0x00},
+         -1,
+         {}},
         {"next control word without items",
-         {0x40, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0x00, 0x00}, -1, {}},
+         {0x40, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0x00, 0x00},
+         -1,
+         {}},
         {"other flag byte decodes as compressed", {0x00, 0x00, 0x00, 'z'}, 1, {'z'}},
     };
     for (const auto &[name, block, n, expected] : cases) {
@@ -178,7 +178,7 @@ TEST(Lzrw1KH, BlockRecordsInMemoryRoundTrip)
             EXPECT_EQ(LZRW1KHCompressBlockRecords(source.data(), int(size), packed.data(), n - 1), -1);
         }
     }
-    const uint8_t tooLong[] = {0x10, 0x80, 0x00, 0x00, 0x80};  // 32784-byte record
+    const uint8_t tooLong[] = {0x10, 0x80, 0x00, 0x00, 0x80}; // 32784-byte record
     uint8_t out[16];
     EXPECT_EQ(LZRW1KHDecompressBlockRecords(tooLong, 5, out, 16), -1);
 }
@@ -192,7 +192,10 @@ struct TProgressCall {
     bool operator==(const TProgressCall &) const = default;
 };
 
-QByteArray ToQByteArray(const Bytes &b) { return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())); }
+QByteArray ToQByteArray(const Bytes &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+}
 
 QByteArray WriteRecords(const Bytes &source, std::vector<TProgressCall> *progress = nullptr,
                         TLzrw1KHStreamError expect = TLzrw1KHStreamError::None, int size = -1)
@@ -201,11 +204,10 @@ QByteArray WriteRecords(const Bytes &source, std::vector<TProgressCall> *progres
     QBuffer src(&in), dst(&out);
     src.open(QIODevice::ReadOnly);
     dst.open(QIODevice::WriteOnly);
-    const auto r = LZRW1KHWriteBlockRecords(src, dst, size < 0 ? int(source.size()) : size,
-                                            [&](int o, int t, int a) {
-                                                if (progress)
-                                                    progress->push_back({o, t, a});
-                                            });
+    const auto r = LZRW1KHWriteBlockRecords(src, dst, size < 0 ? int(source.size()) : size, [&](int o, int t, int a) {
+        if (progress)
+            progress->push_back({o, t, a});
+    });
     EXPECT_EQ(r, expect);
     return out;
 }
@@ -228,8 +230,9 @@ TLzrw1KHStreamError ReadRecords(const QByteArray &packed, int packedSize, QByteA
 TEST(Lzrw1KHStream, TwentyLettersMakeOneRecord)
 {
     const QByteArray records = WriteRecords(Bytes(20, 'a'));
-    EXPECT_EQ(records, QByteArray::fromHex("07000000408000000004" "61"));
-    EXPECT_EQ(records.size(), 11);  // the header's PackedDataSize
+    EXPECT_EQ(records, QByteArray::fromHex("07000000408000000004"
+                                           "61"));
+    EXPECT_EQ(records.size(), 11); // the header's PackedDataSize
     QByteArray out;
     EXPECT_EQ(ReadRecords(records, 11, out), TLzrw1KHStreamError::None);
     EXPECT_EQ(out, QByteArray(20, 'a'));
@@ -297,11 +300,15 @@ TEST(Lzrw1KHStream, ReportsFailures)
     EXPECT_EQ(partial.left(4), QByteArray::fromHex("07000000"));
 
     // Destination refusing bytes.
-    const auto refused = LZRW1KHWriteBlockRecords([](char *d, qint64 n) { std::memset(d, 1, size_t(n)); return n; },
-                                                  [](const char *, qint64 n) { return n - 1; }, 100);
+    const auto refused = LZRW1KHWriteBlockRecords(
+        [](char *d, qint64 n) {
+            std::memset(d, 1, size_t(n));
+            return n;
+        },
+        [](const char *, qint64 n) { return n - 1; }, 100);
     EXPECT_EQ(refused, TLzrw1KHStreamError::WriteError);
 
-    const QByteArray good = WriteRecords(Bytes(20, 'a'));  // 11 bytes
+    const QByteArray good = WriteRecords(Bytes(20, 'a')); // 11 bytes
     const std::vector<std::tuple<const char *, QByteArray, int, TLzrw1KHStreamError>> cases = {
         {"length cut off", good.left(3), 11, TLzrw1KHStreamError::ReadError},
         {"block cut off", good.left(9), 11, TLzrw1KHStreamError::ReadError},

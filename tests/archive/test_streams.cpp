@@ -11,8 +11,7 @@
 namespace {
 
 // Every stream of ours follows one convention for seeks from the end.
-struct SeekCase
-{
+struct SeekCase {
     qint64 Offset;
     TSeekOrigin Origin;
     qint64 Expected;
@@ -23,9 +22,7 @@ void PrintTo(const SeekCase &c, std::ostream *out)
     *out << c.Offset << " origin " << int(c.Origin);
 }
 
-class SeekConvention : public ::testing::TestWithParam<SeekCase>
-{
-};
+class SeekConvention : public ::testing::TestWithParam<SeekCase> {};
 
 TEST_P(SeekConvention, MemoryDeviceFileAndBufferedStreamsAgree)
 {

@@ -16,7 +16,7 @@ TEST(DateTime, EpochAndConversions)
     EXPECT_EQ(ToQDateTime(t), QDateTime(QDate(2026, 12, 15), QTime(10, 7, 30, 250)));
     EXPECT_EQ(DateOf(t), 46371);
     EXPECT_EQ(ToQTime(EncodeTime(23, 59, 59, 999)), QTime(23, 59, 59, 999));
-    EXPECT_EQ(EncodeDate(2025, 2, 29), 0.0);  // impossible date
+    EXPECT_EQ(EncodeDate(2025, 2, 29), 0.0); // impossible date
     // Before the epoch the fraction still counts forward in the day.
     EXPECT_EQ(ToQDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
 }
@@ -39,9 +39,9 @@ TEST(Currency, HalfToEven)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Currency::FromDouble(c.in).Raw(), c.raw) << c.in;
-    EXPECT_EQ(Currency::FromRaw(125).Rounded(2).Raw(), 100);   // 0.0125 -> 0.01
-    EXPECT_EQ(Currency::FromRaw(150).Rounded(2).Raw(), 200);   // 0.0150 -> 0.02
-    EXPECT_EQ(Currency::FromRaw(50).Rounded(2).Raw(), 0);      // 0.0050 -> 0.00
+    EXPECT_EQ(Currency::FromRaw(125).Rounded(2).Raw(), 100); // 0.0125 -> 0.01
+    EXPECT_EQ(Currency::FromRaw(150).Rounded(2).Raw(), 200); // 0.0150 -> 0.02
+    EXPECT_EQ(Currency::FromRaw(50).Rounded(2).Raw(), 0);    // 0.0050 -> 0.00
     EXPECT_EQ(DivRoundHalfEven(5, 2), 2);
     EXPECT_EQ(DivRoundHalfEven(-7, 2), -4);
     EXPECT_EQ(Currency::FromInt(1).Div(0), Currency());
@@ -90,13 +90,13 @@ TEST(DateTime, EncodeAndDecodeWithBounds)
     const Case cases[] = {
         {2026, 12, 15, 10, 7, 30, 250, true}, {1899, 12, 29, 6, 0, 0, 0, true}, {2024, 2, 29, 23, 59, 59, 999, true},
         {2023, 2, 29, 0, 0, 0, 0, false},     {2026, 1, 1, 24, 0, 0, 0, false}, {2026, 1, 1, 0, 60, 0, 0, false},
-        {2026, 1, 1, 0, 0, 0, 1000, false},  {0, 1, 1, 0, 0, 0, 0, false},
+        {2026, 1, 1, 0, 0, 0, 1000, false},   {0, 1, 1, 0, 0, 0, 0, false},
     };
     for (const Case &c : cases) {
         TDateTime v = -7;
         ASSERT_EQ(TryEncodeDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms, v), c.ok) << c.y << "-" << c.mo << "-" << c.d;
         if (!c.ok) {
-            EXPECT_EQ(v, -7);  // untouched
+            EXPECT_EQ(v, -7); // untouched
             continue;
         }
         int y, mo, d, h, mi, s, ms;
@@ -114,6 +114,6 @@ TEST(TextCompare, ViewsAndTextsAgree)
     const QString hall = QStringLiteral("HALL a");
     EXPECT_TRUE(SameText(QStringView(hall).left(4), u"hall"));
     EXPECT_TRUE(SameText(hall, QStringLiteral("hall A")));
-    EXPECT_FALSE(SameText(u"[", u"{"));  // only letters fold
-    EXPECT_EQ(CompareText(u"_", u"a"), 1);  // folded to upper case: 'A' (41h) before '_' (5Fh)
+    EXPECT_FALSE(SameText(u"[", u"{"));    // only letters fold
+    EXPECT_EQ(CompareText(u"_", u"a"), 1); // folded to upper case: 'A' (41h) before '_' (5Fh)
 }

@@ -58,7 +58,8 @@ QByteArray Mixed()
     return b;
 }
 
-const QByteArray SmallXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT a=\"1\"><A>text &amp; more</A><B/></ROOT>\n";
+const QByteArray SmallXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT a=\"1\"><A>text &amp; more</A><B/></ROOT>\n";
 
 QByteArray MessageText(const TFXMCXml &AMessage)
 {
@@ -88,7 +89,8 @@ QByteArray ReplyMessage()
 QByteArray UpdateMessage()
 {
     TFXMCXml xml(QStringLiteral("UPDATE"), QStringLiteral("pw"), QStringLiteral("T1"));
-    TXMLNode *tournament = xml.GetGroup(xml.GetGroup(xml.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
+    TXMLNode *tournament =
+        xml.GetGroup(xml.GetGroup(xml.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
     if (!tournament) {
         // No payload groups yet: build them under the root.
         tournament = xml.AddGroup(xml.AddGroup(xml.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
@@ -122,15 +124,16 @@ QByteArray Lzrw1khBlock(const QByteArray &AText)
 {
     const int n = int(std::min<qsizetype>(AText.size(), LZRW1KH_MAX_CHUNK));
     std::vector<uint8_t> out(size_t(LZRW1KHCompressBound(n)));
-    const int got = LZRW1KHCompress(reinterpret_cast<const uint8_t *>(AText.constData()), n, out.data(), int(out.size()));
+    const int got =
+        LZRW1KHCompress(reinterpret_cast<const uint8_t *>(AText.constData()), n, out.data(), int(out.size()));
     return QByteArray(reinterpret_cast<const char *>(out.data()), got);
 }
 
 QByteArray Lzrw1khRecords(const QByteArray &AText)
 {
     std::vector<uint8_t> out(size_t(LZRW1KHBlockRecordsBound(int(AText.size()))) + 16);
-    const int got = LZRW1KHCompressBlockRecords(reinterpret_cast<const uint8_t *>(AText.constData()),
-                                                int(AText.size()), out.data(), int(out.size()));
+    const int got = LZRW1KHCompressBlockRecords(reinterpret_cast<const uint8_t *>(AText.constData()), int(AText.size()),
+                                                out.data(), int(out.size()));
     return QByteArray(reinterpret_cast<const char *>(out.data()), std::max(got, 0));
 }
 

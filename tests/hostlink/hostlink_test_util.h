@@ -147,9 +147,9 @@ private:
 
 // What a raw client saw after sending bytes to a server.
 struct TRawAnswer {
-    bool Replied = false;   // a whole frame came back
-    bool Closed = false;    // the server closed the connection
-    QByteArray Text;        // the reply's inflated text
+    bool Replied = false; // a whole frame came back
+    bool Closed = false;  // the server closed the connection
+    QByteArray Text;      // the reply's inflated text
 };
 
 inline TRawAnswer RawExchange(int port, const QByteArray &bytes, int timeoutMs = 3000)

@@ -2,9 +2,9 @@
 // the station's listening server, the client lock and the pump thread.
 #include "hostlink_test_util.h"
 
+#include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
-#include "hostlink/upload_records.h"
 #include "model/draws/match.h"
 #include "model/people/payment.h"
 
@@ -89,8 +89,9 @@ protected:
 
     std::unique_ptr<THostProcess> StartHost(QStringList extra = {})
     {
-        QStringList args{QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
-                         TournamentFile, QStringLiteral("--journal"), JournalFile};
+        QStringList args{QStringLiteral("--password"),   QStringLiteral("secret"),
+                         QStringLiteral("--tournament"), TournamentFile,
+                         QStringLiteral("--journal"),    JournalFile};
         args << extra;
         auto host = std::make_unique<THostProcess>(args);
         EXPECT_GT(host->Port, 0) << "fixtra-host did not start";
@@ -150,8 +151,8 @@ TEST_F(FixtraHostExchange, TournamentInfoCarriesTheTournamentDocument)
     auto host = StartHost();
     TFXMCXml reply;
     ASSERT_TRUE(Send(host->Port, QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("secret"), QString(), reply));
-    TXMLNode *tournament = reply.GetGroup(reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result")),
-                                          QStringLiteral("Tournament"));
+    TXMLNode *tournament =
+        reply.GetGroup(reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
     ASSERT_NE(tournament, nullptr);
     EXPECT_EQ(Layout(tournament), QStringList({QStringLiteral("GROUP Settings"), QStringLiteral("GROUP Courts")}));
     EXPECT_EQ(reply.GetItemAsString(reply.ActionNode(), QStringLiteral("Unicode")), u"T1");
@@ -169,14 +170,14 @@ TEST_F(FixtraHostExchange, UpdateForAnotherTournamentIsRefusedAndOneForThisIsJou
     const auto fill = [&](TFXMCXml &request) { AddMatchUpload(request, AddUpdateTournament(request), match); };
 
     TFXMCXml other;
-    EXPECT_FALSE(Send(host->Port, QStringLiteral("SENDUPDATE"), QStringLiteral("secret"), QStringLiteral("T2"),
-                      other, fill));
+    EXPECT_FALSE(
+        Send(host->Port, QStringLiteral("SENDUPDATE"), QStringLiteral("secret"), QStringLiteral("T2"), other, fill));
     EXPECT_EQ(ReplyResultCode(other), 4);
     EXPECT_TRUE(JournalLines().isEmpty());
 
     TFXMCXml same;
-    EXPECT_TRUE(Send(host->Port, QStringLiteral("SENDUPDATE"), QStringLiteral("secret"), QStringLiteral("T1"),
-                     same, fill));
+    EXPECT_TRUE(
+        Send(host->Port, QStringLiteral("SENDUPDATE"), QStringLiteral("secret"), QStringLiteral("T1"), same, fill));
     const QList<QJsonObject> lines = JournalLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].value(u"action").toString(), u"SENDUPDATE");
@@ -202,8 +203,8 @@ TEST_F(FixtraHostExchange, AddRecordAnswersNewIdsByGuid)
                          AddPaymentUpload(request, t, first, TPaymentUpload::AddRecord);
                          AddPaymentUpload(request, t, second, TPaymentUpload::AddRecord);
                      }));
-    TXMLNode *payments = reply.XmlRoot()->SelectSingleNode(
-        u"GROUP[@ID=\"Result\"]/GROUP[@ID=\"Tournament\"]/GROUP[@ID=\"Payments\"]");
+    TXMLNode *payments =
+        reply.XmlRoot()->SelectSingleNode(u"GROUP[@ID=\"Result\"]/GROUP[@ID=\"Tournament\"]/GROUP[@ID=\"Payments\"]");
     ASSERT_NE(payments, nullptr);
     ASSERT_EQ(payments->Nodes().Count(), 2);
     TXMLNode *a = payments->Nodes().Items(0);
@@ -244,8 +245,8 @@ TEST_F(FixtraHostExchange, InjectedFaultsGiveCode2OrTheInjectedCode)
 
 TEST_F(FixtraHostExchange, FaultsHitEveryNthRequestOnly)
 {
-    auto host = StartHost({QStringLiteral("--fail-code"), QStringLiteral("2"), QStringLiteral("--every"),
-                           QStringLiteral("2")});
+    auto host =
+        StartHost({QStringLiteral("--fail-code"), QStringLiteral("2"), QStringLiteral("--every"), QStringLiteral("2")});
     std::vector<int> codes;
     for (int i = 0; i < 4; ++i) {
         TFXMCXml reply;
@@ -378,9 +379,9 @@ TEST_F(StationServer, AnswersPerTheFailureTable)
     struct Case {
         const char *Name;
         QString Action, Password, Code;
-        int Result;               // 0: no Result item
-        const char *ActionItem;   // nullptr: no Action item
-        bool Credentials;         // the station's password and code in the reply
+        int Result;             // 0: no Result item
+        const char *ActionItem; // nullptr: no Action item
+        bool Credentials;       // the station's password and code in the reply
         const char *Message;
     };
     const Case cases[] = {

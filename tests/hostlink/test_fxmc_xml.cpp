@@ -2,16 +2,16 @@
 // upload layouts.
 #include "hostlink_test_util.h"
 
-#include "hostlink/wire/fxmc_xml.h"
-#include "hostlink/upload_records.h"
-#include "model/schedule/court.h"
 #include "common/datetime.h"
+#include "hostlink/upload_records.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_warning.h"
 #include "model/people/official.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
+#include "model/schedule/court.h"
 #include "xml/simple_xml.h"
 
 #include <QHostAddress>
@@ -82,8 +82,8 @@ TEST(FXMCXml, ReplyItemsFollowTheEnvelopeItems)
     reply.AddActionResult(QStringLiteral("LOGIN"), 2, QStringLiteral("Disk full"));
     reply.AddActionResultCode(17);
     EXPECT_EQ(Layout(reply.ActionNode()),
-              L({"ITEM ID String=REPLY", "ITEM Password String=pw", "ITEM Action String=LOGIN",
-                 "ITEM Result Integer=2", "ITEM Message String=Disk full", "ITEM ResultCode Integer=17"}));
+              L({"ITEM ID String=REPLY", "ITEM Password String=pw", "ITEM Action String=LOGIN", "ITEM Result Integer=2",
+                 "ITEM Message String=Disk full", "ITEM ResultCode Integer=17"}));
 
     TFXMCXml plain(QStringLiteral("REPLY"), QString(), QString());
     plain.AddActionResult(QString(), 3);
@@ -93,10 +93,10 @@ TEST(FXMCXml, ReplyItemsFollowTheEnvelopeItems)
 TEST(FXMCXml, ResultItemsWithoutActionGroupRaise)
 {
     TFXMCXml empty;
-    for (const auto &call : std::vector<std::function<void()>>{
-             [&] { empty.AddActionResult(QStringLiteral("X"), 1); },
-             [&] { empty.AddActionResult(QStringLiteral("X"), 2, QStringLiteral("m")); },
-             [&] { empty.AddActionResultCode(5); }}) {
+    for (const auto &call :
+         std::vector<std::function<void()>>{[&] { empty.AddActionResult(QStringLiteral("X"), 1); },
+                                            [&] { empty.AddActionResult(QStringLiteral("X"), 2, QStringLiteral("m")); },
+                                            [&] { empty.AddActionResultCode(5); }}) {
         try {
             call();
             ADD_FAILURE() << "no error raised";
@@ -144,8 +144,8 @@ TEST(FXMCXml, AfterLoadFindsTheEnvelopeWithoutRegardToCase)
 TEST(FXMCXml, SavedMessageLoadsBackWithFloatsInEnglishFormat)
 {
     TFXMCXml out(QStringLiteral("SENDUPDATE"), QStringLiteral("p"), QStringLiteral("c"));
-    TXMLNode *tournament = out.AddGroup(out.AddGroup(out.XmlRoot(), QStringLiteral("Update")),
-                                        QStringLiteral("Tournament"));
+    TXMLNode *tournament =
+        out.AddGroup(out.AddGroup(out.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
     out.AddPayment(tournament, 7, Currency::FromRaw(123450));
     const QByteArray text = TextOf(out);
     EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF<?xml"));
@@ -214,94 +214,188 @@ TEST_P(FXMCBuilders, WriteTheirGroupChildAndItems)
 INSTANTIATE_TEST_SUITE_P(
     All, FXMCBuilders,
     ::testing::Values(
-        BuilderCase{"District", [](TFXMCXml &x, TXMLNode *n) { return x.AddDistrict(n, 1, "North", "N"); },
-                    "Districts", "District", {"ITEM ID Integer=1", "ITEM Name String=North", "ITEM Abbreviation String=N"}},
-        BuilderCase{"Club", [](TFXMCXml &x, TXMLNode *n) { return x.AddClub(n, 2, "BC", QString()); }, "Clubs", "Club",
+        BuilderCase{"District",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddDistrict(n, 1, "North", "N"); },
+                    "Districts",
+                    "District",
+                    {"ITEM ID Integer=1", "ITEM Name String=North", "ITEM Abbreviation String=N"}},
+        BuilderCase{"Club",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddClub(n, 2, "BC", QString()); },
+                    "Clubs",
+                    "Club",
                     {"ITEM ID Integer=2", "ITEM Name String=BC"}},
-        BuilderCase{"Location", [](TFXMCXml &x, TXMLNode *n) { return x.AddLocation(n, 3, "Hall"); }, "Locations",
-                    "Location", {"ITEM ID Integer=3", "ITEM Name String=Hall"}},
-        BuilderCase{"Court", [](TFXMCXml &x, TXMLNode *n) { return x.AddCourt(n, 4, "C1"); }, "Courts", "Court",
+        BuilderCase{"Location",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddLocation(n, 3, "Hall"); },
+                    "Locations",
+                    "Location",
+                    {"ITEM ID Integer=3", "ITEM Name String=Hall"}},
+        BuilderCase{"Court",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddCourt(n, 4, "C1"); },
+                    "Courts",
+                    "Court",
                     {"ITEM ID Integer=4", "ITEM Name String=C1"}},
         BuilderCase{"LeagueScoringFormat",
                     [](TFXMCXml &x, TXMLNode *n) { return x.AddLeagueScoringFormat(n, 5, "LSF", true); },
-                    "LeagueScoringFormats", "LeagueScoringFormat",
+                    "LeagueScoringFormats",
+                    "LeagueScoringFormat",
                     {"ITEM ID Integer=5", "ITEM Name String=LSF", "ITEM IsDefault Bool=true"}},
         BuilderCase{"LeagueScoringFormatItem",
                     [](TFXMCXml &x, TXMLNode *n) { return x.AddLeagueScoringFormatItem(n, 6, 7, 8, 9); },
-                    "LeagueScoringFormatItems", "LeagueScoringFormatItem",
+                    "LeagueScoringFormatItems",
+                    "LeagueScoringFormatItem",
                     {"ITEM ID Integer=6", "ITEM LeagueScoringFormatID Integer=7", "ITEM MatchTypeID Integer=8",
                      "ITEM ScoringFormatID Integer=9"}},
         BuilderCase{"ScoringFormat",
                     [](TFXMCXml &x, TXMLNode *n) { return x.AddScoringFormat(n, 10, "Best of 3", 3, 1, 2, 21, false); },
-                    "ScoringFormats", "ScoringFormat",
+                    "ScoringFormats",
+                    "ScoringFormat",
                     {"ITEM ID Integer=10", "ITEM Name String=Best of 3", "ITEM NumSets Integer=3",
                      "ITEM SetType Integer=1", "ITEM LastSetType Integer=2", "ITEM Score Integer=21",
                      "ITEM IsDefault Bool=false"}},
-        BuilderCase{"League", [](TFXMCXml &x, TXMLNode *n) { return x.AddLeague(n, 11, "L"); }, "Leagues", "League",
+        BuilderCase{"League",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddLeague(n, 11, "L"); },
+                    "Leagues",
+                    "League",
                     {"ITEM ID Integer=11", "ITEM Name String=L"}},
-        BuilderCase{"Event", [](TFXMCXml &x, TXMLNode *n) { return x.AddEvent(n, 12, "MS"); }, "Events", "Event",
+        BuilderCase{"Event",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddEvent(n, 12, "MS"); },
+                    "Events",
+                    "Event",
                     {"ITEM ID Integer=12", "ITEM Name String=MS"}},
-        BuilderCase{"Stage", [](TFXMCXml &x, TXMLNode *n) { return x.AddStage(n, 13, "Main", 12, 1, 2); }, "Stages",
+        BuilderCase{"Stage",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddStage(n, 13, "Main", 12, 1, 2); },
+                    "Stages",
                     "Stage",
                     {"ITEM ID Integer=13", "ITEM Name String=Main", "ITEM EventID Integer=12",
                      "ITEM StageType Integer=1", "ITEM DisplayOrder Integer=2"}},
-        BuilderCase{"Draw", [](TFXMCXml &x, TXMLNode *n) { return x.AddDraw(n, 14, 12, "A"); }, "Draws", "Draw",
+        BuilderCase{"Draw",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddDraw(n, 14, 12, "A"); },
+                    "Draws",
+                    "Draw",
                     {"ITEM ID Integer=14", "ITEM EventID Integer=12", "ITEM Name String=A"}},
-        BuilderCase{"Payment", [](TFXMCXml &x, TXMLNode *n) { return x.AddPayment(n, 15, Currency::FromRaw(25000)); },
-                    "Payments", "Payment", {"ITEM ID Integer=15", "ITEM Amount Float=2.5"}},
-        BuilderCase{"TeamPlayer", [](TFXMCXml &x, TXMLNode *n) { return x.AddTeamPlayer(n, 16, 17); }, "TeamPlayers",
-                    "TeamPlayer", {"ITEM TeamID Integer=16", "ITEM PlayerID Integer=17"}},
-        BuilderCase{"TournamentDay", [](TFXMCXml &x, TXMLNode *n) { return x.AddTournamentDay(n, 18, 0); },
-                    "TournamentDays", "TournamentDay", {"ITEM ID Integer=18"}},
-        BuilderCase{"Player", [](TFXMCXml &x, TXMLNode *n) { return x.AddPlayer(n, 19); }, "Players", "Player",
+        BuilderCase{"Payment",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddPayment(n, 15, Currency::FromRaw(25000)); },
+                    "Payments",
+                    "Payment",
+                    {"ITEM ID Integer=15", "ITEM Amount Float=2.5"}},
+        BuilderCase{"TeamPlayer",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddTeamPlayer(n, 16, 17); },
+                    "TeamPlayers",
+                    "TeamPlayer",
+                    {"ITEM TeamID Integer=16", "ITEM PlayerID Integer=17"}},
+        BuilderCase{"TournamentDay",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddTournamentDay(n, 18, 0); },
+                    "TournamentDays",
+                    "TournamentDay",
+                    {"ITEM ID Integer=18"}},
+        BuilderCase{"Player",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddPlayer(n, 19); },
+                    "Players",
+                    "Player",
                     {"ITEM ID Integer=19"}},
-        BuilderCase{"Team", [](TFXMCXml &x, TXMLNode *n) { return x.AddTeam(n, 20, "T"); }, "Teams", "Team",
+        BuilderCase{"Team",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddTeam(n, 20, "T"); },
+                    "Teams",
+                    "Team",
                     {"ITEM ID Integer=20", "ITEM Name String=T"}},
-        BuilderCase{"EventMatch", [](TFXMCXml &x, TXMLNode *n) { return x.AddEventMatch(n, 21, 22, 23, 24); },
-                    "EventMatches", "EventMatch",
+        BuilderCase{"EventMatch",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddEventMatch(n, 21, 22, 23, 24); },
+                    "EventMatches",
+                    "EventMatch",
                     {"ITEM EventID Integer=21", "ITEM MatchTypeID Integer=22", "ITEM MatchTypeNo Integer=23",
                      "ITEM DisplayOrder Integer=24"}},
-        BuilderCase{"PlayerMatch", [](TFXMCXml &x, TXMLNode *n) { return x.AddPlayerMatch(n, 25, 26, 27, 28); },
-                    "PlayerMatches", "PlayerMatch",
+        BuilderCase{"PlayerMatch",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddPlayerMatch(n, 25, 26, 27, 28); },
+                    "PlayerMatches",
+                    "PlayerMatch",
                     {"ITEM ID Integer=25", "ITEM TeamMatchID Integer=26", "ITEM MatchTypeID Integer=27",
                      "ITEM MatchTypeNo Integer=28"}},
-        BuilderCase{"Official", [](TFXMCXml &x, TXMLNode *n) { return x.AddOfficial(n, 29, "Ump"); }, "Officials",
-                    "Official", {"ITEM ID Integer=29", "ITEM Name String=Ump"}},
-        BuilderCase{"Entry", [](TFXMCXml &x, TXMLNode *n) { return x.AddEntry(n, 30, 12, 19); }, "Entries", "Entry",
+        BuilderCase{"Official",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddOfficial(n, 29, "Ump"); },
+                    "Officials",
+                    "Official",
+                    {"ITEM ID Integer=29", "ITEM Name String=Ump"}},
+        BuilderCase{"Entry",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddEntry(n, 30, 12, 19); },
+                    "Entries",
+                    "Entry",
                     {"ITEM ID Integer=30", "ITEM EventID Integer=12", "ITEM Player1ID Integer=19"}},
-        BuilderCase{"StageEntry", [](TFXMCXml &x, TXMLNode *n) { return x.AddStageEntry(n, 31, 13, 30); },
-                    "StageEntries", "StageEntry",
+        BuilderCase{"StageEntry",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddStageEntry(n, 31, 13, 30); },
+                    "StageEntries",
+                    "StageEntry",
                     {"ITEM ID Integer=31", "ITEM StageID Integer=13", "ITEM EntryID Integer=30"}},
-        BuilderCase{"MatchWarning", [](TFXMCXml &x, TXMLNode *n) { return x.AddMatchWarning(n, -1); },
-                    "MatchWarnings", "MatchWarning", {"ITEM ID Integer=-1"}},
-        BuilderCase{"OrderOfPlay", [](TFXMCXml &x, TXMLNode *n) { return x.AddOrderOfPlay(n, 32); }, "OrderOfPlays",
-                    "OrderOfPlay", {"ITEM ID Integer=32"}},
-        BuilderCase{"OrderOfPlayCourt", [](TFXMCXml &x, TXMLNode *n) { return x.AddOrderOfPlayCourt(n, 32, 4); },
-                    "OrderOfPlayCourts", "OrderOfPlayCourt", {"ITEM OOPID Integer=32", "ITEM CourtID Integer=4"}},
-        BuilderCase{"OrderOfPlayItem", [](TFXMCXml &x, TXMLNode *n) { return x.AddOrderOfPlayItem(n, 33); },
-                    "OrderOfPlayItems", "OrderOfPlayItem", {"ITEM ID Integer=33"}},
-        BuilderCase{"EventSchedule", [](TFXMCXml &x, TXMLNode *n) { return x.AddEventSchedule(n, 34); },
-                    "EventSchedules", "EventSchedules", {"ITEM ID Integer=34"}},
-        BuilderCase{"EventScheduleBlock", [](TFXMCXml &x, TXMLNode *n) { return x.AddEventScheduleBlock(n, 35, 34); },
-                    "EventScheduleBlocks", "EventScheduleBlock",
+        BuilderCase{"MatchWarning",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddMatchWarning(n, -1); },
+                    "MatchWarnings",
+                    "MatchWarning",
+                    {"ITEM ID Integer=-1"}},
+        BuilderCase{"OrderOfPlay",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddOrderOfPlay(n, 32); },
+                    "OrderOfPlays",
+                    "OrderOfPlay",
+                    {"ITEM ID Integer=32"}},
+        BuilderCase{"OrderOfPlayCourt",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddOrderOfPlayCourt(n, 32, 4); },
+                    "OrderOfPlayCourts",
+                    "OrderOfPlayCourt",
+                    {"ITEM OOPID Integer=32", "ITEM CourtID Integer=4"}},
+        BuilderCase{"OrderOfPlayItem",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddOrderOfPlayItem(n, 33); },
+                    "OrderOfPlayItems",
+                    "OrderOfPlayItem",
+                    {"ITEM ID Integer=33"}},
+        BuilderCase{"EventSchedule",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddEventSchedule(n, 34); },
+                    "EventSchedules",
+                    "EventSchedules",
+                    {"ITEM ID Integer=34"}},
+        BuilderCase{"EventScheduleBlock",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddEventScheduleBlock(n, 35, 34); },
+                    "EventScheduleBlocks",
+                    "EventScheduleBlock",
                     {"ITEM ID Integer=35", "ITEM EventScheduleID Integer=34"}},
-        BuilderCase{"Link", [](TFXMCXml &x, TXMLNode *n) { return x.AddLink(n, 36, 14, 3, "Bye"); }, "Links", "Link",
-                    {"ITEM ID Integer=36", "ITEM DrawID Integer=14", "ITEM Position Integer=3",
-                     "ITEM Name String=Bye"}},
-        BuilderCase{"Match", [](TFXMCXml &x, TXMLNode *n) { return x.AddMatch(n, 37, 14, 4001); }, "Matches", "Match",
+        BuilderCase{
+            "Link",
+            [](TFXMCXml &x, TXMLNode *n) { return x.AddLink(n, 36, 14, 3, "Bye"); },
+            "Links",
+            "Link",
+            {"ITEM ID Integer=36", "ITEM DrawID Integer=14", "ITEM Position Integer=3", "ITEM Name String=Bye"}},
+        BuilderCase{"Match",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddMatch(n, 37, 14, 4001); },
+                    "Matches",
+                    "Match",
                     {"ITEM ID Integer=37", "ITEM DrawID Integer=14", "ITEM PlanningID Integer=4001"}},
-        BuilderCase{"Set", [](TFXMCXml &x, TXMLNode *n) { return x.AddSet(n, 21, 19, -1); }, "Sets", "Set",
+        BuilderCase{"Set",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddSet(n, 21, 19, -1); },
+                    "Sets",
+                    "Set",
                     {"ITEM T1 Integer=21", "ITEM T2 Integer=19"}},
-        BuilderCase{"SetWithTieBreak", [](TFXMCXml &x, TXMLNode *n) { return x.AddSet(n, 7, 6, 0); }, "Sets", "Set",
+        BuilderCase{"SetWithTieBreak",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddSet(n, 7, 6, 0); },
+                    "Sets",
+                    "Set",
                     {"ITEM T1 Integer=7", "ITEM T2 Integer=6", "ITEM TB Integer=0"}},
-        BuilderCase{"SettingEmptyString", [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1001, QString()); },
-                    "Settings", "Setting", {"ITEM ID Integer=1001", "ITEM Value String="}},
-        BuilderCase{"SettingInteger", [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1004, int32_t(13)); },
-                    "Settings", "Setting", {"ITEM ID Integer=1004", "ITEM Value Integer=13"}},
-        BuilderCase{"SettingBoolean", [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1005, true); }, "Settings",
-                    "Setting", {"ITEM ID Integer=1005", "ITEM Value Bool=true"}},
-        BuilderCase{"SettingDouble", [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1006, 0.25); }, "Settings",
-                    "Setting", {"ITEM ID Integer=1006", "ITEM Value Float=0.25"}}),
+        BuilderCase{"SettingEmptyString",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1001, QString()); },
+                    "Settings",
+                    "Setting",
+                    {"ITEM ID Integer=1001", "ITEM Value String="}},
+        BuilderCase{"SettingInteger",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1004, int32_t(13)); },
+                    "Settings",
+                    "Setting",
+                    {"ITEM ID Integer=1004", "ITEM Value Integer=13"}},
+        BuilderCase{"SettingBoolean",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1005, true); },
+                    "Settings",
+                    "Setting",
+                    {"ITEM ID Integer=1005", "ITEM Value Bool=true"}},
+        BuilderCase{"SettingDouble",
+                    [](TFXMCXml &x, TXMLNode *n) { return x.AddSetting(n, 1006, 0.25); },
+                    "Settings",
+                    "Setting",
+                    {"ITEM ID Integer=1006", "ITEM Value Float=0.25"}}),
     [](const ::testing::TestParamInfo<BuilderCase> &info) { return std::string(info.param.Name); });
 
 TEST(FXMCXml, TournamentDayDateIsADateTimeItem)
@@ -341,7 +435,7 @@ TEST_F(UploadRecords, MatchCarriesItsItemsAndOnlyScoredSets)
     match.SetScores(1, 1, 21);
     match.SetScores(1, 2, 19);
     match.SetScores(1, 3, -1);
-    match.SetScores(2, 3, -1);  // set 2 holds no score
+    match.SetScores(2, 3, -1); // set 2 holds no score
     match.SetScores(3, 1, 7);
     match.SetScores(3, 2, 6);
     match.SetScores(3, 3, 5);
@@ -361,11 +455,11 @@ TEST_F(UploadRecords, MatchCarriesItsItemsAndOnlyScoredSets)
 
     EXPECT_EQ(Layout(Tournament), L({"GROUP Matches"}));
     EXPECT_EQ(Layout(r), L({"ITEM ID Integer=37", "ITEM DrawID Integer=14", "ITEM PlanningID Integer=4001",
-                           "GROUP Sets", "ITEM Winner Integer=1", "ITEM ScoreStatus Integer=0",
-                           "ITEM Duration Integer=42", "ITEM Shuttles Integer=3", "ITEM Highlight Integer=2",
-                           "ITEM Note String=late start", "ITEM Status Integer=9", "ITEM MatchOrder Integer=12",
-                           "ITEM ScoreSheetPrinted Bool=true", "ITEM ForwardLoser Bool=false",
-                           "ITEM Official2ID Integer=77", "ITEM CourtID Integer=4", "ITEM StartTime DateTime="}));
+                            "GROUP Sets", "ITEM Winner Integer=1", "ITEM ScoreStatus Integer=0",
+                            "ITEM Duration Integer=42", "ITEM Shuttles Integer=3", "ITEM Highlight Integer=2",
+                            "ITEM Note String=late start", "ITEM Status Integer=9", "ITEM MatchOrder Integer=12",
+                            "ITEM ScoreSheetPrinted Bool=true", "ITEM ForwardLoser Bool=false",
+                            "ITEM Official2ID Integer=77", "ITEM CourtID Integer=4", "ITEM StartTime DateTime="}));
     TXMLNode *sets = r->Nodes().Items(3);
     ASSERT_EQ(sets->Nodes().Count(), 2);
     EXPECT_EQ(Layout(sets->Nodes().Items(0)), L({"ITEM T1 Integer=21", "ITEM T2 Integer=19"}));
@@ -380,8 +474,8 @@ TEST_F(UploadRecords, MatchWithoutScoreHasNoSetsGroup)
     TXMLNode *r = AddMatchUpload(Xml, Tournament, match);
     const QStringList items = Layout(r);
     EXPECT_FALSE(items.contains(QStringLiteral("GROUP Sets")));
-    EXPECT_EQ(items.mid(0, 4), L({"ITEM ID Integer=5", "ITEM DrawID Integer=0", "ITEM PlanningID Integer=0",
-                                  "ITEM Winner Integer=0"}));
+    EXPECT_EQ(items.mid(0, 4),
+              L({"ITEM ID Integer=5", "ITEM DrawID Integer=0", "ITEM PlanningID Integer=0", "ITEM Winner Integer=0"}));
     EXPECT_FALSE(items.join(u'|').contains(QStringLiteral("CourtID")));
 }
 

@@ -152,9 +152,14 @@ protected:
     static int Repetitions(int drawType)
     {
         switch (drawType) {
-        case 8: case 9: return 2;
-        case 12: case 13: return 3;
-        default: return 1;
+        case 8:
+        case 9:
+            return 2;
+        case 12:
+        case 13:
+            return 3;
+        default:
+            return 1;
         }
     }
 

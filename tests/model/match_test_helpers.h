@@ -4,8 +4,8 @@
 
 #include "model/model_fixture.h"
 
-#include "model/competition/entry.h"
 #include "model/base/message_service.h"
+#include "model/competition/entry.h"
 
 #include <QStringList>
 #include <map>
@@ -68,7 +68,7 @@ protected:
     // r x 1000 + c for r != c, Source1 the row's line, Source2 the column's.
     struct Pool {
         TDraw *Draw;
-        std::map<int, TMatch *> Cells;  // by planning
+        std::map<int, TMatch *> Cells; // by planning
         TMatch *Cell(int row, int column) { return Cells.at(row * 1000 + column); }
     };
     Pool NewPool(int n, int drawID = 20)

@@ -2,20 +2,20 @@
 // A tournament set as the current one, with small builders for the records
 // the list and root tests need.
 
-#include "model/schedule/court.h"
 #include "common/datetime.h"
-#include "model/draws/draw.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
-#include "model/schedule/location.h"
+#include "model/competition/stage.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/order_of_play_item.h"
-#include "model/people/player.h"
-#include "model/competition/stage.h"
-#include "model/tournament/tournament.h"
 #include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +120,7 @@ protected:
         return ids;
     }
 
-    static TDateTime At(int day, int hour, int minute)
-    {
-        return EncodeDateTime(2026, 5, day, hour, minute);
-    }
+    static TDateTime At(int day, int hour, int minute) { return EncodeDateTime(2026, 5, day, hour, minute); }
 
     TTournament T;
 

@@ -58,7 +58,7 @@ protected:
         bytes.setData(QByteArray("\x00\x01\xFF binary", 10));
         bytes.open(QIODevice::ReadOnly);
         x.AddBinaryItem(g, "Blob", bytes);
-        x.AddBinaryItem(g, "Utf8", QString::fromUtf8("gr\xC3\xBC\xC3\x9F " ) + QString(60, u'x'));
+        x.AddBinaryItem(g, "Utf8", QString::fromUtf8("gr\xC3\xBC\xC3\x9F ") + QString(60, u'x'));
         x.AddGroup(g, "Sets");
     }
 
@@ -92,8 +92,7 @@ TEST_P(DravoXmlRoundTrip, ItemsReadBackWhatWasWritten)
     EXPECT_DOUBLE_EQ(x.GetItemAsFloat(g, "Amount"), 2.5);
     EXPECT_NEAR(x.GetItemAsFloat(g, "Third"), 1.0 / 3, 1e-15);
     EXPECT_FALSE(x.NodeExists(g, "Zero"));
-    EXPECT_NEAR(x.GetItemAsDateTime(g, "Start"), Days(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0,
-                1e-9);
+    EXPECT_NEAR(x.GetItemAsDateTime(g, "Start"), Days(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0, 1e-9);
     EXPECT_NEAR(x.GetItemAsDateTime(g, "TimeOfDay"), 0.75, 1e-9);
     EXPECT_FALSE(x.NodeExists(g, "Never"));
     EXPECT_EQ(x.GetItemAsDateTime(g, "Never"), 0);
@@ -124,8 +123,7 @@ TEST(DravoXml, ElementForms)
     EXPECT_EQ(x.AddTimeItem(root, "T", 0)->AsString(),
               "<ITEM ID=\"T\" TYPE=\"Time\"><TIME H=\"0\" M=\"0\" S=\"0\" MS=\"0\" /></ITEM>");
     EXPECT_EQ(x.AddHtmlItem(root, "H", "<p>")->AsString(), "<ITEM ID=\"H\" TYPE=\"Html\"><![CDATA[<p>]]></ITEM>");
-    EXPECT_EQ(x.AddBinaryItem(root, "U", QString("hi"))->AsString(),
-              "<ITEM ID=\"U\" TYPE=\"Base64UTF8\">aGk=</ITEM>");
+    EXPECT_EQ(x.AddBinaryItem(root, "U", QString("hi"))->AsString(), "<ITEM ID=\"U\" TYPE=\"Base64UTF8\">aGk=</ITEM>");
     EXPECT_EQ(x.AddStringItem(root, "E", ""), nullptr);
     EXPECT_EQ(x.AddHtmlItem(root, "E", ""), nullptr);
     EXPECT_EQ(x.AddBinaryItem(root, "E", QString()), nullptr);

@@ -85,12 +85,12 @@ TEST_F(XmlLookup, SelectSingleNodeWithPredicate)
         {"item[@id=name]", "caps"},
         {"ITEM[@ID='name']", "quoted"},
         {"ITEM[@ID=\"other\"]", ""},
-        {"ITEM[@ID=\"\"]", "caps"},  // empty value: the predicate is ignored
-        {"ITEM[1]", "caps"},         // other predicate forms are ignored
+        {"ITEM[@ID=\"\"]", "caps"}, // empty value: the predicate is ignored
+        {"ITEM[1]", "caps"},        // other predicate forms are ignored
         {"ITEM", "caps"},
         {"GROUP[@ID=\"g\"]/LEAF", "deep"},
-        {"A/B", ""},                 // no backtracking to the second A
-        {"/ITEM", ""},               // a leading slash wants an empty name
+        {"A/B", ""},   // no backtracking to the second A
+        {"/ITEM", ""}, // a leading slash wants an empty name
     };
     for (const Case &c : cases) {
         const TXMLNode *n = root->SelectSingleNode(c.XPath);
@@ -188,11 +188,23 @@ TEST(XmlConversion, IntegersAsTheClassLibraryReadsThem)
         int32_t Value;
     };
     const Case cases[] = {
-        {"12", true, 12},        {"  -7", true, -7},    {"+3", true, 3},      {"$1F", true, 31},
-        {"0x10", true, 16},      {"x10", true, 16},     {"-$10", true, -16},  {"$FFFFFFFF", true, -1},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
-        {"12 ", false, 0},       {"1.5", false, 0},     {"", false, 0},       {"-", false, 0},
-        {"abc", false, 0},       {"99999999999999999999", false, 0},
+        {"12", true, 12},
+        {"  -7", true, -7},
+        {"+3", true, 3},
+        {"$1F", true, 31},
+        {"0x10", true, 16},
+        {"x10", true, 16},
+        {"-$10", true, -16},
+        {"$FFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"12 ", false, 0},
+        {"1.5", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"abc", false, 0},
+        {"99999999999999999999", false, 0},
     };
     for (const Case &c : cases) {
         int32_t v = 0;
@@ -215,10 +227,10 @@ TEST(XmlConversion, FloatsWithTheDecimalSeparatorOfTheSettings)
         double Value;
     };
     const Case cases[] = {
-        {"2.5", &point, true, 2.5},   {" -2.5 ", &point, true, -2.5}, {"2,5", &comma, true, 2.5},
-        {"2,5", &point, false, 0},    {"2.5", &comma, false, 0},      {"1E3", &point, true, 1000},
-        {"1.5e-2", &point, true, 0.015}, {".5", &point, true, 0.5},  {"5.", &point, true, 5},
-        {"1e", &point, false, 0},     {"", &point, false, 0},         {"abc", &point, false, 0},
+        {"2.5", &point, true, 2.5},      {" -2.5 ", &point, true, -2.5}, {"2,5", &comma, true, 2.5},
+        {"2,5", &point, false, 0},       {"2.5", &comma, false, 0},      {"1E3", &point, true, 1000},
+        {"1.5e-2", &point, true, 0.015}, {".5", &point, true, 0.5},      {"5.", &point, true, 5},
+        {"1e", &point, false, 0},        {"", &point, false, 0},         {"abc", &point, false, 0},
         {"1e999", &point, false, 0},
     };
     for (const Case &c : cases) {
@@ -240,10 +252,19 @@ TEST(XmlConversion, FloatToStrGeneralForm)
         QString Text;
     };
     const Case cases[] = {
-        {0, "0"},           {2.5, "2.5"},        {-2.5, "-2.5"},      {100, "100"},
-        {0.1, "0.1"},       {1.0 / 3, "0.333333333333333"},           {0.0001, "0.0001"},
-        {0.00001, "1E-5"},  {1e14, "100000000000000"},                {1e15, "1E15"},
-        {123456.789, "123456.789"}, {1.5e-7, "1.5E-7"}, {12345678901234567.0, "1.23456789012346E16"},
+        {0, "0"},
+        {2.5, "2.5"},
+        {-2.5, "-2.5"},
+        {100, "100"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {1e14, "100000000000000"},
+        {1e15, "1E15"},
+        {123456.789, "123456.789"},
+        {1.5e-7, "1.5E-7"},
+        {12345678901234567.0, "1.23456789012346E16"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(XmlText::FloatToStr(c.Value, point), c.Text) << c.Value;
@@ -254,21 +275,21 @@ class XmlReaders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.LoadFromString(
-            "<r>"
-            "<s>a &amp; b</s><i>42</i><bad>4x</bad><f>2.5</f><b>TRUE</b><one>1</one>"
-            "<ITEM ID=\"Num\">17</ITEM><ITEM ID=\"Word\">x</ITEM><ITEM ID=\"Flag\">1</ITEM>"
-            "<ITEM ID=\"Yes\">true</ITEM><ITEM ID=\"F\">0.25</ITEM><ITEM ID=\"Money\">1.03125</ITEM><ITEM ID=\"Money2\">1.09375</ITEM>"
-            "<dt><DATETIME Y=\"2024\" MM=\"5\" D=\"17\" H=\"13\" M=\"45\" S=\"30\" MS=\"250\"/></dt>"
-            "<nodt/>"
-            "<zero><DATETIME Y=\"0\" MM=\"0\" D=\"0\" H=\"6\"/></zero>"
-            "<flat H=\"10\"/>"
-            "<ITEM ID=\"Bad\"><DATETIME Y=\"2024\" MM=\"13\" D=\"1\"/></ITEM>"
-            "<ITEM ID=\"TimeOnly\"><DATETIME Y=\"0\" MM=\"0\" D=\"0\" H=\"6\" M=\"30\"/></ITEM>"
-            "<ITEM ID=\"Wrap\"><DATETIME Y=\"67520\" MM=\"1\" D=\"1\"/></ITEM>"
-            "<ITEM ID=\"T\"><TIME H=\"8\" M=\"15\"/></ITEM>"
-            "<ITEM ID=\"T24\"><TIME H=\"24\"/></ITEM>"
-            "</r>");
+        doc.LoadFromString("<r>"
+                           "<s>a &amp; b</s><i>42</i><bad>4x</bad><f>2.5</f><b>TRUE</b><one>1</one>"
+                           "<ITEM ID=\"Num\">17</ITEM><ITEM ID=\"Word\">x</ITEM><ITEM ID=\"Flag\">1</ITEM>"
+                           "<ITEM ID=\"Yes\">true</ITEM><ITEM ID=\"F\">0.25</ITEM><ITEM "
+                           "ID=\"Money\">1.03125</ITEM><ITEM ID=\"Money2\">1.09375</ITEM>"
+                           "<dt><DATETIME Y=\"2024\" MM=\"5\" D=\"17\" H=\"13\" M=\"45\" S=\"30\" MS=\"250\"/></dt>"
+                           "<nodt/>"
+                           "<zero><DATETIME Y=\"0\" MM=\"0\" D=\"0\" H=\"6\"/></zero>"
+                           "<flat H=\"10\"/>"
+                           "<ITEM ID=\"Bad\"><DATETIME Y=\"2024\" MM=\"13\" D=\"1\"/></ITEM>"
+                           "<ITEM ID=\"TimeOnly\"><DATETIME Y=\"0\" MM=\"0\" D=\"0\" H=\"6\" M=\"30\"/></ITEM>"
+                           "<ITEM ID=\"Wrap\"><DATETIME Y=\"67520\" MM=\"1\" D=\"1\"/></ITEM>"
+                           "<ITEM ID=\"T\"><TIME H=\"8\" M=\"15\"/></ITEM>"
+                           "<ITEM ID=\"T24\"><TIME H=\"24\"/></ITEM>"
+                           "</r>");
         r = doc.FindNode(u"r");
         ASSERT_NE(r, nullptr);
     }

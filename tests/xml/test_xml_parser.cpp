@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString Example = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a x=\"1\" y='2'><b>t &amp; u</b><c/></a>");
+const QString Example =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a x=\"1\" y='2'><b>t &amp; u</b><c/></a>");
 
 QString Decl(const QString &version = "1.0", const QString &encoding = "UTF-8")
 {
@@ -77,26 +77,26 @@ TEST(XmlParser, TolerantCases)
     };
     const Case cases[] = {
         {"<a>  text  </a>", "<a>text</a>"},
-        {"<a>x<b/>y</a>", "<a><b /></a>"},                     // mixed content dropped
-        {"<a><b></a>", "<a><b /></a>"},                        // </a> closes b; a stays open
-        {"<a><b>1</x>2</a>", "<a><b>1</b></a>"},               // closing names are not compared
-        {"<a/></z><b/>", "<a />"},                             // stray closing tag ends the parse
+        {"<a>x<b/>y</a>", "<a><b /></a>"},       // mixed content dropped
+        {"<a><b></a>", "<a><b /></a>"},          // </a> closes b; a stays open
+        {"<a><b>1</x>2</a>", "<a><b>1</b></a>"}, // closing names are not compared
+        {"<a/></z><b/>", "<a />"},               // stray closing tag ends the parse
         {"<a><![CDATA[1 &amp; 2]]></a>", "<a>1 &amp; 2</a>"},
         {"<a><!-- note --></a>", "<a>!-- note --</a>"},
-        {"<a><b/><!-- late --></a>", "<a><b /></a>"},          // "!" tags after a child are skipped
+        {"<a><b/><!-- late --></a>", "<a><b /></a>"}, // "!" tags after a child are skipped
         {"<a><!DOCTYPE x></a>", "<a>!DOCTYPE x</a>"},
-        {"<a><![CDATA[x > y]]></a>", "<a>x > y</a>"},          // a CDATA section ends at "]]>"
+        {"<a><![CDATA[x > y]]></a>", "<a>x > y</a>"}, // a CDATA section ends at "]]>"
         {"<a><!-- a > b --><b/></a>", "<a><b /></a>"},
-        {"<a x=1 y=2/>", "<a x=\"1\" y=\"2\" />"},            // unquoted values between white space
+        {"<a x=1 y=2/>", "<a x=\"1\" y=\"2\" />"}, // unquoted values between white space
         {"<a x = \"1\"\ty='two words'/>", "<a x=\"1\" y=\"two words\" />"},
         {"<a x=\"&lt;&amp;&quot;&gt;&apos;\"/>", "<a x=\"&lt;&amp;&quot;&gt;'\" />"},
         {"<a\r\nx=\"1\"></a>", "<a x=\"1\" />"},
         {"<a></a>", "<a />"},
         {"<a>   </a>", "<a />"},
         {"<>", ""},
-        {"<a><></a>", "<a><></a>"},                           // "<>" is skipped and stays in the raw text
+        {"<a><></a>", "<a><></a>"}, // "<>" is skipped and stays in the raw text
         {"<a", ""},
-        {"<a>text", "<a />"},                                  // the text ends inside a: no text taken
+        {"<a>text", "<a />"}, // the text ends inside a: no text taken
         {"plain text", ""},
         {"<a><b>1</b>", "<a><b>1</b></a>"},
         {"<a/><b/>", "<a /><b />"},
@@ -325,9 +325,9 @@ TEST(XmlStreams, Utf8BytesParseAsTheirDecodedText)
     const char *const cases[] = {
         "<a k=\"\xC3\xA9t\xC3\xA9\">caf\xC3\xA9 \xE2\x82\xAC</a>",
         "<\xC3\xA9l \xC3\xA4=\"1\"><x>\xF0\x9F\x98\x80</x></\xC3\xA9l>",
-        "<a>\xE2\x82</a><b v=\"\xC3\">\xED\xA0\x80 \xFF</b>",        // malformed bytes
-        "<a>\xEF\xBB\xBFx</a><b k=\"\xEF\xBB\xBF\">y</b>",                // marks inside
-        "\xEF\xBB\xBF</z>",                                              // a second mark
+        "<a>\xE2\x82</a><b v=\"\xC3\">\xED\xA0\x80 \xFF</b>", // malformed bytes
+        "<a>\xEF\xBB\xBFx</a><b k=\"\xEF\xBB\xBF\">y</b>",    // marks inside
+        "\xEF\xBB\xBF</z>",                                   // a second mark
         "<a>1\r2\n3\r\n</a><b><![CDATA[\r\n\xC3\xA9]]></b>",
     };
     for (const char *c : cases) {
@@ -365,8 +365,13 @@ TEST(XmlStreams, LineBreakNormalisation)
         QString Out;
     };
     const Case cases[] = {
-        {"", ""}, {"a", "a\r\n"}, {"a\r\n", "a\r\n"}, {"a\nb", "a\r\nb\r\n"},
-        {"a\rb\r", "a\r\nb\r\n"}, {"\r\r\n", "\r\n\r\n"}, {"\n", "\r\n"},
+        {"", ""},
+        {"a", "a\r\n"},
+        {"a\r\n", "a\r\n"},
+        {"a\nb", "a\r\nb\r\n"},
+        {"a\rb\r", "a\r\nb\r\n"},
+        {"\r\r\n", "\r\n\r\n"},
+        {"\n", "\r\n"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(XmlText::NormaliseLineBreaks(c.In), c.Out) << c.In.toStdString();

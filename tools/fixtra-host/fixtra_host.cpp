@@ -1,9 +1,9 @@
 #include "tools/fixtra-host/fixtra_host.h"
 
-#include "hostlink/wire/fxmc_frame.h"
-#include "hostlink/wire/fxmc_xml.h"
 #include "common/datetime.h"
 #include "common/text_compare.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
@@ -135,8 +135,8 @@ void TFixtraHost::Journal(const QString &action, TFXMCXml &request)
 {
     if (!FJournal.isOpen() || !request.XmlRoot())
         return;
-    TXMLNode *tournament = request.GetGroup(request.GetGroup(request.XmlRoot(), QStringLiteral("Update")),
-                                            QStringLiteral("Tournament"));
+    TXMLNode *tournament =
+        request.GetGroup(request.GetGroup(request.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
     if (!tournament)
         return;
     for (int g = 0; g < tournament->Nodes().Count(); ++g) {
@@ -160,10 +160,10 @@ void TFixtraHost::Journal(const QString &action, TFXMCXml &request)
 
 void TFixtraHost::AddRecordIDs(TFXMCXml &request, TFXMCXml &reply)
 {
-    TXMLNode *tournament = request.GetGroup(request.GetGroup(request.XmlRoot(), QStringLiteral("Update")),
-                                            QStringLiteral("Tournament"));
-    TXMLNode *result = reply.AddGroup(reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result")),
-                                      QStringLiteral("Tournament"));
+    TXMLNode *tournament =
+        request.GetGroup(request.GetGroup(request.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
+    TXMLNode *result =
+        reply.AddGroup(reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
     const struct {
         const char16_t *Group;
         const char16_t *Child;

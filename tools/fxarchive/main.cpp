@@ -23,14 +23,12 @@ const char *const Usage = "usage: fxarchive list ARCHIVE\n"
                           "       fxarchive add ARCHIVE --kind store|fast|good|gzip --name STORED-NAME FILE\n"
                           "       fxarchive extract ARCHIVE STORED-NAME OUTFILE\n";
 
-struct TKindName
-{
+struct TKindName {
     TCompressMode Mode;
     const char *Name;
 };
 
-constexpr TKindName KindNames[] = {
-    {cmStore, "store"}, {cmFast, "fast"}, {cmGood, "good"}, {cmGZip, "gzip"}};
+constexpr TKindName KindNames[] = {{cmStore, "store"}, {cmFast, "fast"}, {cmGood, "good"}, {cmGZip, "gzip"}};
 
 QString KindText(TCompressMode AMode)
 {
@@ -49,8 +47,7 @@ std::optional<TCompressMode> KindFromText(const QString &AText)
 }
 
 // A failure the user caused; reported as it is.
-struct TUsageError
-{
+struct TUsageError {
     QString Message;
 };
 

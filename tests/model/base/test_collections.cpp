@@ -8,7 +8,7 @@ struct Rec {
     int ID = -1;
     QString GUID;
 };
-}  // namespace
+} // namespace
 
 TEST(Collections, OwnedAndPointerLists)
 {
@@ -28,7 +28,7 @@ TEST(Collections, OwnedAndPointerLists)
     list.Add(owned.Items(0));
     {
         TListGuard g(list);
-        TListGuard g2(list);  // recursive
+        TListGuard g2(list); // recursive
         list.Exchange(0, 1);
     }
     EXPECT_EQ(list.Items(1), r);
@@ -37,4 +37,3 @@ TEST(Collections, OwnedAndPointerLists)
     owned.Remove(r);
     EXPECT_EQ(owned.Count(), 2);
 }
-

@@ -19,9 +19,12 @@ TEST(Bits, TestAndSetWrapAt32)
         uint8_t bit;
         bool set;
     } cases[] = {
-        {0, 0, false}, {1, 0, true}, {4, 2, true}, {4, 1, false},
-        {4, 34, true},                                 // 34 mod 32 = 2
-        {static_cast<int>(0x80000000u), 31, true},     // the sign bit
+        {0, 0, false},
+        {1, 0, true},
+        {4, 2, true},
+        {4, 1, false},
+        {4, 34, true},                             // 34 mod 32 = 2
+        {static_cast<int>(0x80000000u), 31, true}, // the sign bit
         {-1, 255, true},
     };
     for (const auto &c : cases)
@@ -42,7 +45,7 @@ TEST(AvailabilityBits, LastBitAndLayout)
     EXPECT_TRUE(TestAvailabilityBit(bits, 95));
     for (int n = 0; n < 95; ++n)
         EXPECT_FALSE(TestAvailabilityBit(bits, n)) << n;
-    EXPECT_EQ(bits[11], 0x80);  // byte 95 div 8, bit 95 mod 8
+    EXPECT_EQ(bits[11], 0x80); // byte 95 div 8, bit 95 mod 8
 
     SetAvailabilityBit(bits, 0);
     SetAvailabilityBit(bits, 9);
@@ -82,7 +85,7 @@ TEST(RandomBetween, BothEndsIncluded)
         seen.insert(v);
     }
     EXPECT_EQ(seen.size(), 4);
-    int v = RandomBetween(INT_MIN, INT_MAX);  // no overflow at the extremes
+    int v = RandomBetween(INT_MIN, INT_MAX); // no overflow at the extremes
     (void)v;
     int r = RandomBetween(3, -3);
     EXPECT_GE(r, -3);
@@ -95,9 +98,8 @@ TEST(ITFMatchIDPrefix, Table)
         int code;
         const char *prefix;
     } cases[] = {
-        {1, "M"}, {2, "Q"}, {5, "PP1-3"}, {29, "PP11"}, {59, "CHR"}, {69, "REP"},
-        {100, "KOPO"}, {104, "PO-D"}, {105, "PP15-17"}, {107, "PP10-12"},
-        {0, ""}, {106, ""}, {108, ""}, {-1, ""},
+        {1, "M"},      {2, "Q"},         {5, "PP1-3"},     {29, "PP11"}, {59, "CHR"}, {69, "REP"}, {100, "KOPO"},
+        {104, "PO-D"}, {105, "PP15-17"}, {107, "PP10-12"}, {0, ""},      {106, ""},   {108, ""},   {-1, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ITFMatchIDPrefix(c.code), QString::fromLatin1(c.prefix)) << c.code;
@@ -116,7 +118,8 @@ TEST(NewGUIDText, Form)
 TEST(GetSpecialFolderPath, CommonAppData)
 {
     QString path = GetSpecialFolderPath(CSIDL_COMMON_APPDATA);
-    EXPECT_EQ(QDir::cleanPath(path), QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    EXPECT_EQ(QDir::cleanPath(path),
+              QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     EXPECT_FALSE(path.endsWith(u'/'));
     EXPECT_TRUE(GetSpecialFolderPath(-12345).isEmpty());
 }

@@ -15,7 +15,7 @@ const QLocale German(QLocale::German, QLocale::Germany);
 
 // Tuesday, 15 December 2026
 const TDateTime Day = EncodeDate(2026, 12, 15);
-}  // namespace
+} // namespace
 
 TEST(DateTexts, NoDateAndNoTime)
 {
@@ -59,7 +59,7 @@ TEST(DateTexts, TimeStyles)
         TDateTime time;
         const char *text;
     } cases[] = {
-        {0, EncodeTime(12, 0), "12:00"},  {1, EncodeTime(14, 5), "14:05"},  {3, EncodeTime(9, 7), "09:07"},
+        {0, EncodeTime(12, 0), "12:00"},    {1, EncodeTime(14, 5), "14:05"},    {3, EncodeTime(9, 7), "09:07"},
         {2, EncodeTime(14, 5), "02:05 pm"}, {2, EncodeTime(0, 30), "12:30 am"}, {2, EncodeTime(12, 0), "12:00 pm"},
     };
     for (const auto &c : cases) {
@@ -82,7 +82,7 @@ TEST(MoneyTexts, ExactSumsAndLocaleFormats)
         // Negative amounts as the locale writes them.
         EXPECT_EQ(FormatCurrencyAmount(-sum), QLocale().toCurrencyString(-25.30));
         EXPECT_EQ(FormatCurrencyFixed(-sum), u"-25.30");
-        EXPECT_EQ(FormatCurrencyFixed(Currency::FromInt(1234567)), u"1234567.00");  // no grouping
+        EXPECT_EQ(FormatCurrencyFixed(Currency::FromInt(1234567)), u"1234567.00"); // no grouping
     }
     {
         LocaleGuard locale(German);
@@ -92,7 +92,7 @@ TEST(MoneyTexts, ExactSumsAndLocaleFormats)
     {
         LocaleGuard locale(QLocale(QLocale::Japanese, QLocale::Japan));
         EXPECT_EQ(LocaleCurrencyDecimals(), 0);
-        EXPECT_EQ(FormatCurrencyFixed(Currency::FromDouble(2.5)), u"2");  // half to even
+        EXPECT_EQ(FormatCurrencyFixed(Currency::FromDouble(2.5)), u"2"); // half to even
         EXPECT_EQ(FormatCurrencyFixed(Currency::FromDouble(3.5)), u"4");
     }
 }
@@ -106,11 +106,11 @@ TEST(MoneyTexts, HalfToEvenRounding)
     } cases[] = {
         {Currency::FromDouble(0.00005), u"0.00", u"\u00A30.00"},
         {Currency::FromDouble(0.00015), u"0.00", u"\u00A30.00"},
-        {Currency::FromRaw(50), u"0.00", u"\u00A30.00"},   // 0.005 -> 0.00
-        {Currency::FromRaw(150), u"0.02", u"\u00A30.02"},  // 0.015 -> 0.02
-        {Currency::FromRaw(250), u"0.02", u"\u00A30.02"},  // 0.025 -> 0.02
+        {Currency::FromRaw(50), u"0.00", u"\u00A30.00"},  // 0.005 -> 0.00
+        {Currency::FromRaw(150), u"0.02", u"\u00A30.02"}, // 0.015 -> 0.02
+        {Currency::FromRaw(250), u"0.02", u"\u00A30.02"}, // 0.025 -> 0.02
         {Currency::FromRaw(251), u"0.03", u"\u00A30.03"},
-        {Currency::FromRaw(-49), u"0.00", u"\u00A30.00"},  // no minus on zero
+        {Currency::FromRaw(-49), u"0.00", u"\u00A30.00"}, // no minus on zero
     };
     for (const auto &c : cases) {
         EXPECT_EQ(FormatCurrencyFixed(c.value), c.fixed) << c.value.Raw();

@@ -14,7 +14,7 @@ TEST(ProperCase, Table)
         {"ANNA-LENA VAN DIJK", "Anna-Lena Van Dijk"},
         {"o'neil-smith", "O'Neil-Smith"},
         {"jean  pierre", "Jean  Pierre"},
-        {"3rd court", "3Rd Court"},  // a digit is no letter
+        {"3rd court", "3Rd Court"}, // a digit is no letter
         {"ÉLODIE ØSTERGÅRD", "Élodie Østergård"},
         {"", ""},
         {"x", "X"},
@@ -28,11 +28,11 @@ TEST(RemoveDiacritics, Table)
     struct Case {
         const char *in, *out;
     } cases[] = {
-        {"Ørjan Åström Çelik", "Ørjan Astrom Celik"},  // Ø does not decompose
+        {"Ørjan Åström Çelik", "Ørjan Astrom Celik"}, // Ø does not decompose
         {"Müller Hélène Ñúñez", "Muller Helene Nunez"},
         {"Æsir Łukasz", "Æsir Łukasz"},
         {"plain text 123", "plain text 123"},
-        {"e\u0301", "e"},  // already decomposed
+        {"e\u0301", "e"}, // already decomposed
         {"", ""},
     };
     for (const auto &c : cases)
@@ -59,8 +59,8 @@ TEST(NormalizeText, SizesAndFailures)
     EXPECT_EQ(buf[0], QChar(0x00C5));
 
     QChar one[1];
-    EXPECT_EQ(NormalizeText(NormalizationD, src.constData(), 1, one, 1), 0);  // too small
-    EXPECT_EQ(NormalizeText(3, src.constData(), 1, buf.data(), 2), 0);        // no such form
+    EXPECT_EQ(NormalizeText(NormalizationD, src.constData(), 1, one, 1), 0); // too small
+    EXPECT_EQ(NormalizeText(3, src.constData(), 1, buf.data(), 2), 0);       // no such form
     EXPECT_EQ(NormalizeText(NormalizationD, nullptr, 1, buf.data(), 2), 0);
     EXPECT_EQ(NormalizeText(NormalizationD, src.constData(), 0, buf.data(), 2), 0);
 }

@@ -4,8 +4,8 @@
 #include "model/model_fixture.h"
 
 #include "model/base/message_service.h"
-#include "model/people/rating_section.h"
 #include "model/competition/stage_entry.h"
+#include "model/people/rating_section.h"
 #include "model/tournament/transaction.h"
 
 namespace {
@@ -56,7 +56,7 @@ protected:
     QStringList Messages;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(EntryTest, Defaults)
 {
@@ -216,7 +216,7 @@ TEST_F(EntryTest, WomenOrMenFirstInMixedDoubles)
         bool Switched;
     };
     const Case cases[] = {
-        {1, 1, 2, true}, {1, 1, 0, true}, {1, 0, 2, true}, {1, 2, 1, false}, {1, 0, 1, false},
+        {1, 1, 2, true}, {1, 1, 0, true}, {1, 0, 2, true},  {1, 2, 1, false}, {1, 0, 1, false},
         {2, 2, 1, true}, {2, 2, 0, true}, {2, 1, 2, false}, {2, 0, 2, false}, {3, 1, 2, false},
     };
     TEvent *xd = Doubles(1, QStringLiteral("XD"), 3);
@@ -268,7 +268,7 @@ TEST_F(EntryTest, GetPartners)
     TStage *exclude = NewStage(md, 9999);
     TEntry *excluded = Enter(md, x);
     excluded->AddToStage(exclude);
-    Enter(md, a);  // a's own second entry
+    Enter(md, a); // a's own second entry
 
     TPlayerList list;
     list.Add(x);
@@ -301,14 +301,16 @@ TEST_F(EntryTest, MoveToRefusalsAndMove)
     line->SetDraw(DefaultDraw());
     line->SetEntry(e);
     e->MoveTo(ms2);
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Adams, Ann still has matches in event MS. The entry cannot be moved.")});
+    EXPECT_EQ(Messages,
+              QStringList{QStringLiteral("Adams, Ann still has matches in event MS. The entry cannot be moved.")});
     EXPECT_EQ(e->Event(), ms);
     line->SetEntry(nullptr);
 
     Messages.clear();
     TEntry *there = Enter(ms2, a);
     e->MoveTo(ms2);
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Adams, Ann has already entered event MS Open. This entry cannot be moved.")});
+    EXPECT_EQ(Messages,
+              QStringList{QStringLiteral("Adams, Ann has already entered event MS Open. This entry cannot be moved.")});
     EXPECT_EQ(e->Event(), ms);
     there->Delete();
 
@@ -337,7 +339,8 @@ TEST_F(EntryTest, CopyTo)
     e->PartnerWanted = true;
     TEntry *bThere = Enter(md2, b);
     e->CopyTo(md2);
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Baker, Bob has already entered event MD B. This entry cannot be moved.")});
+    EXPECT_EQ(Messages,
+              QStringList{QStringLiteral("Baker, Bob has already entered event MD B. This entry cannot be moved.")});
     EXPECT_EQ(T.Entries->Count(), 2);
     bThere->Delete();
 

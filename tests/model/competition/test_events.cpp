@@ -3,14 +3,14 @@
 
 #include "model/model_fixture.h"
 
-#include "model/schedule/availability.h"
-#include "model/draws/draw_format.h"
 #include "model/competition/event_part.h"
+#include "model/competition/league_scoring_format.h"
+#include "model/competition/stage_entry.h"
+#include "model/draws/draw_format.h"
+#include "model/schedule/availability.h"
 #include "model/schedule/event_schedule.h"
 #include "model/schedule/event_schedule_block.h"
 #include "model/schedule/event_schedule_item.h"
-#include "model/competition/league_scoring_format.h"
-#include "model/competition/stage_entry.h"
 #include "model/tournament/tournament_information.h"
 
 #include <QStringList>
@@ -70,7 +70,7 @@ protected:
             names << e->Name;
         return names;
     }
-    static constexpr TDateTime NoMin = 402133;  // 31 December 3000
+    static constexpr TDateTime NoMin = 402133; // 31 December 3000
 };
 
 TEST_F(EventTest, Defaults)
@@ -137,10 +137,9 @@ TEST_F(EventTest, FullNameAndCodes)
     struct Case {
         int eventType, gender, matchType, icon;
     } cases[] = {
-        {1, 1, 1, 1}, {1, 2, 2, 2}, {1, 3, 1, 6}, {1, 4, 11, 1}, {1, 5, 12, 2},
-        {1, 6, 101, 6}, {1, 7, 7, 6}, {1, 0, 1, 6},
-        {2, 1, 3, 3}, {2, 2, 4, 4}, {2, 3, 5, 5}, {2, 4, 13, 3}, {2, 5, 14, 4},
-        {2, 6, 102, 7}, {2, 7, 17, 7}, {2, 0, 3, 7}, {0, 2, 2, 2},
+        {1, 1, 1, 1},  {1, 2, 2, 2},   {1, 3, 1, 6},  {1, 4, 11, 1}, {1, 5, 12, 2}, {1, 6, 101, 6},
+        {1, 7, 7, 6},  {1, 0, 1, 6},   {2, 1, 3, 3},  {2, 2, 4, 4},  {2, 3, 5, 5},  {2, 4, 13, 3},
+        {2, 5, 14, 4}, {2, 6, 102, 7}, {2, 7, 17, 7}, {2, 0, 3, 7},  {0, 2, 2, 2},
     };
     for (const Case &c : cases) {
         e->EventType = c.eventType;
@@ -160,32 +159,115 @@ TEST_F(EventTest, BirthDateLimitsPerOrganisationAndSport)
         int minAge, maxAge;
         TDateTime minDOB, maxDOB;
     } cases[] = {
-        {"judo", 13, 0, 0, {EncodeDate(2025, 3, 10), EncodeDate(2025, 3, 15)}, 15, 17,
-         EncodeDate(2010, 12, 31), EncodeDate(2008, 1, 1)},
-        {"judo rule by organisation", 0, 126, 0, {EncodeDate(2025, 12, 31) + 0.99999}, 15, 17,
-         EncodeDate(2010, 12, 31), EncodeDate(2008, 1, 1)},
-        {"organisation 31, month ends", 0, 31, 0, {EncodeDate(2025, 3, 15)}, 15, 17,
-         EncodeDate(2010, 3, 31), EncodeDate(2007, 4, 1)},
-        {"organisation 31, December", 0, 31, 0, {EncodeDate(2024, 12, 5)}, 10, 10,
-         EncodeDate(2014, 12, 31), EncodeDate(2014, 1, 1)},
-        {"organisation 31, 29 February", 0, 31, 0, {EncodeDate(2024, 2, 10)}, 1, 1,
-         EncodeDate(2023, 2, 28), EncodeDate(2022, 3, 1)},
-        {"organisation 1, grading 11, late 2018", 0, 1, 11, {EncodeDate(2018, 11, 15)}, 15, 17,
-         EncodeDate(2004, 12, 31), EncodeDate(2001, 12, 31)},
-        {"organisation 1, grading 11, late 2019", 0, 1, 11, {EncodeDate(2019, 11, 15)}, 15, 17,
-         EncodeDate(2005, 12, 31), EncodeDate(2001, 12, 31)},
-        {"organisation 1, early in the year", 0, 1, 11, {EncodeDate(2019, 3, 15)}, 15, 17,
-         EncodeDate(2004, 12, 31), EncodeDate(2001, 12, 31)},
-        {"organisation 104, late 2019", 0, 104, 11, {EncodeDate(2019, 11, 15)}, 15, 17,
-         EncodeDate(2004, 12, 31), EncodeDate(2001, 12, 31)},
-        {"organisation 104, late 2018", 0, 104, 11, {EncodeDate(2018, 11, 15)}, 15, 17,
-         EncodeDate(2004, 12, 31), EncodeDate(2001, 12, 31)},
-        {"sport 1", 1, 0, 0, {EncodeDate(2024, 6, 1), EncodeDate(2024, 6, 9)}, 10, 12,
-         EncodeDate(2014, 6, 1), EncodeDate(2011, 6, 10)},
-        {"sport 1 on 29 February", 1, 0, 0, {EncodeDate(2024, 2, 29)}, 10, 10,
-         EncodeDate(2014, 2, 28), EncodeDate(2013, 3, 1)},
-        {"sport 2", 2, 0, 0, {EncodeDate(2025, 6, 10), EncodeDate(2025, 6, 12)}, 12, 12,
-         EncodeDate(2012, 12, 31), 0},
+        {"judo",
+         13,
+         0,
+         0,
+         {EncodeDate(2025, 3, 10), EncodeDate(2025, 3, 15)},
+         15,
+         17,
+         EncodeDate(2010, 12, 31),
+         EncodeDate(2008, 1, 1)},
+        {"judo rule by organisation",
+         0,
+         126,
+         0,
+         {EncodeDate(2025, 12, 31) + 0.99999},
+         15,
+         17,
+         EncodeDate(2010, 12, 31),
+         EncodeDate(2008, 1, 1)},
+        {"organisation 31, month ends",
+         0,
+         31,
+         0,
+         {EncodeDate(2025, 3, 15)},
+         15,
+         17,
+         EncodeDate(2010, 3, 31),
+         EncodeDate(2007, 4, 1)},
+        {"organisation 31, December",
+         0,
+         31,
+         0,
+         {EncodeDate(2024, 12, 5)},
+         10,
+         10,
+         EncodeDate(2014, 12, 31),
+         EncodeDate(2014, 1, 1)},
+        {"organisation 31, 29 February",
+         0,
+         31,
+         0,
+         {EncodeDate(2024, 2, 10)},
+         1,
+         1,
+         EncodeDate(2023, 2, 28),
+         EncodeDate(2022, 3, 1)},
+        {"organisation 1, grading 11, late 2018",
+         0,
+         1,
+         11,
+         {EncodeDate(2018, 11, 15)},
+         15,
+         17,
+         EncodeDate(2004, 12, 31),
+         EncodeDate(2001, 12, 31)},
+        {"organisation 1, grading 11, late 2019",
+         0,
+         1,
+         11,
+         {EncodeDate(2019, 11, 15)},
+         15,
+         17,
+         EncodeDate(2005, 12, 31),
+         EncodeDate(2001, 12, 31)},
+        {"organisation 1, early in the year",
+         0,
+         1,
+         11,
+         {EncodeDate(2019, 3, 15)},
+         15,
+         17,
+         EncodeDate(2004, 12, 31),
+         EncodeDate(2001, 12, 31)},
+        {"organisation 104, late 2019",
+         0,
+         104,
+         11,
+         {EncodeDate(2019, 11, 15)},
+         15,
+         17,
+         EncodeDate(2004, 12, 31),
+         EncodeDate(2001, 12, 31)},
+        {"organisation 104, late 2018",
+         0,
+         104,
+         11,
+         {EncodeDate(2018, 11, 15)},
+         15,
+         17,
+         EncodeDate(2004, 12, 31),
+         EncodeDate(2001, 12, 31)},
+        {"sport 1",
+         1,
+         0,
+         0,
+         {EncodeDate(2024, 6, 1), EncodeDate(2024, 6, 9)},
+         10,
+         12,
+         EncodeDate(2014, 6, 1),
+         EncodeDate(2011, 6, 10)},
+        {"sport 1 on 29 February",
+         1,
+         0,
+         0,
+         {EncodeDate(2024, 2, 29)},
+         10,
+         10,
+         EncodeDate(2014, 2, 28),
+         EncodeDate(2013, 3, 1)},
+        {"sport 2", 2, 0, 0, {EncodeDate(2025, 6, 10), EncodeDate(2025, 6, 12)}, 12, 12, EncodeDate(2012, 12, 31), 0},
         {"sport 0, organisation 0", 0, 0, 0, {EncodeDate(2025, 6, 10)}, 12, 12, NoMin, 0},
         {"no days", 13, 0, 0, {}, 15, 17, NoMin, 0},
         {"no ages", 13, 0, 0, {EncodeDate(2025, 3, 15)}, 0, 0, NoMin, 0},
@@ -242,10 +324,10 @@ TEST_F(EventTest, CheckEuropeAge)
     e->MinAge = 12;
     e->MaxAge = 14;
     TPlayer *old = Born(EncodeDate(2000, 1, 1));
-    EXPECT_EQ(e->CheckEuropeAge(old), 0);  // no days
+    EXPECT_EQ(e->CheckEuropeAge(old), 0); // no days
     SetDays({EncodeDate(2025, 3, 15)});
     EXPECT_EQ(e->CheckEuropeAge(old), 1);
-    EXPECT_EQ(e->CheckEuropeAge(Born(0)), 1);  // no date of birth counts as very old here
+    EXPECT_EQ(e->CheckEuropeAge(Born(0)), 1); // no date of birth counts as very old here
     EXPECT_EQ(e->CheckEuropeAge(Born(EncodeDate(2014, 1, 1))), -1);
     e->MaxAge = 16;
     EXPECT_EQ(e->CheckEuropeAge(old), 0);
@@ -257,8 +339,7 @@ TEST_F(EventTest, CheckPlayerGender)
     struct Case {
         int player, event, expected;
     } cases[] = {
-        {1, 2, 1}, {1, 5, 1}, {1, 1, 0}, {1, 3, 0}, {2, 1, 2}, {2, 4, 2}, {2, 2, 0},
-        {2, 6, 0}, {0, 1, 0}, {0, 2, 0},
+        {1, 2, 1}, {1, 5, 1}, {1, 1, 0}, {1, 3, 0}, {2, 1, 2}, {2, 4, 2}, {2, 2, 0}, {2, 6, 0}, {0, 1, 0}, {0, 2, 0},
     };
     for (const Case &c : cases) {
         e->Gender = c.event;
@@ -297,8 +378,7 @@ TEST_F(EventTest, CheckStagesOfOrganisation64InsertsAroundTheMainDraw)
     e->CheckStages();
     // The qualifying stage goes after the main draw, the extra stage takes
     // the main draw's place; reserve and exclude stay last.
-    EXPECT_EQ(StageNames(e),
-              QStringList({"Extra:1", "Main Draw:2", "Qualifying:3", "Reserve:9998", "Exclude:9999"}));
+    EXPECT_EQ(StageNames(e), QStringList({"Extra:1", "Main Draw:2", "Qualifying:3", "Reserve:9998", "Exclude:9999"}));
 }
 
 TEST_F(EventTest, AddStageTypeNumbersRepeatedNames)
@@ -389,7 +469,7 @@ TEST_F(EventTest, CountsOfTeams)
     TPlayer *a = NewPlayer(1, "A"), *b = NewPlayer(2, "B"), *c = NewPlayer(3, "C");
     a->WeightChecked = true;
     NewStageEntry(main, NewEntry(e, a, b));
-    NewEntry(e, c);  // incomplete
+    NewEntry(e, c); // incomplete
     NewStageEntry(reserve, NewEntry(e, b));
     NewStageEntry(exclude, NewEntry(e, a, c));
     EXPECT_EQ(e->NumEntries(), 4);
@@ -409,7 +489,7 @@ TEST_F(EventTest, Top8AVGRankWithoutRankedPlayersCount)
     TEvent *e = NewEvent(1, "E");
     EXPECT_EQ(e->Top8AVGRank(), 0);
     e->NumRanked = 40;
-    EXPECT_EQ(e->Top8AVGRank(), 40);  // all eight missing
+    EXPECT_EQ(e->Top8AVGRank(), 40); // all eight missing
     EXPECT_EQ(e->Top4AVGRating(), 0);
 }
 
@@ -434,7 +514,7 @@ TEST_F(EventTest, JudoStartTimeIsTheEarliestScheduledPart)
     };
     part(EncodeDate(2025, 3, 16), EncodeTime(9, 0));
     part(EncodeDate(2025, 3, 15), EncodeTime(14, 30));
-    part(EncodeDate(2025, 3, 14), 0);  // no start time
+    part(EncodeDate(2025, 3, 14), 0); // no start time
     TEventPart *unscheduled = T.EventParts->Add();
     e->EventParts.Add(unscheduled);
     EXPECT_DOUBLE_EQ(e->JudoStartTime(), EncodeDateTime(2025, 3, 15, 14, 30));
@@ -641,4 +721,4 @@ TEST_F(EventTest, ITFDrawSizeDefaults)
     EXPECT_EQ(e->QualEndSize, 4);
 }
 
-}  // namespace
+} // namespace

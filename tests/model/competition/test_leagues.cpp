@@ -93,7 +93,7 @@ TEST_F(LeagueTest, DeleteMovesChildrenUpAndDeletesTheEvents)
     EXPECT_EQ(format->Leagues.Count(), 0);
     EXPECT_EQ(CollectionNames(), QStringList({"Top", "Leaf"}));
 
-    top->Delete();  // no parent: the child goes to the top
+    top->Delete(); // no parent: the child goes to the top
     EXPECT_EQ(leaf->Parent(), nullptr);
     EXPECT_EQ(CollectionNames(), QStringList({"Leaf"}));
 }
@@ -132,7 +132,7 @@ TEST_F(LeagueTest, LookUps)
     EXPECT_EQ(T.Leagues->ItemByDisPlayOrder(3), b);
     EXPECT_EQ(T.Leagues->ItemByForeignID("x-1"), a);
     EXPECT_EQ(T.Leagues->ItemByForeignID("  "), nullptr);
-    EXPECT_EQ(T.Leagues->ItemByForeignID(" X-1"), nullptr);  // the text is not trimmed
+    EXPECT_EQ(T.Leagues->ItemByForeignID(" X-1"), nullptr); // the text is not trimmed
     EXPECT_EQ(T.Leagues->ItemByName("SENIORS"), b);
     EXPECT_EQ(T.Leagues->ItemByName("Nobody"), nullptr);
     EXPECT_EQ(T.Leagues->ItemByGenderAge(4, 12, 14), a);
@@ -166,7 +166,7 @@ TEST_F(LeagueTest, CollectionSortsAndOrders)
     T.OnSaveLeague = [&](TLeague *) { ++saved; };
     T.Leagues->SetDefaultOrder();
     EXPECT_EQ(CollectionNames(), QStringList({"A", "B", "C"}));
-    EXPECT_EQ(saved, 3);  // every league, changed or not
+    EXPECT_EQ(saved, 3); // every league, changed or not
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(T.Leagues->Items(i)->DisplayOrder, i);
 
@@ -180,9 +180,9 @@ TEST_F(LeagueTest, CollectionSortsAndOrders)
 
     T.Leagues->MoveDown(T.Leagues->Items(0));
     EXPECT_EQ(CollectionNames(), QStringList({"B", "A", "C"}));
-    EXPECT_EQ(saved, 2);  // only the two that changed place
+    EXPECT_EQ(saved, 2); // only the two that changed place
     EXPECT_EQ(T.Leagues->Items(0)->DisplayOrder, 0);
     EXPECT_EQ(T.Leagues->Items(1)->DisplayOrder, 1);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ TEST(ByeTables, EveryListIsAPermutation)
     const std::vector<int> &l512 = *ByeTable(512);
     EXPECT_EQ((std::vector<int>(l512.begin(), l512.begin() + 6)), (std::vector<int>{1, 512, 384, 129, 193, 320}));
     EXPECT_EQ(l512[128], 7);
-    EXPECT_EQ(l512[256], 4);  // mirror of the last first-half entry (3)
+    EXPECT_EQ(l512[256], 4); // mirror of the last first-half entry (3)
 }
 
 TEST(ByeTables, PositionNumbers)
@@ -75,10 +75,10 @@ TEST(ByeTables, LargeListsMirrorTheirFirstHalfInPairPartners)
         EXPECT_EQ(l512[static_cast<size_t>(i)], (p % 2 != 0) ? 2 * p - 1 : 2 * p) << i;
     }
     const std::vector<int> before = l512;
-    FillByeTables();  // refilling gives the same lists
+    FillByeTables(); // refilling gives the same lists
     EXPECT_EQ(*ByeTable(512), before);
     EXPECT_EQ(ByePositionNumber(128, 2), 1);
-    EXPECT_EQ(ByePositionNumber(128, 4), 64);  // entry 65, the partner of entry 64 (3)
+    EXPECT_EQ(ByePositionNumber(128, 4), 64); // entry 65, the partner of entry 64 (3)
 }
 
 TEST(ByeTables, NoByeMatchLosesItsNumbers)

@@ -3,10 +3,10 @@
 
 #include "model/draw_fixture.h"
 
-#include "model/draws/draw_final_position.h"
-#include "model/draws/draw_stats.h"
 #include "model/competition/link.h"
 #include "model/competition/replacement.h"
+#include "model/draws/draw_final_position.h"
+#include "model/draws/draw_stats.h"
 #include "model/tournament/transaction.h"
 
 namespace {
@@ -59,7 +59,7 @@ TEST_F(DrawRecordTest, AddReportsAChangedDrawOnlyWhenOpenAndNotLoading)
     int changed = 0;
     T.OnTournamentStatusChanged = [&] { ++changed; };
     T.Draws->Add();
-    EXPECT_EQ(changed, 0);  // closed
+    EXPECT_EQ(changed, 0); // closed
     T.State.Include(tsOpen);
     T.State.Include(tsLoading);
     T.Draws->Add();
@@ -75,7 +75,7 @@ TEST_F(DrawRecordTest, LastFeedInRoundDefaultsToEightForFullFeedIn)
 {
     TDraw *d = T.Draws->Add();
     d->SetLastFeedInRound(0);
-    EXPECT_EQ(d->LastFeedInRound(), 0);  // no full feed-in consolation
+    EXPECT_EQ(d->LastFeedInRound(), 0); // no full feed-in consolation
     d->Consolation = 3;
     EXPECT_EQ(d->LastFeedInRound(), 8);
     d->Consolation = 1;
@@ -146,7 +146,7 @@ TEST_F(DrawDeleteTest, OutsideABatchFiresTheEventOnceAfterTheDependantsWent)
 TEST_F(DrawDeleteTest, InsideABatchRecordsTheIDOnceAndFiresNoEvent)
 {
     Build();
-    T.Transaction->DrawListDelete.push_back(42);  // already listed once
+    T.Transaction->DrawListDelete.push_back(42); // already listed once
     T.Transaction->BeginTransaction();
     int drawEvents = 0;
     T.OnDeleteDraw = [&](TDraw *) { ++drawEvents; };
@@ -181,7 +181,7 @@ TEST_F(DrawRecordTest, SaveFiresTheDrawEventEvenInABatch)
 TEST_F(DrawRecordTest, ClearOptionsClearsExactlyWhatItIsAsked)
 {
     TDraw *pool = Pool(3);
-    TMatch *m = Cell(pool, 1002);    // 1 v 2, the real match
+    TMatch *m = Cell(pool, 1002); // 1 v 2, the real match
     TMatch *mirror = Cell(pool, 2001);
     ASSERT_TRUE(m->IsMatch());
     ASSERT_EQ(m->GetReverseMatch(), mirror);
@@ -199,7 +199,7 @@ TEST_F(DrawRecordTest, ClearOptionsClearsExactlyWhatItIsAsked)
         EXPECT_EQ(x->Winner(), 0);
         EXPECT_EQ(x->GetScores(1, 1), 0);
         EXPECT_EQ(x->GetScores(1, 3), -1);
-        EXPECT_EQ(x->PlayTime(), At(3, 10, 0));  // times were not asked for
+        EXPECT_EQ(x->PlayTime(), At(3, 10, 0)); // times were not asked for
     }
 }
 
@@ -212,10 +212,10 @@ TEST_F(DrawRecordTest, ClearPlanningAndScheduleReachMatchesAndMirrors)
     for (TMatch *x : {m, mirror, line})
         x->SetPlayTime(At(3, 9, 0));
     m->SetWinner(2);
-    pool->ClearSchedule();  // a match with a winner keeps its time
+    pool->ClearSchedule(); // a match with a winner keeps its time
     EXPECT_EQ(m->PlayTime(), At(3, 9, 0));
     EXPECT_EQ(mirror->PlayTime(), 0);
-    EXPECT_EQ(line->PlayTime(), At(3, 9, 0));  // lines are no matches
+    EXPECT_EQ(line->PlayTime(), At(3, 9, 0)); // lines are no matches
     pool->ClearPlanning();
     EXPECT_EQ(m->PlayTime(), 0);
     EXPECT_EQ(m->Winner(), 0);
@@ -224,4 +224,4 @@ TEST_F(DrawRecordTest, ClearPlanningAndScheduleReachMatchesAndMirrors)
     EXPECT_EQ(line->PlayTime(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -45,7 +45,7 @@ TEST(DrawPlanningTest, Logarithms)
 {
     struct Case {
         int n, ceil, rounded;
-    } cases[] = {{1, 0, 0}, {2, 1, 1}, {3, 2, 2}, {5, 3, 2}, {8, 3, 3}, {20, 5, 4}, {22, 5, 4},
+    } cases[] = {{1, 0, 0},  {2, 1, 1},   {3, 2, 2},   {5, 3, 2},   {8, 3, 3},   {20, 5, 4},  {22, 5, 4},
                  {23, 5, 5}, {181, 8, 7}, {182, 8, 8}, {512, 9, 9}, {0, -1, -1}, {-4, -1, -1}};
     for (const Case &c : cases) {
         EXPECT_EQ(CeilLog2(c.n), c.ceil) << c.n;
@@ -53,7 +53,7 @@ TEST(DrawPlanningTest, Logarithms)
     }
     EXPECT_EQ(RoundedLog2Ratio(32, 4), 3);
     EXPECT_EQ(RoundedLog2Ratio(4, 32), -3);
-    EXPECT_EQ(RoundedLog2Ratio(24, 4), 3);  // log2 6 = 2.58
+    EXPECT_EQ(RoundedLog2Ratio(24, 4), 3); // log2 6 = 2.58
     EXPECT_EQ(RoundedLog2Ratio(0, 4), 0);
     EXPECT_EQ(Block(302001), 3);
     EXPECT_EQ(Row(302001), 2);
@@ -69,8 +69,8 @@ TEST_F(DrawStructureTest, KnockOutOfEightHasItsPlanningNumbersAndLinks)
     std::set<int> plannings;
     for (const TMatch *m : d->Matches)
         plannings.insert(m->Planning);
-    EXPECT_EQ(plannings, (std::set<int>{1001, 2001, 2002, 3001, 3002, 3003, 3004, 4001, 4002, 4003,
-                                        4004, 4005, 4006, 4007, 4008}));
+    EXPECT_EQ(plannings, (std::set<int>{1001, 2001, 2002, 3001, 3002, 3003, 3004, 4001, 4002, 4003, 4004, 4005, 4006,
+                                        4007, 4008}));
     TMatch *qf = Cell(d, 3001);
     EXPECT_EQ(qf->Source1, Cell(d, 4001));
     EXPECT_EQ(qf->Source2, Cell(d, 4002));
@@ -81,7 +81,7 @@ TEST_F(DrawStructureTest, KnockOutOfEightHasItsPlanningNumbersAndLinks)
         EXPECT_EQ(d->EntryMatchByLineNr(line), Cell(d, 4000 + line)) << line;
     EXPECT_EQ(d->EntryMatchByLineNr(9), nullptr);
     EXPECT_EQ(d->EntryMatchByLineNr(0), nullptr);
-    EXPECT_EQ(d->EntryConsolationMatchByLineNr(1), nullptr);  // no consolation cells
+    EXPECT_EQ(d->EntryConsolationMatchByLineNr(1), nullptr); // no consolation cells
 }
 
 TEST_F(DrawStructureTest, KnockOutOfEightRoundNumbersAndNames)
@@ -92,8 +92,11 @@ TEST_F(DrawStructureTest, KnockOutOfEightRoundNumbersAndNames)
         int planning, round;
         const char *name;
         int id;
-    } cases[] = {{3001, 1, "QF", 10103}, {3004, 1, "QF", 10103}, {2002, 2, "SF", 10102},
-                 {1001, 3, "Final", 10101}, {4001, 0, "", 0}};
+    } cases[] = {{3001, 1, "QF", 10103},
+                 {3004, 1, "QF", 10103},
+                 {2002, 2, "SF", 10102},
+                 {1001, 3, "Final", 10101},
+                 {4001, 0, "", 0}};
     for (const Case &c : cases) {
         TMatch *m = Cell(d, c.planning);
         EXPECT_EQ(m->RoundNr, c.round) << c.planning;
@@ -106,8 +109,12 @@ TEST_F(DrawStructureTest, KnockOutOfThirtyTwoWithPlayOffCells)
 {
     TDraw *d = KnockOut(32);
     // Places 3/4 from the semi-final losers, 5/8 from two quarter-final losers.
-    AddCells(d, {{2003, 3001, 3002}, {2004, 3003, 3004}, {1003, 2003, 2004},
-                 {3005, 4001, 4002}, {3006, 4003, 4004}, {2005, 3005, 3006}});
+    AddCells(d, {{2003, 3001, 3002},
+                 {2004, 3003, 3004},
+                 {1003, 2003, 2004},
+                 {3005, 4001, 4002},
+                 {3006, 4003, 4004},
+                 {2005, 3005, 3006}});
     ASSERT_TRUE(Cell(d, 2003)->IsLoser());
     ASSERT_TRUE(Cell(d, 1003)->IsMatch());
     Derive(d);
@@ -116,7 +123,7 @@ TEST_F(DrawStructureTest, KnockOutOfThirtyTwoWithPlayOffCells)
     EXPECT_EQ(NameOf(d, 3001), "QF");
     EXPECT_EQ(NameOf(d, 1003), "3/4");
     EXPECT_EQ(NameOf(d, 2005), "5/8");
-    EXPECT_EQ(NameOf(d, 2003), "");  // a loser line is no match
+    EXPECT_EQ(NameOf(d, 2003), ""); // a loser line is no match
     EXPECT_EQ(RoundOf(d, 5001), 1);
     EXPECT_EQ(RoundOf(d, 1001), 5);
 }
@@ -127,7 +134,7 @@ TEST_F(DrawStructureTest, SizeTwentyLooksUpLinesWithTheCeilingAndRoundsWithTheRo
     AddCells(d, {{6001}, {6002}, {5001}, {5002}, {4001, 5001, 5002}});
     EXPECT_EQ(d->EntryMatchByLineNr(1), Cell(d, 6001));
     d->InitRoundNrs();
-    EXPECT_EQ(RoundOf(d, 4001), 1);  // 4 - 4 + 1
+    EXPECT_EQ(RoundOf(d, 4001), 1); // 4 - 4 + 1
 }
 
 TEST_F(DrawStructureTest, FirstRoundConsolationLinesAndRounds)
@@ -150,7 +157,7 @@ TEST_F(DrawStructureTest, FirstRoundConsolationLinesAndRounds)
 
     T.Organization = 17;
     TDraw *e = KnockOut(32);
-    AddFirstRoundConsolation(e);  // rows 101 .. 105, C = 4
+    AddFirstRoundConsolation(e); // rows 101 .. 105, C = 4
     Derive(e);
     EXPECT_EQ(NameOf(e, 104001), "C-1 (16)");
 }
@@ -231,8 +238,16 @@ TEST_F(DrawStructureTest, QualifyingAndMatchPlayNames)
     EXPECT_EQ(NameOf(q, 1001), "R4");
 
     TDraw *mp = NewStructureDraw(7, 16);
-    AddCells(mp, {{5001}, {5002}, {5003}, {5004}, {4001, 5001, 5002}, {4002, 5003, 5004}, {3001, 4001, 4002},
-                  {105001}, {105002}, {104001, 105001, 105002}});
+    AddCells(mp, {{5001},
+                  {5002},
+                  {5003},
+                  {5004},
+                  {4001, 5001, 5002},
+                  {4002, 5003, 5004},
+                  {3001, 4001, 4002},
+                  {105001},
+                  {105002},
+                  {104001, 105001, 105002}});
     Derive(mp);
     EXPECT_EQ(NameOf(mp, 4001), "R1");
     EXPECT_EQ(NameOf(mp, 3001), "R2");
@@ -265,8 +280,9 @@ TEST_F(DrawStructureTest, RowNamedKinds)
         EXPECT_EQ(NameOf(de, r * 1000 + 1), QString::fromLatin1(names[r - 1])) << r;
 
     TDraw *t14 = KnockOut(8, 14);
-    AddCells(t14, {{1002, 9001, 9002}, {2005, 9003, 9004}, {3005, 9005, 9006}, {9001}, {9002}, {9003},
-                   {9004}, {9005}, {9006}});
+    AddCells(
+        t14,
+        {{1002, 9001, 9002}, {2005, 9003, 9004}, {3005, 9005, 9006}, {9001}, {9002}, {9003}, {9004}, {9005}, {9006}});
     t14->InitRoundNames();
     EXPECT_EQ(NameOf(t14, 2001), "SF");
     EXPECT_EQ(NameOf(t14, 1002), "2/3");
@@ -279,7 +295,7 @@ TEST_F(DrawStructureTest, RowNamedKinds)
     EXPECT_EQ(NameOf(cont, 1001), "Final");
     EXPECT_EQ(NameOf(cont, 3001), "QF");
     EXPECT_EQ(NameOf(cont, 2003), "C-SF");
-    EXPECT_EQ(NameOf(cont, 2004), "");  // a loser line is no match
+    EXPECT_EQ(NameOf(cont, 2004), ""); // a loser line is no match
 }
 
 TEST_F(DrawStructureTest, PoolOfFourFollowsTheCircleOrder)
@@ -330,7 +346,7 @@ TEST_F(DrawStructureTest, EveryPoolTypeMeetsEachPairingItsNumberOfTimes)
         TDraw *d = Pool(4, c.type);
         d->InitRoundNrs();
         std::map<std::pair<int, int>, std::set<int>> meetings;
-        std::map<int, std::map<int, std::set<std::pair<int, int>>>> pairingsOfPlace;  // round -> place
+        std::map<int, std::map<int, std::set<std::pair<int, int>>>> pairingsOfPlace; // round -> place
         for (const TMatch *m : d->Matches) {
             if (!m->Source1)
                 continue;
@@ -377,7 +393,7 @@ TEST_F(DrawStructureTest, OddPoolHasOneFreePlacePerRound)
         }
     }
     EXPECT_EQ(free, (std::set<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(d->FreeTeamInRound(6), 5);  // no match: the highest place
+    EXPECT_EQ(d->FreeTeamInRound(6), 5); // no match: the highest place
     TDraw *ko = KnockOut(8);
     EXPECT_EQ(ko->FreeTeamInRound(1), 0);
 }
@@ -482,7 +498,7 @@ TEST_F(DrawStructureTest, ScheduledFixtureNumbersInTimeOrderAndSaves)
         EXPECT_EQ(m->GetReverseMatch()->RoundNr, m->RoundNr);
     }
     saved = 0;
-    KnockOut(4)->GenerateScheduledFixture();  // pools only
+    KnockOut(4)->GenerateScheduledFixture(); // pools only
     EXPECT_EQ(saved, 0);
 }
 
@@ -491,7 +507,7 @@ TEST_F(DrawStructureTest, RoundListsAndCompletion)
     TDraw *d = KnockOut(8);
     Derive(d);
     TMatchList list;
-    list.Add(Cell(d, 1001));  // emptied first
+    list.Add(Cell(d, 1001)); // emptied first
     d->UniqueRoundNames(list);
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list[0]->RoundName, "QF");
@@ -503,7 +519,7 @@ TEST_F(DrawStructureTest, RoundListsAndCompletion)
     EXPECT_EQ(list.Count(), 3);
 
     TMatchList some;
-    some.Add(Cell(d, 2002));  // round 2 is there already
+    some.Add(Cell(d, 2002)); // round 2 is there already
     d->GetMatchForEachRound(some);
     ASSERT_EQ(some.Count(), 3);
     EXPECT_EQ(some[0], Cell(d, 2002));
@@ -541,4 +557,4 @@ TEST_F(DrawStructureTest, FixtureBuildsEntriesOnLines)
     EXPECT_EQ(d->Matches.Count(), 31);
 }
 
-}  // namespace
+} // namespace

@@ -100,7 +100,7 @@ TEST_F(MatchListTest, FilterMatches)
     build(list);
     list.GetMatch(0)->SetWinner(1);
     list.GetMatch(1)->SetScoreStatus(7);
-    list.GetMatch(2)->SetScoreStatus(1);  // a walkover is not "completed"
+    list.GetMatch(2)->SetScoreStatus(1); // a walkover is not "completed"
     list.FilterMatches(0);
     EXPECT_EQ(IDs(list), (std::vector<int>{3, 4}));
 
@@ -114,7 +114,7 @@ TEST_F(MatchListTest, SortRandomTagsEveryMatch)
     TMatchList list;
     for (int i = 1; i <= 50; ++i)
         list.Add(NewMatch(i, nullptr));
-    list.SortAscending = false;  // no effect on the random order
+    list.SortAscending = false; // no effect on the random order
     list.SortRandom();
     ASSERT_EQ(list.Count(), 50);
     for (int i = 0; i < list.Count(); ++i) {
@@ -164,26 +164,26 @@ TEST_F(MatchListTest, AsHTML)
     list.AsHTML(html);
     const QString time = QLocale::system().toString(QTime(14, 30), QLocale::ShortFormat);
     const QStringList expected = head + QStringList{
-        " <TR>",
-        "  <TD><NOBR>Men's Singles</NOBR></TD>",
-        "  <TD><NOBR>" + time + "</NOBR></TD>",
-        "  <TD><NOBR>Final</NOBR></TD>",
-        "  <TD><NOBR>Smith, John</NOBR></TD>",
-        "  <TD><NOBR>Jones+&lt;Partner Wanted&gt;</NOBR></TD>",
-        "  <TD><NOBR></NOBR></TD>",
-        "  <TD><NOBR>&nbsp;</NOBR></TD>",
-        " </TR>",
-        " <TR>",
-        "  <TD><NOBR></NOBR></TD>",
-        "  <TD><NOBR></NOBR></TD>",
-        "  <TD><NOBR></NOBR></TD>",
-        "  <TD><NOBR></NOBR></TD>",
-        "  <TD><NOBR></NOBR></TD>",
-        "  <TD><NOBR></NOBR></TD>",
-        "  <TD><NOBR>Centre</NOBR></TD>",
-        " </TR>",
-        "</table>",
-    };
+                                            " <TR>",
+                                            "  <TD><NOBR>Men's Singles</NOBR></TD>",
+                                            "  <TD><NOBR>" + time + "</NOBR></TD>",
+                                            "  <TD><NOBR>Final</NOBR></TD>",
+                                            "  <TD><NOBR>Smith, John</NOBR></TD>",
+                                            "  <TD><NOBR>Jones+&lt;Partner Wanted&gt;</NOBR></TD>",
+                                            "  <TD><NOBR></NOBR></TD>",
+                                            "  <TD><NOBR>&nbsp;</NOBR></TD>",
+                                            " </TR>",
+                                            " <TR>",
+                                            "  <TD><NOBR></NOBR></TD>",
+                                            "  <TD><NOBR></NOBR></TD>",
+                                            "  <TD><NOBR></NOBR></TD>",
+                                            "  <TD><NOBR></NOBR></TD>",
+                                            "  <TD><NOBR></NOBR></TD>",
+                                            "  <TD><NOBR></NOBR></TD>",
+                                            "  <TD><NOBR>Centre</NOBR></TD>",
+                                            " </TR>",
+                                            "</table>",
+                                        };
     EXPECT_EQ(html, expected);
 }
 
@@ -191,12 +191,13 @@ TEST_F(MatchListTest, LockIsRecursivePerThread)
 {
     TMatchList list;
     auto otherThreadGetsLock = [&list] {
-        return std::async(std::launch::async, [&list] {
-                   bool got = list.Mutex().try_lock();
-                   if (got)
-                       list.Unlock();
-                   return got;
-               })
+        return std::async(std::launch::async,
+                          [&list] {
+                              bool got = list.Mutex().try_lock();
+                              if (got)
+                                  list.Unlock();
+                              return got;
+                          })
             .get();
     };
     list.Lock();

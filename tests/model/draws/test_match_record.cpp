@@ -4,15 +4,15 @@
 
 #include "model/match_test_helpers.h"
 
+#include "model/competition/link.h"
+#include "model/competition/stage.h"
 #include "model/draws/code_violation.h"
 #include "model/draws/entry_stats.h"
-#include "model/competition/link.h"
 #include "model/draws/match_warning.h"
-#include "model/schedule/order_of_play_item.h"
 #include "model/draws/sub_match.h"
+#include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_schedule.h"
-#include "model/competition/stage.h"
 #include "model/tournament/transaction.h"
 
 namespace {
@@ -164,14 +164,14 @@ TEST_F(MatchTest, UploadOnlyWhenTheChangeDetectionTextChanged)
     EXPECT_EQ(m->CacheText(), "00C12");
     m->CacheUpdate();
     m->Save();
-    EXPECT_EQ(uploads, 0);  // nothing changed
+    EXPECT_EQ(uploads, 0); // nothing changed
 
     m->CacheUpdate();
     m->SetWinner(2);
     m->Save();
     EXPECT_EQ(uploads, 1);
 
-    m->SetWinner(1);  // no text taken before the change
+    m->SetWinner(1); // no text taken before the change
     m->Save();
     EXPECT_EQ(uploads, 1);
 
@@ -184,7 +184,7 @@ TEST_F(MatchTest, UploadOnlyWhenTheChangeDetectionTextChanged)
 TEST_F(MatchTest, ReclassifyingACyclicChainEnds)
 {
     Bracket b = NewBracket();
-    b.Final->WinnerTo = b.Semi1;  // a structure sent in a circle
+    b.Final->WinnerTo = b.Semi1; // a structure sent in a circle
     b.Final->LoserTo = b.Final;
     int updates = 0;
     T.OnUpdateMatchList = [&](TMatchList *) { ++updates; };
@@ -210,7 +210,7 @@ TEST_F(MatchTest, StructuralQueries)
     EXPECT_TRUE(b.Semi1->IsMatch());
     EXPECT_FALSE(b.Lines[0]->IsMatch());
     EXPECT_TRUE(b.Semi1->IsPlayable());
-    EXPECT_TRUE(b.Final->IsPlayable());  // entries can still arrive
+    EXPECT_TRUE(b.Final->IsPlayable()); // entries can still arrive
     EXPECT_FALSE(b.Lines[0]->IsBye());
 
     TMatch *empty = Line(b.Draw, 0, 3005);
@@ -236,7 +236,7 @@ TEST_F(MatchTest, StructuralQueries)
 TEST_F(MatchTest, PlayableThroughACyclicSourceEnds)
 {
     Bracket b = NewBracket();
-    b.Semi1->Source1 = b.Final;  // Final -> Semi1 -> Final
+    b.Semi1->Source1 = b.Final; // Final -> Semi1 -> Final
     EXPECT_TRUE(b.Final->IsPlayable());
     b.Semi2->Source1 = b.Semi2;
     b.Semi2->Source2 = b.Semi2;
@@ -249,7 +249,7 @@ TEST_F(MatchTest, ReverseMatch)
     TMatch *loserLine = Line(ko.Draw, 0, 102001);
     ko.Lines[0]->LoserTo = loserLine;
     EXPECT_EQ(ko.Semi1->GetReverseMatch(), loserLine);
-    EXPECT_EQ(loserLine->GetReverseMatch(), nullptr);  // its Source1 is none
+    EXPECT_EQ(loserLine->GetReverseMatch(), nullptr); // its Source1 is none
 
     loserLine->Source1 = ko.Lines[0];
     EXPECT_EQ(loserLine->GetReverseMatch(), ko.Semi1);
@@ -310,7 +310,7 @@ TEST_F(MatchTest, ClearScoreUndoesTheByesThatCarriedTheEntry)
     b.Lines[1]->SetEntry(nullptr);
     b.Semi1->SetEntry(e);
     b.Semi1->SetWinner(1);
-    b.Semi2->SetWinner(1);  // decided without an entry: a bye
+    b.Semi2->SetWinner(1); // decided without an entry: a bye
     b.Final->SetEntry(e);
     b.Final->SetWinner(1);
     b.Semi1->ClearScore();
@@ -318,7 +318,7 @@ TEST_F(MatchTest, ClearScoreUndoesTheByesThatCarriedTheEntry)
     EXPECT_EQ(b.Semi1->Winner(), 0);
     EXPECT_EQ(b.Final->Entry(), nullptr);
     EXPECT_EQ(b.Final->Winner(), 0);
-    EXPECT_EQ(b.Lines[0]->Entry(), e);  // earlier lines stay
+    EXPECT_EQ(b.Lines[0]->Entry(), e); // earlier lines stay
 }
 
 TEST_F(MatchTest, ClearScoreStopsOnACycle)
@@ -344,7 +344,7 @@ TEST_F(MatchTest, ClearScheduleAndPlanning)
     m->SetCourt(c);
     m->SetWinner(1);
     m->ClearSchedule();
-    EXPECT_EQ(m->PlayTime(), At(4, 10, 0));  // a winner keeps the match planned
+    EXPECT_EQ(m->PlayTime(), At(4, 10, 0)); // a winner keeps the match planned
     EXPECT_EQ(m->Court(), c);
 
     m->SetWinner(0);
@@ -414,8 +414,8 @@ TEST_F(MatchTest, DeleteLeavesNoReferenceBehind)
     T.OnUpdateMatchList = [&](TMatchList *l) { updated.push_back(l); };
 
     m->Delete();
-    EXPECT_EQ(events, (QStringList{"court 1", "schedule", "rubber", "violation", "warning saved",
-                                   "warning deleted", "match"}));
+    EXPECT_EQ(events,
+              (QStringList{"court 1", "schedule", "rubber", "violation", "warning saved", "warning deleted", "match"}));
     EXPECT_EQ(updated, std::vector<TMatchList *>{&T.UnscheduledMatches});
     EXPECT_EQ(showing->Match, nullptr);
     EXPECT_EQ(planned->Matches.Count(), 0);
@@ -465,7 +465,7 @@ TEST_F(MatchTest, RequestsFireTheirEvents)
     EXPECT_EQ(fired, (QStringList{"show", "oop", "draw", "properties", "invalidate"}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -484,11 +484,8 @@ TEST_F(MatchTest, ShortEventName)
         int Planning;
         const char *Expected;
     } cases[] = {
-        {1, nullptr, 2001, "MS"},
-        {1, nullptr, 102001, "MSC"},
-        {2, qualifying, 1002, "MS RR"},
-        {1, qualifying, 2001, "MSQ"},
-        {1, consolation, 2001, "MSC"},
+        {1, nullptr, 2001, "MS"},     {1, nullptr, 102001, "MSC"},   {2, qualifying, 1002, "MS RR"},
+        {1, qualifying, 2001, "MSQ"}, {1, consolation, 2001, "MSC"},
     };
     for (const Case &c : cases) {
         TDraw *d = NewDraw(5, QString(), event, c.DrawType);
@@ -498,4 +495,4 @@ TEST_F(MatchTest, ShortEventName)
     EXPECT_EQ(NewMatch(2, NewDraw(6))->ShortEventName(), "");
 }
 
-}  // namespace
+} // namespace

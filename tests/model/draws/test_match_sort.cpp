@@ -20,7 +20,7 @@ struct SortCase {
     unsigned char Sport = 0;
 };
 
-}  // namespace
+} // namespace
 
 class MatchSortTest : public ModelTest {
 protected:
@@ -54,14 +54,15 @@ TEST_F(MatchSortTest, KeyChains)
              nextDay->SetPlayTime(At(2, 9, 0));
              add(l, {midnight, nextDay, ten, none});
          },
-         [](TMatchList &l) { l.SortTime(); }, {3, 1, 2, 4}},
+         [](TMatchList &l) { l.SortTime(); },
+         {3, 1, 2, 4}},
         {"equal time: order-of-play round decides, then court and ID",
          [&](TMatchList &l) {
              TCourt *c1 = NewCourt(1, "1");
              TCourt *c2 = NewCourt(2, "2");
-             TMatch *a = NewMatch(10, nullptr);  // round 3
-             TMatch *b = NewMatch(20, nullptr);  // round 2
-             TMatch *c = NewMatch(5, nullptr);   // no item: equal in time to both
+             TMatch *a = NewMatch(10, nullptr); // round 3
+             TMatch *b = NewMatch(20, nullptr); // round 2
+             TMatch *c = NewMatch(5, nullptr);  // no item: equal in time to both
              for (TMatch *m : {a, b, c})
                  m->SetPlayTime(At(1, 11, 0));
              Schedule(a, 3005, At(1, 0, 0));
@@ -71,7 +72,8 @@ TEST_F(MatchSortTest, KeyChains)
              c->SetCourt(c1);
              add(l, {a, b});
          },
-         [](TMatchList &l) { l.SortTime(); }, {20, 10}},
+         [](TMatchList &l) { l.SortTime(); },
+         {20, 10}},
         {"time ties by court position, not court name; no court last",
          [&](TMatchList &l) {
              TCourt *b = NewCourt(1, "B");
@@ -85,7 +87,8 @@ TEST_F(MatchSortTest, KeyChains)
              onB2->SetCourt(b);
              add(l, {none, onA, onB, onB2});
          },
-         [](TMatchList &l) { l.SortTime(); }, {0, 2, 1, 3}},
+         [](TMatchList &l) { l.SortTime(); },
+         {0, 2, 1, 3}},
         {"time and match order, sport 3: court before match order",
          [&](TMatchList &l) {
              TCourt *first = NewCourt(1, "1");
@@ -98,7 +101,9 @@ TEST_F(MatchSortTest, KeyChains)
              m2->SetCourt(first);
              add(l, {m1, m2});
          },
-         [](TMatchList &l) { l.SortTimeMatchOrder(); }, {2, 1}, 3},
+         [](TMatchList &l) { l.SortTimeMatchOrder(); },
+         {2, 1},
+         3},
         {"time and match order, other sports: match order before court",
          [&](TMatchList &l) {
              TCourt *first = NewCourt(1, "1");
@@ -111,7 +116,9 @@ TEST_F(MatchSortTest, KeyChains)
              m2->SetCourt(first);
              add(l, {m2, m1});
          },
-         [](TMatchList &l) { l.SortTimeMatchOrder(); }, {1, 2}, 0},
+         [](TMatchList &l) { l.SortTimeMatchOrder(); },
+         {1, 2},
+         0},
         {"time and match order, judo: match number before round",
          [&](TMatchList &l) {
              TMatch *m1 = NewMatch(1, nullptr);
@@ -122,7 +129,9 @@ TEST_F(MatchSortTest, KeyChains)
              m2->RoundNr = 2;
              add(l, {m1, m2});
          },
-         [](TMatchList &l) { l.SortTimeMatchOrder(); }, {2, 1}, 13},
+         [](TMatchList &l) { l.SortTimeMatchOrder(); },
+         {2, 1},
+         13},
         {"time and match order, other sports: round before match number",
          [&](TMatchList &l) {
              TMatch *m1 = NewMatch(1, nullptr);
@@ -133,7 +142,9 @@ TEST_F(MatchSortTest, KeyChains)
              m2->RoundNr = 2;
              add(l, {m2, m1});
          },
-         [](TMatchList &l) { l.SortTimeMatchOrder(); }, {1, 2}, 0},
+         [](TMatchList &l) { l.SortTimeMatchOrder(); },
+         {1, 2},
+         0},
         {"time and match order: order of play, then draw",
          [&](TMatchList &l) {
              TDraw *d1 = NewDraw(1);
@@ -146,7 +157,8 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *drawOne = NewMatch(4, d1);
              add(l, {late, drawTwo, early, drawOne});
          },
-         [](TMatchList &l) { l.SortTimeMatchOrder(); }, {4, 3, 2, 1}},
+         [](TMatchList &l) { l.SortTimeMatchOrder(); },
+         {4, 3, 2, 1}},
         {"match number, then time",
          [&](TMatchList &l) {
              TMatch *a = NewMatch(1, nullptr);
@@ -159,7 +171,8 @@ TEST_F(MatchSortTest, KeyChains)
              c->SetPlayTime(At(1, 9, 0));
              add(l, {a, b, c});
          },
-         [](TMatchList &l) { l.SortMatchNrTime(); }, {3, 2, 1}},
+         [](TMatchList &l) { l.SortMatchNrTime(); },
+         {3, 2, 1}},
         {"event order, event name, draw, time",
          [&](TMatchList &l) {
              TEvent *late = NewEvent(1, "AA", 2);
@@ -178,7 +191,8 @@ TEST_F(MatchSortTest, KeyChains)
              m5->SetPlayTime(At(1, 10, 0));
              add(l, {m1, m2, m3, m4, m5});
          },
-         [](TMatchList &l) { l.SortEventDrawTime(); }, {5, 4, 3, 2, 1}},
+         [](TMatchList &l) { l.SortEventDrawTime(); },
+         {5, 4, 3, 2, 1}},
         {"event name includes a differing league name",
          [&](TMatchList &l) {
              TLeague *league = T.Leagues->Add();
@@ -190,7 +204,8 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *m2 = NewMatch(2, NewDraw(2, "", plain));
              add(l, {m1, m2});
          },
-         [](TMatchList &l) { l.SortEventDrawTime(); }, {2, 1}},
+         [](TMatchList &l) { l.SortEventDrawTime(); },
+         {2, 1}},
         {"draw name, then event ID, then time",
          [&](TMatchList &l) {
              TEvent *e1 = NewEvent(1, "E1");
@@ -200,7 +215,8 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *m3 = NewMatch(3, NewDraw(3, "A", e2));
              add(l, {m1, m2, m3});
          },
-         [](TMatchList &l) { l.SortDrawEventTime(); }, {3, 2, 1}},
+         [](TMatchList &l) { l.SortDrawEventTime(); },
+         {3, 2, 1}},
         {"court order, courtless last, then location and time",
          [&](TMatchList &l) {
              TLocation *hallB = NewLocation(1, "Hall B");
@@ -218,7 +234,8 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *nothing = NewMatch(5, nullptr);
              add(l, {nothing, noCourtB, noCourtA, onC2, onC1});
          },
-         [](TMatchList &l) { l.SortCourt(); }, {2, 1, 3, 4, 5}},
+         [](TMatchList &l) { l.SortCourt(); },
+         {2, 1, 3, 4, 5}},
         {"location name, located before unlocated, then court",
          [&](TMatchList &l) {
              TLocation *b = NewLocation(1, "b");
@@ -234,12 +251,13 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *m4 = NewMatch(4, nullptr);
              TDraw *d = NewDraw(5);
              d->Location = b;
-             TMatch *m5 = NewMatch(5, d);  // the draw's location
+             TMatch *m5 = NewMatch(5, d); // the draw's location
              m5->SetPlayTime(At(1, 9, 0));
              m1->SetPlayTime(At(1, 10, 0));
              add(l, {m4, m1, m2, m3, m5});
          },
-         [](TMatchList &l) { l.SortLocation(); }, {3, 2, 5, 1, 4}},
+         [](TMatchList &l) { l.SortLocation(); },
+         {3, 2, 5, 1, 4}},
         {"location, then time before court",
          [&](TMatchList &l) {
              TLocation *a = NewLocation(1, "A");
@@ -253,7 +271,8 @@ TEST_F(MatchSortTest, KeyChains)
              m2->SetPlayTime(At(1, 10, 0));
              add(l, {m1, m2});
          },
-         [](TMatchList &l) { l.SortLocationTime(); }, {2, 1}},
+         [](TMatchList &l) { l.SortLocationTime(); },
+         {2, 1}},
         {"side 1 caption, then side 2",
          [&](TMatchList &l) {
              TMatch *m1 = NewMatch(1, nullptr);
@@ -267,7 +286,8 @@ TEST_F(MatchSortTest, KeyChains)
              m3->Source2 = EntryLine(NewPlayer(6, "Abel"));
              add(l, {m1, m2, m3});
          },
-         [](TMatchList &l) { l.SortTeam1(); }, {2, 3, 1}},
+         [](TMatchList &l) { l.SortTeam1(); },
+         {2, 3, 1}},
         {"side 2 caption follows home and away",
          [&](TMatchList &l) {
              TMatch *m1 = NewMatch(1, nullptr);
@@ -276,10 +296,11 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *m2 = NewMatch(2, nullptr);
              m2->Source1 = EntryLine(NewPlayer(3, "Baker"));
              m2->Source2 = EntryLine(NewPlayer(4, "Zed"));
-             m2->ReverseHomeAway = true;  // shows Zed first, Baker second
+             m2->ReverseHomeAway = true; // shows Zed first, Baker second
              add(l, {m1, m2});
          },
-         [](TMatchList &l) { l.SortTeam2(); }, {2, 1}},
+         [](TMatchList &l) { l.SortTeam2(); },
+         {2, 1}},
         {"end time with the day-end rule",
          [&](TMatchList &l) {
              TMatch *midnight = NewMatch(1, nullptr);
@@ -289,7 +310,8 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *none = NewMatch(3, nullptr);
              add(l, {midnight, evening, none});
          },
-         [](TMatchList &l) { l.SortEndTime(); }, {3, 2, 1}},
+         [](TMatchList &l) { l.SortEndTime(); },
+         {3, 2, 1}},
         {"event, higher stage first, round, match number",
          [&](TMatchList &l) {
              TEvent *e1 = NewEvent(1, "E1");
@@ -310,18 +332,21 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *m4 = NewMatch(4, NewDraw(3, "", e2));
              add(l, {m4, m1, m2, m3});
          },
-         [](TMatchList &l) { l.SortEventRound(); }, {3, 2, 1, 4}},
+         [](TMatchList &l) { l.SortEventRound(); },
+         {3, 2, 1, 4}},
         {"planning highest first, equal planning by ascending ID",
          [&](TMatchList &l) {
              add(l, {NewMatch(1, nullptr, 1001), NewMatch(2, nullptr, 2001), NewMatch(3, nullptr, 2002),
                      NewMatch(5, nullptr, 1001), NewMatch(4, nullptr, 1001)});
          },
-         [](TMatchList &l) { l.SortPlanning(); }, {3, 2, 1, 4, 5}},
+         [](TMatchList &l) { l.SortPlanning(); },
+         {3, 2, 1, 4, 5}},
         {"planning lowest first, then ID",
          [&](TMatchList &l) {
              add(l, {NewMatch(3, nullptr, 2001), NewMatch(2, nullptr, 1001), NewMatch(1, nullptr, 2001)});
          },
-         [](TMatchList &l) { l.SortPlanningAsc(); }, {2, 1, 3}},
+         [](TMatchList &l) { l.SortPlanningAsc(); },
+         {2, 1, 3}},
         {"priority, higher first",
          [&](TMatchList &l) {
              TMatch *a = NewMatch(1, nullptr);
@@ -332,7 +357,8 @@ TEST_F(MatchSortTest, KeyChains)
              c->SchedulePriority = 7;
              add(l, {a, b, c});
          },
-         [](TMatchList &l) { l.SortPriority(); }, {2, 3, 1}},
+         [](TMatchList &l) { l.SortPriority(); },
+         {2, 3, 1}},
         {"order-of-play planning, none first",
          [&](TMatchList &l) {
              TMatch *a = NewMatch(1, nullptr);
@@ -342,7 +368,8 @@ TEST_F(MatchSortTest, KeyChains)
              TMatch *c = NewMatch(3, nullptr);
              add(l, {a, b, c});
          },
-         [](TMatchList &l) { l.SortOrderOfPlay(); }, {3, 2, 1}},
+         [](TMatchList &l) { l.SortOrderOfPlay(); },
+         {3, 2, 1}},
         {"the last scheduled cell is the one of the latest day",
          [&](TMatchList &l) {
              TMatch *a = NewMatch(1, nullptr);
@@ -352,7 +379,8 @@ TEST_F(MatchSortTest, KeyChains)
              Schedule(b, 2001, At(1, 0, 0));
              add(l, {b, a});
          },
-         [](TMatchList &l) { l.SortOrderOfPlay(); }, {1, 2}},
+         [](TMatchList &l) { l.SortOrderOfPlay(); },
+         {1, 2}},
         {"time, then match order",
          [&](TMatchList &l) {
              TMatch *a = NewMatch(1, nullptr);
@@ -363,7 +391,8 @@ TEST_F(MatchSortTest, KeyChains)
              c->SetPlayTime(At(1, 8, 0));
              add(l, {c, a, b});
          },
-         [](TMatchList &l) { l.SortMatchOrder(); }, {2, 1, 3}},
+         [](TMatchList &l) { l.SortMatchOrder(); },
+         {2, 1, 3}},
         {"play day alone, then court, then time",
          [&](TMatchList &l) {
              TCourt *first = NewCourt(1, "1");
@@ -372,17 +401,18 @@ TEST_F(MatchSortTest, KeyChains)
              a->SetPlayTime(At(1, 9, 0));
              a->SetCourt(second);
              TMatch *b = NewMatch(2, nullptr);
-             b->SetPlayTime(At(1, 0, 0));  // midnight: same day by date
+             b->SetPlayTime(At(1, 0, 0)); // midnight: same day by date
              b->SetCourt(first);
              TMatch *c = NewMatch(3, nullptr);
              c->SetPlayTime(At(1, 15, 0));
              c->SetCourt(first);
              TMatch *d = NewMatch(4, nullptr);
-             d->SetPlayTime(At(0, 23, 0));  // the day before
+             d->SetPlayTime(At(0, 23, 0)); // the day before
              d->SetCourt(second);
              add(l, {a, b, c, d});
          },
-         [](TMatchList &l) { l.SortDateCourtTime(); }, {4, 3, 2, 1}},
+         [](TMatchList &l) { l.SortDateCourtTime(); },
+         {4, 3, 2, 1}},
         {"round order in a compass draw: sections by key, then round",
          [&](TMatchList &l) {
              TDraw *compass = NewDraw(1, "", nullptr, 5);
@@ -392,12 +422,13 @@ TEST_F(MatchSortTest, KeyChains)
                      NewMatch(4, compass, 3001)});
              l.GetMatch(3)->RoundNr = 3;
          },
-         [](TMatchList &l) { l.SortRoundNr(); }, {4, 3, 2, 1}},
+         [](TMatchList &l) { l.SortRoundNr(); },
+         {4, 3, 2, 1}},
         {"round order in a knock-out: draw part, planning block, round, number",
          [&](TMatchList &l) {
              TDraw *ko = NewDraw(1, "", nullptr, 1);
              TMatch *consolation = NewMatch(1, ko, 101001);
-             TMatch *playOff = NewMatch(2, ko, 1002);  // beyond 2^0 in row 1
+             TMatch *playOff = NewMatch(2, ko, 1002); // beyond 2^0 in row 1
              TMatch *final = NewMatch(3, ko, 1001);
              final->RoundNr = 2;
              TMatch *semi = NewMatch(4, ko, 2001);
@@ -408,7 +439,8 @@ TEST_F(MatchSortTest, KeyChains)
              semi2->matchNr = 1;
              add(l, {consolation, playOff, final, semi, semi2});
          },
-         [](TMatchList &l) { l.SortRoundNr(); }, {5, 4, 3, 2, 1}},
+         [](TMatchList &l) { l.SortRoundNr(); },
+         {5, 4, 3, 2, 1}},
         {"round order in a pool: round, number, planning",
          [&](TMatchList &l) {
              TDraw *pool = NewDraw(1, "", nullptr, 2);
@@ -420,7 +452,8 @@ TEST_F(MatchSortTest, KeyChains)
              c->RoundNr = 1;
              add(l, {b, a, c});
          },
-         [](TMatchList &l) { l.SortRoundNr(); }, {3, 1, 2}},
+         [](TMatchList &l) { l.SortRoundNr(); },
+         {3, 1, 2}},
         {"match numbering with semi-finalist repechage, size 16",
          [&](TMatchList &l) {
              TDraw *ko = NewDraw(1, "", nullptr, 1);
@@ -429,31 +462,33 @@ TEST_F(MatchSortTest, KeyChains)
              int id = 1;
              for (int round = 1; round <= 4; ++round) {
                  TMatch *m = NewMatch(id++, ko, (5 - round) * 1000 + 1);
-                 m->RoundNr = round;  // keys 10, 20, 30, 40
+                 m->RoundNr = round; // keys 10, 20, 30, 40
              }
              for (int round = 1; round <= 3; ++round) {
                  TMatch *m = NewMatch(id++, ko, 100000 + round * 1000 + 1);
-                 m->RoundNr = round;  // keys 21, 31, 32
+                 m->RoundNr = round; // keys 21, 31, 32
              }
              for (int i = id - 1; i >= 1; --i)
                  l.Add(T.Matches->ItemByID(i));
          },
-         [](TMatchList &l) { l.SortInitMatchNr(); }, {1, 2, 5, 3, 6, 7, 4}},
+         [](TMatchList &l) { l.SortInitMatchNr(); },
+         {1, 2, 5, 3, 6, 7, 4}},
         {"match numbering with all-rounds repechage",
          [&](TMatchList &l) {
              TDraw *ko = NewDraw(1, "", nullptr, 1);
              ko->Consolation = 7;
              TMatch *main2 = NewMatch(1, ko, 3001);
-             main2->RoundNr = 2;  // 20
+             main2->RoundNr = 2; // 20
              TMatch *cons1 = NewMatch(2, ko, 101001);
-             cons1->RoundNr = 1;  // 21
+             cons1->RoundNr = 1; // 21
              TMatch *cons3 = NewMatch(3, ko, 103001);
-             cons3->RoundNr = 3;  // 31
+             cons3->RoundNr = 3; // 31
              TMatch *cons9 = NewMatch(4, ko, 109001);
-             cons9->RoundNr = 9;  // 9
+             cons9->RoundNr = 9; // 9
              add(l, {cons3, cons1, main2, cons9});
          },
-         [](TMatchList &l) { l.SortInitMatchNr(); }, {4, 1, 2, 3}},
+         [](TMatchList &l) { l.SortInitMatchNr(); },
+         {4, 1, 2, 3}},
         {"match numbering: higher elimination section first within a round",
          [&](TMatchList &l) {
              TDraw *ko = NewDraw(1, "", nullptr, 1);
@@ -466,7 +501,8 @@ TEST_F(MatchSortTest, KeyChains)
                  m->RoundNr = 1;
              add(l, {low, mid, high});
          },
-         [](TMatchList &l) { l.SortInitMatchNr(); }, {2, 3, 1}},
+         [](TMatchList &l) { l.SortInitMatchNr(); },
+         {2, 3, 1}},
     };
     for (const SortCase &c : cases)
         Run(c);
@@ -495,10 +531,17 @@ TEST_F(MatchSortTest, SortDispatchesOnMatchSort)
         TMatchSort Sort;
         std::vector<int> Expected;
     } cases[] = {
-        {msTime, {2, 1}},       {msTimeMatchOrder, {2, 1}}, {msMatchNrTime, {1, 2}},
-        {msEventDrawTime, {1, 2}}, {msDrawEventTime, {2, 1}}, {msCourt, {2, 1}},
-        {msLocation, {2, 1}},   {msTeam1, {1, 2}},          {msTeam2, {2, 1}},
-        {msEndtime, {1, 2}},    {static_cast<TMatchSort>(42), {2, 1}},
+        {msTime, {2, 1}},
+        {msTimeMatchOrder, {2, 1}},
+        {msMatchNrTime, {1, 2}},
+        {msEventDrawTime, {1, 2}},
+        {msDrawEventTime, {2, 1}},
+        {msCourt, {2, 1}},
+        {msLocation, {2, 1}},
+        {msTeam1, {1, 2}},
+        {msTeam2, {2, 1}},
+        {msEndtime, {1, 2}},
+        {static_cast<TMatchSort>(42), {2, 1}},
     };
     for (const Case &c : cases) {
         TMatchList list;
@@ -526,7 +569,7 @@ TEST_F(MatchSortTest, DescendingReversesOnlyTheOrdersThatHonourIt)
         m->matchNr = (i * 4) % 7;
         m->matchOrder = (i * 2) % 7;
         m->RoundNr = (i * 5) % 6;
-        m->SchedulePriority = i % 2;  // ties: the order must not depend on direction
+        m->SchedulePriority = i % 2; // ties: the order must not depend on direction
         m->SetCourt(courts[static_cast<size_t>(i % 3)]);
         m->Source1 = EntryLine(NewPlayer(100 + i, QString(QChar(u'P' + (i * 5) % 6))));
         m->Source2 = EntryLine(NewPlayer(200 + i, QString(QChar(u'P' + (i * 7) % 6))));
@@ -666,24 +709,32 @@ TEST_F(MatchSortTest, CachedKeysGiveTheComparersOrder)
         std::vector<Key> Keys;
         unsigned char Sport = 0;
     } cases[] = {
-        {"SortTime", &TMatchList::SortTime, {&TMatchList::CompareTime, &TMatchList::CompareCourt, &TMatchList::CompareID}},
-        {"SortCourt", &TMatchList::SortCourt,
+        {"SortTime",
+         &TMatchList::SortTime,
+         {&TMatchList::CompareTime, &TMatchList::CompareCourt, &TMatchList::CompareID}},
+        {"SortCourt",
+         &TMatchList::SortCourt,
          {&TMatchList::CompareCourt, &TMatchList::CompareLocation, &TMatchList::CompareTime,
           &TMatchList::CompareOrderOfPlay, &TMatchList::CompareMatchOrder, &TMatchList::CompareID}},
-        {"SortLocationTime", &TMatchList::SortLocationTime,
+        {"SortLocationTime",
+         &TMatchList::SortLocationTime,
          {&TMatchList::CompareLocation, &TMatchList::CompareTime, &TMatchList::CompareCourt,
           &TMatchList::CompareMatchOrder, &TMatchList::CompareID}},
-        {"SortEventDrawTime", &TMatchList::SortEventDrawTime,
+        {"SortEventDrawTime",
+         &TMatchList::SortEventDrawTime,
          {&TMatchList::CompareEventOrder, &TMatchList::CompareEventName, &TMatchList::CompareDraw,
           &TMatchList::CompareTime, &TMatchList::CompareMatchNr, &TMatchList::CompareCourt, &TMatchList::CompareID}},
-        {"SortTimeMatchOrder", &TMatchList::SortTimeMatchOrder,
+        {"SortTimeMatchOrder",
+         &TMatchList::SortTimeMatchOrder,
          {&TMatchList::CompareTime, &TMatchList::CompareOrderOfPlay, &TMatchList::CompareMatchOrder,
-          &TMatchList::CompareCourt, &TMatchList::CompareDraw, &TMatchList::CompareRoundNr,
-          &TMatchList::CompareMatchNr, &TMatchList::CompareID}},
-        {"SortTimeMatchOrder, sport 3", &TMatchList::SortTimeMatchOrder,
+          &TMatchList::CompareCourt, &TMatchList::CompareDraw, &TMatchList::CompareRoundNr, &TMatchList::CompareMatchNr,
+          &TMatchList::CompareID}},
+        {"SortTimeMatchOrder, sport 3",
+         &TMatchList::SortTimeMatchOrder,
          {&TMatchList::CompareTime, &TMatchList::CompareOrderOfPlay, &TMatchList::CompareCourt,
           &TMatchList::CompareMatchOrder, &TMatchList::CompareCourt, &TMatchList::CompareDraw,
-          &TMatchList::CompareRoundNr, &TMatchList::CompareMatchNr, &TMatchList::CompareID}, 3},
+          &TMatchList::CompareRoundNr, &TMatchList::CompareMatchNr, &TMatchList::CompareID},
+         3},
         {"SortMatchOrder", &TMatchList::SortMatchOrder, {&TMatchList::CompareTime, &TMatchList::CompareMatchOrder}},
     };
     for (const Case &c : cases) {

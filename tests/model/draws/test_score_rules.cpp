@@ -4,8 +4,8 @@
 
 #include "model/model_fixture.h"
 
-#include "model/draws/score_rules.h"
 #include "model/competition/scoring_format.h"
+#include "model/draws/score_rules.h"
 
 namespace {
 
@@ -50,52 +50,115 @@ struct SetCase {
 
 const SetCase kSetCases[] = {
     // Sports 0 and 15.
-    {0, 0, 1, 6, 4, true}, {0, 0, 1, 7, 6, true}, {0, 0, 1, 6, 5, false}, {0, 0, 1, 8, 6, false},
-    {0, 0, 1, 0, 0, false}, {0, 0, 1, 4, 6, true}, {0, 0, 1, 5, 7, true}, {15, 100, 1, 6, 6, false},
-    {0, 105, 1, 8, 6, true}, {0, 105, 1, 8, 5, false}, {0, 105, 1, 6, 4, true},
-    {0, 101, 1, 10, 8, true}, {0, 101, 1, 10, 9, false}, {0, 101, 1, 13, 11, true},
-    {0, 102, 1, 1, 0, true}, {0, 102, 1, 2, 0, false},
-    {0, 103, 1, 7, 5, true}, {0, 103, 1, 7, 6, false}, {0, 107, 1, 9, 7, true},
-    {0, 104, 1, 5, 3, true}, {0, 104, 1, 4, 2, true}, {0, 104, 1, 4, 3, false}, {0, 104, 1, 5, 2, false},
-    {0, 108, 1, 8, 6, true}, {0, 108, 1, 9, 8, true}, {0, 108, 1, 8, 7, false},
-    {0, 109, 1, 4, 3, true}, {0, 114, 1, 5, 3, false},
-    {0, 110, 1, 10, 9, true}, {0, 110, 1, 11, 9, false},
-    {0, 112, 1, 7, 6, true}, {0, 112, 1, 8, 6, false},
-    {0, 113, 1, 15, 13, true}, {0, 113, 1, 17, 15, true}, {0, 113, 1, 15, 14, false},
-    {0, 999, 1, 3, 2, true}, {0, 999, 1, 3, 3, false},
+    {0, 0, 1, 6, 4, true},
+    {0, 0, 1, 7, 6, true},
+    {0, 0, 1, 6, 5, false},
+    {0, 0, 1, 8, 6, false},
+    {0, 0, 1, 0, 0, false},
+    {0, 0, 1, 4, 6, true},
+    {0, 0, 1, 5, 7, true},
+    {15, 100, 1, 6, 6, false},
+    {0, 105, 1, 8, 6, true},
+    {0, 105, 1, 8, 5, false},
+    {0, 105, 1, 6, 4, true},
+    {0, 101, 1, 10, 8, true},
+    {0, 101, 1, 10, 9, false},
+    {0, 101, 1, 13, 11, true},
+    {0, 102, 1, 1, 0, true},
+    {0, 102, 1, 2, 0, false},
+    {0, 103, 1, 7, 5, true},
+    {0, 103, 1, 7, 6, false},
+    {0, 107, 1, 9, 7, true},
+    {0, 104, 1, 5, 3, true},
+    {0, 104, 1, 4, 2, true},
+    {0, 104, 1, 4, 3, false},
+    {0, 104, 1, 5, 2, false},
+    {0, 108, 1, 8, 6, true},
+    {0, 108, 1, 9, 8, true},
+    {0, 108, 1, 8, 7, false},
+    {0, 109, 1, 4, 3, true},
+    {0, 114, 1, 5, 3, false},
+    {0, 110, 1, 10, 9, true},
+    {0, 110, 1, 11, 9, false},
+    {0, 112, 1, 7, 6, true},
+    {0, 112, 1, 8, 6, false},
+    {0, 113, 1, 15, 13, true},
+    {0, 113, 1, 17, 15, true},
+    {0, 113, 1, 15, 14, false},
+    {0, 999, 1, 3, 2, true},
+    {0, 999, 1, 3, 3, false},
     // Sport 1 (target 11 with the tournament's usual score of 11).
-    {1, 0, 1, 11, 10, true}, {1, 0, 1, 12, 11, true}, {1, 0, 1, 11, 11, false}, {1, 0, 1, 13, 11, true},
-    {1, 0, 1, 14, 11, false}, {1, 0, 1, 12, 12, false}, {1, 203, 1, 11, 3, true}, {1, 0, 1, 10, 3, false},
-    {1, 204, 1, 9, 7, true}, {1, 204, 1, 10, 9, true}, {1, 204, 1, 9, 8, false},
-    {1, 206, 1, 11, 10, true}, {1, 206, 1, 12, 10, false}, {1, 299, 1, 40, 2, true},
+    {1, 0, 1, 11, 10, true},
+    {1, 0, 1, 12, 11, true},
+    {1, 0, 1, 11, 11, false},
+    {1, 0, 1, 13, 11, true},
+    {1, 0, 1, 14, 11, false},
+    {1, 0, 1, 12, 12, false},
+    {1, 203, 1, 11, 3, true},
+    {1, 0, 1, 10, 3, false},
+    {1, 204, 1, 9, 7, true},
+    {1, 204, 1, 10, 9, true},
+    {1, 204, 1, 9, 8, false},
+    {1, 206, 1, 11, 10, true},
+    {1, 206, 1, 12, 10, false},
+    {1, 299, 1, 40, 2, true},
     // Sport 2.
-    {2, 0, 1, 30, 29, true}, {2, 0, 1, 30, 27, false}, {2, 0, 1, 29, 27, true}, {2, 0, 1, 21, 19, true},
-    {2, 0, 1, 21, 20, false}, {2, 300, 1, 22, 20, true}, {2, 0, 1, 31, 29, false},
-    {2, 301, 1, 11, 10, true}, {2, 302, 5, 5, 4, true}, {2, 302, 5, 4, 1, true}, {2, 302, 5, 4, 2, false},
-    {2, 302, 1, 9, 8, true}, {2, 302, 1, 5, 4, false}, {2, 303, 1, 15, 14, true},
-    {2, 304, 1, 15, 14, true}, {2, 304, 1, 14, 12, true}, {2, 304, 1, 16, 14, false}, {2, 304, 1, 11, 10, false},
-    {2, 305, 1, 13, 12, true}, {2, 305, 1, 12, 10, false}, {2, 307, 1, 22, 5, true}, {2, 307, 1, 21, 5, false},
-    {2, 308, 1, 30, 29, true}, {2, 309, 1, 13, 11, true}, {2, 309, 1, 12, 11, false},
-    {2, 351, 1, 16, 14, true}, {2, 351, 1, 18, 16, true}, {2, 351, 1, 16, 15, false},
+    {2, 0, 1, 30, 29, true},
+    {2, 0, 1, 30, 27, false},
+    {2, 0, 1, 29, 27, true},
+    {2, 0, 1, 21, 19, true},
+    {2, 0, 1, 21, 20, false},
+    {2, 300, 1, 22, 20, true},
+    {2, 0, 1, 31, 29, false},
+    {2, 301, 1, 11, 10, true},
+    {2, 302, 5, 5, 4, true},
+    {2, 302, 5, 4, 1, true},
+    {2, 302, 5, 4, 2, false},
+    {2, 302, 1, 9, 8, true},
+    {2, 302, 1, 5, 4, false},
+    {2, 303, 1, 15, 14, true},
+    {2, 304, 1, 15, 14, true},
+    {2, 304, 1, 14, 12, true},
+    {2, 304, 1, 16, 14, false},
+    {2, 304, 1, 11, 10, false},
+    {2, 305, 1, 13, 12, true},
+    {2, 305, 1, 12, 10, false},
+    {2, 307, 1, 22, 5, true},
+    {2, 307, 1, 21, 5, false},
+    {2, 308, 1, 30, 29, true},
+    {2, 309, 1, 13, 11, true},
+    {2, 309, 1, 12, 11, false},
+    {2, 351, 1, 16, 14, true},
+    {2, 351, 1, 18, 16, true},
+    {2, 351, 1, 16, 15, false},
     // Sport 3 (target 11).
-    {3, 0, 1, 11, 9, true}, {3, 0, 1, 11, 10, false}, {3, 0, 1, 14, 12, true},
+    {3, 0, 1, 11, 9, true},
+    {3, 0, 1, 11, 10, false},
+    {3, 0, 1, 14, 12, true},
     // Sport 4.
-    {4, 1101, 1, 15, 13, true}, {4, 1101, 1, 15, 14, false}, {4, 1102, 1, 27, 25, true},
-    {4, 1102, 1, 25, 24, false}, {4, 999, 1, 2, 1, true},
+    {4, 1101, 1, 15, 13, true},
+    {4, 1101, 1, 15, 14, false},
+    {4, 1102, 1, 27, 25, true},
+    {4, 1102, 1, 25, 24, false},
+    {4, 999, 1, 2, 1, true},
     // Judo.
-    {13, 0, 1, 10, 0, true}, {13, 0, 1, 0, 7, true}, {13, 0, 1, 10, 1, false}, {13, 0, 1, 3, 0, false},
+    {13, 0, 1, 10, 0, true},
+    {13, 0, 1, 0, 7, true},
+    {13, 0, 1, 10, 1, false},
+    {13, 0, 1, 3, 0, false},
     {13, 5, 1, 3, 0, true},
     // A sport without rules of its own.
-    {7, 0, 1, 3, 1, true}, {7, 0, 1, 2, 2, false},
+    {7, 0, 1, 3, 1, true},
+    {7, 0, 1, 2, 2, false},
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ScoreRulesTest, SetValidityPerSportAndSetType)
 {
     for (const SetCase &c : kSetCases) {
-        SCOPED_TRACE(testing::Message() << "sport " << c.Sport << " type " << c.SetType << " set " << c.SetNum
-                                        << " " << c.A << "-" << c.B);
+        SCOPED_TRACE(testing::Message() << "sport " << c.Sport << " type " << c.SetType << " set " << c.SetNum << " "
+                                        << c.A << "-" << c.B);
         T.InitSport(c.Sport, ttRacquet);
         TScoringFormat *f = Format(5, c.SetType, c.SetType);
         EXPECT_EQ(IsValidSetScore(f, c.SetNum, c.A, c.B), c.Valid);
@@ -250,14 +313,10 @@ TEST_F(ScoreRulesTest, DrawStatsToEventStatus)
         return s;
     };
     const Case cases[] = {
-        {stats(0, 4, 0, 0, 4, 8, 1), esNoPlayersInDraw},
-        {stats(8, 4, 4, 0, 0, 8, 1), esFinished},
-        {stats(8, 4, 0, 0, 4, 8, 1), esNoSchedule},
-        {stats(8, 4, 1, 3, 0, 8, 1), esScheduled},
-        {stats(8, 4, 1, 0, 3, 8, 1), esPartialSchedule},
-        {stats(8, 4, 0, 2, 2, 8, 1), esPartialSchedule},
-        {stats(0, 0, 0, 0, 0, 8, 0), esNoDraws},
-        {stats(0, 0, 0, 0, 0, 8, 2), esNoPlayersInDraw},
+        {stats(0, 4, 0, 0, 4, 8, 1), esNoPlayersInDraw}, {stats(8, 4, 4, 0, 0, 8, 1), esFinished},
+        {stats(8, 4, 0, 0, 4, 8, 1), esNoSchedule},      {stats(8, 4, 1, 3, 0, 8, 1), esScheduled},
+        {stats(8, 4, 1, 0, 3, 8, 1), esPartialSchedule}, {stats(8, 4, 0, 2, 2, 8, 1), esPartialSchedule},
+        {stats(0, 0, 0, 0, 0, 8, 0), esNoDraws},         {stats(0, 0, 0, 0, 0, 8, 2), esNoPlayersInDraw},
         {stats(0, 0, 0, 0, 0, 0, 2), esNoRoster},
     };
     for (const Case &c : cases)

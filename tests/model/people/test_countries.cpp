@@ -70,7 +70,7 @@ TEST_F(CountriesTest, AddCountryAppendsAndSetItemCopies)
     other.Name = "Other";
     Countries().SetItem(0, other);
     EXPECT_EQ(Countries().Items(0)->Name, "Other");
-    Countries().SetItem(5, other);  // out of range: nothing
+    Countries().SetItem(5, other); // out of range: nothing
     EXPECT_EQ(Countries().Count(), 1);
 }
 

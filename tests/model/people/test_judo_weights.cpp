@@ -52,12 +52,9 @@ TEST_F(JudoWeightsTest, CurrentWeightTakesTheLatestRecordedWeight)
     struct Case {
         double weight2, weight, entryWeight, expected;
     } cases[] = {
-        {0, 72.5, 70, 72.5},
-        {73.1, 72.5, 70, 73.1},
-        {0, 0, 70, 70},
-        {0, 0, 0, 0},
-        {-1, 72.5, 70, -1},   // only an exact 0 falls through
-        {0, -0.0, 70, 70},    // negative zero is zero
+        {0, 72.5, 70, 72.5}, {73.1, 72.5, 70, 73.1}, {0, 0, 70, 70},
+        {0, 0, 0, 0},        {-1, 72.5, 70, -1}, // only an exact 0 falls through
+        {0, -0.0, 70, 70},                       // negative zero is zero
     };
     for (const Case &c : cases) {
         TPlayer p;
@@ -76,9 +73,9 @@ TEST_F(JudoWeightsTest, WeightClassIsTheTightestBoundedClassThatHoldsTheWeight)
 {
     struct Case {
         const char *what;
-        std::vector<std::pair<int, int>> classes;  // (min, max) in list order
+        std::vector<std::pair<int, int>> classes; // (min, max) in list order
         double weight;
-        int expected;  // index of the class, -1 none
+        int expected; // index of the class, -1 none
     } cases[] = {
         {"boundary, lighter first", {{0, 60}, {60, 66}}, 60, 0},
         {"boundary, lighter last", {{60, 66}, {0, 60}}, 60, 1},
@@ -116,7 +113,7 @@ TEST_F(JudoWeightsTest, LeagueFitsGenderAndTheFirstEventsAgeWindow)
     NewClass(girls, 0, 52);
     TLeague *women = NewLeague("Women", 2, 15, 17);
     NewClass(women, 0, 52);
-    TLeague *empty = NewLeague("No classes", 3, 0, 0);  // ages would fit everybody
+    TLeague *empty = NewLeague("No classes", 3, 0, 0); // ages would fit everybody
 
     struct Case {
         int gender;
@@ -124,18 +121,18 @@ TEST_F(JudoWeightsTest, LeagueFitsGenderAndTheFirstEventsAgeWindow)
         TLeague *expected;
     } cases[] = {
         {1, EncodeDate(2009, 6, 1), boys},
-        {2, EncodeDate(2009, 6, 1), girls},       // SortAge: "Girls" before "Women"
-        {0, EncodeDate(2009, 6, 1), boys},        // no gender passes every league
-        {1, EncodeDate(2010, 12, 31), boys},      // youngest admitted
-        {1, EncodeDate(2011, 1, 1), nullptr},     // too young
-        {1, EncodeDate(2008, 1, 1), boys},        // oldest admitted
-        {1, EncodeDate(2007, 12, 31), nullptr},   // too old
-        {1, EncodeDate(2010, 12, 31) + 0.75, boys},  // a time of day does not matter
+        {2, EncodeDate(2009, 6, 1), girls},         // SortAge: "Girls" before "Women"
+        {0, EncodeDate(2009, 6, 1), boys},          // no gender passes every league
+        {1, EncodeDate(2010, 12, 31), boys},        // youngest admitted
+        {1, EncodeDate(2011, 1, 1), nullptr},       // too young
+        {1, EncodeDate(2008, 1, 1), boys},          // oldest admitted
+        {1, EncodeDate(2007, 12, 31), nullptr},     // too old
+        {1, EncodeDate(2010, 12, 31) + 0.75, boys}, // a time of day does not matter
         {1, std::numeric_limits<double>::quiet_NaN(), nullptr},
     };
     for (const Case &c : cases) {
         TPlayer p;
-        p.SetTournament(&T);  // a player of this tournament, outside its collection
+        p.SetTournament(&T); // a player of this tournament, outside its collection
         p.Gender = c.gender;
         p.DateOfBirth = c.dob;
         EXPECT_EQ(p.CalculateJudoLeague(), c.expected) << c.gender << " " << c.dob;
@@ -156,7 +153,7 @@ TEST_F(JudoWeightsTest, AmongFittingLeaguesTheYoungestBandWins)
     p.SetTournament(&T);
     p.Gender = 1;
     p.DateOfBirth = EncodeDate(2009, 6, 1);
-    EXPECT_EQ(p.CalculateJudoLeague(), noMax);  // a MaxAge of 0 sorts first
+    EXPECT_EQ(p.CalculateJudoLeague(), noMax); // a MaxAge of 0 sorts first
     noMax->MaxAge = 18;
     EXPECT_EQ(p.CalculateJudoLeague(), narrow);
 }
@@ -173,10 +170,10 @@ TEST_F(JudoWeightsTest, WeightClassOfThePlayersOwnLeague)
     EXPECT_EQ(NewJudoka(1, dob, 60)->CalculateJudoEvent(), light);
     EXPECT_EQ(NewJudoka(1, dob, 75)->CalculateJudoEvent(), heavy);
     EXPECT_EQ(NewJudoka(2, dob, 75)->CalculateJudoEvent(), girlsClass);
-    EXPECT_EQ(NewJudoka(0, dob, 60)->CalculateJudoEvent(), nullptr);          // no gender
-    EXPECT_EQ(NewJudoka(1, 0, 60)->CalculateJudoEvent(), nullptr);            // no date of birth
-    EXPECT_EQ(NewJudoka(1, dob, 0)->CalculateJudoEvent(), nullptr);           // no weight
-    EXPECT_EQ(NewJudoka(1, EncodeDate(2000, 1, 1), 60)->CalculateJudoEvent(), nullptr);  // no league
+    EXPECT_EQ(NewJudoka(0, dob, 60)->CalculateJudoEvent(), nullptr);                    // no gender
+    EXPECT_EQ(NewJudoka(1, 0, 60)->CalculateJudoEvent(), nullptr);                      // no date of birth
+    EXPECT_EQ(NewJudoka(1, dob, 0)->CalculateJudoEvent(), nullptr);                     // no weight
+    EXPECT_EQ(NewJudoka(1, EncodeDate(2000, 1, 1), 60)->CalculateJudoEvent(), nullptr); // no league
 
     TPlayer *second = NewJudoka(1, dob, 58);
     second->Weight2 = 61;
@@ -186,4 +183,4 @@ TEST_F(JudoWeightsTest, WeightClassOfThePlayersOwnLeague)
     EXPECT_EQ(entryOnly->CalculateJudoEvent(), light);
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
+#include "model/draws/sub_match.h"
 #include "model/people/club.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
 #include "model/people/player_utr.h"
 #include "model/people/player_wtn.h"
-#include "model/draws/sub_match.h"
 #include "model/people/team_player.h"
 #include "model/tournament/tournament_information.h"
 #include "model/tournament/tournament_message.h"
@@ -20,7 +20,7 @@ QString S(const char *text)
 {
     return QString::fromUtf8(text);
 }
-}  // namespace
+} // namespace
 
 class PlayersTest : public ModelTest {
 protected:
@@ -89,7 +89,8 @@ TEST_F(PlayersTest, NameSettersTrimAndFormat)
     struct Case {
         int format;
         const char *in, *out;
-    } cases[] = {{0, "  o'neil-smith ", "o'neil-smith"}, {1, "  o'neil-smith ", "O'Neil-Smith"}, {2, "de boer", "DE BOER"}};
+    } cases[] = {
+        {0, "  o'neil-smith ", "o'neil-smith"}, {1, "  o'neil-smith ", "O'Neil-Smith"}, {2, "de boer", "DE BOER"}};
     for (const Case &c : cases) {
         T.LastNameFormat = c.format;
         T.FirstNameFormat = c.format;
@@ -129,7 +130,7 @@ TEST_F(PlayersTest, Ages)
     EXPECT_EQ(p->AgeAtDate(EncodeDate(2026, 4, 30)), 25);
     EXPECT_GE(p->Age(), 25);
 
-    EXPECT_EQ(p->ITFAge(), 0);  // no tournament days
+    EXPECT_EQ(p->ITFAge(), 0); // no tournament days
     T.TournamentDays->Add()->Date = EncodeDate(2026, 5, 1);
     T.TournamentDays->Add()->Date = EncodeDate(2027, 1, 2);
     EXPECT_EQ(p->SeasonAge(), 27);
@@ -139,7 +140,7 @@ TEST_F(PlayersTest, Ages)
     T.MensInformation = men;
     p->Gender = 1;
     EXPECT_EQ(p->ITFAge(), 30);
-    p->Gender = 2;  // no women's information: the first day
+    p->Gender = 2; // no women's information: the first day
     EXPECT_EQ(p->ITFAge(), 25);
 }
 

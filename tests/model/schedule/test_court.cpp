@@ -3,9 +3,9 @@
 
 #include "model/match_test_helpers.h"
 
+#include "model/draws/sub_match.h"
 #include "model/schedule/availability.h"
 #include "model/schedule/order_of_play.h"
-#include "model/draws/sub_match.h"
 #include "model/schedule/tournament_day.h"
 
 namespace {
@@ -84,14 +84,14 @@ TEST_F(CourtTest, AvailableByTheConvertedBitsOfItsDay)
     TCourt *c = NewCourt(1, QStringLiteral("1"));
     TAvailability *a = T.Availabilities->Add();
     a->Date = day->Date;
-    SetAvailabilityBit(a->AvailabilityBits, 41);  // 10:15-10:30
+    SetAvailabilityBit(a->AvailabilityBits, 41); // 10:15-10:30
     c->Availability.Add(a);
     c->SetConvertedBits();
     ASSERT_EQ(c->PlanAvailability.size(), 1u);
     EXPECT_TRUE(c->Available(At(4, 9, 0)));
     EXPECT_FALSE(c->Available(At(4, 10, 0)));
-    EXPECT_TRUE(c->Available(At(4, 10, 7)));  // no slot
-    EXPECT_TRUE(c->Available(At(5, 10, 0)));  // no tournament day
+    EXPECT_TRUE(c->Available(At(4, 10, 7))); // no slot
+    EXPECT_TRUE(c->Available(At(5, 10, 0))); // no tournament day
 }
 
 TEST_F(CourtTest, SortByLocationThenSortOrderThenName)
@@ -184,4 +184,4 @@ TEST_F(CourtTest, DeleteLeavesNoRecordPointingAtTheCourt)
     EXPECT_EQ(T.CourtFilter(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -41,7 +41,7 @@ protected:
     Names Reported;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ClassifyTest, EachMatchGoesToTheListOfItsClass)
 {
@@ -96,7 +96,7 @@ TEST_F(ClassifyTest, MatchThatIsNoLongerPlayableLeavesEveryList)
     T.ClassifyMatch(m);
     Reported.clear();
     m->Source2->SetEntry(nullptr);
-    m->Source2->SetWinner(1);  // a line with a result but no entry delivers no one
+    m->Source2->SetWinner(1); // a line with a result but no entry delivers no one
     T.ClassifyMatch(m);
     EXPECT_EQ(T.UnscheduledMatches.Count(), 0);
     EXPECT_EQ(T.FilteredUnscheduledMatches.Count(), 0);

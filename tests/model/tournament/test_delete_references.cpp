@@ -8,70 +8,70 @@
 
 #include "model/draw_fixture.h"
 
-#include "model/schedule/availability.h"
-#include "model/people/club.h"
-#include "model/draws/code_violation.h"
-#include "model/schedule/court_type.h"
-#include "model/schedule/daily_match_data.h"
-#include "model/people/district.h"
-#include "model/draws/draw_format.h"
+#include "model/competition/entry_form_item.h"
 #include "model/competition/event_info.h"
 #include "model/competition/event_part.h"
-#include "model/schedule/event_schedule.h"
-#include "model/schedule/event_schedule_block.h"
-#include "model/schedule/event_schedule_item.h"
+#include "model/competition/event_prize_money.h"
+#include "model/competition/event_statistic.h"
+#include "model/competition/event_sub_match.h"
 #include "model/competition/first_match.h"
+#include "model/competition/fixture.h"
+#include "model/competition/fixture_item.h"
+#include "model/competition/fixture_template.h"
+#include "model/competition/fixture_template_item.h"
 #include "model/competition/league_scoring_format.h"
 #include "model/competition/league_scoring_format_item.h"
 #include "model/competition/link.h"
-#include "model/schedule/location_capacity.h"
+#include "model/competition/online_entry.h"
+#include "model/competition/player_entry_form_item.h"
+#include "model/competition/replacement.h"
+#include "model/competition/scoring_format.h"
+#include "model/competition/seeding_rule.h"
+#include "model/competition/seeding_rule_item.h"
+#include "model/competition/stage_entry.h"
+#include "model/competition/withdrawal.h"
+#include "model/draws/code_violation.h"
+#include "model/draws/draw_format.h"
+#include "model/draws/draw_format_item.h"
 #include "model/draws/match_official.h"
 #include "model/draws/match_warning.h"
-#include "model/tournament/note.h"
+#include "model/draws/sub_match.h"
+#include "model/people/club.h"
+#include "model/people/country.h"
+#include "model/people/district.h"
 #include "model/people/official.h"
 #include "model/people/official_function.h"
-#include "model/competition/online_entry.h"
+#include "model/people/para_class.h"
 #include "model/people/payment.h"
 #include "model/people/player_check.h"
-#include "model/competition/player_entry_form_item.h"
 #include "model/people/player_level.h"
 #include "model/people/player_level_entry.h"
 #include "model/people/player_prize_money.h"
 #include "model/people/player_utr.h"
 #include "model/people/player_wtn.h"
+#include "model/people/ranking_category.h"
 #include "model/people/ranking_entry.h"
 #include "model/people/rating_entry.h"
 #include "model/people/rating_section.h"
-#include "model/competition/replacement.h"
-#include "model/competition/scoring_format.h"
-#include "model/competition/stage_entry.h"
-#include "model/draws/sub_match.h"
 #include "model/people/team_player.h"
-#include "model/tournament/classify_batch.h"
-#include "model/tournament/tournament_information.h"
-#include "model/tournament/tournament_message.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/court_type.h"
+#include "model/schedule/daily_match_data.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/schedule/event_schedule_item.h"
+#include "model/schedule/location_capacity.h"
 #include "model/schedule/tournament_schedule.h"
 #include "model/schedule/tournament_time.h"
-#include "model/tournament/transaction.h"
-#include "model/competition/withdrawal.h"
-#include "model/competition/entry_form_item.h"
-#include "model/competition/event_prize_money.h"
-#include "model/competition/event_statistic.h"
-#include "model/competition/event_sub_match.h"
-#include "model/competition/fixture.h"
-#include "model/competition/fixture_item.h"
-#include "model/competition/fixture_template.h"
-#include "model/competition/fixture_template_item.h"
-#include "model/competition/seeding_rule.h"
-#include "model/competition/seeding_rule_item.h"
-#include "model/draws/draw_format_item.h"
-#include "model/people/country.h"
-#include "model/people/para_class.h"
-#include "model/people/ranking_category.h"
+#include "model/tournament/classify_batch.h"
 #include "model/tournament/income.h"
 #include "model/tournament/mail_template.h"
 #include "model/tournament/message_match.h"
+#include "model/tournament/note.h"
 #include "model/tournament/tournament_file.h"
+#include "model/tournament/tournament_information.h"
+#include "model/tournament/tournament_message.h"
+#include "model/tournament/transaction.h"
 #include "model/vocabulary/report_column.h"
 #include "model/vocabulary/rule.h"
 #include "model/vocabulary/stat.h"
@@ -120,7 +120,7 @@ public:
     std::vector<TReference> Refs;
 };
 
-}  // namespace
+} // namespace
 
 class DeleteReferencesTest : public DrawTest {
 protected:
@@ -671,17 +671,23 @@ struct TDeleteCase {
     std::function<void(DeleteReferencesTest &)> Delete;
 };
 
-void PrintTo(const TDeleteCase &c, std::ostream *os) { *os << c.Kind; }
+void PrintTo(const TDeleteCase &c, std::ostream *os)
+{
+    *os << c.Kind;
+}
 
-}  // namespace
+} // namespace
 
 // Gives the cases access to the fixture's records.
-class DeleteReferencesCase : public DeleteReferencesTest,
-                             public ::testing::WithParamInterface<TDeleteCase> {
+class DeleteReferencesCase : public DeleteReferencesTest, public ::testing::WithParamInterface<TDeleteCase> {
 public:
-#define FX_CASE(Kind, Field) \
-    TDeleteCase{#Kind, [](DeleteReferencesTest &f) -> const void * { return Access(f).Field; }, \
-                [](DeleteReferencesTest &f) { Access(f).Field->Delete(); }}
+#define FX_CASE(Kind, Field)                                                                                           \
+    TDeleteCase                                                                                                        \
+    {                                                                                                                  \
+#Kind, [](DeleteReferencesTest &                                                                               \
+                  f) -> const void * { return Access(f).Field; }, [](DeleteReferencesTest &                            \
+                                                                     f) { Access(f).Field->Delete(); }                 \
+    }
     static std::vector<TDeleteCase> Cases()
     {
         return {
@@ -730,7 +736,10 @@ public:
 #undef FX_CASE
 
 private:
-    static DeleteReferencesCase &Access(DeleteReferencesTest &f) { return static_cast<DeleteReferencesCase &>(f); }
+    static DeleteReferencesCase &Access(DeleteReferencesTest &f)
+    {
+        return static_cast<DeleteReferencesCase &>(f);
+    }
 };
 
 TEST_P(DeleteReferencesCase, NothingPointsAtTheDeletedRecord)
@@ -750,7 +759,9 @@ TEST_P(DeleteReferencesCase, NothingPointsAtTheDeletedRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DeleteReferencesCase, ::testing::ValuesIn(DeleteReferencesCase::Cases()),
-                         [](const ::testing::TestParamInfo<TDeleteCase> &info) { return std::string(info.param.Kind); });
+                         [](const ::testing::TestParamInfo<TDeleteCase> &info) {
+                             return std::string(info.param.Kind);
+                         });
 
 TEST_F(DeleteReferencesTest, DeletingAPlayerSavesEachDrawItRepresentedOnce)
 {

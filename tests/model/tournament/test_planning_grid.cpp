@@ -121,7 +121,7 @@ TEST_F(PlanningGridTest, CourtAvailabilityCountsFreeCourts)
     NewCourt(2, QStringLiteral("2"), hall);
     TAvailability *blocked = T.Availabilities->Add();
     blocked->Date = Day1->Date;
-    SetAvailabilityBit(blocked->AvailabilityBits, 40);  // 10:00-10:15
+    SetAvailabilityBit(blocked->AvailabilityBits, 40); // 10:00-10:15
     c1->Availability.Add(blocked);
     TCourtList plan;
     plan.Add(c1);
@@ -174,4 +174,4 @@ TEST_F(PlanningGridTest, FinishedAndUnplacedMatchesTakeNoCourt)
     EXPECT_EQ(Slot(Day1, 1)->TotalCourtsUsed, 0);
 }
 
-}  // namespace
+} // namespace

@@ -48,7 +48,7 @@ TEST_F(RecordTournamentTest, CollectionsSetTheirTournamentOnEveryRecord)
     EXPECT_EQ(second.Matches->Add()->Tournament(), &second);
     EXPECT_EQ(second.Draws->Add()->Tournament(), &second);
     EXPECT_EQ(second.ScoringFormats->Add()->Tournament(), &second);
-    EXPECT_EQ(second.Fixtures->Add()->Tournament(), &second);  // a placeholder kind
+    EXPECT_EQ(second.Fixtures->Add()->Tournament(), &second); // a placeholder kind
     TPlayer *adopted = second.Players->Adopt(std::make_unique<TPlayer>());
     EXPECT_EQ(adopted->Tournament(), &second);
     EXPECT_EQ(adopted->PlayerWTN()->Tournament(), &second);
@@ -143,7 +143,7 @@ TEST_F(RecordTournamentTest, GuardsCloseTheirLevelWhenAnExceptionLeavesTheScope)
     } catch (const std::runtime_error &) {
     }
     EXPECT_FALSE(T.Transaction->InTransaction());
-    EXPECT_EQ(counts.Commits, 1);  // only the outermost level commits
+    EXPECT_EQ(counts.Commits, 1); // only the outermost level commits
 
     TMatch *m = NewMatch(7, nullptr);
     try {
@@ -154,7 +154,7 @@ TEST_F(RecordTournamentTest, GuardsCloseTheirLevelWhenAnExceptionLeavesTheScope)
     } catch (const std::runtime_error &) {
     }
     EXPECT_FALSE(T.ClassifyBatch->InTransaction());
-    EXPECT_EQ(T.ClassifyBatch->MatchListSave.Count(), 0);  // classified on leaving
+    EXPECT_EQ(T.ClassifyBatch->MatchListSave.Count(), 0); // classified on leaving
 
     try {
         TTournamentUpdateGuard outer(T);
@@ -235,10 +235,10 @@ TEST_F(RecordTournamentTest, IDIndexAnswersAsItemByID)
     for (int id : {0, 4, 7, 9, 5, -1}) {
         EXPECT_EQ(index.Find(id), T.Matches->ItemByID(id)) << id;
     }
-    EXPECT_EQ(index.Find(4), T.Matches->Items(0));  // the first of the duplicates
+    EXPECT_EQ(index.Find(4), T.Matches->Items(0)); // the first of the duplicates
     EXPECT_EQ(index.Find(7), T.Matches->Items(2));
     EXPECT_EQ(index.Find(0), nullptr);
     EXPECT_EQ(index.Count(), 3);
 }
 
-}  // namespace
+} // namespace

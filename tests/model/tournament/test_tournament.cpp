@@ -3,49 +3,44 @@
 
 #include "model/model_fixture.h"
 
-#include "model/tournament/classify_batch.h"
 #include "model/competition/entry_form_item.h"
 #include "model/competition/player_entry_form_item.h"
+#include "model/draws/sub_match.h"
+#include "model/tournament/classify_batch.h"
+#include "model/tournament/transaction.h"
 #include "model/vocabulary/rule.h"
 #include "model/vocabulary/stat.h"
-#include "model/draws/sub_match.h"
-#include "model/tournament/transaction.h"
 
 // Every collection's record type, for filling each collection once.
-#include "model/schedule/availability.h"
-#include "model/people/club.h"
-#include "model/draws/code_violation.h"
-#include "model/people/country.h"
-#include "model/schedule/court_type.h"
-#include "model/schedule/daily_match_data.h"
-#include "model/people/district.h"
-#include "model/draws/draw_format.h"
-#include "model/draws/draw_format_item.h"
 #include "model/competition/event_info.h"
 #include "model/competition/event_part.h"
 #include "model/competition/event_prize_money.h"
-#include "model/schedule/event_schedule.h"
-#include "model/schedule/event_schedule_block.h"
-#include "model/schedule/event_schedule_item.h"
 #include "model/competition/event_statistic.h"
 #include "model/competition/event_sub_match.h"
 #include "model/competition/fixture.h"
 #include "model/competition/fixture_item.h"
 #include "model/competition/fixture_template.h"
 #include "model/competition/fixture_template_item.h"
-#include "model/tournament/income.h"
 #include "model/competition/league_scoring_format.h"
 #include "model/competition/league_scoring_format_item.h"
 #include "model/competition/link.h"
-#include "model/schedule/location_capacity.h"
-#include "model/tournament/mail_template.h"
+#include "model/competition/online_entry.h"
+#include "model/competition/replacement.h"
+#include "model/competition/scoring_format.h"
+#include "model/competition/seeding_rule.h"
+#include "model/competition/seeding_rule_item.h"
+#include "model/competition/stage_entry.h"
+#include "model/competition/withdrawal.h"
+#include "model/draws/code_violation.h"
+#include "model/draws/draw_format.h"
+#include "model/draws/draw_format_item.h"
 #include "model/draws/match_official.h"
 #include "model/draws/match_warning.h"
-#include "model/tournament/message_match.h"
-#include "model/tournament/note.h"
+#include "model/people/club.h"
+#include "model/people/country.h"
+#include "model/people/district.h"
 #include "model/people/official.h"
 #include "model/people/official_function.h"
-#include "model/competition/online_entry.h"
 #include "model/people/para_class.h"
 #include "model/people/payment.h"
 #include "model/people/player_check.h"
@@ -58,19 +53,24 @@
 #include "model/people/ranking_entry.h"
 #include "model/people/rating_entry.h"
 #include "model/people/rating_section.h"
-#include "model/competition/replacement.h"
-#include "model/vocabulary/report_column.h"
-#include "model/competition/scoring_format.h"
-#include "model/competition/seeding_rule.h"
-#include "model/competition/seeding_rule_item.h"
-#include "model/competition/stage_entry.h"
 #include "model/people/team_player.h"
+#include "model/schedule/availability.h"
+#include "model/schedule/court_type.h"
+#include "model/schedule/daily_match_data.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/schedule/event_schedule_item.h"
+#include "model/schedule/location_capacity.h"
+#include "model/schedule/tournament_schedule.h"
+#include "model/schedule/tournament_time.h"
+#include "model/tournament/income.h"
+#include "model/tournament/mail_template.h"
+#include "model/tournament/message_match.h"
+#include "model/tournament/note.h"
 #include "model/tournament/tournament_file.h"
 #include "model/tournament/tournament_information.h"
 #include "model/tournament/tournament_message.h"
-#include "model/schedule/tournament_schedule.h"
-#include "model/schedule/tournament_time.h"
-#include "model/competition/withdrawal.h"
+#include "model/vocabulary/report_column.h"
 
 #include <set>
 
@@ -213,8 +213,8 @@ TEST_F(TournamentTest, ClearEmptiesEveryCollectionWithoutDeleteEvents)
     ClearModel();
 
     std::vector<std::string> notEmpty;
-#define FX_COLLECTION(Name, Type) \
-    if (T.Name->Count() != 0)     \
+#define FX_COLLECTION(Name, Type)                                                                                      \
+    if (T.Name->Count() != 0)                                                                                          \
         notEmpty.push_back(#Name);
 #define FX_REPORT_COLLECTION(Name, Type) FX_COLLECTION(Name, Type)
 #define FX_VOCABULARY(Name, Type)
@@ -225,9 +225,8 @@ TEST_F(TournamentTest, ClearEmptiesEveryCollectionWithoutDeleteEvents)
     EXPECT_TRUE(notEmpty.empty()) << notEmpty.front();
     EXPECT_EQ(deletes, 0);
     for (const TMatchList *l : {&T.ScheduledMatches, &T.UnscheduledMatches, &T.FinishedMatches,
-                                &T.FilteredScheduledMatches, &T.FilteredUnscheduledMatches,
-                                &T.FilteredFinishedMatches, &T.Transaction->MatchListSave,
-                                &T.ClassifyBatch->MatchListSave})
+                                &T.FilteredScheduledMatches, &T.FilteredUnscheduledMatches, &T.FilteredFinishedMatches,
+                                &T.Transaction->MatchListSave, &T.ClassifyBatch->MatchListSave})
         EXPECT_EQ(l->Count(), 0);
     EXPECT_EQ(T.PlayersList.Count(), 0);
     EXPECT_EQ(T.TeamsList.Count(), 0);
@@ -257,7 +256,7 @@ TEST_F(TournamentTest, StatusUpdatesAreHeldWhileUpdating)
     std::vector<int> values;
     T.OnTournamentStatusChanged = [&] { ++changed; };
     T.OnTournamentValueChanged = [&](int id) { values.push_back(id); };
-    TMatch *m = NewMatch(1, nullptr);  // before opening: adding a draw reports itself
+    TMatch *m = NewMatch(1, nullptr); // before opening: adding a draw reports itself
     T.State.Include(tsOpen);
 
     T.BeginUpdate();
@@ -271,7 +270,7 @@ TEST_F(TournamentTest, StatusUpdatesAreHeldWhileUpdating)
     T.EndUpdate();
 
     T.UpdateStatus(202, m);
-    T.UpdateStatus(90, m);  // counts nothing
+    T.UpdateStatus(90, m); // counts nothing
     EXPECT_EQ(T.StatusUpdate1, 1);
     T.UpdateStatus(201, m->Draw());
     EXPECT_EQ(T.NumDrawsChanged(), 1);
@@ -279,7 +278,7 @@ TEST_F(TournamentTest, StatusUpdatesAreHeldWhileUpdating)
     EXPECT_EQ(changed, 4);
     EXPECT_EQ(values, std::vector<int>{2});
 
-    m->SetLivescore(1);  // a live-score change reports itself
+    m->SetLivescore(1); // a live-score change reports itself
     EXPECT_EQ(changed, 5);
 
     // Value changes only fire for an open tournament.
@@ -312,13 +311,14 @@ TEST_F(TournamentTest, InitEntryStatusBySport)
         {0, {0, 1, 2, 3, 4, 7, 21, 23, 25, 109}, {0, 1, 2, 3, 5, 7, 21, 23, 25, 109}},
         {15, {0, 1, 2, 3, 4, 7, 21, 23, 25, 109}, {0, 1, 2, 3, 5, 7, 21, 23, 25, 109}},
         {1, {0, 1, 2, 3, 7, 25, 109}, {0, 1, 2, 3, 7, 109}},
-        {2, {0, 1, 2, 3, 7, 104, 105, 106, 107, 108, 109, 110, 111},
+        {2,
+         {0, 1, 2, 3, 7, 104, 105, 106, 107, 108, 109, 110, 111},
          {0, 1, 2, 3, 7, 104, 105, 106, 107, 108, 109, 110, 111}},
         {13, {0, 1, 2, 3, 7, 109}, {0, 1, 2, 3, 7, 109}},
     };
     for (const Case &c : cases) {
         T.Sport = c.Sport;
-        T.MainStatus.set(200);  // emptied first
+        T.MainStatus.set(200); // emptied first
         T.InitEntryStatus();
         EXPECT_EQ(members(T.MainStatus), c.Main) << int(c.Sport);
         EXPECT_EQ(members(T.QualStatus), c.Qual) << int(c.Sport);
@@ -350,7 +350,7 @@ TEST_F(TournamentTest, CalculateEntryFee)
         {0, 0, 10.50 + 7.25 + 10.50 + 7.25},
         {0, 1, 7.25 + 10.50 + 7.25},
         {1, 0, 20 + 15 + 10 + 10},
-        {1, 1, 20 + 15 + 10},  // the first entry is skipped and does not count
+        {1, 1, 20 + 15 + 10}, // the first entry is skipped and does not count
         {2, 0, 0},
     };
     for (const Case &c : cases) {
@@ -375,10 +375,10 @@ TEST_F(TournamentTest, CalculateEntryFee)
         a->Quantity = quantity;
         answers.Add(a);
     };
-    answer(perUnit, 3);   // 37.50
-    answer(once, 0);      // nothing
-    answer(once, 2);      // 5
-    answer(nullptr, 9);   // no question: nothing
+    answer(perUnit, 3); // 37.50
+    answer(once, 0);    // nothing
+    answer(once, 2);    // 5
+    answer(nullptr, 9); // no question: nothing
     EXPECT_EQ(answers.TotalFee(), Currency::FromDouble(42.50));
     T.FeeType = 2;
     EXPECT_EQ(T.CalculateFee(entries, answers), Currency::FromDouble(42.50));
@@ -435,7 +435,7 @@ TEST_F(TournamentTest, SettersWithSideEffects)
     T.SetBalanceHomeAway(true);
     EXPECT_TRUE(saved.empty());
     T.State.Exclude(tsLoading);
-    T.SetBalanceHomeAway(true);  // unchanged: nothing
+    T.SetBalanceHomeAway(true); // unchanged: nothing
     EXPECT_TRUE(saved.empty());
     T.SetBalanceHomeAway(false);
     EXPECT_EQ(saved, (std::vector<TMatchList *>{&pool->Matches, &triple->Matches}));
@@ -490,9 +490,8 @@ TEST_F(TournamentTest, FiltersRebuildTheFilteredLists)
     EXPECT_EQ(IDs(T.FilteredScheduledMatches), std::vector<int>{2});
     EXPECT_EQ(IDs(T.FilteredUnscheduledMatches), std::vector<int>{3});
     EXPECT_EQ(IDs(T.FilteredFinishedMatches), std::vector<int>{2});
-    EXPECT_EQ(reported, (std::vector<TMatchList *>{&T.FinishedMatches, &T.ScheduledMatches,
-                                                    &T.UnscheduledMatches}));
-    T.SetLocationFilter(hallB);  // unchanged: nothing
+    EXPECT_EQ(reported, (std::vector<TMatchList *>{&T.FinishedMatches, &T.ScheduledMatches, &T.UnscheduledMatches}));
+    T.SetLocationFilter(hallB); // unchanged: nothing
     EXPECT_EQ(reports, 3);
     T.SetLocationFilter(nullptr);
     T.SetCourtFilter(courtA);
@@ -502,7 +501,7 @@ TEST_F(TournamentTest, FiltersRebuildTheFilteredLists)
     EXPECT_EQ(reports, 9);
     T.SetCourtFilter(nullptr);
     T.SetDrawFilter(d1);
-    T.SetDrawFilter(d1);  // rebuilds every time
+    T.SetDrawFilter(d1); // rebuilds every time
     EXPECT_EQ(reports, 18);
     EXPECT_EQ(IDs(T.FilteredScheduledMatches), std::vector<int>{1});
     EXPECT_EQ(IDs(T.FilteredUnscheduledMatches), std::vector<int>{3});

@@ -4,8 +4,8 @@
 
 #include "model/match_test_helpers.h"
 
-#include "model/schedule/order_of_play_item.h"
 #include "model/draws/sub_match.h"
+#include "model/schedule/order_of_play_item.h"
 #include "model/tournament/transaction.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST_F(TransactionTest, KindsWithoutTheOnceRuleAreListedEachTime)
 TEST_F(TransactionTest, DeleteTakesTheRecordOffItsSaveListAndListsItsIDOnce)
 {
     TMatch *a = NewMatch(7, nullptr);
-    TMatch *b = NewMatch(7, nullptr);  // the same host ID
+    TMatch *b = NewMatch(7, nullptr); // the same host ID
     int deleteEvents = 0;
     T.OnDeleteMatch = [&](TMatch *) { ++deleteEvents; };
     Batch().BeginTransaction();
@@ -99,7 +99,7 @@ TEST_F(TransactionTest, LeftoverListsAreReportedEveryCommitInOrder)
     rubber->Save();
     Batch().EntryListDelete.push_back(9);
     Batch().MatchWarningListDelete.push_back(4);
-    Batch().PlayerWTNListSave.Add(nullptr);  // never reported
+    Batch().PlayerWTNListSave.Add(nullptr); // never reported
     Batch().Commit();
     const QStringList expected{"EntryListDelete not empty", "MatchWarningListDelete not empty",
                                "MatchListSave not empty", "SubMatchListSave not empty"};
@@ -149,4 +149,4 @@ TEST_F(TransactionTest, ClearingTheTournamentEmptiesTheLists)
     EXPECT_EQ(Batch().MatchListSave.Count(), 0);
 }
 
-}  // namespace
+} // namespace

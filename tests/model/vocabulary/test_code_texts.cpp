@@ -17,11 +17,13 @@ struct CodeCase {
 
 const QLocale British(QLocale::English, QLocale::UnitedKingdom);
 const QLocale German(QLocale::German, QLocale::Germany);
-}  // namespace
+} // namespace
 
 TEST(CodeTexts, WordsAndCodesWithoutRow)
 {
-    auto accept = [](int organization) { return [organization](int code) { return AcceptTypeCode(code, organization); }; };
+    auto accept = [](int organization) {
+        return [organization](int code) { return AcceptTypeCode(code, organization); };
+    };
     const CodeCase cases[] = {
         {"MatchType", MatchTypeAbbreviation, 5, "XD"},
         {"MatchType", MatchTypeAbbreviation, 103, "T"},
@@ -87,21 +89,16 @@ TEST(CodeTexts, FixedPointValues)
         int precision, digits;
         const char *text;
     } cases[] = {
-        {12.5, 8, 2, "12.50"},
-        {-3.25, 5, 1, "-3.2"},        // half to even
-        {3.35, 5, 1, "3.4"},          // the decimal 3.35, half to even
-        {0.04, 5, 1, "0.0"},          // no minus, no digits lost before the point
-        {-0.04, 5, 1, "0.0"},
-        {99.96, 5, 1, "100.0"},       // carry into a new digit
-        {123.456, 4, 2, "123.50"},    // four significant digits, then zeros
-        {1234.5, 4, 0, "1234"},
-        {0.0123, 4, 2, "0.01"},
-        {12.3456, 5, 4, "12.3460"},
-        {7, 4, 0, "7"},
+        {12.5, 8, 2, "12.50"},     {-3.25, 5, 1, "-3.2"},  // half to even
+        {3.35, 5, 1, "3.4"},                               // the decimal 3.35, half to even
+        {0.04, 5, 1, "0.0"},                               // no minus, no digits lost before the point
+        {-0.04, 5, 1, "0.0"},      {99.96, 5, 1, "100.0"}, // carry into a new digit
+        {123.456, 4, 2, "123.50"},                         // four significant digits, then zeros
+        {1234.5, 4, 0, "1234"},    {0.0123, 4, 2, "0.01"}, {12.3456, 5, 4, "12.3460"}, {7, 4, 0, "7"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatFloatFixed(c.value, c.precision, c.digits), c.text) << c.value;
-    EXPECT_TRUE(FormatFloatFixed(123456.0, 4, 0).contains(u'E'));  // too large for the precision
+    EXPECT_TRUE(FormatFloatFixed(123456.0, 4, 0).contains(u'E')); // too large for the precision
 }
 
 TEST(CodeTexts, ValueFormatters)
@@ -131,9 +128,9 @@ TEST(CodeTexts, Ratings)
         int organization;
         const char *text;
     } cases[] = {
-        {0, 17, ""},           {11.0, 17, "G1*"},   {10.5, 17, "10.5"},     {11.5, 17, ""},
-        {11.2, 17, "G2"},      {12.4, 17, "O4"},    {13.4, 17, "R4"},       {13.5, 17, ""},
-        {7.25, 17, "7.2"},     {3.5, 0, "3.5000"},  {3.5, 89, "3.50"},      {12.34567, 0, "12.3460"},
+        {0, 17, ""},       {11.0, 17, "G1*"},  {10.5, 17, "10.5"}, {11.5, 17, ""},
+        {11.2, 17, "G2"},  {12.4, 17, "O4"},   {13.4, 17, "R4"},   {13.5, 17, ""},
+        {7.25, 17, "7.2"}, {3.5, 0, "3.5000"}, {3.5, 89, "3.50"},  {12.34567, 0, "12.3460"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatRating(c.value, c.organization), c.text) << c.value << " org " << c.organization;
@@ -145,8 +142,8 @@ TEST(CodeTexts, LTARatingIndex)
         double value;
         int index;
     } cases[] = {
-        {1.1, 1}, {1.2, 2}, {2.1, 3}, {10.2, 20}, {11.0, 21}, {12.4, 30}, {13.4, 34},
-        {5.5, 0}, {0, 0}, {-1.1, 0}, {1e300, 0},
+        {1.1, 1},   {1.2, 2}, {2.1, 3}, {10.2, 20}, {11.0, 21}, {12.4, 30},
+        {13.4, 34}, {5.5, 0}, {0, 0},   {-1.1, 0},  {1e300, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(LTARatingIndex(c.value), c.index) << c.value;

@@ -13,8 +13,7 @@
 // Each predicate over a domain code, checked against every code of the
 // domain: the codes listed answer true, every other code false.
 
-namespace
-{
+namespace {
 std::vector<int> Range(int first, int last)
 {
     std::vector<int> codes;

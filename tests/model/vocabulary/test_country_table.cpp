@@ -10,15 +10,15 @@ const TCountryRow *RowByID(const std::vector<TCountryRow> &rows, int id)
             return &r;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 TEST(CountryTable, RowCountsBySportAndOrganisation)
 {
     struct Case {
         int sport, organization;
         size_t rows;
-    } cases[] = {{13, 0, 245}, {13, 83, 246}, {13, 102, 246}, {13, 126, 246}, {2, 0, 253},
-                 {2, 126, 254}, {0, 0, 246},  {1, 0, 246},    {3, 0, 245}};
+    } cases[] = {{13, 0, 245},  {13, 83, 246}, {13, 102, 246}, {13, 126, 246}, {2, 0, 253},
+                 {2, 126, 254}, {0, 0, 246},   {1, 0, 246},    {3, 0, 245}};
     for (const auto &c : cases)
         EXPECT_EQ(BuiltInCountryRows(c.sport, c.organization).size(), c.rows) << c.sport << "/" << c.organization;
 }
