@@ -3,9 +3,8 @@
 // change; the matches wait in MatchListSave and are classified together
 // when the outermost level commits.
 
+#include "model/base/batch_guard.h"
 #include "model/draws/match_list.h"
-
-#include <exception>
 
 class TTournament;
 
@@ -32,30 +31,5 @@ private:
     int FUpdateCount = 0;
 };
 
-// Holds one level of the classify batch open for a scope: BeginTransaction
-// on construction, Commit on leaving the scope, also by an exception.
-class TClassifyBatchGuard {
-public:
-    explicit TClassifyBatchGuard(TClassifyBatch &batch) : FBatch(batch) { FBatch.BeginTransaction(); }
-    // Leaving the scope normally commits, and an error of the commit
-    // handler reaches the caller. Leaving it by an exception still commits
-    // (what was collected is delivered, the nesting count stays right); an
-    // error of the handler is then dropped, as another is on its way.
-    ~TClassifyBatchGuard() noexcept(false)
-    {
-        if (std::uncaught_exceptions() > FExceptions) {
-            try {
-                FBatch.Commit();
-            } catch (...) {
-            }
-            return;
-        }
-        FBatch.Commit();
-    }
-    TClassifyBatchGuard(const TClassifyBatchGuard &) = delete;
-    TClassifyBatchGuard &operator=(const TClassifyBatchGuard &) = delete;
-
-private:
-    TClassifyBatch &FBatch;
-    int FExceptions = std::uncaught_exceptions();
-};
+// Holds one level of the classify batch open for a scope.
+using TClassifyBatchGuard = TBatchGuard<TClassifyBatch>;

@@ -6,11 +6,11 @@
 // handler delivers the collected changes and empties the lists; the batch
 // itself never empties them and names every list left filled.
 
+#include "model/base/batch_guard.h"
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 class TTournament;
@@ -109,30 +109,5 @@ private:
     int FUpdateCount = 0;
 };
 
-// Holds one level of a save batch open for a scope: BeginTransaction on
-// construction, Commit on leaving the scope, also by an exception.
-class TTransactionGuard {
-public:
-    explicit TTransactionGuard(TDravoTransaction &batch) : FBatch(batch) { FBatch.BeginTransaction(); }
-    // Leaving the scope normally commits, and an error of the commit
-    // handler reaches the caller. Leaving it by an exception still commits
-    // (what was collected is delivered, the nesting count stays right); an
-    // error of the handler is then dropped, as another is on its way.
-    ~TTransactionGuard() noexcept(false)
-    {
-        if (std::uncaught_exceptions() > FExceptions) {
-            try {
-                FBatch.Commit();
-            } catch (...) {
-            }
-            return;
-        }
-        FBatch.Commit();
-    }
-    TTransactionGuard(const TTransactionGuard &) = delete;
-    TTransactionGuard &operator=(const TTransactionGuard &) = delete;
-
-private:
-    TDravoTransaction &FBatch;
-    int FExceptions = std::uncaught_exceptions();
-};
+// Holds one level of the save batch open for a scope.
+using TTransactionGuard = TBatchGuard<TDravoTransaction>;
