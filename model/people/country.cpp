@@ -43,13 +43,10 @@ TCountry *TCountries::FindName(const QString &name) const
     return FindText(name, &TCountry::Name);
 }
 
-// The country table is built for the tournament being opened: the
-// station's open tournament is meant here.
-TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, const QString &Code, const QString &ISOCode)
+TCountry *AddCountry(TTournament &tournament, int ID, const QString &Name, const QString &DravoCode,
+                     const QString &Code, const QString &ISOCode)
 {
-    if (!CurrentTournament)
-        return nullptr;
-    TCountry *c = CurrentTournament->Countries->Add();
+    TCountry *c = tournament.Countries->Add();
     c->ID = ID;
     c->Name = Name;
     c->DravoCode = DravoCode;
@@ -76,13 +73,10 @@ void ForgetCountries(TTournament &t)
 }
 } // namespace
 
-// Like AddCountry, for the tournament being opened.
-void InitCountries()
+void InitCountries(TTournament &tournament)
 {
-    if (!CurrentTournament)
-        return;
-    ForgetCountries(*CurrentTournament);
-    CurrentTournament->Countries->Clear();
-    for (const TCountryRow &row : BuiltInCountryRows(CurrentTournament->Sport, CurrentTournament->Organization))
-        AddCountry(row.ID, row.Name, row.DravoCode, row.Code, row.ISOCode);
+    ForgetCountries(tournament);
+    tournament.Countries->Clear();
+    for (const TCountryRow &row : BuiltInCountryRows(tournament.Sport, tournament.Organization))
+        AddCountry(tournament, row.ID, row.Name, row.DravoCode, row.Code, row.ISOCode);
 }

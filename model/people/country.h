@@ -1,7 +1,7 @@
 #pragma once
 // TCountry: a country or region, and TCountries (the tournament's
 // Countries and Counties). The built-in table of countries is built into
-// CurrentTournament->Countries by InitCountries each time a tournament is
+// the tournament's Countries by InitCountries each time a tournament is
 // loaded, so that the host only sends a country's DravoCode.
 
 #include "model/base/record_base.h"
@@ -46,9 +46,10 @@ private:
     TCountry *FindText(const QString &text, QString TCountry::*field) const;
 };
 
-// Appends a country to CurrentTournament->Countries, ImageIndex = ID.
-TCountry *AddCountry(int ID, const QString &Name, const QString &DravoCode, const QString &Code,
-                     const QString &ISOCode);
-// Empties CurrentTournament->Countries and adds the built-in rows in ID
-// order, chosen by the tournament's Sport and Organization at this moment.
-void InitCountries();
+// Appends a country to the tournament's Countries, ImageIndex = ID.
+TCountry *AddCountry(TTournament &tournament, int ID, const QString &Name, const QString &DravoCode,
+                     const QString &Code, const QString &ISOCode);
+// Empties the tournament's Countries and adds the built-in rows in ID
+// order, chosen by its Sport and Organization at this moment; players,
+// clubs and officials lose their pointers into the old table.
+void InitCountries(TTournament &tournament);

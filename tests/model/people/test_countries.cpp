@@ -10,7 +10,7 @@ protected:
     {
         T.Sport = static_cast<unsigned char>(sport);
         T.Organization = organization;
-        InitCountries();
+        InitCountries(T);
     }
 };
 
@@ -62,7 +62,7 @@ TEST_F(CountriesTest, FindersIgnoreCaseOfAToZButNotBlanks)
 TEST_F(CountriesTest, AddCountryAppendsAndSetItemCopies)
 {
     Countries().Clear();
-    TCountry *c = AddCountry(7, "Utopia", "UTO", "UTP", "");
+    TCountry *c = AddCountry(T, 7, "Utopia", "UTO", "UTP", "");
     EXPECT_EQ(Countries().Count(), 1);
     EXPECT_EQ(c->ImageIndex, 7);
     TCountry other;
@@ -83,4 +83,18 @@ TEST_F(CountriesTest, RebuildingForgetsCountriesOfLoadedPlayers)
     Build(13, 0);
     EXPECT_EQ(p->Country, nullptr);
     EXPECT_EQ(p->RankingCountry, nullptr);
+}
+
+TEST_F(CountriesTest, ATournamentBeingFilledGetsItsOwnTable)
+{
+    Build(0, 0);
+    const int rows = Countries().Count();
+    TCountry *first = Countries().Items(0);
+    TTournament other;
+    other.Sport = 2;
+    InitCountries(other);
+    EXPECT_GT(other.Countries->Count(), 0);
+    EXPECT_EQ(other.Countries->Items(0)->Tournament(), &other);
+    EXPECT_EQ(Countries().Count(), rows); // the open tournament's table is untouched
+    EXPECT_EQ(Countries().Items(0), first);
 }
