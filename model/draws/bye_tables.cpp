@@ -8,16 +8,10 @@ namespace {
 
 // Bye order of the bracket sizes 2 to 64, and the first halves of the
 // larger sizes; the rest of each larger list follows by rule below.
-const int Bye2[] = {
-    1,
-    2,
-};
-const int Bye4[] = {
-    1,
-    4,
-    3,
-    2,
-};
+// clang-format off
+const int Bye2[] = {1, 2};
+const int Bye4[] = {1, 4, 3, 2};
+// clang-format on
 const int Bye8[] = {
     1, 8, 3, 5, 4, 6, 7, 2,
 };
