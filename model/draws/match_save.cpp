@@ -358,9 +358,7 @@ void TMatch::Delete()
     while (TMessageMatch *mm = MessageMatches.First()) {
         MessageMatches.Remove(mm);
         if (t) {
-            t->Transaction->MessageMatchListSave.RemoveAll(mm);
-            if (t->OnDeleteMessageMatch)
-                t->OnDeleteMessageMatch(mm);
+            DeleteRecord(mm, &TDravoTransaction::MessageMatchListSave, &TTournamentEvents::OnDeleteMessageMatch);
             t->MessageMatches->Remove(mm);
         }
     }
