@@ -185,3 +185,10 @@ int CompareDateTimeDayEnd(TDateTime a, TDateTime b)
     int64_t y = DayEndMSecs(b);
     return (x > y) - (x < y);
 }
+
+int CompareDateTime(TDateTime a, TDateTime b)
+{
+    if (std::fabs(a - b) * MSecsPerDay < 1.0)
+        return 0;
+    return a < b ? -1 : 1;
+}

@@ -46,6 +46,10 @@ TDateTime Today();
 int64_t ToMSecs(TDateTime value);
 TDateTime FromMSecs(int64_t msecs);
 
+// Compares two date-times (-1, 0, 1); values less than a millisecond apart
+// are equal.
+int CompareDateTime(TDateTime a, TDateTime b);
+
 // Compares two date-times (-1, 0, 1) to the millisecond, where a value
 // whose hour and minute are both 0 first moves to 23:59:59 of its day
 // (milliseconds kept): a match planned for a day without a time sorts

@@ -8,6 +8,8 @@
 // never free them. A list made with TPointerList<T, true> carries a
 // recursive lock shared with other threads (Lock/Unlock, or TListGuard).
 
+#include "common/text_compare.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -94,13 +96,14 @@ public:
                 return p.get();
         return nullptr;
     }
-    // Null for an empty GUID, else the first record with that GUID.
+    // Null for an empty GUID, else the first record whose whole GUID equals
+    // it without regard to the case of A to Z.
     T *ItemByGUID(const QString &guid) const requires requires(T t) { t.GUID; }
     {
         if (guid.isEmpty())
             return nullptr;
         for (const auto &p : FItems)
-            if (p->GUID == guid)
+            if (SameText(p->GUID, guid))
                 return p.get();
         return nullptr;
     }

@@ -4,7 +4,9 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QUuid>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 int RandomBetween(int a, int b)
@@ -138,6 +140,20 @@ QString ITFMatchIDPrefix(int code)
 QString NewGUIDText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString NewGUIDString()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+int CompareValue(double a, double b)
+{
+    constexpr double resolution = 1e-12;
+    const double epsilon = std::max(std::min(std::fabs(a), std::fabs(b)) * resolution, resolution);
+    if (std::fabs(a - b) <= epsilon)
+        return 0;
+    return a < b ? -1 : 1;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Small shared routines: a bounded random number, ITF match-ID prefixes,
-// GUID text and the paths of the special folders.
+// GUID texts, a tolerant comparison of doubles and the paths of the special
+// folders.
 
 class QString;
 
@@ -15,6 +16,13 @@ QString ITFMatchIDPrefix(int code);
 // A new GUID as 36 upper-case hexadecimal digits in the groups 8-4-4-4-12,
 // without braces.
 QString NewGUIDText();
+// A new GUID in the registry form the station's own records carry: 38
+// characters, "{" then 8-4-4-4-12 upper-case hexadecimal digits, then "}".
+QString NewGUIDString();
+
+// Compares two doubles (-1, 0, 1); values within the floating-point
+// resolution (1e-12 relative, at least 1e-12 absolute) count as equal.
+int CompareValue(double a, double b);
 
 // Special folders by their Windows folder numbers. The common
 // application-data folder is the platform's shared data location.
