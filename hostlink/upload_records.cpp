@@ -71,10 +71,10 @@ TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const T
 {
     TXMLNode *r = xml.AddMatchWarning(tournamentNode, warning.ID);
     xml.AddStringItem(r, QStringLiteral("GUID"), warning.GUID);
-    if (warning.Match)
-        xml.AddIntegerItem(r, QStringLiteral("MatchID"), warning.Match->ID);
-    if (warning.Player)
-        xml.AddIntegerItem(r, QStringLiteral("PlayerID"), warning.Player->ID);
+    if (warning.Match())
+        xml.AddIntegerItem(r, QStringLiteral("MatchID"), warning.Match()->ID);
+    if (warning.Player())
+        xml.AddIntegerItem(r, QStringLiteral("PlayerID"), warning.Player()->ID);
     xml.AddDateTimeItem(r, QStringLiteral("PlayTime"), warning.PlayTime);
     xml.AddIntegerItem(r, QStringLiteral("Status"), warning.Status);
     xml.AddDateTimeItem(r, QStringLiteral("TimeStamp"), warning.TimeStamp);
@@ -84,10 +84,10 @@ TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const T
 TXMLNode *AddPaymentUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayment &payment, TPaymentUpload kind)
 {
     TXMLNode *r = xml.AddPayment(tournamentNode, payment.ID, payment.Amount);
-    if (payment.Player)
+    if (payment.Player())
         xml.AddIntegerItem(r,
                            kind == TPaymentUpload::AddRecord ? QStringLiteral("playerID") : QStringLiteral("PlayerID"),
-                           payment.Player->ID);
+                           payment.Player()->ID);
     xml.AddStringItem(r, QStringLiteral("GUID"), payment.GUID);
     xml.AddDateTimeItem(r, QStringLiteral("PaymentDate"), payment.PaymentDate);
     xml.AddIntegerItem(r, QStringLiteral("PaymentType"), payment.PaymentType);

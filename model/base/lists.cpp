@@ -13,87 +13,17 @@
 #include "model/draws/draw.h"
 #include "model/draws/draw_final_position.h"
 #include "model/draws/match.h"
-#include "model/draws/match_warning.h"
 #include "model/draws/sub_match.h"
-#include "model/people/payment.h"
 #include "model/people/player.h"
 #include "model/people/team_player.h"
 #include "model/schedule/availability.h"
+#include "model/schedule/court.h"
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 
-namespace {
-int Compare3(double a, double b)
-{
-    return (a > b) - (a < b);
-}
-} // namespace
-
-// ---------------------------------------------------------------------------
-// TPlayerList
-
-namespace {
-int ComparePlayerName(const TPlayer *p1, const TPlayer *p2)
-{
-    int r = CompareText(p1->Name, p2->Name);
-    return r != 0 ? r : CompareText(p1->FirstName, p2->FirstName);
-}
-} // namespace
-
-void TPlayerList::SortRating(int matchType)
-{
-    const TTournament *t = Count() > 0 && First() ? First()->Tournament() : nullptr;
-    const bool lowToHigh = t && t->RatingLowToHigh;
-    const int sign = SortAscending ? 1 : -1;
-    ListQuickSort(*this, [&](const TPlayer *p1, const TPlayer *p2) {
-        double r1 = p1->FindPlayerRating(1, matchType);
-        double r2 = p2->FindPlayerRating(1, matchType);
-        if (!lowToHigh) {
-            if (r1 == 0)
-                r1 = 999999;
-            if (r2 == 0)
-                r2 = 999999;
-        }
-        int r = Compare3(r1, r2);
-        if (lowToHigh)
-            r = -r;
-        if (r == 0)
-            r = ComparePlayerName(p1, p2);
-        if (r == 0)
-            r = p1->ID - p2->ID;
-        return sign * r;
-    });
-}
-
-void TPlayerList::SortRating1()
-{
-    SortRating(1);
-}
-
-void TPlayerList::SortRating2()
-{
-    SortRating(2);
-}
-
-void TPlayerList::SortEventRanking(TEvent *event)
-{
-    const int sign = SortAscending ? 1 : -1;
-    ListQuickSort(*this, [&](const TPlayer *p1, const TPlayer *p2) {
-        int r = 0;
-        if (event) {
-            int k1 = p1->EventRanking(event);
-            int k2 = p2->EventRanking(event);
-            r = (k1 == 0 ? 999999 : k1) - (k2 == 0 ? 999999 : k2);
-        }
-        if (r == 0)
-            r = ComparePlayerName(p1, p2);
-        if (r == 0)
-            r = p1->ID - p2->ID;
-        return sign * r;
-    });
-}
+// TPlayerList: model/people/player_list.cpp
 
 // ---------------------------------------------------------------------------
 // TEntryList
@@ -179,25 +109,57 @@ TSubMatch *TSubMatchList::ItemByMatchType(int matchType, int matchTypeNo) const
 }
 
 namespace {
-// Rank of a rubber's match type in the sport's play order.
+// Rank of a rubber's match type in the sport's play order, lower first:
+// in badminton 1 to 5 keep their value; in every other sport 1 and 2 swap
+// and 3 and 4 swap. 101 and 102 keep theirs; any other type ranks 999.
 int MatchTypeRank(const TSubMatch *s)
 {
     const int matchType = s->MatchType;
     const TTournament *t = s->Tournament();
-    static const int sport2[] = {1, 2, 3, 4, 5, 101, 102};
-    static const int other[] = {2, 1, 4, 3, 5, 101, 102};
-    const bool isSport2 = t && t->Sport == SportBadminton;
-    const int *order = isSport2 ? sport2 : other;
-    for (int i = 0; i < 7; ++i)
-        if (order[i] == matchType)
-            return i;
-    return 7;
+    const bool badminton = t && t->Sport == SportBadminton;
+    switch (matchType) {
+    case 1:
+        return badminton ? 1 : 2;
+    case 2:
+        return badminton ? 2 : 1;
+    case 3:
+        return badminton ? 3 : 4;
+    case 4:
+        return badminton ? 4 : 3;
+    case 5:
+    case 101:
+    case 102:
+        return matchType;
+    default:
+        return 999;
+    }
 }
 int MatchIDOf(const TSubMatch *s)
 {
     return s->Match ? s->Match->ID : 0;
 }
+TDateTime PlayTimeOf(const TSubMatch *s)
+{
+    return s->Match ? s->Match->PlayTime() : 0;
+}
+// The time of day of two values (-1, 0, 1); less than a millisecond apart
+// is equal.
+int CompareTimeOfDay(TDateTime a, TDateTime b)
+{
+    return CompareDateTime(TimeOf(a), TimeOf(b));
+}
 } // namespace
+
+void TSubMatchList::Sort()
+{
+    ListExchangeSort(*this, [](const TSubMatch *s1, const TSubMatch *s2) {
+        if (int r = CompareDateTimeDayEnd(PlayTimeOf(s1), PlayTimeOf(s2)))
+            return r;
+        if (int r = MatchIDOf(s1) - MatchIDOf(s2))
+            return r;
+        return s1->MatchType - s2->MatchType;
+    });
+}
 
 void TSubMatchList::SortPlayOrder()
 {
@@ -215,9 +177,9 @@ void TSubMatchList::SortPlayOrder()
 void TSubMatchList::SortMatchTypeOrder()
 {
     ListExchangeSort(*this, [](const TSubMatch *s1, const TSubMatch *s2) {
-        TDateTime t1 = s1->Match ? s1->Match->PlayTime() : 0;
-        TDateTime t2 = s2->Match ? s2->Match->PlayTime() : 0;
-        if (int r = Compare3(t1, t2))
+        const int64_t t1 = ToMSecs(PlayTimeOf(s1));
+        const int64_t t2 = ToMSecs(PlayTimeOf(s2));
+        if (int r = (t1 > t2) - (t1 < t2))
             return r;
         if (int r = MatchIDOf(s1) - MatchIDOf(s2))
             return r;
@@ -229,17 +191,25 @@ void TSubMatchList::SortMatchTypeOrder()
     });
 }
 
-// ---------------------------------------------------------------------------
-// Money lists
-
-Currency TPaymentList::Total() const
+void TSubMatchList::SortDateCourtTime()
 {
-    Currency total;
-    for (const TPayment *p : *this)
-        if (p)
-            total += p->Amount;
-    return total;
+    ListExchangeSort(*this, [](const TSubMatch *s1, const TSubMatch *s2) {
+        const TDateTime t1 = PlayTimeOf(s1);
+        const TDateTime t2 = PlayTimeOf(s2);
+        if (int r = DateOf(t1) - DateOf(t2))
+            return Sign(r);
+        if (s1->Court && s2->Court) {
+            if (int r = s1->Court->SortOrder - s2->Court->SortOrder)
+                return r;
+            if (int r = CompareText(s1->Court->Name, s2->Court->Name))
+                return r;
+        }
+        return CompareTimeOfDay(t1, t2);
+    });
 }
+
+// ---------------------------------------------------------------------------
+// Money lists (TPaymentList: model/people/payment.cpp)
 
 Currency TCodeViolationList::TotalFines() const
 {
@@ -263,28 +233,6 @@ Currency TPlayerEntryFormItemList::TotalFee() const
             total += q->Fee;
     }
     return total;
-}
-
-// ---------------------------------------------------------------------------
-// TMatchWarningList
-
-void TMatchWarningList::Sort()
-{
-    ListExchangeSort(
-        *this, [](const TMatchWarning *w1, const TMatchWarning *w2) { return Compare3(w1->TimeStamp, w2->TimeStamp); });
-}
-
-TMatchWarning *TMatchWarningList::LastConfirmation(const TMatch *match)
-{
-    if (!match)
-        return nullptr;
-    Sort();
-    for (int i = Count() - 1; i >= 0; --i) {
-        TMatchWarning *w = Get(i);
-        if (w && w->Match == match && w->Status == 100)
-            return w;
-    }
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -77,7 +77,6 @@ public:
         Item *Getter(int index) const { return Get(index); }                                                           \
     };
 
-FX_TYPED_LIST(TCourtList, TCourt, GetCourt, true)
 FX_TYPED_LIST(TStatList, TStat, GetStat, false)
 FX_TYPED_LIST(TRuleList, TRule, GetRule, false)
 FX_TYPED_LIST(TReportColumnList, TReportColumn, GetReportColumn, false)
@@ -140,19 +139,133 @@ public:
     void SortGenderAge();
 };
 
+// Players; the finder, comparers and sorts are defined in
+// model/people/player_list.cpp. Every sort but SortPostalCode is the
+// model's quicksort; none is stable, so most end with the name and the ID.
+// Unless its comment says otherwise a sort's chain is its key, then
+// CompareName, then the ID, and the whole order is reversed while
+// SortAscending is false. Text keys compare without regard to the case of
+// A to Z; doubles, dates and money by value.
 class TPlayerList : public TTypedList<TPlayer, true> {
 public:
+    // The event whose rankings SortEventRanking compares.
+    TEvent *RankingEvent = nullptr;
     bool SortAscending = true;
+
     TPlayer *GetPlayer(int index) const { return Get(index); }
-    // By singles (1) or doubles (2) rating of type 1, then name, then ID;
-    // a rating of 0 counts as 999999 unless the tournament rates low to high.
+    void SetPlayer(int index, TPlayer *player) { Put(index, player); }
+    // Null for a text that is empty after trimming; else the first player
+    // whose MemberID equals the untrimmed text without regard to case.
+    TPlayer *ItemByMemberID(const QString &memberID) const;
+
+    // ---- comparers (negative: the first goes first) ----
+    // Name, then FirstName.
+    static int CompareName(TPlayer *p1, TPlayer *p2);
+    static int CompareBackNr(TPlayer *p1, TPlayer *p2);
+    static int ComparePostalCode(TPlayer *p1, TPlayer *p2);
+    // The codes of the country and the county, the club's name; empty
+    // text for none.
+    static int CompareCountry(TPlayer *p1, TPlayer *p2);
+    static int CompareCounty(TPlayer *p1, TPlayer *p2);
+    static int CompareClub(TPlayer *p1, TPlayer *p2);
+    static int CompareState(TPlayer *p1, TPlayer *p2);
+    static int CompareContact(TPlayer *p1, TPlayer *p2);
+    static int ComparePhoneHome(TPlayer *p1, TPlayer *p2);
+    static int ComparePhoneOffice(TPlayer *p1, TPlayer *p2);
+    static int CompareMobile(TPlayer *p1, TPlayer *p2);
+    static int CompareEmail(TPlayer *p1, TPlayer *p2);
+    static int CompareMemberID(TPlayer *p1, TPlayer *p2);
+    static int CompareForeignID(TPlayer *p1, TPlayer *p2);
+    static int CompareEntryDate(TPlayer *p1, TPlayer *p2);
+    static int CompareDOB(TPlayer *p1, TPlayer *p2);
+    static int CompareYOB(TPlayer *p1, TPlayer *p2);
+    static int CompareGender(TPlayer *p1, TPlayer *p2);
+    static int CompareTotalFee(TPlayer *p1, TPlayer *p2);
+    static int CompareAmountDue(TPlayer *p1, TPlayer *p2);
+    // The total of the player's payments.
+    static int ComparePaid(TPlayer *p1, TPlayer *p2);
+    // The full names of the player's events in the tournament's event
+    // order, joined by "; " (this re-sorts each player's Entries).
+    static int CompareEvents(TPlayer *p1, TPlayer *p2);
+    // The names of the player's teams joined by "; ".
+    static int CompareTeam(TPlayer *p1, TPlayer *p2);
+    static int CompareNumPlayers(TPlayer *p1, TPlayer *p2);
+    static int CompareMatchCount(TPlayer *p1, TPlayer *p2);
+    static int CompareRandom(TPlayer *p1, TPlayer *p2);
+    // Ranking1, unranked (0) last.
+    static int CompareRanking1(TPlayer *p1, TPlayer *p2);
+    // The rating of type 1 for singles, doubles, mixed: lower first with
+    // none (0) last, or higher first when the tournament rates low to high.
+    static int CompareRating1(TPlayer *p1, TPlayer *p2);
+    static int CompareRating2(TPlayer *p1, TPlayer *p2);
+    static int CompareRating3(TPlayer *p1, TPlayer *p2);
+    // Higher points first.
+    static int ComparePoints1(TPlayer *p1, TPlayer *p2);
+    static int ComparePoints2(TPlayer *p1, TPlayer *p2);
+    static int ComparePoints3(TPlayer *p1, TPlayer *p2);
+    // The ID of the level of level type 1 for singles, doubles, mixed (of
+    // level type 2 for singles: kids), no level last.
+    static int CompareLevel1(TPlayer *p1, TPlayer *p2);
+    static int CompareLevel2(TPlayer *p1, TPlayer *p2);
+    static int CompareLevel3(TPlayer *p1, TPlayer *p2);
+    static int CompareLevelKids(TPlayer *p1, TPlayer *p2);
+
+    // ---- sorts ----
+    // CompareName, then the ID.
+    void SortName();
+    // The ID alone.
+    void SortNr();
+    // PostalCode, then the ID; an exchange sort; SortAscending ignored.
+    void SortPostalCode();
+    // Company, then CompareName (no ID); SortAscending ignored.
+    void SortCompany();
+    // DrawID, then CompareName (no ID).
+    void SortDraw();
+    void SortClub();
+    void SortState();
+    void SortMemo();
+    void SortTotalFee();
+    void SortAmountDue();
+    void SortEvents();
+    void SortCountry();
+    void SortCounty();
+    void SortDOB();
+    void SortBackNr();
+    void SortEntryDate();
+    void SortEmail();
+    void SortTeam();
+    void SortContact();
+    void SortPhoneHome();
+    void SortPhoneOffice();
+    void SortMobile();
+    void SortNumPlayers();
+    void SortGender();
+    // Gender, then PaymentIssued, then CompareName and the ID.
+    void SortGenderIssued();
+    void SortRanking1();
+    // Keeps the event in RankingEvent; by the ranking in it, unranked last
+    // (only name and ID decide without an event).
+    void SortEventRanking(TEvent *event);
+    // WTN singles and doubles points, none (0) last.
+    void SortWTN1();
+    void SortWTN2();
     void SortRating1();
     void SortRating2();
-    // By the players' ranking in the event, then name, then ID.
-    void SortEventRanking(TEvent *event);
-
-private:
-    void SortRating(int matchType);
+    void SortRating3();
+    void SortLevel1();
+    void SortLevel2();
+    void SortLevel3();
+    void SortLevelKids();
+    void SortMatchCount();
+    // Players not checked in first.
+    void SortCheckedIn();
+    void SortMemberID();
+    void SortForeignID();
+    // The key, then CompareRandom, then the ID (no name).
+    void SortClubRandom();
+    void SortYOBRandom();
+    void SortGenderRandom();
+    void SortLevelRandom();
 };
 
 class TEntryList : public TTypedList<TEntry> {
@@ -176,29 +289,78 @@ public:
     void SortFinalPositions();
 };
 
+// Courts; the sorts and moves are defined with the court
+// (model/schedule/court.cpp).
+class TCourtList : public TTypedList<TCourt, true> {
+public:
+    TCourt *GetCourt(int index) const { return Get(index); }
+    void SetCourt(int index, TCourt *court) { Put(index, court); }
+    // By the location's name (none first) without regard to case, then
+    // SortOrder, the name without regard to case, then the ID.
+    void Sort();
+    // Exchange the court with its neighbour (nothing at the end or for a
+    // court not listed), then give every listed court whose SortOrder
+    // differs from its position that position and save it.
+    void MoveUp(TCourt *court);
+    void MoveDown(TCourt *court);
+
+private:
+    void RenumberSortOrder();
+};
+
+// Rubbers. The match of a rubber is its parent Match; the match-type order
+// ranks 1, 2, 3, 4, 5 as they are in badminton and as 2, 1, 4, 3, 5 in
+// every other sport, then 101, 102 and every other type.
 class TSubMatchList : public TTypedList<TSubMatch, true> {
 public:
     TSubMatch *GetSubMatch(int index) const { return Get(index); }
+    void SetSubMatch(int index, TSubMatch *subMatch) { Put(index, subMatch); }
     // Null for match type 0 or when none.
     TSubMatch *ItemByMatchType(int matchType, int matchTypeNo) const;
+    // The matches' play times (a time of 00:00 at the end of its day), the
+    // match ID, the match type.
+    void Sort();
+    // The match ID, MatchOrder, the match-type order, MatchTypeNo.
     void SortPlayOrder();
+    // The matches' play times to the millisecond, the match ID, the
+    // match-type order, MatchTypeNo, MatchOrder.
     void SortMatchTypeOrder();
+    // The play dates; on one day, when both are on a court, the courts'
+    // SortOrder and name; then the time of day.
+    void SortDateCourtTime();
 };
 
+// Defined with the payment (model/people/payment.cpp).
 class TPaymentList : public TTypedList<TPayment, true> {
 public:
     TPayment *GetPayment(int index) const { return Get(index); }
+    void SetPayment(int index, TPayment *payment) { Put(index, payment); }
+    // The sum of the amounts, exact; 0 for an empty list.
     Currency Total() const;
+    // By the player's LFName without regard to case, then the player's ID.
+    void SortPlayerName();
 };
 
+// Defined with the warning (model/draws/match_warning.cpp). The finders
+// sort the list they search, so they must not run on a send queue that
+// another thread may use.
 class TMatchWarningList : public TTypedList<TMatchWarning, true> {
 public:
     TMatchWarning *GetMatchWarning(int index) const { return Get(index); }
-    // By time stamp, oldest first.
+    void SetMatchWarning(int index, TMatchWarning *warning) { Put(index, warning); }
+    // By time stamp, oldest first (less than a millisecond apart: equal).
     void Sort();
-    // Sorts the list and answers the newest warning of the match with
-    // status 100; null for no match or none.
+    // By each warning's time (the earlier of its own and its last
+    // confirmation's), then the match ID.
+    void SortWarningTime();
+    // After Sort: the newest warning of the match with status 100; null
+    // for no match or none.
     TMatchWarning *LastConfirmation(const TMatch *match);
+    // After Sort: the newest warning of the match with status 9, 10 or 100.
+    TMatchWarning *FindLastSent(const TMatch *match);
+    // After Sort: the newest warning of the match for exactly the match's
+    // present play time.
+    TMatchWarning *FindMatchPlayTime(const TMatch *match);
 };
 
 class TCodeViolationList : public TTypedList<TCodeViolation> {

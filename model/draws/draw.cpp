@@ -194,3 +194,15 @@ void TDraw::Invalidate()
     if (t && t->OnInvalidateDraw)
         t->OnInvalidateDraw(this);
 }
+
+QString TDraw::DrawName() const
+{
+    if (!Event)
+        return Name;
+    const QString eventName = Event->FullName();
+    if (Event->Draws.Count() < 2)
+        return eventName;
+    if (SameText(Name, eventName))
+        return Name;
+    return eventName + QStringLiteral(" - ") + Name;
+}

@@ -139,6 +139,11 @@ public:
     // The pool draw types, the Swiss system included.
     bool IsRoundRobin() const { return ::IsRoundRobin(DrawType); }
     bool IsElimination() const { return ::IsElimination(DrawType); }
+    // The display name: the event's full name when the event has fewer
+    // than two draws; else the event's full name, " - " and the draw's
+    // name, or the draw's name alone when it equals the event's full name
+    // without regard to case. The draw's name without an event.
+    QString DrawName() const;
 
     // ---- lifecycle ----
     // ClearAll of every cell.

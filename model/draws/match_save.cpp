@@ -390,17 +390,15 @@ void TMatch::Delete()
     std::vector<TMatchWarning *> warnings(MatchWarnings.begin(), MatchWarnings.end());
     if (t)
         for (TMatchWarning *w : *t->MatchWarnings)
-            if (w->Match == this && !MatchWarnings.Contains(w))
+            if (w->Match() == this && !MatchWarnings.Contains(w))
                 warnings.push_back(w);
     MatchWarnings.Clear();
     for (TMatchWarning *w : warnings) {
-        if (w->Status != 0) {
-            w->Match = nullptr;
+        w->SetMatch(nullptr);
+        if (w->Status != 0)
             w->Save();
-        } else {
-            w->Match = nullptr;
+        else
             w->Delete();
-        }
     }
 
     if (!t)

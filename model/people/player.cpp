@@ -465,11 +465,11 @@ void TPlayer::Delete()
             c->Player = nullptr;
     // Records that name the player without standing in its lists.
     for (TPayment *pay : *t->Payments)
-        if (pay->Player == this)
-            pay->Player = nullptr;
+        if (pay->Player() == this)
+            pay->SetPlayer(nullptr);
     for (TMatchWarning *w : *t->MatchWarnings)
-        if (w->Player == this)
-            w->Player = nullptr;
+        if (w->Player() == this)
+            w->SetPlayer(nullptr);
     for (TPlayerEntryFormItem *answer : *t->PlayerEntryFormItems)
         if (answer->Player == this)
             answer->Player = nullptr;
@@ -531,9 +531,42 @@ int TPlayer::BreakTime() const
     return now < end ? static_cast<int>((end - now) / 60000) : 0;
 }
 
-double TPlayer::FindPlayerRating(int, int) const
+double TPlayer::FindPlayerRating(int ratingType, int matchType) const
 {
+    for (const TRatingEntry *entry : RatingEntries) {
+        if (!entry || entry->RatingType != ratingType)
+            continue;
+        switch (matchType) {
+        case 1:
+            return entry->Rating1;
+        case 2:
+            return entry->Rating2;
+        case 3:
+            return entry->Rating3;
+        default:
+            return 0;
+        }
+    }
     return 0;
+}
+
+TPlayerLevel *TPlayer::FindPlayerLevel(int levelType, int matchType) const
+{
+    for (const TPlayerLevelEntry *entry : PlayerLevelEntries) {
+        if (!entry || entry->LevelType != levelType)
+            continue;
+        switch (matchType) {
+        case 1:
+            return entry->Level1;
+        case 2:
+            return entry->Level2;
+        case 3:
+            return entry->Level3;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 int TPlayer::EventRanking(const TEvent *) const

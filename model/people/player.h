@@ -214,8 +214,12 @@ public:
     // Minutes of rest left after the player's last match; 0 when none.
     int BreakTime() const;
 
-    // The rating of a rating type for a match type; 0 when none.
+    // The rating of a rating type for a match type (1 singles, 2 doubles,
+    // 3 mixed) from the first rating entry of that type; 0 when none.
     double FindPlayerRating(int ratingType, int matchType) const;
+    // The level of a level type for a match type from the first level
+    // entry of that type; null when none.
+    TPlayerLevel *FindPlayerLevel(int levelType, int matchType) const;
     // The ranking in the event; 0 when unranked.
     int EventRanking(const TEvent *event) const;
     // The rating and the level that count in the event; 0 / null when none.

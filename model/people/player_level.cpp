@@ -1,4 +1,5 @@
 #include "model/people/player_level.h"
+#include "model/people/player_level_entry.h"
 
 #include "common/text_compare.h"
 #include "model/competition/event.h"
@@ -30,6 +31,10 @@ void TPlayerLevel::Delete()
         if (l->MinLevel == this)
             l->MinLevel = nullptr;
     }
+    for (TPlayerLevelEntry *entry : *t->PlayerLevelEntries)
+        for (TPlayerLevel **level : {&entry->Level1, &entry->Level2, &entry->Level3})
+            if (*level == this)
+                *level = nullptr;
     t->PlayerLevels->Remove(this);
 }
 

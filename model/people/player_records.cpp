@@ -1,5 +1,4 @@
-// The deletes of the small records that hang on a player (payments,
-// warnings, violations, answers, messages, prize money, withdrawals,
+// The deletes of the small records that hang on a player (violations, answers, messages, prize money, withdrawals,
 // online entries, ranking, level and rating entries, availability, WTN
 // and UTR). Each reports the deletion on the tournament and frees the
 // record; none leaves a player's or match's list pointing at it.
@@ -10,9 +9,7 @@
 #include "model/competition/withdrawal.h"
 #include "model/draws/code_violation.h"
 #include "model/draws/match.h"
-#include "model/draws/match_warning.h"
 #include "model/people/club.h"
-#include "model/people/payment.h"
 #include "model/people/player.h"
 #include "model/people/player_level_entry.h"
 #include "model/people/player_prize_money.h"
@@ -57,19 +54,6 @@ TTournament *TPlayerWTN::Tournament() const
 TTournament *TPlayerUTR::Tournament() const
 {
     return Player ? Player->Tournament() : nullptr;
-}
-
-void TPayment::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    if (Player)
-        Player->Payments.RemoveAll(this);
-    if (Club)
-        Club->Payments.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::PaymentListSave, &TTournamentEvents::OnDeletePayment);
-    t->Payments->Remove(this);
 }
 
 void TCodeViolation::Delete()

@@ -6,6 +6,11 @@
 class TRatingEntry : public TRecord {
 public:
     int ID = -1;
+    int RatingType = 0;
+    // Singles, doubles and mixed ratings; 0: none.
+    double Rating1 = 0;
+    double Rating2 = 0;
+    double Rating3 = 0;
 
     // Reports the deletion and frees the record; the lists of the players
     // no longer hold it.

@@ -1,6 +1,7 @@
 #include "model/schedule/court.h"
 
 #include "common/text_compare.h"
+#include "model/base/list_sort.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/sub_match.h"
@@ -230,6 +231,52 @@ void TCourts::MoveUp(TCourt *court)
 }
 
 void TCourts::MoveDown(TCourt *court)
+{
+    const int i = IndexOf(court);
+    if (i < 0 || i >= Count() - 1)
+        return;
+    Exchange(i, i + 1);
+    RenumberSortOrder();
+}
+
+// ---------------------------------------------------------------------------
+// TCourtList
+
+void TCourtList::Sort()
+{
+    auto locationName = [](const TCourt *c) { return c->Location() ? c->Location()->Name : QString(); };
+    ListExchangeSort(*this, [&](const TCourt *a, const TCourt *b) {
+        if (int r = CompareText(locationName(a), locationName(b)))
+            return r;
+        if (int r = a->SortOrder - b->SortOrder)
+            return r;
+        if (int r = CompareText(a->Name, b->Name))
+            return r;
+        return a->ID - b->ID;
+    });
+}
+
+void TCourtList::RenumberSortOrder()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TCourt *c = Get(i);
+        if (c && c->SortOrder != i) {
+            c->SortOrder = i;
+            c->Save();
+        }
+    }
+}
+
+void TCourtList::MoveUp(TCourt *court)
+{
+    const int i = IndexOf(court);
+    if (i <= 0)
+        return;
+    Exchange(i, i - 1);
+    RenumberSortOrder();
+}
+
+void TCourtList::MoveDown(TCourt *court)
 {
     const int i = IndexOf(court);
     if (i < 0 || i >= Count() - 1)

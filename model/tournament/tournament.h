@@ -11,6 +11,7 @@
 
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
+#include "model/tournament/queue_release.h"
 #include "model/tournament/tournament_events.h"
 #include "model/tournament/tournament_settings.h"
 
@@ -63,6 +64,9 @@ public:
     TReportColumnList EntryColumnList;
     std::unique_ptr<TClassifyBatch> ClassifyBatch;
     std::unique_ptr<TDravoTransaction> Transaction;
+    // Installed by the host link: a deleted payment or match warning leaves
+    // its send queues before it is freed.
+    TQueueRelease QueueRelease;
     // Records of TournamentInformations of types 1, 2 and 3; not owned.
     TTournamentInformation *TournamentInformation = nullptr;
     TTournamentInformation *MensInformation = nullptr;

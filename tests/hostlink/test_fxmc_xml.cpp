@@ -501,7 +501,7 @@ TEST_F(UploadRecords, StationMadeWarningTravelsWithItsIdAndGuid)
     TMatchWarning warning;
     warning.ID = 0;
     warning.GUID = QStringLiteral("{01234567-89AB-CDEF-0123-456789ABCDEF}");
-    warning.Player = &player;
+    warning.SetPlayer(&player);
     warning.Status = 100;
     warning.TimeStamp = EncodeDateTime(2024, 5, 17, 9, 30);
     EXPECT_EQ(Layout(AddMatchWarningUpload(Xml, Tournament, warning)),
@@ -517,7 +517,7 @@ TEST_F(UploadRecords, PaymentPlayerItemIsNamedByTheAction)
     payment.ID = -3;
     payment.GUID = QStringLiteral("{G}");
     payment.Amount = Currency::FromRaw(-55000);
-    payment.Player = &player;
+    payment.SetPlayer(&player);
     payment.PaymentType = 2;
     payment.Code = QStringLiteral("CASH");
     payment.PaymentDate = EncodeDate(2024, 5, 17);
@@ -527,7 +527,7 @@ TEST_F(UploadRecords, PaymentPlayerItemIsNamedByTheAction)
               L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM PlayerID Integer=8"}) + tail);
     EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::AddRecord)),
               L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM playerID Integer=8"}) + tail);
-    payment.Player = nullptr;
+    payment.SetPlayer(nullptr);
     EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::SendUpdate)),
               L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5"}) + tail);
 }

@@ -385,12 +385,10 @@ TEST_F(MatchTest, DeleteLeavesNoReferenceBehind)
     m->SetCourt(planned);
     TOrderOfPlayItem *item = Schedule(m, 1001, At(4, 0, 0));
     TMatchWarning *confirmed = T.MatchWarnings->Add();
-    confirmed->Match = m;
+    confirmed->SetMatch(m);
     confirmed->Status = 100;
-    m->MatchWarnings.Add(confirmed);
     TMatchWarning *pending = T.MatchWarnings->Add();
-    pending->Match = m;
-    m->MatchWarnings.Add(pending);
+    pending->SetMatch(m);
     TSubMatch *rubber = T.SubMatches->Add();
     rubber->Match = m;
     m->SubMatches.Add(rubber);
@@ -424,7 +422,7 @@ TEST_F(MatchTest, DeleteLeavesNoReferenceBehind)
     EXPECT_EQ(b.Lines[1]->WinnerTo, nullptr);
     EXPECT_EQ(b.Final->Source1, nullptr);
     EXPECT_EQ(item->Match, nullptr);
-    EXPECT_EQ(confirmed->Match, nullptr);
+    EXPECT_EQ(confirmed->Match(), nullptr);
     EXPECT_EQ(T.MatchWarnings->Count(), 1);
     EXPECT_EQ(T.SubMatches->Count(), 0);
     EXPECT_EQ(T.CodeViolations->Count(), 0);

@@ -77,8 +77,7 @@ TEST_F(PeopleRecordsTest, ClubMoneyAndNames)
     Enter(Member(club, "B"), ev);
     TPayment *pay = T.Payments->Add();
     pay->Amount = Currency::FromInt(20);
-    pay->Club = club;
-    club->Payments.Add(pay);
+    pay->SetClub(club);
     EXPECT_EQ(club->TotalFee(), Currency::FromInt(25));
     EXPECT_EQ(club->AmountDue(), Currency::FromInt(5));
 
@@ -131,8 +130,7 @@ TEST_F(PeopleRecordsTest, DeletingAClubClearsEveryReference)
     TOfficial *o = T.Officials->Add();
     o->Club = club;
     TPayment *pay = T.Payments->Add();
-    pay->Club = club;
-    club->Payments.Add(pay);
+    pay->SetClub(club);
     int deletedClubs = 0, deletedPayments = 0;
     T.OnDeleteClub = [&](TClub *) { ++deletedClubs; };
     T.OnDeletePayment = [&](TPayment *) { ++deletedPayments; };

@@ -44,8 +44,7 @@ protected:
     {
         TPayment *pay = T.Payments->Add();
         pay->Amount = Currency::FromDouble(amount);
-        pay->Player = p;
-        p->Payments.Add(pay);
+        pay->SetPlayer(p);
         return pay;
     }
 };

@@ -8,6 +8,8 @@
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/tournament_day.h"
 
+#include <thread>
+
 namespace {
 
 class CourtTest : public MatchRecordTest {
@@ -185,3 +187,88 @@ TEST_F(CourtTest, DeleteLeavesNoRecordPointingAtTheCourt)
 }
 
 } // namespace
+
+namespace {
+QStringList ListNames(const TCourtList &list)
+{
+    QStringList names;
+    for (const TCourt *c : list)
+        names << c->Name;
+    return names;
+}
+} // namespace
+
+TEST_F(CourtTest, CourtListSortPutsCourtsWithoutLocationFirstThenSortOrderNameAndID)
+{
+    TLocation *a = NewLocation(1, QStringLiteral("a"));
+    TLocation *hallA = NewLocation(2, QStringLiteral("A"));
+    struct Row {
+        int ID;
+        const char *Name;
+        TLocation *Location;
+        int SortOrder;
+    } rows[] = {{1, "late", a, 2}, {2, "none", nullptr, 9}, {3, "B", hallA, 1},
+                {5, "twin", a, 1}, {4, "twin", a, 1},       {6, "b", a, 1}};
+    TCourtList list;
+    for (const Row &r : rows) {
+        TCourt *c = NewCourt(r.ID, QString::fromLatin1(r.Name), r.Location);
+        c->SortOrder = r.SortOrder;
+        list.Add(c);
+    }
+    list.Sort();
+    // "a" and "A" are one location name; ties of name go by ID.
+    EXPECT_EQ(ListNames(list), (QStringList{"none", "B", "b", "twin", "twin", "late"}));
+    EXPECT_EQ(list.GetCourt(3)->ID, 4);
+    EXPECT_EQ(list.GetCourt(4)->ID, 5);
+}
+
+TEST_F(CourtTest, CourtListMovesSaveOnlyTheCourtsWhoseOrderChanged)
+{
+    TCourtList list;
+    for (int i = 0; i < 3; ++i) {
+        TCourt *c = NewCourt(i + 1, QString::number(i + 1));
+        c->SortOrder = i;
+        list.Add(c);
+    }
+    TCourt outside;
+    list.MoveUp(list.GetCourt(0));
+    list.MoveDown(list.GetCourt(2));
+    list.MoveUp(&outside);
+    EXPECT_TRUE(Saved.isEmpty());
+    EXPECT_EQ(ListNames(list), (QStringList{"1", "2", "3"}));
+
+    list.MoveDown(list.GetCourt(0));
+    EXPECT_EQ(ListNames(list), (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(Saved, (QStringList{"2", "1"}));
+    Saved.clear();
+    list.MoveUp(list.GetCourt(2));
+    EXPECT_EQ(ListNames(list), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(Saved, (QStringList{"3", "1"}));
+    // The tournament's collection keeps its own order.
+    EXPECT_EQ(Names(), (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(CourtTest, LockedListsAreRecursivePerThread)
+{
+    TCourtList list;
+    list.Lock();
+    list.Lock();
+    list.Unlock();
+    // Still held by this thread: another thread cannot take it.
+    bool taken = true;
+    std::thread other([&] {
+        taken = list.Mutex().try_lock();
+        if (taken)
+            list.Mutex().unlock();
+    });
+    other.join();
+    EXPECT_FALSE(taken);
+    list.Unlock();
+    std::thread again([&] {
+        taken = list.Mutex().try_lock();
+        if (taken)
+            list.Mutex().unlock();
+    });
+    again.join();
+    EXPECT_TRUE(taken);
+}

@@ -276,18 +276,14 @@ protected:
         Official->SubMatches.Add(Rubber);
 
         Warning = T.MatchWarnings->Add();
-        Warning->Match = Final;
-        Warning->Player = Player;
-        Final->MatchWarnings.Add(Warning);
-        Player->MatchWarnings.Add(Warning);
+        Warning->SetMatch(Final);
+        Warning->SetPlayer(Player);
         Violation = T.CodeViolations->Add();
         Final->CodeViolations.Add(Violation);
         Player->CodeViolations.Add(Violation);
         Payment = T.Payments->Add();
-        Payment->Player = Player;
-        Payment->Club = Club;
-        Player->Payments.Add(Payment);
-        Club->Payments.Add(Payment);
+        Payment->SetPlayer(Player);
+        Payment->SetClub(Club);
         Answer = T.PlayerEntryFormItems->Add();
         Answer->Player = Player;
         Player->PlayerEntryFormItems.Add(Answer);
@@ -507,12 +503,12 @@ protected:
             w.Field("subMatch.Team2Player3", s->Team2Player3);
         }
         for (const TMatchWarning *m : *t.MatchWarnings) {
-            w.Field("matchWarning.Player", m->Player);
-            w.Field("matchWarning.Match", m->Match);
+            w.Field("matchWarning.Player", m->Player());
+            w.Field("matchWarning.Match", m->Match());
         }
         for (const TPayment *p : *t.Payments) {
-            w.Field("payment.Player", p->Player);
-            w.Field("payment.Club", p->Club);
+            w.Field("payment.Player", p->Player());
+            w.Field("payment.Club", p->Club());
         }
         for (const TPlayerEntryFormItem *a : *t.PlayerEntryFormItems) {
             w.Field("playerEntryFormItem.EntryFormItem", a->EntryFormItem);
