@@ -81,6 +81,20 @@ TEST(DateTime, CompareDayEnd)
         EXPECT_EQ(CompareDateTimeDayEnd(c.a, c.b), c.expected);
 }
 
+TEST(DateTime, CompareWithinAMillisecondIsEqual)
+{
+    const TDateTime d = EncodeDateTime(2026, 12, 15, 10, 0);
+    const TDateTime ms = 1.0 / MSecsPerDay;
+    struct Case {
+        TDateTime a, b;
+        int expected;
+    } cases[] = {
+        {d, d + ms * 0.9, 0}, {d + ms * 0.9, d, 0}, {d, d + ms * 1.5, -1}, {d + ms * 1.5, d, 1}, {0, d, -1}, {d, d, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompareDateTime(c.a, c.b), c.expected) << c.a << " " << c.b;
+}
+
 TEST(DateTime, EncodeAndDecodeWithBounds)
 {
     struct Case {

@@ -115,6 +115,18 @@ TEST(NewGUIDText, Form)
     EXPECT_NE(a, NewGUIDText());
 }
 
+TEST(CompareValue, EqualWithinTheResolution)
+{
+    struct Case {
+        double a, b;
+        int expected;
+    } cases[] = {
+        {0.1 + 0.2, 0.3, 0}, {1e6, 1e6 + 1e-7, 0}, {3.0, 7.5, -1}, {7.5, 3.0, 1}, {0, 1e-11, -1}, {0, 5e-13, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompareValue(c.a, c.b), c.expected) << c.a << " " << c.b;
+}
+
 TEST(GetSpecialFolderPath, CommonAppData)
 {
     QString path = GetSpecialFolderPath(CSIDL_COMMON_APPDATA);

@@ -301,6 +301,9 @@ protected:
         RankingEntry = T.RankingEntries->Add();
         Player->RankingEntries.Add(RankingEntry);
         LevelEntry = T.PlayerLevelEntries->Add();
+        LevelEntry->LevelType = 1;
+        LevelEntry->Level1 = Level;
+        LevelEntry->Level3 = Level;
         Player->PlayerLevelEntries.Add(LevelEntry);
         RatingEntry = T.RatingEntries->Add();
         Player->RatingEntries.Add(RatingEntry);
@@ -505,6 +508,11 @@ protected:
         for (const TMatchWarning *m : *t.MatchWarnings) {
             w.Field("matchWarning.Player", m->Player());
             w.Field("matchWarning.Match", m->Match());
+        }
+        for (const TPlayerLevelEntry *e : *t.PlayerLevelEntries) {
+            w.Field("playerLevelEntry.Level1", e->Level1);
+            w.Field("playerLevelEntry.Level2", e->Level2);
+            w.Field("playerLevelEntry.Level3", e->Level3);
         }
         for (const TPayment *p : *t.Payments) {
             w.Field("payment.Player", p->Player());
