@@ -8,6 +8,8 @@
 #include "platform/wmf_player.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -97,6 +99,10 @@ TEST(ProgramHelpers, TextsAndFolders)
     EXPECT_EQ(MemberIDText, QStringLiteral("Member ID"));
     EXPECT_TRUE(ExecutableFolder().endsWith(QLatin1Char('/')));
     EXPECT_TRUE(QFileInfo(ExecutableFolder()).isDir());
+    const QString old = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Fixtra Network"));
+    EXPECT_EQ(GetApplicationTitle(), QStringLiteral("Fixtra Network"));
+    QGuiApplication::setApplicationDisplayName(old);
 }
 
 TEST(ProgramHelpers, DrawPieRunsFromAngle2CounterclockwiseToAngle1)
@@ -217,4 +223,35 @@ TEST_F(DataFile, AMissingOrDamagedArchiveRaisesItsError)
     ProgramFolderGuard guard(Folder);
     QImage image;
     EXPECT_THROW(LoadGraphicFromDataFile(image, QStringLiteral("flags.bmp")), EFXError);
+}
+
+TEST_F(DataFile, AnEntryAbovePictureSizeIsRefusedBeforeExtraction)
+{
+    // The table's size of one stored entry raised to 2 GB.
+    {
+        TArchive archive;
+        archive.Open(Folder + QStringLiteral("FXNETWORK.DAT"));
+        archive.CompressMode = cmStore;
+        AddEntry(archive, QStringLiteral("big.bmp"), QByteArray("ABCDE"));
+    }
+    QFile file(Folder + QStringLiteral("FXNETWORK.DAT"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const QByteArray name = QByteArray::fromRawData(reinterpret_cast<const char *>(u"big.bmp"), 14);
+    const qsizetype at = bytes.indexOf(name);
+    ASSERT_GT(at, 0);
+    const qsizetype size = at + 14 + 4; // behind the name and the empty path
+    ASSERT_EQ(bytes.mid(size, 4), QByteArray("\x05\x00\x00\x00", 4));
+    bytes.replace(size, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    ProgramFolderGuard guard(Folder);
+    try {
+        ReadDataFileEntry(QStringLiteral("big.bmp"));
+        ADD_FAILURE() << "no error";
+    } catch (const EArchiveError &e) {
+        EXPECT_STREQ(e.what(), "File too large.");
+    }
 }
