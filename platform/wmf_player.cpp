@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <queue>
 
 namespace {
 
@@ -226,6 +228,8 @@ public:
     void Start(const QRect &AFrame, bool AHasFrame, int AObjectCount)
     {
         FObjects.resize(static_cast<size_t>(AObjectCount));
+        for (int i = 0; i < AObjectCount; ++i)
+            FFreeSlots.push(i);
         FState.WindowOrg = AFrame.topLeft();
         if (AHasFrame) {
             FState.WindowExt = QPoint(AFrame.width(), AFrame.height());
@@ -263,6 +267,8 @@ private:
     QRectF FTarget;
     const QByteArray &FData;
     std::vector<TObject> FObjects;
+    // The empty slots below FObjects.size(), lowest on top.
+    std::priority_queue<int, std::vector<int>, std::greater<int>> FFreeSlots;
     TState FState;
     std::vector<TState> FSaved;
 };
@@ -323,13 +329,14 @@ QBrush TPlayer::MakeBrush() const
 
 void TPlayer::CreateObject(const TObject &AObject)
 {
-    for (TObject &slot : FObjects)
-        if (slot.Kind == TObject::None) {
-            slot = AObject;
-            return;
-        }
-    if (FObjects.size() < static_cast<size_t>(MaxObjects))
+    // The lowest empty slot, as the system fills its object table; a full
+    // table of the largest size takes nothing more.
+    if (!FFreeSlots.empty()) {
+        FObjects[static_cast<size_t>(FFreeSlots.top())] = AObject;
+        FFreeSlots.pop();
+    } else if (FObjects.size() < static_cast<size_t>(MaxObjects)) {
         FObjects.push_back(AObject);
+    }
 }
 
 void TPlayer::DrawShape(const QPainterPath &APath)
@@ -451,8 +458,10 @@ void TPlayer::Record(quint16 AFunction, qint32 AOffset)
     }
     case META_DELETEOBJECT: {
         const size_t index = p.U(0);
-        if (index < FObjects.size())
+        if (index < FObjects.size() && FObjects[index].Kind != TObject::None) {
             FObjects[index] = TObject();
+            FFreeSlots.push(static_cast<int>(index));
+        }
         break;
     }
     case META_MOVETO:

@@ -263,13 +263,16 @@ TEST(WmfPlayer, LinesAndPolylinesUseThePen)
 
 TEST(WmfPlayer, DeletedSlotsAreReusedLowestFirst)
 {
-    TTestWmf w;
-    w.Pen(PS_NULL, 0, 0).Select(0);
-    w.Brush(BS_SOLID, Red).Brush(BS_SOLID, Green).Delete(1).Brush(BS_SOLID, Blue);
-    w.Select(1).Rectangle(0, 0, 50, 100).Select(2).Rectangle(50, 0, 100, 100);
-    const QImage image = Played(w.Bytes());
-    EXPECT_EQ(At(image, 25, 50), Blue);
-    EXPECT_EQ(At(image, 75, 50), Green);
+    // The table grows past the header's object count when a file needs more.
+    for (const int objects : {8, 0}) {
+        TTestWmf w;
+        w.Pen(PS_NULL, 0, 0).Select(0);
+        w.Brush(BS_SOLID, Red).Brush(BS_SOLID, Green).Delete(1).Delete(1).Brush(BS_SOLID, Blue);
+        w.Select(1).Rectangle(0, 0, 50, 100).Select(2).Rectangle(50, 0, 100, 100);
+        const QImage image = Played(w.Bytes(true, QRect(0, 0, 100, 100), 96, objects));
+        EXPECT_EQ(At(image, 25, 50), Blue) << objects;
+        EXPECT_EQ(At(image, 75, 50), Green) << objects;
+    }
 }
 
 TEST(WmfPlayer, ObjectsOfKindsNotPlayedStillTakeTheirSlot)
