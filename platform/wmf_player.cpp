@@ -56,6 +56,7 @@ constexpr int HeaderSize = 18;
 constexpr int RecordHeaderSize = 6;
 constexpr int MaxObjects = 65536; // object indexes are 16-bit
 constexpr int MaxSavedStates = 1024;
+constexpr double MaxPenWidth = 32767;
 
 // Pen styles, brush styles, hatches, modes and raster operations.
 constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5;
@@ -277,7 +278,8 @@ double TPlayer::PenWidth() const
 {
     if (FState.Pen.Width == 0)
         return 1.0;
-    return std::abs(FState.Pen.Width * ScaleX());
+    // A wider pen would cover far more than any picture; QPen refuses it.
+    return std::min(std::abs(FState.Pen.Width * ScaleX()), MaxPenWidth);
 }
 
 QPen TPlayer::MakePen() const
