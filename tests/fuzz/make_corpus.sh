@@ -16,4 +16,13 @@ printf 'Pool A\tCourt 3\t21-15 19-21 21-18\n%.0s' $(seq 12) >"$tmp/RESULTS.TXT"
 touch -d '2024-05-17 09:30:00' "$tmp/RESULTS.TXT"
 gzip -9 -N -c "$tmp/RESULTS.TXT" >"$OUT/fuzz_gzip_member/system_named.gz"
 gzip -1 -n -c "$tmp/RESULTS.TXT" >"$OUT/fuzz_gzip_member/system_plain.gz"
+# Metafiles: a few of the station's own pictures (bands, polygons,
+# poly-polygons, ellipses, rounded rectangles with a pen).
+if cmake --build "$BUILD_DIR" --target fxassets >/dev/null 2>&1; then
+  "$BUILD_DIR/tools/fxassets/fxassets" "$tmp/pictures" "$tmp/wav"
+  mkdir -p "$OUT/fuzz_wmf"
+  for f in flag/NED.wmf flag/GBR.wmf flag/TUR.wmf bmp/GeleKaarten3.wmf; do
+    cp "$tmp/pictures/$f" "$OUT/fuzz_wmf/$(basename "$f")"
+  done
+fi
 du -sh --apparent-size "$OUT"

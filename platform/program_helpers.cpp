@@ -1,0 +1,107 @@
+#include "platform/program_helpers.h"
+
+#include "archive/archive.h"
+#include "archive/archive_errors.h"
+#include "archive/streams.h"
+#include "platform/arc_geometry.h"
+#include "platform/graphic_error.h"
+#include "platform/wmf_player.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPoint>
+
+#include <cmath>
+#include <numbers>
+
+QString ProgramFolder;
+QString MemberIDText = QStringLiteral("Member ID");
+
+QString ExecutableFolder()
+{
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QByteArray ReadDataFileEntry(const QString &AEntryName)
+{
+    TArchive archive;
+    archive.Open(ProgramFolder + QLatin1String(DataFileName));
+    TMemoryStream stream;
+    const int index = archive.FilenameToIndex(AEntryName);
+    if (index >= 0) {
+        if (archive.FAT().GetFATEntry(index)->Size > MaxDataFileEntrySize)
+            throw EArchiveError("File too large.");
+        archive.ExtractFileToStream(stream, index);
+    }
+    archive.Close();
+    return stream.Data();
+}
+
+void LoadGraphicFromDataFile(TMetafile &AGraphic, const QString &AEntryName)
+{
+    TMemoryStream stream(ReadDataFileEntry(AEntryName));
+    AGraphic.LoadFromStream(stream);
+}
+
+void LoadGraphicFromDataFile(QImage &AGraphic, const QString &AEntryName)
+{
+    QByteArray bytes = ReadDataFileEntry(AEntryName);
+    AGraphic = QImage();
+    if (bytes.isEmpty())
+        return;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(static_cast<int>(MaxDataFileEntrySize / (1024 * 1024)));
+    QImage image;
+    if (!reader.read(&image))
+        throw EInvalidGraphic("Bitmap image is not valid.");
+    AGraphic = image;
+}
+
+QString GetApplicationTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+QString RemoveInvalidFileNameChars(const QString &AText)
+{
+    static const QString Invalid = QStringLiteral("\"'*/:;<=>\\|");
+    QString result;
+    result.reserve(AText.size());
+    for (const QChar c : AText)
+        if (!Invalid.contains(c))
+            result += c;
+    return result;
+}
+
+void DrawPie(QPainter &ACanvas, const QPoint &ACentre, int ARadius, double AAngle1, double AAngle2)
+{
+    const auto radial = [&](double AAngle) {
+        const double a = AAngle * std::numbers::pi / 180;
+        return QPointF(ACentre.x() + std::nearbyint(ARadius * std::cos(a)),
+                       ACentre.y() - std::nearbyint(ARadius * std::sin(a)));
+    };
+    QRectF box(ACentre.x() - ARadius, ACentre.y() - ARadius, 2.0 * ARadius, 2.0 * ARadius);
+    // The system's canvas keeps the outline inside the box.
+    if (ACanvas.pen().style() != Qt::NoPen) {
+        const double half = std::min(std::max(ACanvas.pen().widthF(), 1.0) / 2, double(ARadius));
+        box.adjust(half, half, -half, -half);
+    }
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const TArcAngles angles = ArcAngles(box, radial(AAngle2), radial(AAngle1));
+    QPainterPath path;
+    path.moveTo(box.center());
+    path.arcTo(box, angles.Start, angles.Span);
+    path.closeSubpath();
+    ACanvas.drawPath(path);
+}

@@ -1,0 +1,58 @@
+// Small routines and texts that many windows and reports of the station
+// share: the program folder, pictures from the picture archive next to the
+// program, the application title, a file-name cleaner and a pie segment.
+// None of them keeps state beyond the two texts.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class QImage;
+class QPainter;
+class QPoint;
+class TMetafile;
+
+// The folder of the program file with a trailing separator; empty until the
+// main window sets it at its creation, before any picture is loaded.
+extern QString ProgramFolder;
+// "Member ID" at start; the match-list print dialog offers it as a column
+// caption.
+extern QString MemberIDText;
+
+// The picture archive in the program folder.
+inline constexpr char DataFileName[] = "FXNETWORK.DAT";
+// The largest archive entry read as a picture; a bigger one is refused
+// before anything is extracted.
+inline constexpr qint64 MaxDataFileEntrySize = 64 * 1024 * 1024;
+
+// The running executable's folder with a trailing separator: what the main
+// window puts into ProgramFolder.
+QString ExecutableFolder();
+
+// The bytes of the entry of that full name (backslashes as stored, case of
+// A to Z ignored) in ProgramFolder + "FXNETWORK.DAT"; empty when the
+// archive has no such entry. A missing or damaged archive, a failing
+// extraction or an entry above MaxDataFileEntrySize raises its error.
+QByteArray ReadDataFileEntry(const QString &AEntryName);
+
+// Fills the picture from that entry. An entry the archive lacks gives an
+// empty picture (a null image); bytes the picture cannot read raise
+// EInvalidGraphic; archive errors are raised as they come.
+void LoadGraphicFromDataFile(TMetafile &AGraphic, const QString &AEntryName);
+void LoadGraphicFromDataFile(QImage &AGraphic, const QString &AEntryName);
+
+// The application's title; the reports use it as their title and the
+// receipt prints it.
+QString GetApplicationTitle();
+
+// A copy of the text without the characters file names do not allow:
+// double quote, apostrophe, * / : ; < = > backslash and |. The question
+// mark and characters above U+00FF stay.
+QString RemoveInvalidFileNameChars(const QString &AText);
+
+// A filled pie segment in the square ACentre ± ARadius with the painter's
+// pen and brush, running counterclockwise from the radial at AAngle2 to
+// the radial at AAngle1 (degrees, 0 at 3 o'clock, counterclockwise). The
+// radial points are rounded to whole pixels, halves to even.
+void DrawPie(QPainter &ACanvas, const QPoint &ACentre, int ARadius, double AAngle1, double AAngle2);
