@@ -76,9 +76,11 @@ TEST(SystemJudoClock, TimeUpOnTheRealClock)
 }
 
 // A four-minute contest with 50 stops and starts on the real clock: the
-// stopwatch against the wall time of the running spells. Four minutes and
-// more of wall time, so it runs only when asked for
-// (--gtest_also_run_disabled_tests).
+// stopwatch against the wall time of the running spells, taken around the
+// "Hajime" and "Mate" calls (outer) and between them (inner), so that the
+// stopwatch lies between the two and the calls' own time shows apart from
+// any drift. Four minutes and more of wall time, so it runs only when asked
+// for (--gtest_also_run_disabled_tests).
 TEST(SystemJudoClock, DISABLED_FourMinutesWithFiftyStopsAgainstTheWallClock)
 {
     using Clock = std::chrono::steady_clock;
@@ -86,19 +88,26 @@ TEST(SystemJudoClock, DISABLED_FourMinutesWithFiftyStopsAgainstTheWallClock)
     j.UseGoldenScore = false;
     j.Init(nullptr);
     j.TotalTime = 240;
-    Clock::duration running{};
+    Clock::duration outer{}, inner{};
     for (int i = 0; i < 50; ++i) {
-        const Clock::time_point start = Clock::now();
+        const Clock::time_point beforeStart = Clock::now();
         j.StartClock();
+        const Clock::time_point afterStart = Clock::now();
         RunUntil([] { return false; }, 4800 - 50 + (i * 37) % 100);
+        const Clock::time_point beforeStop = Clock::now();
         j.StopClock();
-        running += Clock::now() - start;
+        const Clock::time_point afterStop = Clock::now();
+        outer += afterStop - beforeStart;
+        inner += beforeStop - afterStart;
         RunUntil([] { return false; }, 200);
     }
-    const qint64 stopwatchMs = j.MatchStopWatch.ElapsedMilliseconds();
-    const qint64 wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(running).count();
-    std::printf("stopwatch %lld ms, wall %lld ms, difference %lld ms\n", (long long)stopwatchMs, (long long)wallMs,
-                (long long)(stopwatchMs - wallMs));
-    EXPECT_NEAR(double(stopwatchMs), double(wallMs), 10.0);
-    EXPECT_EQ(j.RemainingTime(), int(240 - stopwatchMs / 1000));
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(d).count() / 1000.0;
+    };
+    const double stopwatchMs = double(j.MatchStopWatch.ElapsedTicks()) / 10'000.0;
+    std::printf("stopwatch %.3f ms, wall inner %.3f ms, wall outer %.3f ms\n", stopwatchMs, ms(inner), ms(outer));
+    EXPECT_GE(stopwatchMs, ms(inner));
+    EXPECT_LE(stopwatchMs, ms(outer));
+    EXPECT_NEAR(stopwatchMs, ms(inner), 10.0);
+    EXPECT_EQ(j.RemainingTime(), int(240 - j.MatchStopWatch.ElapsedMilliseconds() / 1000));
 }
