@@ -78,6 +78,9 @@ public:
     int FeeType = 0, FeeCalculation = 0;
     Currency Fee1, Fee2, Fee3;
     int JudoCalculationType = 0, JudoCalculationWithDrawals = 0;
+    // Contest time in minutes of a judo match whose event has no league
+    // with a contest time.
+    int DefaultContestTime = 4;
     bool AutoUploadResults = false;
     int AverageRating = 0;
     unsigned char Sport = 0;

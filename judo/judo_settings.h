@@ -1,0 +1,17 @@
+#pragma once
+// The station settings the judo match reads: the scoreboard's choices of
+// the options dialog, under their registry names. The station fills them
+// from its settings object each time the judo match asks
+// (TJudoMatch::SettingsSource).
+
+#include <QString>
+
+struct TJudoSettings {
+    bool JudoShowCountry = false;
+    bool JudoShowDistrict = false;
+    // Colour of side 2: 0 blue, 1 red.
+    int JudoOpponentColor = 0;
+    // File names of the two pause pictures.
+    QString JudoPauseScreen1;
+    QString JudoPauseScreen2;
+};

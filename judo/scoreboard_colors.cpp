@@ -1,0 +1,3 @@
+#include "judo/scoreboard_colors.h"
+
+TScoreboardColors ScoreboardColors;
