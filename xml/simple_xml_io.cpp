@@ -1388,8 +1388,10 @@ void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
                                    : QByteArray(bytes.constData(), bytes.size()));
     }
     const QByteArray &source = FByteSources.back();
-    if (!ChargeSource(source.size(), FMemoryBudget, FMemoryUsed, FOverBudget))
+    if (!ChargeSource(source.size(), FMemoryBudget, FMemoryUsed, FOverBudget)) {
+        FByteSources.pop_back();
         return;
+    }
     TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from);
 }
 
