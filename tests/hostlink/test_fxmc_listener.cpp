@@ -38,11 +38,15 @@ QByteArray RequestText(const QString &action, const QString &password, const QBy
     return text;
 }
 
-// Sixteen MiB of empty elements after the envelope: about 16 KB packed.
-QByteArray EmptyElementsFrame(const QString &password)
+// Empty elements after the envelope, 4 bytes each: by default sixteen
+// MiB of them, about 16 KB packed.
+QByteArray EmptyElementsFrame(const QString &password, int count = 4 * 1024 * 1024)
 {
-    return PackFrame(RequestText(QStringLiteral("PING"), password, QByteArray("<a/>").repeated(4 * 1024 * 1024)));
+    return PackFrame(RequestText(QStringLiteral("PING"), password, QByteArray("<a/>").repeated(count)));
 }
+
+// Enough empty elements to pass their budget, few enough to build fast.
+constexpr int OverBudgetCount = 256 * 1024;
 
 // Idle connections to port from the default loopback address.
 std::vector<std::unique_ptr<QTcpSocket>> HoldIdle(int port, int count)
@@ -183,7 +187,7 @@ TEST_F(StationListener, EmptyElementsAreAnsweredFromTheEnvelopeBeforeThePassword
 TEST_F(StationListener, WithThePasswordADocumentBeyondItsBudgetGetsAnEmptyReply)
 {
     Enable();
-    const TRawAnswer answer = RawExchange(Port, EmptyElementsFrame(QStringLiteral("pw")), 5000);
+    const TRawAnswer answer = RawExchange(Port, EmptyElementsFrame(QStringLiteral("pw"), OverBudgetCount), 5000);
     ASSERT_TRUE(answer.Replied);
     EXPECT_TRUE(answer.Text.isEmpty());
     EXPECT_TRUE(HandledActions().isEmpty());
@@ -322,7 +326,8 @@ TEST_F(TestHostListener, EmptyElementsAreAnsweredFromTheEnvelope)
     EXPECT_EQ(ResultOf(refused), 3);
     EXPECT_LT(clock.elapsed(), 1000);
     // With the password, the document beyond its budget is not answered.
-    const TRawAnswer dropped = RawExchange(host->Port, EmptyElementsFrame(QStringLiteral("secret")), 5000);
+    const TRawAnswer dropped =
+        RawExchange(host->Port, EmptyElementsFrame(QStringLiteral("secret"), OverBudgetCount), 5000);
     EXPECT_FALSE(dropped.Replied);
     // The host goes on serving.
     EXPECT_TRUE(RawExchange(host->Port, Login(QStringLiteral("secret")), 3000).Replied);
