@@ -184,8 +184,13 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, qint64 maxSize)
     GZipDecompress(source, dest, fileName, comment, dateTime, maxSize);
 }
 
-void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime,
-                    qint64 maxSize)
+namespace {
+
+// Reads one member; with prefixOnly, inflating stops after maxSize bytes
+// and the result is false when the member went on beyond them (nothing
+// past that point is checked), instead of failing.
+bool Inflate(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime, qint64 maxSize,
+             bool prefixOnly)
 {
     fileName.clear();
     comment.clear();
@@ -244,8 +249,14 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QStri
             if (ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR)
                 throw EZDecompressionError(zError(ret));
             const qint64 have = qint64(OutputBuffer - inf.Z.avail_out);
-            if (have > maxSize - total)
-                DataError(); // inflates beyond what a member may hold
+            if (have > maxSize - total) {
+                if (!prefixOnly)
+                    DataError(); // inflates beyond what a member may hold
+                const qint64 part = maxSize - total;
+                if (part > 0 && dest.write(buf.Out.get(), part) != part)
+                    throw EZDecompressionError("Stream write error");
+                return false;
+            }
             if (have > 0 && dest.write(buf.Out.get(), have) != have)
                 throw EZDecompressionError("Stream write error");
             crc = crc32(crc, reinterpret_cast<const Bytef *>(buf.Out.get()), uInt(have));
@@ -269,4 +280,20 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QStri
         DataError();
     if (GetLE32(trailer) != uint32_t(crc) || GetLE32(trailer + 4) != uint32_t(uint64_t(total) & 0xFFFFFFFFu))
         DataError();
+    return true;
+}
+
+} // namespace
+
+void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime,
+                    qint64 maxSize)
+{
+    Inflate(source, dest, fileName, comment, dateTime, maxSize, false);
+}
+
+bool GZipDecompressPrefix(QIODevice &source, QIODevice &dest, qint64 prefixSize)
+{
+    QString fileName, comment;
+    double dateTime = 0;
+    return Inflate(source, dest, fileName, comment, dateTime, prefixSize, true);
 }

@@ -36,3 +36,10 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, qint64 maxSize = GZipDef
 // MTIME as a date and time (0 when MTIME is 0).
 void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime,
                     qint64 maxSize = GZipDefaultMaxSize);
+
+// Reads one member like GZipDecompress but inflates no more than
+// prefixSize bytes: true when the whole member fit (and passed every
+// check), false when it goes on beyond them; what lies beyond is neither
+// inflated nor checked. The first bytes of a big member cost no more than
+// the prefix.
+bool GZipDecompressPrefix(QIODevice &source, QIODevice &dest, qint64 prefixSize);

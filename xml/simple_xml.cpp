@@ -641,6 +641,20 @@ void TSimpleXML::Clear()
         FDocument->OwnText();
     FSources.clear();
     FByteSources.clear();
+    FMemoryUsed = 0;
+    FOverBudget = false;
+}
+
+qint64 TSimpleXML::ElementCost()
+{
+    // The node, its pointer in its parent's list and its place on the
+    // parser's stack of waiting children.
+    return qint64(sizeof(TXMLNode) + 2 * sizeof(TXMLNodePtr));
+}
+
+qint64 TSimpleXML::AttributeCost()
+{
+    return qint64(sizeof(TXMLAttribute));
 }
 
 TXMLAttribute *TSimpleXML::FindAttribute(QStringView path, QStringView attribute) const

@@ -288,8 +288,25 @@ public:
     TXMLNode *Document() const { return FDocument.get(); }
 
     // Removes every element; Version, Encoding and the document node's own
-    // text and attributes stay.
+    // text and attributes stay. The memory count starts again at 0.
     void Clear();
+
+    // A bound on the memory that loads may give this document (the texts
+    // it keeps, its elements, attributes and the names and values made for
+    // them), in bytes; 0 (the default) sets none. A load that reaches it
+    // stops there, keeps what was read so far and sets OverBudget. Set it
+    // for documents whose bytes come from outside: the memory an element
+    // costs is many times the few bytes that can spell one.
+    void SetMemoryBudget(qint64 bytes) { FMemoryBudget = bytes > 0 ? bytes : 0; }
+    qint64 MemoryBudget() const { return FMemoryBudget; }
+    // What the loads since the last Clear took, as the budget counts it.
+    qint64 MemoryUsed() const { return FMemoryUsed; }
+    bool OverBudget() const { return FOverBudget; }
+    // What the budget counts for one parsed element, besides its
+    // attributes and strings (the node and its places in the lists).
+    static qint64 ElementCost();
+    // What it counts for one attribute, besides its strings.
+    static qint64 AttributeCost();
 
     TXMLNode *FindNode(QStringView path) const { return FDocument->FindNode(path); }
     TXMLNode *SelectSingleNode(QStringView xpath) const { return FDocument->SelectSingleNode(xpath); }
@@ -335,4 +352,7 @@ private:
     std::vector<QString> FSources;
     std::vector<QByteArray> FByteSources;
     TXMLNodePtr FDocument;
+    qint64 FMemoryBudget = 0;
+    qint64 FMemoryUsed = 0;
+    bool FOverBudget = false;
 };

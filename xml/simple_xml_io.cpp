@@ -87,11 +87,15 @@ public:
         FValues = seed.FValues;
     }
 
+    // Bytes of the strings this table made (counted for a document's
+    // memory budget; shared ones count once).
+    qint64 Allocated = 0;
+
     // The string of s[0, n).
     QString Get(const Char *s, qsizetype n)
     {
         if (n > MaxLength)
-            return Decode(s, n);
+            return Made(Decode(s, n));
         const TKey key = MakeKey(s, n);
         const size_t set = key.Hash() & (Sets - 1);
         TKey *keys = FKeys[set].Ways;
@@ -102,15 +106,23 @@ public:
         if constexpr (sizeof(Char) == 1) {
             for (qsizetype i = 0; i < n; ++i)
                 if (s[i] >= 0x80)
-                    return Decode(s, n);
+                    return Made(Decode(s, n));
         }
         // The first way keeps the first comer; the second takes the newest.
         const size_t way = keys[0].Size < 0 ? 0 : 1;
         keys[way] = key;
         QString &value = FValues[2 * set + way];
-        value = Decode(s, n);
+        value = Made(Decode(s, n));
         return value;
     }
+
+    // Counts a string made for the document.
+    QString Made(QString value)
+    {
+        Allocated += StringCost(value.size());
+        return value;
+    }
+    static qint64 StringCost(qsizetype size) { return size == 0 ? 0 : 32 + 2 * qint64(size); }
 
 private:
     static constexpr size_t Sets = 512;
@@ -423,8 +435,9 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
         Unquote(valueBegin, valueEnd, u'\'');
         TXMLAttribute &attribute = attributes.emplace_back();
         attribute.Name = intern.Get(nameBegin, nameEnd - nameBegin);
-        attribute.Value = Contains(valueBegin, valueEnd, u'&') ? XMLUnescape(Decode(valueBegin, valueEnd - valueBegin))
-                                                               : intern.Get(valueBegin, valueEnd - valueBegin);
+        attribute.Value = Contains(valueBegin, valueEnd, u'&')
+                              ? intern.Made(XMLUnescape(Decode(valueBegin, valueEnd - valueBegin)))
+                              : intern.Get(valueBegin, valueEnd - valueBegin);
         c = b;
     }
 }
@@ -1203,6 +1216,8 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
     };
     TInternTable<Char> intern(s + size);
     TTagCache<Char> tags;
+    const qint64 budget = doc.FMemoryBudget;
+    qint64 counted = 0; // intern.Allocated already added to the document's count
     TXMLArena *arena = doc.FArena.get();
     std::vector<Frame> open;
     open.reserve(32);
@@ -1302,6 +1317,14 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
                 }
                 if (!empty)
                     open.push_back({child, pos, children.size()});
+                doc.FMemoryUsed += TSimpleXML::ElementCost() +
+                                   qint64(child->FAttributes.FItems.size()) * TSimpleXML::AttributeCost() +
+                                   intern.Allocated - counted;
+                counted = intern.Allocated;
+                if (budget > 0 && doc.FMemoryUsed > budget) {
+                    doc.FOverBudget = true;
+                    return; // keep what was read
+                }
                 break;
             }
             }
@@ -1319,8 +1342,26 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
         closeFrame();
 }
 
+namespace {
+
+// Counts the text a document keeps; false (and the document over its
+// budget) when it alone passes the budget.
+bool ChargeSource(qint64 bytes, qint64 budget, qint64 &used, bool &over)
+{
+    used += bytes;
+    if (budget > 0 && used > budget) {
+        over = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TSimpleXML::Parse(const QString &source)
 {
+    if (!ChargeSource(2 * qint64(source.size()), FMemoryBudget, FMemoryUsed, FOverBudget))
+        return;
     // Element texts are kept as views of the source: it stays with the
     // document until the next Clear. A string over storage of the
     // caller's is copied first.
@@ -1347,6 +1388,10 @@ void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
                                    : QByteArray(bytes.constData(), bytes.size()));
     }
     const QByteArray &source = FByteSources.back();
+    if (!ChargeSource(source.size(), FMemoryBudget, FMemoryUsed, FOverBudget)) {
+        FByteSources.pop_back();
+        return;
+    }
     TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from);
 }
 

@@ -1,28 +1,17 @@
 #include "hostlink/wire/fxmc_base.h"
 
 #include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_listener.h"
 #include "hostlink/wire/fxmc_xml.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
-
-#include <list>
 
 namespace {
 
 const QString ReplyAction = QStringLiteral("REPLY");
-
-// Loads a message's text; the document loader reads from the start.
-void LoadText(TFXMCXml &xml, const QByteArray &text)
-{
-    QByteArray bytes = text;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    xml.LoadFromStream(buffer);
-}
 
 QByteArray MessageText(const TFXMCXml &xml)
 {
@@ -194,114 +183,6 @@ void TFXMCThread::run()
 }
 
 // ---------------------------------------------------------------------------
-// The listening server: a thread with its own event loop that accepts
-// connections and starts one thread per connection.
-
-class TFXMCBase::TServer : public QThread {
-public:
-    TServer(TFXMCBase *owner, const QHostAddress &address, int port, int readTimeout, int maxConnections)
-        : FOwner(owner), FAddress(address), FPort(port), FReadTimeout(readTimeout), FMaxConnections(maxConnections)
-    {
-    }
-
-    ~TServer() override { Stop(); }
-
-    // Starts the thread and waits until it listens or failed to.
-    bool Start()
-    {
-        start();
-        std::unique_lock lock(FStartLock);
-        FStartSignal.wait(lock, [this] { return FReady; });
-        return FBoundPort > 0;
-    }
-
-    void Stop()
-    {
-        FStopping = true;
-        quit();
-        wait();
-    }
-
-    int BoundPort() const
-    {
-        std::lock_guard lock(FStartLock);
-        return FBoundPort;
-    }
-
-protected:
-    void run() override
-    {
-        TListener listener(this);
-        const bool ok = listener.listen(FAddress, quint16(FPort));
-        {
-            std::lock_guard lock(FStartLock);
-            FBoundPort = ok ? listener.serverPort() : 0;
-            FReady = true;
-        }
-        FStartSignal.notify_all();
-        if (ok)
-            exec();
-        listener.close();
-        for (auto &connection : FConnections)
-            connection->wait();
-        FConnections.clear();
-    }
-
-private:
-    class TListener : public QTcpServer {
-    public:
-        explicit TListener(TServer *server) : FServer(server) {}
-
-    protected:
-        void incomingConnection(qintptr handle) override { FServer->Accept(handle); }
-
-    private:
-        TServer *FServer;
-    };
-
-    // In the server's thread.
-    void Accept(qintptr handle)
-    {
-        FConnections.remove_if([](const std::unique_ptr<QThread> &t) { return t->isFinished(); });
-        if (FStopping || FActive.load() >= FMaxConnections) {
-            QTcpSocket refused;
-            if (refused.setSocketDescriptor(handle))
-                refused.abort();
-            return;
-        }
-        ++FActive;
-        std::unique_ptr<QThread> thread(QThread::create([this, handle] {
-            try {
-                QTcpSocket socket;
-                if (socket.setSocketDescriptor(handle))
-                    FOwner->TCPServerOnExecuteHandler(socket, FReadTimeout, &FStopping);
-            } catch (...) {
-                // Nothing leaves a connection thread.
-            }
-            --FActive;
-        }));
-        thread->start();
-        FConnections.push_back(std::move(thread));
-    }
-
-    TFXMCBase *const FOwner;
-    const QHostAddress FAddress;
-    const int FPort;
-    const int FReadTimeout;
-    const int FMaxConnections;
-
-    mutable std::mutex FStartLock;
-    std::condition_variable FStartSignal;
-    bool FReady = false;
-    int FBoundPort = 0;
-
-    std::atomic<bool> FStopping{false};
-    std::atomic<int> FActive{0};
-    // Only the server's thread touches the list.
-    std::list<std::unique_ptr<QThread>> FConnections;
-};
-
-// ---------------------------------------------------------------------------
 // TFXMCBase
 
 TFXMCBase::TFXMCBase() : FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
@@ -337,8 +218,13 @@ void TFXMCBase::SetEnabled(bool value)
 
 void TFXMCBase::StartServer()
 {
-    auto server = std::make_unique<TServer>(this, *FLocalAddress, FLocalPort, FServerReadTimeout, FMaxConnections);
-    if (server->Start())
+    const int totalTimeout = FServerReadTimeout;
+    auto server = std::make_unique<TFXMCListener>(
+        [this, totalTimeout](QTcpSocket &socket, const std::atomic<bool> &stopping) {
+            TCPServerOnExecuteHandler(socket, totalTimeout, &stopping);
+        },
+        TFXMCListener::TLimits{FMaxConnections, FMaxConnectionsPerAddress});
+    if (server->Start(*FLocalAddress, FLocalPort))
         FServer = std::move(server);
 }
 
@@ -357,6 +243,7 @@ void TFXMCBase::SetTimeout(int value)
 {
     std::lock_guard lock(FClientLock);
     FTimeout = value > 0 ? value : DefaultTimeout;
+    FServerIdleTimeout = FTimeout;
 }
 
 QString TFXMCBase::Password() const
@@ -446,7 +333,7 @@ void TFXMCBase::SetLocalAddress(const QHostAddress &value)
 int TFXMCBase::ListeningPort() const
 {
     std::lock_guard lock(FServerLock);
-    return FServer ? FServer->BoundPort() : 0;
+    return FServer ? FServer->Port() : 0;
 }
 
 int TFXMCBase::ServerReadTimeout() const
@@ -471,6 +358,18 @@ void TFXMCBase::SetMaxConnections(int value)
 {
     std::lock_guard lock(FServerLock);
     FMaxConnections = value > 0 ? value : DefaultMaxConnections;
+}
+
+int TFXMCBase::MaxConnectionsPerAddress() const
+{
+    std::lock_guard lock(FServerLock);
+    return FMaxConnectionsPerAddress;
+}
+
+void TFXMCBase::SetMaxConnectionsPerAddress(int value)
+{
+    std::lock_guard lock(FServerLock);
+    FMaxConnectionsPerAddress = value > 0 ? value : DefaultMaxConnectionsPerAddress;
 }
 
 void TFXMCBase::LockClient()
@@ -506,7 +405,7 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
             return false;
         // The reply is loaded where the caller reads it; anything but a
         // REPLY leaves it empty again.
-        LoadText(AReturnData, UnpackFrameBody(body));
+        LoadNetworkMessage(AReturnData, UnpackFrameBody(body));
         TXMLNode *action = AReturnData.ActionNode();
         if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {
             AReturnData.Clear();
@@ -530,8 +429,7 @@ QByteArray TFXMCBase::AnswerRequest(TFXMCXml &request)
     TXMLNode *action = request.ActionNode();
     // The station's password and code go only to a caller who presented
     // the password; before a login nobody can.
-    const bool accepted =
-        action && !password.isEmpty() && request.GetItemAsString(action, QStringLiteral("Password")) == password;
+    const bool accepted = PresentsPassword(request, password);
     std::unique_ptr<TFXMCXml> reply = accepted ? std::make_unique<TFXMCXml>(ReplyAction, password, tournamentCode)
                                                : std::make_unique<TFXMCXml>(ReplyAction, QString(), QString());
     try {
@@ -562,20 +460,34 @@ QByteArray TFXMCBase::AnswerRequest(TFXMCXml &request)
     return MessageText(*reply);
 }
 
+bool TFXMCBase::PresentsPassword(TFXMCXml &request, const QString &password)
+{
+    TXMLNode *action = request.ActionNode();
+    return action && !password.isEmpty() && request.GetItemAsString(action, QStringLiteral("Password")) == password;
+}
+
 void TFXMCBase::TCPServerOnExecuteHandler(QTcpSocket &AContext, int readTimeout, const std::atomic<bool> *abort)
 {
     try {
+        // The first bytes, and each later pause, within the link's
+        // time-out; the whole request within readTimeout.
+        const int idleTimeout = std::min(FServerIdleTimeout.load(), readTimeout);
         QByteArray body;
-        if (ReadFrame(AContext, readTimeout, readTimeout, body, abort) != TFrameStatus::Ok) {
+        if (ReadFrame(AContext, idleTimeout, readTimeout, body, abort) != TFrameStatus::Ok) {
             CloseSocket(AContext);
             return;
         }
-        const QByteArray text = UnpackFrameBody(body);
+        // The request is read as far as its envelope first; the rest only
+        // once its password is known to be right.
+        bool complete = false;
+        const QByteArray envelope = UnpackFramePrefix(body, complete);
         QByteArray replyText;
         TFXMCXml request;
         bool loaded = true;
         try {
-            LoadText(request, text);
+            const bool fits = LoadNetworkEnvelope(request, envelope);
+            if (request.HasRoot() && !(complete && fits) && PresentsPassword(request, Password()))
+                LoadNetworkMessage(request, complete ? envelope : UnpackFrameBody(body));
         } catch (...) {
             loaded = false;
         }
@@ -587,7 +499,7 @@ void TFXMCBase::TCPServerOnExecuteHandler(QTcpSocket &AContext, int readTimeout,
             }
             replyText = AnswerRequest(request);
         }
-        WriteFrame(AContext, PackFrame(replyText), readTimeout);
+        WriteFrame(AContext, PackFrame(replyText), idleTimeout);
     } catch (...) {
         // Broken frames and failed writes end the connection unanswered.
     }

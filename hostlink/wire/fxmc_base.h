@@ -25,6 +25,7 @@
 class QHostAddress;
 class QTcpSocket;
 class TFXMCBase;
+class TFXMCListener;
 class TFXMCXml;
 
 // Update documents waiting for the pump thread; every call takes the
@@ -88,10 +89,14 @@ public:
     static constexpr int DefaultTimeout = 3000;
     static constexpr int DefaultServerPort = 9900;
     static constexpr int DefaultLocalPort = 9901;
-    // A peer of the listening server has this long to deliver its request.
+    // A peer of the listening server has this long to deliver its whole
+    // request; each wait for more bytes (the first ones too) is bounded by
+    // Timeout.
     static constexpr int DefaultServerReadTimeout = 10000;
-    // Connections served at once; more are closed at once.
+    // Connections served at once, and from any one peer address; more are
+    // closed at once.
     static constexpr int DefaultMaxConnections = 16;
+    static constexpr int DefaultMaxConnectionsPerAddress = 4;
 
     TFXMCBase();
     // Stops the server, the pump thread and frees what is left in UpdateList.
@@ -133,6 +138,8 @@ public:
     void SetServerReadTimeout(int value);
     int MaxConnections() const;
     void SetMaxConnections(int value);
+    int MaxConnectionsPerAddress() const;
+    void SetMaxConnectionsPerAddress(int value);
 
     TFXMCUpdateList UpdateList;
 
@@ -159,16 +166,18 @@ protected:
                                    const std::atomic<bool> *abort = nullptr);
 
 private:
-    class TServer;
-    friend class TServer;
-
     // The reply text for a loaded request (empty: no text).
     QByteArray AnswerRequest(TFXMCXml &request);
+    // Whether a request carries the station's password; never before a
+    // login (an empty password).
+    static bool PresentsPassword(TFXMCXml &request, const QString &password);
     void StartServer();
     void StopServer();
 
     mutable std::recursive_mutex FClientLock;
     int FTimeout = DefaultTimeout;
+    // Timeout as the server threads read it, without the client lock.
+    std::atomic<int> FServerIdleTimeout{DefaultTimeout};
     QString FServerName;
     int FServerPort = DefaultServerPort;
 
@@ -181,7 +190,8 @@ private:
     std::unique_ptr<QHostAddress> FLocalAddress;
     int FServerReadTimeout = DefaultServerReadTimeout;
     int FMaxConnections = DefaultMaxConnections;
-    std::unique_ptr<TServer> FServer;
+    int FMaxConnectionsPerAddress = DefaultMaxConnectionsPerAddress;
+    std::unique_ptr<TFXMCListener> FServer;
 
     std::unique_ptr<TFXMCThread> FThread;
 };

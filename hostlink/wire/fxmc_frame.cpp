@@ -2,6 +2,7 @@
 
 #include "archive/gzip_member.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "xml/simple_xml.h"
 
 #include <QAbstractSocket>
 #include <QBuffer>
@@ -158,4 +159,59 @@ QByteArray UnpackFrameBody(const QByteArray &body)
     GZipDecompress(in, out, MaxFrameTextSize);
     out.close();
     return text;
+}
+
+QByteArray UnpackFramePrefix(const QByteArray &body, bool &complete)
+{
+    QByteArray source = body;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    QByteArray text;
+    QBuffer out(&text);
+    out.open(QIODevice::WriteOnly);
+    complete = GZipDecompressPrefix(in, out, EnvelopePrefixSize);
+    out.close();
+    return text;
+}
+
+qint64 NetworkMemoryBudget(qint64 textSize)
+{
+    return std::max(NetworkMemoryFloor, NetworkMemoryFactor * std::max<qint64>(textSize, 0));
+}
+
+namespace {
+
+// Loads text into message within the budget of its size; false when the
+// load stopped at the budget (what was read so far stays).
+bool LoadWithinBudget(TFXMCXml &message, const QByteArray &text)
+{
+    QByteArray bytes = text;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TSimpleXML &doc = *message.XmlDoc();
+    doc.SetMemoryBudget(NetworkMemoryBudget(text.size()));
+    try {
+        message.LoadFromStream(buffer);
+    } catch (...) {
+        doc.SetMemoryBudget(0);
+        throw;
+    }
+    const bool fits = !doc.OverBudget();
+    doc.SetMemoryBudget(0);
+    return fits;
+}
+
+} // namespace
+
+bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix)
+{
+    return LoadWithinBudget(message, prefix);
+}
+
+void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
+{
+    if (!LoadWithinBudget(message, text)) {
+        message.Clear();
+        throw EXMLError("Document exceeds its memory budget");
+    }
 }

@@ -19,6 +19,30 @@ class TFXMCXml;
 constexpr qint32 MaxFrameBodySize = 64 * 1024 * 1024;
 constexpr qint64 MaxFrameTextSize = 256LL * 1024 * 1024;
 
+// A request is read only as far as this many bytes of its text (its
+// envelope: Header and Action come first) until its password is known to
+// be right; a wrong password, or a request before login, is answered from
+// them.
+constexpr qint64 EnvelopePrefixSize = 64 * 1024;
+
+// A document from the network is built within NetworkMemoryFactor times
+// the size of its text (and never less than NetworkMemoryFloor): a
+// tournament document takes about 7.5 times its UTF-8 text (an element
+// costs TSimpleXML::ElementCost, 160 bytes, an attribute 48), while a
+// text of empty elements ("<a/>", 4 bytes each) would take about 41 times.
+constexpr qint64 NetworkMemoryFactor = 16;
+constexpr qint64 NetworkMemoryFloor = 1024 * 1024;
+qint64 NetworkMemoryBudget(qint64 textSize);
+
+// Loads the first bytes of a request's text within their memory budget,
+// keeping what fits (the envelope comes first); false when not all of
+// them fitted.
+bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix);
+// Loads a message's text that came from the network within its memory
+// budget. Raises EXMLError "Document exceeds its memory budget" (the
+// message then stays empty) when it does not fit.
+void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text);
+
 // The message's text (UTF-8 with byte-order mark) packed as one frame.
 QByteArray PackMessage(const TFXMCXml &message);
 // Any text packed as one frame.
@@ -41,3 +65,7 @@ bool WriteFrame(QIODevice &device, const QByteArray &frame, int timeoutMs);
 // The text of a frame's body: one gzip member inflated to at most
 // MaxFrameTextSize bytes. Raises the gzip reader's error on a broken member.
 QByteArray UnpackFrameBody(const QByteArray &body);
+// The first EnvelopePrefixSize bytes of a frame body's text; complete
+// tells whether they are the whole text (then checked as UnpackFrameBody
+// checks it). Raises the gzip reader's error on a broken start.
+QByteArray UnpackFramePrefix(const QByteArray &body, bool &complete);

@@ -261,3 +261,44 @@ TEST(GZipMember, SystemGzipReadsOurMembersAndWeReadItsMembers)
 }
 
 } // namespace
+
+TEST(GZipMember, PrefixInflatesNoMoreThanAsked)
+{
+    const QByteArray data = QByteArray("<a/>").repeated(100000);
+    const QByteArray member = Compress(data);
+    struct Case {
+        const char *Name;
+        qint64 Prefix;
+        bool Complete;
+    };
+    const Case cases[] = {
+        {"cut short", 1000, false},
+        {"one byte short", data.size() - 1, false},
+        {"exactly the member", data.size(), true},
+        {"more than the member", data.size() + 1, true},
+    };
+    for (const Case &c : cases) {
+        QBuffer src;
+        src.setData(member);
+        src.open(QIODevice::ReadOnly);
+        QBuffer dst;
+        dst.open(QIODevice::ReadWrite);
+        EXPECT_EQ(GZipDecompressPrefix(src, dst, c.Prefix), c.Complete) << c.Name;
+        EXPECT_EQ(dst.data(), data.left(c.Prefix)) << c.Name;
+    }
+}
+
+TEST(GZipMember, PrefixChecksAWholeMemberAndABrokenStart)
+{
+    const QByteArray member = Compress("short text");
+    QByteArray badCrc = member;
+    badCrc[badCrc.size() - 8] = char(badCrc[badCrc.size() - 8] ^ 1);
+    for (const QByteArray &bad : {badCrc, QByteArray("not gzip at all"), member.left(5)}) {
+        QBuffer src;
+        src.setData(bad);
+        src.open(QIODevice::ReadOnly);
+        QBuffer dst;
+        dst.open(QIODevice::ReadWrite);
+        EXPECT_THROW(GZipDecompressPrefix(src, dst, 1000), EZDecompressionError);
+    }
+}

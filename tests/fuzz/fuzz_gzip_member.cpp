@@ -32,6 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QBuffer src;
         src.setData(bytes);
         src.open(QIODevice::ReadOnly);
+        QBuffer dst;
+        dst.open(QIODevice::ReadWrite);
+        try {
+            GZipDecompressPrefix(src, dst, 64 * 1024);
+        } catch (const EZLibError &) {
+        }
+        if (dst.size() > 64 * 1024)
+            std::abort();
+    }
+    {
+        QBuffer src;
+        src.setData(bytes);
+        src.open(QIODevice::ReadOnly);
         QBuffer member;
         member.open(QIODevice::ReadWrite);
         const QString name = QString::fromLatin1(bytes.left(8));

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the host-link frame reader and the envelope:
+// Feeds arbitrary bytes to the host-link frame reader, the envelope-first
+// read of the listener, the budgeted load and the envelope:
 // the first byte picks the road. 0: the bytes are a frame as it comes
 // off the wire; 1: the bytes are a message's text, packed into a valid
 // frame first so that the reader, the gzip member and the parser all see
@@ -6,6 +7,7 @@
 // Errors are expected; crashes, hangs and unbounded allocation are not.
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "xml/simple_xml.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -54,11 +56,29 @@ void ReadFrameBytes(const QByteArray &bytes)
         return;
     if (body.size() <= 0 || body.size() > MaxFrameBodySize || body.size() > bytes.size() - 4)
         std::abort();
+    // The listener's first step: the envelope from a bounded prefix.
+    try {
+        bool complete = false;
+        const QByteArray prefix = UnpackFramePrefix(body, complete);
+        if (prefix.size() > EnvelopePrefixSize)
+            std::abort();
+        TFXMCXml envelope;
+        LoadNetworkEnvelope(envelope, prefix);
+        if (envelope.XmlDoc()->MemoryUsed() >
+            NetworkMemoryBudget(prefix.size()) + TSimpleXML::ElementCost() + 64 * 1024)
+            std::abort();
+    } catch (const EFXError &) {
+    }
     QByteArray text;
     try {
         text = UnpackFrameBody(body);
     } catch (const EFXError &) {
         return;
+    }
+    try {
+        TFXMCXml whole;
+        LoadNetworkMessage(whole, text);
+    } catch (const EFXError &) {
     }
     if (text.size() > MaxFrameTextSize)
         std::abort();

@@ -152,10 +152,23 @@ struct TRawAnswer {
     QByteArray Text;      // the reply's inflated text
 };
 
-inline TRawAnswer RawExchange(int port, const QByteArray &bytes, int timeoutMs = 3000)
+// A connection to 127.0.0.1:port from the loopback address source (null:
+// the system's choice); false when source cannot be bound.
+inline bool ConnectFrom(QTcpSocket &socket, int port, const QHostAddress &source, int timeoutMs = 3000)
+{
+    if (!source.isNull() && !socket.bind(source, 0))
+        return false;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    return socket.waitForConnected(timeoutMs);
+}
+
+inline TRawAnswer RawExchange(int port, const QByteArray &bytes, int timeoutMs = 3000,
+                              const QHostAddress &source = QHostAddress())
 {
     TRawAnswer answer;
     QTcpSocket socket;
+    if (!source.isNull() && !socket.bind(source, 0))
+        return answer;
     socket.connectToHost(QHostAddress::LocalHost, quint16(port));
     if (!socket.waitForConnected(timeoutMs))
         return answer;

@@ -432,3 +432,54 @@ TEST(XmlFiles, MissingFileRaisesAndKeepsTheDocument)
 }
 
 } // namespace
+
+TEST(XmlParser, AMemoryBudgetStopsTheLoadAndKeepsWhatWasRead)
+{
+    // UTF-8 with its mark: the bytes are kept as they are.
+    const QByteArray text = "\xEF\xBB\xBF<r>" + QByteArray("<a/>").repeated(10000) + "</r>";
+    TSimpleXML free;
+    {
+        QBuffer in;
+        in.setData(text);
+        in.open(QIODevice::ReadOnly);
+        free.LoadFromStream(in);
+    }
+    ASSERT_EQ(free.Document()->Nodes().Items(0)->Nodes().Count(), 10000);
+    EXPECT_FALSE(free.OverBudget());
+    // The count covers the kept text and every element.
+    EXPECT_GE(free.MemoryUsed(), text.size() + 10001 * TSimpleXML::ElementCost());
+
+    TSimpleXML bounded;
+    bounded.SetMemoryBudget(text.size() + 100 * TSimpleXML::ElementCost());
+    QBuffer in;
+    in.setData(text);
+    in.open(QIODevice::ReadOnly);
+    bounded.LoadFromStream(in);
+    EXPECT_TRUE(bounded.OverBudget());
+    EXPECT_LE(bounded.MemoryUsed(), bounded.MemoryBudget() + TSimpleXML::ElementCost());
+    ASSERT_EQ(bounded.Document()->Nodes().Count(), 1);
+    const int kept = bounded.Document()->Nodes().Items(0)->Nodes().Count();
+    EXPECT_GT(kept, 90);
+    EXPECT_LT(kept, 100);
+
+    // A text alone beyond the budget is not parsed at all; Clear starts
+    // the count again.
+    bounded.Clear();
+    EXPECT_FALSE(bounded.OverBudget());
+    EXPECT_EQ(bounded.MemoryUsed(), 0);
+    bounded.SetMemoryBudget(10);
+    bounded.LoadFromString(QStringLiteral("<r><a/></r>"));
+    EXPECT_TRUE(bounded.OverBudget());
+    EXPECT_EQ(bounded.Document()->Nodes().Count(), 0);
+}
+
+TEST(XmlParser, TheBudgetCountsTheStringsMadeForAttributes)
+{
+    // Long and escaped values get strings of their own; the budget sees them.
+    const QString longValue = QString(200, u'x');
+    const QString doc = "<r>" + QStringLiteral("<a v=\"%1\" w=\"&amp;\"/>").arg(longValue).repeated(50) + "</r>";
+    TSimpleXML xml;
+    xml.LoadFromString(doc);
+    const qint64 withoutStrings = 2 * doc.size() + 51 * TSimpleXML::ElementCost() + 100 * TSimpleXML::AttributeCost();
+    EXPECT_GE(xml.MemoryUsed(), withoutStrings + 50 * 2 * longValue.size());
+}

@@ -6,6 +6,8 @@
 #include "hostlink/wire/fxmc_xml.h"
 #include "xml/simple_xml.h"
 
+#include "common/fx_error.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QJsonArray>
@@ -16,6 +18,9 @@
 
 namespace {
 
+// A caller has the link's time-out for its first bytes (and each pause)
+// and this long for its whole request.
+constexpr int IdleTimeoutMs = 3000;
 constexpr int ReadTimeoutMs = 10000;
 
 const QString Group = QStringLiteral("GROUP");
@@ -133,6 +138,7 @@ bool TFixtraHost::Prepare(QString &error)
 
 void TFixtraHost::Journal(const QString &action, TFXMCXml &request)
 {
+    std::lock_guard lock(FLock);
     if (!FJournal.isOpen() || !request.XmlRoot())
         return;
     TXMLNode *tournament =
@@ -187,6 +193,9 @@ void TFixtraHost::AddRecordIDs(TFXMCXml &request, TFXMCXml &reply)
 
 void TFixtraHost::CopyTournament(TXMLNode *tournament)
 {
+    // Reading the parsed document gives its texts strings of their own:
+    // one reader at a time.
+    std::lock_guard lock(FLock);
     if (!FTournamentContent)
         return;
     for (int i = 0; i < FTournamentContent->Nodes().Count(); ++i) {
@@ -195,11 +204,11 @@ void TFixtraHost::CopyTournament(TXMLNode *tournament)
     }
 }
 
-QByteArray TFixtraHost::Answer(const QByteArray &requestText, bool &drop)
+QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
 {
     drop = false;
-    ++FRequests;
-    const bool fault = FOptions.Every <= 1 || FRequests % FOptions.Every == 0;
+    const long long number = ++FRequests;
+    const bool fault = FOptions.Every <= 1 || number % FOptions.Every == 0;
     if (fault && FOptions.DelayMs > 0)
         QThread::msleep(FOptions.DelayMs);
     if (fault && FOptions.Drop) {
@@ -207,19 +216,18 @@ QByteArray TFixtraHost::Answer(const QByteArray &requestText, bool &drop)
         return QByteArray();
     }
 
+    // Read as far as the envelope; the rest only for a caller with the
+    // password.
+    bool complete = false;
+    const QByteArray envelope = UnpackFramePrefix(body, complete);
     TFXMCXml request;
-    {
-        QByteArray bytes = requestText;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        request.LoadFromStream(buffer);
-    }
+    const bool fits = LoadNetworkEnvelope(request, envelope);
     if (!request.HasRoot()) {
         drop = true;
         return QByteArray();
     }
     TXMLNode *action = request.ActionNode();
-    const QString actionID = action ? request.GetItemAsString(action, QStringLiteral("ID")) : QString();
+    QString actionID = action ? request.GetItemAsString(action, QStringLiteral("ID")) : QString();
     const bool passwordRight =
         action && request.GetItemAsString(action, QStringLiteral("Password")) == FOptions.Password;
 
@@ -236,6 +244,15 @@ QByteArray TFixtraHost::Answer(const QByteArray &requestText, bool &drop)
         reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
         reply->AddActionResult(actionID, FXMC_RESULT_WRONG_PASSWORD);
     } else {
+        if (!(complete && fits)) {
+            // Raises when the whole request is broken or too big: then it
+            // is not answered.
+            LoadNetworkMessage(request, complete ? envelope : UnpackFrameBody(body));
+            action = request.ActionNode();
+            if (!action)
+                throw EFXError("Invalid Action Node");
+            actionID = request.GetItemAsString(action, QStringLiteral("ID"));
+        }
         reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), FOptions.Password, FTournamentCode);
         const QString code = request.GetItemAsString(action, QStringLiteral("Unicode"));
         if (actionID == u"LOGIN" || actionID == u"PING") {
@@ -266,15 +283,15 @@ QByteArray TFixtraHost::Answer(const QByteArray &requestText, bool &drop)
     return text;
 }
 
-void TFixtraHost::Serve(QTcpSocket &socket)
+void TFixtraHost::Serve(QTcpSocket &socket, const std::atomic<bool> *stopping)
 {
     try {
         QByteArray body;
-        if (ReadFrame(socket, ReadTimeoutMs, ReadTimeoutMs, body) == TFrameStatus::Ok) {
+        if (ReadFrame(socket, IdleTimeoutMs, ReadTimeoutMs, body, stopping) == TFrameStatus::Ok) {
             bool drop = false;
-            const QByteArray reply = Answer(UnpackFrameBody(body), drop);
+            const QByteArray reply = Answer(body, drop);
             if (!drop)
-                WriteFrame(socket, PackFrame(reply), ReadTimeoutMs);
+                WriteFrame(socket, PackFrame(reply), IdleTimeoutMs);
         }
     } catch (const std::exception &) {
         // A broken request is not answered.

@@ -1,13 +1,17 @@
 #pragma once
 // A stand-in for the Fixtra host: answers LOGIN, SENDTOURNAMENTINFO,
-// SENDUPDATE, ADDRECORD and PING on the host link, one connection at a
-// time, and can inject faults for tests.
+// SENDUPDATE, ADDRECORD and PING on the host link and can inject faults
+// for tests. Connections are served side by side (one thread each, bounded
+// like the station's own listener), so Answer and Serve may run in several
+// threads at once.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 class TFXMCXml;
 class TSimpleXML;
@@ -35,11 +39,14 @@ public:
     // Reads the tournament file and opens the journal; the error text on
     // failure.
     bool Prepare(QString &error);
-    // The reply text to one request text; empty with drop set when the
-    // connection is to be closed unanswered.
-    QByteArray Answer(const QByteArray &requestText, bool &drop);
-    // Serves one accepted connection.
-    void Serve(QTcpSocket &socket);
+    // The reply text to one request frame's body; empty with drop set when
+    // the connection is to be closed unanswered. The request is read as
+    // far as its envelope until its password is known to be right. Raises
+    // on a broken or oversized request.
+    QByteArray Answer(const QByteArray &body, bool &drop);
+    // Serves one accepted connection; stopping, when given, ends the wait
+    // for the request.
+    void Serve(QTcpSocket &socket, const std::atomic<bool> *stopping = nullptr);
 
     QString TournamentCode() const { return FTournamentCode; }
 
@@ -53,7 +60,9 @@ private:
     // The nodes whose children make up the Tournament group of the reply.
     TXMLNode *FTournamentContent = nullptr;
     QString FTournamentCode;
+    // Guards the journal and the reading of the tournament document.
+    std::mutex FLock;
     QFile FJournal;
-    long long FRequests = 0;
-    int FNextID = 1000000;
+    std::atomic<long long> FRequests{0};
+    std::atomic<int> FNextID{1000000};
 };

@@ -2,14 +2,16 @@
 //             [--journal FILE] [--fail-code C] [--delay-ms MS] [--drop]
 //             [--every N]
 // Listens on A:N (127.0.0.1:9901 by default), prints "listening on PORT"
-// when ready and serves until killed.
+// when ready and serves until killed, connections side by side (16 at
+// once, 4 from any one address).
 
 #include "tools/fixtra-host/fixtra_host.h"
+
+#include "hostlink/wire/fxmc_listener.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <cstdio>
@@ -87,19 +89,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QTcpServer server;
-    if (!server.listen(address, quint16(options.Port))) {
-        std::fprintf(stderr, "fixtra-host: cannot listen on %s:%d: %s\n", qPrintable(options.Address), options.Port,
-                     qPrintable(server.errorString()));
+    TFXMCListener listener(
+        [&host](QTcpSocket &socket, const std::atomic<bool> &stopping) { host.Serve(socket, &stopping); },
+        TFXMCListener::TLimits{});
+    if (!listener.Start(address, options.Port)) {
+        std::fprintf(stderr, "fixtra-host: cannot listen on %s:%d\n", qPrintable(options.Address), options.Port);
         return 1;
     }
-    std::printf("listening on %d\n", int(server.serverPort()));
+    std::printf("listening on %d\n", listener.Port());
     std::fflush(stdout);
-
-    for (;;) {
-        if (!server.waitForNewConnection(-1))
-            continue;
-        while (std::unique_ptr<QTcpSocket> socket{server.nextPendingConnection()})
-            host.Serve(*socket);
-    }
+    return app.exec();
 }

@@ -1,0 +1,54 @@
+#pragma once
+// TFXMCListener: the listening side of the host link, shared by the
+// station's server and the test host. A thread of its own accepts
+// connections and serves each in a thread of its own, within two bounds:
+// at most MaxConnections at once, and at most MaxPerAddress at once from
+// any one peer address, so that a peer holding idle connections cannot
+// keep a peer on another address from being answered. A connection beyond
+// either bound is closed at once.
+//
+// The handler runs in the connection's thread with the connected socket
+// and a flag that is set when the listener stops; it must return soon
+// after the flag is set (the frame reader polls it).
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QHostAddress;
+class QTcpSocket;
+
+class TFXMCListener {
+public:
+    using THandler = std::function<void(QTcpSocket &socket, const std::atomic<bool> &stopping)>;
+
+    static constexpr int DefaultMaxConnections = 16;
+    static constexpr int DefaultMaxPerAddress = 4;
+
+    struct TLimits {
+        int MaxConnections = DefaultMaxConnections;
+        int MaxPerAddress = DefaultMaxPerAddress;
+    };
+
+    TFXMCListener(THandler handler, TLimits limits);
+    // Stops listening and waits for every connection thread.
+    ~TFXMCListener();
+    TFXMCListener(const TFXMCListener &) = delete;
+    TFXMCListener &operator=(const TFXMCListener &) = delete;
+
+    // Listens on address:port (0: any free port); waits until it listens
+    // or failed to. False when the port cannot be bound.
+    bool Start(const QHostAddress &address, int port);
+    // The bound port while listening, else 0.
+    int Port() const;
+
+    // The key under which a peer's connections are counted: its IPv4
+    // address (also when it arrives mapped into IPv6), else its address.
+    static QString PeerKey(const QHostAddress &address);
+
+private:
+    class TThread;
+    std::unique_ptr<TThread> FThread;
+};

@@ -1,0 +1,402 @@
+// The listening side made safe: connections served side by side within a
+// bound per peer address, the wait for a request's first bytes, requests
+// answered from their envelope until the password is right, and documents
+// from the network built within a memory budget.
+#include "hostlink_test_util.h"
+
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_listener.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "xml/simple_xml.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using namespace hostlink_test;
+
+namespace {
+
+const QHostAddress OtherLoopback(QStringLiteral("127.0.0.2"));
+
+// The request text of a message with action and password, then filler
+// appended inside the root after the envelope.
+QByteArray RequestText(const QString &action, const QString &password, const QByteArray &filler)
+{
+    QByteArray text = TextOf(TFXMCXml(action, password, QStringLiteral("T1")));
+    const qsizetype end = text.lastIndexOf("</DRAVOXML>");
+    text.insert(end, filler);
+    return text;
+}
+
+// Empty elements after the envelope, 4 bytes each: by default sixteen
+// MiB of them, about 16 KB packed.
+QByteArray EmptyElementsFrame(const QString &password, int count = 4 * 1024 * 1024)
+{
+    return PackFrame(RequestText(QStringLiteral("PING"), password, QByteArray("<a/>").repeated(count)));
+}
+
+// Enough empty elements to pass their budget, few enough to build fast.
+constexpr int OverBudgetCount = 256 * 1024;
+
+// Idle connections to port from the default loopback address.
+std::vector<std::unique_ptr<QTcpSocket>> HoldIdle(int port, int count)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < count; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(ConnectFrom(*socket, port, QHostAddress()));
+        idle.push_back(std::move(socket));
+    }
+    return idle;
+}
+
+bool CanBindOtherLoopback()
+{
+    QTcpSocket probe;
+    return probe.bind(OtherLoopback, 0);
+}
+
+int ResultOf(const TRawAnswer &answer)
+{
+    TFXMCXml reply;
+    LoadBytes(reply, answer.Text);
+    return ReplyResultCode(reply);
+}
+
+class StationListener : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Station.SetLocalAddress(QHostAddress::LocalHost);
+        Station.SetLocalPort(0);
+        Station.SetPassword(QStringLiteral("pw"));
+        Station.SetTournamentCode(QStringLiteral("T1"));
+        Station.OnReceiveData = [this](TFXMCBase *, const QString &action, TFXMCXml *in, TFXMCXml *) {
+            std::lock_guard lock(Lock);
+            Handled << action;
+            TXMLNode *matches = in->XmlRoot()->SelectSingleNode(
+                u"GROUP[@ID=\"Update\"]/GROUP[@ID=\"Tournament\"]/GROUP[@ID=\"Matches\"]");
+            MatchesSeen = matches ? matches->Nodes().Count() : 0;
+        };
+    }
+
+    void Enable()
+    {
+        Station.SetEnabled(true);
+        ASSERT_TRUE(Station.Enabled());
+        Port = Station.ListeningPort();
+    }
+
+    QStringList HandledActions()
+    {
+        std::lock_guard lock(Lock);
+        return Handled;
+    }
+
+    TFXMCBase Station;
+    int Port = 0;
+    std::mutex Lock;
+    QStringList Handled;
+    int MatchesSeen = -1;
+};
+
+} // namespace
+
+TEST(FXMCListener, PeerKeyTakesMappedIPv4AsIPv4)
+{
+    EXPECT_EQ(TFXMCListener::PeerKey(QHostAddress(QStringLiteral("::ffff:127.0.0.2"))), u"127.0.0.2");
+    EXPECT_EQ(TFXMCListener::PeerKey(QHostAddress(QStringLiteral("10.1.2.3"))), u"10.1.2.3");
+    EXPECT_EQ(TFXMCListener::PeerKey(QHostAddress(QStringLiteral("fe80::1"))), u"fe80::1");
+}
+
+TEST_F(StationListener, DefaultsBoundEachAddressAndTheFirstBytes)
+{
+    EXPECT_EQ(Station.MaxConnectionsPerAddress(), 4);
+    EXPECT_EQ(Station.MaxConnections(), 16);
+    EXPECT_EQ(Station.Timeout(), 3000);
+}
+
+TEST_F(StationListener, IdleConnectionsFromOneAddressLeaveRoomForAnother)
+{
+    if (!CanBindOtherLoopback())
+        GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    Enable();
+    // Five idle connections from 127.0.0.1: the fifth is beyond its share
+    // and is closed at once.
+    auto idle = HoldIdle(Port, 4);
+    QElapsedTimer clock;
+    clock.start();
+    const TRawAnswer fifth = RawExchange(Port, QByteArray(), 2500);
+    EXPECT_FALSE(fifth.Replied);
+    EXPECT_TRUE(fifth.Closed);
+    EXPECT_LT(clock.elapsed(), 2000);
+
+    clock.restart();
+    const TRawAnswer other = RawExchange(
+        Port, PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString())), 3000, OtherLoopback);
+    ASSERT_TRUE(other.Replied);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(ResultOf(other), 1);
+}
+
+TEST_F(StationListener, ASilentPeerIsDroppedAfterTheLinkTimeout)
+{
+    Station.SetTimeout(300);
+    Station.SetServerReadTimeout(10000);
+    Enable();
+    QElapsedTimer clock;
+    clock.start();
+    const TRawAnswer silent = RawExchange(Port, QByteArray(), 5000);
+    EXPECT_FALSE(silent.Replied);
+    EXPECT_TRUE(silent.Closed);
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(StationListener, EmptyElementsAreAnsweredFromTheEnvelopeBeforeThePasswordCheck)
+{
+    Enable();
+    const QByteArray wrong = EmptyElementsFrame(QStringLiteral("guess"));
+    EXPECT_LT(wrong.size(), 64 * 1024);
+    QElapsedTimer clock;
+    clock.start();
+    const TRawAnswer refused = RawExchange(Port, wrong, 3000);
+    ASSERT_TRUE(refused.Replied);
+    EXPECT_EQ(ResultOf(refused), 3);
+    // Only the envelope was read: far quicker than building 4M elements.
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    // Before login every request is answered the same way.
+    Station.SetPassword(QString());
+    const TRawAnswer early = RawExchange(Port, EmptyElementsFrame(QString()), 3000);
+    ASSERT_TRUE(early.Replied);
+    EXPECT_EQ(ResultOf(early), 3);
+    EXPECT_TRUE(HandledActions().isEmpty());
+}
+
+TEST_F(StationListener, WithThePasswordADocumentBeyondItsBudgetGetsAnEmptyReply)
+{
+    Enable();
+    const TRawAnswer answer = RawExchange(Port, EmptyElementsFrame(QStringLiteral("pw"), OverBudgetCount), 5000);
+    ASSERT_TRUE(answer.Replied);
+    EXPECT_TRUE(answer.Text.isEmpty());
+    EXPECT_TRUE(HandledActions().isEmpty());
+}
+
+TEST_F(StationListener, ARequestLongerThanTheEnvelopeIsReadWholeWithThePassword)
+{
+    Enable();
+    TFXMCXml request(QStringLiteral("SENDUPDATE"), QStringLiteral("pw"), QStringLiteral("T1"));
+    TXMLNode *tournament =
+        request.AddGroup(request.AddGroup(request.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
+    for (int i = 1; i <= 3000; ++i) {
+        TXMLNode *match = request.AddMatch(tournament, i, 7, 1000 + i);
+        request.AddStringItem(match, QStringLiteral("Score"), QStringLiteral("21-15 18-21 21-19"));
+    }
+    ASSERT_GT(TextOf(request).size(), EnvelopePrefixSize);
+    const TRawAnswer answer = RawExchange(Port, PackMessage(request), 5000);
+    ASSERT_TRUE(answer.Replied);
+    EXPECT_EQ(ResultOf(answer), 1);
+    EXPECT_EQ(HandledActions(), QStringList{QStringLiteral("SENDUPDATE")});
+    std::lock_guard lock(Lock);
+    EXPECT_EQ(MatchesSeen, 3000);
+}
+
+// ---------------------------------------------------------------------------
+// The memory budget of documents from the network
+
+TEST(NetworkMemoryBudget, RealMessagesFitAndEmptyElementsDoNot)
+{
+    // A tournament document in shape: records of typed items.
+    TFXMCXml doc(QStringLiteral("REPLY"), QStringLiteral("pw"), QStringLiteral("T1"));
+    TXMLNode *tournament =
+        doc.AddGroup(doc.AddGroup(doc.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
+    TXMLNode *players = doc.AddGroup(tournament, QStringLiteral("Players"));
+    TXMLNode *matches = doc.AddGroup(tournament, QStringLiteral("Matches"));
+    for (int n = 0; n < 2000; ++n) {
+        TXMLNode *p = doc.AddPlayer(players, n + 1);
+        doc.AddStringItem(p, QStringLiteral("FirstName"), QStringLiteral("Jan"));
+        doc.AddStringItem(p, QStringLiteral("LastName"), QStringLiteral("de Vries-%1").arg(n));
+        doc.AddIntegerItem(p, QStringLiteral("ClubID"), n % 250);
+        doc.AddBooleanItem(p, QStringLiteral("Present"), n % 3 == 0);
+        doc.AddFloatItem(p, QStringLiteral("Weight"), 60.5);
+        TXMLNode *m = doc.AddMatch(matches, n + 1, n / 64, 1000 + n % 64);
+        doc.AddIntegerItem(m, QStringLiteral("Winner"), n % 3);
+        doc.AddIntegerItem(m, QStringLiteral("CourtID"), n % 12);
+        doc.AddSet(m, 10, 0, -1);
+    }
+    const QByteArray text = TextOf(doc);
+    TSimpleXML real;
+    {
+        QByteArray copy = text;
+        QBuffer in(&copy);
+        in.open(QIODevice::ReadOnly);
+        real.LoadFromStream(in);
+    }
+    const double realFactor = double(real.MemoryUsed()) / double(text.size());
+    // Room to spare for real messages...
+    EXPECT_LT(realFactor, NetworkMemoryFactor / 2.0) << realFactor;
+    TFXMCXml loaded;
+    EXPECT_NO_THROW(LoadNetworkMessage(loaded, text));
+    EXPECT_TRUE(loaded.HasRoot());
+
+    // ... none for a text of empty elements.
+    const QByteArray empty = "<DRAVOXML>" + QByteArray("<a/>").repeated(1 << 20) + "</DRAVOXML>";
+    TFXMCXml refused;
+    EXPECT_THROW(LoadNetworkMessage(refused, empty), EXMLError);
+    EXPECT_TRUE(refused.IsEmpty());
+    EXPECT_LE(refused.XmlDoc()->MemoryUsed(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The test host
+
+class TestHostListener : public ::testing::Test {
+protected:
+    std::unique_ptr<THostProcess> StartHost()
+    {
+        auto host = std::make_unique<THostProcess>(QStringList{QStringLiteral("--password"), QStringLiteral("secret")});
+        EXPECT_GT(host->Port, 0) << "fixtra-host did not start";
+        return host;
+    }
+
+    static QByteArray Login(const QString &password)
+    {
+        return PackMessage(TFXMCXml(QStringLiteral("LOGIN"), password, QString()));
+    }
+};
+
+TEST_F(TestHostListener, ASlowClientDoesNotDelayAnotherLogin)
+{
+    auto host = StartHost();
+    // The slow client has sent half a frame and waits.
+    QTcpSocket slow;
+    ASSERT_TRUE(ConnectFrom(slow, host->Port, QHostAddress()));
+    const QByteArray frame = Login(QStringLiteral("secret"));
+    slow.write(frame.left(frame.size() / 2));
+    ASSERT_TRUE(slow.waitForBytesWritten(1000));
+
+    QElapsedTimer clock;
+    clock.start();
+    const TRawAnswer other = RawExchange(host->Port, Login(QStringLiteral("secret")), 3000);
+    ASSERT_TRUE(other.Replied);
+    EXPECT_EQ(ResultOf(other), 1);
+    EXPECT_LT(clock.elapsed(), 1500);
+
+    // The slow client's frame, completed, is answered as well.
+    slow.write(frame.mid(frame.size() / 2));
+    QByteArray body;
+    ASSERT_EQ(ReadFrame(slow, 3000, 3000, body), TFrameStatus::Ok);
+    TFXMCXml reply;
+    LoadBytes(reply, UnpackFrameBody(body));
+    EXPECT_EQ(ReplyResultCode(reply), 1);
+}
+
+TEST_F(TestHostListener, IdleConnectionsFromOneAddressLeaveRoomForAnother)
+{
+    if (!CanBindOtherLoopback())
+        GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    auto host = StartHost();
+    auto idle = HoldIdle(host->Port, 5);
+    QElapsedTimer clock;
+    clock.start();
+    const TRawAnswer other = RawExchange(host->Port, Login(QStringLiteral("secret")), 3000, OtherLoopback);
+    ASSERT_TRUE(other.Replied);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(ResultOf(other), 1);
+}
+
+TEST_F(TestHostListener, EmptyElementsAreAnsweredFromTheEnvelope)
+{
+    auto host = StartHost();
+    QElapsedTimer clock;
+    clock.start();
+    const TRawAnswer refused = RawExchange(host->Port, EmptyElementsFrame(QStringLiteral("guess")), 3000);
+    ASSERT_TRUE(refused.Replied);
+    EXPECT_EQ(ResultOf(refused), 3);
+    EXPECT_LT(clock.elapsed(), 1000);
+    // With the password, the document beyond its budget is not answered.
+    const TRawAnswer dropped =
+        RawExchange(host->Port, EmptyElementsFrame(QStringLiteral("secret"), OverBudgetCount), 5000);
+    EXPECT_FALSE(dropped.Replied);
+    // The host goes on serving.
+    EXPECT_TRUE(RawExchange(host->Port, Login(QStringLiteral("secret")), 3000).Replied);
+}
+
+// ---------------------------------------------------------------------------
+// Measurement, run on demand (--gtest_also_run_disabled_tests): the peak
+// memory the station's listener adds for one 16 KB frame of empty
+// elements, against building the whole document as the listener used to
+// before any password check.
+
+#ifdef Q_OS_LINUX
+namespace {
+
+qint64 StatusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Resets the peak to the current resident size; the growth of the peak
+// from here.
+qint64 ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return StatusKiB("VmRSS:");
+}
+
+} // namespace
+
+TEST_F(StationListener, DISABLED_MeasurePeakMemoryOfAnEmptyElementsFrame)
+{
+    Enable();
+    const QByteArray frame = EmptyElementsFrame(QStringLiteral("guess"));
+    const qint64 before = ResetPeak();
+    const TRawAnswer refused = RawExchange(Port, frame, 10000);
+    const qint64 listenerGrowth = StatusKiB("VmHWM:") - before;
+    ASSERT_TRUE(refused.Replied);
+
+    QByteArray body = frame.mid(4);
+    const qint64 base = ResetPeak();
+    {
+        // What the listener did before: the whole text, parsed without bound.
+        TFXMCXml whole;
+        LoadBytes(whole, UnpackFrameBody(body));
+    }
+    const qint64 wholeGrowth = StatusKiB("VmHWM:") - base;
+
+    const qint64 budgetBase = ResetPeak();
+    {
+        TFXMCXml bounded;
+        EXPECT_THROW(LoadNetworkMessage(bounded, UnpackFrameBody(body)), EXMLError);
+    }
+    const qint64 budgetGrowth = StatusKiB("VmHWM:") - budgetBase;
+
+    std::printf("frame %lld bytes, inflating to %lld bytes\n", (long long)frame.size(),
+                (long long)UnpackFrameBody(body).size());
+    std::printf("peak growth, listener before the password check: %lld KiB\n", (long long)listenerGrowth);
+    std::printf("peak growth, whole document without a budget:    %lld KiB\n", (long long)wholeGrowth);
+    std::printf("peak growth, whole document within its budget:   %lld KiB\n", (long long)budgetGrowth);
+    std::printf("element cost %lld bytes, attribute cost %lld bytes, budget factor %lld\n",
+                (long long)TSimpleXML::ElementCost(), (long long)TSimpleXML::AttributeCost(),
+                (long long)NetworkMemoryFactor);
+}
+#endif
