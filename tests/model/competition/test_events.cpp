@@ -60,7 +60,7 @@ protected:
     {
         QStringList names;
         for (const TStage *s : e->Stages)
-            names << QStringLiteral("%1:%2").arg(s->Name).arg(s->DisplayOrder);
+            names << QStringLiteral("%1:%2").arg(s->Name).arg(s->DisplayOrder());
         return names;
     }
     QStringList EventNames()
@@ -365,7 +365,7 @@ TEST_F(EventTest, CheckStagesMakesTheStandardStages)
     TStage *existing = T.Stages->Add();
     existing->SetEvent(seeded);
     existing->StageType = 1;
-    existing->DisplayOrder = 1;
+    existing->SetDisplayOrder(1);
     seeded->CheckStages();
     EXPECT_EQ(StageNames(seeded),
               QStringList({":1", "Qualifying:1", "Lucky Losers:2", "Reserve:9998", "Exclude:9999"}));
@@ -389,7 +389,7 @@ TEST_F(EventTest, AddStageTypeNumbersRepeatedNames)
     EXPECT_EQ(e->AddStageType(5)->Name, "Consolation #2");
     TStage *third = e->AddStageType(5);
     EXPECT_EQ(third->Name, "Consolation #3");
-    EXPECT_EQ(third->DisplayOrder, 4);
+    EXPECT_EQ(third->DisplayOrder(), 4);
 }
 
 TEST_F(EventTest, GetEmptyStage)
