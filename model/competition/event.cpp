@@ -696,8 +696,10 @@ void TEvent::UpdateStatus()
 
 TDrawFormat *TEvent::GetDrawFormat() const
 {
-    // The tournament's default draw format comes with the draw formats.
-    return FDrawFormat;
+    if (FDrawFormat)
+        return FDrawFormat;
+    TTournament *t = Tournament();
+    return t ? t->DrawFormats->DefaultDrawFormat() : nullptr;
 }
 
 bool TEvent::HasDuplicateDrawNames() const
