@@ -7,7 +7,6 @@
 #include "model/base/list_sort.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
-#include "model/draws/draw_setting.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
@@ -202,28 +201,4 @@ TDrawFormat *TDrawFormats::DefaultDrawFormat()
     f->Save();
     f->InitDefaultItems();
     return f;
-}
-
-// ---------------------------------------------------------------------------
-// TDrawSettings
-
-TDrawSetting *TDrawSettings::AddDrawSetting(const QString &name, int drawType, int drawSize, int drawEndSize,
-                                            int drawGroup, bool qualification, int stageType, int playOffSize,
-                                            int consolation, int consolationPlayOffSize, int lastFeedInRound,
-                                            int position)
-{
-    TDrawSetting *s = Add();
-    s->Name = name;
-    s->DrawType = static_cast<unsigned char>(drawType);
-    s->DrawSize = drawSize;
-    s->DrawEndSize = drawEndSize;
-    s->DrawGroup = drawGroup;
-    s->Qualification = qualification;
-    s->StageType = stageType;
-    s->PlayOffSize = playOffSize;
-    s->Consolation = consolation;
-    s->ConsolationPlayOffSize = consolationPlayOffSize;
-    s->LastFeedInRound = lastFeedInRound;
-    s->Position = position;
-    return s;
 }
