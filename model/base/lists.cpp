@@ -85,8 +85,8 @@ void TDrawList::SortFinalPositions()
         int e2 = d2->Event ? d2->Event->ID : 0;
         if (int r = e1 - e2)
             return r;
-        int s1 = d1->Stage ? d1->Stage->DisplayOrder : 0;
-        int s2 = d2->Stage ? d2->Stage->DisplayOrder : 0;
+        int s1 = d1->Stage ? d1->Stage->DisplayOrder() : 0;
+        int s2 = d2->Stage ? d2->Stage->DisplayOrder() : 0;
         if (int r = s1 - s2)
             return r;
         if (int r = d1->Position - d2->Position)

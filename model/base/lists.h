@@ -93,17 +93,6 @@ FX_TYPED_LIST(TEventPrizeMoneyList, TEventPrizeMoney, GetPrizeMoney, false)
 FX_TYPED_LIST(TEventPartList, TEventPart, GetEventPart, false)
 FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
 
-class TStageEntryList : public TTypedList<TStageEntry> {
-public:
-    TStageEntry *GetStageEntry(int index) const { return Get(index); }
-    // The first stage entry of the entry; null when none.
-    TStageEntry *FindEntry(const TEntry *entry) const;
-    // The first stage entry of the stage; null for no stage or none.
-    TStageEntry *FindStage(const TStage *stage) const;
-    // The first stage entry whose stage has the type; null for 0 or none.
-    TStageEntry *FindStageType(int stageType) const;
-};
-
 FX_TYPED_LIST(TEventSubMatchList, TEventSubMatch, GetEventSubMatch, false)
 FX_TYPED_LIST(TPlayerLevelEntryList, TPlayerLevelEntry, GetPlayerLevelEntry, false)
 FX_TYPED_LIST(TRatingEntryList, TRatingEntry, GetRatingEntry, false)
@@ -112,22 +101,6 @@ FX_TYPED_LIST(TPlayerWTNList, TPlayerWTN, GetPlayerWTN, false)
 FX_TYPED_LIST(TPlayerUTRList, TPlayerUTR, GetPlayerUTR, false)
 FX_TYPED_LIST(TRatingSectionList, TRatingSection, GetRatingSection, false)
 FX_TYPED_LIST(TReplacementList, TReplacement, GetReplacement, false)
-
-class TStageList : public TTypedList<TStage> {
-public:
-    TStage *GetStage(int index) const { return Get(index); }
-    void SetStage(int index, TStage *stage) { Put(index, stage); }
-    // The first stage of the type; null when none.
-    TStage *ItemByStageType(int stageType) const;
-    // One more than the highest display order of the stages other than
-    // reserve and exclude, at least 1.
-    int NewStageOrder() const;
-    // By the stages' events' SortOrder, then DisplayOrder.
-    void Sort();
-    // The first stage that can have draws and is no consolation (types 5,
-    // 6, 9); with ignoreNoDraws only one with draws. Null when none.
-    TStage *LastStage(bool ignoreNoDraws) const;
-};
 
 class TLeagueList : public TTypedList<TLeague> {
 public:

@@ -7,6 +7,7 @@
 #include "common/datetime.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/competition/stage_lists.h"
 #include "model/draws/match_list.h"
 
 #include <QString>

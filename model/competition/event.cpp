@@ -542,7 +542,7 @@ TStage *TEvent::NewStage(int stageType, const QString &name, int displayOrder)
     s->SetEvent(this);
     s->StageType = stageType;
     s->Name = name;
-    s->DisplayOrder = IsExclusiveStageType(stageType) ? stageType : displayOrder;
+    s->SetDisplayOrder(displayOrder);
     s->Save();
     return s;
 }
@@ -568,8 +568,8 @@ void TEvent::RenumberStages()
     for (TStage *s : Stages) {
         if (IsExclusiveStageType(s->StageType))
             continue;
-        if (s->DisplayOrder != next) {
-            s->DisplayOrder = next;
+        if (s->DisplayOrder() != next) {
+            s->SetDisplayOrder(next);
             s->Save();
         }
         ++next;
@@ -696,8 +696,10 @@ void TEvent::UpdateStatus()
 
 TDrawFormat *TEvent::GetDrawFormat() const
 {
-    // The tournament's default draw format comes with the draw formats.
-    return FDrawFormat;
+    if (FDrawFormat)
+        return FDrawFormat;
+    TTournament *t = Tournament();
+    return t ? t->DrawFormats->DefaultDrawFormat() : nullptr;
 }
 
 bool TEvent::HasDuplicateDrawNames() const

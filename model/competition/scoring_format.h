@@ -6,6 +6,7 @@
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
 #include "model/competition/league_scoring_format_item.h"
+#include "model/competition/stage_lists.h"
 
 #include <QString>
 

@@ -2,7 +2,9 @@
 
 #include "model/vocabulary/stage_types.h"
 
+#include "common/text_compare.h"
 #include "model/base/list_sort.h"
+#include "model/base/message_service.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/stage_entry.h"
@@ -12,8 +14,9 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
-#include <set>
 
 // ---------------------------------------------------------------------------
 // TStage
@@ -27,36 +30,27 @@ void TStage::SetEvent(TEvent *value)
         FEvent->Stages.Add(this);
 }
 
-namespace {
-// The counters of one draw: its real matches (both sides fed) and the
-// distinct entries on its cells.
-void AddDrawCounters(const TDraw *draw, TDrawStats &stats)
+void TStage::SetDisplayOrder(int value)
 {
-    std::set<const TEntry *> entries;
-    for (const TMatch *m : draw->Matches) {
-        if (m->Entry())
-            entries.insert(m->Entry());
-        if (!m->Source1 || !m->Source2)
-            continue;
-        ++stats.NumMatches;
-        if (m->Completed())
-            ++stats.NumResults;
-        else if (m->PlayTime() != 0)
-            ++stats.NumScheduled;
-        else
-            ++stats.NumNotScheduled;
-    }
-    stats.NumEntriesInDraw += static_cast<int>(entries.size());
+    FDisplayOrder = value;
+    if (IsExclusiveStageType(StageType))
+        FDisplayOrder = StageType;
 }
-} // namespace
 
 void TStage::CalculateStats()
 {
     DrawStats.Clear();
     DrawStats.NumEntries = StageEntries.Count();
     DrawStats.NumDraws = Draws.Count();
-    for (const TDraw *d : Draws)
-        AddDrawCounters(d, DrawStats);
+    for (TDraw *d : Draws) {
+        d->CalculateStats();
+        const TDrawStats &ds = *d->DrawStats;
+        DrawStats.NumScheduled += ds.NumScheduled;
+        DrawStats.NumNotScheduled += ds.NumNotScheduled;
+        DrawStats.NumMatches += ds.NumMatches;
+        DrawStats.NumResults += ds.NumResults;
+        DrawStats.NumEntriesInDraw += ds.NumEntriesInDraw;
+    }
     DrawStats.CalculateProgress();
     FStatus = DrawStatsToEventStatus(DrawStats);
 }
@@ -89,7 +83,36 @@ void TStage::Delete()
 }
 
 // ---------------------------------------------------------------------------
+// TStages
+
+void TStages::Sort()
+{
+    const int n = Count();
+    for (int i = 0; i < n - 1; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            const TStage *a = Items(i);
+            const TStage *b = Items(j);
+            int r = (a->DisplayOrder() > b->DisplayOrder()) - (a->DisplayOrder() < b->DisplayOrder());
+            if (r == 0)
+                r = CompareText(a->Name, b->Name);
+            if (r > 0)
+                std::swap(FItems[static_cast<size_t>(i)], FItems[static_cast<size_t>(j)]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // TStageList
+
+TStage *TStageList::ItemByID(int id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (TStage *s : *this)
+        if (s->ID == id)
+            return s;
+    return nullptr;
+}
 
 TStage *TStageList::ItemByStageType(int stageType) const
 {
@@ -104,7 +127,7 @@ int TStageList::NewStageOrder() const
     int highest = 0;
     for (const TStage *s : *this)
         if (!IsExclusiveStageType(s->StageType))
-            highest = std::max(highest, s->DisplayOrder);
+            highest = std::max(highest, s->DisplayOrder());
     return std::max(highest + 1, 1);
 }
 
@@ -115,8 +138,54 @@ void TStageList::Sort()
         const int eb = b->Event() ? b->Event()->SortOrder : 0;
         if (ea != eb)
             return ea < eb ? -1 : 1;
-        return (a->DisplayOrder > b->DisplayOrder) - (a->DisplayOrder < b->DisplayOrder);
+        return (a->DisplayOrder() > b->DisplayOrder()) - (a->DisplayOrder() < b->DisplayOrder());
     });
+}
+
+void TStageList::CheckDisplayOrder()
+{
+    Sort();
+    for (int i = 0; i < Count(); ++i) {
+        TStage *s = GetStage(i);
+        const int order = IsExclusiveStageType(s->StageType) ? s->StageType : i + 1;
+        if (s->DisplayOrder() != order) {
+            s->SetDisplayOrder(order);
+            s->Save();
+        }
+    }
+}
+
+void TStageList::MoveUp(TStage *stage)
+{
+    MoveBy(stage, -1);
+}
+
+void TStageList::MoveDown(TStage *stage)
+{
+    MoveBy(stage, +1);
+}
+
+void TStageList::MoveBy(TStage *stage, int step)
+{
+    const int i = IndexOf(stage);
+    if (i < 0)
+        return;
+    const int j = i + step;
+    const TStage *neighbour = Items(j);
+    if (stage->IsExclusive() || (neighbour && neighbour->IsExclusive())) {
+        ShowModelMessage(QCoreApplication::translate("TStageList", "You cannot move the reserve or exclude stage."));
+        return;
+    }
+    if (!neighbour)
+        return;
+    Exchange(i, j);
+    for (int k = 0; k < Count(); ++k) {
+        TStage *s = GetStage(k);
+        if (s->IsExclusive() || s->DisplayOrder() == k)
+            continue;
+        s->SetDisplayOrder(k);
+        s->Save();
+    }
 }
 
 TStage *TStageList::LastStage(bool ignoreNoDraws) const

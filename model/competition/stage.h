@@ -8,11 +8,13 @@
 
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/competition/stage_lists.h"
 #include "model/draws/draw_stats.h"
 #include "model/vocabulary/stage_types.h"
 
 #include <QString>
 
+class TEntry;
 class TEvent;
 class TScoringFormat;
 
@@ -26,12 +28,19 @@ public:
     QString Name;
     int StageType = 0;
     int DrawGroup = 0;
-    // Order within the event; a reserve (9998) or exclude (9999) stage has
-    // its type as order.
-    int DisplayOrder = 0;
     TStageEntryList StageEntries;
+    // Kept by the draws' Stage writers; TDraw::Delete takes a draw off.
     TDrawList Draws;
     TDrawStats DrawStats;
+    // The column by which a view last sorted the stage's entries, and the
+    // entry last selected there.
+    int LastSortColumn = 0;
+    TEntry *SelectedEntry = nullptr;
+
+    // Order within the event; a reserve (9998) or exclude (9999) stage
+    // always has its type as order, whatever is written.
+    int DisplayOrder() const { return FDisplayOrder; }
+    void SetDisplayOrder(int value);
 
     TEvent *Event() const { return FEvent; }
     // Leaves the old event's Stages, joins the new one's.
@@ -46,10 +55,17 @@ public:
 
     // False for lucky losers, reserve and exclude.
     bool CanHaveDraws() const { return StageTypeCanHaveDraws(StageType); }
+    // Reserve or exclude.
+    bool IsExclusive() const { return IsExclusiveStageType(StageType); }
+    // Lucky losers.
+    bool IsNonExclusive() const { return StageType == StageTypeLuckyLosers; }
+    // The main draw.
+    bool IsFinal() const { return StageType == StageTypeMain; }
     bool CanDelete() const { return Draws.Count() == 0 && StageEntries.Count() == 0; }
-    // Sums the counters of the stage's draws and derives Status.
+    // Counts the stage entries and draws, sums the counters of the draws
+    // (each computed afresh) and derives Status.
     void CalculateStats();
-    // Into the open batch, else OnSaveStage.
+    // Into the open batch (twice when saved twice), else OnSaveStage.
     void Save();
     // Leaves its event, deletes its stage entries, enters the batch or fires
     // OnDeleteStage, and is freed. For a stage that CanDelete allows.
@@ -58,6 +74,7 @@ public:
 private:
     TEvent *FEvent = nullptr;
     TEventStatus FStatus = esNoRoster;
+    int FDisplayOrder = 0;
     TScoringFormat *FScoringFormat = nullptr;
     TScoringFormat *FScoringFormatCons = nullptr;
 };
@@ -65,4 +82,8 @@ private:
 class TStages : public TRecordCollection<TStage> {
 public:
     using TRecordCollection<TStage>::TRecordCollection;
+
+    // Exchange sort of the collection by DisplayOrder, then name ignoring
+    // case.
+    void Sort();
 };

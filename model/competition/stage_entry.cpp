@@ -1,6 +1,11 @@
 #include "model/competition/stage_entry.h"
 
+#include "model/vocabulary/entry_statuses.h"
 #include "model/vocabulary/stage_types.h"
+
+#include "model/base/list_sort.h"
+#include "model/base/utils.h"
+#include "model/vocabulary/code_texts.h"
 
 #include "model/competition/entry.h"
 #include "model/competition/stage.h"
@@ -56,7 +61,27 @@ QString TStageEntry::Seed() const
     return s;
 }
 
+QString TStageEntry::StatusString() const
+{
+    return EntryStatusCode(Status);
+}
+
+QString TStageEntry::StatusName() const
+{
+    if (Status == EntryStatusDirectAcceptance || Status == EntryStatusQualifyingAcceptance)
+        return QString();
+    return StatusString();
+}
+
+void TStageEntry::Properties()
+{
+    TTournament *t = Tournament();
+    if (t && t->OnStageEntryProperties)
+        t->OnStageEntryProperties(this);
+}
+
 // ---------------------------------------------------------------------------
+// TStageEntryList
 
 TStageEntry *TStageEntryList::FindEntry(const TEntry *entry) const
 {
@@ -84,4 +109,166 @@ TStageEntry *TStageEntryList::FindStageType(int stageType) const
         if (se->Stage() && se->Stage()->StageType == stageType)
             return se;
     return nullptr;
+}
+
+int TStageEntryList::NumCompleteEntries() const
+{
+    int n = 0;
+    for (const TStageEntry *se : *this)
+        if (se->Entry() && se->Entry()->IsComplete())
+            ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Comparers
+
+namespace {
+int Sign(int a, int b)
+{
+    return (a > b) - (a < b);
+}
+
+int AcceptTypeOf(const TStageEntry *se)
+{
+    return se->Entry() ? se->Entry()->AcceptType : 0;
+}
+
+int AcceptPositionOf(const TStageEntry *se)
+{
+    const int p = se->Entry() ? se->Entry()->AcceptPosition : 0;
+    return p == 0 ? 99999 : p;
+}
+
+int SeedValue(int seed)
+{
+    return seed == 0 ? 999 : seed;
+}
+
+int AcceptTypeRank(int acceptType)
+{
+    switch (acceptType) {
+    case 0:
+        return 99;
+    case 5:
+        return 2;
+    case 6:
+    case 7:
+        return 3;
+    default:
+        return acceptType;
+    }
+}
+
+int AcceptTypeRankEuropeImport(int acceptType)
+{
+    switch (acceptType) {
+    case 2:
+        return 2;
+    case 3:
+        return 12;
+    case 5:
+        return 1;
+    case 6:
+    case 7:
+        return 11;
+    default:
+        return 0;
+    }
+}
+
+// Accept types whose order among themselves is not that of their accept
+// positions.
+bool HasFreeAcceptPosition(int acceptType)
+{
+    return acceptType == 4 || acceptType == 11;
+}
+} // namespace
+
+int TStageEntryList::CompareSeedTB(const TStageEntry *a, const TStageEntry *b)
+{
+    return a->SeedTB - b->SeedTB;
+}
+
+int TStageEntryList::CompareSeed(const TStageEntry *a, const TStageEntry *b)
+{
+    const int r = SeedValue(a->Seed1) - SeedValue(b->Seed1);
+    if (r != 0)
+        return r;
+    return SeedValue(a->Seed2) - SeedValue(b->Seed2);
+}
+
+int TStageEntryList::CompareAcceptType(const TStageEntry *a, const TStageEntry *b)
+{
+    return AcceptTypeRank(AcceptTypeOf(a)) - AcceptTypeRank(AcceptTypeOf(b));
+}
+
+int TStageEntryList::CompareAcceptPosition(const TStageEntry *a, const TStageEntry *b)
+{
+    if (HasFreeAcceptPosition(AcceptTypeOf(a)) && HasFreeAcceptPosition(AcceptTypeOf(b)))
+        return 0;
+    return AcceptPositionOf(a) - AcceptPositionOf(b);
+}
+
+int TStageEntryList::CompareAcceptTypeEuropeImport(const TStageEntry *a, const TStageEntry *b)
+{
+    return AcceptTypeRankEuropeImport(AcceptTypeOf(a)) - AcceptTypeRankEuropeImport(AcceptTypeOf(b));
+}
+
+// ---------------------------------------------------------------------------
+// Sorts
+
+void TStageEntryList::SortChain(std::initializer_list<TStageEntryCompare> chain)
+{
+    ListExchangeSort(*this, [&chain](const TStageEntry *a, const TStageEntry *b) {
+        for (TStageEntryCompare compare : chain)
+            if (const int r = compare(a, b))
+                return r;
+        return 0;
+    });
+}
+
+void TStageEntryList::Sort()
+{
+    ListExchangeSort(*this, [](const TStageEntry *a, const TStageEntry *b) {
+        const int da = a->Stage() ? a->Stage()->DisplayOrder() : 0;
+        const int db = b->Stage() ? b->Stage()->DisplayOrder() : 0;
+        return Sign(da, db);
+    });
+}
+
+void TStageEntryList::SortAcceptType()
+{
+    SortChain({&CompareAcceptType, &CompareAcceptPosition});
+}
+
+void TStageEntryList::SortRandom()
+{
+    for (TStageEntry *se : *this)
+        se->RandomTag = RandomBetween(1, 10000);
+    ListExchangeSort(*this,
+                     [](const TStageEntry *a, const TStageEntry *b) { return Sign(a->RandomTag, b->RandomTag); });
+}
+
+void TStageEntryList::CheckSeedTB(const std::function<TSeedTieKeys(const TStageEntry *)> &keys)
+{
+    auto tieable = [](const TSeedTieKeys &k) { return k.RankingGroup >= 1 && k.RankingGroup <= 998; };
+    for (TStageEntry *e : *this) {
+        const TSeedTieKeys key = keys(e);
+        if (!tieable(key))
+            continue;
+        TStageEntryList tied;
+        tied.Add(e);
+        for (TStageEntry *other : *this)
+            if (other != e && keys(other) == key)
+                tied.Add(other);
+        if (tied.Count() < 2)
+            continue;
+        tied.SortRandom();
+        int n = 0;
+        for (TStageEntry *member : tied) {
+            member->SeedTB = ++n;
+            member->Save();
+        }
+    }
 }

@@ -34,6 +34,13 @@ public:
     void Delete();
     // "3", "3/4", or empty when unseeded.
     QString Seed() const;
+    // The short text of Status ("WC", "DA" ...); empty for an unknown code.
+    QString StatusString() const;
+    // StatusString, but empty for the plain acceptances "DA" and "QA".
+    QString StatusName() const;
+    // Asks the program to open the stage entry's properties
+    // (OnStageEntryProperties).
+    void Properties();
 
 private:
     TEntry *FEntry = nullptr;

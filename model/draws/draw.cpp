@@ -15,6 +15,7 @@
 #include "model/tournament/transaction.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 TDraw::TDraw(TDraws *collection)
     : DrawStats(std::make_unique<TDrawStats>()), DrawFinalPositionList(std::make_unique<TDrawFinalPositionList>()),
@@ -97,6 +98,7 @@ void TDraw::Delete()
     if (t && t->State.Contains(tsOpen))
         t->UpdateStatus(201, this);
 
+    TEvent *event = Event;
     if (Event)
         Event->Draws.RemoveAll(this);
     Event = nullptr;
@@ -131,11 +133,35 @@ void TDraw::Delete()
 
     DeleteRecord(this, &TDravoTransaction::DrawListDelete, &TTournamentEvents::OnDeleteDraw);
 
-    // The event's status is to be recomputed here, once the draw has left
-    // it, when events carry their status.
-
     if (FCollection)
         FCollection->Remove(this); // frees this draw
+    // The event the draw has left counts its draws again.
+    if (event)
+        event->UpdateStatus();
+}
+
+void TDraw::CalculateStats()
+{
+    TDrawStats &s = *DrawStats;
+    s.Clear();
+    s.NumDraws = 1;
+    std::unordered_set<const TEntry *> entries;
+    for (const TMatch *m : Matches)
+        if (m->Entry())
+            entries.insert(m->Entry());
+    s.NumEntriesInDraw = static_cast<int>(entries.size());
+    for (const TMatch *m : Matches) {
+        if (!m->IsMatch() || !m->IsPlayable())
+            continue;
+        ++s.NumMatches;
+        if (m->Completed())
+            ++s.NumResults;
+        else if (m->PlayTime() != 0)
+            ++s.NumScheduled;
+        else
+            ++s.NumNotScheduled;
+    }
+    s.CalculateProgress();
 }
 
 void TDraw::Save()

@@ -167,6 +167,10 @@ public:
     void UpdateDrawStructure();
     // Re-ranks the pool.
     void CalculateRanking();
+    // The draw's progress counters afresh: the distinct entries on its
+    // cells and, over its real playable matches, those completed, those
+    // with a play time and those without; NumDraws 1.
+    void CalculateStats();
     // Asks the views to repaint the draw (OnInvalidateDraw).
     void Invalidate();
 

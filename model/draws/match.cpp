@@ -284,12 +284,6 @@ QString TMatch::Team2(bool showCountry, bool shortName, bool showSeed) const
     return SideCaption(ReverseHomeAway ? Source1 : Source2, showCountry, shortName, showSeed);
 }
 
-QString TMatch::Score() const
-{
-    // The score text by sport comes with the match statistics.
-    return QString();
-}
-
 // ---------------------------------------------------------------------------
 // Structural queries
 

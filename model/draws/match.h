@@ -233,10 +233,37 @@ public:
     // Captions of the side shown first and second.
     QString Team1(bool showCountry, bool shortName, bool showSeed) const;
     QString Team2(bool showCountry, bool shortName, bool showSeed) const;
-    // The score text.
-    QString Score() const;
+    // ---- statistics and score text (model/draws/match_stats.cpp) ----
+    // Games and sets of side 1 (For) and side 2 (Against) over the
+    // statistics score; a deciding tie-break played as a set counts as one
+    // game for the side ahead in it.
+    int GamesFor() const;
+    int GamesAgainst() const;
+    int SetsFor() const;
+    int SetsAgainst() const;
+    // Differences from side 1's view (the pool standings read them).
+    int GameSaldo() const;
+    int SetSaldo() const;
+    // The standing points that side 1 (side2 false) or side 2 earns from
+    // the match under the tournament's points type.
+    int StandingPoints(bool side2) const;
+    // Number of the last set of the entered score that holds a score; 1
+    // for a match with a winner and no score when 0-0 is shown.
+    int SetCount() const;
+    // The match's own format, else its stage's for its part of the draw,
+    // else the tournament's default format.
+    TScoringFormat *GetMatchScoringFormat() const;
+    // The score text ("6-4 7-6(5) ", "6-4 3-6 [10-7] ", "0-0 Ret.",
+    // "w.o. Lost" ...), and the same seen from side 2.
+    QString GetScore() const;
+    QString GetReverseScore() const;
+    QString Score() const { return GetScore(); }
+    QString ReverseScore() const { return GetReverseScore(); }
 
 private:
+    QString ScoreText(bool reverse) const;
+    int SideGames(int side) const;
+    int SideSets(int side) const;
     QString SideCaption(const TMatch *source, bool showCountry, bool shortName, bool showSeed) const;
 
     void ReclassifyChain();

@@ -299,7 +299,7 @@ int TMatchList::CompareDrawStage(const TMatch *m1, const TMatch *m2) const
 {
     auto order = [](const TMatch *m) {
         const TDraw *d = m->Draw();
-        return d && d->Stage ? d->Stage->DisplayOrder : 0;
+        return d && d->Stage ? d->Stage->DisplayOrder() : 0;
     };
     return Diff(order(m1), order(m2));
 }

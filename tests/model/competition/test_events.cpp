@@ -12,6 +12,7 @@
 #include "model/schedule/event_schedule_block.h"
 #include "model/schedule/event_schedule_item.h"
 #include "model/tournament/tournament_information.h"
+#include "model/tournament/transaction.h"
 
 #include <QStringList>
 
@@ -60,7 +61,7 @@ protected:
     {
         QStringList names;
         for (const TStage *s : e->Stages)
-            names << QStringLiteral("%1:%2").arg(s->Name).arg(s->DisplayOrder);
+            names << QStringLiteral("%1:%2").arg(s->Name).arg(s->DisplayOrder());
         return names;
     }
     QStringList EventNames()
@@ -365,7 +366,7 @@ TEST_F(EventTest, CheckStagesMakesTheStandardStages)
     TStage *existing = T.Stages->Add();
     existing->SetEvent(seeded);
     existing->StageType = 1;
-    existing->DisplayOrder = 1;
+    existing->SetDisplayOrder(1);
     seeded->CheckStages();
     EXPECT_EQ(StageNames(seeded),
               QStringList({":1", "Qualifying:1", "Lucky Losers:2", "Reserve:9998", "Exclude:9999"}));
@@ -389,7 +390,7 @@ TEST_F(EventTest, AddStageTypeNumbersRepeatedNames)
     EXPECT_EQ(e->AddStageType(5)->Name, "Consolation #2");
     TStage *third = e->AddStageType(5);
     EXPECT_EQ(third->Name, "Consolation #3");
-    EXPECT_EQ(third->DisplayOrder, 4);
+    EXPECT_EQ(third->DisplayOrder(), 4);
 }
 
 TEST_F(EventTest, GetEmptyStage)
@@ -550,6 +551,43 @@ TEST_F(EventTest, SaveFiresOnSaveEvent)
     T.OnSaveEvent = [&](TEvent *x) { saved += x == e; };
     e->Save();
     EXPECT_EQ(saved, 1);
+}
+
+TEST_F(EventTest, SaveAndDeleteInsideTheBatch)
+{
+    TEvent *e = NewEvent(7, "E");
+    TEvent *other = NewEvent(8, "Other");
+    TStage *main = e->CheckStages();
+    TStageEntry *se = NewStageEntry(main, NewEntry(e, NewPlayer(1, "A")));
+    e->Entries.Clear(); // deletable; the entry is not the point here
+    int fired = 0;
+    T.OnSaveEvent = [&](TEvent *) { ++fired; };
+    T.OnDeleteEvent = [&](TEvent *) { ++fired; };
+    T.OnDeleteStage = [&](TStage *) { ++fired; };
+    T.OnDeleteStageEntry = [&](TStageEntry *) { ++fired; };
+    TDravoTransaction &batch = *T.Transaction;
+    batch.BeginTransaction();
+    e->Save();
+    other->Save();
+    e->Save();
+    EXPECT_EQ(batch.EventListSave.Count(), 3); // saved twice, listed twice
+    main->Save();
+    const int seID = se->ID = 71;
+    for (int i = 0; i < e->Stages.Count(); ++i)
+        e->Stages.GetStage(i)->ID = 60 + i;
+    e->Delete();
+    EXPECT_EQ(batch.EventListDelete, std::vector<int>{7});
+    // The deleted event left the save list wherever it stood there: no
+    // pointer to a freed record stays collected.
+    EXPECT_EQ(batch.EventListSave.Count(), 1);
+    EXPECT_EQ(batch.EventListSave.Items(0), other);
+    EXPECT_EQ(batch.StageListDelete, (std::vector<int>{60, 61, 62}));
+    EXPECT_EQ(batch.StageListSave.Count(), 0);
+    EXPECT_EQ(batch.StageEntryListDelete, std::vector<int>{seID});
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(T.Events->Count(), 1);
+    batch.ClearLists();
+    batch.Commit();
 }
 
 TEST_F(EventTest, DeleteTakesTheEventOffEverything)

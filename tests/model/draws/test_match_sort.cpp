@@ -317,9 +317,9 @@ TEST_F(MatchSortTest, KeyChains)
              TEvent *e1 = NewEvent(1, "E1");
              TEvent *e2 = NewEvent(2, "E2");
              TStage *main = T.Stages->Add();
-             main->DisplayOrder = 1;
+             main->SetDisplayOrder(1);
              TStage *qual = T.Stages->Add();
-             qual->DisplayOrder = 2;
+             qual->SetDisplayOrder(2);
              TDraw *mainDraw = NewDraw(1, "", e1);
              mainDraw->Stage = main;
              TDraw *qualDraw = NewDraw(2, "", e1);

@@ -137,6 +137,9 @@ protected:
     TScoringFormat *Format = nullptr;
     TLeagueScoringFormat *LeagueFormat = nullptr;
     TLeagueScoringFormatItem *LeagueFormatItem = nullptr;
+    TDrawFormat *DrawFormat = nullptr;
+    TDrawFormatItem *DrawFormatItem = nullptr;
+    TDrawFormatItem *QualFormatItem = nullptr;
     TEvent *Event = nullptr;
     TStage *Stage = nullptr;
     TRatingSection *Section = nullptr;
@@ -201,7 +204,16 @@ protected:
         LeagueFormatItem->SetScoringFormat(Format);
         LeagueFormatItem->SetLeagueScoringFormat(LeagueFormat);
 
+        DrawFormat = T.DrawFormats->Add();
+        DrawFormatItem = T.DrawFormatItems->Add();
+        DrawFormatItem->SetDrawFormat(DrawFormat);
+        QualFormatItem = T.DrawFormatItems->Add();
+        QualFormatItem->SetStageType(2);
+        QualFormatItem->SetDrawFormat(DrawFormat);
+        League->SetDrawFormat(DrawFormat);
+
         Event = NewEvent(10, QStringLiteral("MS"));
+        Event->SetDrawFormat(DrawFormat);
         Event->MaxLevel = Level;
         Event->SetLeague(League);
         Event->SetLeagueScoringFormat(LeagueFormat);
@@ -437,7 +449,11 @@ protected:
         for (const TDrawFormat *f : *t.DrawFormats) {
             w.Items("drawFormat.Events", f->Events);
             w.Items("drawFormat.Leagues", f->Leagues);
+            w.Items("drawFormat.MainDrawFormatItems", f->MainDrawFormatItems);
+            w.Items("drawFormat.QualDrawFormatItems", f->QualDrawFormatItems);
         }
+        for (const TDrawFormatItem *i : *t.DrawFormatItems)
+            w.Field("drawFormatItem.DrawFormat", i->DrawFormat());
         for (const TLink *l : *t.Links) {
             w.Field("link.SourceDraw", l->SourceDraw());
             w.Items("link.Matches", l->Matches);
@@ -704,6 +720,9 @@ public:
             FX_CASE(ScoringFormat, Format),
             FX_CASE(LeagueScoringFormat, LeagueFormat),
             FX_CASE(LeagueScoringFormatItem, LeagueFormatItem),
+            FX_CASE(DrawFormat, DrawFormat),
+            FX_CASE(DrawFormatItem, DrawFormatItem),
+            FX_CASE(QualDrawFormatItem, QualFormatItem),
             FX_CASE(Event, Event),
             FX_CASE(Stage, Stage),
             FX_CASE(Entry, Entry),
