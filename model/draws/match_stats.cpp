@@ -3,6 +3,8 @@
 
 #include "model/draws/match.h"
 
+#include "common/text_compare.h"
+
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
@@ -27,11 +29,6 @@ int SetTypeOf(const TScoringFormat *format, int set)
 bool HasScore(const TScore &score, int set)
 {
     return score.Get(set, 1) != 0 || score.Get(set, 2) != 0;
-}
-
-int Sign(int v)
-{
-    return (v > 0) - (v < 0);
 }
 
 // The points of a margin m in steps of one up to `steps` each way:
