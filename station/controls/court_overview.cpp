@@ -91,12 +91,30 @@ int TCourtOverview::CourtCount() const
 
 void TCourtOverview::CalcSize()
 {
+    // A refresh may have freed the court the mouse was on.
+    if (FMouseCourt && !IsCourtOfTournament(FMouseCourt))
+        HideHint();
     const int h = PictureSize().height();
     const int columns = Columns();
     const int rows = std::min(4, (CourtCount() + columns - 1) / columns);
     const int height = std::max(0, FBorder + rows * (h + 2 * FBorder) + (rows - 1) * 6);
     if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
+}
+
+bool TCourtOverview::IsCourtOfTournament(const TCourt *ACourt) const
+{
+    if (!ACourt || !FTournament)
+        return false;
+    for (const TCourt *court : *FTournament->Courts)
+        if (court == ACourt)
+            return true;
+    return false;
+}
+
+TCourt *TCourtOverview::MouseCourt() const
+{
+    return IsCourtOfTournament(FMouseCourt) ? FMouseCourt : nullptr;
 }
 
 TCourt *TCourtOverview::ItemAt(int X, int Y) const

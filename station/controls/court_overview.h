@@ -49,8 +49,9 @@ public:
     int Border() const { return FBorder; }
     void SetBorder(int ABorder);
 
-    // The court under the mouse as last seen by mouse movement.
-    TCourt *MouseCourt() const { return FMouseCourt; }
+    // The court under the mouse as last seen by mouse movement; none once
+    // that court is no longer one of the tournament's (after a refresh).
+    TCourt *MouseCourt() const;
     // The first court, in collection order, whose cell holds the point
     // (control coordinates); none without a tournament or court there.
     TCourt *ItemAt(int X, int Y) const;
@@ -100,5 +101,6 @@ private:
     QSize PictureSize() const;
     int Columns() const;
     int CourtCount() const;
+    bool IsCourtOfTournament(const TCourt *ACourt) const;
     void ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const QString &AText);
 };

@@ -308,6 +308,18 @@ TEST_F(CourtOverviewHintTest, BalloonAimsAtTheBusyCourtUnderTheMouse)
     EXPECT_EQ(Overview.MouseCourt(), nullptr);
 }
 
+TEST_F(CourtOverviewHintTest, ACourtFreedByARefreshIsNoLongerTheMousesCourt)
+{
+    ShowAt(300, 300);
+    MoveTo(Centre(1));
+    ASSERT_EQ(Overview.MouseCourt(), busy);
+    T.Clear();
+    EXPECT_EQ(Overview.MouseCourt(), nullptr);
+    // The owner recomputes the size after a refresh; the balloon goes.
+    Overview.CalcSize();
+    EXPECT_FALSE(Overview.HintWindow()->isVisible());
+}
+
 TEST_F(CourtOverviewHintTest, LeavingOrLosingTheFocusHidesTheBalloon)
 {
     ShowAt(300, 300);
