@@ -8,12 +8,22 @@
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
+#include "model/vocabulary/code_texts.h"
 
 void TSubMatch::ShowWomenFirst() {}
+
+QString TSubMatch::MatchTypeName() const
+{
+    QString s = MatchTypeAbbreviation(MatchType);
+    if (MatchTypeNo != 0)
+        s += QString::number(MatchTypeNo);
+    return s;
+}
 
 void TSubMatch::Clear()
 {
     // The rubber's result fields come with the rubber record.
+    StartTime = 0;
 }
 
 void TSubMatch::Save()

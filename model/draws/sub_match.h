@@ -1,7 +1,10 @@
 #pragma once
 // TSubMatch: a rubber of a team match, and its collection TSubMatches.
 
+#include "common/datetime.h"
 #include "model/base/record_base.h"
+
+#include <QString>
 
 class TMatch;
 class TCourt;
@@ -21,6 +24,13 @@ public:
     TPlayer *Team2Player1 = nullptr;
     TPlayer *Team2Player2 = nullptr;
     TPlayer *Team2Player3 = nullptr;
+    // When the rubber started on its court; 0 until then.
+    TDateTime StartTime = 0;
+
+    // The match type's abbreviation, followed by MatchTypeNo when that is
+    // not 0 ("MD2").
+    QString MatchTypeName() const;
+    QString GetMatchTypeName() const { return MatchTypeName(); }
 
     // Put the woman of a mixed pair first.
     void ShowWomenFirst();

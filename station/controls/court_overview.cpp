@@ -1,0 +1,301 @@
+#include "station/controls/court_overview.h"
+
+#include "model/competition/event.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/schedule/court.h"
+#include "model/tournament/tournament.h"
+#include "station/controls/court_hint_window.h"
+#include "station/controls/image_list.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// The eight 1-pixel offsets of the white halo around a caption.
+constexpr QPoint HaloOffsets[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+
+// How strongly a court of another location is darkened, of 255.
+constexpr int DimOpacity = 50;
+
+} // namespace
+
+TCourtOverview::TCourtOverview(QWidget *AParent) : QWidget(AParent)
+{
+    // The paint covers the whole control; nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    FHintWindow = new TCourtHintWindow(this);
+}
+
+TCourtOverview::~TCourtOverview() = default;
+
+void TCourtOverview::SetTournament(TTournament *ATournament)
+{
+    if (FTournament != ATournament)
+        HideHint();
+    FTournament = ATournament;
+    CalcSize();
+    update();
+}
+
+void TCourtOverview::SetImageList(const TImageList *AImageList)
+{
+    FImageList = AImageList;
+    CalcSize();
+    update();
+}
+
+void TCourtOverview::SetCourtImageIndex(int AIndex)
+{
+    FCourtImageIndex = AIndex;
+    update();
+}
+
+void TCourtOverview::SetCourtBusyImageIndex(int AIndex)
+{
+    FCourtBusyImageIndex = AIndex;
+    update();
+}
+
+void TCourtOverview::SetBorder(int ABorder)
+{
+    FBorder = ABorder;
+    CalcSize();
+    update();
+}
+
+QSize TCourtOverview::PictureSize() const
+{
+    return FImageList ? FImageList->Size() : QSize(32, 32);
+}
+
+int TCourtOverview::Columns() const
+{
+    const int cellWidth = PictureSize().width() + 6;
+    return std::max(1, (width() - 2 * FBorder) / cellWidth);
+}
+
+int TCourtOverview::CourtCount() const
+{
+    return FTournament ? FTournament->Courts->Count() : 0;
+}
+
+void TCourtOverview::CalcSize()
+{
+    // A refresh may have freed the court the mouse was on.
+    if (FMouseCourt && !IsCourtOfTournament(FMouseCourt))
+        HideHint();
+    const int h = PictureSize().height();
+    const int columns = Columns();
+    const int rows = std::min(4, (CourtCount() + columns - 1) / columns);
+    const int height = std::max(0, FBorder + rows * (h + 2 * FBorder) + (rows - 1) * 6);
+    if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
+}
+
+bool TCourtOverview::IsCourtOfTournament(const TCourt *ACourt) const
+{
+    if (!ACourt || !FTournament)
+        return false;
+    for (const TCourt *court : *FTournament->Courts)
+        if (court == ACourt)
+            return true;
+    return false;
+}
+
+TCourt *TCourtOverview::MouseCourt() const
+{
+    return IsCourtOfTournament(FMouseCourt) ? FMouseCourt : nullptr;
+}
+
+TCourt *TCourtOverview::ItemAt(int X, int Y) const
+{
+    if (!FTournament)
+        return nullptr;
+    for (TCourt *court : *FTournament->Courts)
+        if (court->ItemRect.contains(X, Y))
+            return court;
+    return nullptr;
+}
+
+void TCourtOverview::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    CalcSize();
+}
+
+void TCourtOverview::paintEvent(QPaintEvent *)
+{
+    CalcSize();
+    if (width() <= 0 || height() <= 0)
+        return;
+
+    QPainter p(this);
+    p.setFont(font());
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    if (!FTournament)
+        return;
+
+    const QSize picture = PictureSize();
+    const int w = picture.width();
+    const int h = picture.height();
+    const int columns = Columns();
+    int x = FBorder;
+    int y = FBorder;
+    int column = 0;
+    int i = 0;
+    for (TCourt *court : *FTournament->Courts) {
+        // Every cell is recorded, with pictures or without, so that captions
+        // and hit tests always find the court where it is drawn.
+        court->ItemRect = QRect(x, y, w + 6, h);
+        if (FImageList) {
+            FImageList->Draw(p, x + 3, y, FCourtImageIndex);
+            if (const TMatch *m = court->Match) {
+                const TEvent *event = m->Draw() ? m->Draw()->Event : nullptr;
+                const int kind = event ? event->MatchTypeIconIndex() : 1;
+                FImageList->Draw(p, x + 3, y, FCourtBusyImageIndex + kind - 1);
+            }
+        }
+
+        const QString caption = court->Name.isEmpty() ? QString::number(i + 1) : court->Name;
+        const QRect textRect = court->ItemRect.translated(0, 1);
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        p.setPen(Qt::white);
+        for (const QPoint &offset : HaloOffsets)
+            p.drawText(textRect.translated(offset), flags, caption);
+        p.setPen(Qt::black);
+        p.drawText(textRect, flags, caption);
+
+        if (Location && court->Location() != Location)
+            p.fillRect(QRect(x, y, w + 6, h + 6), QColor(0, 0, 0, DimOpacity));
+
+        x += w + 6;
+        if (++column == columns) {
+            x = FBorder;
+            y += h + 2 * FBorder + 6;
+            column = 0;
+        }
+        ++i;
+    }
+}
+
+void TCourtOverview::mouseMoveEvent(QMouseEvent *AEvent)
+{
+    QWidget::mouseMoveEvent(AEvent);
+    const QPoint pos = AEvent->position().toPoint();
+    TCourt *court = ItemAt(pos.x(), pos.y());
+    if (!court) {
+        HideHint();
+        return;
+    }
+    if (court == FMouseCourt)
+        return;
+    HintText.clear();
+    if (OnGetHintText)
+        OnGetHintText(this, court, HintText);
+    if (!HintText.trimmed().isEmpty())
+        ShowHintAt(court->ItemRect.topLeft(), court, HintText);
+    else
+        HideHint();
+    FMouseCourt = court;
+}
+
+void TCourtOverview::HideHint()
+{
+    FMouseCourt = nullptr;
+    if (FHintWindow->isVisible())
+        FHintWindow->hide();
+}
+
+void TCourtOverview::ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const QString &AText)
+{
+    const QPoint p = mapToGlobal(ACellCorner);
+    QRect r = FHintWindow->CalcHintRect(500, AText, ACourt);
+    r.setRight(FHintWindow->HintWidth - 1);
+    r.setBottom(FHintWindow->HintHeight - 1);
+    r.translate(p.x() + 16 - (FHintWindow->HintWidth - r.left()) / 2, p.y() - (FHintWindow->HintHeight - r.top()) - 2);
+    // Past the left edge of the screen the balloon moves right and its
+    // point left by as much, so that it still aims at the court.
+    const QScreen *screen = QGuiApplication::screenAt(p);
+    const int leftEdge = screen ? screen->geometry().left() : 0;
+    if (r.left() < leftEdge) {
+        FHintWindow->XOffset = r.left() - leftEdge;
+        r.moveLeft(leftEdge);
+    } else {
+        FHintWindow->XOffset = 0;
+    }
+    FHintWindow->ActivateHintData(r, AText, ACourt);
+}
+
+void TCourtOverview::mousePressEvent(QMouseEvent *AEvent)
+{
+    QWidget::mousePressEvent(AEvent);
+    FSkipClick = false;
+    if (OnMouseDown)
+        OnMouseDown(this, AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
+}
+
+void TCourtOverview::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    QWidget::mouseReleaseEvent(AEvent);
+    const bool skip = FSkipClick;
+    FSkipClick = false;
+    if (skip || AEvent->button() != Qt::LeftButton || !rect().contains(AEvent->position().toPoint()))
+        return;
+    if (OnClick)
+        OnClick(this);
+}
+
+void TCourtOverview::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+    QWidget::mouseDoubleClickEvent(AEvent);
+    if (AEvent->button() != Qt::LeftButton)
+        return;
+    FSkipClick = true;
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TCourtOverview::leaveEvent(QEvent *AEvent)
+{
+    QWidget::leaveEvent(AEvent);
+    HideHint();
+}
+
+void TCourtOverview::focusOutEvent(QFocusEvent *AEvent)
+{
+    QWidget::focusOutEvent(AEvent);
+    HideHint();
+}
+
+void TCourtOverview::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+    dragMoveEvent(AEvent);
+}
+
+void TCourtOverview::dragMoveEvent(QDragMoveEvent *AEvent)
+{
+    bool accept = false;
+    if (OnDragOver)
+        OnDragOver(this, AEvent->source(), AEvent->position().toPoint(), accept);
+    if (accept)
+        AEvent->acceptProposedAction();
+    else
+        AEvent->ignore();
+}
+
+void TCourtOverview::dropEvent(QDropEvent *AEvent)
+{
+    if (OnDragDrop)
+        OnDragDrop(this, AEvent->source(), AEvent->position().toPoint());
+    AEvent->acceptProposedAction();
+}

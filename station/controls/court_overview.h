@@ -1,0 +1,106 @@
+#pragma once
+// TCourtOverview: the strip across the top of the "Matches" page that
+// shows every court of the tournament as a picture with its name: the
+// free-court picture, with the picture of the kind of match on top while
+// a match is on the court; courts of another location than the chosen one
+// are dimmed. It tells its owner which court lies under the mouse and
+// shows a balloon (TCourtHintWindow) when the owner gives a hint text for
+// the court under the pointer.
+//
+// Each court keeps its cell rectangle in TCourt::ItemRect, written while
+// painting and read for hit tests (ItemAt), so the owner's clicks, drops
+// and pop-up menus find the court through the same rectangles.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class TCourt;
+class TCourtHintWindow;
+class TImageList;
+class TLocation;
+class TTournament;
+
+class TCourtOverview : public QWidget {
+public:
+    explicit TCourtOverview(QWidget *AParent = nullptr);
+    ~TCourtOverview() override;
+
+    // The text the owner gave for the court under the mouse.
+    QString HintText;
+    // The chosen location; none shows every court undimmed. The owner
+    // repaints after setting it.
+    TLocation *Location = nullptr;
+
+    // The tournament whose courts are shown, in the order of its court
+    // collection; none shows nothing.
+    TTournament *Tournament() const { return FTournament; }
+    void SetTournament(TTournament *ATournament);
+    // The court pictures (not owned): CourtImageIndex is the free court,
+    // CourtBusyImageIndex the first of the overlays by kind of match
+    // (TEvent::MatchTypeIconIndex, counting from 1).
+    const TImageList *ImageList() const { return FImageList; }
+    void SetImageList(const TImageList *AImageList);
+    int CourtImageIndex() const { return FCourtImageIndex; }
+    void SetCourtImageIndex(int AIndex);
+    int CourtBusyImageIndex() const { return FCourtBusyImageIndex; }
+    void SetCourtBusyImageIndex(int AIndex);
+    // The margin in pixels, 4 at creation.
+    int Border() const { return FBorder; }
+    void SetBorder(int ABorder);
+
+    // The court under the mouse as last seen by mouse movement; none once
+    // that court is no longer one of the tournament's (after a refresh).
+    TCourt *MouseCourt() const;
+    // The first court, in collection order, whose cell holds the point
+    // (control coordinates); none without a tournament or court there.
+    TCourt *ItemAt(int X, int Y) const;
+    // Sets the control's height for its courts: at most four rows.
+    void CalcSize();
+    // Forgets the court under the mouse and hides the balloon.
+    void HideHint();
+    TCourtHintWindow *HintWindow() const { return FHintWindow; }
+
+    // Events as any control raises them.
+    std::function<void(TCourtOverview *)> OnClick;
+    std::function<void(TCourtOverview *)> OnDblClick;
+    std::function<void(TCourtOverview *, Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &)> OnMouseDown;
+    // Asked while something is dragged over the control; without a handler
+    // nothing is accepted. ASource is the widget the drag started from
+    // (none for drags from other programs).
+    std::function<void(TCourtOverview *, QObject *ASource, const QPoint &, bool &AAccept)> OnDragOver;
+    std::function<void(TCourtOverview *, QObject *ASource, const QPoint &)> OnDragDrop;
+    // Asked for the hint text when the mouse enters another court; an
+    // empty (or blank) text shows no balloon.
+    std::function<void(TCourtOverview *, TCourt *, QString &AHintText)> OnGetHintText;
+
+protected:
+    void paintEvent(QPaintEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void mouseMoveEvent(QMouseEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    void leaveEvent(QEvent *AEvent) override;
+    void focusOutEvent(QFocusEvent *AEvent) override;
+    void dragEnterEvent(QDragEnterEvent *AEvent) override;
+    void dragMoveEvent(QDragMoveEvent *AEvent) override;
+    void dropEvent(QDropEvent *AEvent) override;
+
+private:
+    TCourt *FMouseCourt = nullptr;
+    TTournament *FTournament = nullptr;
+    const TImageList *FImageList = nullptr;
+    int FCourtBusyImageIndex = -1;
+    int FCourtImageIndex = -1;
+    int FBorder = 4;
+    TCourtHintWindow *FHintWindow = nullptr;
+    // The release after a double click is not another click.
+    bool FSkipClick = false;
+
+    QSize PictureSize() const;
+    int Columns() const;
+    int CourtCount() const;
+    bool IsCourtOfTournament(const TCourt *ACourt) const;
+    void ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const QString &AText);
+};

@@ -1,0 +1,423 @@
+#include "station/controls/court_hint_window.h"
+#include "station/controls/court_overview.h"
+#include "station/controls/image_list.h"
+#include "station/station_fixture.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+// The test pictures: 0 the free court (green), 1 to 7 the overlays by kind
+// of match, each its own colour.
+const QColor FreeColor(0, 160, 0);
+QColor OverlayColor(int kind)
+{
+    return QColor(20 * kind, 0, 255 - 20 * kind);
+}
+
+QPixmap Square(int size, const QColor &color)
+{
+    QPixmap p(size, size);
+    p.fill(color);
+    return p;
+}
+
+// Three columns of 38-pixel cells between two 4-pixel borders.
+constexpr int OverviewWidth = 2 * 4 + 3 * 38;
+
+class CourtOverviewTest : public StationTest {
+protected:
+    CourtOverviewTest() : Pictures(32, 32)
+    {
+        Pictures.Add(Square(32, FreeColor));
+        for (int kind = 1; kind <= 7; ++kind)
+            Pictures.Add(Square(32, OverlayColor(kind)));
+        Overview.SetImageList(&Pictures);
+        Overview.SetCourtImageIndex(0);
+        Overview.SetCourtBusyImageIndex(1);
+        Overview.resize(OverviewWidth, 10);
+    }
+
+    QImage Paint()
+    {
+        Overview.SetTournament(&T);
+        Overview.CalcSize();
+        return Overview.grab().toImage();
+    }
+
+    // A point of court i's picture away from its centred caption.
+    static QPoint PicturePoint(int i) { return QPoint(4 + (i % 3) * 38 + 3 + 2, 4 + (i / 3) * 46 + 30); }
+    // A point of the background right below court i's cell.
+    static QPoint BelowCell(int i) { return QPoint(4 + (i % 3) * 38 + 1, 4 + (i / 3) * 46 + 34); }
+
+    QColor Face() const { return Overview.palette().color(QPalette::Button); }
+
+    static QColor Dimmed(const QColor &c)
+    {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.fill(c);
+        QPainter p(&img);
+        p.fillRect(img.rect(), QColor(0, 0, 0, 50));
+        p.end();
+        return img.pixelColor(0, 0);
+    }
+
+    TImageList Pictures;
+    TCourtOverview Overview;
+};
+
+TEST_F(CourtOverviewTest, FreeCourtsShowTheFreePictureAndBusyOnesTheOverlayOfTheirKind)
+{
+    TCourt *free = NewCourt(1, QStringLiteral("1"));
+    TCourt *singles = NewCourt(2, QStringLiteral("2"));
+    TCourt *doubles = NewCourt(3, QStringLiteral("3"));
+    TCourt *rubber = NewCourt(4, QStringLiteral("4"));
+    TCourt *noEvent = NewCourt(5, QStringLiteral("5"));
+    // Women's singles: kind 2; mixed doubles: kind 5.
+    singles->Match = NewMatch(10, NewDraw(1, QStringLiteral("WS"), NewEvent(1, QStringLiteral("WS"), 1, 2)));
+    doubles->Match = NewMatch(20, NewDraw(2, QStringLiteral("XD"), NewEvent(2, QStringLiteral("XD"), 2, 3)));
+    // A court with only a rubber on it is free in the overview.
+    rubber->SubMatch = T.SubMatches->Add();
+    noEvent->Match = NewMatch(30, NewDraw(3, QStringLiteral("none"), nullptr));
+    (void)free;
+
+    const QImage img = Paint();
+    ASSERT_EQ(img.size(), QSize(OverviewWidth, 4 + 2 * 40 + 6));
+    EXPECT_EQ(img.pixelColor(PicturePoint(0)), FreeColor);
+    EXPECT_EQ(img.pixelColor(PicturePoint(1)), OverlayColor(2));
+    EXPECT_EQ(img.pixelColor(PicturePoint(2)), OverlayColor(5));
+    EXPECT_EQ(img.pixelColor(PicturePoint(3)), FreeColor);
+    // A match without an event still shows the court as busy.
+    EXPECT_EQ(img.pixelColor(PicturePoint(4)), OverlayColor(1));
+    // The strip's background is the button face; the cell's left margin too.
+    EXPECT_EQ(img.pixelColor(1, 1), Face());
+    EXPECT_EQ(img.pixelColor(4 + 1, 4 + 20), Face());
+    EXPECT_EQ(img.pixelColor(BelowCell(0)), Face());
+}
+
+TEST_F(CourtOverviewTest, CourtsOfOtherLocationsAreDimmed)
+{
+    TLocation *hall = NewLocation(1, QStringLiteral("Hall"));
+    TLocation *annex = NewLocation(2, QStringLiteral("Annex"));
+    NewCourt(1, QStringLiteral("1"), hall);
+    NewCourt(2, QStringLiteral("2"), annex);
+    NewCourt(3, QStringLiteral("3"));
+
+    QImage img = Paint();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(img.pixelColor(PicturePoint(i)), FreeColor) << "no location chosen, court " << i;
+        EXPECT_EQ(img.pixelColor(BelowCell(i)), Face()) << i;
+    }
+
+    Overview.Location = hall;
+    img = Paint();
+    EXPECT_EQ(img.pixelColor(PicturePoint(0)), FreeColor);
+    EXPECT_EQ(img.pixelColor(BelowCell(0)), Face());
+    // Another location, and no location at all: both dimmed, the six
+    // pixels below the cell as well.
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(img.pixelColor(PicturePoint(i)), Dimmed(FreeColor)) << i;
+        EXPECT_EQ(img.pixelColor(BelowCell(i)), Dimmed(Face())) << i;
+    }
+    EXPECT_NE(Dimmed(FreeColor), FreeColor);
+}
+
+TEST_F(CourtOverviewTest, ItemAtFindsTheCellsDrawnLast)
+{
+    for (int i = 1; i <= 5; ++i)
+        NewCourt(i, QStringLiteral("C%1").arg(i));
+    Overview.SetTournament(&T);
+    // Before the first paint no court has a cell.
+    EXPECT_EQ(Overview.ItemAt(10, 10), nullptr);
+    Paint();
+
+    struct Case {
+        int x, y, court; // 0: none
+    };
+    const Case cases[] = {
+        {4, 4, 1},           {4 + 37, 4 + 31, 1}, // the cell's corners
+        {4 + 38, 4, 2},      {4 + 76, 20, 3},     // right edge belongs to the next
+        {4, 4 + 32, 0},      {3, 4, 0},           // bottom edge and the border
+        {4 + 10, 4 + 46, 4}, {4 + 38, 4 + 46, 5}, // second row
+        {4 + 76, 4 + 46, 0},                      // no sixth court
+    };
+    for (const Case &c : cases) {
+        TCourt *found = Overview.ItemAt(c.x, c.y);
+        EXPECT_EQ(found, c.court ? T.Courts->Items(c.court - 1) : nullptr) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(T.Courts->Items(4)->ItemRect, QRect(4 + 38, 4 + 46, 38, 32));
+
+    Overview.SetTournament(nullptr);
+    EXPECT_EQ(Overview.ItemAt(4, 4), nullptr);
+}
+
+TEST_F(CourtOverviewTest, HeightFollowsTheCourtsUpToFourRows)
+{
+    struct Case {
+        int courts, width, height;
+    };
+    const Case cases[] = {
+        {0, OverviewWidth, 0},
+        {1, OverviewWidth, 4 + 40},
+        {3, OverviewWidth, 4 + 40},
+        {4, OverviewWidth, 4 + 2 * 40 + 6},
+        {13, 2 * 4 + 38, 4 + 4 * 40 + 3 * 6}, // one column: still four rows
+        {2, 10, 4 + 2 * 40 + 6},              // narrower than a cell: one column
+    };
+    for (const Case &c : cases) {
+        T.Clear();
+        for (int i = 0; i < c.courts; ++i)
+            NewCourt(i + 1, QString::number(i + 1));
+        Overview.setMinimumHeight(0);
+        Overview.setMaximumHeight(QWIDGETSIZE_MAX);
+        Overview.resize(c.width, 10);
+        Overview.SetTournament(&T);
+        Overview.CalcSize();
+        EXPECT_EQ(Overview.height(), c.height) << c.courts << " courts, width " << c.width;
+    }
+}
+
+TEST_F(CourtOverviewTest, CourtsBelowFourRowsCannotBePointedAt)
+{
+    for (int i = 1; i <= 13; ++i)
+        NewCourt(i, QString::number(i));
+    Overview.resize(2 * 4 + 38, 10);
+    Paint();
+    // The thirteenth court lies in row 13, far below the visible strip.
+    EXPECT_EQ(T.Courts->Items(12)->ItemRect.top(), 4 + 12 * 46);
+    EXPECT_GE(T.Courts->Items(12)->ItemRect.top(), Overview.height());
+}
+
+TEST_F(CourtOverviewTest, CourtWithoutNameShowsItsPosition)
+{
+    NewCourt(1, QStringLiteral("A"));
+    NewCourt(2, QString());
+    const QImage unnamed = Paint();
+
+    T.Courts->Items(1)->Name = QStringLiteral("2");
+    const QImage numbered = Paint();
+    T.Courts->Items(1)->Name = QStringLiteral("7");
+    const QImage other = Paint();
+
+    EXPECT_EQ(unnamed, numbered);
+    EXPECT_NE(unnamed, other);
+}
+
+TEST_F(CourtOverviewTest, CaptionsAreBlackWithAWhiteHalo)
+{
+    Overview.SetImageList(nullptr);
+    NewCourt(1, QStringLiteral("WWW"));
+    const QImage img = Paint();
+    // Without pictures the cells are 32 x 32 and the caption still goes
+    // into the court's cell.
+    EXPECT_EQ(T.Courts->Items(0)->ItemRect, QRect(4, 4, 38, 32));
+    int black = 0, white = 0, other = 0;
+    for (int y = 4; y < 4 + 32; ++y)
+        for (int x = 4; x < 4 + 38; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c == Qt::black)
+                ++black;
+            else if (c == Qt::white)
+                ++white;
+            else if (c != Face())
+                ++other;
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_GT(white, 0);
+    // No picture is drawn.
+    EXPECT_EQ(img.pixelColor(PicturePoint(0)), Face());
+}
+
+class CourtOverviewHintTest : public CourtOverviewTest {
+protected:
+    CourtOverviewHintTest()
+    {
+        NewCourt(1, QStringLiteral("1"));
+        busy = NewCourt(2, QStringLiteral("2"));
+        busy->Match = NewMatch(10, NewDraw(1, QStringLiteral("MS"), NewEvent(1, QStringLiteral("MS"))),
+                               QStringLiteral("Ann"), QStringLiteral("Bea"));
+        Overview.OnGetHintText = [this](TCourtOverview *sender, TCourt *court, QString &text) {
+            EXPECT_EQ(sender, &Overview);
+            Asked.push_back(court);
+            if (court->Match)
+                text = QStringLiteral("busy");
+        };
+        Overview.setWindowFlags(Qt::FramelessWindowHint);
+    }
+
+    void ShowAt(int x, int y)
+    {
+        Overview.move(x, y);
+        Overview.show();
+        Paint();
+    }
+
+    void MoveTo(const QPoint &pos)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(Overview.mapToGlobal(pos)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Overview, &move);
+    }
+
+    QPoint Centre(int i) const { return T.Courts->Items(i)->ItemRect.center(); }
+
+    TCourt *busy = nullptr;
+    std::vector<TCourt *> Asked;
+};
+
+TEST_F(CourtOverviewHintTest, BalloonAimsAtTheBusyCourtUnderTheMouse)
+{
+    ShowAt(300, 300);
+    TCourtHintWindow *hint = Overview.HintWindow();
+
+    MoveTo(Centre(1));
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(Overview.MouseCourt(), busy);
+    EXPECT_EQ(Overview.HintText, QStringLiteral("busy"));
+    EXPECT_EQ(hint->Data(), busy);
+    const QPoint corner = Overview.mapToGlobal(busy->ItemRect.topLeft());
+    EXPECT_EQ(hint->XOffset, 0);
+    EXPECT_EQ(hint->geometry(), QRect(corner.x() + 16 - hint->HintWidth / 2, corner.y() - hint->HintHeight - 2,
+                                      hint->HintWidth, hint->HintHeight));
+
+    // Staying on the court asks nothing more.
+    MoveTo(Centre(1) + QPoint(1, 1));
+    EXPECT_EQ(Asked.size(), 1u);
+
+    // A court without a text hides the balloon but is the mouse's court.
+    MoveTo(Centre(0));
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(Overview.MouseCourt(), T.Courts->Items(0));
+    EXPECT_EQ(Asked.size(), 2u);
+
+    // Between courts: nothing under the mouse.
+    MoveTo(Centre(1));
+    EXPECT_TRUE(hint->isVisible());
+    MoveTo(QPoint(1, 1));
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(Overview.MouseCourt(), nullptr);
+}
+
+TEST_F(CourtOverviewHintTest, ACourtFreedByARefreshIsNoLongerTheMousesCourt)
+{
+    ShowAt(300, 300);
+    MoveTo(Centre(1));
+    ASSERT_EQ(Overview.MouseCourt(), busy);
+    T.Clear();
+    EXPECT_EQ(Overview.MouseCourt(), nullptr);
+    // The owner recomputes the size after a refresh; the balloon goes.
+    Overview.CalcSize();
+    EXPECT_FALSE(Overview.HintWindow()->isVisible());
+}
+
+TEST_F(CourtOverviewHintTest, LeavingOrLosingTheFocusHidesTheBalloon)
+{
+    ShowAt(300, 300);
+    TCourtHintWindow *hint = Overview.HintWindow();
+    MoveTo(Centre(1));
+    ASSERT_TRUE(hint->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&Overview, &leave);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(Overview.MouseCourt(), nullptr);
+
+    MoveTo(Centre(1));
+    ASSERT_TRUE(hint->isVisible());
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&Overview, &focusOut);
+    EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(CourtOverviewHintTest, NearTheScreensLeftEdgeThePointMovesLeft)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ShowAt(screen.left(), 300);
+    TCourtHintWindow *hint = Overview.HintWindow();
+    MoveTo(Centre(1));
+    ASSERT_TRUE(hint->isVisible());
+    const QPoint corner = Overview.mapToGlobal(busy->ItemRect.topLeft());
+    const int wanted = corner.x() + 16 - hint->HintWidth / 2;
+    ASSERT_LT(wanted, screen.left());
+    EXPECT_EQ(hint->XOffset, wanted - screen.left());
+    EXPECT_EQ(hint->geometry().left(), screen.left());
+    // The point still sits 16 pixels right of the cell's left edge.
+    EXPECT_EQ(hint->geometry().left() + hint->HintWidth / 2 + hint->XOffset, corner.x() + 16);
+}
+
+TEST_F(CourtOverviewHintTest, ClicksAndMouseDownReachTheOwner)
+{
+    ShowAt(300, 300);
+    int clicks = 0, doubleClicks = 0;
+    std::vector<std::pair<Qt::MouseButton, QPoint>> downs;
+    Overview.OnClick = [&](TCourtOverview *) { ++clicks; };
+    Overview.OnDblClick = [&](TCourtOverview *) { ++doubleClicks; };
+    Overview.OnMouseDown = [&](TCourtOverview *, Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint &p) {
+        downs.emplace_back(b, p);
+    };
+
+    QTest::mouseClick(&Overview, Qt::LeftButton, {}, Centre(1));
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(&Overview, Qt::RightButton, {}, Centre(0));
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[1], std::make_pair(Qt::RightButton, Centre(0)));
+
+    // A double click as the window system delivers it: press, release,
+    // press, double click, release.
+    clicks = 0;
+    const QPoint at = Centre(1);
+    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+    for (QEvent::Type type : sequence) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), QPointF(Overview.mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Overview, &e);
+    }
+    EXPECT_EQ(doubleClicks, 1);
+    // Only the first release of the double click is a click.
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CourtOverviewHintTest, DropsAreAcceptedOnlyWhenTheOwnerSaysSo)
+{
+    ShowAt(300, 300);
+    QMimeData data;
+    const QPoint at = Centre(1);
+    {
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Overview, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+    }
+    QPoint askedAt, droppedAt;
+    Overview.OnDragOver = [&](TCourtOverview *, QObject *, const QPoint &p, bool &accept) {
+        askedAt = p;
+        accept = true;
+    };
+    Overview.OnDragDrop = [&](TCourtOverview *sender, QObject *, const QPoint &p) {
+        droppedAt = p;
+        EXPECT_EQ(sender->ItemAt(p.x(), p.y()), busy);
+    };
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Overview, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    const QPoint to = Centre(0);
+    QDragMoveEvent move(to, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Overview, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(askedAt, to);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Overview, &drop);
+    EXPECT_EQ(droppedAt, at);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "station/messages.h"
+#include "station/printer_helpers.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+class PrinterHelpersTest : public ::testing::Test {
+protected:
+    PrinterHelpersTest()
+    {
+        StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
+            Messages.emplace_back(type, text);
+        };
+    }
+    ~PrinterHelpersTest() override { StationMessages().ShowMessage = nullptr; }
+
+    std::vector<std::pair<TMsgDlgType, QString>> Messages;
+};
+
+TEST_F(PrinterHelpersTest, WithoutPrintersTheOperatorIsToldOnce)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    EXPECT_FALSE(CheckPrinterInstalled());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, TMsgDlgType::mtInformation);
+    EXPECT_EQ(Messages[0].second, QStringLiteral("No printers are installed on this computer"));
+}
+
+TEST_F(PrinterHelpersTest, WithPrintersNothingIsSaid)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has no printers";
+    EXPECT_TRUE(CheckPrinterInstalled());
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PrinterHelpersTest, ReportPrinterTakesTheDefaultPrinterAndItsPaper)
+{
+    QPrinter printer;
+    printer.setPrinterName(QString());
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    InitReportPrinter(printer);
+
+    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+    if (def.isNull()) {
+        // Nothing to take: the report keeps what it had.
+        EXPECT_TRUE(printer.printerName().isEmpty());
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+    } else {
+        EXPECT_EQ(printer.printerName(), def.printerName());
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), def.defaultPageSize().id());
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+} // namespace
