@@ -470,6 +470,35 @@ TEST_F(GridTest, DraggingExtendsTheSelection)
     EXPECT_EQ(Grid.Col(), 2);
 }
 
+TEST_F(GridTest, DraggingOntoTheLastVisibleColumnScrolls)
+{
+    Grid.resize(200, 200); // columns 1 to 6 visible, column 6 in part
+    Grid.MultiSelect = true;
+    Grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Grid));
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, Centre(2, 2));
+    QTest::mouseMove(Grid.viewport(), QPoint(190, Centre(6, 2).y()));
+    EXPECT_EQ(Grid.LeftCol(), 2);
+    EXPECT_EQ(Grid.Selection, (TGridRect{2, 2, 6, 2}));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, QPoint(190, Centre(6, 2).y()));
+}
+
+TEST_F(GridTest, DoubleClickSelectsAndTells)
+{
+    Grid.resize(300, 200);
+    Grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Grid));
+    int doubleClicks = 0;
+    Grid.OnDblClick = [&](TCustomDravoGrid *sender) {
+        EXPECT_EQ(sender, &Grid);
+        ++doubleClicks;
+    };
+    QTest::mouseDClick(Grid.viewport(), Qt::LeftButton, {}, Centre(5, 4));
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(Grid.Col(), 5);
+    EXPECT_EQ(Grid.Row(), 4);
+}
+
 TEST_F(GridTest, KeysAndWheelMoveTheCurrentCell)
 {
     Grid.resize(400, 400);
