@@ -80,7 +80,14 @@ public:
 FX_TYPED_LIST(TStatList, TStat, GetStat, false)
 FX_TYPED_LIST(TRuleList, TRule, GetRule, false)
 FX_TYPED_LIST(TReportColumnList, TReportColumn, GetReportColumn, false)
-FX_TYPED_LIST(TEventList, TEvent, GetEvent, false)
+class TEventList : public TTypedList<TEvent> {
+public:
+    TEvent *GetEvent(int index) const { return Get(index); }
+    // Exchange sort by MinWeight, MaxWeight, Gender (all ascending), then
+    // the name without regard to case (model/competition/event_list.cpp).
+    void SortWeight();
+};
+
 FX_TYPED_LIST(TLinkList, TLink, GetLink, false)
 FX_TYPED_LIST(TTournamentMessageList, TTournamentMessage, GetTournamentMessage, false)
 FX_TYPED_LIST(TMessageMatchList, TMessageMatch, GetMessageMatch, false)
