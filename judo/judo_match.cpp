@@ -60,7 +60,7 @@ TJudoMatch::TJudoMatch(TJudoClock *clock)
       MatchStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))),
       BlinkStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))),
       HoudGreepStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))), FFlags(std::make_unique<TFlagCache>()),
-      FPausePicture(std::make_unique<TPausePicture>())
+      FPausePicture(std::make_unique<TPausePicture>()), FTexts(std::make_unique<TTextCache>())
 {
     ScoreboardColors = TScoreboardColors();
 }

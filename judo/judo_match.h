@@ -28,6 +28,7 @@ class QRect;
 class TFlagCache;
 class TMatch;
 class TPausePicture;
+class TTextCache;
 
 class TJudoMatch {
 public:
@@ -240,6 +241,7 @@ private:
 
     std::unique_ptr<TFlagCache> FFlags;
     std::unique_ptr<TPausePicture> FPausePicture;
+    std::unique_ptr<TTextCache> FTexts;
     int FOpponentColor = 0;
     bool FShowDistrict = false;
     bool FShowCountry = false;

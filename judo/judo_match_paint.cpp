@@ -103,10 +103,17 @@ void Fill(QPainter &p, const QRect &r, TColor c)
     p.fillRect(r, Col(c));
 }
 
-void DrawLine(QPainter &p, const QRect &r, int alignment, const QString &text, TColor colour)
+// The text in the canvas font, clipped to the rectangle, from the cache.
+void DrawText(QPainter &p, TTextCache &cache, const QRect &r, int flags, const QString &text, TColor colour)
 {
-    p.setPen(Col(colour));
-    p.drawText(r, alignment | Qt::TextSingleLine, text);
+    if (r.isEmpty() || text.isEmpty())
+        return;
+    p.drawImage(r.topLeft(), cache.Get(p.font(), Col(colour), r.size(), flags, text));
+}
+
+void DrawLine(QPainter &p, TTextCache &cache, const QRect &r, int alignment, const QString &text, TColor colour)
+{
+    DrawText(p, cache, r, alignment | Qt::TextSingleLine, text, colour);
 }
 
 TPlayer *SidePlayer(const TMatch *match, int side)
@@ -273,7 +280,7 @@ void TJudoMatch::PaintPauseScreen(QPainter &p, int Width, int Height, const TJud
             SetPoints(p, points, false);
         }
         if (r.width() > 0)
-            DrawLine(p, r, Qt::AlignCenter, settings.JudoPauseText, clWhite);
+            DrawLine(p, *FTexts, r, Qt::AlignCenter, settings.JudoPauseText, clWhite);
     }
 }
 
@@ -287,7 +294,7 @@ void TJudoMatch::PaintMatNr(QPainter &p, int Width, int Height, const TJudoSetti
     const int w = TextWidth(p, text);
     const QRect r = Span(Width - w, top, Width, Height);
     p.fillRect(r, Qt::white);
-    DrawLine(p, r, Qt::AlignCenter, text, 0);
+    DrawLine(p, *FTexts, r, Qt::AlignCenter, text, 0);
 }
 
 void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
@@ -304,7 +311,7 @@ void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
         const QRect digits = Span(clock.left() + cw / 3, clock.top(), clock.left() + cw, clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * digits.height()), false);
         const int seconds = GoldenScoreActive ? DisplayGoldenScoreTime : DisplayRemainingTime;
-        DrawLine(p, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
+        DrawLine(p, *FTexts, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
                  ScoreboardColors.Side1Text);
     }
 
@@ -321,7 +328,7 @@ void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
         Fill(p, part, HoudGreep == 1 ? clWhite : ScoreboardColors.Side2Color);
         const QRect secondsArea = Span(clock.left(), clock.top(), bar.left(), clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * ch) / 2, true);
-        DrawLine(p, secondsArea, Qt::AlignCenter, QString::number(DisplayHoudGreepTime % 60),
+        DrawLine(p, *FTexts, secondsArea, Qt::AlignCenter, QString::number(DisplayHoudGreepTime % 60),
                  ScoreboardColors.Side1Text);
         p.save();
         p.setBrush(Qt::NoBrush);
@@ -349,8 +356,7 @@ void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
             text = QStringLiteral(" ") + Match->RoundName + QStringLiteral(" \n ") + EventName(Match) +
                    QStringLiteral(" ");
         }
-        p.setPen(Col(ScoreboardColors.InfoText));
-        p.drawText(info, Qt::AlignLeft | Qt::AlignTop, text);
+        DrawText(p, *FTexts, info, Qt::AlignLeft | Qt::AlignTop, text, ScoreboardColors.InfoText);
     }
 
     // The golden score banner, before the golden score clock has first run.
@@ -359,7 +365,7 @@ void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
         const QRect strip = Span(0, clockTop, Width, Height);
         Fill(p, strip, ScoreboardColors.GoldenScore);
         SetCellHeight(p, strip.height() / 2, true);
-        DrawLine(p, strip, Qt::AlignCenter, QStringLiteral("GOLDEN SCORE"), 0);
+        DrawLine(p, *FTexts, strip, Qt::AlignCenter, QStringLiteral("GOLDEN SCORE"), 0);
     }
 }
 
@@ -393,7 +399,7 @@ void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
             while (!text.isEmpty() && TextWidth(p, text) > name.width())
                 text.chop(1);
             if (!text.isEmpty())
-                DrawLine(p, name, alignment, text, textColour);
+                DrawLine(p, *FTexts, name, alignment, text, textColour);
         }
 
         // District and club.
@@ -403,11 +409,12 @@ void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
             SetCellHeight(p, line.height(), true);
             if (const TDistrict *district = club->District()) {
                 const QString abbreviation = district->Abbreviation + QStringLiteral(" ");
-                DrawLine(p, line, Qt::AlignLeft | Qt::AlignVCenter, abbreviation, textColour);
+                DrawLine(p, *FTexts, line, Qt::AlignLeft | Qt::AlignVCenter, abbreviation, textColour);
                 line.setLeft(line.left() + TextWidth(p, abbreviation));
             }
             if (line.width() > 0)
-                DrawLine(p, line, Qt::AlignLeft | Qt::AlignVCenter, club->Name + QStringLiteral(" "), textColour);
+                DrawLine(p, *FTexts, line, Qt::AlignLeft | Qt::AlignVCenter, club->Name + QStringLiteral(" "),
+                         textColour);
         }
     }
 
@@ -423,11 +430,12 @@ void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
         const bool visible = hantei == 1 || !shown.IpponBlinks || !BlinkStatus;
         if (visible) {
             SetPoints(p, score.height() / 6, true);
-            DrawLine(p, score, Qt::AlignCenter, hantei == 1 ? QStringLiteral("WINNER") : QStringLiteral("IPPON"), 0);
+            DrawLine(p, *FTexts, score, Qt::AlignCenter,
+                     hantei == 1 ? QStringLiteral("WINNER") : QStringLiteral("IPPON"), 0);
         }
     } else {
         if (!shown.WazariBlinks || !BlinkStatus)
-            DrawLine(p, score, Qt::AlignLeft | Qt::AlignVCenter, QString::number(virtualWazari), textColour);
+            DrawLine(p, *FTexts, score, Qt::AlignLeft | Qt::AlignVCenter, QString::number(virtualWazari), textColour);
         const int shido = first ? Shido1 : Shido2;
         if (shido > 0)
             DrawPenaltyCards(p, Span(Rnd(0.85 * bw), top, bw, bottom), shido);

@@ -125,7 +125,12 @@ void TfrmJudoScreen::FormCreate()
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setAutoFillBackground(true);
-    Panel1->setPalette(QGuiApplication::palette());
+    {
+        // The button panels in the system's colours on the black window.
+        QPalette pp = Panel1->palette();
+        pp.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
+        Panel1->setPalette(pp);
+    }
     pnlButtons = new QFrame(Panel1);
     pnlButtons->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlButtons->setGeometry(0, 8, 857, 117);
@@ -202,9 +207,6 @@ void TfrmJudoScreen::FormCreate()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? QRect(QPoint(0, 0), screen->geometry().size()) : QRect(0, 0, 1024, 768);
     setGeometry(area);
-    const int w = area.width(), h = area.height();
-    pntScoreBoard->setGeometry(w / 2, 0, w / 2, h / 2);
-    lblScreenSaver->move(pntScoreBoard->x(), pntScoreBoard->y() + pntScoreBoard->height() + 10);
     FormResize();
 
     // Without running the click handler.
@@ -213,6 +215,12 @@ void TfrmJudoScreen::FormCreate()
 
 void TfrmJudoScreen::FormResize()
 {
+    if (!pntScoreBoard || !Panel1)
+        return;
+    // The preview in the right half of the top half, the notice below it.
+    const int w = width(), h = height();
+    pntScoreBoard->setGeometry(w / 2, 0, w / 2, h / 2);
+    lblScreenSaver->move(pntScoreBoard->x(), pntScoreBoard->y() + pntScoreBoard->height() + 10);
     Panel1->setGeometry(0, height() - 133, width(), 133);
     pnlButtons->move((width() - pnlButtons->width()) / 2, pnlButtons->y());
 }

@@ -363,3 +363,26 @@ TEST_F(ScoreboardPaintTest, PaintingHaltsTheClockAtAVirtualIppon)
     EXPECT_EQ(J.Ippon1, 0);
     (void)board;
 }
+
+TEST(TextCacheTest, KeepsTextsWithinItsBudget)
+{
+    TTextCache cache;
+    QFont font;
+    font.setPixelSize(40);
+    const QImage &first = cache.Get(font, Qt::black, QSize(400, 60), Qt::AlignCenter, QStringLiteral("0:59"));
+    const qint64 one = cache.Bytes();
+    EXPECT_EQ(&cache.Get(font, Qt::black, QSize(400, 60), Qt::AlignCenter, QStringLiteral("0:59")), &first);
+    EXPECT_EQ(cache.Count(), 1);
+    EXPECT_GT(first.pixelColor(200, 30).alpha() + first.pixelColor(190, 30).alpha() + first.pixelColor(210, 30).alpha(),
+              0);
+    EXPECT_EQ(first.pixelColor(2, 2).alpha(), 0) << "transparent around the text";
+    // Another colour, size or text is another picture; the oldest go
+    // when the budget is full.
+    cache.Get(font, Qt::white, QSize(400, 60), Qt::AlignCenter, QStringLiteral("0:59"));
+    EXPECT_EQ(cache.Count(), 2);
+    const int fit = int(TTextCache::MaxBytes / one);
+    for (int i = 0; i < fit + 10; ++i)
+        cache.Get(font, Qt::black, QSize(400, 60), Qt::AlignCenter, QString::number(i));
+    EXPECT_LE(cache.Bytes(), TTextCache::MaxBytes);
+    EXPECT_EQ(cache.Count(), fit);
+}
