@@ -1,5 +1,6 @@
 // The options dialog: every setting shown and stored, OK refused with both
 // pages off, Cancel and "Apply" storing nothing, the pause pictures chosen.
+#include "judo/judo_configuration.h"
 #include "judo/options.h"
 
 #include "hostlink/configuration.h"
@@ -176,4 +177,25 @@ TEST_F(OptionsTest, CancelAndApplyStoreNothing)
     second.btnPause2->click();
     EXPECT_EQ(startedAt, QString());
     EXPECT_EQ(second.edtPause2->text(), QStringLiteral("/nonexistent/pause.png"));
+}
+
+TEST_F(OptionsTest, TheJudoMatchReadsWhatTheDialogStored)
+{
+    Cfg.JudoShowCountry = true;
+    Cfg.JudoShowDistrict = true;
+    Cfg.JudoOpponentColor = 1;
+    Cfg.JudoPauseScreen1 = QStringLiteral("one.png");
+    Cfg.JudoPauseScreen2 = QStringLiteral("two.png");
+    Cfg.JudoPauseText = QStringLiteral("Pause");
+    Cfg.JudoShowMatNr = true;
+    Cfg.JudoMatNr = 12;
+    const TJudoSettings s = JudoSettingsFrom(Cfg);
+    EXPECT_TRUE(s.JudoShowCountry);
+    EXPECT_TRUE(s.JudoShowDistrict);
+    EXPECT_EQ(s.JudoOpponentColor, 1);
+    EXPECT_EQ(s.JudoPauseScreen1, QStringLiteral("one.png"));
+    EXPECT_EQ(s.JudoPauseScreen2, QStringLiteral("two.png"));
+    EXPECT_EQ(s.JudoPauseText, QStringLiteral("Pause"));
+    EXPECT_TRUE(s.JudoShowMatNr);
+    EXPECT_EQ(s.JudoMatNr, 12);
 }
