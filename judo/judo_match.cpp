@@ -4,6 +4,7 @@
 #include "judo/judo_match.h"
 
 #include "judo/scoreboard_colors.h"
+#include "judo/scoreboard_pictures.h"
 
 #include "model/competition/event.h"
 #include "model/competition/league.h"
@@ -58,7 +59,8 @@ TJudoMatch::TJudoMatch(TJudoClock *clock)
       tmrNextMatch(ClockOrSystem(clock), RotationInterval, [this] { tmrNextMatchTimer(); }),
       MatchStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))),
       BlinkStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))),
-      HoudGreepStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock)))
+      HoudGreepStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))), FFlags(std::make_unique<TFlagCache>()),
+      FPausePicture(std::make_unique<TPausePicture>()), FTexts(std::make_unique<TTextCache>())
 {
     ScoreboardColors = TScoreboardColors();
 }

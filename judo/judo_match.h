@@ -21,8 +21,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QPainter;
+class QRect;
+class TFlagCache;
 class TMatch;
+class TPausePicture;
+class TTextCache;
 
 class TJudoMatch {
 public:
@@ -198,6 +204,21 @@ public:
     // paints that side's score area. A virtual ippon halts the clocks.
     TScoreDisplay EvaluateVirtualScore(int side);
 
+    // ---- painting (judo_match_paint.cpp) ----
+    // The whole scoreboard, or the pause screen, on Width x Height pixels
+    // from the canvas origin, every position and font size a proportion of
+    // that size. The pause screen shows without a match, and with Pause on
+    // on the public display (IsPreview false). Painting a match evaluates
+    // the virtual scores, so it may halt the clocks. The canvas's font face
+    // is used; only its size, style and colour change.
+    void PaintScoreboard(QPainter &ACanvas, int Width, int Height, bool IsPreview);
+    // The country's flag, from the cache or the picture archive, stretched
+    // into the rectangle with a dark frame; nothing for an empty code or a
+    // country without a flag, and nothing on any failure.
+    void DrawFlag(QPainter &ACanvas, const QRect &ARect, const QString &ACode);
+    // The flags read so far, by country code.
+    const TFlagCache &Flags() const { return *FFlags; }
+
     // ---- timer handlers ----
     void tmrMatchDurationTimer();
     void tmrBlinkTimer();
@@ -213,6 +234,14 @@ private:
     // The contest time of the match in seconds.
     int ContestSeconds(const TMatch *match) const;
 
+    void PaintPauseScreen(QPainter &ACanvas, int Width, int Height, const TJudoSettings &ASettings);
+    void PaintBoard(QPainter &ACanvas, int Width, int Height);
+    void PaintSide(QPainter &ACanvas, int side, int Width, int Height);
+    void PaintMatNr(QPainter &ACanvas, int Width, int Height, const TJudoSettings &ASettings);
+
+    std::unique_ptr<TFlagCache> FFlags;
+    std::unique_ptr<TPausePicture> FPausePicture;
+    std::unique_ptr<TTextCache> FTexts;
     int FOpponentColor = 0;
     bool FShowDistrict = false;
     bool FShowCountry = false;

@@ -1,0 +1,129 @@
+#pragma once
+// TfrmJudoScreen: the window in which the mat's operator runs a judo
+// contest: a borderless full-screen window with large coloured buttons for
+// both sides, a key for every score and clock action, a live preview of
+// the public scoreboard, the next match and the step to it.
+//
+// The main window creates it for one scoreboard use, sets JudoMatch, shows
+// it modally and, while it is open, forwards the judo match's events to
+// PaintScoreboard, ToggleMatchClock, PlaySound and NewMatch. The window
+// changes the judo match only through that class's operations.
+
+#include <QDialog>
+#include <QImage>
+
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSoundEffect;
+class TColorButton;
+class TConfiguration;
+class TDraw;
+class TJudoMatch;
+class TLink;
+class TMatch;
+
+class TfrmJudoScreen : public QDialog {
+public:
+    // The settings it reads (sound, golden score) and saves (golden score).
+    explicit TfrmJudoScreen(QWidget *AParent = nullptr);
+    TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent);
+
+    // Set by the main window right after creation; not owned.
+    TJudoMatch *JudoMatch = nullptr;
+    // The match after the current one in the scheduled list; not owned.
+    TMatch *NextMatch = nullptr;
+
+    // ---- called by the main window's handlers of the judo match ----
+    // Paints the preview from the judo match (IsPreview true).
+    void PaintScoreboard();
+    void ToggleMatchClock() { UpdateClockButtons(); }
+    // The buzzer: ProgramFolder + "wav\tune-" + JudoSound + ".wav", when
+    // that file exists; a failure, or a machine without sound, plays
+    // nothing and says nothing.
+    void PlaySound();
+    // Finds the next match after an Init and shows it.
+    void NewMatch();
+
+    // ---- how it asks, plays and leans on the draws (replaced by tests) ----
+    enum class TQuestion { Warning, Confirmation };
+    // A Yes/No question; true for Yes. Qt's message box unless replaced.
+    std::function<bool(TQuestion, const QString &)> AskQuestion;
+    // Plays a sound file that exists. QSoundEffect unless replaced.
+    std::function<void(const QString &)> PlaySoundFile;
+    // The draw is complete (every playable match decided) and a pool
+    // draw's links forward their ranked entries without questions; "Next"
+    // forwards a pool that its result completes. Unset, nothing is
+    // forwarded.
+    std::function<bool(const TDraw *)> DrawReady;
+    std::function<void(TLink *)> AutoForward;
+
+    // ---- the controls (the tests press them) ----
+    QWidget *pntScoreBoard = nullptr;
+    QLabel *lblScreenSaver = nullptr;
+    QFrame *Panel1 = nullptr;
+    QFrame *pnlButtons = nullptr;
+    QLabel *lblNextMatch = nullptr;
+    QPushButton *Button14 = nullptr; // "Close"
+    QCheckBox *chkGoldenScore = nullptr;
+    QPushButton *BtnNextMatch = nullptr;
+    QCheckBox *chkPause = nullptr;
+    QPushButton *Button1 = nullptr; // "Ret/DisQ"
+    QPushButton *btnPlusSec = nullptr;
+    QPushButton *btnMinSec = nullptr;
+    QPushButton *Button4 = nullptr; // "Buzzer"
+    TColorButton *btnStart = nullptr;
+    TColorButton *btnIppon1Plus = nullptr, *btnIppon1Minus = nullptr;
+    TColorButton *btnWazari1Plus = nullptr, *btnWazari1Minus = nullptr;
+    TColorButton *btnShido1Plus = nullptr, *btnShido1Minus = nullptr;
+    TColorButton *btnHoudgreep1Start = nullptr;
+    TColorButton *btnIppon2Plus = nullptr, *btnIppon2Minus = nullptr;
+    TColorButton *btnWazari2Plus = nullptr, *btnWazari2Minus = nullptr;
+    TColorButton *btnShido2Plus = nullptr, *btnShido2Minus = nullptr;
+    TColorButton *btnHoudgreep2Start = nullptr;
+    TColorButton *btnResetHoudgreep = nullptr;
+    TColorButton *btnHantei1Plus = nullptr, *btnHantei1Minus = nullptr;
+    TColorButton *btnHantei2Plus = nullptr, *btnHantei2Minus = nullptr;
+
+    // The preview as last painted.
+    const QImage &Preview() const { return FPreview; }
+
+    // ---- handlers ----
+    void FormActivate();
+    void UpdateClockButtons();
+    void ApplyOpponentColor();
+    void ApplyGoldenScoreOption();
+    void chkGoldenScoreClick();
+    void chkPauseClick();
+    void btnStartClick();
+    void btnHoudgreep1StartClick();
+    void btnHoudgreep2StartClick();
+    void BtnNextMatchClick();
+    void Button1Click();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class TPreviewBox;
+
+    void FormCreate();
+    void FormResize();
+    void FormKeyDown(QKeyEvent *event);
+    void RenderPreview();
+    void HoudGreepClick(int side);
+    bool Ask(TQuestion AKind, const QString &AText);
+    // Calls the judo match's operation when one is set.
+    void WithMatch(void (TJudoMatch::*AOperation)());
+
+    TConfiguration &FConfiguration;
+    QImage FPreview;
+    QSoundEffect *FSound = nullptr;
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the screenshot program and paints the scoreboard (running, golden
+# score, winner) and the scoreboard operator window into docs/screenshots/,
+# headless. Uses the build tree build/ (BUILD_DIR) like scripts/test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD_DIR" -j "$JOBS" --target fx_screenshots
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/screenshots/fx_screenshots" docs/screenshots

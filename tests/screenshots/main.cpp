@@ -1,0 +1,117 @@
+// Paints the scoreboard (running, golden score, winner) at full HD and
+// the operator window, and writes them as PNG files into the folder given
+// (docs/screenshots/ by scripts/screenshots.sh). Runs headless.
+//
+//   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
+
+#include "judo/demo_contest.h"
+#include "judo/manual_judo_clock.h"
+
+#include "hostlink/configuration.h"
+#include "judo/judo_match.h"
+#include "judo/judo_screen.h"
+#include "platform/program_helpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+bool Save(const QImage &image, const QDir &folder, const char *name)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    if (!image.save(path)) {
+        std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+QImage Board(TJudoMatch &judo, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    judo.PaintScoreboard(p, w, h, false);
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    if (!QDir().mkpath(folder.path()))
+        return 1;
+    ProgramFolder = QStringLiteral(FX_PROGRAM_DIR "/");
+
+    TDemoContest demo;
+    TManualJudoClock clock;
+    TJudoMatch judo(&clock);
+    TJudoSettings settings;
+    settings.JudoShowCountry = true;
+    settings.JudoShowDistrict = true;
+    settings.JudoShowMatNr = true;
+    settings.JudoMatNr = 2;
+    judo.SettingsSource = [&settings] { return settings; };
+    bool ok = true;
+
+    // Running: a waza-ari and a shido, the clock going.
+    judo.Init(demo.Semi1);
+    judo.SetPause(false);
+    judo.StartClock();
+    clock.Advance(83'000);
+    judo.IncWazari1();
+    judo.IncShido2();
+    clock.Advance(1'000);
+    ok &= Save(Board(judo, 1920, 1080), folder, "scoreboard-running.png");
+
+    // Golden score: the regular time over with equal scores.
+    judo.Init(demo.Semi1);
+    judo.IncShido1();
+    judo.IncShido2();
+    judo.StartClock();
+    clock.Advance(240'000 + 40);
+    ok &= Save(Board(judo, 1920, 1080), folder, "scoreboard-golden-score.png");
+
+    // Winner: side 2 by hantei in golden score, the name shown.
+    judo.Init(demo.Semi1);
+    judo.StartClock();
+    clock.Advance(30'000);
+    judo.IncWazari2();
+    judo.IncHantei2();
+    while (!judo.BlinkStatus)
+        clock.Advance(100);
+    ok &= Save(Board(judo, 1920, 1080), folder, "scoreboard-winner.png");
+
+    // The operator window during a hold-down of side 1.
+    {
+        TConfiguration configuration;
+        TfrmJudoScreen screen(configuration, nullptr);
+        screen.JudoMatch = &judo;
+        judo.OnPaintScoreBoard = [&screen](TJudoMatch *) { screen.PaintScoreboard(); };
+        judo.OnToggleMatchClock = [&screen](TJudoMatch *) { screen.ToggleMatchClock(); };
+        judo.OnNewMatch = [&screen](TJudoMatch *) { screen.NewMatch(); };
+        judo.Init(demo.Semi1);
+        // The size of a small station screen, whatever the headless one is.
+        screen.setGeometry(0, 0, 1280, 800);
+        screen.show();
+        judo.StartClock();
+        clock.Advance(50'000);
+        judo.IncShido2();
+        judo.StartHoudGreep1();
+        clock.Advance(7'000);
+        screen.UpdateClockButtons();
+        ok &= Save(screen.grab().toImage(), folder, "operator-window.png");
+        judo.OnPaintScoreBoard = judo.OnToggleMatchClock = judo.OnNewMatch = nullptr;
+    }
+    return ok ? 0 : 1;
+}
