@@ -313,28 +313,64 @@ TEST_F(DrawRankingTest, ALineThatLostNoSetHasTheMaximumRatioAndRanksBehindRatios
 
 TEST_F(DrawRankingTest, ActiveRulesRunInTheirListOrder)
 {
-    // The two level lines of TwoTiedPool: head to head before set
-    // difference gives C, the other way round B.
+    // The two level lines of TwoTiedPool. B and C's own match: C won it
+    // 2-1 in sets, B took more games (16-14). Over all their matches B has
+    // the better sets and games.
     const struct {
         std::vector<int> Rules;
         const char *Order;
     } cases[] = {
-        {{1, 15, 2}, "A C B D"},
-        {{1, 2, 15}, "A B C D"},
-        {{1, 5}, "A C B D"},
-        {{1, 4}, "A B C D"},
+        {{1, 15, 2}, "A C B D"}, {{1, 2, 15}, "A B C D"}, {{1, 3}, "A B C D"},  {{1, 4}, "A B C D"},
+        {{1, 5}, "A C B D"},     {{1, 6}, "A C B D"},     {{1, 7}, "A B C D"},  {{1, 8}, "A B C D"},
+        {{1, 9}, "A B C D"},     {{1, 11}, "A B C D"},    {{1, 12}, "A B C D"}, {{1, 13}, "A B C D"},
+        {{1, 14}, "A B C D"},    {{1, 17}, "A B C D"},    {{1, 18}, "A B C D"}, {{1, 22}, "A B C D"},
+        {{1, 23}, "A C B D"},    {{1, 24}, "A B C D"},    {{1, 25}, "A C B D"}, {{1, 26}, "A B C D"},
+        {{1, 20, 6}, "A C B D"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Rules[1]);
         ClearModel();
         T.PointsType = 0;
         NoRules();
+        AddRule(19, false); // listed but inactive
         for (int id : c.Rules)
             AddRule(id, true);
-        AddRule(3, false);
         TDraw *d = TwoTiedPool();
         d->CalculateRanking();
-        EXPECT_EQ(Order(d), c.Order) << c.Rules[1];
+        EXPECT_EQ(Order(d), c.Order);
+        EXPECT_EQ(Ranks(d), (std::vector<int>{1, 2, 3, 4}));
     }
+}
+
+TEST_F(DrawRankingTest, InactiveRulesAndRulesWithoutStepLeaveTheLinesLevel)
+{
+    T.PointsType = 0;
+    NoRules();
+    AddRule(1, true);
+    AddRule(15, false);
+    AddRule(16, true); // B and C won one match each
+    TDraw *d = TwoTiedPool();
+    d->CalculateRanking();
+    EXPECT_EQ(Ranks(d), (std::vector<int>{1, 2, 2, 4}));
+}
+
+TEST_F(DrawRankingTest, RelativeRatioOfAMemberThatLostNoSetPutsItLastInItsGroup)
+{
+    // C beat B without losing a set: its relative set ratio key is
+    // +999999, B's 0-2 gives 0, so B goes first.
+    T.PointsType = 0;
+    NoRules();
+    AddRule(1, true);
+    AddRule(23, true);
+    TDraw *d = NamedPool(4);
+    Play(d, 1, 2, {{6, 4}, {6, 4}});
+    Play(d, 1, 3, {{6, 0}, {6, 0}});
+    Play(d, 1, 4, {{6, 3}, {6, 3}});
+    Play(d, 2, 3, {{0, 6}, {0, 6}});
+    Play(d, 2, 4, {{6, 0}, {6, 0}});
+    d->CalculateRanking();
+    EXPECT_EQ(Order(d), "A B C D");
+    EXPECT_EQ(Stats(d, 3).TempFor, 0); // scratch totals reset after the last group
 }
 
 TEST_F(DrawRankingTest, AllMatchesWonPutsTheUnbeatenLineFirst)
