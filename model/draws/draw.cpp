@@ -209,11 +209,6 @@ void TDraw::UpdateDrawStructure()
     // the consolation maintenance.
 }
 
-void TDraw::CalculateRanking()
-{
-    // The pool standings come with their own unit.
-}
-
 void TDraw::Invalidate()
 {
     TTournament *t = Tournament();

@@ -165,8 +165,20 @@ public:
     void SetPrintModified(bool value);
     // Re-links the consolations that depend on results (kinds 5 and 6).
     void UpdateDrawStructure();
-    // Re-ranks the pool.
+    // ---- pool standings (model/draws/draw_ranking.cpp) ----
+    // A pool: the standing values of every entry line from the pool's
+    // matches, then RankingList by the tie-break chain of the tournament's
+    // points type (or its standing rules), then the manual ranks. Any other
+    // draw: only the calculated scores of its cells.
     void CalculateRanking();
+    // Clears the list, then adds the entry lines (cells without Source1 on
+    // a planning number that is a multiple of 1000) in the order of Matches.
+    void GetRoundRobinEntryMatches(TMatchList &matchList) const;
+    // The ranking is the calculated one: RankingList is not empty and its
+    // first line has no manual rank.
+    bool IsCalculated() const;
+    // The last place the pool hands out: DrawSize + Position - 1.
+    int LastRank() const { return DrawSize + Position - 1; }
     // The draw's progress counters afresh: the distinct entries on its
     // cells and, over its real playable matches, those completed, those
     // with a play time and those without; NumDraws 1.
@@ -203,6 +215,47 @@ public:
     int FreeTeamInRound(int roundNr) const;
 
 private:
+    // ---- pool standings steps ----
+    void CalculateEntryStats(bool a, bool b, bool c, TMatchList &excluded);
+    void GetExcludedEntryMatches(bool a, bool b, bool c, TMatchList &excluded);
+    // Orders the lines by rank and SortValue and shares or splits the ranks
+    // inside each group of equal rank; the number of ranks changed.
+    int RankBySortValue(TMatchList &lines);
+    void ApplyManualRanking();
+    void CalculateSwissRanking();
+    void CalculateRuleRanking(TMatchList &excluded);
+    void RefreshCalcScores();
+    // Whole-pool steps: a key per entry line, then RankBySortValue.
+    int RankMatchPoints();
+    int RankNumPlayed();
+    int RankBHZ();
+    int RankMatchesWon();
+    int RankRubbersWon();
+    int RankRubberPointsDifference();
+    int RankRubberPercentage();
+    int RankGameRatio();
+    int RankSetRatio();
+    int RankGamePercentage();
+    int RankSetPercentage();
+    int RankGameDifference(const TMatchList &excluded);
+    int RankSetDifference(const TMatchList &excluded);
+    int RankGamesFor();
+    int RankSetsFor();
+    int RankAllMatchesWon(const TMatchList &excluded);
+    // Group steps: each group of lines sharing a rank, from the last rank
+    // up, keyed by the members' matches among each other (or all theirs).
+    int RankHeadToHead();
+    int RankRelativeMatchPoints();
+    int RankRelativeSetDifference();
+    int RankRelativeGameDifference();
+    int RankRelativeRubberPoints();
+    int RankRelativeSetRatio();
+    int RankRelativeGameRatio();
+    int RankGroupSetRatio();
+    int RankGroupGameRatio();
+    int RankRelativeSetPercentage();
+    int RankRelativeGamePercentage();
+
     void InitRoundRobinRoundNrs();
     bool ApplyDefaultFixtureTemplate();
 
@@ -218,6 +271,9 @@ class TDraws : public TRecordCollection<TDraw> {
 public:
     using TRecordCollection<TDraw>::TRecordCollection;
     TTournament *GetOwner() const { return Tournament(); }
+
+    // CalculateRanking of every draw in collection order.
+    void CalculateRanking();
 
     // Appends a new draw; reports a changed draw (201) to an open
     // tournament that is not loading.

@@ -473,6 +473,23 @@ void TMatch::GetPouleMatches(TMatchList &matchList) const
             matchList.Add(m);
 }
 
+void TMatch::GetSwissByeMatches(TMatchList &matchList) const
+{
+    if (!FDraw || FDraw->DrawType != DrawTypeSwiss)
+        return;
+    matchList.Clear();
+    for (TMatch *m : FDraw->Matches)
+        if (m && m->Source1 == this && !m->Source2)
+            matchList.Add(m);
+}
+
+int TMatch::LineNr() const
+{
+    if (FDraw && FDraw->IsRoundRobin())
+        return Planning / 1000;
+    return Planning % 1000;
+}
+
 // ---------------------------------------------------------------------------
 // Requests to the user interface
 

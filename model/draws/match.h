@@ -203,6 +203,13 @@ public:
     // The real matches of a pool entry line (round robins only; the list
     // is left alone for any other line).
     void GetPouleMatches(TMatchList &matchList) const;
+    // The bye cells of a Swiss pool line: cells whose Source1 is this line
+    // and that have no Source2 (draw type 17 only; the list is left alone
+    // otherwise).
+    void GetSwissByeMatches(TMatchList &matchList) const;
+    // The line's number: its position (planning mod 1000) in an
+    // elimination draw, its row (planning div 1000) otherwise.
+    int LineNr() const;
 
     // The court's location, else the match's own, else the location of the
     // draw's court, else the draw's location.
@@ -241,6 +248,9 @@ public:
     int GamesAgainst() const;
     int SetsFor() const;
     int SetsAgainst() const;
+    // The statistics score afresh from the entered score, the score status
+    // and the winner, by the match's scoring format.
+    void InitCalcSore();
     // Differences from side 1's view (the pool standings read them).
     int GameSaldo() const;
     int SetSaldo() const;

@@ -13,6 +13,7 @@
 #include "model/competition/scoring_format.h"
 #include "model/competition/stage.h"
 #include "model/draws/draw.h"
+#include "model/draws/score_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
 
@@ -136,6 +137,11 @@ int TMatch::SetsFor() const
 int TMatch::SetsAgainst() const
 {
     return SideSets(2);
+}
+
+void TMatch::InitCalcSore()
+{
+    CompleteSetScores(GetMatchScoringFormat(), FScoreStatus, FWinner, FCalcScores, FScores);
 }
 
 int TMatch::GameSaldo() const
