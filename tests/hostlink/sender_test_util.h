@@ -98,17 +98,23 @@ public:
         return TMainWait::Instance().Until([this] { return PauseCount() > 0; }, timeoutMs);
     }
 
+    // Lets the sender go on from one pause.
+    void Step()
+    {
+        {
+            std::lock_guard lock(FLock);
+            ++FPermits;
+        }
+        FSignal.notify_all();
+    }
+
     // Lets the sender run one whole pass of its loop: from one loop pause
     // to the next (the blocked cycles' pauses in between are stepped too).
     bool RunLoop(int timeoutMs = 10000)
     {
         for (;;) {
             const size_t before = PauseCount();
-            {
-                std::lock_guard lock(FLock);
-                ++FPermits;
-            }
-            FSignal.notify_all();
+            Step();
             if (!TMainWait::Instance().Until([&] { return PauseCount() > before; }, timeoutMs))
                 return false;
             if (Pauses().back() == TMCSendThread::LoopInterval)
