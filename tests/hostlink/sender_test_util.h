@@ -110,6 +110,7 @@ public:
 
     // Lets the sender run one whole pass of its loop: from one loop pause
     // to the next (the blocked cycles' pauses in between are stepped too).
+    // The sender must be in a pause when it is called.
     bool RunLoop(int timeoutMs = 10000)
     {
         for (;;) {

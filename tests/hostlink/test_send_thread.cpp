@@ -231,6 +231,7 @@ TEST_F(SenderTest, RecordSavedDuringTheExchangeStaysQueuedAndGoesWithTheNext)
     TMatch *match = NewMatch(22);
     match->SetDuration(1);
     match->Save();
+    const size_t paused = Wake->PauseCount();
     Wake->Step();
     ASSERT_TRUE(TMainWait::Instance().Until([&] { return arrived.load(); }, 10000));
     match->SetDuration(2);
@@ -239,6 +240,8 @@ TEST_F(SenderTest, RecordSavedDuringTheExchangeStaysQueuedAndGoesWithTheNext)
     ASSERT_TRUE(TMainWait::Instance().Until([&] { return Statuses.size() == 3; }, 10000));
     EXPECT_EQ(Statuses, OneDelivery);
     ASSERT_EQ(Sender->MatchList.Count(), 1);
+    // Back in its pause before the next pass is stepped.
+    ASSERT_TRUE(TMainWait::Instance().Until([&] { return Wake->PauseCount() > paused; }, 10000));
     first.reset();
 
     TRawPeer second([accepted](QTcpSocket &socket, const QByteArray &) { socket.write(accepted); });
