@@ -358,12 +358,9 @@ void TMCSendThread::ApplyUpdate(bool sent)
     FSentMatchWarnings.Clear();
     FSentPayments.Clear();
     if (sent) {
-        ++FSendCount;
-        FSendOK = true;
         ErrorCount = 0;
         Report(StatusDelivered);
     } else {
-        FSendOK = false;
         ++ErrorCount;
         Report(StatusFailed);
     }
@@ -404,12 +401,9 @@ void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
     FSentNewMatchWarnings.Clear();
     FSentNewPayments.Clear();
     if (delivered) {
-        ++FSendCount;
-        FSendOK = true;
         ErrorCount = 0;
         Report(StatusDelivered);
     } else {
-        FSendOK = false;
         ++ErrorCount;
         Report(StatusFailed);
     }

@@ -110,6 +110,7 @@ public:
     // Assigned by the owner right after creation; called on the main thread.
     TOnProgressEvent OnProcess;
 
+    // Set when the thread is made (false, 0); the cycles leave them alone.
     bool SendOK() const { return FSendOK; }
     int SendCount() const { return FSendCount; }
     // Milliseconds since the epoch when the thread was made.
@@ -173,7 +174,7 @@ private:
     bool FEnded = false;
     QEventLoop *FStopLoop = nullptr;
 
-    bool FSendOK = false;
-    int FSendCount = 0;
+    const bool FSendOK = false;
+    const int FSendCount = 0;
     qint64 FStartTime = 0;
 };
