@@ -9,15 +9,22 @@
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 
-namespace {
-
-// A set holds a score when either side's score of it is not 0.
 bool SetHoldsScore(const TMatch &match, int setNr)
 {
     return match.GetScores(setNr, 1) != 0 || match.GetScores(setNr, 2) != 0;
 }
 
-} // namespace
+bool HasEmptySetBeforeScoredSet(const TMatch &match)
+{
+    bool gap = false;
+    for (int setNr = 1; setNr <= 7; ++setNr) {
+        if (!SetHoldsScore(match, setNr))
+            gap = true;
+        else if (gap)
+            return true;
+    }
+    return false;
+}
 
 TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match)
 {

@@ -16,6 +16,13 @@ class TXMLNode;
 // ADDRECORD.
 enum class TPaymentUpload { SendUpdate, AddRecord };
 
+// A set holds a score when either side's score of it is not 0. Only such
+// sets go up, in set order, so the host numbers them by position.
+bool SetHoldsScore(const TMatch &match, int setNr);
+// A set without a score stands before a set with one: uploaded, the later
+// set would arrive renumbered.
+bool HasEmptySetBeforeScoredSet(const TMatch &match);
+
 TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match);
 TXMLNode *AddCourtUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &court);
 TXMLNode *AddPlayerUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player);

@@ -136,7 +136,57 @@ bool TFixtraHost::Prepare(QString &error)
     return true;
 }
 
-void TFixtraHost::Journal(const QString &action, TFXMCXml &request)
+TFixtraHost::TFaults TFixtraHost::FaultsOf(long long number) const
+{
+    TFaults faults;
+    const bool faulty =
+        FOptions.FailFirst > 0 ? number <= FOptions.FailFirst : FOptions.Every <= 1 || number % FOptions.Every == 0;
+    if (!faulty)
+        return faults;
+    if (!FOptions.Rotate) {
+        faults.FailCode = FOptions.FailCode;
+        faults.DelayMs = FOptions.DelayMs;
+        faults.Drop = FOptions.Drop;
+        return faults;
+    }
+    // The faults that are set, one per faulty request in turn.
+    std::vector<int> kinds;
+    if (FOptions.FailCode != 0)
+        kinds.push_back(0);
+    if (FOptions.DelayMs > 0)
+        kinds.push_back(1);
+    if (FOptions.Drop)
+        kinds.push_back(2);
+    if (kinds.empty())
+        return faults;
+    const long long faultNumber =
+        FOptions.FailFirst > 0 ? number - 1 : (FOptions.Every <= 1 ? number - 1 : number / FOptions.Every - 1);
+    switch (kinds[size_t(faultNumber % (long long)kinds.size())]) {
+    case 0:
+        faults.FailCode = FOptions.FailCode;
+        break;
+    case 1:
+        faults.DelayMs = FOptions.DelayMs;
+        break;
+    default:
+        faults.Drop = true;
+        break;
+    }
+    return faults;
+}
+
+int TFixtraHost::RecordID(const QString &guid)
+{
+    std::lock_guard lock(FIDLock);
+    if (guid.isEmpty())
+        return FNextID++;
+    const auto [it, added] = FRecordIDs.try_emplace(guid.toUpper(), FNextID);
+    if (added)
+        ++FNextID;
+    return it->second;
+}
+
+void TFixtraHost::Journal(const QString &action, TFXMCXml &request, long long number)
 {
     std::lock_guard lock(FLock);
     if (!FJournal.isOpen() || !request.XmlRoot())
@@ -154,6 +204,8 @@ void TFixtraHost::Journal(const QString &action, TFXMCXml &request)
             if (!IsGroup(record))
                 continue;
             QJsonObject line;
+            line.insert(QStringLiteral("request"), number);
+            line.insert(QStringLiteral("received"), QDateTime::currentMSecsSinceEpoch());
             line.insert(QStringLiteral("action"), action);
             line.insert(QStringLiteral("group"), group->AttributeAsString(u"ID"));
             line.insert(QStringLiteral("record"), RecordJson(request, record));
@@ -184,9 +236,9 @@ void TFixtraHost::AddRecordIDs(TFXMCXml &request, TFXMCXml &reply)
             if (!IsGroup(record))
                 continue;
             TXMLNode *pair = reply.AddGroup(answered, QString::fromUtf16(kind.Child));
-            reply.AddStringItem(pair, QStringLiteral("GUID"), request.GetItemAsString(record, QStringLiteral("GUID")),
-                                false);
-            reply.AddIntegerItem(pair, QStringLiteral("ID"), FNextID++);
+            const QString guid = request.GetItemAsString(record, QStringLiteral("GUID"));
+            reply.AddStringItem(pair, QStringLiteral("GUID"), guid, false);
+            reply.AddIntegerItem(pair, QStringLiteral("ID"), RecordID(guid));
         }
     }
 }
@@ -208,10 +260,8 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
 {
     drop = false;
     const long long number = ++FRequests;
-    const bool fault = FOptions.Every <= 1 || number % FOptions.Every == 0;
-    if (fault && FOptions.DelayMs > 0)
-        QThread::msleep(FOptions.DelayMs);
-    if (fault && FOptions.Drop) {
+    const TFaults faults = FaultsOf(number);
+    if (faults.Drop) {
         drop = true;
         return QByteArray();
     }
@@ -237,9 +287,9 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
     if (!action) {
         reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
         reply->AddActionResult(QString(), FXMC_RESULT_ERROR, QStringLiteral("Invalid Action Node"));
-    } else if (fault && FOptions.FailCode != 0) {
+    } else if (faults.FailCode != 0) {
         reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
-        reply->AddActionResult(actionID, FOptions.FailCode, QStringLiteral("Injected failure."));
+        reply->AddActionResult(actionID, faults.FailCode, QStringLiteral("Injected failure."));
     } else if (!passwordRight) {
         reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
         reply->AddActionResult(actionID, FXMC_RESULT_WRONG_PASSWORD);
@@ -265,11 +315,11 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
             if (code != FTournamentCode) {
                 reply->AddActionResult(actionID, FXMC_RESULT_WRONG_TOURNAMENT);
             } else {
-                Journal(actionID, request);
+                Journal(actionID, request, number);
                 reply->AddActionResult(actionID, FXMC_RESULT_OK);
             }
         } else if (actionID == u"ADDRECORD") {
-            Journal(actionID, request);
+            Journal(actionID, request, number);
             reply->AddActionResult(actionID, FXMC_RESULT_OK);
             AddRecordIDs(request, *reply);
         } else {
@@ -280,6 +330,9 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
     QBuffer buffer(&text);
     buffer.open(QIODevice::WriteOnly);
     reply->SaveToStream(buffer);
+    // A slow host: what it received is journaled, its reply comes late.
+    if (faults.DelayMs > 0)
+        QThread::msleep(faults.DelayMs);
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -24,11 +25,18 @@ struct TFixtraHostOptions {
     QString Password;
     QString TournamentFile;
     QString JournalFile;
-    // Faults, applied to every Every-th request (1: every request).
+    // Faults, applied to every Every-th request (1: every request), or,
+    // with FailFirst above 0, to the first FailFirst requests only. A
+    // dropped request is neither journaled nor answered; a failure code is
+    // answered without journaling; a delay holds back the reply of a request
+    // that was journaled. With Rotate each faulty request gets one fault of
+    // those set, in turn: the failure code, the delay, the drop.
     int FailCode = 0;
     int DelayMs = 0;
     bool Drop = false;
     int Every = 1;
+    int FailFirst = 0;
+    bool Rotate = false;
 };
 
 class TFixtraHost {
@@ -51,7 +59,17 @@ public:
     QString TournamentCode() const { return FTournamentCode; }
 
 private:
-    void Journal(const QString &action, TFXMCXml &request);
+    // The faults of one request.
+    struct TFaults {
+        int FailCode = 0;
+        int DelayMs = 0;
+        bool Drop = false;
+    };
+    TFaults FaultsOf(long long number) const;
+    void Journal(const QString &action, TFXMCXml &request, long long number);
+    // The host's ID of a record made at the station: a GUID seen before
+    // gets the ID it got then.
+    int RecordID(const QString &guid);
     void AddRecordIDs(TFXMCXml &request, TFXMCXml &reply);
     void CopyTournament(TXMLNode *tournament);
 
@@ -64,5 +82,7 @@ private:
     std::mutex FLock;
     QFile FJournal;
     std::atomic<long long> FRequests{0};
-    std::atomic<int> FNextID{1000000};
+    std::mutex FIDLock;
+    std::map<QString, int> FRecordIDs;
+    int FNextID = 1000000;
 };

@@ -1,6 +1,6 @@
 // fixtra-host --port N --password P [--address A] [--tournament FILE]
 //             [--journal FILE] [--fail-code C] [--delay-ms MS] [--drop]
-//             [--every N]
+//             [--every N | --fail-first K] [--rotate]
 // Listens on A:N (127.0.0.1:9901 by default), prints "listening on PORT"
 // when ready and serves until killed, connections side by side (16 at
 // once, 4 from any one address).
@@ -57,6 +57,9 @@ int main(int argc, char **argv)
         {QStringLiteral("delay-ms"), QStringLiteral("Wait this long before answering."), QStringLiteral("MS")},
         {QStringLiteral("drop"), QStringLiteral("Close the connection without answering.")},
         {QStringLiteral("every"), QStringLiteral("Apply the faults to every Nth request only."), QStringLiteral("N")},
+        {QStringLiteral("fail-first"), QStringLiteral("Apply the faults to the first K requests only."),
+         QStringLiteral("K")},
+        {QStringLiteral("rotate"), QStringLiteral("Give each faulty request one of the faults set, in turn.")},
     });
     parser.process(app);
 
@@ -70,10 +73,12 @@ int main(int argc, char **argv)
     options.TournamentFile = parser.value(QStringLiteral("tournament"));
     options.JournalFile = parser.value(QStringLiteral("journal"));
     options.Drop = parser.isSet(QStringLiteral("drop"));
+    options.Rotate = parser.isSet(QStringLiteral("rotate"));
     if (!ReadInt(parser, QStringLiteral("port"), 0, options.Port) || options.Port > 65535 ||
         !ReadInt(parser, QStringLiteral("fail-code"), 0, options.FailCode) ||
         !ReadInt(parser, QStringLiteral("delay-ms"), 0, options.DelayMs) ||
-        !ReadInt(parser, QStringLiteral("every"), 1, options.Every))
+        !ReadInt(parser, QStringLiteral("every"), 1, options.Every) ||
+        !ReadInt(parser, QStringLiteral("fail-first"), 0, options.FailFirst))
         return 2;
 
     QHostAddress address;

@@ -1,0 +1,57 @@
+#pragma once
+// TDM: the station's save hooks. The five handlers take what the model
+// saves outside a batch (the tournament's OnSaveMatch, OnSavePlayer,
+// OnSaveCourt, OnSaveMatchWarning and OnSavePayment, forwarded by the
+// station's notifier) and append it to the matching queue of the sender
+// thread, under that queue's lock, then write one line to the queued-saves
+// log beside the program. A record saved again is queued again.
+//
+// A match whose score has a set without a score before a set with one is
+// refused: the upload numbers sets by their order, so the host would read
+// the later set as the earlier one. The operator is told through the
+// message service and the match is neither queued nor logged.
+//
+// Main thread only. No lock is held while the log is written.
+
+#include <QString>
+
+class QDateTime;
+class TCourt;
+class TMCSendThread;
+class TMatch;
+class TMatchWarning;
+class TPayment;
+class TPlayer;
+
+// The queued-saves log: the program file's full name with its extension
+// replaced by ".log".
+QString QueuedSavesLogFileName();
+// "yyyy/mm/dd hh:nn:ss.zzz", then ": " and the text when the text is not
+// empty.
+QString QueuedSavesLogLine(const QDateTime &when, const QString &text);
+// What the operator is told when a match with a gap in its score is saved.
+QString ScoreGapMessage(const TMatch &match);
+
+class TDM {
+public:
+    // The sender whose queues the handlers fill (none: nothing is queued,
+    // the line is still written) and the log file.
+    explicit TDM(TMCSendThread *sendThread = nullptr, QString logFileName = QueuedSavesLogFileName());
+
+    TMCSendThread *SendThread() const { return FSendThread; }
+    void SetSendThread(TMCSendThread *value) { FSendThread = value; }
+    const QString &LogFileName() const { return FLogFileName; }
+
+    void SaveMatch(TMatch *Match);
+    void SavePlayer(TPlayer *Player);
+    void SaveCourt(TCourt *Court);
+    void SaveMatchWarning(TMatchWarning *MatchWarning);
+    void SavePayment(TPayment *Payment);
+
+    // Appends one line stamped now; errors lose the line and nothing else.
+    void Log(const QString &S) const;
+
+private:
+    TMCSendThread *FSendThread;
+    QString FLogFileName;
+};

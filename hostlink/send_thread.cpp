@@ -1,0 +1,469 @@
+#include "hostlink/send_thread.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/upload_records.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "model/draws/match.h"
+#include "model/draws/match_warning.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/tournament/queue_release.h"
+#include "model/tournament/tournament.h"
+#include "xml/simple_xml.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+
+#include <chrono>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+class TSystemSenderWakeUp : public TSenderWakeUp {
+public:
+    void Pause(int ms) override
+    {
+        std::unique_lock lock(FLock);
+        FSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FInterrupted; });
+    }
+    void Interrupt() override
+    {
+        {
+            std::lock_guard lock(FLock);
+            FInterrupted = true;
+        }
+        FSignal.notify_all();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FSignal;
+    bool FInterrupted = false;
+};
+
+template <typename List>
+int CountOf(List &queue)
+{
+    TListGuard guard(queue);
+    return queue.Count();
+}
+
+template <typename List>
+void CopyQueue(List &queue, List &copy)
+{
+    TListGuard guard(queue);
+    copy.Assign(queue);
+}
+
+// One occurrence of each entry of the copy leaves the queue, so that a
+// record saved again after the copy was taken stays queued.
+template <typename List>
+void RemoveSent(List &queue, const List &copy)
+{
+    TListGuard guard(queue);
+    for (auto *record : copy)
+        queue.Remove(record);
+}
+
+template <typename List>
+void ClearQueue(List &queue)
+{
+    TListGuard guard(queue);
+    queue.Clear();
+}
+
+// Records made at the station that have their host ID by now and were
+// saved again after the copy went out: from the new-record queue to the
+// queue of records with an ID, since their next upload is an update.
+template <typename List>
+void MoveIdentified(List &newQueue, List &queue)
+{
+    List identified;
+    {
+        TListGuard guard(newQueue);
+        auto &items = newQueue.Raw();
+        for (auto *record : items)
+            if (record->ID > 0)
+                identified.Add(record);
+        std::erase_if(items, [](auto *record) { return record->ID > 0; });
+    }
+    if (identified.Count() == 0)
+        return;
+    TListGuard guard(queue);
+    for (auto *record : identified)
+        queue.Add(record);
+}
+
+TXMLNode *AddUpdateTournament(TFXMCXml &xml)
+{
+    return xml.AddGroup(xml.AddGroup(xml.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
+}
+
+// Each child group of group's kind: its GUID and ID items.
+template <typename Collection>
+void ApplyHostIDs(TFXMCXml &reply, TXMLNode *tournament, const QString &groupName, Collection &records)
+{
+    TXMLNode *group = reply.GetGroup(tournament, groupName);
+    if (!group)
+        return;
+    for (int i = 0; i < group->Nodes().Count(); ++i) {
+        TXMLNode *child = group->Nodes().Items(i);
+        auto *record = records.ItemByGUID(reply.GetItemAsString(child, QStringLiteral("GUID")));
+        if (record)
+            record->ID = reply.GetItemAsInteger(child, QStringLiteral("ID"));
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TSenderWakeUp> SystemSenderWakeUp()
+{
+    return std::make_unique<TSystemSenderWakeUp>();
+}
+
+TMCSendThread::TMCSendThread(TFXMCBase &hostLink) : TMCSendThread(hostLink, TOptions{}) {}
+
+TMCSendThread::TMCSendThread(TFXMCBase &hostLink, TOptions options)
+    : FHostLink(hostLink), FOptions(std::move(options)), FWakeUp(FOptions.WakeUp), FTarget(std::make_unique<QObject>()),
+      FSelf(std::make_shared<TMCSendThread *>(this)), FStartTime(QDateTime::currentMSecsSinceEpoch())
+{
+    if (!FWakeUp)
+        FWakeUp = SystemSenderWakeUp();
+    start();
+}
+
+TMCSendThread::~TMCSendThread()
+{
+    Stop();
+    *FSelf = nullptr;
+}
+
+void TMCSendThread::Stop()
+{
+    FStopping = true;
+    FWakeUp->Interrupt();
+    if (isRunning() && QCoreApplication::instance() && QThread::currentThread() == FTarget->thread()) {
+        // The thread may wait for a hand-over that only this thread can run.
+        QEventLoop loop;
+        bool wait = false;
+        {
+            std::lock_guard lock(FEndLock);
+            if (!FEnded) {
+                FStopLoop = &loop;
+                wait = true;
+            }
+        }
+        if (wait) {
+            loop.exec();
+            std::lock_guard lock(FEndLock);
+            FStopLoop = nullptr;
+        }
+    }
+    QThread::wait();
+}
+
+TMCSendThread::THandOverResult TMCSendThread::HandOver(const std::function<void()> &fn)
+{
+    if (!QCoreApplication::instance())
+        return THandOverResult::Fatal;
+    THandOverResult result = THandOverResult::Done;
+    const bool invoked = QMetaObject::invokeMethod(
+        FTarget.get(),
+        [&] {
+            try {
+                fn();
+            } catch (const std::exception &) {
+                result = THandOverResult::Failed;
+            } catch (...) {
+                result = THandOverResult::Fatal;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return invoked ? result : THandOverResult::Fatal;
+}
+
+void TMCSendThread::run()
+{
+    while (!Stopping() && !QCoreApplication::closingDown()) {
+        try {
+            if (!UpdateCycle() || Stopping() || !NewRecordCycle())
+                break;
+        } catch (const std::exception &) {
+            // The loop goes on after the program's and the library's errors.
+        } catch (...) {
+            break;
+        }
+        FWakeUp->Pause(LoopInterval);
+    }
+    std::lock_guard lock(FEndLock);
+    FEnded = true;
+    if (FStopLoop)
+        QMetaObject::invokeMethod(FStopLoop, "quit", Qt::QueuedConnection);
+}
+
+bool TMCSendThread::Send(TFXMCXml &message, TFXMCXml &reply, const QString &hostName)
+{
+    // The host is set and used under one hold of the client lock.
+    auto guard = FHostLink.ClientGuard();
+    FHostLink.SetServerName(hostName);
+    return FHostLink.SendXml(message, reply);
+}
+
+bool TMCSendThread::UpdateCycle()
+{
+    if (ErrorCount >= MaxErrors) {
+        FWakeUp->Pause(BlockedInterval);
+        return true;
+    }
+    if (CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
+            CountOf(PaymentList) ==
+        0)
+        return true;
+    std::unique_ptr<TFXMCXml> message;
+    QString hostName;
+    THandOverResult result = HandOver([&] {
+        message = BuildUpdate();
+        if (message)
+            hostName = HostName();
+    });
+    if (result != THandOverResult::Done || !message)
+        return result != THandOverResult::Fatal;
+    TFXMCXml reply;
+    const bool sent = Send(*message, reply, hostName);
+    message.reset();
+    result = HandOver([&] { ApplyUpdate(sent); });
+    return result != THandOverResult::Fatal;
+}
+
+bool TMCSendThread::NewRecordCycle()
+{
+    if (ErrorCount >= MaxErrors) {
+        FWakeUp->Pause(BlockedInterval);
+        return true;
+    }
+    if (CountOf(NewMatchWarningList) + CountOf(NewPaymentList) == 0)
+        return true;
+    std::unique_ptr<TFXMCXml> message;
+    QString hostName;
+    THandOverResult result = HandOver([&] {
+        message = BuildNewRecords();
+        if (message)
+            hostName = HostName();
+    });
+    if (result != THandOverResult::Done || !message)
+        return result != THandOverResult::Fatal;
+    TFXMCXml reply;
+    const bool sent = Send(*message, reply, hostName);
+    message.reset();
+    result = HandOver([&] { ApplyNewRecords(sent, reply); });
+    return result != THandOverResult::Fatal;
+}
+
+// ---------------------------------------------------------------------------
+// The hand-overs (main thread)
+
+void TMCSendThread::Report(int status)
+{
+    LastStatus = status;
+    if (OnProcess)
+        OnProcess(this, status);
+}
+
+QString TMCSendThread::HostName() const
+{
+    return FOptions.HostName ? FOptions.HostName() : Configuration().FXServer;
+}
+
+TTournament *TMCSendThread::ReplyTournament() const
+{
+    return FOptions.Tournament ? FOptions.Tournament : CurrentTournament;
+}
+
+std::unique_ptr<TFXMCXml> TMCSendThread::BuildUpdate()
+{
+    FSentMatches.Clear();
+    FSentCourts.Clear();
+    FSentPlayers.Clear();
+    FSentMatchWarnings.Clear();
+    FSentPayments.Clear();
+    if (Stopping())
+        return nullptr;
+    CopyQueue(MatchList, FSentMatches);
+    CopyQueue(CourtList, FSentCourts);
+    CopyQueue(PlayerList, FSentPlayers);
+    CopyQueue(MatchWarningList, FSentMatchWarnings);
+    CopyQueue(PaymentList, FSentPayments);
+    if (FSentMatches.Count() + FSentCourts.Count() + FSentPlayers.Count() + FSentMatchWarnings.Count() +
+            FSentPayments.Count() ==
+        0)
+        return nullptr;
+    Report(StatusSending);
+    auto message =
+        std::make_unique<TFXMCXml>(QStringLiteral("SENDUPDATE"), FHostLink.Password(), FHostLink.TournamentCode());
+    TXMLNode *tournament = AddUpdateTournament(*message);
+    for (TMatch *match : FSentMatches)
+        AddMatchUpload(*message, tournament, *match);
+    for (TCourt *court : FSentCourts)
+        AddCourtUpload(*message, tournament, *court);
+    for (TPlayer *player : FSentPlayers)
+        AddPlayerUpload(*message, tournament, *player);
+    for (TMatchWarning *warning : FSentMatchWarnings)
+        AddMatchWarningUpload(*message, tournament, *warning);
+    for (TPayment *payment : FSentPayments)
+        AddPaymentUpload(*message, tournament, *payment, TPaymentUpload::SendUpdate);
+    return message;
+}
+
+std::unique_ptr<TFXMCXml> TMCSendThread::BuildNewRecords()
+{
+    FSentNewMatchWarnings.Clear();
+    FSentNewPayments.Clear();
+    if (Stopping())
+        return nullptr;
+    CopyQueue(NewMatchWarningList, FSentNewMatchWarnings);
+    CopyQueue(NewPaymentList, FSentNewPayments);
+    if (FSentNewMatchWarnings.Count() + FSentNewPayments.Count() == 0)
+        return nullptr;
+    Report(StatusSending);
+    auto message =
+        std::make_unique<TFXMCXml>(QStringLiteral("ADDRECORD"), FHostLink.Password(), FHostLink.TournamentCode());
+    TXMLNode *tournament = AddUpdateTournament(*message);
+    // A record saved twice is created once: each goes up once per message.
+    std::unordered_set<const void *> added;
+    for (TMatchWarning *warning : FSentNewMatchWarnings)
+        if (added.insert(warning).second)
+            AddMatchWarningUpload(*message, tournament, *warning);
+    for (TPayment *payment : FSentNewPayments)
+        if (added.insert(payment).second)
+            AddPaymentUpload(*message, tournament, *payment, TPaymentUpload::AddRecord);
+    return message;
+}
+
+void TMCSendThread::ApplyUpdate(bool sent)
+{
+    if (sent) {
+        RemoveSent(MatchList, FSentMatches);
+        RemoveSent(CourtList, FSentCourts);
+        RemoveSent(PlayerList, FSentPlayers);
+        RemoveSent(MatchWarningList, FSentMatchWarnings);
+        RemoveSent(PaymentList, FSentPayments);
+    }
+    FSentMatches.Clear();
+    FSentCourts.Clear();
+    FSentPlayers.Clear();
+    FSentMatchWarnings.Clear();
+    FSentPayments.Clear();
+    if (sent) {
+        ErrorCount = 0;
+        Report(StatusDelivered);
+    } else {
+        ++ErrorCount;
+        Report(StatusFailed);
+    }
+    Report(StatusIdle);
+}
+
+void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
+{
+    bool delivered = sent;
+    if (sent) {
+        TXMLNode *result = reply.XmlRoot() ? reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result")) : nullptr;
+        TXMLNode *tournamentNode = result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
+        if (TTournament *tournament = ReplyTournament(); tournament && tournamentNode) {
+            ApplyHostIDs(reply, tournamentNode, QStringLiteral("Payments"), *tournament->Payments);
+            ApplyHostIDs(reply, tournamentNode, QStringLiteral("MatchWarnings"), *tournament->MatchWarnings);
+        }
+        // A record the reply gave no ID stays queued: the host has not
+        // taken it, so the send counts as failed.
+        TMatchWarningList identifiedWarnings;
+        for (TMatchWarning *warning : FSentNewMatchWarnings) {
+            if (warning->ID > 0)
+                identifiedWarnings.Add(warning);
+            else
+                delivered = false;
+        }
+        TPaymentList identifiedPayments;
+        for (TPayment *payment : FSentNewPayments) {
+            if (payment->ID > 0)
+                identifiedPayments.Add(payment);
+            else
+                delivered = false;
+        }
+        RemoveSent(NewMatchWarningList, identifiedWarnings);
+        RemoveSent(NewPaymentList, identifiedPayments);
+        MoveIdentified(NewMatchWarningList, MatchWarningList);
+        MoveIdentified(NewPaymentList, PaymentList);
+    }
+    FSentNewMatchWarnings.Clear();
+    FSentNewPayments.Clear();
+    if (delivered) {
+        ErrorCount = 0;
+        Report(StatusDelivered);
+    } else {
+        ++ErrorCount;
+        Report(StatusFailed);
+    }
+    Report(StatusIdle);
+}
+
+// ---------------------------------------------------------------------------
+// Queues
+
+int TMCSendThread::QueuedCount()
+{
+    return CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
+           CountOf(PaymentList) + CountOf(NewMatchWarningList) + CountOf(NewPaymentList);
+}
+
+void TMCSendThread::ClearQueues()
+{
+    ClearQueue(MatchList);
+    ClearQueue(CourtList);
+    ClearQueue(PlayerList);
+    ClearQueue(MatchWarningList);
+    ClearQueue(PaymentList);
+    ClearQueue(NewMatchWarningList);
+    ClearQueue(NewPaymentList);
+    FSentMatches.Clear();
+    FSentCourts.Clear();
+    FSentPlayers.Clear();
+    FSentMatchWarnings.Clear();
+    FSentPayments.Clear();
+    FSentNewMatchWarnings.Clear();
+    FSentNewPayments.Clear();
+}
+
+void TMCSendThread::InstallQueueRelease(TTournament &tournament)
+{
+    // The hooks outlive the thread harmlessly: they ask whether it is still
+    // there.
+    std::shared_ptr<TMCSendThread *> self = FSelf;
+    tournament.QueueRelease.ReleasePayment = [self](TPayment *payment) {
+        if (*self)
+            (*self)->ReleasePayment(payment);
+    };
+    tournament.QueueRelease.ReleaseMatchWarning = [self](TMatchWarning *warning) {
+        if (*self)
+            (*self)->ReleaseMatchWarning(warning);
+    };
+}
+
+void TMCSendThread::ReleasePayment(TPayment *payment)
+{
+    RemoveFromLockedList(PaymentList, payment);
+    RemoveFromLockedList(NewPaymentList, payment);
+    FSentPayments.RemoveAll(payment);
+    FSentNewPayments.RemoveAll(payment);
+}
+
+void TMCSendThread::ReleaseMatchWarning(TMatchWarning *warning)
+{
+    RemoveFromLockedList(MatchWarningList, warning);
+    RemoveFromLockedList(NewMatchWarningList, warning);
+    FSentMatchWarnings.RemoveAll(warning);
+    FSentNewMatchWarnings.RemoveAll(warning);
+}

@@ -1,0 +1,180 @@
+#pragma once
+// TMCSendThread: uploads every change the station saves. The save hooks
+// (TDM, save_hooks.h) append saved matches, courts, players, match warnings
+// and payments to its seven queues; every 20 ms the thread sends what is
+// queued in one SENDUPDATE, and the records made at the station (payments
+// and match warnings without a host ID) in one ADDRECORD, whose reply gives
+// them their host IDs by GUID. After four failed sends in a row it sends
+// nothing until ErrorCount is set back to 0 ("Retry").
+//
+// Threads: the thread itself only waits, tests ErrorCount and runs the
+// exchange with the host. Everything that reads or changes a record or a
+// queue runs on the main thread (the thread that made the object) in
+// synchronous hand-overs (QMetaObject::invokeMethod with
+// Qt::BlockingQueuedConnection) that the thread waits for: copying the
+// queues, building the message, the status reports, applying the reply's
+// IDs and removing what was sent. Each queue is touched only under its own
+// lock, one lock at a time, never across the exchange. The records in
+// flight (the copies) are known to the main thread only; the queue release
+// hooks take a deleted payment or warning out of them too, and ClearQueues
+// empties them, so the reply never reaches a freed or foreign record.
+
+#include "model/base/lists.h"
+#include "model/draws/match_list.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QEventLoop;
+class QObject;
+class TFXMCBase;
+class TFXMCXml;
+class TTournament;
+
+// What the sender waits on between its passes. The program's waits real
+// time; tests give one they step.
+class TSenderWakeUp {
+public:
+    virtual ~TSenderWakeUp() = default;
+    // Blocks the calling (sender) thread for ms milliseconds, or less once
+    // Interrupt has been called; after Interrupt every Pause returns at once.
+    virtual void Pause(int ms) = 0;
+    virtual void Interrupt() = 0;
+};
+
+// Waits real time on a condition variable.
+std::unique_ptr<TSenderWakeUp> SystemSenderWakeUp();
+
+class TMCSendThread : public QThread {
+public:
+    using TOnProgressEvent = std::function<void(TMCSendThread *Sender, int AStatus)>;
+
+    // Status codes reported through OnProcess.
+    static constexpr int StatusSending = 11;
+    static constexpr int StatusDelivered = 0;
+    static constexpr int StatusFailed = 2;
+    static constexpr int StatusIdle = 12;
+
+    // Failed sends in a row after which nothing is sent until a reset.
+    static constexpr int MaxErrors = 4;
+    static constexpr int LoopInterval = 20;
+    static constexpr int BlockedInterval = 100;
+
+    struct TOptions {
+        // The wake-up between passes; null: real time.
+        std::shared_ptr<TSenderWakeUp> WakeUp;
+        // The host's name, read on the main thread before each send; empty
+        // function: the stored setting FXServer.
+        std::function<QString()> HostName;
+        // The tournament whose payments and warnings the ADDRECORD reply
+        // names by GUID; null: CurrentTournament.
+        TTournament *Tournament = nullptr;
+    };
+
+    // Starts the thread at once. Make it on the main thread; hostLink must
+    // outlive it.
+    explicit TMCSendThread(TFXMCBase &hostLink);
+    TMCSendThread(TFXMCBase &hostLink, TOptions options);
+    // Stop; the queues are freed, not the records in them.
+    ~TMCSendThread() override;
+    TMCSendThread(const TMCSendThread &) = delete;
+    TMCSendThread &operator=(const TMCSendThread &) = delete;
+
+    // Ends the loop and waits until the thread has ended. On the main
+    // thread it runs, while waiting, the hand-over the thread may be waiting
+    // for (a copy asked for after the stop sends nothing; a reply that came
+    // back is still applied). At most one exchange is waited for.
+    void Stop();
+
+    // The queues, each under its own lock (TListGuard).
+    TMatchList MatchList;
+    TCourtList CourtList;
+    TPlayerList PlayerList;
+    // Warnings and payments with a host ID (above 0) ...
+    TMatchWarningList MatchWarningList;
+    TPaymentList PaymentList;
+    // ... and those made at the station (0 or less).
+    TMatchWarningList NewMatchWarningList;
+    TPaymentList NewPaymentList;
+
+    // Failed sends in a row; "Retry" sets it to 0.
+    std::atomic<int> ErrorCount{0};
+    // The status last reported (main thread).
+    int LastStatus = StatusIdle;
+    // Assigned by the owner right after creation; called on the main thread.
+    TOnProgressEvent OnProcess;
+
+    // Set when the thread is made (false, 0); the cycles leave them alone.
+    bool SendOK() const { return FSendOK; }
+    int SendCount() const { return FSendCount; }
+    // Milliseconds since the epoch when the thread was made.
+    qint64 StartTime() const { return FStartTime; }
+
+    // Entries waiting in the seven queues (a record saved twice counts
+    // twice), each queue counted under its lock.
+    int QueuedCount();
+    // Empties the seven queues, each under its lock, and forgets what is in
+    // flight: the import does this before it clears the model. Main thread.
+    void ClearQueues();
+    // Installs the tournament's queue release hooks: a deleted payment or
+    // warning leaves every queue and the records in flight. Main thread.
+    void InstallQueueRelease(TTournament &tournament);
+    void ReleasePayment(TPayment *payment);
+    void ReleaseMatchWarning(TMatchWarning *warning);
+
+protected:
+    void run() override;
+
+private:
+    enum class THandOverResult { Done, Failed, Fatal };
+    // Runs fn on the main thread and waits for it; an exception of fn is
+    // caught there (std::exception: Failed, anything else: Fatal).
+    THandOverResult HandOver(const std::function<void()> &fn);
+    // Whether the cycle may end the loop; false when the thread must end.
+    bool UpdateCycle();
+    bool NewRecordCycle();
+    // The exchange on this thread; the reply is read on the main thread.
+    bool Send(TFXMCXml &message, TFXMCXml &reply, const QString &hostName);
+    bool Stopping() const { return FStopping.load(); }
+
+    // Main thread only.
+    void Report(int status);
+    std::unique_ptr<TFXMCXml> BuildUpdate();
+    std::unique_ptr<TFXMCXml> BuildNewRecords();
+    void ApplyUpdate(bool sent);
+    void ApplyNewRecords(bool sent, TFXMCXml &reply);
+    QString HostName() const;
+    TTournament *ReplyTournament() const;
+
+    TFXMCBase &FHostLink;
+    TOptions FOptions;
+    std::shared_ptr<TSenderWakeUp> FWakeUp;
+    // Lives on the main thread; the hand-overs run in its thread.
+    std::unique_ptr<QObject> FTarget;
+    // What the queue release hooks reach; cleared when the thread goes.
+    std::shared_ptr<TMCSendThread *> FSelf;
+
+    // The records in flight: the copies of the queues (main thread only).
+    TMatchList FSentMatches;
+    TCourtList FSentCourts;
+    TPlayerList FSentPlayers;
+    TMatchWarningList FSentMatchWarnings;
+    TPaymentList FSentPayments;
+    TMatchWarningList FSentNewMatchWarnings;
+    TPaymentList FSentNewPayments;
+
+    std::atomic<bool> FStopping{false};
+    std::mutex FEndLock;
+    bool FEnded = false;
+    QEventLoop *FStopLoop = nullptr;
+
+    const bool FSendOK = false;
+    const int FSendCount = 0;
+    qint64 FStartTime = 0;
+};
