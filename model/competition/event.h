@@ -91,6 +91,12 @@ public:
     // MaxWeight is not above its MinWeight is open upwards.
     int MinWeight = 0;
     int MaxWeight = 0;
+    // The judo weight-class rule, the one every weigh-in decision uses: a
+    // recorded weight (above 0) fits when it is above MinWeight (or there is
+    // none) and at most MaxWeight (or the class is open upwards). At a
+    // shared boundary the lighter class holds the weight
+    // (model/people/judo_weights.cpp).
+    bool HoldsWeight(double weight) const;
     int MaxOnlineEntries = 0;
     int MatchFormat = 0;
     TDateTime StartTime = 0;

@@ -46,6 +46,15 @@ bool FitsAgeWindow(const TLeague *league, TDateTime dateOfBirth)
 }
 } // namespace
 
+bool TEvent::HoldsWeight(double weight) const
+{
+    // NaN fails every comparison and so fits nowhere.
+    if (!(weight > 0))
+        return false;
+    const bool openUpwards = MaxWeight <= MinWeight;
+    return (MinWeight == 0 || weight > MinWeight) && (openUpwards || weight <= MaxWeight);
+}
+
 TLeague *TPlayer::CalculateJudoLeague() const
 {
     const TTournament *t = Tournament();
@@ -72,9 +81,7 @@ TEvent *TPlayer::CalculateJudoEvent(const TLeague *league) const
     const double w = CurrentWeight();
     TEvent *choice = nullptr;
     for (TEvent *e : league->Events) {
-        const bool openUpwards = e->MaxWeight <= e->MinWeight;
-        const bool candidate = w >= e->MinWeight && (openUpwards || w <= e->MaxWeight);
-        if (!candidate)
+        if (!e->HoldsWeight(w))
             continue;
         // A later candidate wins only with a tighter, bounded upper limit.
         if (!choice || (e->MaxWeight > 0 && e->MaxWeight < choice->MaxWeight))

@@ -69,6 +69,28 @@ TEST_F(JudoWeightsTest, CurrentWeightTakesTheLatestRecordedWeight)
     EXPECT_TRUE(std::isnan(p.CurrentWeight()));
 }
 
+TEST_F(JudoWeightsTest, ClassHoldsWeightsAboveItsLowerAndUpToItsUpperBound)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int minWeight, maxWeight;
+        double weight;
+        bool holds;
+    } cases[] = {
+        {60, 66, 63, true},    {60, 66, 66, true},    {60, 66, 66.1, false}, {60, 66, 60, false},
+        {60, 66, 60.01, true}, {60, 66, 59.9, false}, {0, 60, 60, true},     {0, 60, 0.5, true},
+        {100, 0, 100, false},  {100, 0, 100.1, true}, {100, 0, 250, true},   {80, 70, 80, false}, // open upwards
+        {80, 70, 95, true},    {0, 0, 1, true},       {0, 60, 0, false},     {0, 0, -3, false},   // no weight, negative
+        {0, 0, nan, false},
+    };
+    for (const Case &c : cases) {
+        TEvent e;
+        e.MinWeight = c.minWeight;
+        e.MaxWeight = c.maxWeight;
+        EXPECT_EQ(e.HoldsWeight(c.weight), c.holds) << c.minWeight << "-" << c.maxWeight << " " << c.weight;
+    }
+}
+
 TEST_F(JudoWeightsTest, WeightClassIsTheTightestBoundedClassThatHoldsTheWeight)
 {
     struct Case {
@@ -85,6 +107,8 @@ TEST_F(JudoWeightsTest, WeightClassIsTheTightestBoundedClassThatHoldsTheWeight)
         {"99.9 is never in the open class", {{100, 0}}, 99.9, -1},
         {"open class first is never replaced", {{100, 0}, {90, 110}}, 105, 0},
         {"below every class", {{50, 60}, {60, 66}}, 45, -1},
+        {"the lower bound of the lowest class", {{60, 66}, {66, 73}}, 60, -1},
+        {"the lower bound of an open class alone", {{100, 0}}, 100, -1},
         {"0-0 holds everything, first", {{0, 0}, {0, 60}}, 55, 0},
         {"0-0 after a bounded class", {{0, 60}, {0, 0}}, 55, 0},
         {"tighter later class wins", {{0, 100}, {50, 66}}, 60, 1},
