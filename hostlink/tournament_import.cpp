@@ -1,0 +1,358 @@
+#include "hostlink/tournament_import.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "model/people/country.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
+#include "xml/simple_xml.h"
+
+namespace {
+
+// Setting IDs of the Settings group.
+enum : int {
+    SetTournamentCode = 1000,
+    SetTournamentName = 1001,
+    SetTournamentType = 1002,
+    SetCheckInType = 1003,
+    SetSport = 1004,
+    SetProgramValue1005 = 1005,
+    SetProgramValue1006 = 1006,
+    SetClubName = 1007,
+    SetWebsite = 1008,
+    SetOrganization = 1009,
+    SetShowFirstCheckIn = 1010,
+    SetCheckNextMatchWarned = 1011,
+    SetTournamentWebsite = 1091,
+    SetCity = 1092,
+    SetCountry = 1093,
+    SetWeekOf = 1094,
+    SetPointsType = 1101,
+    SetStandingRules = 1102,
+    SetNoLoserPointsWalkover = 1103,
+    SetPointsMatchWon = 1111,
+    SetPointsMatchLost = 1112,
+    SetPointsMatchDraw = 1113,
+    SetPointsSetWon1 = 1121,
+    SetPointsSetWon2 = 1122,
+    SetPointsSetWon3 = 1123,
+    SetPointsSetLost1 = 1131,
+    SetPointsSetLost2 = 1132,
+    SetPointsSetLost3 = 1133,
+    SetPointsSetDraw = 1141,
+    SetFeeType = 1201,
+    SetFeeCalculation = 1202,
+    SetFee1 = 1211,
+    SetFee2 = 1212,
+    SetFee3 = 1213,
+    SetShowWomenFirst = 1301,
+    SetOfficialNeutrality = 1302,
+    SetPlayerBreakTime = 1303,
+    SetScoreSheetInfo = 1304,
+    SetNaamDisplay = 1901,
+    SetShowMatchFlags = 1902,
+    SetShowMatchColors = 1903,
+};
+
+// The children of a group in document order, whatever their names.
+template <typename Fn>
+void ForEachChild(TXMLNode *group, Fn fn)
+{
+    if (!group)
+        return;
+    const TXMLNodes &nodes = group->Nodes();
+    for (int i = 0; i < nodes.Count(); ++i)
+        fn(nodes.Items(i));
+}
+
+Currency MoneyItem(const TDravoXml &doc, TXMLNode *node, const QString &id)
+{
+    return Currency::FromDouble(doc.GetItemAsFloat(node, id));
+}
+
+// The tournament's information record of the main type, made when absent.
+void InitTournamentInformation(TTournament &t)
+{
+    TTournamentInformation *info = nullptr;
+    for (TTournamentInformation *i : *t.TournamentInformations)
+        if (i->TournamentInformationType == 1) {
+            info = i;
+            break;
+        }
+    if (!info) {
+        info = t.TournamentInformations->Add();
+        info->TournamentInformationType = 1;
+    }
+    t.TournamentInformation = info;
+}
+
+} // namespace
+
+TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
+{
+    if (!reply.HasRoot())
+        return nullptr;
+    TXMLNode *result = reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result"));
+    return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
+}
+
+TTournamentImport::TTournamentImport(TTournament &tournament, TConfiguration &configuration)
+    : FTournament(tournament), FConfiguration(configuration)
+{
+}
+
+void TTournamentImport::LogLine(const QString &text) const
+{
+    if (Hooks.Log)
+        Hooks.Log(text);
+}
+
+void TTournamentImport::ApplySport(int sport)
+{
+    FTournament.InitSport(sport & 0xFF, ttRacquet);
+    if (Hooks.SportApplied)
+        Hooks.SportApplied(FTournament.Sport);
+}
+
+void TTournamentImport::ImportTournament(const TFXMCXml &reply)
+{
+    TXMLNode *tournamentNode = ReplyTournamentNode(reply);
+    if (!tournamentNode)
+        throw ETournamentImportError("The reply holds no tournament.");
+
+    TTournament &t = FTournament;
+    const int locationFilterID = t.LocationFilter() ? t.LocationFilter()->ID : -1;
+    const int courtFilterID = t.CourtFilter() ? t.CourtFilter()->ID : -1;
+
+    if (Hooks.EmptySendQueues)
+        Hooks.EmptySendQueues();
+    t.Clear();
+    if (Hooks.ClearMatchViews)
+        Hooks.ClearMatchViews();
+
+    if (Hooks.InstallDisplayHooks)
+        Hooks.InstallDisplayHooks(t);
+    InitTournamentInformation(t);
+
+    // The sport's default set-up only when the document names no sport,
+    // so that its settings act in document order on either.
+    bool hasSport = false;
+    ForEachChild(reply.GetGroup(tournamentNode, QStringLiteral("Settings")), [&](TXMLNode *child) {
+        if (reply.GetItemAsInteger(child, QStringLiteral("ID")) == SetSport)
+            hasSport = true;
+    });
+    ResetSettings(!hasSport);
+    ReadSettings(reply, tournamentNode);
+    // Built for the document's sport and organisation, so that each of
+    // their country codes resolves.
+    InitCountries(t);
+    if (Hooks.InstallSaveHooks)
+        Hooks.InstallSaveHooks(t);
+
+    ReadRecordGroups(reply, tournamentNode);
+
+    t.ClassifyAllMatches();
+    t.InitIsPlaying();
+
+    t.SetLocationFilter(locationFilterID >= 1 ? t.Locations->ItemByID(locationFilterID) : nullptr);
+    t.SetCourtFilter(courtFilterID >= 1 ? t.Courts->ItemByID(courtFilterID) : nullptr);
+
+    if (Hooks.RebuildViews)
+        Hooks.RebuildViews();
+}
+
+void TTournamentImport::ResetSettings(bool applyDefaultSport)
+{
+    TTournament &t = FTournament;
+    const TTournamentSettings d;
+    if (Hooks.SetTournamentCode)
+        Hooks.SetTournamentCode(QString());
+    if (t.TournamentInformation)
+        t.TournamentInformation->TournamentName.clear();
+    t.TournamentType = d.TournamentType;
+    t.CheckInType = d.CheckInType;
+    ProgramValue1005 = 0;
+    ProgramValue1006 = 0;
+    t.ClubName = d.ClubName;
+    t.Website = d.Website;
+    t.Organization = d.Organization;
+    t.ShowFirstCheckIn = d.ShowFirstCheckIn;
+    t.CheckNextMatchWarned = d.CheckNextMatchWarned;
+    t.TournamentWebsite = d.TournamentWebsite;
+    t.City = d.City;
+    t.Country = d.Country;
+    t.WeekOf = d.WeekOf;
+    t.PointsType = d.PointsType;
+    t.SetStandingRules(QString());
+    t.NoLoserPointsWalkover = d.NoLoserPointsWalkover;
+    t.PointsMatchWon = d.PointsMatchWon;
+    t.PointsMatchLost = d.PointsMatchLost;
+    t.PointsMatchDraw = d.PointsMatchDraw;
+    t.PointsSetWon1 = d.PointsSetWon1;
+    t.PointsSetWon2 = d.PointsSetWon2;
+    t.PointsSetWon3 = d.PointsSetWon3;
+    t.PointsSetLost1 = d.PointsSetLost1;
+    t.PointsSetLost2 = d.PointsSetLost2;
+    t.PointsSetLost3 = d.PointsSetLost3;
+    t.PointsSetDraw = d.PointsSetDraw;
+    t.FeeType = d.FeeType;
+    t.FeeCalculation = d.FeeCalculation;
+    t.Fee1 = d.Fee1;
+    t.Fee2 = d.Fee2;
+    t.Fee3 = d.Fee3;
+    t.SetShowWomenFirst(0);
+    t.OfficialNeutrality = d.OfficialNeutrality;
+    t.PlayerBreakTime = d.PlayerBreakTime;
+    t.ScoreSheetInfo = d.ScoreSheetInfo;
+    t.PlayerNameFormat = d.PlayerNameFormat;
+    t.Sport = d.Sport;
+    if (applyDefaultSport)
+        ApplySport(d.Sport);
+}
+
+void TTournamentImport::ReadSettings(const TDravoXml &doc, TXMLNode *tournamentNode)
+{
+    TTournament &t = FTournament;
+    const QString value = QStringLiteral("Value");
+    ForEachChild(doc.GetGroup(tournamentNode, QStringLiteral("Settings")), [&](TXMLNode *s) {
+        auto str = [&] { return doc.GetItemAsString(s, value); };
+        auto num = [&] { return doc.GetItemAsInteger(s, value); };
+        auto flag = [&] { return doc.GetItemAsBoolean(s, value); };
+        auto money = [&] { return MoneyItem(doc, s, value); };
+        switch (doc.GetItemAsInteger(s, QStringLiteral("ID"))) {
+        case SetTournamentCode:
+            if (Hooks.SetTournamentCode)
+                Hooks.SetTournamentCode(str());
+            break;
+        case SetTournamentName:
+            if (!t.TournamentInformation)
+                InitTournamentInformation(t);
+            t.TournamentInformation->TournamentName = str();
+            if (Hooks.TournamentNameChanged)
+                Hooks.TournamentNameChanged(t.TournamentInformation->TournamentName);
+            break;
+        case SetTournamentType:
+            t.TournamentType = num();
+            break;
+        case SetCheckInType:
+            t.CheckInType = num();
+            break;
+        case SetSport:
+            ApplySport(num());
+            break;
+        case SetProgramValue1005:
+            ProgramValue1005 = num();
+            break;
+        case SetProgramValue1006:
+            ProgramValue1006 = num();
+            break;
+        case SetClubName:
+            t.ClubName = str();
+            break;
+        case SetWebsite:
+            t.Website = str();
+            break;
+        case SetOrganization:
+            t.Organization = num();
+            break;
+        case SetShowFirstCheckIn:
+            t.ShowFirstCheckIn = flag();
+            break;
+        case SetCheckNextMatchWarned:
+            t.CheckNextMatchWarned = flag();
+            break;
+        case SetTournamentWebsite:
+            t.TournamentWebsite = str();
+            break;
+        case SetCity:
+            t.City = str();
+            break;
+        case SetCountry:
+            t.Country = str();
+            break;
+        case SetWeekOf:
+            t.WeekOf = doc.GetItemAsDateTime(s, value);
+            break;
+        case SetPointsType:
+            t.PointsType = static_cast<TPointsType>(num());
+            break;
+        case SetStandingRules:
+            t.SetStandingRules(str());
+            break;
+        case SetNoLoserPointsWalkover:
+            t.NoLoserPointsWalkover = flag();
+            break;
+        case SetPointsMatchWon:
+            t.PointsMatchWon = num();
+            break;
+        case SetPointsMatchLost:
+            t.PointsMatchLost = num();
+            break;
+        case SetPointsMatchDraw:
+            t.PointsMatchDraw = num();
+            break;
+        case SetPointsSetWon1:
+            t.PointsSetWon1 = num();
+            break;
+        case SetPointsSetWon2:
+            t.PointsSetWon2 = num();
+            break;
+        case SetPointsSetWon3:
+            t.PointsSetWon3 = num();
+            break;
+        case SetPointsSetLost1:
+            t.PointsSetLost1 = num();
+            break;
+        case SetPointsSetLost2:
+            t.PointsSetLost2 = num();
+            break;
+        case SetPointsSetLost3:
+            t.PointsSetLost3 = num();
+            break;
+        case SetPointsSetDraw:
+            t.PointsSetDraw = num();
+            break;
+        case SetFeeType:
+            t.FeeType = num();
+            break;
+        case SetFeeCalculation:
+            t.FeeCalculation = num();
+            break;
+        case SetFee1:
+            t.Fee1 = money();
+            break;
+        case SetFee2:
+            t.Fee2 = money();
+            break;
+        case SetFee3:
+            t.Fee3 = money();
+            break;
+        case SetShowWomenFirst:
+            t.SetShowWomenFirst(num());
+            break;
+        case SetOfficialNeutrality:
+            t.OfficialNeutrality = flag();
+            break;
+        case SetPlayerBreakTime:
+            t.PlayerBreakTime = num();
+            break;
+        case SetScoreSheetInfo:
+            t.ScoreSheetInfo = num();
+            break;
+        case SetNaamDisplay:
+            FConfiguration.NaamDisplay = num();
+            t.PlayerNameFormat = FConfiguration.NaamDisplay;
+            break;
+        case SetShowMatchFlags:
+            FConfiguration.ShowMatchFlags = flag();
+            break;
+        case SetShowMatchColors:
+            FConfiguration.ShowMatchColors = flag();
+            break;
+        default:
+            break;
+        }
+    });
+}

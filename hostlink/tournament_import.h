@@ -1,0 +1,93 @@
+#pragma once
+// TTournamentImport: replaces the whole model with the tournament of the
+// host's reply to SENDTOURNAMENTINFO (Result > Tournament): the numbered
+// settings first, then the record groups in their fixed order, linked by
+// the host's IDs. GUI-free: what the station itself does around it (the
+// sender's queues, its hooks, its views) it is given as TTournamentImportHooks.
+//
+// A document that is not a tournament is refused before anything changes.
+// Nothing in a document can leave a dangling pointer or a loop without
+// end: references that name no record stay empty, a match whose draw is
+// unknown is left out, and a draw link that would close a cycle is cut.
+// The import saves nothing, so nothing reaches the save hooks.
+
+#include "common/fx_error.h"
+
+#include <QString>
+#include <functional>
+
+class TConfiguration;
+class TDravoXml;
+class TFXMCXml;
+class TTournament;
+class TXMLNode;
+
+// The reply holds no tournament; the model is untouched.
+class ETournamentImportError : public EFXError {
+public:
+    using EFXError::EFXError;
+};
+
+// What the station does at its points of the import. Every hook may be
+// left empty.
+struct TTournamentImportHooks {
+    // Empties the sender's seven queues, each under its own lock, before
+    // the records they point to are freed.
+    std::function<void()> EmptySendQueues;
+    // Clears the main window's three match-list views (after the model's
+    // Clear).
+    std::function<void()> ClearMatchViews;
+    // Installs OnUpdateMatchList, OnShowMatch and OnShowMatchInDraw.
+    std::function<void(TTournament &)> InstallDisplayHooks;
+    // Installs the save hooks: match, player, court, match warning, payment.
+    std::function<void(TTournament &)> InstallSaveHooks;
+    // The host-link object's tournament code (setting 1000; "" before the
+    // settings are read).
+    std::function<void(const QString &)> SetTournamentCode;
+    // Setting 1001 was read: the window rebuilds its caption.
+    std::function<void(const QString &)> TournamentNameChanged;
+    // Setting 1004 was read and the tournament set up for the sport
+    // (TTournament::InitSport): the window sets the sport's court words
+    // and icons and rebuilds its match-list columns.
+    std::function<void(int)> SportApplied;
+    // The window rebuilds its views: court and location filter lists,
+    // navigation pane, sport commands, draw views, events tree.
+    std::function<void()> RebuildViews;
+    // One line for the log.
+    std::function<void(const QString &)> Log;
+};
+
+class TTournamentImport {
+public:
+    TTournamentImport(TTournament &tournament, TConfiguration &configuration);
+
+    TTournamentImportHooks Hooks;
+    // Settings 1005 and 1006: program-wide values nothing else reads.
+    int ProgramValue1005 = 0;
+    int ProgramValue1006 = 0;
+
+    // The whole import. ETournamentImportError "The reply holds no
+    // tournament." when the reply has no DRAVOXML root with Result >
+    // Tournament; then nothing has changed.
+    void ImportTournament(const TFXMCXml &reply);
+
+    // The Settings group of the Tournament group: each child in document
+    // order; unknown IDs are ignored. Resets nothing.
+    void ReadSettings(const TDravoXml &doc, TXMLNode *tournamentNode);
+    // Every setting that ReadSettings can set back to its default, the
+    // tournament code included; the station's own values (configuration,
+    // settings 1901 to 1903) stay.
+    void ResetSettings(bool applyDefaultSport);
+    // The record groups 1 to 23, in their order.
+    void ReadRecordGroups(const TDravoXml &doc, TXMLNode *tournamentNode);
+
+private:
+    void ApplySport(int sport);
+    void LogLine(const QString &text) const;
+
+    TTournament &FTournament;
+    TConfiguration &FConfiguration;
+};
+
+// The Tournament group of a reply (DRAVOXML > Result > Tournament), or null.
+TXMLNode *ReplyTournamentNode(const TFXMCXml &reply);

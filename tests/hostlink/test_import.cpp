@@ -1,0 +1,501 @@
+// The tournament document import: the fixture document in tests/data
+// covers every setting and record group; smaller documents built here
+// cover the refusals, the settings reset and order, and cut cycles.
+
+#include "common/datetime.h"
+#include "hostlink/configuration.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/competition/league.h"
+#include "model/competition/link.h"
+#include "model/competition/scoring_format.h"
+#include "model/competition/stage.h"
+#include "model/competition/stage_entry.h"
+#include "model/draws/draw.h"
+#include "model/draws/entry_stats.h"
+#include "model/draws/match.h"
+#include "model/draws/match_warning.h"
+#include "model/people/club.h"
+#include "model/people/country.h"
+#include "model/people/district.h"
+#include "model/people/official.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/schedule/location.h"
+#include "model/schedule/order_of_play.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
+#include "model/vocabulary/rule.h"
+#include "xml/simple_xml.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The station around the import, played by stand-ins that note each call
+// and every save that would reach the sender.
+struct TStation {
+    TTournament Tournament;
+    TConfiguration Configuration;
+    TTournamentImport Import{Tournament, Configuration};
+    QStringList Calls;
+    QStringList Log;
+    QString TournamentCode = QStringLiteral("OLD-CODE");
+    int Saves = 0;
+
+    TStation()
+    {
+        TTournamentImportHooks &h = Import.Hooks;
+        h.EmptySendQueues = [this] { Calls << QStringLiteral("empty queues"); };
+        h.ClearMatchViews = [this] { Calls << QStringLiteral("clear views"); };
+        h.InstallDisplayHooks = [this](TTournament &t) {
+            Calls << QStringLiteral("display hooks");
+            t.OnUpdateMatchList = [](TMatchList *) {};
+        };
+        h.InstallSaveHooks = [this](TTournament &t) {
+            Calls << QStringLiteral("save hooks");
+            t.OnSaveMatch = [this](TMatch *) { ++Saves; };
+            t.OnSavePlayer = [this](TPlayer *) { ++Saves; };
+            t.OnSaveCourt = [this](TCourt *) { ++Saves; };
+            t.OnSaveMatchWarning = [this](TMatchWarning *) { ++Saves; };
+            t.OnSavePayment = [this](TPayment *) { ++Saves; };
+        };
+        h.SetTournamentCode = [this](const QString &code) { TournamentCode = code; };
+        h.TournamentNameChanged = [this](const QString &name) { Calls << QStringLiteral("name ") + name; };
+        h.SportApplied = [this](int sport) {
+            Calls << QStringLiteral("sport %1 with %2 sets").arg(sport).arg(Tournament.NumSets);
+        };
+        h.RebuildViews = [this] { Calls << QStringLiteral("rebuild views"); };
+        h.Log = [this](const QString &line) { Log << line; };
+    }
+};
+
+QString FixturePath()
+{
+    return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
+}
+
+// A reply with Result > Tournament, the Tournament group returned.
+TXMLNode *NewReply(TFXMCXml &reply)
+{
+    TXMLNode *result = reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result"));
+    return reply.AddGroup(result, QStringLiteral("Tournament"));
+}
+
+TXMLNode *AddRecord(TFXMCXml &doc, TXMLNode *parent, const QString &group, int id)
+{
+    TXMLNode *g = doc.GetGroup(parent, group);
+    if (!g)
+        g = doc.AddGroup(parent, group);
+    TXMLNode *r = doc.AddGroup(g, QStringLiteral("Record"));
+    doc.AddIntegerItem(r, QStringLiteral("ID"), id);
+    return r;
+}
+
+template <typename T>
+T *ByID(const TRecordCollection<T> &c, int id)
+{
+    return c.ItemByID(id);
+}
+
+class FixtureImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The tournament shown before the refresh, with location and court
+        // filters on records whose IDs the document has again.
+        TLocation *oldLocation = S.Tournament.Locations->Add();
+        oldLocation->ID = 2;
+        TCourt *oldCourt = S.Tournament.Courts->Add();
+        oldCourt->ID = 5;
+        S.Tournament.SetLocationFilter(oldLocation);
+        S.Tournament.SetCourtFilter(oldCourt);
+
+        Reply.LoadFromFile(FixturePath());
+        ASSERT_TRUE(Reply.HasRoot());
+        S.Import.ImportTournament(Reply);
+    }
+
+    TStation S;
+    TFXMCXml Reply;
+};
+
+TEST_F(FixtureImport, StationStepsRunInOrderAndNothingIsQueued)
+{
+    EXPECT_EQ(S.Calls, QStringList({"empty queues", "clear views", "display hooks", "name Spring Open",
+                                    "sport 13 with 1 sets", "save hooks", "rebuild views"}));
+    EXPECT_EQ(S.Saves, 0);
+}
+
+TEST_F(FixtureImport, SettingsReachTheirTargets)
+{
+    TTournament &t = S.Tournament;
+    EXPECT_EQ(S.TournamentCode, "FXT-2026-017");
+    ASSERT_NE(t.TournamentInformation, nullptr);
+    EXPECT_EQ(t.TournamentInformation->TournamentName, "Spring Open");
+    EXPECT_EQ(t.TournamentType, 0);
+    EXPECT_EQ(t.CheckInType, 2);
+    EXPECT_EQ(t.Sport, 13);
+    EXPECT_EQ(S.Import.ProgramValue1005, 5);
+    EXPECT_EQ(S.Import.ProgramValue1006, 6);
+    EXPECT_EQ(t.ClubName, "Judo Club Ippon");
+    EXPECT_EQ(t.Website, "https://club.example.org");
+    EXPECT_EQ(t.Organization, 102);
+    EXPECT_TRUE(t.ShowFirstCheckIn);
+    EXPECT_TRUE(t.CheckNextMatchWarned); // "TRUE"
+    EXPECT_EQ(t.TournamentWebsite, "https://open.example.org");
+    EXPECT_EQ(t.City, "Utrecht");
+    EXPECT_EQ(t.Country, "Netherlands");
+    EXPECT_EQ(t.WeekOf, EncodeDate(2026, 5, 16));
+    EXPECT_EQ(t.PointsType, 2);
+    EXPECT_TRUE(t.NoLoserPointsWalkover);
+    EXPECT_EQ(
+        (std::vector<int>{t.PointsMatchWon, t.PointsMatchLost, t.PointsMatchDraw, t.PointsSetWon1, t.PointsSetWon2,
+                          t.PointsSetWon3, t.PointsSetLost1, t.PointsSetLost2, t.PointsSetLost3, t.PointsSetDraw}),
+        (std::vector<int>{4, 1, 2, 3, 3, 3, 1, 1, 1, 2}));
+    EXPECT_EQ(t.FeeType, 1);
+    EXPECT_EQ(t.FeeCalculation, 2);
+    EXPECT_EQ(t.Fee1.Raw(), 125000); // 12.5
+    EXPECT_EQ(t.Fee2.Raw(), 0);      // not a number
+    EXPECT_EQ(t.Fee3.Raw(), 70000);  // 7.00005: the half to the even neighbour
+    EXPECT_EQ(t.ShowWomenFirst(), 1);
+    EXPECT_TRUE(t.OfficialNeutrality);
+    EXPECT_EQ(t.PlayerBreakTime, 45);
+    EXPECT_EQ(t.ScoreSheetInfo, 3);
+    EXPECT_EQ(S.Configuration.NaamDisplay, 2);
+    EXPECT_EQ(t.PlayerNameFormat, 2);
+    EXPECT_FALSE(S.Configuration.ShowMatchFlags);
+    EXPECT_FALSE(S.Configuration.ShowMatchColors); // "no"
+}
+
+TEST_F(FixtureImport, StandingRulesAfterTheSportWin)
+{
+    TTournament &t = S.Tournament;
+    EXPECT_EQ(t.StandingRules(), "3,1");
+    ASSERT_GE(t.RuleList.Count(), 2);
+    EXPECT_EQ(t.RuleList.Items(0)->RuleID, 3);
+    EXPECT_EQ(t.RuleList.Items(1)->RuleID, 1);
+}
+
+TEST_F(FixtureImport, CountriesResolveForTheDocumentsSportAndOrganisation)
+{
+    TTournament &t = S.Tournament;
+    // "itf" exists only under an ITF organisation, read before the table.
+    ASSERT_NE(ByID(*t.Players, 1)->Country, nullptr);
+    EXPECT_EQ(ByID(*t.Players, 1)->Country->DravoCode, "ITF");
+    EXPECT_EQ(ByID(*t.Officials, 1)->Country, nullptr); // an unknown code
+    ASSERT_NE(ByID(*t.Officials, 2)->Country, nullptr);
+    EXPECT_EQ(ByID(*t.Officials, 2)->Country->DravoCode, "NED");
+}
+
+TEST_F(FixtureImport, RecordsBeforeTheMatches)
+{
+    TTournament &t = S.Tournament;
+    ASSERT_EQ(t.TournamentDays->Count(), 2);
+    EXPECT_EQ(ByID(*t.TournamentDays, 2)->Date, EncodeDate(2026, 5, 17));
+
+    TScoringFormat *f = ByID(*t.ScoringFormats, 1);
+    EXPECT_EQ(f->Name, "Judo");
+    EXPECT_EQ((std::vector<int>{f->NumSets, f->SetType, f->LastSetType, f->Score}), (std::vector<int>{1, 4, 5, 10}));
+    EXPECT_TRUE(f->IsDefault);
+
+    EXPECT_EQ(ByID(*t.EventSchedules, 1)->TournamentDay, ByID(*t.TournamentDays, 1));
+    EXPECT_EQ(ByID(*t.EventScheduleBlocks, 1)->EventSchedule, ByID(*t.EventSchedules, 1));
+
+    TDistrict *north = ByID(*t.Districts, 1);
+    EXPECT_EQ(north->Abbreviation, "N");
+    EXPECT_EQ(ByID(*t.Clubs, 1)->District(), north);
+    EXPECT_EQ(ByID(*t.Clubs, 2)->District(), nullptr); // unknown district
+    EXPECT_EQ(north->Clubs.Count(), 1);
+
+    TCourt *mat3 = ByID(*t.Courts, 3);
+    EXPECT_EQ(mat3->Location(), ByID(*t.Locations, 1));
+    EXPECT_EQ(mat3->SortOrder, 2);
+    EXPECT_EQ(ByID(*t.Locations, 1)->Courts.Count(), 2);
+
+    TLeague *league = ByID(*t.Leagues, 1);
+    EXPECT_EQ(league->EventType(), 1); // 0 becomes 1
+    EXPECT_EQ(league->Gender, 1);
+    EXPECT_EQ(league->ContestTime, 4);
+    EXPECT_EQ(league->MinLevel, nullptr);
+
+    TEvent *men = ByID(*t.Events, 1);
+    EXPECT_EQ(men->Fee.Raw(), 125000);
+    EXPECT_EQ(ByID(*t.Events, 2)->Fee.Raw(), 2); // 0.00025: half to even
+    EXPECT_EQ(men->League(), league);
+    EXPECT_TRUE(league->Events.Contains(men));
+    EXPECT_TRUE(men->SeparateSeeding);
+    EXPECT_EQ(men->Block(), ByID(*t.EventScheduleBlocks, 1));
+    EXPECT_EQ(men->MaxWeight, 60);
+
+    EXPECT_EQ(ByID(*t.Stages, 1)->DisplayOrder(), 5);
+    EXPECT_EQ(ByID(*t.Stages, 2)->DisplayOrder(), 9999); // forced by its stage type
+    EXPECT_EQ(ByID(*t.Stages, 1)->ScoringFormat(), f);
+    EXPECT_EQ(ByID(*t.Stages, 1)->Event(), men);
+
+    TDraw *main = ByID(*t.Draws, 1);
+    EXPECT_EQ(main->Position, 1); // 0 becomes 1
+    EXPECT_EQ(ByID(*t.Draws, 2)->Position, 2);
+    EXPECT_TRUE(men->Draws.Contains(main));
+    EXPECT_TRUE(ByID(*t.Stages, 1)->Draws.Contains(main));
+    EXPECT_EQ(main->Court, mat3);
+    EXPECT_EQ(main->Columns, 3);
+
+    TPlayer *jan = ByID(*t.Players, 1);
+    EXPECT_EQ(jan->MemberID, "M-001");
+    EXPECT_EQ(jan->Name, "de Vries");
+    EXPECT_EQ(jan->DateOfBirth, EncodeDate(1990, 3, 4)); // 2090, without its time
+    EXPECT_EQ(jan->Club(), ByID(*t.Clubs, 1));
+    EXPECT_EQ(jan->Discount.Raw(), 25000);
+    EXPECT_TRUE(jan->CheckedIn);
+    EXPECT_EQ(jan->BackNr, 7);
+    EXPECT_DOUBLE_EQ(jan->entryWeight, 59.5);
+    EXPECT_DOUBLE_EQ(jan->Weight2, 60.0);
+
+    TPayment *pay = t.Payments->Items(0);
+    EXPECT_EQ(pay->Amount.Raw(), 125000);
+    EXPECT_EQ(pay->Player(), jan);
+    EXPECT_TRUE(jan->Payments.Contains(pay));
+    EXPECT_EQ(pay->Code, "CASH");
+
+    EXPECT_EQ(ByID(*t.Entries, 1)->Player1(), jan);
+    EXPECT_EQ(ByID(*t.Entries, 1)->Event(), men);
+    TStageEntry *se = ByID(*t.StageEntries, 1);
+    EXPECT_EQ(se->Entry(), ByID(*t.Entries, 1));
+    EXPECT_EQ((std::vector<int>{se->Seed1, se->Seed2, se->SeedTB, se->Status}), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ByID(*t.Links, 1)->SourceDraw(), ByID(*t.Draws, 2));
+}
+
+TEST_F(FixtureImport, MatchesInTwoPasses)
+{
+    TTournament &t = S.Tournament;
+    EXPECT_EQ(t.Matches->ItemByID(108), nullptr); // its draw does not exist
+    ASSERT_EQ(S.Log.size(), 1);
+    EXPECT_TRUE(S.Log[0].contains(QStringLiteral("108")));
+
+    auto m = [&](int id) { return ByID(*t.Matches, id); };
+    EXPECT_EQ(m(105)->Source1, m(101));
+    EXPECT_EQ(m(105)->Source2, m(102));
+    EXPECT_EQ(m(105)->WinnerTo, m(107));
+    EXPECT_EQ(m(101)->WinnerTo, m(105));
+    EXPECT_EQ(m(107)->Source1, m(105));
+    EXPECT_EQ(m(107)->Source2, m(106));
+    EXPECT_EQ(m(106)->LoserTo, nullptr);
+
+    EXPECT_EQ(m(105)->Duration(), 999);
+    EXPECT_EQ(m(105)->matchNr, 12);
+    EXPECT_EQ(m(105)->FixtureMatchNr, 12);
+    EXPECT_EQ(m(105)->Court(), ByID(*t.Courts, 3));
+    EXPECT_EQ(m(105)->Official1(), ByID(*t.Officials, 2));
+    EXPECT_EQ(m(107)->Official1(), nullptr);
+    EXPECT_EQ(m(103)->Entry(), ByID(*t.Entries, 3));
+    EXPECT_EQ(m(203)->Link(), ByID(*t.Links, 1));
+
+    // Set 1 without TB, set 2 with it; the ninth set and beyond are dropped.
+    EXPECT_EQ((std::vector<int>{m(106)->GetScores(1, 1), m(106)->GetScores(1, 2), m(106)->GetScores(1, 3)}),
+              (std::vector<int>{0, 10, -1}));
+    EXPECT_EQ(m(106)->GetScores(2, 3), 3);
+    EXPECT_EQ(m(204)->GetScores(7, 1), 7);
+    EXPECT_EQ(m(204)->GetScores(7, 2), 8);
+
+    // Pool entry lines get their standings record; other matches none.
+    ASSERT_NE(m(201)->EntryStats(), nullptr);
+    EXPECT_EQ(m(201)->EntryStats()->ManualRanking, 2);
+    ASSERT_NE(m(202)->EntryStats(), nullptr);
+    EXPECT_EQ(m(202)->EntryStats()->ManualRanking, 3);
+    EXPECT_EQ(m(204)->EntryStats(), nullptr);
+    EXPECT_EQ(m(101)->EntryStats(), nullptr);
+
+    EXPECT_TRUE(t.FinishedMatches.Contains(m(106)));
+    EXPECT_TRUE(t.ScheduledMatches.Contains(m(105)));
+}
+
+TEST_F(FixtureImport, RecordsAfterTheMatchesAndFilters)
+{
+    TTournament &t = S.Tournament;
+    EXPECT_EQ(ByID(*t.Courts, 3)->Match, ByID(*t.Matches, 105));
+    EXPECT_EQ(ByID(*t.Courts, 5)->Match, nullptr); // MatchID 0: free
+    EXPECT_EQ(ByID(*t.Courts, 7)->Match, nullptr); // unknown match
+
+    TMatchWarning *w = t.MatchWarnings->Items(0);
+    EXPECT_EQ(w->GUID, "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
+    EXPECT_EQ(w->Match(), ByID(*t.Matches, 105));
+    EXPECT_EQ(w->Player(), ByID(*t.Players, 1));
+    EXPECT_EQ(w->Status, 9);
+
+    TOrderOfPlay *oop = ByID(*t.OrderOfPlays, 1);
+    EXPECT_EQ(oop->TournamentDay, ByID(*t.TournamentDays, 1));
+    // Listed 5, 3 and the unknown 42; sorted by location name first.
+    ASSERT_EQ(oop->Courts.Count(), 2);
+    EXPECT_EQ(oop->Courts.Items(0)->ID, 3);
+    EXPECT_EQ(oop->Courts.Items(1)->ID, 5);
+
+    TOrderOfPlayItem *item = ByID(*t.OrderOfPlayItems, 1);
+    EXPECT_EQ(item->OrderOfPlay, oop);
+    EXPECT_EQ(item->Match, ByID(*t.Matches, 105));
+    EXPECT_EQ(item->Planning, 2001);
+
+    ASSERT_NE(t.LocationFilter(), nullptr);
+    EXPECT_EQ(t.LocationFilter()->Name, "Hall 2");
+    ASSERT_NE(t.CourtFilter(), nullptr);
+    EXPECT_EQ(t.CourtFilter()->Name, "Mat 5");
+}
+
+TEST_F(FixtureImport, ASecondDocumentResetsWhatItLeavesOut)
+{
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    reply.AddSetting(tournament, 1092, "Gouda");
+    S.Import.ImportTournament(reply);
+
+    TTournament &t = S.Tournament;
+    const TTournamentSettings d;
+    EXPECT_EQ(S.TournamentCode, "");
+    EXPECT_EQ(t.TournamentInformation->TournamentName, "");
+    EXPECT_EQ(t.City, "Gouda");
+    EXPECT_EQ(t.ClubName, d.ClubName);
+    EXPECT_EQ(t.Sport, 0);
+    EXPECT_EQ(t.NumSets, 3); // the default sport's own set-up
+    EXPECT_EQ(t.Organization, 0);
+    EXPECT_EQ(t.Fee1.Raw(), 0);
+    EXPECT_EQ(t.PlayerBreakTime, d.PlayerBreakTime);
+    EXPECT_EQ(t.ShowWomenFirst(), 0);
+    EXPECT_EQ(t.StandingRules(), "");
+    EXPECT_EQ(t.PlayerNameFormat, d.PlayerNameFormat);
+    EXPECT_EQ(S.Import.ProgramValue1005, 0);
+    // The station's own values stay.
+    EXPECT_EQ(S.Configuration.NaamDisplay, 2);
+    EXPECT_FALSE(S.Configuration.ShowMatchFlags);
+    // The old records are gone, and so are the filters on them.
+    EXPECT_EQ(t.Matches->Count(), 0);
+    EXPECT_EQ(t.LocationFilter(), nullptr);
+    EXPECT_EQ(t.CourtFilter(), nullptr);
+}
+
+TEST(TournamentImport, ADocumentThatIsNoTournamentChangesNothing)
+{
+    struct Case {
+        const char *name;
+        QString xml;
+    };
+    const Case cases[] = {
+        {"empty", QString()},
+        {"other root", QStringLiteral("<OTHER><GROUP ID=\"Result\"><GROUP ID=\"Tournament\"/></GROUP></OTHER>")},
+        {"no Result", QStringLiteral("<DRAVOXML><GROUP ID=\"Tournament\"/></DRAVOXML>")},
+        {"no Tournament", QStringLiteral("<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Settings\"/></GROUP></DRAVOXML>")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStation s;
+        TFXMCXml fixture;
+        fixture.LoadFromFile(FixturePath());
+        s.Import.ImportTournament(fixture);
+        s.Calls.clear();
+        const int matches = s.Tournament.Matches->Count();
+
+        TFXMCXml reply;
+        reply.LoadFromString(c.xml);
+        EXPECT_THROW(s.Import.ImportTournament(reply), ETournamentImportError);
+        EXPECT_TRUE(s.Calls.isEmpty());
+        EXPECT_EQ(s.Tournament.Matches->Count(), matches);
+        EXPECT_EQ(s.Tournament.Sport, 13);
+        EXPECT_EQ(s.TournamentCode, "FXT-2026-017");
+    }
+}
+
+TEST(TournamentImport, SettingsActInDocumentOrder)
+{
+    // A 1102 before the sport is replaced by the sport's own rules; one
+    // after it wins.
+    for (bool rulesAfterSport : {false, true}) {
+        SCOPED_TRACE(rulesAfterSport);
+        TStation s;
+        TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+        TXMLNode *tournament = NewReply(reply);
+        if (!rulesAfterSport)
+            reply.AddSetting(tournament, 1102, "7");
+        reply.AddSetting(tournament, 1004, int32_t(13));
+        if (rulesAfterSport)
+            reply.AddSetting(tournament, 1102, "7");
+        s.Import.ImportTournament(reply);
+
+        TTournament sportOnly;
+        sportOnly.InitSport(13, ttRacquet);
+        ASSERT_GT(s.Tournament.RuleList.Count(), 0);
+        ASSERT_NE(sportOnly.RuleList.Items(0)->RuleID, 7);
+        EXPECT_EQ(s.Tournament.RuleList.Items(0)->RuleID, rulesAfterSport ? 7 : sportOnly.RuleList.Items(0)->RuleID);
+    }
+}
+
+TEST(TournamentImport, GroupNamesIgnoreLetterCase)
+{
+    for (const char *name : {"Tournamentdays", "TournamentDays", "TOURNAMENTDAYS"}) {
+        SCOPED_TRACE(name);
+        TStation s;
+        TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+        AddRecord(reply, NewReply(reply), QString::fromLatin1(name), 4);
+        s.Import.ImportTournament(reply);
+        EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
+    }
+}
+
+TEST(TournamentImport, LinksThatWouldCloseACycleAreCut)
+{
+    // Knock-out draw 1; each case lists (ID, planning, item, target
+    // planning) and the links expected to be cut.
+    struct Link {
+        int id, planning;
+        const char *item;
+        int target;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Link> links;
+        int cut;
+    };
+    const Case cases[] = {
+        {"winner to itself", {{1, 1001, "WinnerTo", 1001}}, 1},
+        {"source is itself", {{1, 1001, "From1", 1001}}, 1},
+        {"winner and loser round", {{1, 2001, "WinnerTo", 1001}, {2, 1001, "LoserTo", 2001}}, 1},
+        {"sources round three", {{1, 1001, "From1", 2001}, {2, 2001, "From2", 3001}, {3, 3001, "From1", 1001}}, 1},
+        {"a sound structure", {{1, 1001, "From1", 2001}, {2, 2001, "WinnerTo", 1001}}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStation s;
+        TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+        TXMLNode *tournament = NewReply(reply);
+        TXMLNode *draw = AddRecord(reply, tournament, QStringLiteral("Draws"), 1);
+        reply.AddIntegerItem(draw, QStringLiteral("DrawTypeID"), 1);
+        for (int planning : {1001, 2001, 3001}) {
+            TXMLNode *m = AddRecord(reply, tournament, QStringLiteral("Matches"), planning);
+            reply.AddIntegerItem(m, QStringLiteral("DrawID"), 1);
+            reply.AddIntegerItem(m, QStringLiteral("PlanningID"), planning);
+            for (const Link &l : c.links)
+                if (l.planning == planning)
+                    reply.AddIntegerItem(m, QString::fromLatin1(l.item), l.target);
+        }
+        s.Import.ImportTournament(reply);
+        EXPECT_EQ(s.Log.size(), c.cut);
+
+        // Every chain ends.
+        for (TMatch *m : *s.Tournament.Matches) {
+            for (TMatch *TMatch::*next : {&TMatch::WinnerTo, &TMatch::LoserTo, &TMatch::Source1, &TMatch::Source2}) {
+                int steps = 0;
+                for (TMatch *p = m->*next; p && steps < 10; p = p->*next)
+                    ++steps;
+                EXPECT_LT(steps, 3);
+            }
+        }
+    }
+}
+
+} // namespace
