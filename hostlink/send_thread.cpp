@@ -215,42 +215,36 @@ bool TMCSendThread::Send(TFXMCXml &message, TFXMCXml &reply, const QString &host
 
 bool TMCSendThread::UpdateCycle()
 {
-    if (ErrorCount >= MaxErrors) {
-        FWakeUp->Pause(BlockedInterval);
-        return true;
-    }
-    if (CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
-            CountOf(PaymentList) ==
-        0)
-        return true;
-    std::unique_ptr<TFXMCXml> message;
-    QString hostName;
-    THandOverResult result = HandOver([&] {
-        message = BuildUpdate();
-        if (message)
-            hostName = HostName();
-    });
-    if (result != THandOverResult::Done || !message)
-        return result != THandOverResult::Fatal;
-    TFXMCXml reply;
-    const bool sent = Send(*message, reply, hostName);
-    message.reset();
-    result = HandOver([&] { ApplyUpdate(sent); });
-    return result != THandOverResult::Fatal;
+    const int pending = CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
+                        CountOf(PaymentList);
+    return RunCycle(
+        pending, [this] { return BuildUpdate(); }, [this](bool sent, TFXMCXml &) { ApplyUpdate(sent); });
 }
 
 bool TMCSendThread::NewRecordCycle()
+{
+    const int pending = CountOf(NewMatchWarningList) + CountOf(NewPaymentList);
+    return RunCycle(
+        pending, [this] { return BuildNewRecords(); },
+        [this](bool sent, TFXMCXml &reply) { ApplyNewRecords(sent, reply); });
+}
+
+// One cycle: while not blocked and something waits, build the message on
+// the main thread, send it from here, and apply the outcome on the main
+// thread again. False only when a hand-over failed for good.
+bool TMCSendThread::RunCycle(int pending, const std::function<std::unique_ptr<TFXMCXml>()> &build,
+                             const std::function<void(bool, TFXMCXml &)> &apply)
 {
     if (ErrorCount >= MaxErrors) {
         FWakeUp->Pause(BlockedInterval);
         return true;
     }
-    if (CountOf(NewMatchWarningList) + CountOf(NewPaymentList) == 0)
+    if (pending == 0)
         return true;
     std::unique_ptr<TFXMCXml> message;
     QString hostName;
     THandOverResult result = HandOver([&] {
-        message = BuildNewRecords();
+        message = build();
         if (message)
             hostName = HostName();
     });
@@ -259,7 +253,7 @@ bool TMCSendThread::NewRecordCycle()
     TFXMCXml reply;
     const bool sent = Send(*message, reply, hostName);
     message.reset();
-    result = HandOver([&] { ApplyNewRecords(sent, reply); });
+    result = HandOver([&] { apply(sent, reply); });
     return result != THandOverResult::Fatal;
 }
 

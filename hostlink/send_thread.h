@@ -139,6 +139,8 @@ private:
     // Whether the cycle may end the loop; false when the thread must end.
     bool UpdateCycle();
     bool NewRecordCycle();
+    bool RunCycle(int pending, const std::function<std::unique_ptr<TFXMCXml>()> &build,
+                  const std::function<void(bool, TFXMCXml &)> &apply);
     // The exchange on this thread; the reply is read on the main thread.
     bool Send(TFXMCXml &message, TFXMCXml &reply, const QString &hostName);
     bool Stopping() const { return FStopping.load(); }
