@@ -351,15 +351,26 @@ void TMCSendThread::ApplyUpdate(bool sent)
     FSentPlayers.Clear();
     FSentMatchWarnings.Clear();
     FSentPayments.Clear();
-    if (sent) {
-        ErrorCount = 0;
-        Report(StatusDelivered);
-    } else {
-        ++ErrorCount;
-        Report(StatusFailed);
-    }
-    Report(StatusIdle);
+    ReportOutcome(sent);
 }
+
+namespace {
+
+// The sent new records the host gave an ID; false when one got none.
+template <typename TList>
+bool Identified(const TList &sent, TList &identified)
+{
+    bool all = true;
+    for (auto *record : sent) {
+        if (record->ID > 0)
+            identified.Add(record);
+        else
+            all = false;
+    }
+    return all;
+}
+
+} // namespace
 
 void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
 {
@@ -374,19 +385,10 @@ void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
         // A record the reply gave no ID stays queued: the host has not
         // taken it, so the send counts as failed.
         TMatchWarningList identifiedWarnings;
-        for (TMatchWarning *warning : FSentNewMatchWarnings) {
-            if (warning->ID > 0)
-                identifiedWarnings.Add(warning);
-            else
-                delivered = false;
-        }
         TPaymentList identifiedPayments;
-        for (TPayment *payment : FSentNewPayments) {
-            if (payment->ID > 0)
-                identifiedPayments.Add(payment);
-            else
-                delivered = false;
-        }
+        const bool allWarnings = Identified(FSentNewMatchWarnings, identifiedWarnings);
+        const bool allPayments = Identified(FSentNewPayments, identifiedPayments);
+        delivered = allWarnings && allPayments;
         RemoveSent(NewMatchWarningList, identifiedWarnings);
         RemoveSent(NewPaymentList, identifiedPayments);
         MoveIdentified(NewMatchWarningList, MatchWarningList);
@@ -394,6 +396,13 @@ void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
     }
     FSentNewMatchWarnings.Clear();
     FSentNewPayments.Clear();
+    ReportOutcome(delivered);
+}
+
+// A send's outcome: a delivery resets the failure count, a failure adds
+// one; either way the sender then reports itself idle.
+void TMCSendThread::ReportOutcome(bool delivered)
+{
     if (delivered) {
         ErrorCount = 0;
         Report(StatusDelivered);

@@ -147,6 +147,7 @@ private:
 
     // Main thread only.
     void Report(int status);
+    void ReportOutcome(bool delivered);
     std::unique_ptr<TFXMCXml> BuildUpdate();
     std::unique_ptr<TFXMCXml> BuildNewRecords();
     void ApplyUpdate(bool sent);
