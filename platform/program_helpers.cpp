@@ -17,6 +17,7 @@
 #include <QPoint>
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 QString ProgramFolder;
@@ -104,4 +105,27 @@ void DrawPie(QPainter &ACanvas, const QPoint &ACentre, int ARadius, double AAngl
     path.arcTo(box, angles.Start, angles.Span);
     path.closeSubpath();
     ACanvas.drawPath(path);
+}
+
+int EventStatusImageIndex(int AStatus)
+{
+    // By TEventStatus: no roster, no draws, no players in a draw, no
+    // schedule, partly scheduled, scheduled, finished.
+    static constexpr int Images[] = {118, 114, 120, 116, 115, 117, 119};
+    if (AStatus < 0 || AStatus >= static_cast<int>(std::size(Images)))
+        return -1;
+    return Images[AStatus];
+}
+
+QString HostPictureFileName(const QString &AName)
+{
+    const QString name = AName.trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F)
+            return QString();
+    }
+    return ProgramFolder + name;
 }

@@ -56,3 +56,16 @@ QString RemoveInvalidFileNameChars(const QString &AText);
 // the radial at AAngle1 (degrees, 0 at 3 o'clock, counterclockwise). The
 // radial points are rounded to whole pixels, halves to even.
 void DrawPie(QPainter &ACanvas, const QPoint &ACentre, int ARadius, double AAngle1, double AAngle2);
+
+// The picture of an event's status (TEventStatus) in the main window's
+// large image list: 118, 114, 120, 116, 115, 117, 119 for the statuses 0
+// to 6; -1 for any other value.
+int EventStatusImageIndex(int AStatus);
+
+// The full name of a picture that the host names (a tournament logo or
+// banner): the name is taken only as a plain file name inside the
+// program's picture folder (ProgramFolder). A name with a folder part
+// (either slash), a drive, "." or "..", control characters, or an empty
+// or blank name gives an empty text, so that the host can never make the
+// station read a file elsewhere.
+QString HostPictureFileName(const QString &AName);

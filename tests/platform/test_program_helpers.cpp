@@ -4,6 +4,7 @@
 
 #include "archive/archive.h"
 #include "archive/streams.h"
+#include "model/draws/draw_stats.h"
 #include "platform/program_helpers.h"
 #include "platform/wmf_player.h"
 
@@ -254,4 +255,51 @@ TEST_F(DataFile, AnEntryAbovePictureSizeIsRefusedBeforeExtraction)
     } catch (const EArchiveError &e) {
         EXPECT_STREQ(e.what(), "File too large.");
     }
+}
+
+TEST(ProgramHelpers, EventStatusImageIndex)
+{
+    struct TCase {
+        int Status, Image;
+    };
+    const TCase cases[] = {
+        {esNoRoster, 118},
+        {esNoDraws, 114},
+        {esNoPlayersInDraw, 120},
+        {esNoSchedule, 116},
+        {esPartialSchedule, 115},
+        {esScheduled, 117},
+        {esFinished, 119},
+        {7, -1},
+        {-1, -1},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(EventStatusImageIndex(c.Status), c.Image) << c.Status;
+}
+
+TEST(ProgramHelpers, HostPictureFileNameStaysInsideThePictureFolder)
+{
+    ProgramFolderGuard guard(QStringLiteral("/opt/fx/"));
+    struct TCase {
+        QString Name, Expected;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("logo.jpg"), QStringLiteral("/opt/fx/logo.jpg")},
+        {QStringLiteral("  banner 2024.png "), QStringLiteral("/opt/fx/banner 2024.png")},
+        {QStringLiteral("..logo..png"), QStringLiteral("/opt/fx/..logo..png")},
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+        {QStringLiteral("."), QString()},
+        {QStringLiteral(".."), QString()},
+        {QStringLiteral("../secret.png"), QString()},
+        {QStringLiteral("..\\secret.png"), QString()},
+        {QStringLiteral("/etc/passwd"), QString()},
+        {QStringLiteral("pictures/logo.jpg"), QString()},
+        {QStringLiteral("C:\\logo.jpg"), QString()},
+        {QStringLiteral("C:logo.jpg"), QString()},
+        {QStringLiteral("\\\\server\\share\\logo.jpg"), QString()},
+        {QStringLiteral("logo\n.jpg"), QString()},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(HostPictureFileName(c.Name), c.Expected) << c.Name.toStdString();
 }
