@@ -1,8 +1,9 @@
-# fx_library(NAME [AUTOMOC] [RECURSE] LINKS ...)
+# fx_library(NAME [AUTOMOC] [RECURSE] [EXCLUDE file.cpp ...] LINKS ...)
 # One static library built from every .cpp of the calling folder (and of
-# its sub-folders with RECURSE).
+# its sub-folders with RECURSE), except the files named in EXCLUDE
+# (relative to the folder: a program's main beside its library).
 function(fx_library name)
-  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "" "LINKS;EXCLUDE" ${ARGN})
   if(ARG_RECURSE)
     set(_glob GLOB_RECURSE)
   else()
@@ -10,6 +11,9 @@ function(fx_library name)
   endif()
   file(${_glob} _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(${_glob} _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.def)
+  foreach(_excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+  endforeach()
   if(NOT _src)
     return()  # a folder whose code has not arrived yet
   endif()

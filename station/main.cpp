@@ -1,0 +1,70 @@
+// fxnetwork: the station program. It runs from the program folder (the
+// picture archive FXNETWORK.DAT and the sounds beside it), shows the main
+// window and runs until the main window closes. No arguments are read.
+//
+// For trying a station beside another program on one machine the ports may
+// be moved with environment variables: FXNETWORK_LISTEN_PORT (the
+// station's listening port, 9900; 0 for any free port) and
+// FXNETWORK_HOST_PORT (the host's port, 9901).
+
+#include "hostlink/configuration.h"
+#include "hostlink/log_files.h"
+#include "hostlink/save_hooks.h"
+#include "judo/options.h"
+#include "model/base/message_service.h"
+#include "station/main/main_window.h"
+#include "station/messages.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+// The port in the environment variable, or the default when it is unset;
+// a value that is no port is refused.
+bool PortFromEnvironment(const char *name, int &port)
+{
+    const QByteArray text = qgetenv(name);
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0 || value > 65535) {
+        std::fprintf(stderr, "fxnetwork: %s must be a port number from 0 to 65535\n", name);
+        return false;
+    }
+    port = value;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("fxnetwork"));
+    QApplication::setApplicationDisplayName(ApplicationTitle());
+
+    TMainWindowOptions options;
+    if (!PortFromEnvironment("FXNETWORK_LISTEN_PORT", options.LocalPort) ||
+        !PortFromEnvironment("FXNETWORK_HOST_PORT", options.ServerPort))
+        return 2;
+
+    // Where the model speaks to the operator itself.
+    MessageService().ShowMessage = [](const QString &text) { ShowStationMessage(TMsgDlgType::mtInformation, text); };
+    MessageService().AskYesNo = [](const QString &text) {
+        return AskStationQuestion(TMsgDlgType::mtConfirmation, text);
+    };
+
+    // The main window, then the data module with the save hooks, then the
+    // options form, which stays hidden for the whole run.
+    TfrmMain frmMain(options);
+    TDM dm(SendThread);
+    DM = &dm;
+    TfrmOptions frmOptions(Configuration(), nullptr);
+    frmMain.show();
+    const int result = app.exec();
+    DM = nullptr;
+    return result;
+}

@@ -1,0 +1,211 @@
+#pragma once
+// TfrmMain: the station's main window. It makes and owns the program's
+// long-lived objects for the whole run: the one tournament
+// (CurrentTournament), the host-link endpoint (HostLink) with its
+// listening server, the sender thread (SendThread) and the judo match of
+// the station's mat, in this order at creation and in the reverse order
+// at destruction. Nothing is fetched from the host at start: the model
+// stays empty until the operator logs in.
+//
+// The window's areas plug into the frame built here: the navigation pane
+// into pnlNavBar, the pages into pgMain (tabDraw, TabMatches, tabWeighIn),
+// the commands into the "&Player", "&Report" and "Extra" menus, and each
+// area's part of the start, the close and the tournament's events into the
+// named steps below (ShowPage, InitMatchColumns, UpdateCaption, FillNavBar,
+// FillCourtCombo, ClearMatchViews, SendThreadProcess,
+// TournamentMatchProperties, RequestTournament).
+//
+// Main thread only; the host link's server threads and the sender thread
+// reach the window only through the events it assigns.
+
+#include "station/controls/image_list.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class TFXMCBase;
+class TFormDisplay;
+class TFrame_WeighIn;
+class TJudoMatch;
+class TMCSendThread;
+class TMatch;
+class TMonitorOutput;
+class TSenderWakeUp;
+class TTournament;
+class TTournamentNotifier;
+class TfrmJudoScreen;
+
+// The host-link endpoint and the sender thread of the run: set while the
+// main window exists, null otherwise (CurrentTournament likewise).
+extern TFXMCBase *HostLink;
+extern TMCSendThread *SendThread;
+// Index in the small image list of the first of the six highlight
+// swatches; highlight codes 1 to 6 use HighlightImageBase to
+// HighlightImageBase + 5.
+extern int HighlightImageBase;
+// The data module with the save hooks, made by the program right after the
+// main window (null until then, and in tests that make none).
+class TDM;
+extern TDM *DM;
+
+// What the program (or a test) may choose about the start.
+struct TMainWindowOptions {
+    // The station's listening port and the host's port (0 for the
+    // listening port: any free port).
+    int LocalPort = 9900;
+    int ServerPort = 9901;
+    // The host link's connect and read time-out, milliseconds.
+    int Timeout = 3000;
+    // The program folder; empty: the executable's folder.
+    QString ProgramFolder;
+    // The folder of the daily log; empty: "Log" in the station's data
+    // folder (GetAppDataFolder).
+    QString LogFolder;
+    // An ini file for the settings; empty: the user's settings store.
+    QString SettingsFile;
+    // The sender's wake-up; null: real time.
+    std::shared_ptr<TSenderWakeUp> SenderWakeUp;
+};
+
+class TfrmMain : public QMainWindow {
+public:
+    // Page numbers of ActivePage.
+    static constexpr int PageDraws = 1;
+    static constexpr int PageMatches = 2;
+    static constexpr int PageWeighIn = 3;
+    // Pictures of the small image list.
+    static constexpr int ImageWarning = 85;
+    static constexpr int ImageConnectionIdle = 264;
+
+    // FormCreate: builds the window and the run's objects.
+    explicit TfrmMain(QWidget *AParent = nullptr);
+    explicit TfrmMain(const TMainWindowOptions &AOptions, QWidget *AParent = nullptr);
+    // FormDestroy: frees them in the reverse order.
+    ~TfrmMain() override;
+    TfrmMain(const TfrmMain &) = delete;
+    TfrmMain &operator=(const TfrmMain &) = delete;
+
+    // Jumps to the match on the draws page, and to its row in the match
+    // lists.
+    void ShowMatchInDraw(TMatch *AMatch);
+    void ShowMatch(TMatch *AMatch);
+
+    // Appends one line to this run's daily log.
+    void WriteLog(const QString &AText) const;
+    // The daily log file of this run, fixed at the start.
+    const QString &LogFileName() const { return LogFilename; }
+
+    // The question asked at close while changes are still queued.
+    static QString UndeliveredChangesQuestion(int ACount);
+
+    TJudoMatch *CurrentJudoMatch() const { return JudoMatch.get(); }
+    TFormDisplay *ScoreboardMonitor() const;
+    int CurrentPage() const { return ActivePage; }
+    const TImageList &SmallImages() const { return imlSmall; }
+    const TImageList &LargeImages() const { return imlLarge; }
+    const TImageList &FlagImages() const { return imlFlag; }
+    TTournamentNotifier &Notifier() const { return *FNotifier; }
+
+    // ---- the window's frame ----
+    QFrame *pnlWarning = nullptr;
+    QLabel *imgWarning = nullptr;
+    QLabel *lblWarning = nullptr;
+    QPushButton *btnWarningSubmit = nullptr;
+    QMenu *mnuPlayer = nullptr;
+    QMenu *mnuReport = nullptr;
+    QMenu *mnuExtra = nullptr;
+    QToolBar *barTournament = nullptr;
+    QLabel *lblStatusText = nullptr;
+    QToolButton *dxBarBtnConnection = nullptr;
+    // The navigation pane's place, 82 pixels wide, left of the pages.
+    QWidget *pnlNavBar = nullptr;
+    QWidget *pnlOutlookCaption = nullptr;
+    QLabel *ImageListPicture2 = nullptr;
+    QLabel *lblOutlookCaption = nullptr;
+    QStackedWidget *pgMain = nullptr;
+    QWidget *tabDraw = nullptr;
+    QWidget *TabMatches = nullptr;
+    QWidget *tabWeighIn = nullptr;
+    TFrame_WeighIn *Frame_WeighIn1 = nullptr;
+
+protected:
+    // FormClose.
+    void closeEvent(QCloseEvent *event) override;
+    // FormShow.
+    void showEvent(QShowEvent *event) override;
+    // FormActivate, on every activation.
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate(const TMainWindowOptions &AOptions);
+    void BuildFrame();
+    void LoadSettings() const;
+    void SaveSettings() const;
+    void LoadFlags();
+    void AddHighlightImages();
+    // Whether the window may close: asks when changes are still queued.
+    bool ConfirmClose();
+
+    // ---- the steps the window's areas fill ----
+    // Makes sure the tournament's information records exist before the
+    // caption is built (the collection's own Init makes the three standard
+    // records once it has one).
+    void InitTournamentInformation();
+    // Shows page 1 Draws, 2 Matches or 3 Weigh In and names it in the
+    // caption strip.
+    void ShowPage(int APage);
+    // The columns of the three match lists.
+    void InitMatchColumns();
+    // The caption: the title, then the tournament's name once one is open.
+    void UpdateCaption();
+    // The navigation pane's items for the sport and the settings.
+    void FillNavBar();
+    // The court filter, from the model as it is now.
+    void FillCourtCombo();
+    // Empties the three match-list views.
+    void ClearMatchViews();
+    // The sender's status reports (sending, delivered, failed, idle).
+    void SendThreadProcess(int AStatus);
+    // OnMatchProperties: the match dialog for the match.
+    void TournamentMatchProperties(TMatch *AMatch);
+    // Fetches the tournament again (after a login, and when the judo match
+    // asks for it).
+    void RequestTournament();
+
+    // ---- the judo match's five events ----
+    void JudoMatchPaintScoreBoard();
+    void JudoMatchToggleMatchClock();
+    void JudoMatchPlaySound();
+    void JudoMatchNewMatch();
+    void JudoMatchRefreshTournament();
+
+    TImageList imlSmall{16, 16};
+    TImageList imlLarge{32, 32};
+    TImageList imlFlag{21, 14};
+
+    // The run's objects, freed in FormDestroy in the reverse order.
+    std::unique_ptr<TTournamentNotifier> FNotifier;
+    std::unique_ptr<TTournament> FTournament;
+    std::unique_ptr<TFXMCBase> FHostLink;
+    std::unique_ptr<TMCSendThread> FSendThread;
+
+    std::unique_ptr<TJudoMatch> JudoMatch;
+    std::unique_ptr<TMonitorOutput> FScoreboardOutput;
+    TfrmJudoScreen *frmJudoScreen = nullptr;
+    int ActivePage = PageMatches;
+    QString LogFilename;
+    QPoint CourtOverviewPos;
+    QString MatchSearchText;
+    QString FSettingsFile;
+    bool FClosed = false;
+};

@@ -1,0 +1,315 @@
+// The main window's life cycle: what exists after its creation (the daily
+// log's first line, the listening server, the sender, the judo match, the
+// flags), what its close and destruction leave behind, and the question
+// at close while changes are still queued.
+#include "hostlink/sender_test_util.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/send_thread.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "judo/judo_match.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "platform/program_helpers.h"
+#include "station/main/highlight_colors.h"
+#include "station/main/main_window.h"
+#include "station/main/tournament_notifier.h"
+#include "station/messages.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QImage>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList LogTexts(const QString &fileName)
+{
+    // Each line: "yyyy/mm/dd hh:nn:ss.zzz: " and the text.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.size() > 25)
+            texts << QString::fromLatin1(trimmed.mid(25));
+    }
+    return texts;
+}
+
+// A PING to the station's listening server from a client of our own; the
+// reply's result code.
+int Ping(int port, const QString &password)
+{
+    TFXMCBase client;
+    client.SetServerName(QStringLiteral("127.0.0.1"));
+    client.SetServerPort(port);
+    client.SetTimeout(3000);
+    TFXMCXml request(QStringLiteral("PING"), password, QString());
+    TFXMCXml reply;
+    client.SendXml(request, reply);
+    return ReplyResultCode(reply);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Options.LocalPort = 0;
+        Options.ServerPort = 1; // nothing is sent to the host in these tests
+        Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        Options.SenderWakeUp = WakeUp;
+        StationMessages().AskYesNo = [this](TMsgDlgType type, const QString &text) {
+            Questions << text;
+            QuestionTypes.push_back(type);
+            return Answer;
+        };
+        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        StationMessages() = TStationMessages();
+    }
+
+    TfrmMain &Create()
+    {
+        Window = std::make_unique<TfrmMain>(Options);
+        return *Window;
+    }
+
+    QTemporaryDir Folder;
+    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    TMainWindowOptions Options;
+    std::unique_ptr<TfrmMain> Window;
+    QStringList Questions;
+    std::vector<TMsgDlgType> QuestionTypes;
+    QStringList Messages;
+    bool Answer = true;
+};
+
+TEST_F(MainWindowTest, CreationMakesTheRunsObjectsAndDestructionFreesThem)
+{
+    TfrmMain &window = Create();
+    const QString log = window.LogFileName();
+    EXPECT_TRUE(log.startsWith(Options.LogFolder + QLatin1Char('/')));
+    EXPECT_TRUE(log.endsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log")));
+    EXPECT_EQ(LogTexts(log), QStringList{QStringLiteral("Fixtra Network Started")});
+
+    EXPECT_EQ(ProgramFolder, QStringLiteral(FX_PROGRAM_DIR "/"));
+    ASSERT_NE(CurrentTournament, nullptr);
+    EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
+    EXPECT_EQ(window.Notifier().Tournament(), CurrentTournament);
+
+    // The listening server answers; before a login every request is refused
+    // with result 3, after it a PING with the password is answered with 1.
+    ASSERT_NE(HostLink, nullptr);
+    EXPECT_TRUE(HostLink->Enabled());
+    EXPECT_EQ(HostLink->ServerPort(), 1);
+    EXPECT_EQ(HostLink->Timeout(), 3000);
+    const int port = HostLink->ListeningPort();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(Ping(port, QString()), 3);
+    EXPECT_EQ(Ping(port, QStringLiteral("secret")), 3);
+    HostLink->SetPassword(QStringLiteral("secret"));
+    EXPECT_EQ(Ping(port, QStringLiteral("secret")), 1);
+    EXPECT_EQ(Ping(port, QStringLiteral("other")), 3);
+
+    // The sender runs and reaches its first pause.
+    ASSERT_NE(SendThread, nullptr);
+    EXPECT_TRUE(SendThread->isRunning());
+    EXPECT_TRUE(WakeUp->Started());
+
+    // The judo match exists with its five events taken.
+    TJudoMatch *judo = window.CurrentJudoMatch();
+    ASSERT_NE(judo, nullptr);
+    EXPECT_TRUE(judo->OnPaintScoreBoard && judo->OnToggleMatchClock && judo->OnPlaySound && judo->OnNewMatch &&
+                judo->OnRefreshTournament);
+    EXPECT_EQ(window.ScoreboardMonitor(), nullptr);
+
+    // The Matches page is shown.
+    EXPECT_EQ(window.CurrentPage(), TfrmMain::PageMatches);
+    EXPECT_EQ(window.pgMain->currentWidget(), window.TabMatches);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Fixtra Network"));
+
+    Window.reset();
+    EXPECT_EQ(LogTexts(log),
+              QStringList({QStringLiteral("Fixtra Network Started"), QStringLiteral("Fixtra Network Stopped")}));
+    EXPECT_EQ(CurrentTournament, nullptr);
+    EXPECT_EQ(HostLink, nullptr);
+    EXPECT_EQ(SendThread, nullptr);
+    // The server is gone with the host link.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(socket.waitForConnected(1000) && socket.waitForReadyRead(1000));
+    // The settings were saved.
+    EXPECT_TRUE(QFile::exists(Options.SettingsFile));
+    EXPECT_TRUE(Questions.isEmpty());
+}
+
+TEST_F(MainWindowTest, TwoRunsOfADayAppendToOneLog)
+{
+    QString log;
+    for (int run = 0; run < 2; ++run) {
+        log = Create().LogFileName();
+        Window.reset();
+    }
+    EXPECT_EQ(LogTexts(log),
+              QStringList({QStringLiteral("Fixtra Network Started"), QStringLiteral("Fixtra Network Stopped"),
+                           QStringLiteral("Fixtra Network Started"), QStringLiteral("Fixtra Network Stopped")}));
+}
+
+TEST_F(MainWindowTest, FlagsAndHighlightSwatches)
+{
+    TfrmMain &window = Create();
+    // "flags.bmp" of the program's archive, cut into 21 x 14 pictures.
+    QImage strip;
+    LoadGraphicFromDataFile(strip, QStringLiteral("flags.bmp"));
+    ASSERT_FALSE(strip.isNull());
+    EXPECT_EQ(window.FlagImages().Size(), QSize(21, 14));
+    EXPECT_EQ(window.FlagImages().Count(), strip.width() / 21);
+    EXPECT_GT(window.FlagImages().Count(), 0);
+
+    // Six swatches at HighlightImageBase, each filled with its colour.
+    ASSERT_EQ(window.SmallImages().Count(), HighlightImageBase + 6);
+    for (int code = 1; code <= 6; ++code) {
+        const QImage swatch = window.SmallImages().Image(HighlightImageBase + code - 1).toImage();
+        ASSERT_EQ(swatch.size(), QSize(16, 16));
+        const TColor c = HighlightColor(code);
+        const QColor expected(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        for (const QPoint at : {QPoint(0, 0), QPoint(8, 8), QPoint(15, 15)})
+            EXPECT_EQ(swatch.pixelColor(at), expected) << code;
+    }
+}
+
+TEST_F(MainWindowTest, MissingArchiveLeavesTheFlagsEmpty)
+{
+    Options.ProgramFolder = Folder.path();
+    TfrmMain &window = Create();
+    EXPECT_EQ(window.FlagImages().Count(), 0);
+    EXPECT_TRUE(LogTexts(window.LogFileName()).last().startsWith(QStringLiteral("flags.bmp could not be read: ")));
+    EXPECT_NE(SendThread, nullptr);
+    EXPECT_NE(window.CurrentJudoMatch(), nullptr);
+}
+
+TEST_F(MainWindowTest, ATakenPortIsLoggedAndTheRestStarts)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any));
+    Options.LocalPort = taken.serverPort();
+    TfrmMain &window = Create();
+    EXPECT_FALSE(HostLink->Enabled());
+    EXPECT_TRUE(LogTexts(window.LogFileName())
+                    .contains(QStringLiteral("Listening port %1 could not be opened").arg(Options.LocalPort)));
+    EXPECT_TRUE(SendThread->isRunning());
+}
+
+TEST_F(MainWindowTest, CloseClearsTheModelAfterTheSenderStopped)
+{
+    TfrmMain &window = Create();
+    ASSERT_TRUE(WakeUp->Started());
+    TMatch *match = CurrentTournament->Matches->Add();
+    match->ID = 7;
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_TRUE(SendThread->isFinished());
+    EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
+}
+
+TEST_F(MainWindowTest, QueuedChangesAtCloseAreCountedAndAskedAbout)
+{
+    struct TCase {
+        int Queued;
+        bool Answer;
+        QString Question;
+    };
+    const TCase cases[] = {
+        {1, false, QStringLiteral("1 change has not been delivered to Fixtra yet and will be lost.\nQuit anyway?")},
+        {3, true, QStringLiteral("3 changes have not been delivered to Fixtra yet and will be lost.\nQuit anyway?")},
+    };
+    for (const TCase &c : cases) {
+        WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+        Options.SenderWakeUp = WakeUp;
+        Questions.clear();
+        QuestionTypes.clear();
+        Answer = c.Answer;
+        TfrmMain &window = Create();
+        ASSERT_TRUE(WakeUp->Started());
+        TMatch *match = CurrentTournament->Matches->Add();
+        match->ID = 7;
+        {
+            TListGuard guard(SendThread->MatchList);
+            for (int i = 0; i < c.Queued; ++i)
+                SendThread->MatchList.Add(match);
+        }
+        EXPECT_EQ(window.close(), c.Answer) << c.Queued;
+        EXPECT_EQ(Questions, QStringList{c.Question});
+        ASSERT_EQ(QuestionTypes.size(), 1u);
+        EXPECT_EQ(QuestionTypes[0], TMsgDlgType::mtWarning);
+        if (c.Answer) {
+            // Stopped, emptied, then the model cleared.
+            EXPECT_TRUE(SendThread->isFinished());
+            EXPECT_EQ(SendThread->QueuedCount(), 0);
+            EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
+        } else {
+            // Nothing changed: the sender goes on and the change stays queued.
+            EXPECT_TRUE(SendThread->isRunning());
+            EXPECT_EQ(SendThread->QueuedCount(), c.Queued);
+            EXPECT_EQ(CurrentTournament->Matches->Count(), 1);
+        }
+        Window.reset();
+        EXPECT_EQ(LogTexts(Options.LogFolder + QLatin1Char('/') +
+                           QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"))
+                      .last(),
+                  QStringLiteral("Fixtra Network Stopped"));
+    }
+}
+
+TEST_F(MainWindowTest, TheNotifierForwardsMatchProperties)
+{
+    TfrmMain &window = Create();
+    TMatch *asked = nullptr;
+    QObject::connect(&window.Notifier(), &TTournamentNotifier::MatchProperties, [&](TMatch *m) { asked = m; });
+    TMatch *match = CurrentTournament->Matches->Add();
+    ASSERT_TRUE(CurrentTournament->OnMatchProperties);
+    CurrentTournament->OnMatchProperties(match);
+    EXPECT_EQ(asked, match);
+}
+
+TEST(HighlightColor, CodesAndTheirDarkerShades)
+{
+    struct TCase {
+        int Code;
+        TColor Plain, Darker;
+    };
+    // Darker: each channel × 0.65, halves to even (230 → 149.5 → 150).
+    const TCase cases[] = {
+        {1, 0x38D8FF, 0x248CA6},
+        {2, 0xAB79FF, 0x6F4FA6},
+        {3, 0x4BADFB, 0x3170A3},
+        {4, 0xE6AC1D, 0x967013},
+        {5, 0xB8E15C, 0x78923C},
+        {6, 0xFF6BC5, 0xA64680},
+        {0, 0, 0},
+        {7, 0, 0},
+    };
+    for (const TCase &c : cases) {
+        EXPECT_EQ(HighlightColor(c.Code), c.Plain) << c.Code;
+        EXPECT_EQ(HighlightColor(c.Code, true), c.Darker) << c.Code;
+    }
+}
+
+} // namespace
