@@ -1,5 +1,5 @@
-// Paints the scoreboard (running, golden score, winner) at full HD and
-// the operator window, and writes them as PNG files into the folder given
+// Paints the scoreboard (running, golden score, winner) at full HD, the
+// operator window and the station's main window, and writes them as PNG files into the folder given
 // (docs/screenshots/ by scripts/screenshots.sh). Runs headless.
 //
 //   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
@@ -11,11 +11,13 @@
 #include "judo/judo_match.h"
 #include "judo/judo_screen.h"
 #include "platform/program_helpers.h"
+#include "station/main/main_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -112,6 +114,22 @@ int main(int argc, char **argv)
         screen.UpdateClockButtons();
         ok &= Save(screen.grab().toImage(), folder, "operator-window.png");
         judo.OnPaintScoreBoard = judo.OnToggleMatchClock = judo.OnNewMatch = nullptr;
+    }
+
+    // The main window as it starts, before the first login: its logs and
+    // settings go to a folder of its own, its server to any free port.
+    {
+        QTemporaryDir scratch;
+        TMainWindowOptions options;
+        options.LocalPort = 0;
+        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        options.LogFolder = scratch.filePath(QStringLiteral("Log"));
+        options.SettingsFile = scratch.filePath(QStringLiteral("settings.ini"));
+        TfrmMain window(options);
+        window.setGeometry(0, 0, 1148, 700);
+        window.show();
+        QApplication::processEvents();
+        ok &= Save(window.grab().toImage(), folder, "main-window.png");
     }
     return ok ? 0 : 1;
 }
