@@ -10,6 +10,7 @@
 #include "judo/monitor_output.h"
 #include "judo/usage_grid.h"
 #include "judo/weigh_in.h"
+#include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/sports.h"
