@@ -850,8 +850,9 @@ void TScoreEditBox::paintEvent(QPaintEvent *)
         p.setPen(LineColor);
         p.drawLine(0, h, bw - 1, h);
         p.setPen(Qt::black);
-        p.drawText(QRect(0, h, namesWidth - 4, bh - h), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QStringLiteral("Tie-break"));
+        if (namesWidth - 4 > 0)
+            p.drawText(QRect(0, h, namesWidth - 4, bh - h), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QStringLiteral("Tie-break"));
     }
 
     const TTournament *tournament = RulesTournament();
