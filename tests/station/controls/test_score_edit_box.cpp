@@ -384,6 +384,13 @@ TEST_F(ScoreEditBoxTest, LeavingHidesTheEditorFreezesTheSetAndRaisesExit)
     Key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Other);
     EXPECT_EQ(exits, 2);
+    // Shift+Tab from the editor goes back past the box, not into it again.
+    Box->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), Box->Editor());
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Other);
+    EXPECT_EQ(exits, 3);
+    EXPECT_FALSE(Box->IsEmpty());
 }
 
 // ---------------------------------------------------------------------------
