@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the screenshot program and paints the scoreboard (running, golden
-# score, winner) and the scoreboard operator window into docs/screenshots/,
-# headless. Uses the build tree build/ (BUILD_DIR) like scripts/test.sh.
+# score, winner), the scoreboard operator window and the score entry box
+# into docs/screenshots/, headless. Uses the build tree build/
+# (BUILD_DIR) like scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

@@ -15,6 +15,9 @@ public:
     TOrderOfPlay *OrderOfPlay = nullptr;
     TMatch *Match = nullptr;
     TSubMatch *SubMatch = nullptr;
+    // Conflict marking of the cell (not stored): 0 none, 4 a conflict in
+    // the same round, 3 one round apart, 2 two apart, 1 further apart.
+    int Highlight = 0;
 
     int RoundNr() const { return Planning / 1000; }
     // Into the open batch (OOPItemListSave) or OnSaveOrderOfPlayItem.

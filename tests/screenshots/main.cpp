@@ -1,5 +1,6 @@
 // Paints the scoreboard (running, golden score, winner) at full HD, the
-// operator window and the station's main window, and writes them as PNG files into the folder given
+// operator window, the score entry box of the match dialog and the
+// station's main window, and writes them as PNG files into the folder given
 // (docs/screenshots/ by scripts/screenshots.sh). Runs headless.
 //
 //   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
@@ -10,7 +11,13 @@
 #include "hostlink/configuration.h"
 #include "judo/judo_match.h"
 #include "judo/judo_screen.h"
+#include "model/competition/scoring_format.h"
+#include "model/tournament/tournament.h"
+#include "model/vocabulary/set_types.h"
+#include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
+#include "station/controls/image_list.h"
+#include "station/controls/score_edit_box.h"
 #include "station/main/main_window.h"
 
 #include <QApplication>
@@ -40,6 +47,49 @@ QImage Board(TJudoMatch &judo, int w, int h)
     QPainter p(&image);
     judo.PaintScoreboard(p, w, h, false);
     return image;
+}
+
+// A tennis final being entered: two sets played, the second to a
+// tie-break, the editor on side 2 of the deciding set.
+QImage ScoreEntry()
+{
+    TTournament tournament;
+    tournament.InitSport(SportTennis, ttRacquet);
+    TScoringFormat *format = tournament.ScoringFormats->Add();
+    format->NumSets = 3;
+    format->SetType = SetTypeDefault;
+    format->LastSetType = SetTypeMatchTieBreak10;
+
+    TImageList flags(21, 14);
+    QImage strip;
+    LoadGraphicFromDataFile(strip, QStringLiteral("flags.bmp"));
+    flags.AddStrip(strip);
+
+    QWidget page;
+    page.setFixedSize(300, 92);
+    TScoreEditBox box(&page);
+    box.setGeometry(8, 8, 284, 76);
+    box.ImageList = &flags;
+    box.AutoComplete = true;
+    box.TieBreak = true;
+    box.SetSetSize(24);
+    box.SetScoringFormat(format);
+    box.SetT1P1Name(QStringLiteral("Lotte de Vries"));
+    box.T1P1Flag = 131; // NED
+    box.SetT2P1Name(QStringLiteral("Marta Ruiz"));
+    box.T2P1Flag = 59; // ESP
+    box.Score.Set(1, 1, 6);
+    box.Score.Set(1, 2, 4);
+    box.Score.Set(2, 1, 6);
+    box.Score.Set(2, 2, 7);
+    box.Score.Set(2, 3, 5);
+    box.Score.Set(3, 1, 10);
+    box.Score.Set(3, 2, 8);
+    box.SetWinner(1);
+    page.show();
+    box.SetFocus();
+    box.DoEnd();
+    return page.grab().toImage();
 }
 
 } // namespace
@@ -116,6 +166,7 @@ int main(int argc, char **argv)
         judo.OnPaintScoreBoard = judo.OnToggleMatchClock = judo.OnNewMatch = nullptr;
     }
 
+    ok &= Save(ScoreEntry(), folder, "score-entry.png");
     // The main window as it starts, before the first login: its logs and
     // settings go to a folder of its own, its server to any free port.
     {
