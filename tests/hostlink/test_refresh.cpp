@@ -165,7 +165,7 @@ TEST_F(RefreshTest, ABlockedSenderTriesOnceMore)
     Sender->ErrorCount = TMCSendThread::MaxErrors;
     Old->Save();
     EXPECT_TRUE(Sender->SendQueued(SendTimeoutMs));
-    EXPECT_EQ(Sender->ErrorCount, 0);
+    EXPECT_EQ(Sender->ErrorCount.load(), 0);
     EXPECT_EQ(JournalLines().size(), 1);
 }
 
@@ -178,7 +178,7 @@ TEST(TournamentFixture, IsServedWithByteOrderMarkAndDeclaration)
         {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
     ASSERT_GT(host.Port, 0) << "fixtra-host did not start";
     TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("secret"), QString());
-    const QByteArray frame = PackFrame(hostlink_test::TextOf(request));
+    const QByteArray frame = PackMessage(request);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(host.Port));
     ASSERT_TRUE(socket.waitForConnected(5000));

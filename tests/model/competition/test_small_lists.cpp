@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 class SmallListsTest : public ModelTest {
@@ -137,7 +139,8 @@ TEST_F(SmallListsTest, LinkOrderAndFinder)
 TEST_F(SmallListsTest, ClubsByNameThenID)
 {
     TClubList list;
-    for (auto [id, name] : {std::pair{3, "beta"}, {1, "Beta"}, {2, "Alpha"}}) {
+    const std::pair<int, const char *> clubs[] = {{3, "beta"}, {1, "Beta"}, {2, "Alpha"}};
+    for (auto [id, name] : clubs) {
         TClub *c = T.Clubs->Add();
         c->ID = id;
         c->Name = QString::fromLatin1(name);

@@ -9,8 +9,10 @@
 #include "model/schedule/event_schedule_item.h"
 
 #include <QLocale>
+#include <QTime>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 
