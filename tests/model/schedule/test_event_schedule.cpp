@@ -18,7 +18,7 @@
 
 namespace {
 
-TDateTime At(int hour, int minute = 0)
+TDateTime TimeAt(int hour, int minute = 0)
 {
     return EncodeTime(hour, minute);
 }
@@ -41,7 +41,7 @@ protected:
         Schedule->NumCourts = 4;
         for (int i = 1; i <= 4; ++i)
             Mats.push_back(NewCourt(i, QStringLiteral("Mat %1").arg(i)));
-        Block = NewBlock(1, At(9));
+        Block = NewBlock(1, TimeAt(9));
     }
 
     TEventScheduleBlock *NewBlock(int id, TDateTime start, int maxDuration = 60)
@@ -125,7 +125,7 @@ TEST_F(EventScheduleTest, EventsAreCutByMaxDuration)
     };
     int id = 1;
     for (const auto &c : cases) {
-        TEventScheduleBlock *b = NewBlock(100 + id, At(9), c.maxDuration);
+        TEventScheduleBlock *b = NewBlock(100 + id, TimeAt(9), c.maxDuration);
         TEvent *e = JudoEvent(id++, c.duration, 4, 10, b);
         b->MakeSchedule();
         ASSERT_EQ(e->EventParts.Count(), c.parts) << c.duration << "/" << c.maxDuration;
@@ -176,7 +176,7 @@ TEST_F(EventScheduleTest, AnEventWithoutMatchesLosesItsParts)
 
 TEST_F(EventScheduleTest, FreeTimesFollowTheItemsOfTheWholeSchedule)
 {
-    TEventScheduleBlock *morning = NewBlock(2, At(8));
+    TEventScheduleBlock *morning = NewBlock(2, TimeAt(8));
     Busy(Mats[0], 8 * 60, 10 * 60, morning); // covers the block's start
     Busy(Mats[0], 11 * 60, 12 * 60);
     Busy(Mats[1], 7 * 60, 8 * 60, morning);    // ends before the block: ignored
@@ -274,14 +274,14 @@ TEST_F(EventScheduleTest, SplitPutsThePartsOneAfterTheOther)
 TEST_F(EventScheduleTest, ScheduleStartAndEnd)
 {
     TEventSchedule *empty = T.EventSchedules->Add();
-    EXPECT_DOUBLE_EQ(empty->StartTime(), At(9));
-    EXPECT_DOUBLE_EQ(empty->EndTime(), At(23));
-    Block->StartTime = At(10);
-    NewBlock(2, At(8, 30));
-    EXPECT_DOUBLE_EQ(Schedule->StartTime(), At(8, 30));
+    EXPECT_DOUBLE_EQ(empty->StartTime(), TimeAt(9));
+    EXPECT_DOUBLE_EQ(empty->EndTime(), TimeAt(23));
+    Block->StartTime = TimeAt(10);
+    NewBlock(2, TimeAt(8, 30));
+    EXPECT_DOUBLE_EQ(Schedule->StartTime(), TimeAt(8, 30));
     for (TEventScheduleBlock *b : Schedule->Blocks)
-        b->StartTime = At(23, 50);
-    EXPECT_DOUBLE_EQ(Schedule->StartTime(), At(23, 45));
+        b->StartTime = TimeAt(23, 50);
+    EXPECT_DOUBLE_EQ(Schedule->StartTime(), TimeAt(23, 45));
     EXPECT_EQ(T.EventSchedules->ItemByDay(Day), Schedule);
     EXPECT_EQ(T.EventSchedules->ItemByDay(nullptr), empty);
 }
@@ -289,13 +289,13 @@ TEST_F(EventScheduleTest, ScheduleStartAndEnd)
 TEST_F(EventScheduleTest, FreeTimeDurationAndRoom)
 {
     TAvailableCourtTime free;
-    free.StartTime = At(9);
-    free.EndTime = At(11);
+    free.StartTime = TimeAt(9);
+    free.EndTime = TimeAt(11);
     EXPECT_EQ(free.Duration(), 120);
-    EXPECT_TRUE(free.IsAvailable(At(10), At(11)));
-    EXPECT_TRUE(free.IsAvailable(At(9), At(11)));
-    EXPECT_FALSE(free.IsAvailable(At(10, 30), At(12)));
-    EXPECT_FALSE(free.IsAvailable(At(8, 45), At(10)));
+    EXPECT_TRUE(free.IsAvailable(TimeAt(10), TimeAt(11)));
+    EXPECT_TRUE(free.IsAvailable(TimeAt(9), TimeAt(11)));
+    EXPECT_FALSE(free.IsAvailable(TimeAt(10, 30), TimeAt(12)));
+    EXPECT_FALSE(free.IsAvailable(TimeAt(8, 45), TimeAt(10)));
 }
 
 TEST_F(EventScheduleTest, BlockTextsTotalsAndOrder)
@@ -322,8 +322,8 @@ TEST_F(EventScheduleTest, BlockTextsTotalsAndOrder)
     earlier->Date = EncodeDate(2026, 5, 15);
     TEventSchedule *earlierSchedule = T.EventSchedules->Add();
     earlierSchedule->TournamentDay = earlier;
-    TEventScheduleBlock *late = NewBlock(4, At(14));
-    TEventScheduleBlock *dayBefore = NewBlock(5, At(16));
+    TEventScheduleBlock *late = NewBlock(4, TimeAt(14));
+    TEventScheduleBlock *dayBefore = NewBlock(5, TimeAt(16));
     dayBefore->SetEventSchedule(earlierSchedule);
     EXPECT_EQ(Schedule->Blocks.Count(), 2);
     EXPECT_EQ(earlierSchedule->Blocks.Count(), 1);
