@@ -15,8 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_set>
 #include <vector>
@@ -408,9 +411,12 @@ void TMCSendThread::ReportOutcome(bool delivered)
         Report(StatusDelivered);
     } else {
         ++ErrorCount;
+        ++FFailures;
         Report(StatusFailed);
     }
     Report(StatusIdle);
+    if (FOutcomeLoop)
+        FOutcomeLoop->quit();
 }
 
 // ---------------------------------------------------------------------------
@@ -420,6 +426,34 @@ int TMCSendThread::QueuedCount()
 {
     return CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
            CountOf(PaymentList) + CountOf(NewMatchWarningList) + CountOf(NewPaymentList);
+}
+
+bool TMCSendThread::SendQueued(int timeoutMs)
+{
+    if (QueuedCount() == 0)
+        return true;
+    if (!isRunning() || Stopping() || FOutcomeLoop || !QCoreApplication::instance())
+        return false;
+    // One more try for a blocked sender; a failure blocks it again.
+    if (ErrorCount >= MaxErrors)
+        ErrorCount = MaxErrors - 1;
+    const int failuresBefore = FFailures;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    FOutcomeLoop = &loop;
+    while (QueuedCount() > 0 && FFailures == failuresBefore && isRunning()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            break;
+        timer.start(static_cast<int>(std::min<qint64>(left, 50)));
+        loop.exec();
+    }
+    FOutcomeLoop = nullptr;
+    return QueuedCount() == 0;
 }
 
 void TMCSendThread::ClearQueues()

@@ -119,6 +119,12 @@ public:
     // Entries waiting in the seven queues (a record saved twice counts
     // twice), each queue counted under its lock.
     int QueuedCount();
+    // Sends what is queued now and waits for it, running the main thread's
+    // events meanwhile (the hand-overs need them): true once the queues
+    // are empty, false when a send fails, the thread has ended or the time
+    // is up. A sender blocked by its failures in a row tries once more.
+    // Main thread.
+    bool SendQueued(int timeoutMs);
     // Empties the seven queues, each under its lock, and forgets what is in
     // flight: the import does this before it clears the model. Main thread.
     void ClearQueues();
@@ -171,6 +177,10 @@ private:
     TPaymentList FSentPayments;
     TMatchWarningList FSentNewMatchWarnings;
     TPaymentList FSentNewPayments;
+
+    // Failed outcomes so far, and the wait of SendQueued (main thread).
+    int FFailures = 0;
+    QEventLoop *FOutcomeLoop = nullptr;
 
     std::atomic<bool> FStopping{false};
     std::mutex FEndLock;

@@ -72,22 +72,6 @@ Currency MoneyItem(const TDravoXml &doc, TXMLNode *node, const QString &id)
     return Currency::FromDouble(doc.GetItemAsFloat(node, id));
 }
 
-// The tournament's information record of the main type, made when absent.
-void InitTournamentInformation(TTournament &t)
-{
-    TTournamentInformation *info = nullptr;
-    for (TTournamentInformation *i : *t.TournamentInformations)
-        if (i->TournamentInformationType == 1) {
-            info = i;
-            break;
-        }
-    if (!info) {
-        info = t.TournamentInformations->Add();
-        info->TournamentInformationType = 1;
-    }
-    t.TournamentInformation = info;
-}
-
 } // namespace
 
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
@@ -134,7 +118,7 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
 
     if (Hooks.InstallDisplayHooks)
         Hooks.InstallDisplayHooks(t);
-    InitTournamentInformation(t);
+    t.TournamentInformations->Init();
 
     // The sport's default set-up only when the document names no sport,
     // so that its settings act in document order on either.
@@ -228,7 +212,7 @@ void TTournamentImport::ReadSettings(const TDravoXml &doc, TXMLNode *tournamentN
             break;
         case SetTournamentName:
             if (!t.TournamentInformation)
-                InitTournamentInformation(t);
+                t.TournamentInformations->Init();
             t.TournamentInformation->TournamentName = str();
             if (Hooks.TournamentNameChanged)
                 Hooks.TournamentNameChanged(t.TournamentInformation->TournamentName);

@@ -172,7 +172,7 @@ private:
             TEventSchedule *s = T.EventSchedules->Add();
             s->ID = Int(n, "ID");
             s->TournamentDay = Ref(days, n, "TournamentDayID");
-            // NumCourts waits for the event schedule's own fields.
+            s->NumCourts = Int(n, "NumCourts");
         });
     }
 
@@ -182,9 +182,12 @@ private:
         ForEachChild(Group("EventScheduleBlocks"), [&](TXMLNode *n) {
             TEventScheduleBlock *b = T.EventScheduleBlocks->Add();
             b->ID = Int(n, "ID");
-            // The schedule keeps no list of its blocks yet: stored.
-            b->EventSchedule = Ref(schedules, n, "EventScheduleID");
-            // StartTime, WeighStart, WeighFinish wait for the block's own fields.
+            b->SetEventSchedule(Ref(schedules, n, "EventScheduleID"));
+            b->StartTime = Date(n, "StartTime");
+            b->WeighStart = Date(n, "WeighStart");
+            b->WeighFinish = Date(n, "WeighFinish");
+            // Not sent by every host; a missing item leaves the default 0.
+            b->MaxDuration = Int(n, "MaxDuration");
         });
     }
 
@@ -416,7 +419,7 @@ private:
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
             l->SetSourceDraw(Ref(draws, n, "DrawID"));
-            // Position (the source ranking) waits for the link's own field.
+            l->SourceRanking = Int(n, "Position");
         });
     }
 

@@ -331,11 +331,8 @@ QString TFrame_WeighIn::StartTimeText(const TPlayer *player)
 {
     const TEvent *event = PlayerEvent(player);
     const TEventScheduleBlock *block = event ? event->Block() : nullptr;
-    if (!block)
-        return QString();
-    const TTournamentDay *day = block->EventSchedule ? block->EventSchedule->TournamentDay : nullptr;
-    // The block carries no start time of its own yet: the day alone.
-    return day ? FormatDisplayDate(day->Date) : QString();
+    // The block's day, a blank and its start time.
+    return block ? block->AsDateString() : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -475,8 +472,7 @@ void TFrame_WeighIn::BuildBlockCheckBoxes()
         return;
     for (int i = 0; i < Tournament->EventScheduleBlocks->Count(); ++i) {
         const TEventScheduleBlock *block = Tournament->EventScheduleBlocks->Items(i);
-        const TTournamentDay *day = block->EventSchedule ? block->EventSchedule->TournamentDay : nullptr;
-        auto *box = new QCheckBox(day ? FormatDisplayDate(day->Date) : QString(), pnlEventFilter);
+        auto *box = new QCheckBox(block->AsDateString(), pnlEventFilter);
         box->setProperty("tag", i);
         box->setGeometry(20, lblBlock->y() + i * 23 + 20, 160, 17);
         box->show();

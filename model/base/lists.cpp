@@ -76,26 +76,6 @@ void TEntryList::SortDrawFinalPosition(TStage *stage)
 }
 
 // ---------------------------------------------------------------------------
-// TDrawList
-
-void TDrawList::SortFinalPositions()
-{
-    ListExchangeSort(*this, [](const TDraw *d1, const TDraw *d2) {
-        int e1 = d1->Event ? d1->Event->ID : 0;
-        int e2 = d2->Event ? d2->Event->ID : 0;
-        if (int r = e1 - e2)
-            return r;
-        int s1 = d1->Stage ? d1->Stage->DisplayOrder() : 0;
-        int s2 = d2->Stage ? d2->Stage->DisplayOrder() : 0;
-        if (int r = s1 - s2)
-            return r;
-        if (int r = d1->Position - d2->Position)
-            return r;
-        return CompareText(d1->Name, d2->Name);
-    });
-}
-
-// ---------------------------------------------------------------------------
 // TSubMatchList
 
 TSubMatch *TSubMatchList::ItemByMatchType(int matchType, int matchTypeNo) const
@@ -273,17 +253,7 @@ TOrderOfPlayItem *TOrderOfPlayItemList::LastScheduledItem() const
 }
 
 // ---------------------------------------------------------------------------
-// TTeamPlayerList, TAvailabilityList
-
-TTeamPlayer *TTeamPlayerList::FindPlayer(const TPlayer *player) const
-{
-    if (!player)
-        return nullptr;
-    for (TTeamPlayer *t : *this)
-        if (t && t->Player() == player)
-            return t;
-    return nullptr;
-}
+// TAvailabilityList
 
 TAvailability *TAvailabilityList::ItemByDate(TDateTime date) const
 {

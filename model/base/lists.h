@@ -80,24 +80,85 @@ public:
 FX_TYPED_LIST(TStatList, TStat, GetStat, false)
 FX_TYPED_LIST(TRuleList, TRule, GetRule, false)
 FX_TYPED_LIST(TReportColumnList, TReportColumn, GetReportColumn, false)
+// Events; the comparers and sorts are defined in
+// model/competition/event_list.cpp. Every sort is an exchange sort; text
+// keys compare without regard to the case of A to Z.
 class TEventList : public TTypedList<TEvent> {
 public:
     TEvent *GetEvent(int index) const { return Get(index); }
-    // Exchange sort by MinWeight, MaxWeight, Gender (all ascending), then
-    // the name without regard to case (model/competition/event_list.cpp).
+    void SetEvent(int index, TEvent *event) { Put(index, event); }
+
+    // Comparers for callers (negative: the first goes first).
+    // The events' positions in the tournament's event collection.
+    static int CompareEventOrder(const TEvent *event1, const TEvent *event2);
+    static int CompareJudoStartTime(const TEvent *event1, const TEvent *event2);
+    // NumWeightChecked.
+    static int CompareNumApproved(const TEvent *event1, const TEvent *event2);
+    static int CompareNumEntries(const TEvent *event1, const TEvent *event2);
+
+    // Exchange the event with its neighbour in the list (nothing for the
+    // first, the last or an event not listed), then give every listed
+    // event whose SortOrder differs from its position that position and
+    // save it.
+    void MoveUp(TEvent *event);
+    void MoveDown(TEvent *event);
+
+    // SortOrder, the MaxLevel's ID (0 without), MinAge, MaxAge, EventType,
+    // Gender, MinWeight, MaxWeight, Grading, SubGrading, Name.
+    void SortDisplayOrder();
+    // Gender, MinAge, MaxAge, EventType, Name.
+    void SortGenderAge();
+    // MinWeight, MaxWeight, Gender, Name.
     void SortWeight();
+    // MinAge, MaxAge, MinWeight, MaxWeight, Name.
+    void SortAgeWeight();
+    // The number of entries, most first; no further key.
+    void SortNumEntries();
+
+private:
+    void RenumberSortOrder();
 };
 
-FX_TYPED_LIST(TLinkList, TLink, GetLink, false)
+// Links; defined in model/competition/small_lists.cpp.
+class TLinkList : public TTypedList<TLink> {
+public:
+    TLink *GetLink(int index) const { return Get(index); }
+    void SetLink(int index, TLink *link) { Put(index, link); }
+    // The first link whose SourceRanking is the ranking; null when none.
+    TLink *FindRanking(int ranking) const;
+    // Positive source rankings first, then zero, then negative; then the
+    // absolute ranking; then the source draw's name.
+    void SortPosition();
+};
 FX_TYPED_LIST(TTournamentMessageList, TTournamentMessage, GetTournamentMessage, false)
 FX_TYPED_LIST(TMessageMatchList, TMessageMatch, GetMessageMatch, false)
-FX_TYPED_LIST(TClubList, TClub, GetClub, false)
+// Clubs; defined in model/competition/small_lists.cpp.
+class TClubList : public TTypedList<TClub> {
+public:
+    TClub *GetClub(int index) const { return Get(index); }
+    void SetClub(int index, TClub *club) { Put(index, club); }
+    // The name (an empty slot counts as the empty name), then the ID.
+    void Sort();
+};
 FX_TYPED_LIST(TTournamentScheduleList, TTournamentSchedule, GetTournamentSchedule, false)
-FX_TYPED_LIST(TMatchOfficialList, TMatchOfficial, GetMatchOfficial, false)
+class TMatchOfficialList : public TTypedList<TMatchOfficial> {
+public:
+    TMatchOfficial *GetMatchOfficial(int index) const { return Get(index); }
+    void SetMatchOfficial(int index, TMatchOfficial *official) { Put(index, official); }
+};
 FX_TYPED_LIST(TOnlineEntryList, TOnlineEntry, GetOnlineEntry, false)
 FX_TYPED_LIST(TPlayerPrizeMoneyList, TPlayerPrizeMoney, GetPrizeMoney, false)
 FX_TYPED_LIST(TEventPrizeMoneyList, TEventPrizeMoney, GetPrizeMoney, false)
-FX_TYPED_LIST(TEventPartList, TEventPart, GetEventPart, false)
+// Parts of the judo day plan; defined in model/competition/event_part.cpp.
+class TEventPartList : public TTypedList<TEventPart> {
+public:
+    TEventPart *GetEventPart(int index) const { return Get(index); }
+    // The sum of ActualDuration.
+    int TotalActualDuration() const;
+    // The event's location ID (highest first, 0 without), its Duration
+    // (longest first), MinAge, MaxAge, Gender, its ID, then PartNr.
+    void Sort();
+};
 FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
 
 FX_TYPED_LIST(TEventSubMatchList, TEventSubMatch, GetEventSubMatch, false)
@@ -262,11 +323,24 @@ public:
     void SortDrawFinalPosition(TStage *stage);
 };
 
+// Draws; defined in model/competition/small_lists.cpp. The sorts expect
+// every draw to have an event and a stage.
 class TDrawList : public TTypedList<TDraw> {
 public:
     TDraw *GetDraw(int index) const { return Get(index); }
+    void SetDraw(int index, TDraw *draw) { Put(index, draw); }
+    // The first draw of that name, ignoring case; null when none.
+    TDraw *ItemByName(const QString &name) const;
     // By event ID, stage display order, draw position, then name.
+    void Sort();
     void SortFinalPositions();
+    // By event ID; a draw that sends players on to the other before it;
+    // stage display order; name.
+    void SortPlayOrder();
+    // DrawSize, event ID, name.
+    void SortSize();
+    // DrawSize (largest first), event ID, name.
+    void SortSizeDesc();
 };
 
 // Courts; the sorts and moves are defined with the court
@@ -364,10 +438,34 @@ public:
     TOrderOfPlayItem *LastScheduledItem() const;
 };
 
+// Team memberships; the sorts are defined in
+// model/competition/small_lists.cpp and expect every member to have a
+// player. "Withdrawn last" puts withdrawn members after the others; a
+// PlayerOrder of 0 counts as 9999 and a Ranking1 of 0 as 999999.
 class TTeamPlayerList : public TTypedList<TTeamPlayer> {
 public:
     TTeamPlayer *GetTeamPlayer(int index) const { return Get(index); }
+    void SetTeamPlayer(int index, TTeamPlayer *member) { Put(index, member); }
+    // Null for no player; else the first member whose player it is.
     TTeamPlayer *FindPlayer(const TPlayer *player) const;
+    // Null for no team; else the first member of that team.
+    TTeamPlayer *FindTeam(const TPlayer *team) const;
+    // How many members are players (TTeamPlayer::IsPlayer).
+    int PlayerCount() const;
+    // The player's name.
+    void SortName();
+    // Withdrawn last, PlayerOrder, Name, FirstName.
+    void SortPlayerOrder();
+    // Withdrawn last, Ranking1, PlayerOrder, Name, FirstName.
+    void SortPlayerRankOrder();
+    // Withdrawn last, the WTN singles points of a ranked player (999999
+    // for an unranked one), PlayerOrder, Name, FirstName.
+    void SortPlayerWTNOrder();
+    // The player's Gender (skipped for an event of gender 6 or 7),
+    // PlayerOrder, Name, FirstName.
+    void SortGenderPlayerOrder(const TEvent *event);
+    // Gender, then Ranking1.
+    void SortGenderRankingOrder();
 };
 
 class TAvailabilityList : public TTypedList<TAvailability> {

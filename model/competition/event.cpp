@@ -727,7 +727,7 @@ void TEvent::InitITFDrawSize()
 {
     const TTournament *t = Tournament();
     if (Gender == 2 && EventType == 1) {
-        if (t && t->WomensInformation && t->WomensInformation->PrizeMoney >= 50000)
+        if (t && t->WomensInformation && t->WomensInformation->PrizeMoney() >= 50000)
             QualEndSize = 4;
     } else if (Gender == 1 && EventType == 2) {
         MainDrawSize = 16;
@@ -840,11 +840,11 @@ TDateTime TEvent::JudoStartTime() const
     TDateTime earliest = 0;
     bool found = false;
     for (const TEventPart *part : EventParts) {
-        const TEventScheduleItem *item = part ? part->EventScheduleItem : nullptr;
+        const TEventScheduleItem *item = part ? part->EventScheduleItem() : nullptr;
         if (!item || !(item->StartTime > 0))
             continue;
-        const TEventScheduleBlock *block = item->Block;
-        const TEventSchedule *schedule = block ? block->EventSchedule : nullptr;
+        const TEventScheduleBlock *block = item->Block();
+        const TEventSchedule *schedule = block ? block->EventSchedule() : nullptr;
         const TTournamentDay *day = schedule ? schedule->TournamentDay : nullptr;
         double date = 0;
         if (!day || !WholeDays(day->Date, date))
@@ -971,7 +971,8 @@ void TEvent::Delete()
         rs->Entries.Clear();
     }
     DeleteEventRecords(RatingSections, *t->RatingSections, t->OnDeleteRatingSection);
-    DeleteEventRecords(EventParts, *t->EventParts, t->OnDeleteEventPart);
+    // A part leaves its block and schedule item too.
+    DeleteOwnRecords(EventParts);
     DeleteOwnRecords(OnlineEntries);
     // 3. Children become top events.
     while (ChildEvents.Count() > 0)

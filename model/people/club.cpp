@@ -61,7 +61,7 @@ int TClub::JudoPlayers(const TTournamentDay *tournamentDay) const
         for (const TEntry *e : p->Entries) {
             const TEvent *event = e ? e->Event() : nullptr;
             const TEventScheduleBlock *block = event ? event->Block() : nullptr;
-            const TEventSchedule *schedule = block ? block->EventSchedule : nullptr;
+            const TEventSchedule *schedule = block ? block->EventSchedule() : nullptr;
             if (schedule && schedule->TournamentDay == tournamentDay)
                 ++n;
         }

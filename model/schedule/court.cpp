@@ -7,6 +7,8 @@
 #include "model/draws/sub_match.h"
 #include "model/schedule/availability.h"
 #include "model/schedule/daily_match_data.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/schedule/event_schedule_item.h"
 #include "model/schedule/location.h"
 #include "model/schedule/location_capacity.h"
 #include "model/schedule/order_of_play.h"
@@ -83,6 +85,16 @@ void TCourt::Delete()
             slot->UsedCourts.RemoveAll(this);
     for (TLocationCapacity *c : *t->LocationCapacities)
         c->UsedCourts.RemoveAll(this);
+    // The day plan's items and free mat times lose the mat.
+    for (TEventScheduleItem *item : *t->EventScheduleItems)
+        if (item->Court == this)
+            item->Court = nullptr;
+    for (TEventScheduleBlock *block : *t->EventScheduleBlocks) {
+        auto &free = block->AvailableCourtTimes;
+        for (int i = free.Count() - 1; i >= 0; --i)
+            if (free.Items(i)->Court == this)
+                free.Remove(free.Items(i));
+    }
     for (TDailyMatchData *d : *t->DailyMatchDatas)
         if (d->Court == this)
             d->Court = nullptr;

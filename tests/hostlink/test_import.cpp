@@ -207,8 +207,17 @@ TEST_F(FixtureImport, RecordsBeforeTheMatches)
     EXPECT_EQ((std::vector<int>{f->NumSets, f->SetType, f->LastSetType, f->Score}), (std::vector<int>{1, 4, 5, 10}));
     EXPECT_TRUE(f->IsDefault);
 
-    EXPECT_EQ(ByID(*t.EventSchedules, 1)->TournamentDay, ByID(*t.TournamentDays, 1));
-    EXPECT_EQ(ByID(*t.EventScheduleBlocks, 1)->EventSchedule, ByID(*t.EventSchedules, 1));
+    TEventSchedule *schedule = ByID(*t.EventSchedules, 1);
+    EXPECT_EQ(schedule->TournamentDay, ByID(*t.TournamentDays, 1));
+    EXPECT_EQ(schedule->NumCourts, 2);
+    TEventScheduleBlock *block = ByID(*t.EventScheduleBlocks, 1);
+    EXPECT_EQ(block->EventSchedule(), schedule);
+    EXPECT_EQ(schedule->Blocks.Count(), 1);
+    EXPECT_EQ(schedule->Blocks.GetBlock(0), block);
+    EXPECT_DOUBLE_EQ(block->StartTime, EncodeDateTime(2026, 5, 16, 10, 0));
+    EXPECT_DOUBLE_EQ(block->WeighStart, EncodeDateTime(2026, 5, 16, 8, 0));
+    EXPECT_DOUBLE_EQ(block->WeighFinish, EncodeDateTime(2026, 5, 16, 9, 0));
+    EXPECT_EQ(block->MaxDuration, 90);
 
     TDistrict *north = ByID(*t.Districts, 1);
     EXPECT_EQ(north->Abbreviation, "N");
@@ -272,6 +281,8 @@ TEST_F(FixtureImport, RecordsBeforeTheMatches)
     EXPECT_EQ(se->Entry(), ByID(*t.Entries, 1));
     EXPECT_EQ((std::vector<int>{se->Seed1, se->Seed2, se->SeedTB, se->Status}), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(ByID(*t.Links, 1)->SourceDraw(), ByID(*t.Draws, 2));
+    EXPECT_EQ(ByID(*t.Links, 1)->SourceRanking, 2);
+    EXPECT_TRUE(ByID(*t.Draws, 2)->Links.Contains(ByID(*t.Links, 1)));
 }
 
 TEST_F(FixtureImport, MatchesInTwoPasses)

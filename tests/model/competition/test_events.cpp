@@ -504,20 +504,19 @@ TEST_F(EventTest, JudoStartTimeIsTheEarliestScheduledPart)
         TEventSchedule *schedule = T.EventSchedules->Add();
         schedule->TournamentDay = d;
         TEventScheduleBlock *block = T.EventScheduleBlocks->Add();
-        block->EventSchedule = schedule;
+        block->SetEventSchedule(schedule);
         TEventScheduleItem *item = T.EventScheduleItems->Add();
-        item->Block = block;
+        item->SetBlock(block);
         item->StartTime = time;
         TEventPart *p = T.EventParts->Add();
-        p->Event = e;
-        p->EventScheduleItem = item;
-        e->EventParts.Add(p);
+        p->SetEvent(e);
+        p->SetEventScheduleItem(item);
     };
     part(EncodeDate(2025, 3, 16), EncodeTime(9, 0));
     part(EncodeDate(2025, 3, 15), EncodeTime(14, 30));
     part(EncodeDate(2025, 3, 14), 0); // no start time
     TEventPart *unscheduled = T.EventParts->Add();
-    e->EventParts.Add(unscheduled);
+    unscheduled->SetEvent(e);
     EXPECT_DOUBLE_EQ(e->JudoStartTime(), EncodeDateTime(2025, 3, 15, 14, 30));
 }
 
@@ -603,8 +602,7 @@ TEST_F(EventTest, DeleteTakesTheEventOffEverything)
     e->SetBlock(block);
     e->CheckStages();
     TEventPart *part = T.EventParts->Add();
-    part->Event = e;
-    e->EventParts.Add(part);
+    part->SetEvent(e);
     TAvailability *a = T.Availabilities->Add();
     a->ID = 44;
     e->Availability.Add(a);
@@ -753,7 +751,7 @@ TEST_F(EventTest, ITFDrawSizeDefaults)
     e->EventType = 1;
     e->QualEndSize = 0;
     TTournamentInformation *women = T.TournamentInformations->Add();
-    women->PrizeMoney = 50000;
+    women->SetPrizeMoney(50000);
     T.WomensInformation = women;
     e->InitITFDrawSize();
     EXPECT_EQ(e->QualEndSize, 4);

@@ -28,7 +28,7 @@ protected:
         TEventSchedule *schedule = T.EventSchedules->Add();
         schedule->TournamentDay = day;
         TEventScheduleBlock *block = T.EventScheduleBlocks->Add();
-        block->EventSchedule = schedule;
+        block->SetEventSchedule(schedule);
         TEvent *ev = NewEvent(T.Events->Count() + 1, "Judo");
         ev->SetBlock(block);
         return ev;

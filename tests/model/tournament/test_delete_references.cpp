@@ -173,6 +173,11 @@ protected:
     TAvailability *EventAvailability = nullptr;
     TTournamentSchedule *MatchSchedule = nullptr;
     TOrderOfPlayItem *OopCell = nullptr;
+    TTournamentInformation *Info = nullptr;
+    TEventSchedule *DayPlan = nullptr;
+    TEventScheduleBlock *PlanBlock = nullptr;
+    TEventScheduleItem *PlanItem = nullptr;
+    TEventPart *PlanPart = nullptr;
 
     void SetUp() override
     {
@@ -340,6 +345,25 @@ protected:
         daily->Court = Court;
         T.SetCourtFilter(Court);
 
+        // The tournament information and the judo day plan.
+        Info = T.TournamentInformations->Add();
+        T.TournamentInformation = Info;
+        T.MensInformation = Info;
+        Event->SetTournamentInformation(Info);
+        DayPlan = T.EventSchedules->Add();
+        DayPlan->TournamentDay = OopCell->OrderOfPlay->TournamentDay;
+        PlanBlock = T.EventScheduleBlocks->Add();
+        PlanBlock->SetEventSchedule(DayPlan);
+        Event->SetBlock(PlanBlock);
+        PlanItem = T.EventScheduleItems->Add();
+        PlanItem->SetBlock(PlanBlock);
+        PlanItem->Court = Court;
+        PlanPart = T.EventParts->Add();
+        PlanPart->SetEvent(Event);
+        PlanPart->SetBlock(PlanBlock);
+        PlanPart->SetEventScheduleItem(PlanItem);
+        PlanBlock->AvailableCourtTimes.Add()->Court = Court;
+
         // Records collected by an earlier batch that is still open.
         T.Transaction->BeginTransaction();
         Player->Save();
@@ -461,8 +485,9 @@ protected:
         for (const TReplacement *r : *t.Replacements)
             w.Field("replacement.Draw", r->Draw());
         for (const TEventPart *p : *t.EventParts) {
-            w.Field("eventPart.Event", p->Event);
-            w.Field("eventPart.EventScheduleItem", p->EventScheduleItem);
+            w.Field("eventPart.Event", p->Event());
+            w.Field("eventPart.EventScheduleItem", p->EventScheduleItem());
+            w.Field("eventPart.Block", p->Block());
         }
         for (const TEventInfo *i : *t.EventInfoList)
             w.Field("eventInfo.Event", i->Event);
@@ -615,14 +640,26 @@ protected:
         }
         for (const TTournamentSchedule *s : *t.TournamentSchedules)
             w.Field("tournamentSchedule.Match", s->Match);
-        for (const TEventSchedule *s : *t.EventSchedules)
+        for (const TEventSchedule *s : *t.EventSchedules) {
             w.Field("eventSchedule.TournamentDay", s->TournamentDay);
-        for (const TEventScheduleBlock *b : *t.EventScheduleBlocks) {
-            w.Field("eventScheduleBlock.EventSchedule", b->EventSchedule);
-            w.Items("eventScheduleBlock.Events", b->Events);
+            w.Items("eventSchedule.Blocks", s->Blocks);
         }
-        for (const TEventScheduleItem *i : *t.EventScheduleItems)
-            w.Field("eventScheduleItem.Block", i->Block);
+        for (const TEventScheduleBlock *b : *t.EventScheduleBlocks) {
+            w.Field("eventScheduleBlock.EventSchedule", b->EventSchedule());
+            w.Items("eventScheduleBlock.Events", b->Events);
+            w.Items("eventScheduleBlock.EventParts", b->EventParts);
+            w.Items("eventScheduleBlock.EventScheduleItems", b->EventScheduleItems);
+            for (const TAvailableCourtTime *free : b->AvailableCourtTimes)
+                w.Field("availableCourtTime.Court", free->Court);
+        }
+        for (const TEventScheduleItem *i : *t.EventScheduleItems) {
+            w.Field("eventScheduleItem.Block", i->Block());
+            w.Field("eventScheduleItem.Court", i->Court);
+            w.Items("eventScheduleItem.EventParts", i->EventParts);
+        }
+        w.Field("tournament.TournamentInformation", t.TournamentInformation);
+        w.Field("tournament.MensInformation", t.MensInformation);
+        w.Field("tournament.WomensInformation", t.WomensInformation);
         for (const TDailyMatchData *d : *t.DailyMatchDatas) {
             w.Field("dailyMatchData.TournamentDay", d->TournamentDay);
             w.Field("dailyMatchData.Court", d->Court);
@@ -754,6 +791,11 @@ public:
             FX_CASE(TournamentSchedule, MatchSchedule),
             FX_CASE(Club, Club),
             FX_CASE(District, District),
+            FX_CASE(TournamentInformation, Info),
+            FX_CASE(EventSchedule, DayPlan),
+            FX_CASE(EventScheduleBlock, PlanBlock),
+            FX_CASE(EventScheduleItem, PlanItem),
+            FX_CASE(EventPart, PlanPart),
         };
     }
 #undef FX_CASE

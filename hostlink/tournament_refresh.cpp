@@ -1,0 +1,54 @@
+#include "hostlink/tournament_refresh.h"
+
+#include "hostlink/send_thread.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "model/base/message_service.h"
+
+QString DropQueuedChangesQuestion()
+{
+    return QStringLiteral("Some changes could not be delivered to Fixtra.\r\n"
+                          "Do you want to drop them and refresh the tournament?");
+}
+
+TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
+{
+    if (!sender || sender->QueuedCount() == 0)
+        return TQueuedChanges::NoneQueued;
+    if (sender->SendQueued(sendTimeoutMs))
+        return TQueuedChanges::Sent;
+    if (!AskModelQuestion(DropQueuedChangesQuestion()))
+        return TQueuedChanges::Kept;
+    return TQueuedChanges::Dropped;
+}
+
+TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
+                                 const QString &serverName, int sendTimeoutMs)
+{
+    TRefreshResult result;
+    result.Queued = SettleQueuedChanges(sender, sendTimeoutMs);
+    if (result.Queued == TQueuedChanges::Kept)
+        return result;
+
+    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
+    TFXMCXml reply;
+    bool fetched = false;
+    {
+        auto guard = hostLink.ClientGuard();
+        hostLink.SetServerName(serverName);
+        fetched = hostLink.SendXml(request, reply);
+    }
+    result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(reply);
+    if (!fetched)
+        return result;
+    // The changes the user gave up go now, whatever the import's hooks do:
+    // no queue may keep a record that the import frees. A reply that is no
+    // tournament is refused by the import before it changes anything, and
+    // then the changes stay queued too.
+    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentNode(reply))
+        sender->ClearQueues();
+    import.ImportTournament(reply);
+    result.Imported = true;
+    return result;
+}

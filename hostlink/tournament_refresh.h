@@ -1,0 +1,54 @@
+#pragma once
+// The refresh of the tournament: fetch the host's tournament document with
+// SENDTOURNAMENTINFO and let the import replace the model with it. The
+// import drops every change still queued, so a refresh first sends what is
+// queued; when that fails, the user is asked (the model's message service)
+// whether to drop those changes, and a "No" keeps both the queues and the
+// tournament shown now. GUI-free: the station's refresh calls it on the
+// main thread and shows the messages for the result code itself.
+
+#include <QString>
+
+class TFXMCBase;
+class TMCSendThread;
+class TTournamentImport;
+
+// What became of the changes still queued when a refresh began.
+enum class TQueuedChanges {
+    // Nothing was queued (or there is no sender).
+    NoneQueued,
+    // Sent and delivered before the fetch.
+    Sent,
+    // Not delivered; the user agreed to drop them.
+    Dropped,
+    // Not delivered; the user kept them: the refresh went no further.
+    Kept,
+};
+
+// The question asked when queued changes could not be delivered.
+QString DropQueuedChangesQuestion();
+
+// How long a refresh waits for the queued changes to be sent.
+constexpr int RefreshSendTimeoutMs = 10000;
+
+// Sends the changes still queued and, when that fails, asks whether to
+// drop them. Dropped and Kept leave the queues as they are: the import
+// empties them when it replaces the model.
+TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs = RefreshSendTimeoutMs);
+
+struct TRefreshResult {
+    TQueuedChanges Queued = TQueuedChanges::NoneQueued;
+    // Whether the document was fetched and imported.
+    bool Imported = false;
+    // The fetch's result code (1 ok, 2 error or no connection, 3 wrong
+    // password ...); 0 when nothing was fetched.
+    int ResultCode = 0;
+};
+
+// The whole refresh: SettleQueuedChanges, then (unless the changes were
+// kept) SENDTOURNAMENTINFO to serverName with the link's password and
+// tournament code, then the import of an accepted reply. A failed fetch
+// changes nothing: the tournament stays, and so do the queued changes.
+// Errors of the import itself (ETournamentImportError) reach the caller.
+TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
+                                 const QString &serverName, int sendTimeoutMs = RefreshSendTimeoutMs);

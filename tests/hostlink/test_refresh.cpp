@@ -1,0 +1,196 @@
+// The refresh against fixtra-host on 127.0.0.1: changes still queued are
+// sent before the fetch; when they cannot be, the user is asked whether to
+// drop them ("No" keeps the queues and the tournament, "Yes" drops them
+// and imports); the fetched document (the fixture, served by
+// fixtra-host --tournament) arrives as the import reads it.
+
+#include "sender_fixture.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/tournament_refresh.h"
+#include "model/base/message_service.h"
+#include "model/competition/event.h"
+#include "model/schedule/event_schedule.h"
+#include "model/schedule/event_schedule_block.h"
+#include "model/tournament/tournament_information.h"
+
+#include <QFile>
+
+namespace {
+
+QString FixturePath()
+{
+    return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
+}
+
+constexpr int SendTimeoutMs = 5000;
+
+class RefreshTest : public SenderTest {
+protected:
+    RefreshTest()
+    {
+        // The host serves the fixture document, whose tournament code
+        // the link carries.
+        TournamentFile = FixturePath();
+        Link.SetTournamentCode(QStringLiteral("FXT-2026-017"));
+        Import.Hooks.EmptySendQueues = [this] {
+            Calls << QStringLiteral("empty queues");
+            Sender->ClearQueues();
+        };
+        Import.Hooks.SetTournamentCode = [this](const QString &code) { Link.SetTournamentCode(code); };
+        MessageService().AskYesNo = [this](const QString &text) {
+            Questions << text;
+            return Answer;
+        };
+        // What the station shows before the refresh.
+        Old = T.Matches->Add();
+        Old->ID = 999;
+    }
+    ~RefreshTest() override { MessageService().AskYesNo = nullptr; }
+
+    TRefreshResult Refresh()
+    {
+        return RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), SendTimeoutMs);
+    }
+
+    TConfiguration Configuration;
+    TTournamentImport Import{T, Configuration};
+    QStringList Calls;
+    QStringList Questions;
+    bool Answer = false;
+    TMatch *Old = nullptr;
+};
+
+TEST_F(RefreshTest, QueuedChangesAreSentFirstWhenTheHostIsUp)
+{
+    StartHost();
+    StartSender(false);
+    Old->Save();
+    ASSERT_EQ(Sender->QueuedCount(), 1);
+
+    const TRefreshResult r = Refresh();
+    EXPECT_EQ(r.Queued, TQueuedChanges::Sent);
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.ResultCode, 1);
+    EXPECT_TRUE(Questions.isEmpty());
+    const QList<QJsonObject> lines = JournalLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0][QStringLiteral("action")].toString(), "SENDUPDATE");
+    EXPECT_EQ(lines[0][QStringLiteral("record")].toObject()[QStringLiteral("ID")].toInt(), 999);
+    // The fixture came through the host as the import reads it.
+    EXPECT_EQ(T.Matches->ItemByID(999), nullptr);
+    ASSERT_NE(T.TournamentInformation, nullptr);
+    EXPECT_FALSE(T.TournamentInformation->TournamentName.isEmpty());
+    EXPECT_EQ(Link.TournamentCode(), "FXT-2026-017");
+    EXPECT_EQ(T.EventSchedules->ItemByID(1)->NumCourts, 2);
+    EXPECT_EQ(T.EventScheduleBlocks->ItemByID(1)->MaxDuration, 90);
+    EXPECT_GT(T.Events->Count(), 0);
+}
+
+TEST_F(RefreshTest, NothingQueuedFetchesAtOnce)
+{
+    StartHost();
+    StartSender(false);
+    const TRefreshResult r = Refresh();
+    EXPECT_EQ(r.Queued, TQueuedChanges::NoneQueued);
+    EXPECT_TRUE(r.Imported);
+    EXPECT_TRUE(JournalLines().isEmpty());
+    EXPECT_TRUE(Questions.isEmpty());
+}
+
+TEST_F(RefreshTest, NoKeepsTheQueuesAndTheTournament)
+{
+    // No host listens on the port: the send fails and the user is asked.
+    StartHost();
+    Host.reset();
+    StartSender(false);
+    Old->Save();
+    Answer = false;
+
+    const TRefreshResult r = Refresh();
+    EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
+    EXPECT_FALSE(r.Imported);
+    EXPECT_EQ(r.ResultCode, 0);
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
+    EXPECT_EQ(DropQueuedChangesQuestion(), "Some changes could not be delivered to Fixtra.\r\n"
+                                           "Do you want to drop them and refresh the tournament?");
+    EXPECT_EQ(Sender->QueuedCount(), 1);
+    EXPECT_EQ(T.Matches->ItemByID(999), Old);
+    EXPECT_TRUE(Calls.isEmpty());
+}
+
+TEST_F(RefreshTest, YesDropsTheChangesAndImports)
+{
+    // The host refuses the first request (the upload) and serves the
+    // second (the fetch).
+    StartHost(
+        {QStringLiteral("--fail-code"), QStringLiteral("2"), QStringLiteral("--fail-first"), QStringLiteral("1")});
+    StartSender(false);
+    Old->Save();
+    Answer = true;
+
+    const TRefreshResult r = Refresh();
+    EXPECT_EQ(r.Queued, TQueuedChanges::Dropped);
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.ResultCode, 1);
+    EXPECT_EQ(Questions.size(), 1);
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    EXPECT_EQ(T.Matches->ItemByID(999), nullptr);
+    EXPECT_TRUE(JournalLines().isEmpty());
+    EXPECT_EQ(Calls, QStringList{"empty queues"});
+}
+
+TEST_F(RefreshTest, YesWithTheHostDownKeepsTheTournamentAndTheChanges)
+{
+    StartHost();
+    Host.reset();
+    StartSender(false);
+    Old->Save();
+    Answer = true;
+
+    const TRefreshResult r = Refresh();
+    EXPECT_EQ(r.Queued, TQueuedChanges::Dropped);
+    EXPECT_FALSE(r.Imported);
+    EXPECT_EQ(r.ResultCode, 2);
+    // Nothing replaced the model, so nothing was dropped from the queue.
+    EXPECT_EQ(T.Matches->ItemByID(999), Old);
+    EXPECT_EQ(Sender->QueuedCount(), 1);
+}
+
+TEST_F(RefreshTest, ABlockedSenderTriesOnceMore)
+{
+    StartHost();
+    StartSender(false);
+    Sender->ErrorCount = TMCSendThread::MaxErrors;
+    Old->Save();
+    EXPECT_TRUE(Sender->SendQueued(SendTimeoutMs));
+    EXPECT_EQ(Sender->ErrorCount.load(), 0);
+    EXPECT_EQ(JournalLines().size(), 1);
+}
+
+TEST(TournamentFixture, IsServedWithByteOrderMarkAndDeclaration)
+{
+    // fixtra-host answers with the file's Tournament group in a reply it
+    // writes itself: the body of the frame starts with the UTF-8 byte
+    // order mark and the XML declaration, as the import's reader expects.
+    hostlink_test::THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0) << "fixtra-host did not start";
+    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("secret"), QString());
+    const QByteArray frame = PackMessage(request);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(host.Port));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(frame);
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    QByteArray body;
+    ASSERT_EQ(ReadFrame(socket, 5000, 5000, body), TFrameStatus::Ok);
+    const QByteArray text = UnpackFrameBody(body);
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\"")) << text.left(60).toStdString();
+    TFXMCXml reply;
+    hostlink_test::LoadBytes(reply, text);
+    EXPECT_NE(ReplyTournamentNode(reply), nullptr);
+}
+
+} // namespace
