@@ -27,19 +27,11 @@ QString XmlAttributeText(QStringView value)
         case u'"':
             out += QStringLiteral("&quot;");
             continue;
-        case u'\t':
-            out += QStringLiteral("&#9;");
-            continue;
-        case u'\n':
-            out += QStringLiteral("&#10;");
-            continue;
-        case u'\r':
-            out += QStringLiteral("&#13;");
-            continue;
         default:
             break;
         }
-        const bool xmlChar = (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
+        const bool xmlChar =
+            u == u'\t' || u == u'\n' || u == u'\r' || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
         out += xmlChar ? c : QChar(u'?');
     }
     return out;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringView>
 
-// &, <, > and " as entities; tab, line feed and carriage return as
-// character references (an attribute keeps them); control characters,
+// &, <, > and " as entities, as the project's XML writer escapes them;
+// other control characters than tab, line feed and carriage return,
 // unpaired surrogates and U+FFFE/U+FFFF as "?".
 QString XmlAttributeText(QStringView value);
