@@ -355,43 +355,6 @@ bool TEntry::IsComplete() const
 }
 
 // ---------------------------------------------------------------------------
-// Texts
-
-namespace {
-QString PlayerCaption(const TPlayer *p, bool showCountry)
-{
-    QString s = p->GetFormatName();
-    if (showCountry && p->Country)
-        s += QStringLiteral(" (%1)").arg(p->Country->Code);
-    return s;
-}
-} // namespace
-
-QString TEntry::Caption(bool showCountry) const
-{
-    QString s;
-    if (FPlayer1)
-        s = PlayerCaption(FPlayer1, showCountry);
-    if (FPlayer2)
-        s += u'+' + PlayerCaption(FPlayer2, showCountry);
-    else if (PartnerWanted)
-        s += QStringLiteral("+<Partner Wanted>");
-    return s;
-}
-
-TDrawFinalPosition *TEntry::StageFinalPosition(const TStage *) const
-{
-    // Final positions are recorded with the draws' results.
-    return nullptr;
-}
-
-int TEntry::NumMatchesPlayedExclWalkovers() const
-{
-    // The entry's matches to play come with the entry's match queries.
-    return 0;
-}
-
-// ---------------------------------------------------------------------------
 
 TEntry *TEntries::ItemByForeignID(const QString &foreignID) const
 {

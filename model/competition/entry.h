@@ -11,6 +11,7 @@
 #include "model/draws/match_list.h"
 
 #include <QString>
+#include <QStringList>
 
 class TPlayer;
 class TEvent;
@@ -18,6 +19,8 @@ class TStage;
 class TStageEntry;
 class TRatingSection;
 class TDrawFinalPosition;
+class TCourt;
+class TLink;
 
 class TEntry : public TRecord {
 public:
@@ -133,15 +136,72 @@ public:
     // 1) and for a doubles entry without player 2.
     bool IsComplete() const;
 
+    // ---- names and codes (model/competition/entry_names.cpp) ----
     // Player 1's display name, " (%s)" with the country code when asked,
     // then "+" and player 2's name, or "+<Partner Wanted>".
     QString Caption(bool showCountry) const;
+    // The same with the players' initial names.
+    QString InitialCaption(bool showCountry) const;
+    // First-last and last-first names joined by "+", never a country.
+    QString FLCaption() const;
+    QString LFCaption() const;
+    // Player 2's last-first name (or "<Partner Wanted>"), "+", player 1's.
+    QString LFCaption21() const;
+    // Player 1's code, then "/" and player 2's when it differs ("NED/BEL").
+    QString CountryCode() const;
+    QString StateCode() const;
+    QString Club() const;
+    // Player 1's member ID, then "/" and player 2's when it is not empty.
+    QString MemberID() const;
+    int FlagStatusLTA() const { return ValidationStatus; }
+    // The entry's element of the draw export: four blanks, then
+    // <ENTRY ID=".." ... />, every value escaped.
+    QString AsXML() const;
+    // Appends AsXML to the list.
+    void DrawXML(QStringList &xml) const;
+    // Column values of the entry lists by column ID; player columns need
+    // the player of the row (player 1 or 2 of the entry).
+    QString GetStringValue(int value, const TPlayer *player, const TStage *stage) const;
+    int GetIntegerValue(int value, const TPlayer *player, const TStage *stage) const;
+    double GetFloatValue(int value, const TPlayer *player, const TStage *stage) const;
+
+    // ---- matches and schedule (model/competition/entry_queries.cpp) ----
+    // Adds to the list (never twice) the matches the entry may still play,
+    // also through the links of its draws into later stages.
+    void GetMatchesToPlay(TMatchList &matchList, bool includeFinished, bool includeNotScheduled) const;
+    // ScheduledMatches afresh: the scheduled matches still to play.
+    void GetScheduledMatches();
+    // ScheduledMatches afresh: per position only the matches of its next
+    // round that are scheduled and undecided.
+    void GetScheduledMatches_FirstMatch();
+    // The most matches the entry may still play in its draws.
+    int MaxMatchesToFinal() const;
+    // The entry's scheduled matches (as last filled) on the day of aDate,
+    // counting those of match's own event and stage only when connected to
+    // match.
+    int MatchesOnDate(TDateTime aDate, const TMatch *match) const;
+    // A match to play remains in a pool or in the next round.
+    bool Active() const;
+    // The court on which the entry plays now; null when none.
+    TCourt *IsOnCourt() const;
+    // Appends the entry's furthest position in each draw and draw part.
+    void FindInDraw(TMatchList &matchList) const;
     // The entry's final-position record in the stage; null when none.
     TDrawFinalPosition *StageFinalPosition(const TStage *stage) const;
+    // The entry's rank in the stage's pool; 999 without standings.
+    int StageRanking(const TStage *stage) const;
     // Matches with a winner that were neither walkovers nor no-matches.
     int NumMatchesPlayedExclWalkovers() const;
+    // Share of the tournament's time slots (of the first maxDays days, all
+    // for 0) in which player 1 or 2 is unavailable, in whole percent; 100
+    // when no slot counts.
+    int NotAvailablePercentage(int maxDays) const;
+    // A first-round line of a draw of the stage holds the entry.
+    bool IsInStageDraw(const TStage *stage) const;
 
 private:
+    void AddMatchesToPlay(const TMatch *match, TMatchList &list, bool includeFinished, bool includeNotScheduled) const;
+    bool CanReachLink(const TLink *link) const;
     bool HasStageOfType(int stageType) const;
     // The message that refuses a move or copy because a player is already
     // entered in the event; empty when neither is.

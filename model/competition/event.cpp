@@ -896,8 +896,8 @@ void TEvent::AsXML(QStringList &xml) const
                    .arg(s->StageType);
     xml << QStringLiteral("  </STAGES>");
     xml << QStringLiteral("  <ENTRIES>");
-    // The entries' own lines and the draws' exports come with the draw
-    // export of the entries and draws.
+    for (const TEntry *e : Entries)
+        e->DrawXML(xml);
     xml << QStringLiteral("  </ENTRIES>");
     xml << QStringLiteral("<DRAWS>");
     xml << QStringLiteral("</DRAWS>");

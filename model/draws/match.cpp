@@ -263,27 +263,6 @@ int TMatch::NumPlayersPreviouwWeek() const
     return n;
 }
 
-QString TMatch::SideCaption(const TMatch *source, bool showCountry, bool, bool) const
-{
-    if (!source)
-        return QString();
-    if (const TEntry *e = source->Entry())
-        return e->Caption(showCountry);
-    if (const TLink *l = source->Link())
-        return l->Name;
-    return QString();
-}
-
-QString TMatch::Team1(bool showCountry, bool shortName, bool showSeed) const
-{
-    return SideCaption(ReverseHomeAway ? Source2 : Source1, showCountry, shortName, showSeed);
-}
-
-QString TMatch::Team2(bool showCountry, bool shortName, bool showSeed) const
-{
-    return SideCaption(ReverseHomeAway ? Source1 : Source2, showCountry, shortName, showSeed);
-}
-
 // ---------------------------------------------------------------------------
 // Structural queries
 

@@ -13,6 +13,7 @@
 #include "model/draws/score.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TDraw;
@@ -237,9 +238,81 @@ public:
     // consolation match or stage adds "C".
     QString ShortEventName() const;
 
-    // Captions of the side shown first and second.
+    // ---- neighbourhood (model/draws/match_neighbours.cpp) ----
+    // Each adds only matches not yet in the list; every walk keeps a
+    // visited set, so a cyclic structure ends the walk.
+    // The matches that must be played before this one (feeders, the match
+    // that produced a loser, and through a link its source draw).
+    void GetMatchesBefore(TMatchList &matchList) const;
+    // The matches that follow this one (winner-to, loser-to, and at the end
+    // of a bracket the target lines of the draw's links).
+    void GetMatchesAfter(TMatchList &matchList) const;
+    // The lines an entry on this line can still reach through winner-to and
+    // loser-to; a decided next match that the entry did not win is added
+    // only with includeFinished and ends the walk.
+    void GetFollowingMatches(const TEntry *entry, TMatchList &matchList, bool includeFinished) const;
+    // False for no link; true in draws other than types 1 and 6; else
+    // whether the link's source match can be reached from this line.
+    bool CanReachLink(const TLink *link) const;
+    // The matches still to play from this line (pool: the line's matches;
+    // elimination: the longest path), with forward links when asked.
+    int MaxRoundsToFinal(bool countFinishedMatches, bool rrLink1Only, bool countForwardLinks) const;
+
+    // ---- names and display lines (model/draws/match_names.cpp) ----
+    // Player 1 and 2 of side 1's entry, player 1 and 2 of side 2's entry.
+    TPlayer *Player1() const;
+    TPlayer *Player2() const;
+    TPlayer *Player3() const;
+    TPlayer *Player4() const;
+    // The line's own entry has a first seed in the draw's stage.
+    bool HasSeed() const;
+    // Either side scored in the set (1..7); false beyond set 7.
+    bool SetPlayed(int setID) const;
+    // Games were counted for either side.
+    bool HasScore() const;
+    // "#12"; empty for match number 0.
+    QString MatchNrStr() const;
+    // Captions of the side shown first and second: the entry's caption
+    // (initial names when shortName) with " [seed]", or the placeholder of
+    // an undecided side ("Winner #12 - <date> <time>", "Loser  1-4",
+    // "Bye 3", "A or B").
     QString Team1(bool showCountry, bool shortName, bool showSeed) const;
     QString Team2(bool showCountry, bool shortName, bool showSeed) const;
+    // The two candidate names of an undecided side; both empty when the
+    // side is decided.
+    void PossibleTeam1(QString &team1, QString &team2) const;
+    void PossibleTeam2(QString &team1, QString &team2) const;
+    // What an undecided line stands for ("Winner  1-4", "Loser #3", "If
+    // Loser #3", "No Match", "Bye" ...).
+    QString SourceName(bool showWinner) const;
+    // "Bye", or "Bye" and its number when the tournament shows bye numbers.
+    QString ByeName() const;
+    // The place range a play-off match decides ("5-8").
+    QString PlayoffTitle() const;
+    // Text width on the caller's drawing surface; empty means the text is
+    // never shortened.
+    using TTextWidth = std::function<int(const QString &)>;
+    // Draw-sheet texts of a line's first and second player; an empty
+    // position shows its link, bye or (scheduled) court and location.
+    QString Player1Line(const TTextWidth &aCanvas, int width, bool printSheduledMatches,
+                        TDateTime printScheduledDate) const;
+    QString Player2Line(const TTextWidth &aCanvas, int width, bool printSheduledMatches,
+                        TDateTime printScheduledDate) const;
+    // Draw-sheet text of a match cell: number, score or time, court.
+    QString ScoreLine(bool printSheduledMatches, TDateTime printScheduledDate) const;
+    // Play date and time, with " #<round>" of the order of play.
+    QString PlayTimeAsString() const;
+    QString ITFRoundName() const;
+    QString ITFMatchID() const;
+    QString ITFTeamMatchID() const;
+    QString ITFMatchStatus() const;
+    int ITFJuniorMatchStatus() const;
+    // "Match[ID:..] <draw> <side 1>-<side 2> [Score:..][Winner:..]"
+    QString LogInfo() const;
+    // The draw's display name; empty without a draw.
+    QString DrawName() const;
+    // Shows the match's structural data through the message service.
+    void ShowDebugInfo() const;
     // ---- statistics and score text (model/draws/match_stats.cpp) ----
     // Games and sets of side 1 (For) and side 2 (Against) over the
     // statistics score; a deciding tie-break played as a set counts as one
@@ -275,6 +348,9 @@ private:
     int SideGames(int side) const;
     int SideSets(int side) const;
     QString SideCaption(const TMatch *source, bool showCountry, bool shortName, bool showSeed) const;
+    void PossibleTeams(const TMatch *source, bool side2, QString &team1, QString &team2) const;
+    QString PlayerLine(bool second, const TTextWidth &aCanvas, int width, bool printSheduledMatches,
+                       TDateTime printScheduledDate) const;
 
     void ReclassifyChain();
     void DetachOrderOfPlayItems();

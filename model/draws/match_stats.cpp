@@ -27,7 +27,7 @@ int SetTypeOf(const TScoringFormat *format, int set)
     return format ? format->SetTypeForSet(set) : SetTypeDefault;
 }
 
-bool HasScore(const TScore &score, int set)
+bool SetHasScores(const TScore &score, int set)
 {
     return score.Get(set, 1) != 0 || score.Get(set, 2) != 0;
 }
@@ -168,7 +168,7 @@ int TMatch::SetCount() const
     const TTournament *t = Tournament();
     int count = FWinner != WinnerNone && t && t->Show0_0 ? 1 : 0;
     for (int set = 1; set <= TScore::SetCount; ++set)
-        if (HasScore(FScores, set) && set > count)
+        if (SetHasScores(FScores, set) && set > count)
             count = set;
     return count;
 }
@@ -199,7 +199,7 @@ int TMatch::StandingPoints(bool side2) const
                               t->PointsSetWon1,  t->PointsSetWon2,  t->PointsSetWon3};
         int points = 0;
         for (int set = 1; set <= TScore::SetCount; ++set)
-            if (HasScore(FScores, set))
+            if (SetHasScores(FScores, set))
                 points += ByMargin(FScores.Get(set, side) - FScores.Get(set, other), values);
         return points;
     }
@@ -237,7 +237,7 @@ int TMatch::StandingPoints(bool side2) const
     case 50:
         return own1;
     case 51: {
-        if (!HasScore(FScores, 1))
+        if (!SetHasScores(FScores, 1))
             return 0;
         const int values[] = {
             t->MatchPointsDifferenceLost8, t->MatchPointsDifferenceLost7, t->MatchPointsDifferenceLost6,
@@ -346,7 +346,7 @@ QString TMatch::ScoreText(bool reverse) const
             for (int set = 1; set <= TScore::SetCount; ++set) {
                 if (set > 1)
                     text += u' ';
-                if (!HasScore(FScores, set))
+                if (!SetHasScores(FScores, set))
                     continue;
                 // The points of the set's loser, negative when the side
                 // shown first lost it.
@@ -358,7 +358,7 @@ QString TMatch::ScoreText(bool reverse) const
     } else {
         const bool superTieBreakLast = format && IsSuperTieBreakSetType(format->LastSetType);
         for (int set = 1; set <= TScore::SetCount; ++set) {
-            if (!HasScore(FScores, set))
+            if (!SetHasScores(FScores, set))
                 continue;
             const int a = FScores.Get(set, first), b = FScores.Get(set, second);
             if (superTieBreakLast && set == format->NumSets)

@@ -27,6 +27,8 @@ class TCourt;
 class TEvent;
 class TLeague;
 class TLocation;
+class TMatch;
+class TMatchList;
 class TParaClass;
 class TPlayerLevel;
 class TPlayerUTR;
@@ -196,6 +198,23 @@ public:
     bool HasMatches() const;
     // No entry holds a draw position and the player plays in no rubber.
     bool CanDelete() const;
+    // ---- match queries over the entries (model/people/player_queries.cpp) ----
+    // Entries that still have a match to play.
+    int ActiveEvents() const;
+    // The first court an entry plays on now; null when none.
+    TCourt *IsOnCourt() const;
+    // The entries' scheduled matches on the day of aDate (see
+    // TEntry::MatchesOnDate), summed / the most of one entry.
+    int MatchesOnDate(TDateTime aDate, const TMatch *match) const;
+    int MatchesOnDatePerEvent(TDateTime aDate, const TMatch *match) const;
+    // The list afresh: every entry's scheduled matches, sorted.
+    void ScheduledMatches(TMatchList &matchList) const;
+    // The list afresh: every entry's matches to play, sorted.
+    void MatchesToPlay(TMatchList &matchList, bool includeFinished, bool includeNotScheduled) const;
+    int MaxMatchesToFinal() const;
+    // The age group of the player's gender and date of birth
+    // (TTournament::CalcEntryAgeGroup).
+    int entryAgeGroup() const;
 
     // ---- tournament lists, persistence ----
     void CopyToPlayersList();

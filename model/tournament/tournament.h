@@ -183,6 +183,10 @@ public:
     QPoint DateTimeToNotAfterXY(TDateTime aDateTime) const;
     // The slot at exactly that date and time; none otherwise.
     TTournamenttime *DateTimeToTournamentTime(TDateTime aDateTime) const;
+    // The age group (12, 14, 16, 18, 21, 30, 35 ... 90; 0 for none) of a
+    // player born on dob, at the last tournament day (31 December of its
+    // year for adults) in the tournament year when one is set.
+    int CalcEntryAgeGroup(TDateTime dob, int gender) const;
     // Fills every slot's available and used court counts, overall, for
     // the courts being planned and per location.
     void CalculateCourtAvailability(const TCourtList *planCourts, TLocation *location);

@@ -1,0 +1,13 @@
+#pragma once
+// Text written into the model's own XML exports (the draw and event
+// exports build their lines as strings): an attribute value with the
+// characters XML reserves escaped, and any character XML cannot carry
+// replaced, so that every line the model writes stays well-formed.
+
+#include <QString>
+#include <QStringView>
+
+// &, <, > and " as entities, as the project's XML writer escapes them;
+// other control characters than tab, line feed and carriage return,
+// unpaired surrogates and U+FFFE/U+FFFF as "?".
+QString XmlAttributeText(QStringView value);
