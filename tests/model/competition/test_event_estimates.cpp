@@ -329,6 +329,7 @@ TEST_F(FinalPositionTest, ByesAndWalkoversAloneGiveNoPlace)
 
 TEST_F(FinalPositionTest, APoolGivesItsRanking)
 {
+    T.PointsType = 3; // ranked by match points
     const std::vector<TEntry *> e = AddEntries(5);
     TEventDrawPlan plan;
     plan.DrawType = DrawTypeRoundRobin;
@@ -357,6 +358,7 @@ TEST_F(FinalPositionTest, APoolGivesItsRanking)
 TEST_F(FinalPositionTest, PoolWinnersAfterTheMainDrawsPlaces)
 {
     // Two pools of three, their winners linked into a final of two.
+    T.PointsType = 3;
     const std::vector<TEntry *> e = AddEntries(6);
     TEventDrawPlan plan;
     plan.PoolSize = 3;

@@ -72,7 +72,12 @@ TEST(DrawGenerator, EveryMakerGivesItsRecordCount)
         {"pool 4", [](TDrawGenerator &g) { g.MakeRoundRobin(4, 1); }, 16, 1000, 3004},
         {"pool 4 twice", [](TDrawGenerator &g) { g.MakeRoundRobin(4, 2); }, 28, 1000, 3008},
         {"swiss 8, 3 rounds", [](TDrawGenerator &g) { g.MakeSwissLadder(8, 3); }, 32, 1000, 8003},
-        {"progressive 8 all places", [](TDrawGenerator &g) { g.MakeProgressive(8, 1, 8, 0); }, 32, 1001, 4008},
+        {"progressive 8 all places",
+         [](TDrawGenerator &g) {
+             g.DBMatches.Clear(); // it appends
+             g.MakeProgressive(8, 1, 8, 0);
+         },
+         32, 1001, 4008},
         {"compass 16", [](TDrawGenerator &g) { g.MakeCompass(16); }, 72, 1001, 702002},
         {"compass 24", [](TDrawGenerator &g) { g.MakeCompass(24); }, 0, 0, 0},
         {"match play 8", [](TDrawGenerator &g) { g.MakeMatchplay(8); }, 20, 5001, 103002},
@@ -204,10 +209,10 @@ TEST(DrawGenerator, CompassLinksTheSectionsLosers)
     g.MakeCompass(16);
     EXPECT_EQ(Row(g, 5001).LoserTo, 104001);
     EXPECT_EQ(Row(g, 5002).LoserTo, 104001);
-    EXPECT_EQ(Row(g, 104001), (TRecordRow{104001, 5001, 5002, 103001, 0}));
+    EXPECT_EQ(Row(g, 104001), (TRecordRow{104001, 5001, 5002, 103001, 603001}));
     EXPECT_EQ(Row(g, 4001).LoserTo, 403001);
     EXPECT_EQ(Row(g, 4002).LoserTo, 403001);
-    EXPECT_EQ(Row(g, 403001), (TRecordRow{403001, 4001, 4002, 402001, 0}));
+    EXPECT_EQ(Row(g, 403001), (TRecordRow{403001, 4001, 4002, 402001, 502001}));
     // E's third-round losers to NE, W's first round to S.
     EXPECT_EQ(Row(g, 3004).LoserTo, 202002);
     EXPECT_EQ(Row(g, 104008).LoserTo, 603004);
