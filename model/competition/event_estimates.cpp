@@ -436,6 +436,7 @@ void TEvent::CalculateFinalPositions(TEntryList &entryList)
         const int stageType = d->Stage ? d->Stage->StageType : 0;
 
         if (type == DrawTypeKnockOut || type == DrawTypeKnockOutAllPlaces) {
+            TEntryList repechagePlaced;
             for (TMatch *match : matches) {
                 TEntry *entry = match->Entry();
                 if (!entry)
@@ -523,10 +524,18 @@ void TEvent::CalculateFinalPositions(TEntryList &entryList)
                 }
                 case ConsolationTypeRepechageSemiFinalists:
                 case ConsolationTypeRepechageAllRounds:
-                    // A row the repechage does not place keeps the entry's
-                    // place from the main draw.
-                    if (RepechagePlace(d->Consolation, g, first, last))
-                        ApplyPositionRange(entry, first, last);
+                    // The repechage decides the place of everyone who
+                    // reached it, over the range the main draw gave (a
+                    // semi-finalist who loses the bronze match is fifth,
+                    // not third to fourth): the furthest repechage line,
+                    // met first in planning order, replaces that range. A
+                    // row the repechage does not place keeps the main
+                    // draw's range.
+                    if (!RepechagePlace(d->Consolation, g, first, last) || repechagePlaced.Contains(entry))
+                        break;
+                    repechagePlaced.Add(entry);
+                    entry->Position1 = first;
+                    entry->Position2 = last;
                     break;
                 default:
                     break;

@@ -341,18 +341,28 @@ TDraw *GenerateEventDraw(TEvent *event, const std::vector<TEntry *> &entries, co
         PlaceEntries(pool, dealt[static_cast<size_t>(i)]);
         poolDraws.push_back(pool);
     }
-    // Qualifiers by rank: the pools' winners first, then the runners-up in
-    // the reverse pool order, so that two of one pool meet as late as the
-    // order of the lines allows.
-    const int numLinks = static_cast<int>(poolDraws.size()) * qualifiers;
-    const std::vector<TMatch *> lines = FreeLines(mainDraw, std::min(numLinks, mainDraw->DrawSize));
-    size_t next = 0;
-    for (int rank = 1; rank <= qualifiers; ++rank) {
-        for (size_t k = 0; k < poolDraws.size() && next < lines.size(); ++k) {
-            TDraw *pool = rank % 2 == 1 ? poolDraws[k] : poolDraws[poolDraws.size() - 1 - k];
-            if (rank <= pool->DrawSize)
-                LinkRanking(pool, rank, lines[next++]);
-        }
+    // The qualifiers in line order. Two from each of an even number of
+    // pools cross over: pool A's winner meets pool B's runner-up in one
+    // half and B's winner meets A's runner-up in the other, so that two of
+    // one pool can meet only in the final. Otherwise the winners come
+    // first, then the runners-up in reverse pool order, and so on.
+    std::vector<std::pair<TDraw *, int>> order;
+    const int numPoolDraws = static_cast<int>(poolDraws.size());
+    if (qualifiers == 2 && numPoolDraws % 2 == 0) {
+        for (int parity = 0; parity < 2; ++parity)
+            for (int k = parity; k < numPoolDraws; k += 2) {
+                order.emplace_back(poolDraws[static_cast<size_t>(k)], 1);
+                order.emplace_back(poolDraws[static_cast<size_t>(k ^ 1)], 2);
+            }
+    } else {
+        for (int rank = 1; rank <= qualifiers; ++rank)
+            for (int k = 0; k < numPoolDraws; ++k)
+                order.emplace_back(poolDraws[static_cast<size_t>(rank % 2 == 1 ? k : numPoolDraws - 1 - k)], rank);
     }
+    std::erase_if(order, [](const std::pair<TDraw *, int> &q) { return q.second > q.first->DrawSize; });
+    const std::vector<TMatch *> lines =
+        FreeLines(mainDraw, std::min(static_cast<int>(order.size()), mainDraw->DrawSize));
+    for (size_t i = 0; i < order.size() && i < lines.size(); ++i)
+        LinkRanking(order[i].first, order[i].second, lines[i]);
     return mainDraw;
 }

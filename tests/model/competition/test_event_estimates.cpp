@@ -401,3 +401,41 @@ TEST_F(FinalPositionTest, AnEventWithoutDrawsPlacesNobody)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(Range(e[1]), std::make_pair(0, 0));
 }
+
+TEST_F(FinalPositionTest, ARepechageDecidesTheBronzeAndFifthPlaces)
+{
+    const std::vector<TEntry *> e = AddEntries(8);
+    TEventDrawPlan plan;
+    plan.Consolation = ConsolationTypeRepechageSemiFinalists;
+    TDraw *d = GenerateEventDraw(Event(), e, plan);
+    ASSERT_TRUE(d);
+    // Side 1 wins the whole main draw: e0 over e4 in the final.
+    for (int p = 1; p <= 4; ++p)
+        Decide(d, 3000 + p, WinnerSide1);
+    Decide(d, 2001, WinnerSide1);
+    Decide(d, 2002, WinnerSide1);
+    Decide(d, 1001, WinnerSide1);
+    // The quarter-final losers e1, e3, e5, e7 and the semi-final losers
+    // e6 and e2 on the repechage lines (where the consolation's re-linking
+    // puts them).
+    Cell(d, 103001)->SetEntry(e[1]);
+    Cell(d, 103002)->SetEntry(e[3]);
+    Cell(d, 103003)->SetEntry(e[5]);
+    Cell(d, 103004)->SetEntry(e[7]);
+    Cell(d, 102002)->SetEntry(e[6]);
+    Cell(d, 102004)->SetEntry(e[2]);
+    Decide(d, 102001, WinnerSide1); // e1 over e3
+    Decide(d, 102003, WinnerSide2); // e7 over e5
+    Decide(d, 101001, WinnerSide2); // e6 (semi-final loser) over e1: bronze
+    Decide(d, 101002, WinnerSide1); // e7 over e2 (semi-final loser): bronze
+    TEntryList list;
+    Event()->CalculateFinalPositions(list);
+    EXPECT_EQ(Range(e[0]), std::make_pair(1, 1));
+    EXPECT_EQ(Range(e[4]), std::make_pair(2, 2));
+    EXPECT_EQ(Range(e[6]), std::make_pair(3, 3));
+    EXPECT_EQ(Range(e[7]), std::make_pair(3, 3));
+    EXPECT_EQ(Range(e[1]), std::make_pair(5, 5));
+    EXPECT_EQ(Range(e[2]), std::make_pair(5, 5)); // a semi-finalist who lost the bronze match
+    EXPECT_EQ(Range(e[3]), std::make_pair(5, 8)); // out in the repechage's first round
+    EXPECT_EQ(Range(e[5]), std::make_pair(5, 8));
+}

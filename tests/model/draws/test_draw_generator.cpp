@@ -596,17 +596,33 @@ TEST_F(GeneratedDrawTest, AnEventOfPoolsLinkedIntoAKnockOut)
     EXPECT_EQ(poolSizes, (std::vector<int>{5, 4, 4, 4}));
     EXPECT_EQ(Event()->Draws[1]->Name, QStringLiteral("Pool A"));
     EXPECT_EQ(Event()->Draws[1]->EntryMatchByLineNr(2)->Entry(), entries[4]);
-    // Every line of the main draw is linked: the winners, then the
-    // runners-up in reverse pool order.
+    // Every line of the main draw is linked; the pools cross over: A1 B2
+    // C1 D2 in the top half, B1 A2 D1 C2 in the bottom one.
     EXPECT_EQ(T.Links->Count(), 8);
-    TLink *first = main->EntryMatchByLineNr(1)->Link();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->SourceDraw(), Event()->Draws[1]);
-    EXPECT_EQ(first->SourceRanking, 1);
-    TLink *fifth = main->EntryMatchByLineNr(5)->Link();
-    ASSERT_TRUE(fifth);
-    EXPECT_EQ(fifth->SourceDraw(), Event()->Draws[4]);
-    EXPECT_EQ(fifth->SourceRanking, 2);
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 2}, {3, 1}, {4, 2}, {2, 1}, {1, 2}, {4, 1}, {3, 2}};
+    for (int line = 1; line <= 8; ++line) {
+        TLink *link = main->EntryMatchByLineNr(line)->Link();
+        ASSERT_TRUE(link) << line;
+        EXPECT_EQ(link->SourceDraw(), Event()->Draws[expected[static_cast<size_t>(line - 1)].first]) << line;
+        EXPECT_EQ(link->SourceRanking, expected[static_cast<size_t>(line - 1)].second) << line;
+    }
+}
+
+TEST_F(GeneratedDrawTest, OddPoolsSendTheirWinnersFirst)
+{
+    TEventDrawPlan plan;
+    plan.PoolSize = 4;
+    plan.Qualifiers = 2;
+    TDraw *main = GenerateEventDraw(Event(), Entries(12), plan);
+    ASSERT_TRUE(main);
+    // Three pools: six qualifiers in eight lines, the two byes by the table.
+    EXPECT_EQ(main->DrawSize, 8);
+    EXPECT_EQ(T.Links->Count(), 6);
+    EXPECT_EQ(main->EntryMatchByLineNr(2)->Link(), nullptr);
+    EXPECT_EQ(main->EntryMatchByLineNr(7)->Link(), nullptr);
+    EXPECT_EQ(main->EntryMatchByLineNr(4)->Link()->SourceDraw(), Event()->Draws[3]);
+    EXPECT_EQ(main->EntryMatchByLineNr(5)->Link()->SourceDraw(), Event()->Draws[3]);
+    EXPECT_EQ(main->EntryMatchByLineNr(5)->Link()->SourceRanking, 2);
 }
 
 TEST_F(GeneratedDrawTest, ASingleDrawEvent)
