@@ -17,7 +17,9 @@
 #include <QtCore/qcontainerfwd.h>
 
 class TDrawFormat;
+class TEntry;
 class TEventScheduleBlock;
+class TEventSettings;
 class TLeague;
 class TLeagueScoringFormat;
 class TLocation;
@@ -191,6 +193,21 @@ public:
     // CalculateDrawStats, then the status; OnEventStatusChanged fires only
     // when it changed.
     void UpdateStatus();
+
+    // ---- match estimate and final positions (model/competition/event_estimates.cpp) ----
+    // The main draw, qualifying and consolation matches the planned
+    // structure needs for the event's complete entries, their total and
+    // Duration (minutes). Null settings set the four counts to 0 and leave
+    // Duration.
+    void CalculateMatches(const TEventSettings *eventSettings);
+    // Gives every entry of the event the range of final places it can
+    // still finish in (Position1 .. Position2, 0 .. 0 for none) over the
+    // draws of all stages, and appends the entries that end with a range
+    // and played a real match to entryList.
+    void CalculateFinalPositions(TEntryList &entryList);
+    // Stores First .. Last on the entry unless the range it holds lies
+    // wholly better or is narrower.
+    static void ApplyPositionRange(TEntry *entry, int first, int last);
 
     // ---- other queries ----
     // DrawFormat, or the tournament's default draw format.

@@ -179,6 +179,15 @@ public:
     bool IsCalculated() const;
     // The last place the pool hands out: DrawSize + Position - 1.
     int LastRank() const { return DrawSize + Position - 1; }
+    // ---- final positions (model/draws/draw_final_positions.cpp) ----
+    // Rebuilds DrawFinalPositionList: a pool's ranked lines, or the place
+    // of the furthest line each entry reached in a compass, match-play,
+    // type 14 or type 18 draw (moved by Position - 1); empty for every
+    // other draw type. Leaves Matches in planning order.
+    void CalculateFinalPositions();
+    // The last place the draw hands out: Position plus the number of entry
+    // lines holding an entry, less one (Position when none does).
+    int MaxPosition() const;
     // The draw's progress counters afresh: the distinct entries on its
     // cells and, over its real playable matches, those completed, those
     // with a play time and those without; NumDraws 1.

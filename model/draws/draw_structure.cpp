@@ -74,6 +74,25 @@ int RoundedLog2Ratio(int a, int b)
     return a >= b ? RoundedLog2RatioUp(a, b) : -RoundedLog2RatioUp(b, a);
 }
 
+// Repetitions of a pool grid by draw type (legs of a pairing are two per
+// repetition, or one in the mirrored last repetition).
+int PoolRepetitions(int drawType)
+{
+    switch (drawType) {
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
+        return 1;
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
+        return 2;
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 } // namespace DrawPlanning
 
 using namespace DrawPlanning;
@@ -103,25 +122,6 @@ TMatch *FirstWithPlanning(const TMatchList &cells, int planning)
         if (m && m->Planning == planning)
             return m;
     return nullptr;
-}
-
-// Repetitions of a pool grid by draw type (legs of a pairing are two per
-// repetition, or one in the mirrored last repetition).
-int PoolRepetitions(int drawType)
-{
-    switch (drawType) {
-    case DrawTypeRoundRobin:
-    case DrawTypeRoundRobin2Times:
-        return 1;
-    case DrawTypeRoundRobin3Times:
-    case DrawTypeRoundRobin4Times:
-        return 2;
-    case DrawTypeRoundRobin5Times:
-    case DrawTypeRoundRobin6Times:
-        return 3;
-    default:
-        return 0;
-    }
 }
 
 QString Fmt2(int a, int b)

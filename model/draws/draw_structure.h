@@ -42,4 +42,9 @@ int RoundedLog2(int n);
 // (answers 0 otherwise, callers guard).
 int RoundedLog2Ratio(int a, int b);
 
+// Repetitions of the pool grid of a draw type: 1 for types 2 and 4, 2 for
+// 8 and 9, 3 for 12 and 13 (a repetition holds both legs of a pairing); 0
+// for every other type.
+int PoolRepetitions(int drawType);
+
 } // namespace DrawPlanning
