@@ -115,8 +115,6 @@ TEST(TournamentDocument, WritesEveryItemTheModelHolds)
         ItemNames(fixture) - ItemNames(WriteTournamentDocument(imported.Tournament, {imported.Code}));
     QStringList names(missing.begin(), missing.end());
     names.sort();
-    EXPECT_EQ(names.join(u' ').toStdString(),
-              "/Version EventScheduleBlocks/StartTime EventScheduleBlocks/WeighFinish EventScheduleBlocks/WeighStart "
-              "EventSchedules/NumCourts Links/Position OrderOfPlayItems/OrderOfPlayType OrderOfPlayItems/Text "
-              "OrderOfPlayItems/Time OrderOfPlayItems/ToFinish OrderOfPlays/NumRounds");
+    EXPECT_EQ(names.join(u' ').toStdString(), "/Version OrderOfPlayItems/OrderOfPlayType OrderOfPlayItems/Text "
+                                              "OrderOfPlayItems/Time OrderOfPlayItems/ToFinish OrderOfPlays/NumRounds");
 }

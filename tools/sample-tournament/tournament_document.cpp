@@ -167,14 +167,22 @@ private:
 
     void WriteEventSchedules()
     {
-        Group("EventSchedules", "EventSchedule", *T.EventSchedules,
-              [&](TEventSchedule *s, TXMLNode *n) { Ref(n, "TournamentDayID", s->TournamentDay); });
+        Group("EventSchedules", "EventSchedule", *T.EventSchedules, [&](TEventSchedule *s, TXMLNode *n) {
+            Ref(n, "TournamentDayID", s->TournamentDay);
+            Int(n, "NumCourts", s->NumCourts);
+        });
     }
 
     void WriteEventScheduleBlocks()
     {
         Group("EventScheduleBlocks", "EventScheduleBlock", *T.EventScheduleBlocks,
-              [&](TEventScheduleBlock *b, TXMLNode *n) { Ref(n, "EventScheduleID", b->EventSchedule); });
+              [&](TEventScheduleBlock *b, TXMLNode *n) {
+                  Ref(n, "EventScheduleID", b->EventSchedule());
+                  Date(n, "StartTime", b->StartTime);
+                  Date(n, "WeighStart", b->WeighStart);
+                  Date(n, "WeighFinish", b->WeighFinish);
+                  Int(n, "MaxDuration", b->MaxDuration);
+              });
     }
 
     void WriteDistricts()
@@ -351,6 +359,7 @@ private:
         Group("Links", "Link", *T.Links, [&](TLink *l, TXMLNode *n) {
             Str(n, "Name", l->Name);
             Ref(n, "DrawID", l->SourceDraw());
+            Int(n, "Position", l->SourceRanking);
         });
     }
 
