@@ -19,6 +19,7 @@
 #include "model/competition/stage_entry.h"
 #include "model/draws/bye_tables.h"
 #include "model/draws/draw.h"
+#include "model/draws/draw_export.h"
 #include "model/draws/draw_format.h"
 #include "model/draws/match.h"
 #include "model/people/para_class.h"
@@ -858,48 +859,25 @@ TDateTime TEvent::JudoStartTime() const
     return found ? earliest : 0;
 }
 
-namespace {
-QString XmlText(const QString &s)
-{
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '&':
-            r += QStringLiteral("&amp;");
-            break;
-        case '<':
-            r += QStringLiteral("&lt;");
-            break;
-        case '>':
-            r += QStringLiteral("&gt;");
-            break;
-        case '"':
-            r += QStringLiteral("&quot;");
-            break;
-        default:
-            r += c;
-        }
-    }
-    return r;
-}
-} // namespace
-
 void TEvent::AsXML(QStringList &xml) const
 {
-    xml << QStringLiteral("  <EVENT ID=\"%1\" NAME=\"%2\">").arg(ID).arg(XmlText(Name));
+    xml << QStringLiteral("  <EVENT ID=\"%1\" NAME=\"%2\">").arg(ID).arg(XmlAttributeText(Name));
     xml << QStringLiteral("  <STAGES>");
     for (const TStage *s : Stages)
         xml << QStringLiteral("  <STAGE ID=\"%1\" NAME=\"%2\" STAGETYPE=\"%3\" />")
                    .arg(s->ID)
-                   .arg(XmlText(s->Name))
+                   .arg(XmlAttributeText(s->Name))
                    .arg(s->StageType);
     xml << QStringLiteral("  </STAGES>");
     xml << QStringLiteral("  <ENTRIES>");
-    // The entries' own lines and the draws' exports come with the draw
-    // export of the entries and draws.
+    for (const TEntry *e : Entries)
+        if (e)
+            AppendEntryDrawXML(*e, xml);
     xml << QStringLiteral("  </ENTRIES>");
     xml << QStringLiteral("<DRAWS>");
+    for (const TDraw *d : Draws)
+        if (d && d->ShowOnLiveBoard)
+            d->AsXML(xml);
     xml << QStringLiteral("</DRAWS>");
     xml << QStringLiteral("  </EVENT>");
 }
