@@ -28,11 +28,13 @@ namespace {
 // along the bracket. A structure from outside may be cyclic or malformed;
 // the walk then has to end rather than the stack: the nesting is capped, a
 // line is not forwarded again while its own forwarding is under way, and
-// one walk takes a bounded number of steps. All of it runs on the main
-// thread.
+// one walk takes a bounded number of steps. A walk that reaches either
+// bound has met a structure no draw has and stops as a whole. All of it
+// runs on the main thread.
 struct TResultWalk {
     int Depth = 0;
     long Steps = 0;
+    bool Stopped = false;
     std::unordered_set<const TMatch *> Forwarding;
 };
 
@@ -43,22 +45,26 @@ TResultWalk &Walk()
 }
 
 constexpr int MaxWalkDepth = 256;
-constexpr long MaxWalkSteps = 200000;
+constexpr long MaxWalkSteps = 20000;
 
 class TWalkStep {
 public:
     TWalkStep()
     {
         TResultWalk &w = Walk();
-        if (w.Depth == 0)
+        if (w.Depth == 0) {
             w.Steps = 0;
+            w.Stopped = false;
+        }
         ++w.Depth;
         ++w.Steps;
+        if (w.Depth > MaxWalkDepth || w.Steps > MaxWalkSteps)
+            w.Stopped = true;
     }
     ~TWalkStep() { --Walk().Depth; }
     TWalkStep(const TWalkStep &) = delete;
     TWalkStep &operator=(const TWalkStep &) = delete;
-    bool Allowed() const { return Walk().Depth <= MaxWalkDepth && Walk().Steps <= MaxWalkSteps; }
+    bool Allowed() const { return !Walk().Stopped; }
 };
 
 class TForwardingMark {

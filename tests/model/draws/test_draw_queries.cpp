@@ -124,11 +124,15 @@ TEST_F(DrawQueriesTest, WinnerByPosOfAQualifyingDrawAndAPool)
     EXPECT_EQ(Places(q, 3), "C");
     EXPECT_EQ(Places(q, 4), "D");
 
+    T.PointsType = 3; // ranked by matches won
     TDraw *pool = Pool(4);
     for (int line = 1; line <= 4; ++line)
         Place(pool, line, QString(QChar(u'P' + line - 1)));
-    Result(pool, 1002, WinnerSide1);
-    Result(pool, 3004, WinnerSide1);
+    for (int planning : {1002, 3004}) {
+        Cell(pool, planning)->SetScores(1, 1, 6);
+        Cell(pool, planning)->SetScores(1, 2, 2);
+        Result(pool, planning, WinnerSide1);
+    }
     // P and R won, Q and S lost: two share place 1, two place 3.
     EXPECT_EQ(Places(pool, 1), "P R");
     EXPECT_EQ(Places(pool, 3), "Q S");
