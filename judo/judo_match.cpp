@@ -23,14 +23,6 @@ TJudoClock &ClockOrSystem(TJudoClock *clock)
     return clock ? *clock : SystemJudoClock();
 }
 
-// The step after a saved result: moves the winner on in the draw, mirrors
-// a pool result into the reverse match and saves what that changes. This
-// is the match record's ProcessWinner; the one call to it is here.
-void ProcessWinner(TMatch *match)
-{
-    (void)match; // the match record does not forward winners yet
-}
-
 void IncAtMostOne(int &value)
 {
     if (value <= 0)
@@ -381,5 +373,7 @@ void TJudoMatch::SaveResult()
     else if (Match->Winner() == 2)
         Match->SetScores(1, 2, points(Ippon2, Wazari2, Hantei2, Shido1, Wazari1));
     Match->Save();
-    ProcessWinner(Match);
+    // Moves the winner on in the draw, mirrors a pool result into the
+    // reverse match and saves what that changes.
+    Match->ProcessWinner();
 }

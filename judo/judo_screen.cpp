@@ -79,6 +79,13 @@ TfrmJudoScreen::TfrmJudoScreen(QWidget *AParent) : TfrmJudoScreen(Configuration(
 TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent)
     : QDialog(AParent, Qt::Dialog | Qt::FramelessWindowHint), FConfiguration(AConfiguration)
 {
+    // The draw's own readiness and the link's forwarding without questions,
+    // unless the station or a test puts others in.
+    DrawReady = [](const TDraw *draw) { return draw && draw->Ready(); };
+    AutoForward = [](TLink *link) {
+        if (link)
+            link->AutoForward(true);
+    };
     FormCreate();
 }
 

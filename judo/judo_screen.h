@@ -56,7 +56,8 @@ public:
     std::function<void(const QString &)> PlaySoundFile;
     // The draw is complete (every playable match decided) and a pool
     // draw's links forward their ranked entries without questions; "Next"
-    // forwards a pool that its result completes. Unset, nothing is
+    // forwards a pool that its result completes. They start as the draw's
+    // Ready and the link's AutoForward without questions; unset, nothing is
     // forwarded.
     std::function<bool(const TDraw *)> DrawReady;
     std::function<void(TLink *)> AutoForward;

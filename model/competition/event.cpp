@@ -7,6 +7,7 @@
 #include "common/text_compare.h"
 #include "model/base/date_texts.h"
 #include "model/base/list_sort.h"
+#include "model/base/xml_text.h"
 #include "model/competition/entry.h"
 #include "model/competition/event_info.h"
 #include "model/competition/event_part.h"
@@ -858,41 +859,14 @@ TDateTime TEvent::JudoStartTime() const
     return found ? earliest : 0;
 }
 
-namespace {
-QString XmlText(const QString &s)
-{
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '&':
-            r += QStringLiteral("&amp;");
-            break;
-        case '<':
-            r += QStringLiteral("&lt;");
-            break;
-        case '>':
-            r += QStringLiteral("&gt;");
-            break;
-        case '"':
-            r += QStringLiteral("&quot;");
-            break;
-        default:
-            r += c;
-        }
-    }
-    return r;
-}
-} // namespace
-
 void TEvent::AsXML(QStringList &xml) const
 {
-    xml << QStringLiteral("  <EVENT ID=\"%1\" NAME=\"%2\">").arg(ID).arg(XmlText(Name));
+    xml << QStringLiteral("  <EVENT ID=\"%1\" NAME=\"%2\">").arg(ID).arg(XmlAttributeText(Name));
     xml << QStringLiteral("  <STAGES>");
     for (const TStage *s : Stages)
         xml << QStringLiteral("  <STAGE ID=\"%1\" NAME=\"%2\" STAGETYPE=\"%3\" />")
                    .arg(s->ID)
-                   .arg(XmlText(s->Name))
+                   .arg(XmlAttributeText(s->Name))
                    .arg(s->StageType);
     xml << QStringLiteral("  </STAGES>");
     xml << QStringLiteral("  <ENTRIES>");
@@ -900,6 +874,9 @@ void TEvent::AsXML(QStringList &xml) const
         e->DrawXML(xml);
     xml << QStringLiteral("  </ENTRIES>");
     xml << QStringLiteral("<DRAWS>");
+    for (const TDraw *d : Draws)
+        if (d && d->ShowOnLiveBoard)
+            d->AsXML(xml);
     xml << QStringLiteral("</DRAWS>");
     xml << QStringLiteral("  </EVENT>");
 }

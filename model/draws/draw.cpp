@@ -203,12 +203,6 @@ void TDraw::SetPrintModified(bool value)
     Save();
 }
 
-void TDraw::UpdateDrawStructure()
-{
-    // The re-linking of triple-plate and repechage consolations comes with
-    // the consolation maintenance.
-}
-
 void TDraw::Invalidate()
 {
     TTournament *t = Tournament();

@@ -17,6 +17,7 @@
 #include "model/vocabulary/draw_types.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,78 @@ public:
     // without regard to case. The draw's name without an event.
     QString DrawName() const;
 
+    // The event's full name, " - " and the draw's name (the name alone
+    // without an event).
+    QString FullDrawName() const;
+
+    // ---- queries (model/draws/draw_queries.cpp) ----
+    // Both draws have the same stage (both none counts as the same).
+    bool IsSameStage(const TDraw *otherDraw) const;
+    // The draw's stage is a qualifying or pre-qualifying stage.
+    bool ShowAsQualification() const;
+    // No cell holds an entry.
+    bool IsEmpty() const;
+    // Some cell holds an entry or a link.
+    bool HasEntries() const;
+    // There is a real match that is playable or decided, and every such
+    // match has a winner or a score status.
+    bool Ready() const;
+    // No two ranked lines share a place other than the last (DrawSize).
+    bool IsRankingUnique() const;
+    // Some cell of aDraw has a link leaving this draw (false when this
+    // draw has no links).
+    bool LinksTo(const TDraw *aDraw) const;
+    // Links that are linked and not forwarded; linked, forwarded and
+    // not correct.
+    int UnforwardedLinks() const;
+    int InCorrectLinks() const;
+    // The undecided real match with the latest play time; null when none.
+    TMatch *LastScheduledMatch() const;
+    // The first real match of side 1's first player Team1 against side 2's
+    // first player Team2; null when none (or either is null).
+    TMatch *FindMatchHomeAway(const TPlayer *team1, const TPlayer *team2) const;
+    // The first real match whose plain side captions equal T1 and T2
+    // without regard to case; null for a blank T1 or T2.
+    TMatch *FindMatch(const QString &t1, const QString &t2) const;
+    void FindMatches(const QString &t1, const QString &t2, TMatchList &matchList) const;
+    // Clears the list and adds the entries that finished at the place
+    // (negative places: the consolation final's winner and loser).
+    void WinnerByPos(TEntryList &entryList, int position) const;
+    // "Position 5-8": the places P1 .. P2 of the draw counted from the
+    // draw's first place.
+    QString FormatPlaces(int p1, int p2) const;
+    // "32", or "32 > 4" for a qualifying draw ending at 4 lines.
+    QString DrawSizeString() const;
+    // "TP" (to play), "C" (complete) or "IP" (in progress) over the real
+    // matches; and the junior number 1, 3 or 2 for the same.
+    QString ITFStatusCode() const;
+    int ITFJuniorStatusCode() const;
+    // The HTML form is not provided: one line "not implemented".
+    void AsHTML(QStringList &html) const;
+
+    // ---- writers that keep the event's and stage's lists ----
+    void SetEvent(TEvent *value);
+    void SetStage(TStage *value);
+    // Values of 0 or less are stored as 1.
+    void SetPosition(int value) { Position = value <= 0 ? 1 : value; }
+    // Stores the reprint mark without saving.
+    void InitPrintModified(bool value) { PrintModified = value; }
+    // ForwardBye of every real match of an elimination draw.
+    void ForwardByes();
+
+    // ---- export (model/draws/draw_export.cpp) ----
+    // Appends the draw as XML text lines: the DRAW element with its cells,
+    // the entries on them and, for a pool, the standings. Every text is
+    // escaped.
+    void AsXML(QStringList &xml) const;
+
+    // ---- consolation maintenance (model/draws/consolation.cpp) ----
+    // Removes the consolation part (every cell above 100000), its
+    // consolation play-off cells, or every link of the draw.
+    void RemoveConsolation();
+    void RemoveConsolationPlayoff();
+    void RemoveLinks();
+
     // ---- lifecycle ----
     // ClearAll of every cell.
     void Clear();
@@ -268,12 +341,18 @@ private:
     void InitRoundRobinRoundNrs();
     bool ApplyDefaultFixtureTemplate();
 
+    // The re-linking of the consolations that depend on results.
+    void RelinkTriplePlate();
+    void RelinkRepechage();
+
     TDraws *FCollection = nullptr;
     mutable int FLastFeedInRound = 0;
     // Kept for the consolation maintenance of the draw.
     [[maybe_unused]] bool FConsolationPlayOff = false;
     [[maybe_unused]] bool RemovingConsolation = false;
-    [[maybe_unused]] int IsUpdatingStructure = 0;
+    // Raised while the structure is being re-linked: winner processing
+    // started by the re-linking does not re-link again.
+    int IsUpdatingStructure = 0;
 };
 
 class TDraws : public TRecordCollection<TDraw> {

@@ -13,6 +13,7 @@
 #include "model/draws/score.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -237,6 +238,41 @@ public:
     // qualifying stage a pool adds " RR" and another draw "Q"; a
     // consolation match or stage adds "C".
     QString ShortEventName() const;
+
+    // ---- winner processing (model/draws/winner_processing.cpp) ----
+    // Applies the winner code to the draw: the winning side's entry onto
+    // this line, the mirror cell and the loser's line given the result
+    // from the other side (the mirror saved first, then this match), the
+    // pool re-ranked and the byes now due played through. A later line
+    // whose result involved an entry that this line no longer holds loses
+    // that result and is processed again. Cyclic or malformed structures
+    // end the walk.
+    void ProcessWinner();
+    // Plays a bye through (elimination draws); true when it decided the line.
+    bool ForwardBye();
+    // A result with a score status on a line whose loser would go on from a
+    // loser line that leads further.
+    bool ManualForwardLoser() const;
+    // Ask the program to choose an entry for this empty line
+    // (OnSelectEntry), then re-rank and repaint the draw.
+    void SelectEntry();
+    void SelectConsolationEntry();
+    // Ask the program to change the partner of the line's doubles entry.
+    void ReplacePartner();
+    // The properties of the line's entry, or of its stage entry.
+    void EntryProperties();
+    void StageEntryProperties();
+    // The real matches the entry on this line has played in a triple-plate
+    // draw, counted back until it entered (or entered as a loser).
+    int EntryMatchesPlayedInTriplePlate() const;
+
+    // ---- draw export (model/draws/draw_export.cpp) ----
+    // Appends the draw-export lines of the cell ("    <MATCH ID=...>",
+    // a SUBMATCH line per rubber, "    </MATCH>").
+    void DrawXML(QStringList &xml) const;
+    // One cell of a pool-standings table for the line's standings; empty
+    // without standings.
+    QString StandingValue(int statID) const;
 
     // ---- neighbourhood (model/draws/match_neighbours.cpp) ----
     // Each adds only matches not yet in the list; every walk keeps a

@@ -115,8 +115,11 @@ TEST_F(JudoResultTest, SaveResultTable)
         J.SaveResult();
         EXPECT_EQ(m->Winner(), c.winner) << c.name;
         EXPECT_EQ(m->Scores(), c.result) << c.name;
-        EXPECT_EQ(Saved, std::vector<TMatch *>{m}) << c.name;
+        // Saved with its result, then again by the winner processing that
+        // puts the winner on the line.
+        EXPECT_EQ(Saved, (std::vector<TMatch *>{m, m})) << c.name;
         EXPECT_EQ(Uploaded, std::vector<TMatch *>{m}) << c.name << ": the changed result goes to the host";
+        EXPECT_EQ(m->Entry(), c.winner == 1 ? m->Entry1() : m->Entry2()) << c.name << ": the winner moves on";
     }
 }
 

@@ -85,8 +85,9 @@ protected:
         EXPECT_EQ(m->Winner(), winner);
         EXPECT_EQ(m->GetScores(1, winner), points);
         EXPECT_EQ(m->GetScores(1, 3 - winner), 0);
-        EXPECT_EQ(Saved, std::vector<TMatch *>{m});
+        EXPECT_EQ(Saved, (std::vector<TMatch *>{m, m})) << "the result, then the winner moved on";
         EXPECT_EQ(Uploaded, std::vector<TMatch *>{m});
+        EXPECT_EQ(m->Entry(), winner == 1 ? m->Entry1() : m->Entry2());
         EXPECT_EQ(J.Match, nullptr) << "no next match: the scoreboard is emptied";
         EXPECT_TRUE(J.Pause());
     }
@@ -314,6 +315,16 @@ TEST_F(JudoScreenTest, NextAsksWithoutAWinnerAndLoadsTheNextMatch)
     EXPECT_EQ(J.Match, other) << "the next match is loaded";
     EXPECT_EQ(Screen->lblNextMatch->text(), QStringLiteral("No next match"));
     EXPECT_EQ(Screen->NextMatch, nullptr);
+}
+
+TEST_F(JudoScreenTest, DrawReadyAndAutoForwardStartAsTheModels)
+{
+    TMatch *m = Open();
+    ASSERT_TRUE(Screen->DrawReady);
+    ASSERT_TRUE(Screen->AutoForward);
+    EXPECT_FALSE(Screen->DrawReady(m->Draw())); // nothing played yet
+    EXPECT_FALSE(Screen->DrawReady(nullptr));
+    Screen->AutoForward(nullptr); // no link: nothing happens
 }
 
 TEST_F(JudoScreenTest, NextWithoutAMatchDoesNothing)
