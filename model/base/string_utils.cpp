@@ -90,3 +90,46 @@ QString RemoveDiacritics(const QString &s)
         return s;
     return composed;
 }
+
+QStringList CommaTextItems(const QString &text)
+{
+    QStringList items;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto isBlank = [](QChar c) { return c.unicode() <= u' '; };
+    while (i < n && isBlank(text[i]))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            while (i < n && text[i] != u',' && !isBlank(text[i]))
+                item += text[i++];
+        }
+        items << item;
+        while (i < n && isBlank(text[i]))
+            ++i;
+        if (i < n && text[i] == u',') {
+            ++i;
+            // A comma at the very end closes one last, empty item.
+            while (i < n && isBlank(text[i]))
+                ++i;
+            if (i >= n)
+                items << QString();
+        }
+    }
+    return items;
+}

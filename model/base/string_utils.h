@@ -2,6 +2,8 @@
 // Name helpers: proper case and accent removal, with Unicode-aware letter
 // tests and case mapping.
 
+#include <QStringList>
+
 class QChar;
 class QString;
 
@@ -28,3 +30,9 @@ constexpr int NormalizationKD = 6;
 // size needed is returned. 0 on failure: an unknown form, an empty or
 // missing source, or a target that is too small.
 int NormalizeText(int form, const QChar *source, int sourceLength, QChar *target, int targetSize);
+
+// The items of a string list's comma text: separated by commas, or by
+// blanks and control characters outside double quotes; a quoted item may
+// hold a doubled quote for one quote. Blanks around a separator do not
+// start an item of their own.
+QStringList CommaTextItems(const QString &text);

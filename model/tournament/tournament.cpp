@@ -1,5 +1,7 @@
 #include "model/tournament/tournament.h"
 
+#include "model/base/string_utils.h"
+
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/entry_statuses.h"
 #include "model/vocabulary/sports.h"
@@ -380,57 +382,13 @@ void TTournament::SetBalanceHomeAway(bool value)
     }
 }
 
-namespace {
-// The items of a comma text: separated by commas or blanks, an item may be
-// enclosed in double quotes (a doubled quote inside stands for one).
-QStringList SplitCommaText(const QString &text)
-{
-    QStringList items;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    auto skipBlanks = [&] {
-        while (i < n && text[i].unicode() <= u' ')
-            ++i;
-    };
-    skipBlanks();
-    while (i < n) {
-        QString item;
-        if (text[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
-        } else {
-            while (i < n && text[i] != u',' && text[i].unicode() > u' ')
-                item += text[i++];
-        }
-        items << item;
-        skipBlanks();
-        if (i < n && text[i] == u',') {
-            ++i;
-            skipBlanks();
-        }
-    }
-    return items;
-}
-} // namespace
-
 void TTournament::SetStandingRules(const QString &value)
 {
     FStandingRules = value;
     for (TRule *r : RuleList)
         r->Active = false;
     TRuleList order;
-    for (const QString &item : SplitCommaText(value)) {
+    for (const QString &item : CommaTextItems(value)) {
         bool ok = false;
         int id = item.toInt(&ok);
         TRule *rule = Rules->ItemByID(ok ? id : 0);
