@@ -634,26 +634,36 @@ void TDrawGenerator::MakeConsolationFullFeedIn(int aSize, int lastFeedInRound)
                 ReverseParts(order, 64);
             const int row = 100 + i;
             const bool lastRow = j == n && k == rowsOfRound;
-            const int mainRow = RoundedLog2(w) + 1;
-            for (int p = 1; p <= w; ++p) {
-                int winnerTo = 0;
-                if (row != 101)
-                    winnerTo = (row - 1) * 1000 + (twoRows && k == 2 ? 2 * Parent(p) - 1 : Parent(p));
-                std::pair<int, int> sources;
-                if (lastRow)
-                    sources = Ordered(mainLines * 1000 + 2 * p - 1, mainLines * 1000 + 2 * p);
-                else if (twoRows && k == 1 && p % 2 == 1)
-                    sources = Ordered((row + 1) * 1000 + p, (row + 1) * 1000 + p + 1);
-                else if (twoRows && k == 1)
-                    sources = Ordered(mainRow * 1000 + order[static_cast<size_t>(p - 2)],
-                                      mainRow * 1000 + order[static_cast<size_t>(p - 1)]);
-                else
-                    sources = Ordered((row + 1) * 1000 + 2 * p - 1, (row + 1) * 1000 + 2 * p);
-                Append(row * 1000 + p, sources.first, sources.second, winnerTo, 0);
-            }
+            AppendRepechageRow(row, w, twoRows && k == 1, twoRows && k == 2, lastRow, mainLines, order);
             ++i;
         }
         w *= 2;
+    }
+}
+
+// One row of a repechage of width lines: the first row of a round pairs
+// its odd lines with the row below and its even lines with the main draw's
+// losers in the given order, the second row feeds pairs into the row above
+// it, and the last row takes the main draw's first round.
+void TDrawGenerator::AppendRepechageRow(int row, int width, bool firstOfTwo, bool secondOfTwo, bool lastRow,
+                                        int mainLines, const std::vector<int> &order)
+{
+    const int mainRow = RoundedLog2(width) + 1;
+    for (int p = 1; p <= width; ++p) {
+        int winnerTo = 0;
+        if (row != 101)
+            winnerTo = (row - 1) * 1000 + (secondOfTwo ? 2 * Parent(p) - 1 : Parent(p));
+        std::pair<int, int> sources;
+        if (lastRow)
+            sources = Ordered(mainLines * 1000 + 2 * p - 1, mainLines * 1000 + 2 * p);
+        else if (firstOfTwo && p % 2 == 1)
+            sources = Ordered((row + 1) * 1000 + p, (row + 1) * 1000 + p + 1);
+        else if (firstOfTwo)
+            sources = Ordered(mainRow * 1000 + order[static_cast<size_t>(p - 2)],
+                              mainRow * 1000 + order[static_cast<size_t>(p - 1)]);
+        else
+            sources = Ordered((row + 1) * 1000 + 2 * p - 1, (row + 1) * 1000 + 2 * p);
+        Append(row * 1000 + p, sources.first, sources.second, winnerTo, 0);
     }
 }
 
@@ -701,23 +711,7 @@ void TDrawGenerator::MakeConsolationFullRepechage(int aSize)
             std::vector<int> order = Identity(d);
             reverse(order, n);
             const bool lastRow = i == rounds && k == rowsOfRound;
-            const int mainRow = RoundedLog2(d) + 1;
-            for (int p = 1; p <= d; ++p) {
-                int winnerTo = 0;
-                if (row != 101)
-                    winnerTo = (row - 1) * 1000 + (twoRows && k == 2 ? 2 * Parent(p) - 1 : Parent(p));
-                std::pair<int, int> sources;
-                if (lastRow)
-                    sources = Ordered(mainLines * 1000 + 2 * p - 1, mainLines * 1000 + 2 * p);
-                else if (twoRows && k == 1 && p % 2 == 1)
-                    sources = Ordered((row + 1) * 1000 + p, (row + 1) * 1000 + p + 1);
-                else if (twoRows && k == 1)
-                    sources = Ordered(mainRow * 1000 + order[static_cast<size_t>(p - 2)],
-                                      mainRow * 1000 + order[static_cast<size_t>(p - 1)]);
-                else
-                    sources = Ordered((row + 1) * 1000 + 2 * p - 1, (row + 1) * 1000 + 2 * p);
-                Append(row * 1000 + p, sources.first, sources.second, winnerTo, 0);
-            }
+            AppendRepechageRow(row, d, twoRows && k == 1, twoRows && k == 2, lastRow, mainLines, order);
             ++row;
         }
     }

@@ -119,6 +119,8 @@ public:
 
 private:
     void Append(int planning, int source1, int source2, int winnerTo, int loserTo);
+    void AppendRepechageRow(int row, int width, bool firstOfTwo, bool secondOfTwo, bool lastRow, int mainLines,
+                            const std::vector<int> &order);
     void AppendElimination(int aSize, int offset);
     void AppendKnockOutBlock(int block, int lines);
 };
