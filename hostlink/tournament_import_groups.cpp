@@ -560,13 +560,14 @@ private:
             TOrderOfPlay *o = T.OrderOfPlays->Add();
             o->ID = Int(n, "ID");
             o->TournamentDay = Ref(days, n, "TournamentDayID");
-            // NumRounds waits for the order of play's own field.
+            o->NumRounds = Int(n, "NumRounds");
             ForEachChild(FDoc.GetGroup(n, QStringLiteral("OrderOfPlayCourts")), [&](TXMLNode *c) {
                 TCourt *court = Ref(courts, c, "CourtID");
                 if (court && !o->Courts.Contains(court))
                     o->Courts.Add(court);
             });
             o->Courts.Sort();
+            o->ReportUnplaceableCourts();
         });
     }
 
@@ -577,12 +578,13 @@ private:
         ForEachChild(Group("OrderOfPlayItems"), [&](TXMLNode *n) {
             TOrderOfPlayItem *i = T.OrderOfPlayItems->Add();
             i->ID = Int(n, "ID");
-            // Neither the order of play nor the match keeps a list of its
-            // items yet: both stored.
-            i->OrderOfPlay = Ref(orders, n, "OrderOfPlayID");
+            i->SetOrderOfPlay(Ref(orders, n, "OrderOfPlayID"));
             i->Planning = Int(n, "Planning");
-            i->Match = Ref(matches, n, "MatchID");
-            // Text, Time, OrderOfPlayType, ToFinish wait for the item's own fields.
+            i->SetMatch(Ref(matches, n, "MatchID"));
+            i->Text = Str(n, "Text");
+            i->Time = Date(n, "Time");
+            i->OrderOfPlayType = Int(n, "OrderOfPlayType");
+            i->ToFinish = Bool(n, "ToFinish");
         });
     }
 

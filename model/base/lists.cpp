@@ -3,6 +3,7 @@
 #include "model/vocabulary/sports.h"
 
 #include "common/text_compare.h"
+#include "model/base/date_texts.h"
 #include "model/base/list_sort.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_form_item.h"
@@ -219,6 +220,11 @@ Currency TPlayerEntryFormItemList::TotalFee() const
 // TOrderOfPlayItemList
 
 namespace {
+bool HasDay(const TOrderOfPlayItem *item)
+{
+    return item && item->OrderOfPlay && item->OrderOfPlay->TournamentDay;
+}
+
 TDateTime ItemDate(const TOrderOfPlayItem *item)
 {
     if (item && item->OrderOfPlay && item->OrderOfPlay->TournamentDay)
@@ -231,7 +237,7 @@ TOrderOfPlayItem *TOrderOfPlayItemList::ItemByDate(TDateTime date) const
 {
     const int day = DateOf(date);
     for (TOrderOfPlayItem *item : *this)
-        if (item && DateOf(ItemDate(item)) == day)
+        if (HasDay(item) && DateOf(ItemDate(item)) == day)
             return item;
     return nullptr;
 }
@@ -239,17 +245,59 @@ TOrderOfPlayItem *TOrderOfPlayItemList::ItemByDate(TDateTime date) const
 TOrderOfPlayItem *TOrderOfPlayItemList::LastScheduledItem() const
 {
     TOrderOfPlayItem *last = nullptr;
-    TDateTime lastDate = 0;
+    int lastDay = 0;
     for (TOrderOfPlayItem *item : *this) {
-        if (!item)
+        if (!HasDay(item))
             continue;
-        const TDateTime d = ItemDate(item);
-        if (!last || DateOf(d) > DateOf(lastDate)) {
+        const int d = DateOf(ItemDate(item));
+        if (!last || d > lastDay) {
             last = item;
-            lastDate = d;
+            lastDay = d;
         }
     }
     return last;
+}
+
+TOrderOfPlayItem *TOrderOfPlayItemList::ItemByPlanning(int planning) const
+{
+    for (TOrderOfPlayItem *item : *this)
+        if (item && item->Planning == planning)
+            return item;
+    return nullptr;
+}
+
+TOrderOfPlayItem *TOrderOfPlayItemList::ItemByCourtRound(const TCourt *court, int roundNr) const
+{
+    for (TOrderOfPlayItem *item : *this)
+        if (item && item->Court() == court && item->RoundNr() == roundNr)
+            return item;
+    return nullptr;
+}
+
+void TOrderOfPlayItemList::SortDate()
+{
+    ListExchangeSort(*this, [](const TOrderOfPlayItem *a, const TOrderOfPlayItem *b) {
+        const bool da = HasDay(a), db = HasDay(b);
+        if (da != db)
+            return da ? -1 : 1;
+        const int dayA = da ? DateOf(ItemDate(a)) : 0, dayB = db ? DateOf(ItemDate(b)) : 0;
+        if (dayA != dayB)
+            return dayA > dayB ? -1 : 1;
+        return (b->Planning % 1000) - (a->Planning % 1000);
+    });
+}
+
+void TOrderOfPlayItemList::SortRound()
+{
+    ListExchangeSort(*this, [](const TOrderOfPlayItem *a, const TOrderOfPlayItem *b) {
+        const int r = a->RoundNr() - b->RoundNr();
+        if (r != 0)
+            return r;
+        const TCourtList *courts = a->OrderOfPlay ? &a->OrderOfPlay->Courts : nullptr;
+        const int pa = courts ? courts->IndexOf(a->Court()) : -1;
+        const int pb = courts ? courts->IndexOf(b->Court()) : -1;
+        return pa - pb;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -262,4 +310,35 @@ TAvailability *TAvailabilityList::ItemByDate(TDateTime date) const
         if (a && DateOf(a->Date) == day)
             return a;
     return nullptr;
+}
+
+void TAvailabilityList::Sort()
+{
+    ListExchangeSort(*this, [](const TAvailability *a, const TAvailability *b) {
+        return a->Date < b->Date ? -1 : a->Date > b->Date ? 1 : 0;
+    });
+}
+
+QString TAvailabilityList::DaysAsString()
+{
+    Sort();
+    QString text;
+    int first = 0, last = 0;
+    auto append = [&text, &first, &last] {
+        text += FormatDisplayDate(first, 2) + QStringLiteral(" - ") + FormatDisplayDate(last, 2) + QChar(13);
+    };
+    for (const TAvailability *a : *this) {
+        const int day = DateOf(a->Date);
+        if (first == 0) {
+            first = last = day;
+        } else if (day > last + 1) {
+            append();
+            first = last = day;
+        } else {
+            last = day;
+        }
+    }
+    if (first != 0)
+        append();
+    return text;
 }

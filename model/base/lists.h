@@ -432,10 +432,20 @@ public:
 class TOrderOfPlayItemList : public TTypedList<TOrderOfPlayItem> {
 public:
     TOrderOfPlayItem *GetOrderOfPlayItem(int index) const { return Get(index); }
-    // The first item whose day has the date of the argument; null when none.
+    // The first item whose day has the date of the argument; items without
+    // an order of play or day are passed over; null when none.
     TOrderOfPlayItem *ItemByDate(TDateTime date) const;
-    // The item whose day has the latest date (the first such); null when empty.
+    // The item whose day has the latest date (the first such); items
+    // without an order of play or day are passed over; null when none.
     TOrderOfPlayItem *LastScheduledItem() const;
+    TOrderOfPlayItem *ItemByPlanning(int planning) const;
+    TOrderOfPlayItem *ItemByCourtRound(const TCourt *court, int roundNr) const;
+    // Later days first, then the higher court ID first; items without a
+    // day go last.
+    void SortDate();
+    // By round, then by the court's place in the earlier item's order of
+    // play (-1 when not there).
+    void SortRound();
 };
 
 // Team memberships; the sorts are defined in
@@ -473,4 +483,9 @@ public:
     TAvailability *GetAvailability(int index) const { return Get(index); }
     // The first record on the same day as the date; null when none.
     TAvailability *ItemByDate(TDateTime date) const;
+    // Exchange sort by Date (with its time), earliest first.
+    void Sort();
+    // Sorts, then writes each run of consecutive days as the first day,
+    // " - ", the last day and a carriage return (CR), in the short date.
+    QString DaysAsString();
 };

@@ -1,8 +1,14 @@
+// Availability records: their texts, their links to players, courts,
+// events and venues, and their mapping onto a day's time slots.
+
 #include "model/schedule/availability.h"
 
+#include "model/base/date_texts.h"
+#include "model/base/lists.h"
 #include "model/competition/event.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/schedule/location.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
 #include "model/tournament/record_protocol.h"
@@ -25,6 +31,72 @@ int QuarterIndex(int minutes)
     return q > 95 ? 95 : q;
 }
 } // namespace
+
+QString TAvailability::AsBitString() const
+{
+    QString text(AvailabilityBitCount, QLatin1Char('0'));
+    for (int i = 0; i < AvailabilityBitCount; ++i)
+        if (TestAvailabilityBit(AvailabilityBits, i))
+            text[i] = QLatin1Char('1');
+    return text;
+}
+
+QString TAvailability::AsString() const
+{
+    const TTournament *t = Tournament();
+    const uint8_t style = t ? t->TimeDisplayStyle : 0;
+    QString text;
+    int i = 0;
+    while (i < AvailabilityBitCount) {
+        if (!TestAvailabilityBit(AvailabilityBits, i)) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < AvailabilityBitCount && TestAvailabilityBit(AvailabilityBits, i))
+            ++i;
+        const int endMinutes = i * 15;
+        const TDateTime end = endMinutes >= 24 * 60 ? EncodeTime(23, 59) : EncodeTime(endMinutes / 60, endMinutes % 60);
+        text += FormatDisplayTime(EncodeTime(start * 15 / 60, start * 15 % 60), style) + QLatin1Char('-') +
+                FormatDisplayTime(end, style) + QLatin1Char(' ');
+    }
+    return text;
+}
+
+void TAvailability::LinkToObject()
+{
+    TTournament *t = Tournament();
+    if (!t)
+        return;
+    TAvailabilityList *list = nullptr;
+    switch (ObjectType) {
+    case AvailabilityObjectPlayer:
+        if (TPlayer *p = t->Players->ItemByID(ObjectID))
+            list = &p->Availability;
+        break;
+    case AvailabilityObjectCourt:
+        if (TCourt *c = t->Courts->ItemByID(ObjectID))
+            list = &c->Availability;
+        break;
+    case AvailabilityObjectEvent:
+        if (TEvent *e = t->Events->ItemByID(ObjectID))
+            list = &e->Availability;
+        break;
+    case AvailabilityObjectLocation:
+        if (TLocation *l = t->Locations->ItemByID(ObjectID))
+            list = &l->Availability;
+        break;
+    default:
+        break;
+    }
+    if (list)
+        list->Add(this);
+}
+
+void TAvailability::Save()
+{
+    SaveRecord(this, &TDravoTransaction::AvailabilityListSave, &TTournamentEvents::OnSaveAvailability);
+}
 
 void TAvailability::SetConvertedBits(bool applyMatchDuration)
 {
@@ -82,7 +154,7 @@ void TAvailability::Delete()
     TTournament *t = Tournament();
     if (t) {
         // Callers take the record off its owner's list; no other event,
-        // court, player or team may keep it either.
+        // court, player, team or venue may keep it either.
         for (TEvent *e : *t->Events)
             e->Availability.RemoveAll(this);
         for (TCourt *c : *t->Courts)
@@ -90,6 +162,8 @@ void TAvailability::Delete()
         for (const auto *players : {t->Players.get(), t->Teams.get()})
             for (TPlayer *p : *players)
                 p->Availability.RemoveAll(this);
+        for (TLocation *l : *t->Locations)
+            l->Availability.RemoveAll(this);
         DeleteRecord(this, &TDravoTransaction::AvailabilityListDelete, &TDravoTransaction::AvailabilityListSave,
                      &TTournamentEvents::OnDeleteAvailability);
         t->Availabilities->Remove(this);

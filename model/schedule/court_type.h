@@ -3,4 +3,23 @@
 
 #include "model/base/record_base.h"
 
-FX_PLACEHOLDER_RECORD(TCourtType, TCourtTypes, -1)
+#include <QString>
+
+class TCourtType : public TRecord {
+public:
+    int ID = -1;
+    QString Name;
+
+    // Fires OnSaveCourtType.
+    void Save();
+    // No court of the tournament is of this type.
+    bool CanDelete() const;
+    // Takes the type off the courts that name it, fires OnDeleteCourtType
+    // and frees the type.
+    void Delete();
+};
+
+class TCourtTypes : public TRecordCollection<TCourtType> {
+public:
+    using TRecordCollection<TCourtType>::TRecordCollection;
+};

@@ -54,16 +54,11 @@ TDateTime LastStart()
     return EncodeTime(23, 45);
 }
 
-// The text of a schedule's day in the tournament's date style; empty
-// without a day or a date. (The day's own text takes its place once the
-// calendar's days carry one.)
+// The text of a schedule's day; empty without a day or a date.
 QString DayText(const TEventSchedule *schedule)
 {
     const TTournamentDay *day = schedule ? schedule->TournamentDay : nullptr;
-    if (!day)
-        return QString();
-    const TTournament *t = schedule->Tournament();
-    return FormatDisplayDate(day->Date, t ? t->DateDisplayStyle : 0);
+    return day ? day->AsString() : QString();
 }
 
 int DayOf(const TEventScheduleBlock *b)

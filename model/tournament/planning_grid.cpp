@@ -125,7 +125,7 @@ void TTournament::CalculateCourtAvailability(const TCourtList *planCourts, TLoca
         for (TTournamenttime *slot : day->TournamentTimes) {
             slot->UsedCourts.Clear();
             slot->CourtsOfSameRound = 0;
-            slot->TotalCourtsAvailable = 0;
+            slot->SetTotalCourtsAvailable(0);
             slot->TotalCourtsUsed = 0;
             slot->ResetPlanCourts();
         }
@@ -135,8 +135,8 @@ void TTournament::CalculateCourtAvailability(const TCourtList *planCourts, TLoca
     if (CourtAvailability == 2) {
         for (TTournamentDay *day : *TournamentDays) {
             for (TTournamenttime *slot : day->TournamentTimes) {
-                slot->TotalCourtsAvailable = Unlimited;
-                slot->PlanCourtsAvailable = Unlimited;
+                slot->SetTotalCourtsAvailable(Unlimited);
+                slot->SetPlanCourtsAvailable(Unlimited);
                 for (TLocation *l : *Locations)
                     slot->SetLocationCapacity(l, Unlimited);
             }
@@ -145,8 +145,8 @@ void TTournament::CalculateCourtAvailability(const TCourtList *planCourts, TLoca
         for (TTournamentDay *day : *TournamentDays) {
             for (TTournamenttime *slot : day->TournamentTimes) {
                 const int capacity = slot->GetLocationCapacity(location);
-                slot->TotalCourtsAvailable = capacity;
-                slot->PlanCourtsAvailable = capacity;
+                slot->SetTotalCourtsAvailable(capacity);
+                slot->SetPlanCourtsAvailable(capacity);
             }
         }
     } else {
@@ -162,9 +162,9 @@ void TTournament::CalculateCourtAvailability(const TCourtList *planCourts, TLoca
                     if (bits && TestAvailabilityBit(*bits, s))
                         continue;
                     TTournamenttime *slot = day->TournamentTimes.Items(s);
-                    ++slot->TotalCourtsAvailable;
+                    slot->SetTotalCourtsAvailable(slot->TotalCourtsAvailable() + 1);
                     if (planned(c))
-                        ++slot->PlanCourtsAvailable;
+                        slot->SetPlanCourtsAvailable(slot->PlanCourtsAvailable() + 1);
                     if (c->Location())
                         slot->SetLocationCapacity(c->Location(), slot->GetLocationCapacity(c->Location()) + 1);
                 }

@@ -952,20 +952,22 @@ void TScoreEditBox::PaintNames(QPainter &ACanvas, const QRect &ANames, int AHalf
 
 void UpdateOrderOfPlayConflicts(TOrderOfPlayView *AView, const TOrderOfPlayConflictTest &AConflicts)
 {
-    if (!AView || !AConflicts)
+    if (!AView)
         return;
     TOrderOfPlay *oop = AView->OrderOfPlay();
-    if (!oop || !oop->Tournament())
+    if (!oop)
         return;
+    const TOrderOfPlayConflictTest conflicts =
+        AConflicts ? AConflicts : [](const TOrderOfPlayItem *a, const TOrderOfPlayItem *b) { return a->Conflicts(b); };
     std::vector<TOrderOfPlayItem *> cells;
-    for (TOrderOfPlayItem *item : *oop->Tournament()->OrderOfPlayItems)
-        if (item->OrderOfPlay == oop)
+    for (TOrderOfPlayItem *item : oop->OrderOfPlayItems)
+        if (item)
             cells.push_back(item);
     for (TOrderOfPlayItem *cell : cells)
         cell->Highlight = 0;
     for (size_t i = 0; i < cells.size(); ++i)
         for (size_t j = i + 1; j < cells.size(); ++j) {
-            if (!AConflicts(cells[i], cells[j]))
+            if (!conflicts(cells[i], cells[j]))
                 continue;
             const int d = std::abs(cells[i]->RoundNr() - cells[j]->RoundNr());
             const int level = d == 0 ? 4 : d == 1 ? 3 : d == 2 ? 2 : 1;

@@ -206,15 +206,13 @@ public:
     virtual void Invalidate() = 0;
 };
 
-// Whether two cells of one order of play collide (their matches share a
-// player and can both be played). The order of play's own cell rule plugs
-// in here; the marking itself only grades and stores.
+// Whether two cells of one order of play collide. Unless the caller hands
+// in its own test, the cells' rule (TOrderOfPlayItem::Conflicts) decides.
 using TOrderOfPlayConflictTest = std::function<bool(const TOrderOfPlayItem *, const TOrderOfPlayItem *)>;
 
 // Marks the cells of the view's order of play: every cell's Highlight
-// back to 0, then for each pair of cells (in the order of the tournament's
-// cell collection) that conflict, 4 when in the same round, 3 one round
+// back to 0, then for each pair of cells (in the order of the order of
+// play's cell list) that conflict, 4 when in the same round, 3 one round
 // apart, 2 two apart, 1 further apart, each cell keeping its highest
-// level; then the view repaints. Nothing without a view, order of play or
-// test.
-void UpdateOrderOfPlayConflicts(TOrderOfPlayView *AView, const TOrderOfPlayConflictTest &AConflicts);
+// level; then the view repaints. Nothing without a view or order of play.
+void UpdateOrderOfPlayConflicts(TOrderOfPlayView *AView, const TOrderOfPlayConflictTest &AConflicts = {});

@@ -75,9 +75,8 @@ protected:
         oop->TournamentDay = d;
         TOrderOfPlayItem *item = T.OrderOfPlayItems->Add();
         item->Planning = planning;
-        item->OrderOfPlay = oop;
-        item->Match = m;
-        m->OrderOfPlayItems.Add(item);
+        item->SetOrderOfPlay(oop);
+        item->SetMatch(m);
         return item;
     }
     TPlayer *NewPlayer(int id, const QString &name, const QString &firstName = QString())

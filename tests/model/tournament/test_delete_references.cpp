@@ -665,8 +665,8 @@ protected:
             w.Field("dailyMatchData.Court", d->Court);
         }
         for (const TLocationCapacity *c : *t.LocationCapacities) {
-            w.Field("locationCapacity.TournamentTime", c->TournamentTime);
-            w.Field("locationCapacity.Location", c->Location);
+            w.Field("locationCapacity.TournamentTime", c->TournamentTime());
+            w.Field("locationCapacity.Location", c->Location());
             w.Items("locationCapacity.UsedCourts", c->UsedCourts);
         }
         for (const TTournamentDay *day : *t.TournamentDays) {

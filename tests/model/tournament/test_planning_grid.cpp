@@ -91,8 +91,8 @@ TEST_F(PlanningGridTest, UnlimitedCapacity)
     T.CalculateCourtAvailability(nullptr, nullptr);
     for (TTournamentDay *day : {Day1, Day2}) {
         for (TTournamenttime *slot : day->TournamentTimes) {
-            EXPECT_EQ(slot->TotalCourtsAvailable, 999999);
-            EXPECT_EQ(slot->PlanCourtsAvailable, 999999);
+            EXPECT_EQ(slot->TotalCourtsAvailable(), 999999);
+            EXPECT_EQ(slot->PlanCourtsAvailable(), 999999);
             EXPECT_EQ(slot->GetLocationCapacity(hall), 999999);
         }
     }
@@ -107,10 +107,10 @@ TEST_F(PlanningGridTest, LocationCapacity)
     Slot(Day1, 0)->SetLocationCapacity(a, 3);
     Slot(Day1, 0)->SetLocationCapacity(b, 2);
     T.CalculateCourtAvailability(nullptr, a);
-    EXPECT_EQ(Slot(Day1, 0)->TotalCourtsAvailable, 3);
-    EXPECT_EQ(Slot(Day1, 1)->TotalCourtsAvailable, 0);
+    EXPECT_EQ(Slot(Day1, 0)->TotalCourtsAvailable(), 3);
+    EXPECT_EQ(Slot(Day1, 1)->TotalCourtsAvailable(), 0);
     T.CalculateCourtAvailability(nullptr, nullptr);
-    EXPECT_EQ(Slot(Day1, 0)->PlanCourtsAvailable, 5);
+    EXPECT_EQ(Slot(Day1, 0)->PlanCourtsAvailable(), 5);
 }
 
 TEST_F(PlanningGridTest, CourtAvailabilityCountsFreeCourts)
@@ -126,11 +126,11 @@ TEST_F(PlanningGridTest, CourtAvailabilityCountsFreeCourts)
     TCourtList plan;
     plan.Add(c1);
     T.CalculateCourtAvailability(&plan, nullptr);
-    EXPECT_EQ(Slot(Day1, 0)->TotalCourtsAvailable, 1);
-    EXPECT_EQ(Slot(Day1, 0)->PlanCourtsAvailable, 0);
+    EXPECT_EQ(Slot(Day1, 0)->TotalCourtsAvailable(), 1);
+    EXPECT_EQ(Slot(Day1, 0)->PlanCourtsAvailable(), 0);
     EXPECT_EQ(Slot(Day1, 0)->GetLocationCapacity(hall), 1);
-    EXPECT_EQ(Slot(Day1, 1)->TotalCourtsAvailable, 2);
-    EXPECT_EQ(Slot(Day1, 1)->PlanCourtsAvailable, 1);
+    EXPECT_EQ(Slot(Day1, 1)->TotalCourtsAvailable(), 2);
+    EXPECT_EQ(Slot(Day1, 1)->PlanCourtsAvailable(), 1);
 }
 
 TEST_F(PlanningGridTest, MatchesOfALocationTakeItsCourtsInTurn)

@@ -1,6 +1,8 @@
 #include "station/controls/score_edit_box.h"
 
+#include "model/competition/entry.h"
 #include "model/competition/scoring_format.h"
+#include "model/draws/match.h"
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/order_of_play_item.h"
 #include "model/vocabulary/set_types.h"
@@ -720,7 +722,7 @@ TEST_F(ScoreEditBoxTest, OrderOfPlayConflictsAreGradedByTheRoundsBetween)
     TOrderOfPlay *otherDay = T.OrderOfPlays->Add();
     auto cell = [this](TOrderOfPlay *o, int round, int court) {
         TOrderOfPlayItem *item = T.OrderOfPlayItems->Add();
-        item->OrderOfPlay = o;
+        item->SetOrderOfPlay(o);
         item->Planning = round * 1000 + court;
         item->Highlight = 9;
         return item;
@@ -767,6 +769,40 @@ TEST_F(ScoreEditBoxTest, OrderOfPlayConflictsAreGradedByTheRoundsBetween)
     UpdateOrderOfPlayConflicts(&view, conflicts);
     EXPECT_EQ(view.Repaints, 2);
     UpdateOrderOfPlayConflicts(nullptr, conflicts);
+}
+
+TEST_F(ScoreEditBoxTest, OrderOfPlayConflictsFollowTheCellsOwnRuleByDefault)
+{
+    TOrderOfPlay *oop = T.OrderOfPlays->Add();
+    TPlayer *shared = T.Players->Add();
+    TPlayer *alone = T.Players->Add();
+    // A match whose first side is the player's entry.
+    auto matchOf = [this](TPlayer *player) {
+        TEntry *e = T.Entries->Add();
+        e->SetPlayer1(player);
+        TMatch *line = T.Matches->Add();
+        line->SetEntry(e);
+        TMatch *m = T.Matches->Add();
+        m->Source1 = line;
+        return m;
+    };
+    auto cell = [this, oop](int planning, TMatch *m) {
+        TOrderOfPlayItem *item = T.OrderOfPlayItems->Add();
+        item->SetOrderOfPlay(oop);
+        item->SetMatch(m);
+        item->Planning = planning;
+        return item;
+    };
+    TOrderOfPlayItem *a = cell(1001, matchOf(shared));
+    TOrderOfPlayItem *b = cell(2002, matchOf(shared));
+    TOrderOfPlayItem *c = cell(1003, matchOf(alone));
+    FakeOrderOfPlayView view;
+    view.Shown = oop;
+    UpdateOrderOfPlayConflicts(&view);
+    EXPECT_EQ(a->Highlight, 3);
+    EXPECT_EQ(b->Highlight, 3);
+    EXPECT_EQ(c->Highlight, 0);
+    EXPECT_EQ(view.Repaints, 1);
 }
 
 } // namespace
