@@ -98,8 +98,10 @@ void TCourt::Delete()
     for (TDailyMatchData *d : *t->DailyMatchDatas)
         if (d->Court == this)
             d->Court = nullptr;
-    for (TOrderOfPlay *oop : *t->OrderOfPlays)
+    for (TOrderOfPlay *oop : *t->OrderOfPlays) {
         oop->Courts.RemoveAll(this);
+        oop->PrintCourts.RemoveAll(this);
+    }
     if (t->CourtFilter() == this)
         t->SetCourtFilter(nullptr);
 

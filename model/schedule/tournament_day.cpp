@@ -5,6 +5,7 @@
 
 #include "model/base/date_texts.h"
 #include "model/draws/match.h"
+#include "model/schedule/daily_match_data.h"
 #include "model/schedule/event_schedule.h"
 #include "model/schedule/location.h"
 #include "model/schedule/location_capacity.h"
@@ -109,6 +110,9 @@ void TTournamentDay::Delete()
     for (TEventSchedule *s : *t->EventSchedules)
         if (s->TournamentDay == this)
             s->TournamentDay = nullptr;
+    for (TDailyMatchData *d : *t->DailyMatchDatas)
+        if (d->TournamentDay == this)
+            d->TournamentDay = nullptr;
     t->TournamentDays->Remove(this);
 }
 

@@ -173,6 +173,9 @@ protected:
     TAvailability *EventAvailability = nullptr;
     TTournamentSchedule *MatchSchedule = nullptr;
     TOrderOfPlayItem *OopCell = nullptr;
+    TOrderOfPlay *Oop = nullptr;
+    TTournamentDay *Day = nullptr;
+    TCourtType *CourtKind = nullptr;
     TTournamentInformation *Info = nullptr;
     TEventSchedule *DayPlan = nullptr;
     TEventScheduleBlock *PlanBlock = nullptr;
@@ -341,8 +344,23 @@ protected:
         OopCell = Schedule(Final, 1001, At(4, 0, 0));
         OopCell->SubMatch = Rubber;
         OopCell->OrderOfPlay->Courts.Add(Court);
+        Oop = OopCell->OrderOfPlay;
+        Oop->PrintCourts.Add(Court);
+        Day = Oop->TournamentDay;
+        MatchSchedule->TournamentDay = Day;
+        MatchSchedule->Location = Location;
+        TTournamenttime *slot = Day->AddTime(EncodeTime(9, 0));
+        slot->UsedCourts.Add(Court);
+        slot->SetLocationCapacity(Location, 2);
+        TAvailability *venueAvailability = T.Availabilities->Add();
+        venueAvailability->ObjectType = AvailabilityObjectLocation;
+        venueAvailability->ObjectID = Location->ID;
+        venueAvailability->LinkToObject();
+        CourtKind = T.CourtTypes->Add();
+        Court->CourtType = CourtKind;
         TDailyMatchData *daily = T.DailyMatchDatas->Add();
         daily->Court = Court;
+        daily->TournamentDay = Day;
         T.SetCourtFilter(Court);
 
         // The tournament information and the judo day plan.
@@ -619,6 +637,8 @@ protected:
         for (const TLocation *l : *t.Locations) {
             w.Items("location.Courts", l->Courts);
             w.Items("location.Matches", l->Matches);
+            w.Items("location.LocationCapacityList", l->LocationCapacityList);
+            w.Items("location.Availability", l->Availability);
         }
         for (const TCourt *c : *t.Courts) {
             w.Field("court.Match", c->Match);
@@ -632,14 +652,19 @@ protected:
         for (const TOrderOfPlay *o : *t.OrderOfPlays) {
             w.Field("orderOfPlay.TournamentDay", o->TournamentDay);
             w.Items("orderOfPlay.Courts", o->Courts);
+            w.Items("orderOfPlay.PrintCourts", o->PrintCourts);
+            w.Items("orderOfPlay.OrderOfPlayItems", o->OrderOfPlayItems);
         }
         for (const TOrderOfPlayItem *i : *t.OrderOfPlayItems) {
             w.Field("orderOfPlayItem.OrderOfPlay", i->OrderOfPlay);
             w.Field("orderOfPlayItem.Match", i->Match);
             w.Field("orderOfPlayItem.SubMatch", i->SubMatch);
         }
-        for (const TTournamentSchedule *s : *t.TournamentSchedules)
+        for (const TTournamentSchedule *s : *t.TournamentSchedules) {
             w.Field("tournamentSchedule.Match", s->Match);
+            w.Field("tournamentSchedule.TournamentDay", s->TournamentDay);
+            w.Field("tournamentSchedule.Location", s->Location);
+        }
         for (const TEventSchedule *s : *t.EventSchedules) {
             w.Field("eventSchedule.TournamentDay", s->TournamentDay);
             w.Items("eventSchedule.Blocks", s->Blocks);
@@ -796,6 +821,11 @@ public:
             FX_CASE(EventScheduleBlock, PlanBlock),
             FX_CASE(EventScheduleItem, PlanItem),
             FX_CASE(EventPart, PlanPart),
+            FX_CASE(Location, Location),
+            FX_CASE(CourtType, CourtKind),
+            FX_CASE(TournamentDay, Day),
+            FX_CASE(OrderOfPlay, Oop),
+            FX_CASE(OrderOfPlayItem, OopCell),
         };
     }
 #undef FX_CASE
