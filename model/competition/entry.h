@@ -136,6 +136,10 @@ public:
     // 1) and for a doubles entry without player 2.
     bool IsComplete() const;
 
+    // Asks player 1 and player 2 (each when set, both always) for their
+    // scheduling conflicts; true when either has one.
+    bool CheckConflicts(bool showMsg) const;
+
     // ---- names and codes (model/competition/entry_names.cpp) ----
     // Player 1's display name, " (%s)" with the country code when asked,
     // then "+" and player 2's name, or "+<Partner Wanted>".

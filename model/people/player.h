@@ -212,6 +212,15 @@ public:
     // The list afresh: every entry's matches to play, sorted.
     void MatchesToPlay(TMatchList &matchList, bool includeFinished, bool includeNotScheduled) const;
     int MaxMatchesToFinal() const;
+    // ---- conflicts and first matches (model/people/player_conflicts.cpp) ----
+    // Conflicts afresh: one line per pair of matches still to play that
+    // are booked against each other; shown through the message service
+    // with showMsg. True when a pair conflicts.
+    bool CheckConflicts(bool showMsg);
+    // Appends to FirstMatches (not cleared first), per entry that has no
+    // draw position yet or is still active, its first match to play and
+    // its state; with setWarnedStatus the player is marked warned for it.
+    void MakeFirstMatches(bool setWarnedStatus);
     // The age group of the player's gender and date of birth
     // (TTournament::CalcEntryAgeGroup).
     int entryAgeGroup() const;
