@@ -71,8 +71,8 @@ bool TMatch::Conflicts(const TMatch *match) const
             conflict = FDraw && FDraw->IsRoundRobin() && SharePlayer(this, match);
     } else {
         const int round = FirstOrderOfPlayRound(this);
-        conflict = round != -1 && round == FirstOrderOfPlayRound(match) &&
-                   DateOf(FPlayTime) == DateOf(match->PlayTime());
+        conflict =
+            round != -1 && round == FirstOrderOfPlayRound(match) && DateOf(FPlayTime) == DateOf(match->PlayTime());
     }
     return conflict && !IsExclusiveWith(match);
 }

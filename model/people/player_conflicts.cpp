@@ -64,8 +64,8 @@ bool TPlayer::CheckConflicts(bool showMsg)
             if (!Conflicts.isEmpty())
                 Conflicts += QStringLiteral("\r\n");
             Conflicts += QStringLiteral("%1 has a conflicting match on %2 [%3 and %4]")
-                             .arg(FLName(), FormatDisplayDateTime(a->PlayTime(), dateStyle, timeStyle),
-                                  DrawNameOf(a), DrawNameOf(b));
+                             .arg(FLName(), FormatDisplayDateTime(a->PlayTime(), dateStyle, timeStyle), DrawNameOf(a),
+                                  DrawNameOf(b));
         }
     }
     if (found && showMsg)

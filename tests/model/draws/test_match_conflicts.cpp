@@ -138,8 +138,8 @@ TEST_F(MatchConflictTest, ConflictRules)
              return dated(Cell(d, 3001), 2, day4, Cell(d, 2001), 2, day4);
          },
          true},
-        {"not scheduled",
-         [&] { return std::make_pair(Cell(FullKnockOut(8), 3001), Cell(FullKnockOut(8), 3001)); }, false},
+        {"not scheduled", [&] { return std::make_pair(Cell(FullKnockOut(8), 3001), Cell(FullKnockOut(8), 3001)); },
+         false},
     };
     for (const TCase &c : cases) {
         const auto [a, b] = c.Book();
@@ -307,6 +307,9 @@ TEST_F(MatchConflictTest, FirstMatchesOfAPlayerPerEntry)
     TEntry *waiting = T.Entries->Add();
     waiting->SetPlayer1(p);
     waiting->SetEvent(event);
+    TStage *mainStage = T.Stages->Add();
+    mainStage->SetEvent(event);
+    waiting->AddToStage(mainStage);
     event->UpdateStatus();
     ASSERT_EQ(event->Status(), esNoDraws);
 
