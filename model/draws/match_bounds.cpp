@@ -9,8 +9,8 @@
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/winners.h"
 
-#include "model/base/availability_bits.h"
 #include "common/currency.h"
+#include "model/base/availability_bits.h"
 #include "model/competition/entry.h"
 #include "model/competition/link.h"
 #include "model/competition/stage_entry.h"
@@ -237,7 +237,7 @@ int TMatch::NotAvailablePercentage(TDateTime today) const
     TAvailability scratch;
     scratch.SetTournament(t);
     const TPlayer *players[] = {Player1(), Player2(), Player3(), Player4()};
-    int slots = 0;
+    int slotCount = 0;
     int flagged = 0;
     for (const TTournamentDay *day : *t->TournamentDays) {
         if (DateOf(day->Date) < DateOf(today))
@@ -252,14 +252,14 @@ int TMatch::NotAvailablePercentage(TDateTime today) const
         for (int j = 0; j < day->TournamentTimes.Count(); ++j) {
             if (day->TournamentTimes.Items(j)->Time == 0)
                 continue;
-            ++slots;
+            ++slotCount;
             if (TestAvailabilityBit(scratch.ConvertedBits, j))
                 ++flagged;
         }
     }
-    if (slots == 0)
+    if (slotCount == 0)
         return 100;
-    return static_cast<int>(RoundHalfEven(flagged * 100.0 / slots));
+    return static_cast<int>(RoundHalfEven(flagged * 100.0 / slotCount));
 }
 
 int TMatch::CalculateSchedulePriority()

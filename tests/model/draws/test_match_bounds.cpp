@@ -66,12 +66,12 @@ TEST_F(MatchBoundsTest, OtherPoolMatchesOfTheLines)
     Cell(pool, 1002)->GetOtherRoundRobinMatches(list, false);
     EXPECT_EQ(Plannings(list), (std::vector<int>{1003, 2003}));
 
-    // A pool that meets twice: the second meeting shares both lines and
-    // comes twice.
+    // Home and away: the return match shares both lines and comes twice.
     TDraw *twice = Pool(3, 4);
     list.Clear();
     Cell(twice, 1002)->GetOtherRoundRobinMatches(list, false);
-    EXPECT_EQ(std::count(list.begin(), list.end(), Cell(twice, 1005)), 2);
+    EXPECT_EQ(std::count(list.begin(), list.end(), Cell(twice, 2001)), 2);
+    EXPECT_EQ(std::count(list.begin(), list.end(), Cell(twice, 1003)), 1);
 
     list.Clear();
     TDraw *ko = KnockOut(4);
@@ -200,8 +200,8 @@ TEST_F(MatchBoundsTest, PlayersWhoMayStillTurnUp)
     Cell(d, 3001)->SetLink(link);
     players.Clear();
     EXPECT_TRUE(Cell(d, 2001)->FindMatchPlayers(players));
-    EXPECT_EQ(Names(players), (std::vector<QString>{QStringLiteral("1-2"), QStringLiteral("Ann"),
-                                                    QStringLiteral("Bob")}));
+    EXPECT_EQ(Names(players),
+              (std::vector<QString>{QStringLiteral("1-2"), QStringLiteral("Ann"), QStringLiteral("Bob")}));
 }
 
 TEST_F(MatchBoundsTest, UnavailabilityAndPriority)
