@@ -14,12 +14,21 @@
 #include "model/vocabulary/code_texts.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
 constexpr int Unranked = 999999;
 constexpr int NoLevel = 99999;
 constexpr int NoGroup = 999;
+
+// The sum of two figures of the pair, held within the integer range: the
+// host's values are not trusted to be small.
+int Sum(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 int OrUnranked(int value)
 {
@@ -45,7 +54,7 @@ int TEntry::Ranking() const
 {
     auto ranking = [this](const TPlayer *p) { return p ? OrUnranked(p->EventRanking(FEvent)) : Unranked; };
     if (FEvent && FEvent->IsDoubles())
-        return ranking(FPlayer1) + ranking(FPlayer2);
+        return Sum(ranking(FPlayer1), ranking(FPlayer2));
     return ranking(FPlayer1);
 }
 
@@ -56,7 +65,7 @@ int TEntry::RankingGroup() const
         return g == 0 ? NoGroup : g;
     };
     if (FEvent && FEvent->IsDoubles())
-        return group(FPlayer1) + group(FPlayer2);
+        return Sum(group(FPlayer1), group(FPlayer2));
     return group(FPlayer1);
 }
 
@@ -75,7 +84,7 @@ int TEntry::WTNConfidence() const
 {
     auto confidence = [this](const TPlayer *p) { return p ? p->EventWTNConfidence(FEvent) : Unranked; };
     if (FEvent && FEvent->IsDoubles())
-        return confidence(FPlayer1) + confidence(FPlayer2);
+        return Sum(confidence(FPlayer1), confidence(FPlayer2));
     return confidence(FPlayer1);
 }
 
@@ -107,7 +116,7 @@ int TEntry::LTAPseudoRating() const
         return i == 0 ? Unranked : i;
     };
     if (FEvent && FEvent->IsDoubles())
-        return index(FPlayer1) + index(FPlayer2);
+        return Sum(index(FPlayer1), index(FPlayer2));
     return index(FPlayer1);
 }
 
@@ -140,7 +149,7 @@ int TEntry::Level() const
         const TPlayerLevel *l = p ? p->EventLevel(FEvent) : nullptr;
         return l ? l->ID : NoLevel;
     };
-    return level(FPlayer1) + level(FPlayer2);
+    return Sum(level(FPlayer1), level(FPlayer2));
 }
 
 double TEntry::Points() const
@@ -168,7 +177,7 @@ namespace {
 // The sum of the two figures, a figure of 999999 adding nothing.
 int SumOfRanked(int a, int b)
 {
-    return (a == Unranked ? 0 : a) + (b == Unranked ? 0 : b);
+    return Sum(a == Unranked ? 0 : a, b == Unranked ? 0 : b);
 }
 } // namespace
 
@@ -202,7 +211,7 @@ int TEntry::CombinedRankWheel() const
     if (!FEvent || !FEvent->IsDoubles() || !FPlayer1 || !FPlayer2)
         return 0;
     const int r1 = FPlayer1->WheelSeedRank(FEvent), r2 = FPlayer2->WheelSeedRank(FEvent);
-    return r1 != 0 && r2 != 0 ? r1 + r2 : 0;
+    return r1 != 0 && r2 != 0 ? Sum(r1, r2) : 0;
 }
 
 int TEntry::BestSinglesRanking() const
@@ -229,7 +238,7 @@ int TEntry::CombinedJuniorRankingGroup() const
             --g;
         return g > 0 ? g : NoGroup;
     };
-    return odd(FPlayer1) + odd(FPlayer2);
+    return Sum(odd(FPlayer1), odd(FPlayer2));
 }
 
 int TEntry::CombinedSeedRankingJunior() const
@@ -237,7 +246,7 @@ int TEntry::CombinedSeedRankingJunior() const
     if (!FEvent || !FEvent->IsDoubles() || !FPlayer1 || !FPlayer2)
         return 0;
     const int a = FPlayer1->SeedRankingJunior, b = FPlayer2->SeedRankingJunior;
-    return a != 0 && b != 0 ? a + b : 0;
+    return a != 0 && b != 0 ? Sum(a, b) : 0;
 }
 
 int TEntry::CombinedSeedRankingPro() const
@@ -245,7 +254,7 @@ int TEntry::CombinedSeedRankingPro() const
     if (!FEvent || !FEvent->IsDoubles() || !FPlayer1 || !FPlayer2)
         return 0;
     const int a = FPlayer1->SeedRankingPro, b = FPlayer2->SeedRankingPro;
-    return a != 0 && b != 0 ? a + b : 0;
+    return a != 0 && b != 0 ? Sum(a, b) : 0;
 }
 
 int TEntry::CombinedRankingJunior() const
@@ -253,7 +262,7 @@ int TEntry::CombinedRankingJunior() const
     if (!FEvent || !FEvent->IsDoubles() || !FPlayer1 || !FPlayer2)
         return 0;
     auto ranking = [](int v) { return v > 0 ? v : Unranked; };
-    return ranking(FPlayer1->SeedRankingJunior) + ranking(FPlayer2->SeedRankingJunior);
+    return Sum(ranking(FPlayer1->SeedRankingJunior), ranking(FPlayer2->SeedRankingJunior));
 }
 
 int TEntry::VirtualSeedRankingJunior() const
@@ -264,14 +273,14 @@ int TEntry::VirtualSeedRankingJunior() const
         const int v = p->VirtualSeedRanking(FEvent);
         return v > 0 ? v : Unranked;
     };
-    return ranking(FPlayer1) + ranking(FPlayer2);
+    return Sum(ranking(FPlayer1), ranking(FPlayer2));
 }
 
 int TEntry::CombinedRankingPro() const
 {
     if (!FEvent || !FEvent->IsDoubles() || !FPlayer1 || !FPlayer2)
         return 0;
-    return FPlayer1->SeedRankingPro + FPlayer2->SeedRankingPro;
+    return Sum(FPlayer1->SeedRankingPro, FPlayer2->SeedRankingPro);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "model/people/team_player.h"
 #include "model/tournament/tournament_settings.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -108,6 +109,10 @@ TEST_F(EntryValuesTest, RankingCountsTheUnrankedLast)
     unranked->SeedRankingJunior = 2;
     EXPECT_EQ(Entry(Singles, unranked)->RankingGroup(), 3);
     EXPECT_EQ(Entry(Doubles, unranked, forty)->RankingGroup(), 3 + 999);
+    // Values from the host too large to add stay at the integer's end.
+    TPlayer *huge = Person();
+    huge->Ranking2 = INT_MAX;
+    EXPECT_EQ(Entry(Doubles, huge, huge)->Ranking(), INT_MAX);
 }
 
 TEST_F(EntryValuesTest, LevelRatingWTNPointsAndUTR)
