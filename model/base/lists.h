@@ -32,10 +32,12 @@ class TOrderOfPlayItem;
 class TPayment;
 class TPlayer;
 class TPlayerEntryFormItem;
+class TPlayerLevel;
 class TPlayerLevelEntry;
 class TPlayerPrizeMoney;
 class TPlayerUTR;
 class TPlayerWTN;
+class TRankingCategory;
 class TRankingEntry;
 class TRatingEntry;
 class TRatingSection;
@@ -162,12 +164,55 @@ public:
 FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
 
 FX_TYPED_LIST(TEventSubMatchList, TEventSubMatch, GetEventSubMatch, false)
-FX_TYPED_LIST(TPlayerLevelEntryList, TPlayerLevelEntry, GetPlayerLevelEntry, false)
-FX_TYPED_LIST(TRatingEntryList, TRatingEntry, GetRatingEntry, false)
-FX_TYPED_LIST(TRankingEntryList, TRankingEntry, GetRankingEntry, false)
+// The lists of rankings, ratings and levels; defined with their records
+// (model/people/rankings.cpp).
+class TPlayerLevelEntryList : public TTypedList<TPlayerLevelEntry> {
+public:
+    TPlayerLevelEntry *GetPlayerLevelEntry(int index) const { return Get(index); }
+    void SetPlayerLevelEntry(int index, TPlayerLevelEntry *entry) { Put(index, entry); }
+    // The first entry of the level type; null when none.
+    TPlayerLevelEntry *FindPlayerLevelType(int levelType) const;
+    // Without an entry of the level type, a new one of the player's
+    // tournament is given the player and the level type. The level is not
+    // stored: which of the three slots it belongs to is not known here.
+    void SetPlayerLevel(TPlayer *player, int levelType, TPlayerLevel *playerLevel);
+};
+class TRatingEntryList : public TTypedList<TRatingEntry> {
+public:
+    TRatingEntry *GetRatingEntry(int index) const { return Get(index); }
+    void SetRatingEntry(int index, TRatingEntry *entry) { Put(index, entry); }
+    // The first entry of the rating type; null when none.
+    TRatingEntry *FindRatingType(int ratingType) const;
+    // As TPlayerLevelEntryList::SetPlayerLevel, for a rating entry; the
+    // rating is not stored.
+    void SetRating(TPlayer *player, int ratingType, double rating);
+};
+class TRankingEntryList : public TTypedList<TRankingEntry> {
+public:
+    TRankingEntry *GetRankingEntry(int index) const { return Get(index); }
+    void SetRankingEntry(int index, TRankingEntry *entry) { Put(index, entry); }
+    // The first entry of the ranking list; null for none.
+    TRankingEntry *FindCategory(const TRankingCategory *rankingCategory) const;
+    // The first entry whose ranking list has exactly this gender and game
+    // type (no gender reduction); null when none.
+    TRankingEntry *FindCategory(int gender, int gameType) const;
+    // The rank / points of the first entry of the ranking list; 0 when none.
+    int RankingCategoryRank(const TRankingCategory *rankingCategory) const;
+    double RankingCategoryPoints(const TRankingCategory *rankingCategory) const;
+};
 FX_TYPED_LIST(TPlayerWTNList, TPlayerWTN, GetPlayerWTN, false)
 FX_TYPED_LIST(TPlayerUTRList, TPlayerUTR, GetPlayerUTR, false)
-FX_TYPED_LIST(TRatingSectionList, TRatingSection, GetRatingSection, false)
+class TRatingSectionList : public TTypedList<TRatingSection> {
+public:
+    TRatingSection *GetRatingSection(int index) const { return Get(index); }
+    void SetRatingSection(int index, TRatingSection *section) { Put(index, section); }
+    // By Rating1, lowest first (exchange sort).
+    void Sort();
+    // The first section with Rating1 <= rating <= Rating2; null when none.
+    TRatingSection *FindSection(double rating) const;
+    // Null for ID 0, else the first section with the ID.
+    TRatingSection *ItemByID(int id) const;
+};
 FX_TYPED_LIST(TReplacementList, TReplacement, GetReplacement, false)
 
 class TLeagueList : public TTypedList<TLeague> {

@@ -940,14 +940,10 @@ void TEvent::Delete()
     // which their own Delete empties.
     DeleteOwnRecords(PlayerPrizeMoneys);
     // A section's entries leave it before it is freed.
-    for (TRatingSection *rs : RatingSections) {
-        const TEntryList entries = rs->Entries;
-        for (TEntry *e : entries)
-            if (e->RatingSection() == rs)
-                e->SetRatingSection(nullptr);
-        rs->Entries.Clear();
+    while (TRatingSection *rs = RatingSections.First()) {
+        rs->Delete();
+        RatingSections.RemoveAll(rs); // a section outside the collection
     }
-    DeleteEventRecords(RatingSections, *t->RatingSections, t->OnDeleteRatingSection);
     // A part leaves its block and schedule item too.
     DeleteOwnRecords(EventParts);
     DeleteOwnRecords(OnlineEntries);
@@ -1012,6 +1008,12 @@ void DeleteMergedEntry(TEntry *entry)
     entry->SetPlayer1(nullptr);
     entry->SetPlayer2(nullptr);
     entry->SetEvent(nullptr);
+    // Neither a stage nor a rating section keeps the freed entry.
+    while (TStageEntry *se = entry->StageEntries.First()) {
+        se->Delete();
+        entry->StageEntries.RemoveAll(se);
+    }
+    entry->SetRatingSection(nullptr);
     if (!t)
         return;
     DeleteRecord(entry, &TDravoTransaction::EntryListDelete, &TDravoTransaction::EntryListSave,

@@ -531,59 +531,6 @@ int TPlayer::BreakTime() const
     return now < end ? static_cast<int>((end - now) / 60000) : 0;
 }
 
-double TPlayer::FindPlayerRating(int ratingType, int matchType) const
-{
-    for (const TRatingEntry *entry : RatingEntries) {
-        if (!entry || entry->RatingType != ratingType)
-            continue;
-        switch (matchType) {
-        case 1:
-            return entry->Rating1;
-        case 2:
-            return entry->Rating2;
-        case 3:
-            return entry->Rating3;
-        default:
-            return 0;
-        }
-    }
-    return 0;
-}
-
-TPlayerLevel *TPlayer::FindPlayerLevel(int levelType, int matchType) const
-{
-    for (const TPlayerLevelEntry *entry : PlayerLevelEntries) {
-        if (!entry || entry->LevelType != levelType)
-            continue;
-        switch (matchType) {
-        case 1:
-            return entry->Level1;
-        case 2:
-            return entry->Level2;
-        case 3:
-            return entry->Level3;
-        default:
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-int TPlayer::EventRanking(const TEvent *) const
-{
-    return 0;
-}
-
-double TPlayer::EventRating(const TEvent *) const
-{
-    return 0;
-}
-
-TPlayerLevel *TPlayer::EventLevel(const TEvent *) const
-{
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // TPlayers
 

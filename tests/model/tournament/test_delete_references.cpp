@@ -164,6 +164,8 @@ protected:
     TPlayerPrizeMoney *PrizeMoney = nullptr;
     TWithDrawal *Withdrawal = nullptr;
     TOnlineEntry *OnlineEntry = nullptr;
+    TParaClass *ParaClass = nullptr;
+    TRankingCategory *Category = nullptr;
     TRankingEntry *RankingEntry = nullptr;
     TPlayerLevelEntry *LevelEntry = nullptr;
     TRatingEntry *RatingEntry = nullptr;
@@ -227,7 +229,7 @@ protected:
         Stage->SetScoringFormat(Format);
         Stage->SetScoringFormatCons(Format);
         Section = T.RatingSections->Add();
-        Event->RatingSections.Add(Section);
+        Section->SetEvent(Event);
         Entry = T.Entries->Add();
         Entry->SetPlayer1(Player);
         Entry->SetPlayer2(Partner);
@@ -315,15 +317,22 @@ protected:
         OnlineEntry = T.OnlineEntries->Add();
         Player->OnlineEntries.Add(OnlineEntry);
         Event->OnlineEntries.Add(OnlineEntry);
+        ParaClass = T.ParaClasses->Add();
+        Player->ParaClass = ParaClass;
+        Event->ParaClass = ParaClass;
+        Category = T.RankingCategories->Add();
+        Category->Level = Level;
+        Category->ParaClass = ParaClass;
         RankingEntry = T.RankingEntries->Add();
-        Player->RankingEntries.Add(RankingEntry);
+        RankingEntry->SetPlayer(Player);
+        RankingEntry->SetRankingCategory(Category);
         LevelEntry = T.PlayerLevelEntries->Add();
         LevelEntry->LevelType = 1;
         LevelEntry->Level1 = Level;
         LevelEntry->Level3 = Level;
-        Player->PlayerLevelEntries.Add(LevelEntry);
+        LevelEntry->SetPlayer(Player);
         RatingEntry = T.RatingEntries->Add();
-        Player->RatingEntries.Add(RatingEntry);
+        RatingEntry->SetPlayer(Player);
         Note = T.Notes->Add();
         Note->Player = Player;
         T.PlayerCheckList->Add()->Player = Player;
@@ -491,8 +500,10 @@ protected:
         }
         for (const TEventInfo *i : *t.EventInfoList)
             w.Field("eventInfo.Event", i->Event);
-        for (const TRatingSection *s : *t.RatingSections)
+        for (const TRatingSection *s : *t.RatingSections) {
+            w.Field("ratingSection.Event", s->Event());
             w.Items("ratingSection.Entries", s->Entries);
+        }
         for (const TTournamentInformation *i : *t.TournamentInformations)
             w.Items("tournamentInformation.Events", i->Events);
         for (const TDraw *d : *t.Draws) {
@@ -550,7 +561,19 @@ protected:
             w.Field("matchWarning.Player", m->Player());
             w.Field("matchWarning.Match", m->Match());
         }
+        for (const TRankingCategory *c : *t.RankingCategories) {
+            w.Field("rankingCategory.Level", c->Level);
+            w.Field("rankingCategory.ParaClass", c->ParaClass);
+            w.Items("rankingCategory.RankingEntries", c->RankingEntries);
+        }
+        for (const TRankingEntry *e : *t.RankingEntries) {
+            w.Field("rankingEntry.RankingCategory", e->RankingCategory());
+            w.Field("rankingEntry.Player", e->Player());
+        }
+        for (const TRatingEntry *e : *t.RatingEntries)
+            w.Field("ratingEntry.Player", e->Player());
         for (const TPlayerLevelEntry *e : *t.PlayerLevelEntries) {
+            w.Field("playerLevelEntry.Player", e->Player());
             w.Field("playerLevelEntry.Level1", e->Level1);
             w.Field("playerLevelEntry.Level2", e->Level2);
             w.Field("playerLevelEntry.Level3", e->Level3);
@@ -577,6 +600,7 @@ protected:
         for (const auto *players : {t.Players.get(), t.Teams.get()}) {
             for (const TPlayer *p : *players) {
                 w.Field("player.Club", p->Club());
+                w.Field("player.ParaClass", p->ParaClass);
                 w.Items("player.Entries", p->Entries);
                 w.Items("player.Availability", p->Availability);
                 w.Items("player.TeamPlayers", p->TeamPlayers);
@@ -782,6 +806,9 @@ public:
             FX_CASE(PlayerPrizeMoney, PrizeMoney),
             FX_CASE(Withdrawal, Withdrawal),
             FX_CASE(OnlineEntry, OnlineEntry),
+            FX_CASE(ParaClass, ParaClass),
+            FX_CASE(RankingCategory, Category),
+            FX_CASE(RatingSection, Section),
             FX_CASE(RankingEntry, RankingEntry),
             FX_CASE(PlayerLevelEntry, LevelEntry),
             FX_CASE(RatingEntry, RatingEntry),
