@@ -1,4 +1,4 @@
-// The deletes of the small records that hang on a player (violations, answers, messages, prize money, withdrawals,
+// The deletes of the small records that hang on a player (withdrawals,
 // online entries, ranking, level and rating entries, availability, WTN
 // and UTR). Each reports the deletion on the tournament and frees the
 // record; none leaves a player's or match's list pointing at it.
@@ -54,52 +54,6 @@ TTournament *TPlayerWTN::Tournament() const
 TTournament *TPlayerUTR::Tournament() const
 {
     return Player ? Player->Tournament() : nullptr;
-}
-
-void TCodeViolation::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    for (TMatch *m : *t->Matches)
-        m->CodeViolations.RemoveAll(this);
-    RemoveFromPlayers(t, this, &TPlayer::CodeViolations);
-    DeleteRecord(this, &TTournamentEvents::OnDeleteCodeViolation);
-    t->CodeViolations->Remove(this);
-}
-
-void TPlayerEntryFormItem::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    if (Player)
-        Player->PlayerEntryFormItems.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::PlayerEntryFormItemListSave,
-                 &TTournamentEvents::OnDeletePlayerEntryFormItem);
-    t->PlayerEntryFormItems->Remove(this);
-}
-
-void TTournamentMessage::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    if (Player)
-        Player->TournamentMessages.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::TournamentMessageListSave, &TTournamentEvents::OnDeleteTournamentMessage);
-    t->TournamentMessages->Remove(this);
-}
-
-void TPlayerPrizeMoney::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    RemoveFromPlayers(t, this, &TPlayer::PlayerPrizeMoneys);
-    RemoveFromEvents(t, this, &TEvent::PlayerPrizeMoneys);
-    DeleteRecord(this, &TTournamentEvents::OnDeletePlayerPrizeMoney);
-    t->PlayerPrizeMoneys->Remove(this);
 }
 
 void TWithDrawal::Delete()
