@@ -51,28 +51,28 @@ void TCodeViolation::CalculateOffence()
     const TTournamentInformation *info = FPlayer->Gender == 2 ? t->WomensInformation : t->MensInformation;
     if (!info)
         return;
-    const bool small = info->PrizeMoney() < 60000;
+    const bool smallTournament = info->PrizeMoney() < 60000;
     switch (EntryOffence) {
     case 2:
         Code = 35;
         break;
     case 3:
-        Code = small ? 111 : 112;
+        Code = smallTournament ? 111 : 112;
         break;
     case 4:
-        Code = small ? 103 : 104;
+        Code = smallTournament ? 103 : 104;
         break;
     case 5:
-        Code = small ? 131 : 132;
+        Code = smallTournament ? 131 : 132;
         break;
     case 6:
         Code = 45;
         break;
     case 7:
-        Code = small ? 135 : 136;
+        Code = smallTournament ? 135 : 136;
         break;
     default:
-        Code = small ? 101 : 102;
+        Code = smallTournament ? 101 : 102;
         break;
     }
 }
