@@ -471,8 +471,14 @@ void TPlayer::Delete()
         if (w->Player() == this)
             w->SetPlayer(nullptr);
     for (TPlayerEntryFormItem *answer : *t->PlayerEntryFormItems)
-        if (answer->Player == this)
-            answer->Player = nullptr;
+        if (answer->Player() == this)
+            answer->SetPlayer(nullptr);
+    for (TCodeViolation *v : *t->CodeViolations)
+        if (v->Player() == this)
+            v->SetPlayer(nullptr);
+    for (TPlayerPrizeMoney *row : *t->PlayerPrizeMoneys)
+        if (row->Player() == this)
+            row->SetPlayer(nullptr);
 
     const bool person = PlayerType == 1;
     t->PlayersList.RemoveAll(this);
@@ -487,7 +493,7 @@ void TPlayer::Delete()
 
     for (int i = t->TournamentMessages->Count() - 1; i >= 0; --i) {
         TTournamentMessage *m = t->TournamentMessages->Items(i);
-        if (m && m->Player == this)
+        if (m && m->Player() == this)
             m->Delete();
     }
 

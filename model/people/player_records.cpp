@@ -1,8 +1,7 @@
-// The deletes of the small records that hang on a player (violations,
-// answers, messages, prize money, withdrawals, online entries). Each
-// reports the deletion on the tournament and frees the record; none leaves
-// a player's or match's list pointing at it. The ranking, level and rating
-// records are in model/people/rankings.cpp.
+// The deletes of the small records that hang on a player (withdrawals,
+// online entries). Each reports the deletion on the tournament and frees
+// the record; none leaves a player's or match's list pointing at it. The
+// ranking, level and rating records are in model/people/rankings.cpp.
 
 #include "model/competition/event.h"
 #include "model/competition/online_entry.h"
@@ -41,52 +40,6 @@ void RemoveFromEvents(TTournament *t, T *record, List TEvent::*list)
         (e->*list).RemoveAll(record);
 }
 } // namespace
-
-void TCodeViolation::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    for (TMatch *m : *t->Matches)
-        m->CodeViolations.RemoveAll(this);
-    RemoveFromPlayers(t, this, &TPlayer::CodeViolations);
-    DeleteRecord(this, &TTournamentEvents::OnDeleteCodeViolation);
-    t->CodeViolations->Remove(this);
-}
-
-void TPlayerEntryFormItem::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    if (Player)
-        Player->PlayerEntryFormItems.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::PlayerEntryFormItemListSave,
-                 &TTournamentEvents::OnDeletePlayerEntryFormItem);
-    t->PlayerEntryFormItems->Remove(this);
-}
-
-void TTournamentMessage::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    if (Player)
-        Player->TournamentMessages.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::TournamentMessageListSave, &TTournamentEvents::OnDeleteTournamentMessage);
-    t->TournamentMessages->Remove(this);
-}
-
-void TPlayerPrizeMoney::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    RemoveFromPlayers(t, this, &TPlayer::PlayerPrizeMoneys);
-    RemoveFromEvents(t, this, &TEvent::PlayerPrizeMoneys);
-    DeleteRecord(this, &TTournamentEvents::OnDeletePlayerPrizeMoney);
-    t->PlayerPrizeMoneys->Remove(this);
-}
 
 void TWithDrawal::Delete()
 {

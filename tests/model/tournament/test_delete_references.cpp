@@ -159,9 +159,12 @@ protected:
     TMatchWarning *Warning = nullptr;
     TCodeViolation *Violation = nullptr;
     TPayment *Payment = nullptr;
+    TEntryFormItem *Question = nullptr;
     TPlayerEntryFormItem *Answer = nullptr;
     TTournamentMessage *Message = nullptr;
+    TMessageMatch *MessageLink = nullptr;
     TPlayerPrizeMoney *PrizeMoney = nullptr;
+    TEventPrizeMoney *PrizeTable = nullptr;
     TWithDrawal *Withdrawal = nullptr;
     TOnlineEntry *OnlineEntry = nullptr;
     TParaClass *ParaClass = nullptr;
@@ -298,20 +301,28 @@ protected:
         Warning->SetMatch(Final);
         Warning->SetPlayer(Player);
         Violation = T.CodeViolations->Add();
-        Final->CodeViolations.Add(Violation);
-        Player->CodeViolations.Add(Violation);
+        Violation->SetMatch(Final);
+        Violation->SetSubMatch(Rubber);
+        Violation->SetPlayer(Player);
+        Violation->Official = Official;
+        Violation->Event = Event;
         Payment = T.Payments->Add();
         Payment->SetPlayer(Player);
         Payment->SetClub(Club);
+        Question = T.EntryFormItems->Add();
         Answer = T.PlayerEntryFormItems->Add();
-        Answer->Player = Player;
-        Player->PlayerEntryFormItems.Add(Answer);
+        Answer->SetPlayer(Player);
+        Answer->SetEntryFormItem(Question);
         Message = T.TournamentMessages->Add();
-        Message->Player = Player;
-        Player->TournamentMessages.Add(Message);
+        Message->SetPlayer(Player);
+        MessageLink = T.MessageMatches->Add();
+        MessageLink->SetTournamentMessage(Message);
+        MessageLink->SetMatch(Final);
         PrizeMoney = T.PlayerPrizeMoneys->Add();
-        Player->PlayerPrizeMoneys.Add(PrizeMoney);
-        Event->PlayerPrizeMoneys.Add(PrizeMoney);
+        PrizeMoney->SetPlayer(Player);
+        PrizeMoney->SetEvent(Event);
+        PrizeTable = T.EventPrizeMoneys->Add();
+        PrizeTable->SetEvent(Event);
         Withdrawal = T.Withdrawals->Add();
         Player->Withdrawals.Add(Withdrawal);
         OnlineEntry = T.OnlineEntries->Add();
@@ -380,6 +391,9 @@ protected:
         Entry->Save();
         Final->Save();
         Warning->Save();
+        Answer->Save();
+        Message->Save();
+        MessageLink->Save();
         T.Transaction->AvailabilityListSave.Add(PlayerAvailability);
         T.Transaction->Commit();
     }
@@ -556,6 +570,7 @@ protected:
             w.Field("subMatch.Team2Player1", s->Team2Player1);
             w.Field("subMatch.Team2Player2", s->Team2Player2);
             w.Field("subMatch.Team2Player3", s->Team2Player3);
+            w.Items("subMatch.CodeViolations", s->CodeViolations);
         }
         for (const TMatchWarning *m : *t.MatchWarnings) {
             w.Field("matchWarning.Player", m->Player());
@@ -583,11 +598,32 @@ protected:
             w.Field("payment.Club", p->Club());
         }
         for (const TPlayerEntryFormItem *a : *t.PlayerEntryFormItems) {
-            w.Field("playerEntryFormItem.EntryFormItem", a->EntryFormItem);
-            w.Field("playerEntryFormItem.Player", a->Player);
+            w.Field("playerEntryFormItem.EntryFormItem", a->EntryFormItem());
+            w.Field("playerEntryFormItem.Player", a->Player());
         }
-        for (const TTournamentMessage *m : *t.TournamentMessages)
-            w.Field("tournamentMessage.Player", m->Player);
+        for (const TEntryFormItem *q : *t.EntryFormItems)
+            w.Items("entryFormItem.PlayerEntryFormItems", q->PlayerEntryFormItems);
+        for (const TTournamentMessage *m : *t.TournamentMessages) {
+            w.Field("tournamentMessage.Player", m->Player());
+            w.Items("tournamentMessage.MessageMatches", m->MessageMatches);
+        }
+        for (const TMessageMatch *l : *t.MessageMatches) {
+            w.Field("messageMatch.TournamentMessage", l->TournamentMessage());
+            w.Field("messageMatch.Match", l->Match());
+        }
+        for (const TCodeViolation *v : *t.CodeViolations) {
+            w.Field("codeViolation.Match", v->Match());
+            w.Field("codeViolation.SubMatch", v->SubMatch());
+            w.Field("codeViolation.Player", v->Player());
+            w.Field("codeViolation.Official", v->Official);
+            w.Field("codeViolation.Event", v->Event);
+        }
+        for (const TEventPrizeMoney *r : *t.EventPrizeMoneys)
+            w.Field("eventPrizeMoney.Event", r->Event());
+        for (const TPlayerPrizeMoney *r : *t.PlayerPrizeMoneys) {
+            w.Field("playerPrizeMoney.Event", r->Event());
+            w.Field("playerPrizeMoney.Player", r->Player());
+        }
         for (const TNote *n : *t.Notes)
             w.Field("note.Player", n->Player);
         for (const TPlayerCheck *c : *t.PlayerCheckList)
@@ -801,9 +837,12 @@ public:
             FX_CASE(MatchWarning, Warning),
             FX_CASE(CodeViolation, Violation),
             FX_CASE(Payment, Payment),
+            FX_CASE(EntryFormItem, Question),
             FX_CASE(PlayerEntryFormItem, Answer),
             FX_CASE(TournamentMessage, Message),
+            FX_CASE(MessageMatch, MessageLink),
             FX_CASE(PlayerPrizeMoney, PrizeMoney),
+            FX_CASE(EventPrizeMoney, PrizeTable),
             FX_CASE(Withdrawal, Withdrawal),
             FX_CASE(OnlineEntry, OnlineEntry),
             FX_CASE(ParaClass, ParaClass),
