@@ -136,10 +136,12 @@ QString MatchCellText(const TMatch &match, int tag)
         return match.RoundName;
     case mcMatchNr:
         return match.MatchNrStr();
+    // Team1 and Team2 are the sides as shown: a reversed match's side 2
+    // first.
     case mcSide1:
-        return match.ReverseHomeAway ? match.Team2(false, false, true) : match.Team1(false, false, true);
+        return match.Team1(false, false, true);
     case mcSide2:
-        return match.ReverseHomeAway ? match.Team1(false, false, true) : match.Team2(false, false, true);
+        return match.Team2(false, false, true);
     case mcCourt:
         return match.Court() ? match.Court()->Name : QString();
     case mcLocation:

@@ -114,7 +114,10 @@ void DrawBreakPie(QPainter &canvas, const TImageList *smallImages, int x, int y,
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.setBrush(ColorOf(BreakPieColor));
     canvas.setPen(ColorOf(BreakPieColor));
-    DrawPie(canvas, QPoint(x + 8, y + 8), 6, 0, angle);
+    // From 3 o'clock counterclockwise by the angle: the pie shows
+    // the rest still due (120 degrees for 20 minutes; at 60 minutes the
+    // two radials meet and the circle is full).
+    DrawPie(canvas, QPoint(x + 8, y + 8), 6, angle, 0);
     canvas.restore();
 }
 
@@ -283,7 +286,8 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
                 flagB = -1;
         }
     } else {
-        a = firstSide ? match.Team1(false, false, true) : match.Team2(false, false, true);
+        // The captions are the sides as shown already.
+        a = side1Column ? match.Team1(false, false, true) : match.Team2(false, false, true);
     }
 
     QFont font = baseFont;
