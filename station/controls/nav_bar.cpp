@@ -69,6 +69,11 @@ void TNavBar::mouseMoveEvent(QMouseEvent *event)
     }
 }
 
+void TNavBar::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void TNavBar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)

@@ -295,7 +295,10 @@ void TfrmMain::FillCourtCombo()
             if (court == FTournament->CourtFilter())
                 selected = at;
         }
-        lblMatchCourt->setText(FTournament->CourtWords[0] + QStringLiteral(":"));
+        // Before any sport is applied the words are empty: the label keeps
+        // its first text.
+        if (!FTournament->CourtWords[0].isEmpty())
+            lblMatchCourt->setText(FTournament->CourtWords[0] + QStringLiteral(":"));
     }
     cbMatchCourt->EndUpdate();
     cbMatchCourt->setCurrentIndex(selected);
