@@ -326,11 +326,15 @@ void TEntry::FindInDraw(TMatchList &matchList) const
 // ---------------------------------------------------------------------------
 // Standing in a stage
 
-TDrawFinalPosition *TEntry::StageFinalPosition(const TStage *) const
+TDrawFinalPosition *TEntry::StageFinalPosition(const TStage *stage) const
 {
-    // The draws' final-position records name no entry yet; the record of
-    // the first position in a draw of the stage whose list holds this entry
-    // is the answer once TDrawFinalPositionList can be searched by entry.
+    for (const TMatch *position : Matches) {
+        const TDraw *d = position ? position->Draw() : nullptr;
+        if (!d || d->Stage != stage || !d->DrawFinalPositionList)
+            continue;
+        if (TDrawFinalPosition *f = d->DrawFinalPositionList->FindEntry(this))
+            return f;
+    }
     return nullptr;
 }
 

@@ -171,28 +171,6 @@ bool RepechagePlace(int consolation, int row, int &first, int &last)
     return consolation == ConsolationTypeRepechageSemiFinalists ? find(semiFinalists) : find(allRounds);
 }
 
-// The matches the entry played or has still to play, finished ones
-// included and unscheduled later ones left out: a pool line's pool
-// matches and, from every other line, the match it feeds.
-// TEntry::GetMatchesToPlay(list, true, false) answers the same question
-// through later stages' links as well, and takes this one's place.
-void EntryMatchesToPlay(const TEntry *entry, TMatchList &list)
-{
-    for (TMatch *position : entry->Matches) {
-        if (!position || !position->Draw())
-            continue;
-        TMatchList found;
-        if (position->Draw()->IsRoundRobin()) {
-            position->GetPouleMatches(found);
-        } else if (TMatch *next = position->WinnerTo; next && next->IsMatch()) {
-            found.Add(next);
-        }
-        for (TMatch *m : found)
-            if (!list.Contains(m))
-                list.Add(m);
-    }
-}
-
 bool IsRealMatchOf(const TMatch *m, const TEntry *entry)
 {
     // Walkovers (1, 6, 15) and no-match (4).
@@ -587,46 +565,39 @@ void TEvent::CalculateFinalPositions(TEntryList &entryList)
                 ApplyPositionRange(entry, first, last);
             }
         } else if (IsPoolOrOtherStructure(type)) {
-            // Every entry of the stage's draws that is not yet placed, with
-            // its record in the stage, in the order of its place there.
-            struct TWork {
-                TEntry *Entry;
-                const TDrawFinalPosition *Record;
-            };
-            std::vector<TWork> work;
+            // Every entry of the stage's draws that is not yet placed (one
+            // standing in two of them twice), in the order of its place in
+            // the stage.
+            TEntryList work;
             int limit = 0;
             for (TDraw *other : Draws) {
-                if (other->Stage != d->Stage)
+                if (!d->IsSameStage(other))
                     continue;
                 limit += other->MaxPosition();
                 for (const TDrawFinalPosition *f : *other->DrawFinalPositionList)
-                    if (f->Entry && !entryList.Contains(f->Entry)) {
-                        const TDrawFinalPosition *record = f->Entry->StageFinalPosition(d->Stage);
-                        work.push_back({f->Entry, record ? record : f});
-                    }
+                    if (f->Entry && !entryList.Contains(f->Entry))
+                        work.Add(f->Entry);
             }
-            auto key = [](const TWork &w) { return int64(w.Record->Position1) * 100000 + w.Record->Position2; };
-            for (size_t i = 0; i < work.size(); ++i)
-                for (size_t j = i + 1; j < work.size(); ++j) {
-                    const TDrawFinalPosition *a = work[i].Record, *b = work[j].Record;
-                    if (a->Position1 > b->Position1 || (a->Position1 == b->Position1 && a->Position2 > b->Position2))
-                        std::swap(work[i], work[j]);
-                }
+            work.SortDrawFinalPosition(d->Stage);
+            auto key = [stage = d->Stage](const TEntry *e) -> int64 {
+                const TDrawFinalPosition *f = e->StageFinalPosition(stage);
+                return f ? int64(f->Position1) * 100000 + f->Position2 : 0;
+            };
             if (stageType != StageTypeMain && p0 == 1)
                 limit += offset;
-            for (size_t i = 0; i < work.size();) {
-                size_t j = i;
-                while (j + 1 < work.size() && key(work[j + 1]) == key(work[i]))
+            for (int i = 0; i < work.Count();) {
+                int j = i;
+                while (j + 1 < work.Count() && key(work[j + 1]) == key(work[i]))
                     ++j;
-                int first = static_cast<int>(i) + p0;
-                int last = static_cast<int>(j) + p0;
+                int first = i + p0;
+                int last = j + p0;
                 if (d->Stage != lastStage && p0 == 1) {
                     first += offset;
                     last += offset;
                 }
                 last = std::min(last, limit);
-                for (size_t x = i; x <= j; ++x) {
-                    TEntry *entry = work[x].Entry;
+                for (int x = i; x <= j; ++x) {
+                    TEntry *entry = work[x];
                     if (entryList.Contains(entry))
                         continue;
                     entryList.Add(entry);
@@ -642,7 +613,7 @@ void TEvent::CalculateFinalPositions(TEntryList &entryList)
     for (int i = entryList.Count() - 1; i >= 0; --i) {
         TEntry *entry = entryList[i];
         TMatchList toPlay;
-        EntryMatchesToPlay(entry, toPlay);
+        entry->GetMatchesToPlay(toPlay, true, false);
         int real = 0;
         for (const TMatch *match : toPlay)
             if (IsRealMatchOf(match, entry))

@@ -67,17 +67,6 @@ bool MakeConsolation(const TDraw &draw, TDrawGenerator &generator)
     return true;
 }
 
-// A draw attached to its event and stage, and their draw lists.
-void AttachDraw(TDraw *draw, TEvent *event, TStage *stage)
-{
-    draw->Event = event;
-    if (event && !event->Draws.Contains(draw))
-        event->Draws.Add(draw);
-    draw->Stage = stage;
-    if (stage && !stage->Draws.Contains(draw))
-        stage->Draws.Add(draw);
-}
-
 // The entry lines of a draw that take `count` more entries, in the order
 // they are filled: a knock-out of a bracket size leaves as many lines
 // empty as it will have byes, those with the bye numbers 1, 2 ...
@@ -250,7 +239,8 @@ TDraw *AddGeneratedDraw(TEvent *event, TStage *stage, const TDrawSetting &settin
     draw->ConsolationPlayOffSize = probe.ConsolationPlayOffSize;
     draw->SetLastFeedInRound(setting.LastFeedInRound);
     draw->Position = setting.Position;
-    AttachDraw(draw, event, stage);
+    draw->SetEvent(event);
+    draw->SetStage(stage);
     AddGeneratedCells(draw, generator.DBMatches);
     draw->InitRoundNrs();
     draw->InitRoundNames();

@@ -267,17 +267,23 @@ namespace {
 
 class FinalPositionTest : public EventEstimateTest {
 protected:
-    // The match cell decided for its side 1 or side 2: the winner's entry
-    // stands on the cell (as winner processing leaves it).
-    void Decide(TDraw *d, int planning, int winner, int scoreStatus = 0)
+    // The cell's result is set and processed through the draw: the winner
+    // moves on, the loser into the consolation, a pool re-ranks.
+    void Play(TDraw *d, int planning, int winner, int scoreStatus = 0)
     {
         TMatch *m = Cell(d, planning);
-        ASSERT_TRUE(m && m->Source1 && m->Source2);
-        m->SetEntry(winner == WinnerSide1 ? m->Source1->Entry() : m->Source2->Entry());
-        m->SetWinner(winner);
+        ASSERT_TRUE(m && m->IsMatch()) << planning;
+        m->SetScores(1, winner == WinnerSide1 ? 1 : 2, 10);
         m->SetScoreStatus(scoreStatus);
+        m->SetWinner(winner);
+        m->ProcessWinner();
     }
-    std::pair<int, int> Range(const TEntry *e) { return {e->Position1, e->Position2}; }
+    static TEntry *On(const TDraw *d, int planning)
+    {
+        const TMatch *m = Cell(d, planning);
+        return m ? m->Entry() : nullptr;
+    }
+    static std::pair<int, int> Range(const TEntry *e) { return {e->Position1, e->Position2}; }
 };
 
 } // namespace
@@ -285,18 +291,18 @@ protected:
 TEST_F(FinalPositionTest, AKnockOutOfEightGivesTheBracketsPlaces)
 {
     const std::vector<TEntry *> e = AddEntries(8);
-    TEventDrawPlan plan;
-    TDraw *d = GenerateEventDraw(Event(), e, plan);
+    TDraw *d = GenerateEventDraw(Event(), e, TEventDrawPlan());
     ASSERT_TRUE(d);
     // Line n holds e[n - 1]; side 1 wins every match but 3002 and 2002.
     for (int p = 1; p <= 4; ++p)
-        Decide(d, 3000 + p, p == 2 ? WinnerSide2 : WinnerSide1);
-    Decide(d, 2001, WinnerSide1);
-    Decide(d, 2002, WinnerSide2);
-    Decide(d, 1001, WinnerSide2);
+        Play(d, 3000 + p, p == 2 ? WinnerSide2 : WinnerSide1);
+    Play(d, 2001, WinnerSide1);
+    Play(d, 2002, WinnerSide2);
+    Play(d, 1001, WinnerSide2);
+    ASSERT_EQ(On(d, 1001), e[6]); // won 3004, 2002, 1001
     TEntryList list;
     Event()->CalculateFinalPositions(list);
-    EXPECT_EQ(Range(e[6]), std::make_pair(1, 1)); // won 3004, 2002, 1001
+    EXPECT_EQ(Range(e[6]), std::make_pair(1, 1));
     EXPECT_EQ(Range(e[0]), std::make_pair(2, 2));
     EXPECT_EQ(Range(e[3]), std::make_pair(3, 4));
     EXPECT_EQ(Range(e[4]), std::make_pair(3, 4));
@@ -305,29 +311,63 @@ TEST_F(FinalPositionTest, AKnockOutOfEightGivesTheBracketsPlaces)
     EXPECT_EQ(list.Count(), 8);
 }
 
+TEST_F(FinalPositionTest, AKnockOutOfEightWithByesIsPlayedToItsPlaces)
+{
+    // Six entries: lines 2 and 7 are byes, so e0 (line 1) and e5 (line 8)
+    // go through to the semi-finals unplayed.
+    const std::vector<TEntry *> e = AddEntries(6);
+    TDraw *d = GenerateEventDraw(Event(), e, TEventDrawPlan());
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->EntryMatchByLineNr(2)->Entry(), nullptr);
+    ASSERT_EQ(d->EntryMatchByLineNr(7)->Entry(), nullptr);
+    d->ForwardByes();
+    EXPECT_EQ(On(d, 3001), e[0]);
+    EXPECT_EQ(On(d, 3004), e[5]);
+
+    Play(d, 3002, WinnerSide2); // e2 over e1
+    Play(d, 3003, WinnerSide1); // e3 over e4
+    Play(d, 2001, WinnerSide2); // e2 over e0
+    Play(d, 2002, WinnerSide1); // e3 over e5
+    Play(d, 1001, WinnerSide1); // e2 over e3
+    ASSERT_EQ(On(d, 1001), e[2]);
+
+    TEntryList list;
+    Event()->CalculateFinalPositions(list);
+    EXPECT_EQ(Range(e[2]), std::make_pair(1, 1));
+    EXPECT_EQ(Range(e[3]), std::make_pair(2, 2));
+    // A bye and then a lost semi-final: a real match, so a place.
+    EXPECT_EQ(Range(e[0]), std::make_pair(3, 4));
+    EXPECT_EQ(Range(e[5]), std::make_pair(3, 4));
+    // The first-round losers share the places up to the last one handed out.
+    EXPECT_EQ(Range(e[1]), std::make_pair(5, 6));
+    EXPECT_EQ(Range(e[4]), std::make_pair(5, 6));
+    EXPECT_EQ(list.Count(), 6);
+}
+
 TEST_F(FinalPositionTest, ByesAndWalkoversAloneGiveNoPlace)
 {
     const std::vector<TEntry *> e = AddEntries(7);
     TDraw *d = GenerateEventDraw(Event(), e, TEventDrawPlan());
     ASSERT_TRUE(d);
     ASSERT_EQ(d->EntryMatchByLineNr(2)->Entry(), nullptr);
-    // e[0] goes on by the bye and loses the semi-final by walkover.
-    Decide(d, 3001, WinnerSide1);
+    d->ForwardByes();
+    ASSERT_EQ(On(d, 3001), e[0]);
+    // e0 goes on by the bye and loses the semi-final by walkover.
     for (int p = 2; p <= 4; ++p)
-        Decide(d, 3000 + p, WinnerSide1);
-    Decide(d, 2001, WinnerSide2, ScoreStatusWalkover);
-    Decide(d, 2002, WinnerSide1);
-    Decide(d, 1001, WinnerSide1);
+        Play(d, 3000 + p, WinnerSide1);
+    Play(d, 2001, WinnerSide2, ScoreStatusWalkover);
+    Play(d, 2002, WinnerSide1);
+    Play(d, 1001, WinnerSide1);
     TEntryList list;
     Event()->CalculateFinalPositions(list);
     EXPECT_EQ(Range(e[0]), std::make_pair(0, 0));
     EXPECT_FALSE(list.Contains(e[0]));
     EXPECT_EQ(list.Count(), 6);
-    // The first-round losers share the places up to the last one handed out.
+    EXPECT_EQ(Range(On(d, 1001)), std::make_pair(1, 1));
     EXPECT_EQ(Range(d->EntryMatchByLineNr(4)->Entry()), std::make_pair(5, 7));
 }
 
-TEST_F(FinalPositionTest, APoolGivesItsRanking)
+TEST_F(FinalPositionTest, APoolOfFiveIsPlayedToItsRanking)
 {
     T.PointsType = 3; // ranked by match points
     const std::vector<TEntry *> e = AddEntries(5);
@@ -335,24 +375,25 @@ TEST_F(FinalPositionTest, APoolGivesItsRanking)
     plan.DrawType = DrawTypeRoundRobin;
     TDraw *d = GenerateEventDraw(Event(), e, plan);
     ASSERT_TRUE(d);
-    // The lower line wins every match: line 1 first, line 5 last.
+    // The place each line's entry is to finish in: e2 wins all four, e3
+    // loses all four.
+    const int place[] = {2, 4, 1, 5, 3};
     for (int a = 1; a <= 5; ++a)
-        for (int b = a + 1; b <= 5; ++b) {
-            TMatch *m = Cell(d, a * 1000 + b);
-            ASSERT_TRUE(m && m->IsMatch());
-            m->SetScores(1, 1, 10);
-            m->SetScores(1, 2, 0);
-            m->SetWinner(WinnerSide1);
-        }
-    d->CalculateRanking();
+        for (int b = a + 1; b <= 5; ++b)
+            Play(d, a * 1000 + b, place[a - 1] < place[b - 1] ? WinnerSide1 : WinnerSide2);
+    // The mirror cells were filled from the other side.
+    EXPECT_EQ(Cell(d, 3001)->Winner(), WinnerSide1);
+    EXPECT_EQ(Cell(d, 4003)->Winner(), WinnerSide2);
+
     TEntryList list;
     Event()->CalculateFinalPositions(list);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Range(e[static_cast<size_t>(i)]), std::make_pair(i + 1, i + 1)) << i;
+        EXPECT_EQ(Range(e[static_cast<size_t>(i)]), std::make_pair(place[i], place[i])) << i;
     EXPECT_EQ(list.Count(), 5);
     ASSERT_EQ(d->DrawFinalPositionList->Count(), 5);
-    EXPECT_EQ(d->DrawFinalPositionList->Items(0)->Entry, e[0]);
-    EXPECT_EQ(d->DrawFinalPositionList->FindEntry(e[4])->Position1, 5);
+    EXPECT_EQ(d->DrawFinalPositionList->Items(0)->Entry, e[2]);
+    EXPECT_EQ(d->DrawFinalPositionList->FindEntry(e[3])->Position1, 5);
+    EXPECT_EQ(e[0]->StageFinalPosition(d->Stage), d->DrawFinalPositionList->FindEntry(e[0]));
 }
 
 TEST_F(FinalPositionTest, PoolWinnersAfterTheMainDrawsPlaces)
@@ -369,17 +410,13 @@ TEST_F(FinalPositionTest, PoolWinnersAfterTheMainDrawsPlaces)
     for (int k = 1; k <= 2; ++k) {
         TDraw *pool = Event()->Draws[k];
         for (int a = 1; a <= 3; ++a)
-            for (int b = a + 1; b <= 3; ++b) {
-                TMatch *m = Cell(pool, a * 1000 + b);
-                m->SetScores(1, 1, 10);
-                m->SetWinner(WinnerSide1);
-            }
-        pool->CalculateRanking();
+            for (int b = a + 1; b <= 3; ++b)
+                Play(pool, a * 1000 + b, WinnerSide1);
     }
     // The final: pool A's winner (e[0]) against pool B's (e[1]).
     main->EntryMatchByLineNr(1)->SetEntry(e[0]);
     main->EntryMatchByLineNr(2)->SetEntry(e[1]);
-    Decide(main, 1001, WinnerSide2);
+    Play(main, 1001, WinnerSide2);
     TEntryList list;
     Event()->CalculateFinalPositions(list);
     EXPECT_EQ(Range(e[1]), std::make_pair(1, 1));
@@ -402,43 +439,48 @@ TEST_F(FinalPositionTest, AnEventWithoutDrawsPlacesNobody)
     EXPECT_EQ(Range(e[1]), std::make_pair(0, 0));
 }
 
-// Places the repechage's entries by hand, which the draw's own re-linking
-// now undoes once winners are processed; to be played through with
-// ProcessWinner instead.
-TEST_F(FinalPositionTest, DISABLED_ARepechageDecidesTheBronzeAndFifthPlaces)
+TEST_F(FinalPositionTest, ARepechageDecidesTheBronzeAndFifthPlaces)
 {
     const std::vector<TEntry *> e = AddEntries(8);
     TEventDrawPlan plan;
     plan.Consolation = ConsolationTypeRepechageSemiFinalists;
     TDraw *d = GenerateEventDraw(Event(), e, plan);
     ASSERT_TRUE(d);
-    // Side 1 wins the whole main draw: e0 over e4 in the final.
-    for (int p = 1; p <= 4; ++p)
-        Decide(d, 3000 + p, WinnerSide1);
-    Decide(d, 2001, WinnerSide1);
-    Decide(d, 2002, WinnerSide1);
-    Decide(d, 1001, WinnerSide1);
-    // The quarter-final losers e1, e3, e5, e7 and the semi-final losers
-    // e6 and e2 on the repechage lines (where the consolation's re-linking
-    // puts them).
-    Cell(d, 103001)->SetEntry(e[1]);
-    Cell(d, 103002)->SetEntry(e[3]);
-    Cell(d, 103003)->SetEntry(e[5]);
-    Cell(d, 103004)->SetEntry(e[7]);
-    Cell(d, 102002)->SetEntry(e[6]);
-    Cell(d, 102004)->SetEntry(e[2]);
-    Decide(d, 102001, WinnerSide1); // e1 over e3
-    Decide(d, 102003, WinnerSide2); // e7 over e5
-    Decide(d, 101001, WinnerSide2); // e6 (semi-final loser) over e1: bronze
-    Decide(d, 101002, WinnerSide1); // e7 over e2 (semi-final loser): bronze
+    // First round: e0, e3, e4 and e7 reach the semi-finals; each one's
+    // victim goes to the repechage once he is known.
+    Play(d, 3001, WinnerSide1);
+    Play(d, 3002, WinnerSide2);
+    Play(d, 3003, WinnerSide1);
+    Play(d, 3004, WinnerSide2);
+    EXPECT_EQ(On(d, 103001), e[1]);
+    EXPECT_EQ(On(d, 103002), e[2]);
+    EXPECT_EQ(On(d, 103003), e[5]);
+    EXPECT_EQ(On(d, 103004), e[6]);
+    // Semi-finals and final: e7 over e0. The semi-final losers e3 and e4
+    // go to the repechage's plain lines of the other half.
+    Play(d, 2001, WinnerSide1);
+    Play(d, 2002, WinnerSide2);
+    Play(d, 1001, WinnerSide2);
+    EXPECT_EQ(On(d, 102002), e[4]);
+    EXPECT_EQ(On(d, 102004), e[3]);
+    // Repechage: e2 over e1 and e5 over e6; the bronze matches go to e4
+    // (a semi-final loser) and to e5.
+    Play(d, 102001, WinnerSide2);
+    Play(d, 102003, WinnerSide1);
+    Play(d, 101001, WinnerSide2);
+    Play(d, 101002, WinnerSide1);
+    ASSERT_EQ(On(d, 101001), e[4]);
+    ASSERT_EQ(On(d, 101002), e[5]);
+
     TEntryList list;
     Event()->CalculateFinalPositions(list);
-    EXPECT_EQ(Range(e[0]), std::make_pair(1, 1));
-    EXPECT_EQ(Range(e[4]), std::make_pair(2, 2));
-    EXPECT_EQ(Range(e[6]), std::make_pair(3, 3));
-    EXPECT_EQ(Range(e[7]), std::make_pair(3, 3));
-    EXPECT_EQ(Range(e[1]), std::make_pair(5, 5));
-    EXPECT_EQ(Range(e[2]), std::make_pair(5, 5)); // a semi-finalist who lost the bronze match
-    EXPECT_EQ(Range(e[3]), std::make_pair(5, 8)); // out in the repechage's first round
-    EXPECT_EQ(Range(e[5]), std::make_pair(5, 8));
+    EXPECT_EQ(Range(e[7]), std::make_pair(1, 1));
+    EXPECT_EQ(Range(e[0]), std::make_pair(2, 2));
+    EXPECT_EQ(Range(e[4]), std::make_pair(3, 3));
+    EXPECT_EQ(Range(e[5]), std::make_pair(3, 3));
+    EXPECT_EQ(Range(e[2]), std::make_pair(5, 5));
+    EXPECT_EQ(Range(e[3]), std::make_pair(5, 5)); // a semi-finalist who lost the bronze match
+    EXPECT_EQ(Range(e[1]), std::make_pair(5, 8)); // out in the repechage's first round
+    EXPECT_EQ(Range(e[6]), std::make_pair(5, 8));
+    EXPECT_EQ(list.Count(), 8);
 }
