@@ -82,6 +82,26 @@ void SourceLinks(TMatch *m, std::vector<TMatch *> &stack)
     stack.push_back(m->Source2);
 }
 
+// Every draw of the tournament is loading for a scope.
+class TDrawsLoading {
+public:
+    explicit TDrawsLoading(TTournament &t) : T(t)
+    {
+        for (TDraw *d : *T.Draws)
+            d->DrawLoading = true;
+    }
+    ~TDrawsLoading()
+    {
+        for (TDraw *d : *T.Draws)
+            d->DrawLoading = false;
+    }
+    TDrawsLoading(const TDrawsLoading &) = delete;
+    TDrawsLoading &operator=(const TDrawsLoading &) = delete;
+
+private:
+    TTournament &T;
+};
+
 // Reads one document into one tournament.
 class TGroupReader {
 public:
@@ -106,12 +126,18 @@ public:
         ReadEvents();
         ReadStages();
         ReadDraws();
-        ReadPlayers();
-        ReadPayments();
-        ReadEntries();
-        ReadStageEntries();
-        ReadLinks();
-        ReadMatches();
+        {
+            // The document holds each draw's structure as the host keeps
+            // it: the entries and links a match is given while it is read
+            // must not re-link (and save) a half-read draw.
+            const TDrawsLoading loading(T);
+            ReadPlayers();
+            ReadPayments();
+            ReadEntries();
+            ReadStageEntries();
+            ReadLinks();
+            ReadMatches();
+        }
         ReadCourtMatches();
         ReadMatchWarnings();
         ReadOrderOfPlays();

@@ -1,25 +1,44 @@
 #!/usr/bin/env bash
 # Builds the station and starts it with the bundled test host: fixtra-host
-# listens on 127.0.0.1 (port 9901) with the password below and answers the
-# tournament document; fxnetwork runs from the program folder build/bin.
-# The host is stopped when the station closes (or this script is ended).
+# listens on 127.0.0.1 (port 9901) with the password below and answers a
+# freshly made sample tournament (judo, about 400 judoka, seed 1);
+# fxnetwork runs from the program folder build/bin. The host is stopped
+# when the station closes (or this script is ended).
 #
 #   bash scripts/run.sh
+#   SPORT=badminton bash scripts/run.sh
 #
-# TOURNAMENT (a tournament document), PASSWORD, HOST_PORT and BUILD_DIR may
-# be set in the environment.
+# SPORT (judo or badminton), PLAYERS, SEED, TOURNAMENT (a tournament
+# document of your own instead of the sample), PASSWORD, HOST_PORT and
+# BUILD_DIR may be set in the environment.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 PASSWORD=${PASSWORD:-fixtra}
 HOST_PORT=${HOST_PORT:-9901}
-TOURNAMENT=${TOURNAMENT:-tests/data/tournament_document.xml}
+SPORT=${SPORT:-judo}
+SEED=${SEED:-1}
+PLAYERS=${PLAYERS:-}
+TOURNAMENT=${TOURNAMENT:-}
+case "$SPORT" in
+  judo | badminton) ;;
+  *)
+    echo "run.sh: SPORT must be judo or badminton, not \"$SPORT\"" >&2
+    exit 2
+    ;;
+esac
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" --target fxnetwork fixtra-host
+cmake --build "$BUILD_DIR" -j "$JOBS" --target fxnetwork fixtra-host sample-tournament
+
+if [ -z "$TOURNAMENT" ]; then
+  TOURNAMENT="$BUILD_DIR/sample-$SPORT.xml"
+  "$BUILD_DIR/tools/sample-tournament/sample-tournament" --sport "$SPORT" --seed "$SEED" \
+    ${PLAYERS:+--players "$PLAYERS"} --out "$TOURNAMENT"
+fi
 
 host_log=$(mktemp)
 host_pid=

@@ -34,26 +34,6 @@ namespace {
 // The highest court ID a cell's planning number can carry.
 constexpr int MaxCellCourtID = 999;
 
-// Two matches of one bracket that can never meet the same entry: neither
-// lies on the other's road through the draw. (The match's own rule,
-// TMatch::IsExclusiveWith, answers the same question and belongs here once
-// the match carries it.)
-bool MatchesExclusive(const TMatch *a, const TMatch *b)
-{
-    const TDraw *d = a ? a->Draw() : nullptr;
-    if (!d || !b || a == b || d != b->Draw() || d->IsRoundRobin())
-        return false;
-    TMatchList reach;
-    a->GetMatchesBefore(reach);
-    a->GetMatchesAfter(reach);
-    return !reach.Contains(b);
-}
-
-// The match's play time, court and venue follow from the cells it still
-// has; this is where TMatch::SetPlayTimeFromOOP plugs in once the match's
-// scheduling carries it. Until then the match keeps what it has.
-void ReplanFromCells(TMatch *) {}
-
 bool IsDoublesEntry(const TEntry *e)
 {
     return e && e->Player2();
@@ -304,7 +284,7 @@ void TOrderOfPlay::Clear()
         cell->SetSubMatch(nullptr);
         cell->Save();
         if (match)
-            ReplanFromCells(match);
+            match->SetPlayTimeFromOOP();
     }
 }
 
@@ -338,10 +318,7 @@ void TOrderOfPlay::GetUpcomingMatches(TMatchList &matchList) const
         TMatchList open;
         for (const TOrderOfPlayItem *cell : OrderOfPlayItems) {
             TMatch *m = cell->Match;
-            if (!m || m->Court() != court || m->Winner() != WinnerNone)
-                continue;
-            // Not the match now on the court.
-            if (court && court->Match == m)
+            if (!m || m->Court() != court || m->Winner() != WinnerNone || m->OnCourt())
                 continue;
             if (!open.Contains(m))
                 open.Add(m);
@@ -502,7 +479,7 @@ bool TOrderOfPlayItem::Conflicts(const TOrderOfPlayItem *other) const
 {
     if (!other || !Match || !other->Match)
         return false;
-    if (MatchesExclusive(Match, other->Match))
+    if (Match->IsExclusiveWith(other->Match))
         return false;
     TPlayerList mine, theirs;
     Match->GetPotentialPlayers(mine);
