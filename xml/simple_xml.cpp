@@ -408,9 +408,38 @@ TXMLNode *TXMLNode::FindNode(QStringView path) const
     }
 }
 
+namespace {
+
+// Text that reads the same inside a path predicate: none of the
+// characters that delimit its parts.
+bool IsPlainPathText(QStringView s)
+{
+    for (const QChar c : s)
+        if (c == u'/' || c == u'[' || c == u']' || c == u'@' || c == u'=' || c == u'"')
+            return false;
+    return true;
+}
+
+} // namespace
+
 TXMLNode *TXMLNode::FindNode(const QString &path, const QString &key, const QString &value) const
 {
-    return SelectSingleNode(KeyPath(path, key, value));
+    if (!IsPlainPathText(path) || !IsPlainPathText(key) || !IsPlainPathText(value))
+        return SelectSingleNode(KeyPath(path, key, value));
+    // One step with one attribute, as SelectSingleNode reads it, without
+    // building the path and reading it back: the typed document looks up
+    // every item of every record this way.
+    for (const auto &c : FNodes.FItems) {
+        if (!SameText(c->Name, path))
+            continue;
+        if (!value.isEmpty()) {
+            const TXMLAttribute *a = c->FAttributes.Find(key);
+            if (!a || !SameText(a->Value, value))
+                continue;
+        }
+        return c.get();
+    }
+    return nullptr;
 }
 
 TXMLNode *TXMLNode::SelectSingleNode(QStringView xpath) const

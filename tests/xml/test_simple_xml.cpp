@@ -73,6 +73,29 @@ TEST_F(XmlLookup, PathTakesFirstChildOfEachNameWithoutBacktracking)
     EXPECT_EQ(doc.FindNode(u"NOPE"), nullptr);
 }
 
+// A child by one attribute: the node the path with that predicate names.
+TEST_F(XmlLookup, FindNodeByAttributeIsThePredicatePath)
+{
+    TXMLNode *root = doc.FindNode(u"ROOT");
+    const struct {
+        const char *Name;
+        const char *Key;
+        const char *Value;
+        const char *Text; // "": not found
+    } cases[] = {
+        {"ITEM", "ID", "name", "caps"},     {"item", "id", "NAME", "caps"}, {"ITEM", "ID", "", "caps"},
+        {"ITEM", "ID", "'name'", "quoted"}, {"ITEM", "ID", "other", ""},    {"GROUP", "ID", "g", ""},
+        {"GROUP", "ID", "G", ""},           {"ITEM", "ID", "na/me", ""},    {"ITEM", "ID", "\"name\"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.Name), key = QString::fromLatin1(c.Key),
+                      value = QString::fromLatin1(c.Value);
+        const TXMLNode *n = root->FindNode(name, key, value);
+        EXPECT_EQ(n, root->SelectSingleNode(QStringLiteral("%1[@%2=\"%3\"]").arg(name, key, value))) << c.Value;
+        EXPECT_EQ(n ? n->Text() : QString(), QString::fromLatin1(c.Text)) << c.Value;
+    }
+}
+
 TEST_F(XmlLookup, SelectSingleNodeWithPredicate)
 {
     TXMLNode *root = doc.FindNode(u"ROOT");

@@ -1,0 +1,232 @@
+// The station's tournament fetch on the big judo sample (2,000 judoka,
+// about 5,000 matches) from its gzip frame: inflate + parse + build +
+// classify, the code path of the host link (UnpackFrameBody,
+// LoadNetworkMessage, TTournamentImport), against inflate + a pugixml
+// parse of the same bytes. After the timings it prints both figures, their
+// ratio and the memory each path takes at its peak.
+//
+//   bench_tournament_import [--players N] [google benchmark options]
+
+#include "hostlink/configuration.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "tools/sample-tournament/tournament_document.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TSample {
+    int Players = SampleMaxPlayers;
+    int Matches = 0;
+    qsizetype TextBytes = 0;
+    // The frame's body as the host sends it: one gzip member.
+    QByteArray Body;
+};
+
+TSample &Sample()
+{
+    static TSample sample;
+    return sample;
+}
+
+void MakeSample(int players)
+{
+    TSample &s = Sample();
+    s.Players = players;
+    QByteArray text;
+    {
+        TTournament t;
+        BuildJudoSample(t, {players, 1});
+        s.Matches = t.Matches->Count();
+        text = WriteTournamentDocument(t, {SampleTournamentCode(TSampleSport::Judo, {players, 1})});
+    }
+    s.TextBytes = text.size();
+    s.Body = PackFrame(text).mid(4);
+    malloc_trim(0);
+}
+
+// The station's side: what TFXMCBase does with a reply frame, then the
+// refresh's import into the station's tournament.
+void StationImport(TTournament &t)
+{
+    const QByteArray text = UnpackFrameBody(Sample().Body);
+    TFXMCXml reply;
+    LoadNetworkMessage(reply, text);
+    TConfiguration configuration;
+    TTournamentImport import(t, configuration);
+    import.ImportTournament(reply);
+}
+
+void PugixmlParse(pugi::xml_document &doc)
+{
+    const QByteArray text = UnpackFrameBody(Sample().Body);
+    doc.load_buffer(text.constData(), static_cast<size_t>(text.size()));
+}
+
+void BM_StationImport(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto t = std::make_unique<TTournament>();
+        CurrentTournament = t.get();
+        StationImport(*t);
+        benchmark::DoNotOptimize(t->FinishedMatches.Count());
+        state.PauseTiming();
+        CurrentTournament = nullptr;
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.counters["matches"] = Sample().Matches;
+}
+BENCHMARK(BM_StationImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PugixmlParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto doc = std::make_unique<pugi::xml_document>();
+        PugixmlParse(*doc);
+        benchmark::DoNotOptimize(doc->first_child());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console report, keeping each benchmark's real time per iteration.
+class TRecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                Milliseconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Milliseconds;
+};
+
+// Kilobytes of the process's resident set: now, and at its peak since the
+// last reset.
+long StatusKB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// What one run of fn takes above what the process held before it, at its
+// peak; -1 when the system cannot tell.
+template <typename Fn>
+long PeakKB(Fn fn)
+{
+    malloc_trim(0);
+    const long before = StatusKB("VmRSS:");
+    if (!ResetPeak())
+        return -1;
+    fn();
+    return StatusKB("VmHWM:") - before;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int players = SampleMaxPlayers;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--players") == 0 && i + 1 < argc)
+            players = std::atoi(argv[++i]);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+
+    MakeSample(SamplePlayerCount(TSampleSport::Judo, {players, 1}));
+    const TSample &s = Sample();
+    std::printf("judo sample: %d players, %d matches, %lld bytes of text, %lld bytes in its gzip frame\n", s.Players,
+                s.Matches, static_cast<long long>(s.TextBytes), static_cast<long long>(s.Body.size()));
+
+    const long stationKB = PeakKB([] {
+        TTournament t;
+        CurrentTournament = &t;
+        StationImport(t);
+        CurrentTournament = nullptr;
+    });
+    const long pugixmlKB = PeakKB([] {
+        pugi::xml_document doc;
+        PugixmlParse(doc);
+    });
+
+    // Where the station's time goes, over a few runs of each phase.
+    constexpr int PhaseRuns = 3;
+    double inflateMs = 0, parseMs = 0, importMs = 0;
+    for (int run = 0; run < PhaseRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray text = UnpackFrameBody(s.Body);
+        inflateMs += timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        TFXMCXml reply;
+        LoadNetworkMessage(reply, text);
+        parseMs += timer.nsecsElapsed() / 1e6;
+        TTournament t;
+        CurrentTournament = &t;
+        TConfiguration configuration;
+        TTournamentImport import(t, configuration);
+        timer.restart();
+        import.ImportTournament(reply);
+        importMs += timer.nsecsElapsed() / 1e6;
+        CurrentTournament = nullptr;
+    }
+
+    TRecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double station = reporter.Milliseconds["BM_StationImport"];
+    const double pugixml = reporter.Milliseconds["BM_PugixmlParse"];
+    std::printf("\nstation import (inflate + parse + build + classify): %.1f ms\n", station);
+    std::printf("inflate + pugixml parse:                             %.1f ms\n", pugixml);
+    if (station > 0 && pugixml > 0)
+        std::printf("ratio: %.2fx (target at most 1.5x)\n", station / pugixml);
+    std::printf("station phases: inflate %.1f ms, parse %.1f ms, build + classify %.1f ms\n", inflateMs / PhaseRuns,
+                parseMs / PhaseRuns, importMs / PhaseRuns);
+    std::printf("peak memory above the idle process: station import %ld KB, pugixml %ld KB\n", stationKB, pugixmlKB);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident set of the whole run (sample building included): %ld KB\n", usage.ru_maxrss);
+    return 0;
+}
