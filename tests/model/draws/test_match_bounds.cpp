@@ -228,3 +228,18 @@ TEST_F(MatchBoundsTest, UnavailabilityAndPriority)
     m->Source2->SetEntry(nullptr);
     EXPECT_EQ(m->NotAvailablePercentage(today), 0) << "a side without entry";
 }
+
+TEST_F(MatchBoundsTest, WalksEndOnStructuresThatLoop)
+{
+    TDraw *d = KnockOut(4);
+    TMatch *a = Cell(d, 2001);
+    TMatch *b = Cell(d, 1001);
+    b->WinnerTo = a; // a malformed structure: the final feeds its semi-final
+    a->Source2 = b;
+    b->LoserTo = a;
+    TDateTime t = 0;
+    a->FindMatchFirstTime(t);
+    b->FindMatchLastTime(t, true);
+    TPlayerList players;
+    EXPECT_FALSE(b->FindMatchPlayers(players));
+}
