@@ -1,5 +1,6 @@
 #include "hostlink/tournament_refresh.h"
 
+#include "hostlink/background_call.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_base.h"
@@ -34,11 +35,14 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
     TFXMCXml reply;
     bool fetched = false;
-    {
+    // The fetch (connecting, the transfer, unpacking and parsing a large
+    // document) runs beside the main thread, which keeps painting; the
+    // import below fills the model on the main thread.
+    RunWhileWaiting([&] {
         auto guard = hostLink.ClientGuard();
         hostLink.SetServerName(serverName);
         fetched = hostLink.SendXml(request, reply);
-    }
+    });
     result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(reply);
     if (!fetched)
         return result;

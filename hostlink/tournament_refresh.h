@@ -47,7 +47,9 @@ struct TRefreshResult {
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were
 // kept) SENDTOURNAMENTINFO to serverName with the link's password and
-// tournament code, then the import of an accepted reply. A failed fetch
+// tournament code, then the import of an accepted reply. The fetch runs on
+// a worker thread while the calling thread processes its events
+// (RunWhileWaiting); the import runs on the calling thread. A failed fetch
 // changes nothing: the tournament stays, and so do the queued changes.
 // Errors of the import itself (ETournamentImportError) reach the caller.
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,

@@ -15,7 +15,11 @@
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
+#include "station/controls/image_list_picture.h"
+#include "station/controls/nav_bar.h"
 #include "station/main/highlight_colors.h"
+#include "station/main/match_list_model.h"
+#include "station/main/station_icons.h"
 #include "station/main/tournament_notifier.h"
 #include "station/messages.h"
 
@@ -29,6 +33,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -100,7 +105,13 @@ void TfrmMain::FormCreate(const TMainWindowOptions &AOptions)
     FNotifier->Attach(*FTournament);
     connect(FNotifier.get(), &TTournamentNotifier::MatchProperties, this,
             [this](TMatch *match) { TournamentMatchProperties(match); });
+    connect(FNotifier.get(), &TTournamentNotifier::UpdateMatchList, this,
+            [this](TMatchList *list) { TournamentUpdateMatchList(list); });
+    connect(FNotifier.get(), &TTournamentNotifier::ShowMatch, this, [this](TMatch *match) { ShowMatch(match); });
+    connect(FNotifier.get(), &TTournamentNotifier::ShowMatchInDraw, this,
+            [this](TMatch *match) { ShowMatchInDraw(match); });
     InitTournamentInformation();
+    AttachMatchViews();
 
     // 6, 7. The Matches page and the match lists' columns.
     ShowPage(PageMatches);
@@ -147,7 +158,7 @@ void TfrmMain::FormCreate(const TMainWindowOptions &AOptions)
 
     // 13, 14. The highlight swatches and the idle connection picture.
     AddHighlightImages();
-    dxBarBtnConnection->setIcon(QIcon(imlSmall.Image(ImageConnectionIdle)));
+    SetConnectionImage(ImageConnectionIdle);
 }
 
 TfrmMain::~TfrmMain()
@@ -179,6 +190,7 @@ TfrmMain::~TfrmMain()
         Frame_WeighIn1->Tournament = nullptr;
         Frame_WeighIn1->InitFrame();
     }
+    ClearMatchViews();
     FNotifier.reset();
     if (CurrentTournament == FTournament.get())
         CurrentTournament = nullptr;
@@ -187,6 +199,11 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::BuildFrame()
 {
+    // The station's icons first: the frame's pictures are numbers in them.
+    FillStationImages(imlSmall, imlLarge);
+    FRowStyle.SmallImages = &imlSmall;
+    FRowStyle.FlagImages = &imlFlag;
+
     setWindowTitle(QStringLiteral("Fixtra Network"));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
@@ -198,17 +215,31 @@ void TfrmMain::BuildFrame()
     mnuExtra = menuBar()->addMenu(QStringLiteral("Extra"));
     barTournament = addToolBar(QStringLiteral("Tournament"));
     barTournament->setObjectName(QStringLiteral("Tournament"));
+    // dxBarBtnTournamentRefreshClick.
     barTournament->addAction(QStringLiteral("Refresh"), this, [this] { RequestTournament(); });
     barTournament->hide();
+    actCheckWeight = mnuExtra->addAction(QStringLiteral("Check Weight..."));
+    actCheckWeight->setVisible(false);
 
     // The status bar: the club's name and the connection button.
     lblStatusText = new QLabel(this);
-    statusBar()->addWidget(lblStatusText, 1);
+    lblStatusText->setMinimumWidth(200);
+    lblStatusText->setIndent(4);
+    statusBar()->addWidget(lblStatusText);
     dxBarBtnConnection = new QToolButton(this);
     dxBarBtnConnection->setToolTip(QStringLiteral("Connection Active"));
     dxBarBtnConnection->setAutoRaise(true);
     dxBarBtnConnection->setIconSize(QSize(16, 16));
-    statusBar()->addPermanentWidget(dxBarBtnConnection);
+    statusBar()->addWidget(dxBarBtnConnection);
+    // The progress of a refresh: hidden until one runs.
+    lblRefreshProgress = new QLabel(this);
+    prgRefresh = new QProgressBar(this);
+    prgRefresh->setFixedWidth(160);
+    prgRefresh->setTextVisible(false);
+    statusBar()->addWidget(lblRefreshProgress);
+    statusBar()->addWidget(prgRefresh);
+    lblRefreshProgress->hide();
+    prgRefresh->hide();
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
@@ -223,10 +254,13 @@ void TfrmMain::BuildFrame()
                                   .arg(ColorOf(0xD4D4F8).name(), ColorOf(0x6665E2).name()));
     auto *warning = new QHBoxLayout(pnlWarning);
     warning->setContentsMargins(6, 2, 6, 2);
-    imgWarning = new QLabel(pnlWarning);
+    imgWarning = new TImageListPicture(pnlWarning);
     imgWarning->setFixedSize(16, 16);
+    imgWarning->SetImageList(&imlSmall);
+    imgWarning->SetImageIndex(ImageWarning);
     lblWarning = new QLabel(pnlWarning);
     btnWarningSubmit = new QPushButton(QStringLiteral("Retry"), pnlWarning);
+    connect(btnWarningSubmit, &QPushButton::clicked, this, [this] { btnWarningSubmitClick(); });
     warning->addWidget(imgWarning);
     warning->addWidget(lblWarning, 1);
     warning->addWidget(btnWarningSubmit);
@@ -248,6 +282,11 @@ void TfrmMain::BuildFrame()
     pnlNavBar->setPalette(navPalette);
     auto *navLayout = new QVBoxLayout(pnlNavBar);
     navLayout->setContentsMargins(0, 0, 0, 0);
+    dxNavBar1 = new TNavBar(pnlNavBar);
+    dxNavBar1->setPalette(navPalette);
+    dxNavBar1->SetImages(&imlLarge);
+    dxNavBar1->OnLinkClick = [this](TNavBar *, const TNavBarItem &item) { ShowPage(item.Tag); };
+    navLayout->addWidget(dxNavBar1);
     body->addWidget(pnlNavBar);
 
     auto *client = new QVBoxLayout;
@@ -265,8 +304,9 @@ void TfrmMain::BuildFrame()
     pnlOutlookCaption->setPalette(captionPalette);
     auto *caption = new QHBoxLayout(pnlOutlookCaption);
     caption->setContentsMargins(6, 0, 6, 0);
-    ImageListPicture2 = new QLabel(pnlOutlookCaption);
+    ImageListPicture2 = new TImageListPicture(pnlOutlookCaption);
     ImageListPicture2->setFixedSize(16, 16);
+    ImageListPicture2->SetImageList(&imlSmall);
     lblOutlookCaption = new QLabel(pnlOutlookCaption);
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPixelSize(17);
@@ -286,6 +326,7 @@ void TfrmMain::BuildFrame()
     Frame_WeighIn1 = new TFrame_WeighIn(tabWeighIn);
     Frame_WeighIn1->SmallImage = [this](int index) { return imlSmall.Image(index); };
     weighIn->addWidget(Frame_WeighIn1);
+    BuildMatchesPage();
     pgMain->addWidget(tabDraw);
     pgMain->addWidget(TabMatches);
     pgMain->addWidget(tabWeighIn);
@@ -398,10 +439,11 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         FSendThread->ClearQueues();
     }
     Frame_WeighIn1->WeightUsage1->ClearLists();
+    // The views let go of the records before they are freed.
+    ClearMatchViews();
     FTournament->Clear();
     Frame_WeighIn1->InitFrame();
     FillCourtCombo();
-    ClearMatchViews();
     event->accept();
 }
 
@@ -425,33 +467,7 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::ShowMatchInDraw(TMatch *) {}
 
-void TfrmMain::ShowMatch(TMatch *) {}
-
 void TfrmMain::InitTournamentInformation() {}
-
-void TfrmMain::ShowPage(int APage)
-{
-    if (APage < PageDraws || APage > PageWeighIn)
-        return;
-    ActivePage = APage;
-    pgMain->setCurrentIndex(APage - 1);
-    switch (APage) {
-    case PageDraws:
-        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Draws"));
-        break;
-    case PageMatches:
-        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Matches"));
-        break;
-    case PageWeighIn:
-        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Weigh In"));
-        Frame_WeighIn1->Tournament = FTournament.get();
-        Frame_WeighIn1->InitFrame();
-        Frame_WeighIn1->WeightApprovedCheckbox = Configuration().WeightApprovedCheckbox;
-        break;
-    }
-}
-
-void TfrmMain::InitMatchColumns() {}
 
 void TfrmMain::UpdateCaption()
 {
@@ -461,18 +477,6 @@ void TfrmMain::UpdateCaption()
     else
         setWindowTitle(ApplicationTitle());
 }
-
-void TfrmMain::FillNavBar() {}
-
-void TfrmMain::FillCourtCombo() {}
-
-void TfrmMain::ClearMatchViews() {}
-
-void TfrmMain::SendThreadProcess(int) {}
-
-void TfrmMain::TournamentMatchProperties(TMatch *) {}
-
-void TfrmMain::RequestTournament() {}
 
 void TfrmMain::JudoMatchPaintScoreBoard()
 {

@@ -19,20 +19,35 @@
 // reach the window only through the events it assigns.
 
 #include "station/controls/image_list.h"
+#include "station/main/match_row_painter.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTabBar;
 class QToolBar;
 class QToolButton;
+class TCourtOverview;
+class TDravoComboBoxEx;
+class TImageListPicture;
+class TMatchList;
+class TMatchListModel;
+class TMatchListView;
+class TNavBar;
+class TfrmLogin;
 class TFXMCBase;
 class TFormDisplay;
 class TFrame_WeighIn;
@@ -42,6 +57,7 @@ class TMatch;
 class TMonitorOutput;
 class TSenderWakeUp;
 class TTournament;
+class TTournamentImport;
 class TTournamentNotifier;
 class TfrmJudoScreen;
 
@@ -86,6 +102,9 @@ public:
     // Pictures of the small image list.
     static constexpr int ImageWarning = 85;
     static constexpr int ImageConnectionIdle = 264;
+    static constexpr int ImageConnectionBusy = 265;
+    // The text of the warning bar.
+    static QString UndeliveredWarning();
 
     // FormCreate: builds the window and the run's objects.
     explicit TfrmMain(QWidget *AParent = nullptr);
@@ -116,9 +135,69 @@ public:
     const TImageList &FlagImages() const { return imlFlag; }
     TTournamentNotifier &Notifier() const { return *FNotifier; }
 
+    // ---- login, refresh and send status ----
+    // "Login": the login dialog, then the refresh.
+    void Button1Click();
+    // Fetches and imports the tournament (after a login, "Refresh", and
+    // when the judo match asks for it).
+    void RequestTournament();
+    // "Retry": the sender tries again.
+    void btnWarningSubmitClick();
+    // The login dialog, made at the first login and kept.
+    TfrmLogin *LoginDialog() const { return FLoginDialog; }
+    // The sender's status reports (sending, delivered, failed, idle).
+    void SendThreadProcess(int AStatus);
+
+    // ---- navigation and the sport ----
+    // Shows page 1 Draws, 2 Matches or 3 Weigh In and names it in the
+    // caption strip.
+    void ShowPage(int APage);
+    // Applies the sport to the window: icons, court words, commands.
+    void ApplySport(int ASport);
+    // The navigation pane's items for the sport and the settings.
+    void FillNavBar();
+    // The sport's commands shown or hidden.
+    void UpdateSportActions();
+    int CourtListIcon() const { return FCourtListIcon; }
+    int MatchIcon() const { return FMatchIcon; }
+    int NavigationIcon() const { return FNavigationIcon; }
+
+    // ---- the match lists ----
+    // The list view of the page shown.
+    TMatchListView *ActiveMatchList() const;
+    // The model of a list view (lvMatch1 to lvMatch3).
+    TMatchListModel *MatchModel(const TMatchListView *AView) const;
+    // Search in the active list: 0 from the top, 1 "Next", -1 "Previous".
+    void SearchMatch(int ADirection);
+    const QString &CurrentMatchSearchText() const { return MatchSearchText; }
+    const TMatchRowStyle &RowStyle() const { return FRowStyle; }
+    // OnUpdateMatchList: the row count of the list view showing the list.
+    void TournamentUpdateMatchList(TMatchList *AList);
+    // The filters, from the model as it is now.
+    void FillLocationCombo();
+    void FillCourtCombo();
+    // "Match Properties...", "Move Up", "Move Down" on the active list.
+    void MatchPropertiesLVExecute();
+    void MatchMoveUpExecute();
+    void MatchMoveDownExecute();
+    // Enables "Round Robin Results..." for a pool match.
+    void UpdateRoundRobinAction(TMatch *AMatch);
+    // The match context menu's commands, in their order (without the
+    // separators), for the list.
+    QList<QAction *> PopupMatchActions(const TMatchListView *AView) const;
+
+    // Moves a scheduled match before the previous (-1) or after the next
+    // (1) match at the same time and saves both; true when it moved. The
+    // model's TMatch::MoveUp and MoveDown plug in here; until then no
+    // match moves.
+    std::function<bool(TMatch *, int)> MoveScheduledMatch;
+    // Opens the match dialog for a match; empty: the stand-in dialog that
+    // shows the match until the match dialog exists.
+    std::function<void(TMatch *)> OpenMatchDialog;
+
     // ---- the window's frame ----
     QFrame *pnlWarning = nullptr;
-    QLabel *imgWarning = nullptr;
+    TImageListPicture *imgWarning = nullptr;
     QLabel *lblWarning = nullptr;
     QPushButton *btnWarningSubmit = nullptr;
     QMenu *mnuPlayer = nullptr;
@@ -127,16 +206,47 @@ public:
     QToolBar *barTournament = nullptr;
     QLabel *lblStatusText = nullptr;
     QToolButton *dxBarBtnConnection = nullptr;
+    // The connection button's picture now (264 idle, 265 busy).
+    int ConnectionImage() const { return FConnectionImage; }
+    // Shown while a tournament is fetched and imported.
+    QLabel *lblRefreshProgress = nullptr;
+    QProgressBar *prgRefresh = nullptr;
+    TNavBar *dxNavBar1 = nullptr;
     // The navigation pane's place, 82 pixels wide, left of the pages.
     QWidget *pnlNavBar = nullptr;
     QWidget *pnlOutlookCaption = nullptr;
-    QLabel *ImageListPicture2 = nullptr;
+    TImageListPicture *ImageListPicture2 = nullptr;
     QLabel *lblOutlookCaption = nullptr;
     QStackedWidget *pgMain = nullptr;
     QWidget *tabDraw = nullptr;
     QWidget *TabMatches = nullptr;
     QWidget *tabWeighIn = nullptr;
     TFrame_WeighIn *Frame_WeighIn1 = nullptr;
+    // The Matches page.
+    TCourtOverview *CourtOverview1 = nullptr;
+    QWidget *pnlSearchMatch = nullptr;
+    QLineEdit *edtMatchSearch = nullptr;
+    QPushButton *btnMatchSearchPrevious = nullptr;
+    QPushButton *btnMatchSearchNext = nullptr;
+    TDravoComboBoxEx *cbMatchLocation = nullptr;
+    QLabel *lblMatchCourt = nullptr;
+    TDravoComboBoxEx *cbMatchCourt = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *btnRefresh = nullptr;
+    QPushButton *btnScoreboard = nullptr;
+    QStackedWidget *pgMatches = nullptr;
+    TMatchListView *lvMatch1 = nullptr;
+    TMatchListView *lvMatch2 = nullptr;
+    TMatchListView *lvMatch3 = nullptr;
+    QTabBar *TabSet1 = nullptr;
+    // Commands.
+    QAction *actMatchProperties = nullptr;
+    QAction *actMatchMoveUp = nullptr;
+    QAction *actMatchMoveDown = nullptr;
+    QAction *actScoreSheet = nullptr;
+    QAction *actRoundRobinResults = nullptr;
+    QAction *actMatchSign = nullptr;
+    QAction *actCheckWeight = nullptr;
 
 protected:
     // FormClose.
@@ -161,26 +271,27 @@ private:
     // caption is built (the collection's own Init makes the three standard
     // records once it has one).
     void InitTournamentInformation();
-    // Shows page 1 Draws, 2 Matches or 3 Weigh In and names it in the
-    // caption strip.
-    void ShowPage(int APage);
     // The columns of the three match lists.
     void InitMatchColumns();
     // The caption: the title, then the tournament's name once one is open.
     void UpdateCaption();
-    // The navigation pane's items for the sport and the settings.
-    void FillNavBar();
-    // The court filter, from the model as it is now.
-    void FillCourtCombo();
-    // Empties the three match-list views.
+    // Empties the three match-list views (no rows, no lists) before the
+    // tournament is cleared or reloaded.
     void ClearMatchViews();
-    // The sender's status reports (sending, delivered, failed, idle).
-    void SendThreadProcess(int AStatus);
+    // Binds the three views to the tournament's filtered lists again.
+    void AttachMatchViews();
     // OnMatchProperties: the match dialog for the match.
     void TournamentMatchProperties(TMatch *AMatch);
-    // Fetches the tournament again (after a login, and when the judo match
-    // asks for it).
-    void RequestTournament();
+    // Builds the Matches page.
+    void BuildMatchesPage();
+    void ConnectMatchList(TMatchListView *AView);
+    void ShowPopupMatch(TMatchListView *AView, const QPoint &AGlobalPos);
+    void MoveSelectedMatch(int ADirection);
+    void SetConnectionImage(int AImage);
+    void ShowRefreshProgress(const QString &AText);
+    void HideRefreshProgress();
+    // The import's hooks into this window.
+    void InstallImportHooks(TTournamentImport &AImport);
 
     // ---- the judo match's five events ----
     void JudoMatchPaintScoreBoard();
@@ -188,6 +299,15 @@ private:
     void JudoMatchPlaySound();
     void JudoMatchNewMatch();
     void JudoMatchRefreshTournament();
+
+    TfrmLogin *FLoginDialog = nullptr;
+    TMatchListModel *FMatchModels[3] = {nullptr, nullptr, nullptr};
+    TMatchRowStyle FRowStyle;
+    int FCourtListIcon = 32;
+    int FMatchIcon = 16;
+    int FNavigationIcon = 16;
+    int FCourtOverviewImage = 14;
+    int FConnectionImage = ImageConnectionIdle;
 
     TImageList imlSmall{16, 16};
     TImageList imlLarge{32, 32};

@@ -281,12 +281,15 @@ TEST_F(MainWindowTest, QueuedChangesAtCloseAreCountedAndAskedAbout)
 TEST_F(MainWindowTest, TheNotifierForwardsMatchProperties)
 {
     TfrmMain &window = Create();
+    TMatch *opened = nullptr;
+    window.OpenMatchDialog = [&](TMatch *m) { opened = m; };
     TMatch *asked = nullptr;
     QObject::connect(&window.Notifier(), &TTournamentNotifier::MatchProperties, [&](TMatch *m) { asked = m; });
     TMatch *match = CurrentTournament->Matches->Add();
     ASSERT_TRUE(CurrentTournament->OnMatchProperties);
     CurrentTournament->OnMatchProperties(match);
     EXPECT_EQ(asked, match);
+    EXPECT_EQ(opened, match);
 }
 
 TEST(HighlightColor, CodesAndTheirDarkerShades)

@@ -1,0 +1,181 @@
+// The main window's side of the traffic with the Fixtra host: the login,
+// the refresh of the whole tournament with its progress, the connection
+// button and the warning bar with "Retry".
+
+#include "station/main/main_window.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/send_thread.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/tournament_refresh.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "judo/usage_grid.h"
+#include "judo/weigh_in.h"
+#include "model/tournament/tournament.h"
+#include "station/forms/login_dialog.h"
+#include "station/main/tournament_notifier.h"
+#include "station/messages.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <exception>
+
+QString TfrmMain::UndeliveredWarning()
+{
+    return QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA");
+}
+
+void TfrmMain::SetConnectionImage(int AImage)
+{
+    FConnectionImage = AImage;
+    dxBarBtnConnection->setIcon(QIcon(imlSmall.Image(AImage)));
+}
+
+void TfrmMain::ShowRefreshProgress(const QString &AText)
+{
+    lblRefreshProgress->setText(AText);
+    lblRefreshProgress->show();
+    // A busy bar: the size of the document is not known beforehand.
+    prgRefresh->setRange(0, 0);
+    prgRefresh->show();
+}
+
+void TfrmMain::HideRefreshProgress()
+{
+    lblRefreshProgress->hide();
+    prgRefresh->hide();
+}
+
+void TfrmMain::Button1Click()
+{
+    if (!FLoginDialog)
+        FLoginDialog = new TfrmLogin(this);
+    FLoginDialog->FXMCBase = FHostLink.get();
+    if (FLoginDialog->exec() == QDialog::Accepted) {
+        WriteLog(QStringLiteral("Login OK"));
+        FLoginDialog->close();
+        RequestTournament();
+        return;
+    }
+    WriteLog(QStringLiteral("Login FAILED"));
+    FLoginDialog->close();
+}
+
+void TfrmMain::InstallImportHooks(TTournamentImport &AImport)
+{
+    TTournamentImportHooks &hooks = AImport.Hooks;
+    hooks.EmptySendQueues = [this] {
+        // Nothing may keep a pointer to the records about to be freed:
+        // the send queues, the views' lists and the weigh-in's grid.
+        if (FSendThread)
+            FSendThread->ClearQueues();
+        ClearMatchViews();
+        Frame_WeighIn1->WeightUsage1->ClearLists();
+    };
+    hooks.ClearMatchViews = [this] { ClearMatchViews(); };
+    hooks.InstallDisplayHooks = [this](TTournament &t) { FNotifier->Attach(t); };
+    hooks.InstallSaveHooks = [this](TTournament &t) { FNotifier->Attach(t); };
+    hooks.SetTournamentCode = [this](const QString &code) { FHostLink->SetTournamentCode(code); };
+    hooks.TournamentNameChanged = [this](const QString &) { UpdateCaption(); };
+    hooks.SportApplied = [this](int sport) {
+        ApplySport(sport);
+        InitMatchColumns();
+    };
+    hooks.RebuildViews = [this] {
+        AttachMatchViews();
+        lblStatusText->setText(FTournament->ClubName);
+        FillLocationCombo();
+        FillCourtCombo();
+        FillNavBar();
+        UpdateSportActions();
+        Frame_WeighIn1->Tournament = FTournament.get();
+        Frame_WeighIn1->InitFrame();
+        UpdateCaption();
+    };
+    hooks.Log = [this](const QString &text) { WriteLog(text); };
+}
+
+void TfrmMain::RequestTournament()
+{
+    if (!FHostLink || !FTournament)
+        return;
+    // The window takes no input while the tournament is fetched; it keeps
+    // painting, and the busy picture and the progress show.
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetConnectionImage(ImageConnectionBusy);
+    ShowRefreshProgress(QStringLiteral("Fetching the tournament..."));
+
+    TTournamentImport import(*FTournament, Configuration());
+    InstallImportHooks(import);
+    // The import starts once the document is in: the progress says so.
+    auto rebuild = import.Hooks.EmptySendQueues;
+    import.Hooks.EmptySendQueues = [ this, rebuild ] {
+        ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
+    rebuild();
+};
+
+TRefreshResult result;
+QString failure;
+try {
+    result = RefreshTournament(*FHostLink, FSendThread.get(), import, Configuration().FXServer);
+} catch (const std::exception &e) {
+    // A document the import refuses (or any other failure inside it)
+    // must not leave the window disabled nor reach the event loop.
+    failure = QString::fromUtf8(e.what());
+}
+
+HideRefreshProgress();
+SetConnectionImage(ImageConnectionIdle);
+QApplication::restoreOverrideCursor();
+setEnabled(true);
+
+if (!failure.isEmpty()) {
+    WriteLog(QStringLiteral("Refresh Tournament - ") + failure);
+    // The views are bound again to whatever the model holds now.
+    AttachMatchViews();
+    ShowStationMessage(TMsgDlgType::mtError, failure);
+    return;
+}
+if (result.Imported) {
+    WriteLog(QStringLiteral("Refresh Tournament - OK"));
+    return;
+}
+if (result.Queued == TQueuedChanges::Kept)
+    return;
+WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
+ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));
+}
+
+void TfrmMain::SendThreadProcess(int AStatus)
+{
+    switch (AStatus) {
+    case TMCSendThread::StatusDelivered:
+        pnlWarning->hide();
+        break;
+    case TMCSendThread::StatusFailed:
+        lblWarning->setText(UndeliveredWarning());
+        pnlWarning->show();
+        break;
+    case TMCSendThread::StatusSending:
+        SetConnectionImage(ImageConnectionBusy);
+        break;
+    case TMCSendThread::StatusIdle:
+        SetConnectionImage(ImageConnectionIdle);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::btnWarningSubmitClick()
+{
+    if (FSendThread)
+        FSendThread->ErrorCount = 0;
+}

@@ -1,0 +1,137 @@
+// The main window's pages, its navigation pane and what applying the
+// host's sport sets: icons, court words and the sport's commands.
+
+#include "station/main/main_window.h"
+
+#include "hostlink/configuration.h"
+#include "judo/weigh_in.h"
+#include "model/tournament/tournament.h"
+#include "model/vocabulary/sports.h"
+#include "station/controls/court_overview.h"
+#include "station/controls/image_list_picture.h"
+#include "station/controls/nav_bar.h"
+#include "station/main/station_icons.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+// Five blanks before the page's word in the caption strip.
+const QString CaptionIndent = QStringLiteral("     ");
+
+// The icons a sport sets: court list, match, court overview's free court,
+// the navigation item's.
+struct TSportIcons {
+    int Sport;
+    int CourtList, Match, OverviewFree, Navigation;
+};
+
+constexpr TSportIcons SportIcons[] = {
+    {SportTennis, siCourt, siTennis, siCourt, siTennis},
+    {SportSquash, siSquash, siSquash, siSquashCourt, siSquash},
+    {SportBadminton, siBadmintonCourt, siBadminton, siBadmintonCourt, siBadminton},
+    {SportTableTennis, siTableTennis, siTableTennis, siTable, siTableTennis},
+    {SportJudo, siJudo, siJudo, siMat, siJudo},
+};
+
+} // namespace
+
+void TfrmMain::ShowPage(int APage)
+{
+    if (APage < PageDraws || APage > PageWeighIn)
+        return;
+    ActivePage = APage;
+    pgMain->setCurrentIndex(APage - 1);
+    switch (APage) {
+    case PageDraws:
+        ImageListPicture2->SetImageIndex(siDraws);
+        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Draws"));
+        // The draw tabs are rebuilt here once the draws page exists.
+        break;
+    case PageMatches:
+        ImageListPicture2->SetImageIndex(FMatchIcon);
+        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Matches"));
+        break;
+    case PageWeighIn:
+        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Weigh In"));
+        ImageListPicture2->SetImageIndex(siWeighIn);
+        Frame_WeighIn1->Tournament = FTournament.get();
+        Frame_WeighIn1->InitFrame();
+        Frame_WeighIn1->WeightApprovedCheckbox = Configuration().WeightApprovedCheckbox;
+        break;
+    }
+}
+
+void TfrmMain::FillNavBar()
+{
+    dxNavBar1->Clear();
+    const bool judo = FTournament && FTournament->Sport == SportJudo;
+    const TConfiguration &settings = Configuration();
+    if (judo && settings.ShowWeighIn) {
+        dxNavBar1->Add({QStringLiteral("Weigh In"), siWeighInLarge, PageWeighIn});
+        if (!settings.ShowMatches)
+            ShowPage(PageWeighIn);
+    }
+    if (!(judo && !settings.ShowMatches)) {
+        dxNavBar1->Add({QStringLiteral("Matches"), FNavigationIcon, PageMatches});
+        if (judo && !settings.ShowWeighIn)
+            ShowPage(PageMatches);
+    }
+}
+
+void TfrmMain::ApplySport(int ASport)
+{
+    // The model's side (TTournament::InitSport) is the import's; here the
+    // window's pictures and words follow the sport.
+    for (const TSportIcons &icons : SportIcons) {
+        if (icons.Sport != ASport)
+            continue;
+        FCourtListIcon = icons.CourtList;
+        FMatchIcon = icons.Match;
+        FCourtOverviewImage = icons.OverviewFree;
+        FNavigationIcon = icons.Navigation;
+    }
+    FRowStyle.MatchIcon = FMatchIcon;
+    FRowStyle.CourtListIcon = FCourtListIcon;
+    if (CourtOverview1) {
+        CourtOverview1->SetCourtImageIndex(FCourtOverviewImage);
+        CourtOverview1->SetCourtBusyImageIndex(siCourtBusy);
+    }
+    if (ActivePage == PageMatches)
+        ImageListPicture2->SetImageIndex(FMatchIcon);
+
+    if (FTournament) {
+        QString *words = FTournament->CourtWords;
+        if (ASport == SportTableTennis) {
+            words[0] = QStringLiteral("Table");
+            words[1] = QStringLiteral("table");
+            words[2] = QStringLiteral("Tables");
+            words[3] = QStringLiteral("tables");
+        } else if (ASport == SportJudo) {
+            words[0] = QStringLiteral("Mat");
+            words[1] = QStringLiteral("mat");
+            words[2] = QStringLiteral("Mats");
+            words[3] = QStringLiteral("mats");
+        } else {
+            words[0] = QStringLiteral("Court");
+            words[1] = QStringLiteral("court");
+            words[2] = QStringLiteral("Courts");
+            words[3] = QStringLiteral("courts");
+        }
+    }
+    actCheckWeight->setVisible(ASport == SportJudo);
+    JudoMatchPaintScoreBoard();
+}
+
+void TfrmMain::UpdateSportActions()
+{
+    const int sport = FTournament ? FTournament->Sport : 0;
+    actRoundRobinResults->setVisible(sport == SportTableTennis);
+    btnScoreboard->setVisible(sport == SportJudo);
+    mnuExtra->menuAction()->setVisible(sport == SportJudo);
+    actCheckWeight->setVisible(sport == SportJudo);
+}

@@ -1,0 +1,44 @@
+#include "station/main/match_columns.h"
+
+#include "model/vocabulary/sports.h"
+
+QString SecondOfficialCaption(int sport)
+{
+    switch (sport) {
+    case SportSquash:
+        return QStringLiteral("Marker");
+    case SportBadminton:
+        return QStringLiteral("S. Judge");
+    case SportTableTennis:
+        return QStringLiteral("Assistant-Umpire");
+    default:
+        return QString();
+    }
+}
+
+std::vector<TMatchColumn> MatchColumns(int sport, const QString &courtWord, bool finishedList)
+{
+    const bool judo = sport == SportJudo;
+    std::vector<TMatchColumn> columns = {
+        {QString(), 20, mcIcon, Qt::AlignLeft, 20, 20},
+        {QString(), 20, mcNote, Qt::AlignLeft, 20, 20},
+        {QString(), 20, mcPrinted, Qt::AlignLeft, 20, 20},
+        {QStringLiteral("Time"), 130, mcTime, Qt::AlignLeft},
+        {QStringLiteral("Draw"), 100, mcDraw, Qt::AlignLeft},
+        {QStringLiteral("Round"), 50, mcRound, Qt::AlignLeft},
+        {QStringLiteral("Nr"), 30, mcMatchNr, Qt::AlignLeft},
+        {judo ? QStringLiteral("Player 1") : QStringLiteral("Team 1"), 200, mcSide1, Qt::AlignRight},
+        {judo ? QStringLiteral("Player 2") : QStringLiteral("Team 2"), 200, mcSide2, Qt::AlignLeft},
+        {courtWord, 60, mcCourt, Qt::AlignLeft},
+        {QStringLiteral("Location"), 100, mcLocation, Qt::AlignLeft},
+        {QStringLiteral("Umpire"), 120, mcOfficial1, Qt::AlignLeft},
+    };
+    const QString second = SecondOfficialCaption(sport);
+    if (!second.isEmpty())
+        columns.push_back({second, 120, mcOfficial2, Qt::AlignLeft});
+    if (finishedList) {
+        columns.push_back({QStringLiteral("Score"), 100, mcScore, Qt::AlignLeft});
+        columns.push_back({QStringLiteral("Duration"), 50, mcDuration, Qt::AlignLeft});
+    }
+    return columns;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// TMatchListModel: one of the main window's three match lists as a table
+// model. It holds no rows of its own: row i is match i of the tournament's
+// filtered list it reads (FilteredScheduledMatches and its twins), and its
+// row count is what the tournament last reported (SetRowCount, on
+// OnUpdateMatchList), so that the view is told of every change through a
+// reset. A row beyond the list's count stays empty.
+//
+// The list's records are the tournament's: before the tournament is
+// cleared or reloaded the owner calls Detach, which resets the model to
+// no rows and no list, so no view asks for a freed record; Attach binds
+// it again afterwards.
+//
+// The texts of DisplayRole are what the row painter draws (for tests,
+// copying and accessibility); MatchRole gives the match.
+
+#include "station/main/match_columns.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+class TMatch;
+class TMatchList;
+
+class TMatchListModel : public QAbstractTableModel {
+public:
+    static constexpr int MatchRole = Qt::UserRole + 1;
+    static constexpr int TagRole = Qt::UserRole + 2;
+
+    explicit TMatchListModel(QObject *AParent = nullptr);
+
+    // The list read; not owned. Resets the model with the list's count.
+    void Attach(const TMatchList *list);
+    // No list, no rows.
+    void Detach();
+    const TMatchList *List() const { return FList; }
+
+    void SetColumns(std::vector<TMatchColumn> columns);
+    const std::vector<TMatchColumn> &Columns() const { return FColumns; }
+    int ColumnTag(int column) const;
+    // The first column with the tag, or -1.
+    int ColumnOfTag(int tag) const;
+
+    // Takes the list's count as the row count and resets the views.
+    void SetRowCount(int count);
+    // The match of the row, or null beyond the list.
+    TMatch *MatchAt(int row) const;
+    // The row of the match: a scan from row 0; -1 when absent.
+    int RowOf(const TMatch *match) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const TMatchList *FList = nullptr;
+    int FRowCount = 0;
+    std::vector<TMatchColumn> FColumns;
+};
+
+// The text of a match's cell for the column's tag (side cells: the side
+// captions as painted, officials with their country code).
+QString MatchCellText(const TMatch &match, int tag);

@@ -1,0 +1,39 @@
+#pragma once
+// TMatchListView: one of the main window's match lists: a read-only table
+// of whole rows over a TMatchListModel, one row selected at a time, rows
+// painted by TMatchRowDelegate. Enter acts as a double click (OnOpen);
+// Ctrl+Up and Ctrl+Down ask to move the selected match (OnMove, -1 or 1)
+// and are consumed; the right button asks for the context menu
+// (OnContextMenu) when a row is selected and a match lies under the mouse;
+// over the note column the tool tip is the match's note.
+
+#include <QTableView>
+
+#include <functional>
+
+class TMatch;
+class TMatchListModel;
+
+class TMatchListView : public QTableView {
+public:
+    explicit TMatchListView(QWidget *AParent = nullptr);
+
+    TMatchListModel *MatchModel() const;
+    // The selected row's match, or null.
+    TMatch *SelectedMatch() const;
+    int SelectedRow() const;
+    // Focuses and selects the row (none for -1) and scrolls it into view.
+    void SelectRow(int row);
+    // Sizes the columns from the model's widths, fixed widths kept fixed.
+    void ApplyColumnWidths();
+
+    std::function<void(TMatchListView *)> OnOpen;
+    std::function<void(TMatchListView *, int direction)> OnMove;
+    std::function<void(TMatchListView *, const QPoint &globalPos)> OnContextMenu;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+};

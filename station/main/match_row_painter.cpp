@@ -1,0 +1,447 @@
+#include "station/main/match_row_painter.h"
+
+#include "common/datetime.h"
+#include "common/text_compare.h"
+#include "hostlink/configuration.h"
+#include "model/competition/entry.h"
+#include "model/draws/match.h"
+#include "model/draws/match_list.h"
+#include "model/draws/match_warning.h"
+#include "model/people/country.h"
+#include "model/people/official.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/tournament/tournament.h"
+#include "platform/program_helpers.h"
+#include "station/controls/image_list.h"
+#include "station/main/highlight_colors.h"
+#include "station/main/match_columns.h"
+#include "station/main/match_list_model.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace {
+
+QColor ColorOf(TColor c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+bool DefaultOnCourt(const TMatch &match)
+{
+    return match.Court() && match.Court()->Match == &match;
+}
+
+bool DefaultIsPlayerWarned(const TMatch &match, const TPlayer &player)
+{
+    for (TMatchWarning *w : match.MatchWarnings)
+        if (w && w->Player() == &player)
+            return true;
+    return false;
+}
+
+bool DefaultCheckOfficalNeutrality(const TMatch &match, const TOfficial &official)
+{
+    for (const TPlayer *p : {match.Player1(), match.Player2(), match.Player3(), match.Player4()}) {
+        if (!p)
+            continue;
+        if (official.Country && p->Country == official.Country)
+            return true;
+        if (official.Club && p->Club() == official.Club)
+            return true;
+    }
+    return false;
+}
+
+bool OnCourt(const TMatchRowStyle &style, const TMatch &match)
+{
+    return style.OnCourt ? style.OnCourt(match) : DefaultOnCourt(match);
+}
+
+bool ContainsSearch(const QString &name, const QString &search)
+{
+    return !search.isEmpty() && AsciiLowerCase(name).contains(AsciiLowerCase(search));
+}
+
+void DrawSmall(QPainter &p, const TImageList *images, int x, int y, int index)
+{
+    if (images)
+        images->Draw(p, x, y, index);
+}
+
+// Text from 4 pixels right of the cell's left edge and 1 below its top,
+// clipped to the cell.
+void CellText(QPainter &p, const QRect &cell, int indent, const QString &text)
+{
+    const QRect r(cell.left() + indent, cell.top() + 1, std::max(0, cell.width() - indent), cell.height() - 1);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+TColor CheckInColor(const TMatchRowStyle &style, const TPlayer *player, const TMatch &match)
+{
+    if (!style.ShowMatchColors || !player)
+        return clNone;
+    if (player->IsPlaying)
+        return CheckInPlayingColor;
+    const TPlayer *players[4] = {match.Player1(), match.Player2(), match.Player3(), match.Player4()};
+    const TTournament *t = match.Tournament();
+    const bool ownCheckIn = t && t->CheckInType == 1;
+    for (int i = 0; i < 4; ++i) {
+        if (players[i] != player)
+            continue;
+        const bool present = ownCheckIn ? players[i]->CheckedIn : (match.Status & (1 << i)) != 0;
+        if (present)
+            return CheckInPresentColor;
+        const bool warned =
+            style.IsPlayerWarned ? style.IsPlayerWarned(match, *player) : DefaultIsPlayerWarned(match, *player);
+        return warned ? CheckInWarnedColor : CheckInAbsentColor;
+    }
+    return clNone;
+}
+
+void DrawBreakPie(QPainter &canvas, const TImageList *smallImages, int x, int y, int minutes)
+{
+    const int angle = std::min(6 * std::max(minutes, 0), 360);
+    DrawSmall(canvas, smallImages, x, y, ImageBreakClock);
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setBrush(ColorOf(BreakPieColor));
+    canvas.setPen(ColorOf(BreakPieColor));
+    // From 3 o'clock counterclockwise by the angle: the pie shows
+    // the rest still due (120 degrees for 20 minutes; at 60 minutes the
+    // two radials meet and the circle is full).
+    DrawPie(canvas, QPoint(x + 8, y + 8), 6, angle, 0);
+    canvas.restore();
+}
+
+QColor PlayerFontColor(bool selected)
+{
+    return selected ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+int SeparatorWeight(const TMatch *previous, const TMatch &match)
+{
+    if (!previous)
+        return 0;
+    if (DateOf(previous->PlayTime()) != DateOf(match.PlayTime()))
+        return 3;
+    if (previous->PlayTime() != match.PlayTime())
+        return 1;
+    return 0;
+}
+
+TMatchRowDelegate::TMatchRowDelegate(const TMatchRowStyle &style, QObject *AParent)
+    : QStyledItemDelegate(AParent), FStyle(style)
+{
+}
+
+QSize TMatchRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(20, std::max(18, option.fontMetrics.height() + 4));
+}
+
+void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QPainter &p = *painter;
+    const auto *model = dynamic_cast<const TMatchListModel *>(index.model());
+    const TMatch *match = model ? model->MatchAt(index.row()) : nullptr;
+    const QRect cell = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette &palette = option.palette;
+    p.save();
+    p.setClipRect(cell);
+
+    // Background: the whole row in the match's highlight colour (darker
+    // when selected), else the system's colours.
+    QColor background = selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base);
+    if (match && match->Highlight != 0 && HighlightColor(match->Highlight) != 0)
+        background = ColorOf(HighlightColor(match->Highlight, selected));
+    p.fillRect(cell, background);
+    if (!match) {
+        p.restore();
+        return;
+    }
+
+    QFont font = option.font;
+    p.setFont(font);
+    p.setPen(PlayerFontColor(selected));
+    const int tag = model->ColumnTag(index.column());
+    const int iconY = cell.top() + (cell.height() - 16) / 2;
+    switch (tag) {
+    case mcIcon:
+        DrawSmall(p, FStyle.SmallImages, cell.left() + 2, iconY, FStyle.MatchIcon);
+        break;
+    case mcNote:
+        if (!match->Note.trimmed().isEmpty())
+            DrawSmall(p, FStyle.SmallImages, cell.left() + 2, iconY, ImageNote);
+        break;
+    case mcPrinted:
+        if (match->ScoreSheetPrinted)
+            DrawSmall(p, FStyle.SmallImages, cell.left() + 2, iconY, ImagePrinted);
+        break;
+    case mcTime:
+    case mcDraw:
+    case mcRound:
+    case mcLocation:
+    case mcScore:
+        CellText(p, cell, 4, MatchCellText(*match, tag));
+        break;
+    case mcMatchNr:
+        p.drawText(QRect(cell.left(), cell.top() + 1, std::max(0, cell.width() - 4), cell.height() - 1),
+                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, match->MatchNrStr());
+        break;
+    case mcDuration:
+        if (match->Duration() >= 1)
+            p.drawText(QRect(cell.left(), cell.top(), std::max(0, cell.width() - 2), cell.height()),
+                       Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(match->Duration()));
+        break;
+    case mcCourt:
+        if (OnCourt(FStyle, *match)) {
+            DrawSmall(p, FStyle.SmallImages, cell.left() + 2, iconY, FStyle.CourtListIcon);
+            CellText(p, cell, 20, MatchCellText(*match, tag));
+        } else {
+            CellText(p, cell, 4, MatchCellText(*match, tag));
+        }
+        break;
+    case mcOfficial1:
+    case mcOfficial2: {
+        const TOfficial *official = tag == mcOfficial1 ? match->Official1() : match->Official2();
+        if (!official)
+            break;
+        const TTournament *t = match->Tournament();
+        const bool notNeutral = t && t->OfficialNeutrality &&
+                                (FStyle.CheckOfficalNeutrality ? FStyle.CheckOfficalNeutrality(*match, *official)
+                                                               : DefaultCheckOfficalNeutrality(*match, *official));
+        if (notNeutral) {
+            p.fillRect(cell, ColorOf(0x0000FF));
+            p.setPen(Qt::black);
+        }
+        CellText(p, cell, 4, MatchCellText(*match, tag));
+        break;
+    }
+    case mcSide1:
+    case mcSide2:
+        PaintSide(p, cell, *match, tag == mcSide1, selected, font);
+        break;
+    default:
+        break;
+    }
+
+    // The separator along the row's top edge.
+    const TMatchList *list = model->List();
+    const TMatch *previous = index.row() > 0 && list ? list->Get(index.row() - 1) : nullptr;
+    const int weight = SeparatorWeight(previous, *match);
+    if (weight > 0) {
+        const QColor line = weight == 1 ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black);
+        p.fillRect(QRect(cell.left(), cell.top(), cell.width(), weight), line);
+    }
+    p.restore();
+}
+
+void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &match, bool side1Column, bool selected,
+                                  const QFont &baseFont) const
+{
+    // The side shown in this column, and whether it won.
+    int winner = match.Winner();
+    if (match.ReverseHomeAway && (winner == 1 || winner == 2))
+        winner = 3 - winner;
+    const bool firstSide = side1Column != match.ReverseHomeAway;
+    const bool won = (side1Column && winner == 1) || (!side1Column && winner == 2);
+    const TEntry *entry = firstSide ? match.Entry1() : match.Entry2();
+
+    QString a, b;
+    const TPlayer *pA = nullptr;
+    const TPlayer *pB = nullptr;
+    int flagA = -1, flagB = -1;
+    if (entry) {
+        pA = entry->Player1();
+        pB = entry->Player2();
+        a = pA ? pA->FormatName() : QString();
+        if (pB) {
+            if (side1Column) {
+                b = QStringLiteral("+") + pB->FormatName();
+            } else {
+                a += QStringLiteral("+");
+                b = pB->FormatName();
+            }
+        } else if (entry->PartnerWanted) {
+            b = QStringLiteral("+<Partner Wanted>");
+        }
+        auto flagOf = [&](const TPlayer *pl) {
+            return FStyle.ShowMatchFlags && pl && pl->Country ? pl->Country->ImageIndex : -1;
+        };
+        flagA = flagOf(pA);
+        flagB = flagOf(pB);
+        if (flagA == flagB) {
+            if (side1Column)
+                flagA = -1;
+            else
+                flagB = -1;
+        }
+    } else {
+        // The captions are the sides as shown already.
+        a = side1Column ? match.Team1(false, false, true) : match.Team2(false, false, true);
+    }
+
+    QFont font = baseFont;
+    font.setBold(won);
+    const QFontMetrics fm(font);
+    auto breakOf = [](const TPlayer *pl) { return pl ? pl->BreakTime() : 0; };
+    auto widthOf = [&](const QString &text, int flag, const TPlayer *pl) {
+        int w = fm.horizontalAdvance(text);
+        if (flag >= 0)
+            w += 23;
+        if (breakOf(pl) > 0)
+            w += 16;
+        if (FStyle.ShowMatchColors && !text.isEmpty())
+            w += 16;
+        return w;
+    };
+    const int wA = widthOf(a, flagA, pA);
+    const int wB = widthOf(b, flagB, pB);
+    const int L = cell.left();
+    const int R = cell.left() + cell.width();
+    const int W = R - L;
+
+    int aL, aR, bL, bR;
+    if (wA + wB <= W) {
+        if (side1Column) {
+            bL = R - wB - 2;
+            bR = R - 2;
+            aL = R - wB - 4 - wA;
+            aR = R - wB - 2;
+        } else {
+            aL = L + 2;
+            aR = L + wA + 2;
+            bL = L + wA + 2;
+            bR = L + wA + 2 + wB;
+        }
+    } else {
+        const int h = W / 2;
+        if (h < wA && h < wB) {
+            aL = L + 2;
+            aR = L + h;
+            bL = L + h;
+            bR = R - 2;
+        } else if (h < wA) {
+            bL = R - wB - 2;
+            bR = R - 2;
+            aL = L + 2;
+            aR = R - wB - 2;
+        } else {
+            aL = L + 2;
+            aR = L + wA;
+            bL = L + wA;
+            bR = R - 2;
+        }
+    }
+
+    const TTournament *t = match.Tournament();
+    const QColor fontColor = PlayerFontColor(selected);
+    auto paintPart = [&](bool partB) {
+        const QString &text = partB ? b : a;
+        if (text.isEmpty())
+            return;
+        const TPlayer *player = partB ? pB : pA;
+        const int flag = partB ? flagB : flagA;
+        int left = partB ? bL : aL;
+        int right = partB ? bR : aR;
+        const int top = cell.top();
+        const int height = cell.height();
+        p.setFont(font);
+        p.setPen(fontColor);
+
+        // The search hit behind the name.
+        const QString name = partB ? (player ? player->FormatName() : QString()) : text;
+        if (!FStyle.SearchText.isEmpty() && (!partB || player) && ContainsSearch(name, FStyle.SearchText)) {
+            QRect hit(left, top, right - left, height);
+            if (side1Column && !partB)
+                hit.setLeft(std::max(right - wA, L + 2));
+            else if (!side1Column && partB)
+                hit.setWidth(wB);
+            p.fillRect(hit, QColor(0, 0xFF, 0));
+            p.setPen(Qt::black);
+        }
+        // The flag at the part's outer end.
+        if (flag >= 0) {
+            if (side1Column) {
+                if (FStyle.FlagImages)
+                    FStyle.FlagImages->Draw(p, right - 21, top + 1, flag);
+                right -= 23;
+            } else {
+                if (FStyle.FlagImages)
+                    FStyle.FlagImages->Draw(p, left, top + 1, flag);
+                left += 23;
+            }
+        }
+        // The check-in marker.
+        if (FStyle.ShowMatchColors) {
+            const QRect box = side1Column ? QRect(right - 16, top, 16, height) : QRect(left, top, 16, height);
+            const TColor c = CheckInColor(FStyle, player, match);
+            if (c != clNone) {
+                p.save();
+                p.setPen(Qt::NoPen);
+                p.setBrush(ColorOf(c));
+                p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+                p.restore();
+            }
+            if (t && t->ShowFirstCheckIn && player && !player->FirstCheckIn) {
+                p.save();
+                QFont bold = font;
+                bold.setBold(true);
+                p.setFont(bold);
+                p.setPen(Qt::white);
+                p.drawText(box, Qt::AlignCenter, QStringLiteral("1"));
+                p.restore();
+            }
+            if (side1Column)
+                right -= 16;
+            else
+                left += 16;
+        }
+        // The break pie.
+        const int minutes = breakOf(player);
+        if (minutes > 0) {
+            const int y = top + (height - 16) / 2;
+            if (side1Column) {
+                DrawBreakPie(p, FStyle.SmallImages, right - 16, y, minutes);
+                right -= 16;
+            } else {
+                DrawBreakPie(p, FStyle.SmallImages, left, y, minutes);
+                left += 16;
+            }
+        }
+        // The name.
+        const int room = std::max(0, right - left);
+        const QString shown = fm.elidedText(text, Qt::ElideRight, room);
+        const int textWidth = std::min(fm.horizontalAdvance(shown), room);
+        p.drawText(QRect(left, top, room, height),
+                   (side1Column ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        // The amount due under the name.
+        if (FStyle.ShowMatchColors && player && player->AmountDue().Raw() > 0) {
+            int x1 = side1Column ? right - textWidth : left;
+            int x2 = side1Column ? right : left + textWidth;
+            if (side1Column && partB)
+                x1 += fm.horizontalAdvance(QStringLiteral("+"));
+            if (!side1Column && !partB && pB)
+                x2 -= fm.horizontalAdvance(QStringLiteral("+"));
+            if (x2 > x1)
+                p.fillRect(QRect(x1, cell.top() + height - 3, x2 - x1, 2), ColorOf(FStyle.AmountDueColor));
+        }
+    };
+    if (side1Column) {
+        paintPart(true);
+        paintPart(false);
+    } else {
+        paintPart(false);
+        paintPart(true);
+    }
+    p.setFont(baseFont);
+}

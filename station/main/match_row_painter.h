@@ -1,0 +1,87 @@
+#pragma once
+// TMatchRowDelegate: paints the rows of the main window's match lists from
+// their matches: the background (the match's highlight colour, darker when
+// selected), the separator above a row whose play time or day differs from
+// the row before it, and each cell by its column's tag; the two side cells
+// with their names (bold for the winner), flags, check-in markers, break
+// pies, amount-due lines and the search hit.
+//
+// What it reads beyond the match: TMatchRowStyle (pictures, search text,
+// the program settings it follows), and the check-in, first-check-in and
+// neutrality settings of the match's tournament.
+
+#include "model/base/color.h"
+
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QPainter;
+class TImageList;
+class TMatch;
+class TOfficial;
+class TPlayer;
+
+// Colours of the row painting (0x00BBGGRR).
+constexpr TColor CheckInPlayingColor = 0x00C9FF;
+constexpr TColor CheckInPresentColor = 0x33BA4F;
+constexpr TColor CheckInWarnedColor = 0xEA9F0F;
+constexpr TColor CheckInAbsentColor = 0x263BDF;
+constexpr TColor BreakPieColor = 0x8080FF;
+constexpr TColor clNone = 0x1FFFFFFF;
+// Pictures of the small image list the rows use.
+constexpr int ImagePrinted = 100;
+constexpr int ImageNote = 104;
+constexpr int ImageBreakClock = 184;
+
+struct TMatchRowStyle {
+    const TImageList *SmallImages = nullptr;
+    const TImageList *FlagImages = nullptr;
+    // The sport's match icon and court list icon (small images).
+    int MatchIcon = 16;
+    int CourtListIcon = 32;
+    // The match search's text, already trimmed.
+    QString SearchText;
+    // Program settings (ShowMatchFlags, ShowMatchColors, clWedstrijdBT).
+    bool ShowMatchFlags = true;
+    bool ShowMatchColors = true;
+    TColor AmountDueColor = 0x0000FF;
+
+    // The model's answers the painting asks for; each has a plain reading
+    // of the match's records until the model answers it itself.
+    // Whether the match is its court's current match.
+    std::function<bool(const TMatch &)> OnCourt;
+    // Whether the player was warned for the match (a match warning of the
+    // match names the player).
+    std::function<bool(const TMatch &, const TPlayer &)> IsPlayerWarned;
+    // Whether the official is not neutral for the match: shares a country
+    // or a club with one of its players.
+    std::function<bool(const TMatch &, const TOfficial &)> CheckOfficalNeutrality;
+};
+
+// Colour of the player's check-in marker in the match, or clNone.
+TColor CheckInColor(const TMatchRowStyle &style, const TPlayer *player, const TMatch &match);
+// The break marker in the 16 x 16 square at (x, y): the clock picture and
+// a pie of 6 degrees per minute, a full circle from 60 minutes.
+void DrawBreakPie(QPainter &canvas, const TImageList *smallImages, int x, int y, int minutes);
+// White on a selected row, black otherwise.
+QColor PlayerFontColor(bool selected);
+// The separator above a row: 0 none, 1 a thin grey line (another play
+// time), 3 a thick black line (another day).
+int SeparatorWeight(const TMatch *previous, const TMatch &match);
+
+class TMatchRowDelegate : public QStyledItemDelegate {
+public:
+    // style must outlive the delegate.
+    explicit TMatchRowDelegate(const TMatchRowStyle &style, QObject *AParent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    void PaintSide(QPainter &p, const QRect &cell, const TMatch &match, bool side1Column, bool selected,
+                   const QFont &font) const;
+
+    const TMatchRowStyle &FStyle;
+};

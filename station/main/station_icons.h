@@ -1,0 +1,39 @@
+#pragma once
+// The station's own icons, drawn at start into the main window's small
+// (16 x 16) and large (32 x 32) image lists at the index numbers the
+// window and its controls use; every other index holds an empty picture.
+// Highlight swatches and flags are added elsewhere.
+
+class TImageList;
+
+// The pictures used by number.
+enum TStationImage : int {
+    siTennis = 16,
+    siBadminton = 17,
+    siSquash = 18,
+    siTableTennis = 19,
+    siJudo = 26,
+    siCourt = 32,
+    siBadmintonCourt = 34,
+    siSquashCourt = 36,
+    siTable = 38,
+    siMat = 45,
+    siLocation = 49,
+    siDraws = 57,
+    siCourtBusy = 72,
+    siWarning = 85,
+    siWeighInLarge = 89,
+    siPrinted = 100,
+    siNote = 104,
+    siBreakClock = 184,
+    siSearch = 189,
+    siConnectionIdle = 264,
+    siConnectionBusy = 265,
+    siWeighIn = 277,
+};
+
+// Number of pictures in each list once filled.
+constexpr int StationSmallImageCount = 280;
+constexpr int StationLargeImageCount = 121;
+
+void FillStationImages(TImageList &small, TImageList &large);

@@ -1,0 +1,292 @@
+// The main window's traffic with the host, against fixtra-host on
+// 127.0.0.1: the login dialog with the right and a wrong password and
+// without a host, the refresh that follows a login and fills the three
+// match lists with the fixture tournament's classified matches, a refresh
+// while the host is down, and the warning bar with "Retry" when the host
+// stops answering the sender.
+
+#include "hostlink/hostlink_test_util.h"
+#include "hostlink/sender_test_util.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/save_hooks.h"
+#include "hostlink/send_thread.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "station/controls/nav_bar.h"
+#include "station/forms/login_dialog.h"
+#include "station/main/main_window.h"
+#include "station/main/match_list_model.h"
+#include "station/main/match_list_view.h"
+#include "station/messages.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using hostlink_test::THostProcess;
+
+QStringList LogTexts(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.size() > 25)
+            texts << QString::fromLatin1(trimmed.mid(25));
+    }
+    return texts;
+}
+
+QString FixturePath()
+{
+    return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
+}
+
+int ClosedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+class HostTrafficTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Options.LocalPort = 0;
+        Options.Timeout = 2000;
+        Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        Options.SenderWakeUp = WakeUp;
+        Configuration().FXServer.clear();
+        StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
+            Messages << text;
+            MessageTypes.push_back(type);
+        };
+        StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
+    }
+    void TearDown() override
+    {
+        DM = nullptr;
+        Window.reset();
+        StationMessages() = TStationMessages();
+    }
+
+    TfrmMain &Create(int hostPort)
+    {
+        Options.ServerPort = hostPort;
+        Window = std::make_unique<TfrmMain>(Options);
+        Window->OpenMatchDialog = [](TMatch *) {};
+        return *Window;
+    }
+
+    // "Login" with the texts typed into the dialog; then OK, and Cancel
+    // when the dialog is still open after it.
+    void Login(const QString &server, const QString &password)
+    {
+        QTimer::singleShot(0, [this, server, password] {
+            TfrmLogin *dialog = Window->LoginDialog();
+            ASSERT_NE(dialog, nullptr);
+            DialogWasShown = dialog->isVisible();
+            dialog->edtFXServer->setText(server);
+            dialog->edtPassword->setText(password);
+            dialog->Button2->click();
+            if (dialog->isVisible())
+                dialog->Button1->click();
+        });
+        Window->Button1Click();
+    }
+
+    QStringList Log() const { return LogTexts(Window->LogFileName()); }
+
+    QTemporaryDir Folder;
+    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    TMainWindowOptions Options;
+    std::unique_ptr<TfrmMain> Window;
+    QStringList Messages;
+    std::vector<TMsgDlgType> MessageTypes;
+    bool DialogWasShown = false;
+};
+
+TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+
+    EXPECT_TRUE(DialogWasShown);
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    EXPECT_EQ(Configuration().FXServer, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(HostLink->TournamentCode(), QStringLiteral("FXT-2026-017"));
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Login OK")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Refresh Tournament - OK")));
+    // The password is never written to the log.
+    for (const QString &line : log)
+        EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << qPrintable(line);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.ConnectionImage(), TfrmMain::ImageConnectionIdle);
+    EXPECT_FALSE(window.prgRefresh->isVisible());
+
+    // The three lists show the tournament's classified matches; judo has
+    // "Player 1", "Player 2" and the mat, and no second official.
+    TTournament &t = *CurrentTournament;
+    ASSERT_EQ(t.Sport, 13);
+    const TMatchList *lists[3] = {&t.FilteredScheduledMatches, &t.FilteredUnscheduledMatches,
+                                  &t.FilteredFinishedMatches};
+    TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+    int shown = 0;
+    for (int i = 0; i < 3; ++i) {
+        const TMatchListModel *model = window.MatchModel(views[i]);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->List(), lists[i]);
+        EXPECT_EQ(model->rowCount(), lists[i]->Count()) << i;
+        for (int row = 0; row < model->rowCount(); ++row)
+            EXPECT_EQ(model->MatchAt(row), lists[i]->Get(row));
+        shown += model->rowCount();
+        EXPECT_EQ(model->columnCount(), i == 2 ? 14 : 12) << i;
+        EXPECT_EQ(model->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Player 1"));
+        EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Player 2"));
+        EXPECT_EQ(model->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Mat"));
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(window.lblMatchCourt->text(), QStringLiteral("Mat:"));
+    // Judo with both pages on: "Weigh In", then "Matches".
+    ASSERT_EQ(window.dxNavBar1->Count(), 2);
+    EXPECT_EQ(window.dxNavBar1->Item(0).Caption, QStringLiteral("Weigh In"));
+    EXPECT_EQ(window.dxNavBar1->Item(1).Caption, QStringLiteral("Matches"));
+    EXPECT_TRUE(window.btnScoreboard->isVisibleTo(&window));
+
+    // A second refresh while the host is down keeps what is shown.
+    const int matches = t.Matches->Count();
+    const int rows = window.MatchModel(window.lvMatch1)->rowCount();
+    // Nothing answers where the host was.
+    HostLink->SetServerPort(ClosedPort());
+    window.RequestTournament();
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("No connection could be made.")});
+    ASSERT_EQ(MessageTypes.size(), 1u);
+    EXPECT_EQ(MessageTypes[0], TMsgDlgType::mtError);
+    EXPECT_EQ(Log().last(), QStringLiteral("Refresh Tournament - ERRORCODE 2"));
+    EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
+    EXPECT_EQ(window.MatchModel(window.lvMatch1)->rowCount(), rows);
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    struct TCase {
+        bool HostUp;
+        QString Password;
+        QString Message;
+    };
+    const TCase cases[] = {
+        {true, QStringLiteral("wrong"), QStringLiteral("Incorrect password.")},
+        {false, QStringLiteral("secret"), QStringLiteral("No connection could be made.")},
+    };
+    for (const TCase &c : cases) {
+        Messages.clear();
+        Configuration().FXServer = QStringLiteral("stored-host");
+        TfrmMain &window = Create(c.HostUp ? host.Port : ClosedPort());
+        Login(QStringLiteral("127.0.0.1"), c.Password);
+        // The message was shown while the dialog stayed open; Cancel
+        // closed it.
+        EXPECT_EQ(Messages, QStringList{c.Message});
+        EXPECT_EQ(Log().last(), QStringLiteral("Login FAILED"));
+        EXPECT_FALSE(Log().contains(QStringLiteral("Refresh Tournament - OK")));
+        // The stored host name changes only on success; the link keeps
+        // what was typed.
+        EXPECT_EQ(Configuration().FXServer, QStringLiteral("stored-host"));
+        EXPECT_EQ(HostLink->Password(), c.Password);
+        EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
+        EXPECT_FALSE(window.LoginDialog()->isVisible());
+        Window.reset();
+    }
+}
+
+TEST_F(HostTrafficTest, LoginDialogStartsWithTheStoredHostAndThePasswordFocused)
+{
+    Configuration().FXServer = QStringLiteral("fixtra.local");
+    TfrmLogin dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Login"));
+    EXPECT_EQ(dialog.edtFXServer->text(), QStringLiteral("fixtra.local"));
+    EXPECT_EQ(dialog.edtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("FX Server:"));
+    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("Password:"));
+    EXPECT_TRUE(dialog.Button2->isDefault());
+    dialog.show();
+    dialog.activateWindow();
+    EXPECT_EQ(dialog.focusWidget(), dialog.edtPassword);
+}
+
+TEST_F(HostTrafficTest, AHostThatStopsAnsweringShowsTheWarningBarAndRetrySendsWhatWasQueued)
+{
+    const QString journal = Folder.filePath(QStringLiteral("journal.jsonl"));
+    // The first four requests are dropped unanswered.
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--journal"), journal,
+                       QStringLiteral("--drop"), QStringLiteral("--fail-first"), QStringLiteral("4")});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    HostLink->SetPassword(QStringLiteral("secret"));
+    TDM dm(SendThread, Folder.filePath(QStringLiteral("queued.log")));
+    DM = &dm;
+    ASSERT_TRUE(WakeUp->Started());
+
+    TMatch *match = CurrentTournament->Matches->Add();
+    match->ID = 7;
+    match->Save();
+    ASSERT_EQ(SendThread->QueuedCount(), 1);
+    EXPECT_FALSE(window.pnlWarning->isVisibleTo(&window));
+
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(WakeUp->RunLoop());
+    EXPECT_EQ(SendThread->ErrorCount, 4);
+    EXPECT_TRUE(window.pnlWarning->isVisibleTo(&window));
+    EXPECT_EQ(window.lblWarning->text(), QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA"));
+    EXPECT_EQ(window.btnWarningSubmit->text(), QStringLiteral("Retry"));
+    // Blocked: nothing goes while the bar waits for "Retry".
+    ASSERT_TRUE(WakeUp->RunLoop());
+    EXPECT_EQ(SendThread->QueuedCount(), 1);
+    EXPECT_EQ(window.ConnectionImage(), TfrmMain::ImageConnectionIdle);
+
+    window.btnWarningSubmit->click();
+    EXPECT_EQ(SendThread->ErrorCount, 0);
+    ASSERT_TRUE(WakeUp->RunLoop());
+    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_FALSE(window.pnlWarning->isVisibleTo(&window));
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    const QJsonObject line = QJsonDocument::fromJson(lines[0]).object();
+    EXPECT_EQ(line.value(u"group").toString(), QStringLiteral("Matches"));
+    EXPECT_EQ(line.value(u"record").toObject().value(u"ID").toInt(), 7);
+}
+
+} // namespace

@@ -1,0 +1,405 @@
+// The main window's match lists and navigation on a tournament built in
+// the test: the columns of each sport, the rows fed from the filtered
+// lists, the search, the keys, the filters, ShowMatch, the navigation
+// pane and what a sport sets.
+
+#include "hostlink/sender_test_util.h"
+#include "station/match_builders.h"
+
+#include "hostlink/configuration.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/vocabulary/sports.h"
+#include "station/controls/dravo_combo_box.h"
+#include "station/controls/nav_bar.h"
+#include "station/main/main_window.h"
+#include "station/main/match_columns.h"
+#include "station/main/match_list_model.h"
+#include "station/main/match_list_view.h"
+#include "station/messages.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace station_test;
+
+QStringList Captions(const std::vector<TMatchColumn> &columns)
+{
+    QStringList out;
+    for (const TMatchColumn &c : columns)
+        out << c.Caption;
+    return out;
+}
+
+TEST(MatchColumns, EachSportHasItsColumns)
+{
+    const QStringList common = {QString(),
+                                QString(),
+                                QString(),
+                                QStringLiteral("Time"),
+                                QStringLiteral("Draw"),
+                                QStringLiteral("Round"),
+                                QStringLiteral("Nr")};
+    struct TCase {
+        int Sport;
+        QString Word;
+        QStringList Rest;
+    };
+    const QStringList teams = {QStringLiteral("Team 1"), QStringLiteral("Team 2")};
+    const TCase cases[] = {
+        {SportTennis, QStringLiteral("Court"), teams},
+        {SportJudo, QStringLiteral("Mat"), {QStringLiteral("Player 1"), QStringLiteral("Player 2")}},
+        {SportBadminton, QStringLiteral("Court"), teams},
+        {SportTableTennis, QStringLiteral("Table"), teams},
+        {SportSquash, QStringLiteral("Court"), teams},
+    };
+    for (const TCase &c : cases) {
+        QStringList expected = common + c.Rest;
+        expected << c.Word << QStringLiteral("Location") << QStringLiteral("Umpire");
+        if (!SecondOfficialCaption(c.Sport).isEmpty())
+            expected << SecondOfficialCaption(c.Sport);
+        EXPECT_EQ(Captions(MatchColumns(c.Sport, c.Word, false)), expected) << c.Sport;
+        expected << QStringLiteral("Score") << QStringLiteral("Duration");
+        EXPECT_EQ(Captions(MatchColumns(c.Sport, c.Word, true)), expected) << c.Sport;
+    }
+    EXPECT_EQ(SecondOfficialCaption(SportBadminton), QStringLiteral("S. Judge"));
+    EXPECT_EQ(SecondOfficialCaption(SportTableTennis), QStringLiteral("Assistant-Umpire"));
+    EXPECT_EQ(SecondOfficialCaption(SportSquash), QStringLiteral("Marker"));
+    EXPECT_EQ(SecondOfficialCaption(SportTennis), QString());
+    EXPECT_EQ(MatchColumns(SportTennis, QString(), false).size(), 12u);
+    EXPECT_EQ(MatchColumns(SportTennis, QString(), true).size(), 14u);
+    EXPECT_EQ(MatchColumns(SportBadminton, QString(), false).size(), 13u);
+
+    // Tags, widths and the side columns' alignment.
+    const std::vector<TMatchColumn> columns = MatchColumns(SportBadminton, QStringLiteral("Court"), true);
+    const int tags[] = {101, 102, 103, 6, 2, 9, 3, 4, 5, 7, 8, 13, 14, 10, 11};
+    const int widths[] = {20, 20, 20, 130, 100, 50, 30, 200, 200, 60, 100, 120, 120, 100, 50};
+    ASSERT_EQ(columns.size(), std::size(tags));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(columns[i].Tag, tags[i]) << i;
+        EXPECT_EQ(columns[i].Width, widths[i]) << i;
+        EXPECT_EQ(columns[i].Alignment, i == 7 ? Qt::AlignRight : Qt::AlignLeft) << i;
+    }
+    EXPECT_EQ(columns[0].MinWidth, 20);
+    EXPECT_EQ(columns[0].MaxWidth, 20);
+}
+
+class MatchListsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        TMainWindowOptions options;
+        options.LocalPort = 0;
+        options.ServerPort = 1;
+        options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        options.SenderWakeUp = WakeUp;
+        Configuration().ShowMatches = true;
+        Configuration().ShowWeighIn = true;
+        Window = std::make_unique<TfrmMain>(options);
+        Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
+        StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};
+        T = CurrentTournament;
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        StationMessages() = TStationMessages();
+        Configuration().ShowMatches = true;
+        Configuration().ShowWeighIn = true;
+    }
+
+    // Two scheduled matches (Jansen - Smit, de Vries - Bakker), one not
+    // scheduled, one finished; the first two at two locations' courts.
+    void Build()
+    {
+        North = T->Locations->Add();
+        North->ID = 1;
+        North->Name = QStringLiteral("North");
+        South = T->Locations->Add();
+        South->ID = 2;
+        South->Name = QStringLiteral("South");
+        Court1 = T->Courts->Add();
+        Court1->ID = 1;
+        Court1->Name = QStringLiteral("C1");
+        Court1->SetLocation(North);
+        Court2 = T->Courts->Add();
+        Court2->ID = 2;
+        Court2->Name = QStringLiteral("C2");
+        Court2->SetLocation(South);
+        TDraw *draw = AddDraw(*T, 1, QStringLiteral("MS"));
+        auto entry = [&](int id, const QString &last) {
+            return AddEntry(*T, id, AddPlayer(*T, id, QStringLiteral("P"), last));
+        };
+        const TDateTime nine = EncodeDateTime(2026, 5, 1, 9, 0);
+        S1 = AddMatch(*T, 1, draw, entry(1, QStringLiteral("Jansen")), entry(2, QStringLiteral("Smit")), nine);
+        S1->SetCourt(Court1);
+        S2 = AddMatch(*T, 2, draw, entry(3, QStringLiteral("de Vries")), entry(4, QStringLiteral("Bakker")),
+                      nine + 1.0 / 24);
+        S2->SetCourt(Court2);
+        U1 = AddMatch(*T, 3, draw, entry(5, QStringLiteral("Jong")), entry(6, QStringLiteral("Visser")));
+        F1 = AddMatch(*T, 4, draw, entry(7, QStringLiteral("Mulder")), entry(8, QStringLiteral("Janssens")), nine);
+        F1->SetWinner(1);
+        // As the import does: the sport (tennis) first, then the matches.
+        Window->ApplySport(SportTennis);
+        T->ClassifyAllMatches();
+        Window->FillLocationCombo();
+        Window->FillCourtCombo();
+    }
+    TMatchListModel &Model(int i) const
+    {
+        TMatchListView *views[3] = {Window->lvMatch1, Window->lvMatch2, Window->lvMatch3};
+        return *Window->MatchModel(views[i]);
+    }
+
+    QTemporaryDir Folder;
+    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    std::unique_ptr<TfrmMain> Window;
+    TTournament *T = nullptr;
+    std::vector<TMatch *> Opened;
+    TLocation *North = nullptr;
+    TLocation *South = nullptr;
+    TCourt *Court1 = nullptr;
+    TCourt *Court2 = nullptr;
+    TMatch *S1 = nullptr;
+    TMatch *S2 = nullptr;
+    TMatch *U1 = nullptr;
+    TMatch *F1 = nullptr;
+};
+
+TEST_F(MatchListsTest, TheListsShowTheClassifiedMatchesAndEmptyBeforeTheTournamentIsCleared)
+{
+    Build();
+    EXPECT_EQ(Model(0).rowCount(), 2);
+    EXPECT_EQ(Model(0).MatchAt(0), S1);
+    EXPECT_EQ(Model(0).MatchAt(1), S2);
+    EXPECT_EQ(Model(1).rowCount(), 1);
+    EXPECT_EQ(Model(1).MatchAt(0), U1);
+    EXPECT_EQ(Model(2).rowCount(), 1);
+    EXPECT_EQ(Model(2).MatchAt(0), F1);
+    EXPECT_EQ(Model(0).MatchAt(2), nullptr);
+    EXPECT_EQ(Model(0).index(0, Model(0).ColumnOfTag(mcDraw)).data().toString(), QStringLiteral("MS"));
+    EXPECT_EQ(Model(0).index(0, Model(0).ColumnOfTag(mcCourt)).data().toString(), QStringLiteral("C1"));
+
+    // A result moves the match to the finished list.
+    S2->SetWinner(2);
+    T->ClassifyMatch(S2);
+    EXPECT_EQ(Model(0).rowCount(), 1);
+    EXPECT_EQ(Model(2).rowCount(), 2);
+
+    // Closing the window lets go of every record before they are freed.
+    EXPECT_TRUE(Window->close());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Model(i).rowCount(), 0);
+        EXPECT_EQ(Model(i).MatchAt(0), nullptr);
+    }
+}
+
+TEST_F(MatchListsTest, TheSearchFindsASideCaptionWithoutWrapping)
+{
+    Build();
+    Window->show();
+    TMatchListView *view = Window->lvMatch1;
+    Window->edtMatchSearch->setText(QStringLiteral("  SMIT "));
+    EXPECT_EQ(Window->CurrentMatchSearchText(), QStringLiteral("SMIT"));
+    EXPECT_EQ(view->SelectedMatch(), S1);
+    Window->edtMatchSearch->setText(QStringLiteral("bakker"));
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    // "Previous" goes back to row 0 and stops; "Next" from the last finds
+    // nothing after it.
+    Window->edtMatchSearch->setText(QStringLiteral("e"));
+    EXPECT_EQ(view->SelectedMatch(), S1);
+    Window->btnMatchSearchNext->click();
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    Window->btnMatchSearchNext->click();
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    Window->btnMatchSearchPrevious->click();
+    EXPECT_EQ(view->SelectedMatch(), S1);
+    Window->btnMatchSearchPrevious->click();
+    EXPECT_EQ(view->SelectedMatch(), S1);
+    // The active list is the tab shown.
+    Window->TabSet1->setCurrentIndex(2);
+    EXPECT_EQ(Window->ActiveMatchList(), Window->lvMatch3);
+    Window->edtMatchSearch->setText(QStringLiteral("janssens"));
+    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+    // An empty text selects nothing new.
+    Window->edtMatchSearch->setText(QString());
+    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+}
+
+TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList)
+{
+    Build();
+    Window->show();
+    std::vector<std::pair<TMatch *, int>> moves;
+    Window->MoveScheduledMatch = [&](TMatch *m, int direction) {
+        moves.emplace_back(m, direction);
+        return true;
+    };
+    TMatchListView *view = Window->lvMatch1;
+    view->SelectRow(1);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0], S2);
+    EXPECT_EQ(view->SelectedMatch(), S2);
+
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0], std::make_pair(S2, -1));
+    EXPECT_EQ(moves[1], std::make_pair(S2, 1));
+    // Consumed: the selection did not move with the arrow.
+    EXPECT_EQ(view->SelectedMatch(), S2);
+
+    // On the finished list nothing moves.
+    Window->TabSet1->setCurrentIndex(2);
+    Window->lvMatch3->SelectRow(0);
+    QTest::keyClick(Window->lvMatch3, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(moves.size(), 2u);
+    // Without a selected row nothing opens.
+    Window->lvMatch3->clearSelection();
+    QTest::keyClick(Window->lvMatch3, Qt::Key_Return);
+    EXPECT_EQ(Opened.size(), 1u);
+
+    // The context menu's commands: the scheduled list adds the moves.
+    QStringList texts;
+    for (QAction *a : Window->PopupMatchActions(Window->lvMatch1))
+        texts << a->text();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("ScoreSheet"), QStringLiteral("Round Robin Results..."),
+                                  QStringLiteral("Match Sign"), QStringLiteral("Match Properties..."),
+                                  QStringLiteral("Move Up"), QStringLiteral("Move Down")}));
+    EXPECT_EQ(Window->PopupMatchActions(Window->lvMatch3).size(), 4);
+}
+
+TEST_F(MatchListsTest, TheFiltersNarrowTheListsAndAllShowsEveryMatch)
+{
+    Build();
+    TDravoComboBoxEx *locations = Window->cbMatchLocation;
+    ASSERT_EQ(locations->count(), 3);
+    EXPECT_EQ(locations->itemText(0), QStringLiteral("<All>"));
+    EXPECT_EQ(locations->itemText(1), QStringLiteral("North"));
+    EXPECT_EQ(locations->currentIndex(), 0);
+    locations->setCurrentIndex(2);
+    EXPECT_EQ(T->LocationFilter(), South);
+    EXPECT_EQ(Model(0).rowCount(), 1);
+    EXPECT_EQ(Model(0).MatchAt(0), S2);
+    locations->setCurrentIndex(0);
+    EXPECT_EQ(T->LocationFilter(), nullptr);
+    EXPECT_EQ(Model(0).rowCount(), 2);
+
+    TDravoComboBoxEx *courts = Window->cbMatchCourt;
+    ASSERT_EQ(courts->count(), 3);
+    EXPECT_EQ(Window->lblMatchCourt->text(), QStringLiteral("Court:"));
+    courts->setCurrentIndex(1);
+    EXPECT_EQ(T->CourtFilter(), Court1);
+    EXPECT_EQ(Model(0).rowCount(), 1);
+    EXPECT_EQ(Model(0).MatchAt(0), S1);
+    courts->setCurrentIndex(0);
+    EXPECT_EQ(Model(0).rowCount(), 2);
+}
+
+TEST_F(MatchListsTest, ShowMatchFindsTheListAndRowOfAMatch)
+{
+    Build();
+    Window->show();
+    Window->ShowPage(TfrmMain::PageDraws);
+    Window->ShowMatch(U1);
+    EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageMatches);
+    EXPECT_EQ(Window->TabSet1->currentIndex(), 1);
+    EXPECT_EQ(Window->pgMatches->currentWidget(), Window->lvMatch2);
+    EXPECT_EQ(Window->lvMatch2->SelectedMatch(), U1);
+    // Through the tournament's event too.
+    T->OnShowMatch(F1);
+    EXPECT_EQ(Window->TabSet1->currentIndex(), 2);
+    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+    // A match in none of the lists changes nothing.
+    TMatch *line = S1->Source1;
+    Window->ShowMatch(line);
+    EXPECT_EQ(Window->TabSet1->currentIndex(), 2);
+    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+}
+
+TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
+{
+    auto captions = [&] {
+        QStringList out;
+        for (int i = 0; i < Window->dxNavBar1->Count(); ++i)
+            out << Window->dxNavBar1->Item(i).Caption;
+        return out;
+    };
+    // At start: "Matches" with the default icon.
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("Matches")});
+    EXPECT_EQ(Window->dxNavBar1->Item(0).Tag, TfrmMain::PageMatches);
+    EXPECT_EQ(Window->lblOutlookCaption->text(), QStringLiteral("     Matches"));
+
+    struct TCase {
+        bool ShowMatches, ShowWeighIn;
+        QStringList Items;
+        int Page;
+    };
+    const TCase cases[] = {
+        // Both on: nothing forces a page.
+        {true, true, {QStringLiteral("Weigh In"), QStringLiteral("Matches")}, TfrmMain::PageDraws},
+        {false, true, {QStringLiteral("Weigh In")}, TfrmMain::PageWeighIn},
+        {true, false, {QStringLiteral("Matches")}, TfrmMain::PageMatches},
+        // Both off: an empty pane; the page shown stays.
+        {false, false, {}, TfrmMain::PageDraws},
+    };
+    T->Sport = SportJudo;
+    Window->ApplySport(SportJudo);
+    EXPECT_EQ(Window->MatchIcon(), 26);
+    EXPECT_EQ(Window->CourtListIcon(), 26);
+    EXPECT_EQ(T->CourtWords[0], QStringLiteral("Mat"));
+    EXPECT_EQ(T->CourtWords[3], QStringLiteral("mats"));
+    for (const TCase &c : cases) {
+        Configuration().ShowMatches = c.ShowMatches;
+        Configuration().ShowWeighIn = c.ShowWeighIn;
+        Window->ShowPage(TfrmMain::PageDraws);
+        Window->FillNavBar();
+        EXPECT_EQ(captions(), c.Items) << c.ShowMatches << c.ShowWeighIn;
+        EXPECT_EQ(Window->CurrentPage(), c.Page) << c.ShowMatches << c.ShowWeighIn;
+    }
+    EXPECT_EQ(Window->lblOutlookCaption->text(), QStringLiteral("     Draws"));
+
+    // Table tennis: tables, and the round-robin command.
+    T->Sport = SportTableTennis;
+    Window->ApplySport(SportTableTennis);
+    Window->UpdateSportActions();
+    Window->FillCourtCombo();
+    EXPECT_EQ(T->CourtWords[0], QStringLiteral("Table"));
+    EXPECT_EQ(Window->lblMatchCourt->text(), QStringLiteral("Table:"));
+    EXPECT_TRUE(Window->actRoundRobinResults->isVisible());
+    EXPECT_FALSE(Window->btnScoreboard->isVisibleTo(Window.get()));
+    EXPECT_EQ(Window->MatchIcon(), 19);
+
+    // Sport 7: the icons stay, the words are the court words.
+    T->Sport = 7;
+    Window->ApplySport(7);
+    EXPECT_EQ(Window->MatchIcon(), 19);
+    EXPECT_EQ(T->CourtWords[0], QStringLiteral("Court"));
+
+    // A click on an item shows its page.
+    Configuration().ShowMatches = true;
+    Window->FillNavBar();
+    Window->ShowPage(TfrmMain::PageDraws);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    QTest::mouseClick(Window->dxNavBar1, Qt::LeftButton, {}, Window->dxNavBar1->ItemRect(0).center());
+    EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageMatches);
+}
+
+} // namespace
