@@ -49,6 +49,11 @@ bool TPlayer::CheckConflicts(bool showMsg)
     Conflicts.clear();
     TMatchList matches;
     MatchesToPlay(matches, false, false);
+    // The next match of a round is listed even without a time; only booked,
+    // undecided matches can collide.
+    for (int i = matches.Count() - 1; i >= 0; --i)
+        if (matches[i]->PlayTime() == 0 || matches[i]->Completed())
+            matches.Delete(i);
     matches.Sort();
     const TTournament *t = Tournament();
     const uint8_t dateStyle = t ? t->DateDisplayStyle : 0;

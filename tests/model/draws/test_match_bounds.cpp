@@ -228,3 +228,88 @@ TEST_F(MatchBoundsTest, UnavailabilityAndPriority)
     m->Source2->SetEntry(nullptr);
     EXPECT_EQ(m->NotAvailablePercentage(today), 0) << "a side without entry";
 }
+
+TEST_F(MatchBoundsTest, WalksEndOnStructuresThatLoop)
+{
+    TDraw *d = KnockOut(4);
+    TMatch *a = Cell(d, 2001);
+    TMatch *b = Cell(d, 1001);
+    b->WinnerTo = a; // a malformed structure: the final feeds its semi-final
+    a->Source2 = b;
+    b->LoserTo = a;
+    TDateTime t = 0;
+    a->FindMatchFirstTime(t);
+    b->FindMatchLastTime(t, true);
+    TPlayerList players;
+    EXPECT_FALSE(b->FindMatchPlayers(players));
+}
+
+TEST_F(MatchBoundsTest, PoolMatchesOfALine)
+{
+    TDraw *pool = Pool(3);
+    TDraw *ko = KnockOut(4);
+    TMatchList list;
+    list.Add(Cell(ko, 1001));
+    Cell(ko, 3001)->GetPouleMatches(list);
+    EXPECT_EQ(Plannings(list), (std::vector<int>{1001})) << "an elimination line leaves the list alone";
+    Cell(pool, 2000)->GetPouleMatches(list);
+    EXPECT_EQ(Plannings(list), (std::vector<int>{1002, 2003})) << "one cell per pairing";
+}
+
+TEST_F(MatchBoundsTest, BeforeAndAfterThroughTheLoserLines)
+{
+    TDraw *d = FullKnockOut(8);
+    AddFirstRoundConsolation(d);
+    TMatchList after;
+    Cell(d, 3001)->GetMatchesAfter(after);
+    EXPECT_EQ(Plannings(after), (std::vector<int>{2001, 1001}));
+    after.Clear();
+    Cell(d, 4001)->GetMatchesAfter(after);
+    EXPECT_EQ(Plannings(after), (std::vector<int>{3001, 2001, 1001, 102001, 101001}))
+        << "the loser line 103001 is no match of its own";
+
+    // The consolation match 102001 comes after the first-round matches
+    // whose losers feed it.
+    TMatchList before;
+    Cell(d, 102001)->GetMatchesBefore(before);
+    EXPECT_EQ(Plannings(before), (std::vector<int>{3001, 3002}));
+}
+
+TEST_F(MatchBoundsTest, FollowingMatchesStopAtAMatchTheEntryDidNotWin)
+{
+    TDraw *d = FullKnockOut(8);
+    AddFirstRoundConsolation(d);
+    TMatch *line = Cell(d, 4001);
+    TEntry *entry = line->Entry();
+    TMatchList list;
+    line->GetFollowingMatches(entry, list, false);
+    EXPECT_EQ(Plannings(list), (std::vector<int>{3001, 2001, 1001, 103001, 102001, 101001}));
+
+    // 3001 was won by the other side: neither the next rounds nor the loser
+    // line are reached from here.
+    Cell(d, 3001)->SetEntry(Cell(d, 4002)->Entry());
+    Cell(d, 3001)->SetWinner(2);
+    list.Clear();
+    line->GetFollowingMatches(entry, list, false);
+    EXPECT_EQ(list.Count(), 0);
+    line->GetFollowingMatches(entry, list, true);
+    EXPECT_EQ(Plannings(list), (std::vector<int>{3001}));
+}
+
+TEST_F(MatchBoundsTest, ReachingALink)
+{
+    TDraw *ko = FullKnockOut(4);
+    TDraw *pool = Pool(3);
+    TLink *fromFinal = T.Links->Add();
+    fromFinal->SetSourceDraw(ko);
+    fromFinal->SourceRanking = 1;
+    TLink *fromPool = T.Links->Add();
+    fromPool->SetSourceDraw(pool);
+    EXPECT_FALSE(Cell(ko, 3001)->CanReachLink(nullptr));
+    EXPECT_TRUE(Cell(pool, 1000)->CanReachLink(fromPool)) << "any link outside types 1 and 6";
+    ASSERT_NE(fromFinal->SourceMatch(), nullptr);
+    EXPECT_TRUE(Cell(ko, 3001)->CanReachLink(fromFinal));
+    Cell(ko, 2001)->SetEntry(Cell(ko, 3002)->Entry());
+    Cell(ko, 2001)->SetWinner(2);
+    EXPECT_FALSE(Cell(ko, 3001)->CanReachLink(fromFinal)) << "3001 lost the semi-final";
+}
