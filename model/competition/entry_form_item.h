@@ -6,13 +6,9 @@
 #include "common/currency.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/vocabulary/admin_codes.h"
 
 #include <QString>
-
-// How a question is answered.
-constexpr int efQuantity = 1; // a quantity; the fee is charged per unit
-constexpr int efText = 2;     // a text; no fee
-constexpr int efYesNo = 3;    // yes or no (a quantity above 0 is yes); the fee once
 
 class TEntryFormItem : public TRecord {
 public:

@@ -14,6 +14,7 @@
 #include "common/currency.h"
 #include "common/datetime.h"
 #include "model/base/record_base.h"
+#include "model/vocabulary/admin_codes.h"
 
 #include <QString>
 
@@ -22,10 +23,6 @@ class TMatch;
 class TOfficial;
 class TPlayer;
 class TSubMatch;
-
-// OffenceType of an entry offence; any other value is an offence during a
-// match.
-constexpr int cvoEntryOffence = 1;
 
 class TCodeViolation : public TRecord {
 public:
