@@ -189,33 +189,6 @@ void TSubMatchList::SortDateCourtTime()
 }
 
 // ---------------------------------------------------------------------------
-// Money lists (TPaymentList: model/people/payment.cpp)
-
-Currency TCodeViolationList::TotalFines() const
-{
-    Currency total;
-    for (const TCodeViolation *c : *this)
-        if (c)
-            total += c->Fine;
-    return total;
-}
-
-Currency TPlayerEntryFormItemList::TotalFee() const
-{
-    Currency total;
-    for (const TPlayerEntryFormItem *answer : *this) {
-        if (!answer || !answer->EntryFormItem)
-            continue;
-        const TEntryFormItem *q = answer->EntryFormItem;
-        if (q->FieldType == 1)
-            total += q->Fee * answer->Quantity;
-        else if (q->FieldType == 3 && answer->Quantity > 0)
-            total += q->Fee;
-    }
-    return total;
-}
-
-// ---------------------------------------------------------------------------
 // TOrderOfPlayItemList
 
 namespace {

@@ -32,10 +32,12 @@ class TOrderOfPlayItem;
 class TPayment;
 class TPlayer;
 class TPlayerEntryFormItem;
+class TPlayerLevel;
 class TPlayerLevelEntry;
 class TPlayerPrizeMoney;
 class TPlayerUTR;
 class TPlayerWTN;
+class TRankingCategory;
 class TRankingEntry;
 class TRatingEntry;
 class TRatingSection;
@@ -130,8 +132,28 @@ public:
     // absolute ranking; then the source draw's name.
     void SortPosition();
 };
-FX_TYPED_LIST(TTournamentMessageList, TTournamentMessage, GetTournamentMessage, false)
-FX_TYPED_LIST(TMessageMatchList, TMessageMatch, GetMessageMatch, false)
+// Tournament messages; defined in model/tournament/tournament_message.cpp.
+class TTournamentMessageList : public TTypedList<TTournamentMessage> {
+public:
+    TTournamentMessage *GetTournamentMessage(int index) const { return Get(index); }
+    void SetTournamentMessage(int index, TTournamentMessage *message) { Put(index, message); }
+    // Newest Created first (exchange sort).
+    void SortCreated_Desc();
+    // Comparers (negative: the first is earlier or smaller). Created and
+    // Sent compare as date-times (less than a millisecond apart: equal),
+    // Status by value, the players' LFName (empty without player) and the
+    // subjects ignoring case.
+    static int CompareCreated(const TTournamentMessage *message1, const TTournamentMessage *message2);
+    static int CompareSent(const TTournamentMessage *message1, const TTournamentMessage *message2);
+    static int CompareStatus(const TTournamentMessage *message1, const TTournamentMessage *message2);
+    static int ComparePlayer(const TTournamentMessage *message1, const TTournamentMessage *message2);
+    static int CompareSubject(const TTournamentMessage *message1, const TTournamentMessage *message2);
+};
+class TMessageMatchList : public TTypedList<TMessageMatch> {
+public:
+    TMessageMatch *GetMessageMatch(int index) const { return Get(index); }
+    void SetMessageMatch(int index, TMessageMatch *link) { Put(index, link); }
+};
 // Clubs; defined in model/competition/small_lists.cpp.
 class TClubList : public TTypedList<TClub> {
 public:
@@ -147,8 +169,37 @@ public:
     void SetMatchOfficial(int index, TMatchOfficial *official) { Put(index, official); }
 };
 FX_TYPED_LIST(TOnlineEntryList, TOnlineEntry, GetOnlineEntry, false)
-FX_TYPED_LIST(TPlayerPrizeMoneyList, TPlayerPrizeMoney, GetPrizeMoney, false)
-FX_TYPED_LIST(TEventPrizeMoneyList, TEventPrizeMoney, GetPrizeMoney, false)
+// Prize money; defined in model/people/player_prize_money.cpp and
+// model/competition/event_prize_money.cpp. Sums start at 0 and add in
+// list order.
+class TPlayerPrizeMoneyList : public TTypedList<TPlayerPrizeMoney> {
+public:
+    TPlayerPrizeMoney *GetPrizeMoney(int index) const { return Get(index); }
+    void SetPrizeMoney(int index, TPlayerPrizeMoney *prizeMoney) { Put(index, prizeMoney); }
+    // The first row of the event; null when none.
+    TPlayerPrizeMoney *FindEvent(const TEvent *event) const;
+    // Rows of events that are not doubles events.
+    Currency SinglesPrizeMoney() const;
+    // Rows of doubles events whose Gender is not 3 (mixed).
+    Currency DoublesPrizeMoney() const;
+    // Rows of mixed doubles events.
+    Currency MixedPrizeMoney() const;
+    // Every row, with or without an event.
+    Currency Total() const;
+    // The event's SortOrder, its Name (ignoring case), Position1,
+    // Position2 (exchange sort); rows without an event first.
+    void Sort();
+};
+class TEventPrizeMoneyList : public TTypedList<TEventPrizeMoney> {
+public:
+    TEventPrizeMoney *GetPrizeMoney(int index) const { return Get(index); }
+    void SetPrizeMoney(int index, TEventPrizeMoney *prizeMoney) { Put(index, prizeMoney); }
+    // The first row for the positions position1 to position2 (a row whose
+    // Position2 is 0 stands for Position1 alone); null when none.
+    TEventPrizeMoney *FindPosition(int position1, int position2) const;
+    // Position1, then Position2 (exchange sort).
+    void Sort();
+};
 // Parts of the judo day plan; defined in model/competition/event_part.cpp.
 class TEventPartList : public TTypedList<TEventPart> {
 public:
@@ -162,12 +213,55 @@ public:
 FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
 
 FX_TYPED_LIST(TEventSubMatchList, TEventSubMatch, GetEventSubMatch, false)
-FX_TYPED_LIST(TPlayerLevelEntryList, TPlayerLevelEntry, GetPlayerLevelEntry, false)
-FX_TYPED_LIST(TRatingEntryList, TRatingEntry, GetRatingEntry, false)
-FX_TYPED_LIST(TRankingEntryList, TRankingEntry, GetRankingEntry, false)
+// The lists of rankings, ratings and levels; defined with their records
+// (model/people/rankings.cpp).
+class TPlayerLevelEntryList : public TTypedList<TPlayerLevelEntry> {
+public:
+    TPlayerLevelEntry *GetPlayerLevelEntry(int index) const { return Get(index); }
+    void SetPlayerLevelEntry(int index, TPlayerLevelEntry *entry) { Put(index, entry); }
+    // The first entry of the level type; null when none.
+    TPlayerLevelEntry *FindPlayerLevelType(int levelType) const;
+    // Without an entry of the level type, a new one of the player's
+    // tournament is given the player and the level type. The level is not
+    // stored: which of the three slots it belongs to is not known here.
+    void SetPlayerLevel(TPlayer *player, int levelType, TPlayerLevel *playerLevel);
+};
+class TRatingEntryList : public TTypedList<TRatingEntry> {
+public:
+    TRatingEntry *GetRatingEntry(int index) const { return Get(index); }
+    void SetRatingEntry(int index, TRatingEntry *entry) { Put(index, entry); }
+    // The first entry of the rating type; null when none.
+    TRatingEntry *FindRatingType(int ratingType) const;
+    // As TPlayerLevelEntryList::SetPlayerLevel, for a rating entry; the
+    // rating is not stored.
+    void SetRating(TPlayer *player, int ratingType, double rating);
+};
+class TRankingEntryList : public TTypedList<TRankingEntry> {
+public:
+    TRankingEntry *GetRankingEntry(int index) const { return Get(index); }
+    void SetRankingEntry(int index, TRankingEntry *entry) { Put(index, entry); }
+    // The first entry of the ranking list; null for none.
+    TRankingEntry *FindCategory(const TRankingCategory *rankingCategory) const;
+    // The first entry whose ranking list has exactly this gender and game
+    // type (no gender reduction); null when none.
+    TRankingEntry *FindCategory(int gender, int gameType) const;
+    // The rank / points of the first entry of the ranking list; 0 when none.
+    int RankingCategoryRank(const TRankingCategory *rankingCategory) const;
+    double RankingCategoryPoints(const TRankingCategory *rankingCategory) const;
+};
 FX_TYPED_LIST(TPlayerWTNList, TPlayerWTN, GetPlayerWTN, false)
 FX_TYPED_LIST(TPlayerUTRList, TPlayerUTR, GetPlayerUTR, false)
-FX_TYPED_LIST(TRatingSectionList, TRatingSection, GetRatingSection, false)
+class TRatingSectionList : public TTypedList<TRatingSection> {
+public:
+    TRatingSection *GetRatingSection(int index) const { return Get(index); }
+    void SetRatingSection(int index, TRatingSection *section) { Put(index, section); }
+    // By Rating1, lowest first (exchange sort).
+    void Sort();
+    // The first section with Rating1 <= rating <= Rating2; null when none.
+    TRatingSection *FindSection(double rating) const;
+    // Null for ID 0, else the first section with the ID.
+    TRatingSection *ItemByID(int id) const;
+};
 FX_TYPED_LIST(TReplacementList, TReplacement, GetReplacement, false)
 
 class TLeagueList : public TTypedList<TLeague> {
@@ -417,15 +511,33 @@ public:
     TMatchWarning *FindMatchPlayTime(const TMatch *match);
 };
 
+// Code violations; the finder and sorts are defined in
+// model/draws/code_violation.cpp. Both sorts are exchange sorts; a
+// violation without a player sorts by empty names.
 class TCodeViolationList : public TTypedList<TCodeViolation> {
 public:
     TCodeViolation *GetCodeViolation(int index) const { return Get(index); }
+    void SetCodeViolation(int index, TCodeViolation *violation) { Put(index, violation); }
+    // The first entry offence of the player in the event; null when none.
+    TCodeViolation *FindEntryOffence(const TPlayer *player, const TEvent *event) const;
+    // The sum of the fines; 0 for an empty list.
     Currency TotalFines() const;
+    // The player's Name, FirstName (ignoring case), the match's ID (0
+    // without), SortOrder.
+    void Sort();
+    // ITFReportSection (ignoring case), the day of Date, then as Sort.
+    void SortITF();
 };
 
+// Players' answers to the entry form; defined in
+// model/competition/entry_form_item.cpp.
 class TPlayerEntryFormItemList : public TTypedList<TPlayerEntryFormItem> {
 public:
     TPlayerEntryFormItem *GetPlayerEntryFormItem(int index) const { return Get(index); }
+    void SetPlayerEntryFormItem(int index, TPlayerEntryFormItem *answer) { Put(index, answer); }
+    // Over the answers that have a question: a quantity question (type 1)
+    // adds its Fee times the Quantity, a yes/no question (type 3) its Fee
+    // once when answered yes (Quantity above 0); a text question nothing.
     Currency TotalFee() const;
 };
 

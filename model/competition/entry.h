@@ -136,6 +136,10 @@ public:
     // 1) and for a doubles entry without player 2.
     bool IsComplete() const;
 
+    // Asks player 1 and player 2 (each when set, both always) for their
+    // scheduling conflicts; true when either has one.
+    bool CheckConflicts(bool showMsg) const;
+
     // ---- names and codes (model/competition/entry_names.cpp) ----
     // Player 1's display name, " (%s)" with the country code when asked,
     // then "+" and player 2's name, or "+<Partner Wanted>".
@@ -164,6 +168,68 @@ public:
     QString GetStringValue(int value, const TPlayer *player, const TStage *stage) const;
     int GetIntegerValue(int value, const TPlayer *player, const TStage *stage) const;
     double GetFloatValue(int value, const TPlayer *player, const TStage *stage) const;
+
+    // ---- ranking, rating and acceptance values (model/competition/entry_values.cpp) ----
+    // Computed on demand from the players' values for the entry's event.
+    // In rankings a smaller number is better; an unranked player counts
+    // 999999 (levels 99999, ranking groups 999) so that it sorts last. A
+    // doubles entry (its event is a doubles event) sums both players.
+    int Ranking() const;
+    int RankingGroup() const;
+    double WTN() const;
+    int WTNConfidence() const;
+    double UTR() const;
+    int UTRStatus() const { return 0; }
+    // A missing rating counts 999999, or 0 when ratings run from low to high.
+    double Rating() const;
+    int LTAPseudoRating() const;
+    // Player 1's (a team's) LTA team rating over the event's singles rubbers.
+    double TeamRating() const;
+    // The level IDs of both players, a missing one counting 99999.
+    int Level() const;
+    double Points() const;
+    // Singles: the rating; doubles: the mean of the pair (0 without player 2).
+    double AvgRating() const;
+
+    // Combined rankings of a doubles pair; 0 for a singles entry or a
+    // doubles entry without both players unless said otherwise.
+    int CombinedPro_or_ITFRanking() const;
+    int CombinedProRanking() const;
+    int CombinedRankWheel() const;
+    int BestSinglesRanking() const;
+    int BestDoublesRanking() const;
+    int CombinedJuniorRankingGroup() const;
+    int CombinedSeedRankingJunior() const;
+    int CombinedSeedRankingPro() const;
+    int CombinedRankingJunior() const;
+    // Any entry with both players.
+    int VirtualSeedRankingJunior() const;
+    int CombinedRankingPro() const;
+    int CombinedRanking() const { return 0; }
+    int CombinedSeedRanking() const { return 0; }
+    int CombinedAcceptRanking() const { return 0; }
+    // The merit figures of a main-draw pair by the players' 7-day rankings;
+    // nothing changes unless both players are set.
+    void CalculateMeritsMD(int &BestSiRnkUsed, int &CombinedMerit, int &BestMerit, bool &ProtectedRankingUsedP1,
+                           bool &ProtectedRankingUsedP2) const;
+    // "A", "B", "C" by the pair's pro and doubles rankings, else "ZZZ".
+    QString ITFProDoublesSeedPrio() const;
+
+    // The acceptance-method letters of the acceptance lists.
+    QString AcceptMethod(int StageType) const;
+    QString SeniorAcceptMethod() const;
+    QString SeniorAcceptMethodDoubles() const;
+    QString BeachAcceptMethod() const;
+    QString WheelAcceptMethod() const;
+    QString WheelAcceptMethodDoubles() const;
+    QString JuniorAcceptMethod() const;
+    // Both start at 0: the players' same-age singles entries on a main list
+    // (status above 1 / wild card) and on a qualifying list.
+    void JuniorDoublesNumMainDraw(int &NumSinglesMainDraw, int &NumSinglesQualorMainWC) const;
+    int JuniorDoublesNumRanked() const { return 0; }
+    QString JuniorAcceptMethodDoubles() const;
+    QString EuropeAcceptMethod() const;
+    QString EuropeAcceptMethodDoubles() const { return JuniorAcceptMethodDoubles(); }
 
     // ---- matches and schedule (model/competition/entry_queries.cpp) ----
     // Adds to the list (never twice) the matches the entry may still play,

@@ -1,23 +1,64 @@
 #pragma once
-// TEntryFormItem: a question of the entry form, possibly with a fee.
+// TEntryFormItem: an extra question of the entry form, possibly with a
+// fee, and TEntryFormItems, the tournament's collection of the questions
+// in the order of the form.
 
 #include "common/currency.h"
+#include "model/base/lists.h"
 #include "model/base/record_base.h"
 
 #include <QString>
 
+// How a question is answered.
+constexpr int efQuantity = 1; // a quantity; the fee is charged per unit
+constexpr int efText = 2;     // a text; no fee
+constexpr int efYesNo = 3;    // yes or no (a quantity above 0 is yes); the fee once
+
 class TEntryFormItem : public TRecord {
 public:
-    int ID = -1;
-    // 1 fee per unit, 3 fee once.
-    int FieldType = 0;
-    int DisplayOrder = 0;
-    QString FieldName;
+    // The host's ID.
+    int ID = 0;
+    int FieldType = efQuantity;
+    // The fee per unit (quantity) or once (yes/no).
     Currency Fee;
+    // The question as shown.
+    QString FieldName;
+    // The position on the form; MoveUp and MoveDown keep it equal to the
+    // collection index.
+    int DisplayOrder = 0;
     bool Mandatory = false;
+    // The answers to this question, kept by
+    // TPlayerEntryFormItem::SetEntryFormItem.
+    TPlayerEntryFormItemList PlayerEntryFormItems;
+
+    // Always true.
+    bool CanDelete() const { return true; }
+    // Over the answers: a quantity question counts the quantities, a text
+    // question the answers that are not blank (after trimming blanks and
+    // control characters), a yes/no question the yes answers. Each answer
+    // counts by the type of its own question.
+    int TotalCount() const;
+
+    // OnSaveEntryFormItem.
+    void Save();
+    // Deletes every answer first (each announcing itself), then fires
+    // OnDeleteEntryFormItem and is freed.
+    void Delete();
 };
 
 class TEntryFormItems : public TRecordCollection<TEntryFormItem> {
 public:
     using TRecordCollection<TEntryFormItem>::TRecordCollection;
+    // The first question whose FieldName equals the name ignoring case (the
+    // empty name finds a question without a name); null when none.
+    TEntryFormItem *ItemByName(const QString &name) const;
+    // Exchange the question with the one before (after) it; then every
+    // question whose DisplayOrder differs from its index takes the index
+    // and is saved. Nothing for the first (last) or for a question that is
+    // not in the collection.
+    void MoveUp(TEntryFormItem *entryFormItem);
+    void MoveDown(TEntryFormItem *entryFormItem);
+
+private:
+    void MoveTo(TEntryFormItem *entryFormItem, int offset);
 };

@@ -9,6 +9,7 @@
 
 #include "model/base/date_texts.h"
 #include "model/base/xml_text.h"
+#include "model/competition/entry_comparers.h"
 #include "model/competition/event.h"
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
@@ -18,7 +19,9 @@
 #include "model/people/club.h"
 #include "model/people/country.h"
 #include "model/people/district.h"
+#include "model/people/para_class.h"
 #include "model/people/player.h"
+#include "model/people/ranking_entry.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
 
@@ -292,16 +295,47 @@ QString TEntry::GetStringValue(int value, const TPlayer *player, const TStage *s
         return QString::number(NotAvailablePercentage(0)) + u'%';
     case 300:
         return se && stage ? stage->Name : QString();
+    case 28:
+        return AcceptMethod(stage ? stage->StageType : StageTypeMain);
+    case 40:
+        return NonZero(CombinedPro_or_ITFRanking());
+    case 43:
+        return NonZero(CombinedSeedRanking());
+    case 48:
+        return NonZero(CombinedAcceptRanking());
+    case 64:
+        return JuniorAcceptMethod();
+    case 65:
+        return JuniorAcceptMethodDoubles();
+    case 68:
+        return EuropeAcceptMethod();
+    case 69:
+        return EuropeAcceptMethodDoubles();
+    case 71:
+        return SeniorAcceptMethod();
+    case 72:
+        return SeniorAcceptMethodDoubles();
+    case 85:
+        return WheelAcceptMethod();
+    case 86:
+        return WheelAcceptMethodDoubles();
+    case 105:
+        return NonZero(CombinedRankWheel());
+    case 119:
+    case 120:
+    case 121:
+    case 122: {
+        static constexpr int statistics[] = {0, 24, 21, 22};
+        const TMatch *m = FirstStandingsPosition(Matches);
+        return m ? m->StandingValue(statistics[value - 119]) : QString();
+    }
     default:
         break;
     }
-    // The acceptance methods and the combined rankings (columns 28, 40, 43,
-    // 48, 64 to 72, 85, 86, 105) and the pool-standings texts (119 to 122)
-    // are read from the ranking and acceptance values and the match
-    // exports; until those exist they show empty text.
     if (!player)
         return QString();
     const TPlayer *p = player;
+    const int organization = t ? t->Organization : 0;
     switch (value) {
     case 3:
         return p->Memo;
@@ -332,11 +366,78 @@ QString TEntry::GetStringValue(int value, const TPlayer *player, const TStage *s
                                                                         : QString();
     case 27:
         return NonZero(p->AcceptRanking);
-    case 33:
-        // A doubles entry asks its merits which protected ranking was used.
-        if (FEvent && FEvent->IsDoubles())
+    case 9:
+        return p->EventLevelAsString(FEvent);
+    case 10:
+        return p->EventRatingAsString(FEvent);
+    case 11:
+        return p->EventRankingAsString(FEvent);
+    case 12:
+        return p->EventPointsAsString(FEvent);
+    case 33: {
+        if (p != FPlayer1 && p != FPlayer2)
             return QString();
-        return (p == FPlayer1 ? ProtectedRanking1 : p == FPlayer2 ? ProtectedRanking2 : false) ? kYes : QString();
+        if (FEvent && FEvent->IsDoubles()) {
+            // The merits tell which player's protected ranking was used.
+            int bestSingles = 0, combined = 0, best = 0;
+            bool used1 = false, used2 = false;
+            CalculateMeritsMD(bestSingles, combined, best, used1, used2);
+            return (p == FPlayer1 ? used1 : used2) ? kYes : QString();
+        }
+        return (p == FPlayer1 ? ProtectedRanking1 : ProtectedRanking2) ? kYes : QString();
+    }
+    case 41:
+        return Entered ? QString() : p->EventPointsAsString(FEvent);
+    case 50:
+        return p->ParaClass ? p->ParaClass->Name : QString();
+    case 73:
+        return FormatPoints(p->OAGPoints(FEvent), organization);
+    case 74:
+        return FormatPoints(p->SeniorSeedPoints(FEvent), organization);
+    case 75:
+        return FormatPoints(p->SiOAGPoints(FEvent), organization);
+    case 76:
+        return FormatPoints(p->DoOAGPoints(FEvent), organization);
+    case 77:
+        return FormatPoints(p->SeniorSeedPointsDoubles(FEvent), organization);
+    case 87:
+        return NonZero(p->WheelSeedRank(FEvent));
+    case 88:
+        return NonZero(p->Rank(FEvent));
+    case 101: {
+        // The player's events in the tournament's event order (a copy of
+        // its entry list is sorted; reading a column changes nothing).
+        TEntryList entries = p->Entries;
+        entries.SortEventOrder();
+        QStringList names;
+        for (const TEntry *e : entries)
+            if (e && e->Event())
+                names << e->Event()->FullName();
+        return names.join(QStringLiteral("; "));
+    }
+    case 102:
+    case 103: {
+        const TRankingEntry *r = p->RankingEntries.FindCategory(p->Gender, value == 102 ? 1 : 2);
+        return r ? QString::number(r->Rank) : QString();
+    }
+    case 104: {
+        const TRankingEntry *r = p->RankingEntries.FindCategory(3, 2);
+        return r ? QString::number(r->Rank) : QString();
+    }
+    case 109: {
+        const TPlayer *p1 = FPlayer1 ? FPlayer1 : p;
+        if (ProRankingPriority(p1->ProRanking1, p1->Ranking1, p1->Gender) % 2 != 0)
+            return p->ProRanking1 != 0 ? QStringLiteral("PRO ") + QString::number(p->ProRanking1) : QString();
+        return p->Ranking1 != 0 ? QStringLiteral("ITF ") + QString::number(p->Ranking1) : QString();
+    }
+    case 115:
+        return p->EventWTNAsString(FEvent);
+    case 116:
+        return p->EventWTNConfAsString(FEvent);
+    case 117:
+        return p->EventUTRAsString(FEvent);
+    case 118:
+        return p->EventUTRStatus(FEvent) == 4 ? QStringLiteral("P") : QString();
     case 34:
         return p->AcceptRanking == 0 && p->AcceptNationalRanking != 0 ? CodeAndRanking(p, p->AcceptNationalRanking)
                                                                       : QString();
@@ -440,10 +541,6 @@ QString TEntry::GetStringValue(int value, const TPlayer *player, const TStage *s
         return Position1 == Position2 ? QString::number(Position1)
                                       : QStringLiteral("%1/%2").arg(Position1).arg(Position2);
     default:
-        // The players' event levels, ratings, rankings, points, seed points,
-        // WTN and UTR texts and ranking-list ranks (columns 9 to 12, 41, 73
-        // to 77, 87, 88, 101 to 104, 109, 115 to 118) and the para class
-        // name (50) come with the players' ranking and rating values.
         return QString();
     }
 }

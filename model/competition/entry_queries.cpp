@@ -382,3 +382,13 @@ int TEntry::NotAvailablePercentage(int maxDays) const
         return 100;
     return static_cast<int>(RoundHalfEven(unavailable * 100.0 / counted));
 }
+
+bool TEntry::CheckConflicts(bool showMsg) const
+{
+    bool found = false;
+    if (FPlayer1)
+        found = FPlayer1->CheckConflicts(showMsg);
+    if (FPlayer2)
+        found = FPlayer2->CheckConflicts(showMsg) || found;
+    return found;
+}

@@ -19,6 +19,7 @@
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
 #include "model/draws/bye_tables.h"
+#include "model/draws/code_violation.h"
 #include "model/draws/draw.h"
 #include "model/draws/draw_format.h"
 #include "model/draws/match.h"
@@ -935,19 +936,15 @@ void TEvent::Delete()
     for (TEventSubMatch *esm : EventSubMatches)
         ForgetSavedRecord(esm, &TDravoTransaction::EventSubMatchListSave);
     DeleteEventRecords(EventSubMatches, *t->EventSubMatches, t->OnDeleteEventSubMatch);
-    DeleteEventRecords(EventPrizeMoneys, *t->EventPrizeMoneys, t->OnDeleteEventPrizeMoney);
     // Prize money and online entries also stand in their players' lists,
     // which their own Delete empties.
+    DeleteOwnRecords(EventPrizeMoneys);
     DeleteOwnRecords(PlayerPrizeMoneys);
     // A section's entries leave it before it is freed.
-    for (TRatingSection *rs : RatingSections) {
-        const TEntryList entries = rs->Entries;
-        for (TEntry *e : entries)
-            if (e->RatingSection() == rs)
-                e->SetRatingSection(nullptr);
-        rs->Entries.Clear();
+    while (TRatingSection *rs = RatingSections.First()) {
+        rs->Delete();
+        RatingSections.RemoveAll(rs); // a section outside the collection
     }
-    DeleteEventRecords(RatingSections, *t->RatingSections, t->OnDeleteRatingSection);
     // A part leaves its block and schedule item too.
     DeleteOwnRecords(EventParts);
     DeleteOwnRecords(OnlineEntries);
@@ -980,6 +977,17 @@ void TEvent::Delete()
     for (TEventInfo *info : *t->EventInfoList)
         if (info->Event == this)
             info->Event = nullptr;
+    // Entry offences name the event without standing in a list of it, and
+    // prize money named past its setters keeps no pointer either.
+    for (TCodeViolation *v : *t->CodeViolations)
+        if (v->Event == this)
+            v->Event = nullptr;
+    for (TEventPrizeMoney *row : *t->EventPrizeMoneys)
+        if (row->Event() == this)
+            row->SetEvent(nullptr);
+    for (TPlayerPrizeMoney *row : *t->PlayerPrizeMoneys)
+        if (row->Event() == this)
+            row->SetEvent(nullptr);
     // 6. The batch or the delete event.
     DeleteRecord(this, &TDravoTransaction::EventListDelete, &TDravoTransaction::EventListSave,
                  &TTournamentEvents::OnDeleteEvent);
@@ -1012,6 +1020,12 @@ void DeleteMergedEntry(TEntry *entry)
     entry->SetPlayer1(nullptr);
     entry->SetPlayer2(nullptr);
     entry->SetEvent(nullptr);
+    // Neither a stage nor a rating section keeps the freed entry.
+    while (TStageEntry *se = entry->StageEntries.First()) {
+        se->Delete();
+        entry->StageEntries.RemoveAll(se);
+    }
+    entry->SetRatingSection(nullptr);
     if (!t)
         return;
     DeleteRecord(entry, &TDravoTransaction::EntryListDelete, &TDravoTransaction::EntryListSave,
@@ -1054,6 +1068,14 @@ void TEvent::MergeTo(TEvent *newEvent)
         if (d->Stage && d->Stage->Event() == this)
             d->Stage = newEvent->Stages.ItemByStageType(d->Stage->StageType);
         SaveDraw(d);
+    }
+    // What the players won here moves with the draws it was won in.
+    while (TPlayerPrizeMoney *row = PlayerPrizeMoneys.First()) {
+        PlayerPrizeMoneys.RemoveAll(row);
+        if (row->Event() == this)
+            row->SetEvent(nullptr);
+        row->SetEvent(newEvent);
+        row->Save();
     }
     Delete();
 }

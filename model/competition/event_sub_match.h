@@ -3,4 +3,14 @@
 
 #include "model/base/record_base.h"
 
-FX_PLACEHOLDER_RECORD(TEventSubMatch, TEventSubMatches, -1)
+class TEventSubMatch : public TRecord {
+public:
+    int ID = -1;
+    // The rubber's match type (1, 2, 11, 12 and 101 are singles rubbers).
+    int MatchType = 0;
+};
+
+class TEventSubMatches : public TRecordCollection<TEventSubMatch> {
+public:
+    using TRecordCollection<TEventSubMatch>::TRecordCollection;
+};

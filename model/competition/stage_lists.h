@@ -56,12 +56,47 @@ public:
     static int CompareAcceptTypeEuropeImport(const TStageEntry *a, const TStageEntry *b);
 
     // ---- sorts ----
-    // The exchange sort over a key chain. The display and seeding sorts of
-    // stage entries (by chip, club, country, county, district, entry date,
-    // level, name, number, recent form, seed points, seed ranking, seed
-    // rating, seed level, WTN and state) are key chains of the entry and
-    // stage-entry comparers and are each one SortChain call over them.
+    // The exchange sort over a key chain of stage-entry comparers (the
+    // entry comparers of model/competition/entry_comparers.h reach the
+    // stage entries' entries through CompareStageEntryEntries).
     void SortChain(std::initializer_list<TStageEntryCompare> chain);
+    // The display and seeding sorts (model/competition/stage_entry_sorts.cpp).
+    // Most start with the entries' events, so that one event's stage
+    // entries stay together.
+    // Chip (none last), then SeedTB.
+    void SortChip();
+    // Club, then name.
+    void SortClub();
+    // Country codes, ranking, state, name.
+    void SortCountry();
+    // County codes, ranking, state, name.
+    void SortCounty();
+    // District, club, name.
+    void SortDistrict();
+    // Entry date, then player IDs.
+    void SortEntryDate();
+    // Seeds, then levels.
+    void SortLevel();
+    // Name, then player IDs.
+    void SortName();
+    // Player IDs.
+    void SortNr();
+    // Recent form (best first), then the entries' random tags; no event key.
+    void SortRecentForm();
+    // Seeds, points (most first), ranking.
+    void SortSeedPoints();
+    // The events' SortOrder and, within one, CompareSeed; then ranking and
+    // rating.
+    void SortSeedRanking();
+    // Seeds, then levels under organisation 17 and ratings otherwise, then
+    // ranking.
+    void SortSeedRating();
+    // Seeds, levels, ranking.
+    void SortSeedLevel();
+    // Seeds, then WTN.
+    void SortSeedWTN();
+    // State, then name.
+    void SortState();
     // By the stages' DisplayOrder.
     void Sort();
     // CompareAcceptType, then CompareAcceptPosition.
@@ -75,6 +110,13 @@ public:
     // stage entry: those of the pair in a doubles event, else the entry's
     // ranking group and player 1's seed rankings.
     void CheckSeedTB(const std::function<TSeedTieKeys(const TStageEntry *)> &keys);
+    // CheckSeedTB over SeedTieKeys.
+    void CheckSeedTB();
+    // The ranking keys of a stage entry: in a doubles event the pair's
+    // CombinedJuniorRankingGroup, CombinedSeedRankingJunior and
+    // CombinedSeedRankingPro; otherwise the entry's RankingGroup and player
+    // 1's SeedRankingJunior and SeedRankingPro. All 0 without an entry.
+    static TSeedTieKeys SeedTieKeys(const TStageEntry *stageEntry);
 };
 
 class TStageList : public TTypedList<TStage> {

@@ -102,16 +102,6 @@ void TMatch::SetLink(TLink *value)
     }
 }
 
-void TMatch::SetPlayTime(TDateTime value)
-{
-    if (value == FPlayTime)
-        return;
-    if (UpdatePreviousPlayTime)
-        PrevPlayTime = FPlayTime;
-    FPlayTime = value;
-    SetModified(true);
-}
-
 void TMatch::SetWinner(int value)
 {
     if (value == FWinner)

@@ -27,6 +27,7 @@ class TOfficial;
 class TScoringFormat;
 class TTournamentSchedule;
 class TPlayer;
+class TMatchWarning;
 
 class TMatch : public TRecord {
 public:
@@ -103,14 +104,16 @@ public:
     void SetEntry(TEntry *value);
     TLink *Link() const { return FLink; }
     void SetLink(TLink *value);
+    // Each leaves the old official's Matches list and joins the new one's.
     TOfficial *Official1() const { return FOfficial1; }
-    void SetOfficial1(TOfficial *value) { FOfficial1 = value; }
+    void SetOfficial1(TOfficial *value);
     TOfficial *Official2() const { return FOfficial2; }
-    void SetOfficial2(TOfficial *value) { FOfficial2 = value; }
+    void SetOfficial2(TOfficial *value);
 
     TDateTime PlayTime() const { return FPlayTime; }
-    // Nothing when unchanged; keeps the old time in PrevPlayTime when
-    // UpdatePreviousPlayTime is set; marks the match modified.
+    // Nothing when unchanged; keeps an old time other than 0 in
+    // PrevPlayTime when UpdatePreviousPlayTime is set, forgets PrevPlayTime
+    // when the match goes back to it; marks the match modified.
     void SetPlayTime(TDateTime value);
     int Winner() const { return FWinner; }
     void SetWinner(int value);
@@ -294,6 +297,95 @@ public:
     // elimination: the longest path), with forward links when asked.
     int MaxRoundsToFinal(bool countFinishedMatches, bool rrLink1Only, bool countForwardLinks) const;
 
+    // Other real cells of the pool that share a source with this one (no
+    // check for doubles); with includeLinks also what the pool's links
+    // lead to in later stages.
+    void GetOtherRoundRobinMatches(TMatchList &matchList, bool includeLinks) const;
+    // The list afresh: the real matches of the same round (round number,
+    // or round name) and a compatible part in the draws of the event's
+    // same stage, or of this draw only.
+    void MatchesInSameRound(TMatchList &matchList, bool onlyThisDraw) const;
+    void MatchesInSameRoundName(TMatchList &matchList, bool onlyThisDraw) const;
+
+    // ---- time bounds (model/draws/match_bounds.cpp) ----
+    // Raises aTime to the latest play time of the unfinished matches that
+    // must be played before this one.
+    void FindMatchFirstTime(TDateTime &aTime) const;
+    // Lowers aTime (0: no bound yet) to the earliest play time of the
+    // matches that follow this one.
+    void FindMatchLastTime(TDateTime &aTime, bool startRecursion) const;
+    // Adds the players who may still appear in the match; true when every
+    // road to the match was resolved.
+    bool FindMatchPlayers(TPlayerList &players) const;
+    // The scheduling priority (seed, unavailability, matches to the
+    // final); stored in SchedulePriority.
+    int CalculateSchedulePriority();
+    int CalculateSchedulePriority(TDateTime today);
+    // Share of the time slots from today on in which one of the match's
+    // players is unavailable, in whole percent; 0 while a side has no
+    // entry, 100 when no slot counts.
+    int NotAvailablePercentage() const;
+    int NotAvailablePercentage(TDateTime today) const;
+
+    // ---- scheduling (model/draws/match_schedule.cpp) ----
+    // Date and court from the last day of the order of play; the mirror
+    // cell gets the same date.
+    void SetPlayTimeFromOOP();
+    // One past the last match order of the matches at the same time.
+    void CalculateMatchOrder();
+    // Date and court of a team match from the order of play and the
+    // courts of its rubbers.
+    void CalculatePlayTimeFromSubMatches();
+    // Exchange the match order with the neighbour at the same time in the
+    // tournament's scheduled list; false (nothing changed) without one.
+    bool MoveUp();
+    bool MoveDown();
+    // A complete match moves up past the incomplete ones before it; an
+    // incomplete one down past the complete ones after it.
+    void MoveCompleteMatch();
+    void MoveIncompleteMatch();
+    // The players are present (check-in flags under CheckInType 1, else
+    // the Status bits 1, 2, 4, 8).
+    bool IsComplete() const;
+    // Complete, undecided, not on its court and no present player busy.
+    bool ReadyToPlay() const;
+    // The match is its court's current match.
+    bool OnCourt() const;
+    bool IsEntryWinner(const TEntry *entry) const;
+    // True when a present player shares the official's country or club:
+    // the official is not neutral for this match.
+    bool CheckOfficalNeutrality(const TOfficial *official) const;
+    // Toggles ReverseHomeAway of the match and its mirror, each saved.
+    void SwapHomeAway();
+    // The player's next match on this match's day (this one excluded);
+    // null when none.
+    TMatch *PlayerNextMatchOnThisDay(const TPlayer *player) const;
+
+    // ---- conflicts and warnings (model/draws/match_conflicts.cpp) ----
+    // The two matches are booked at one time (timed: the same moment in
+    // another draw, or another cell of the same pool with a player in
+    // common; dated only: the same round of the order of play on the same
+    // day) and an entry could play both.
+    bool Conflicts(const TMatch *match) const;
+    // Two matches of one elimination draw that no entry can play both.
+    bool IsExclusiveWith(const TMatch *match) const;
+    // The warning that stands for what the player has to know of this
+    // match now; a new pending one is made and saved when the player was
+    // not told of the present time. Null for no player or a decided match.
+    TMatchWarning *CheckMatchPlayerWarnings(TPlayer *player);
+    // Deletes the player's warnings for this match but the newest
+    // confirmation, the newest other one (unless older than that
+    // confirmation) and the newest host state.
+    void CleanMatchWarnings(TPlayer *player);
+    // Both of the above for the four players.
+    void CheckMatchWarnings();
+    // The player's newest confirmation is for the present play time.
+    bool IsPlayerWarned(TPlayer *player) const;
+    // Confirms (or takes back) the player's present warning.
+    void SetPlayerWarned(TPlayer *player, bool warned);
+    // The player is one of the four players of the match.
+    bool IsPlayerConfirmed(const TPlayer *player) const;
+
     // ---- names and display lines (model/draws/match_names.cpp) ----
     // Player 1 and 2 of side 1's entry, player 1 and 2 of side 2's entry.
     TPlayer *Player1() const;
@@ -387,6 +479,9 @@ private:
     void PossibleTeams(const TMatch *source, bool side2, QString &team1, QString &team2) const;
     QString PlayerLine(bool second, const TTextWidth &aCanvas, int width, bool printSheduledMatches,
                        TDateTime printScheduledDate) const;
+
+    bool FindLinkPlayers(TPlayerList &players, const TLink *link) const;
+    bool MoveWithin(bool up);
 
     void ReclassifyChain();
     void DetachOrderOfPlayItems();

@@ -7,6 +7,7 @@
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/winners.h"
 
+#include "model/competition/event.h"
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -168,6 +169,60 @@ int RoundsToFinal(const TMatch *m, bool countFinished, bool rrLink1Only, bool co
     return n;
 }
 
+void OtherRoundRobinMatches(const TMatch *m, TMatchList &list, bool includeLinks, TVisited &visited)
+{
+    const TDraw *d = m->Draw();
+    if (!d || !d->IsRoundRobin() || !visited.insert(m).second)
+        return;
+    // Once for each of this cell's sources that the other cell has: a cell
+    // of the same pairing (a pool that meets more than once) comes twice.
+    for (TMatch *x : d->Matches) {
+        if (!x || x == m || !x->IsMatch())
+            continue;
+        for (const TMatch *source : {m->Source1, m->Source2})
+            if (source && (x->Source1 == source || x->Source2 == source))
+                list.Add(x);
+    }
+    if (!includeLinks)
+        return;
+    for (const TLink *link : d->Links) {
+        if (!link)
+            continue;
+        for (const TMatch *target : link->Matches) {
+            if (!target || target->Entry() || !link->IsLaterStage(target))
+                continue;
+            if (target->Draw() && target->Draw()->IsRoundRobin())
+                OtherRoundRobinMatches(target, list, true, visited);
+            else
+                MatchesAfter(target, list, visited);
+        }
+    }
+}
+
+// The real matches of the same round in the draws of the event's stage;
+// sameRound tells whether a cell belongs to the round.
+template <typename SameRound>
+void SameRoundMatches(const TMatch *m, TMatchList &list, bool onlyThisDraw, SameRound sameRound)
+{
+    list.Clear();
+    const TDraw *d = m->Draw();
+    if (!d)
+        return;
+    auto compatible = [](int a, int b) { return a == b || (a == 0 && b == 1) || (a == 1 && b == 0); };
+    auto scan = [&](const TDraw *draw) {
+        for (TMatch *x : draw->Matches)
+            if (x && x->IsMatch() && sameRound(x) && compatible(x->MatchDrawType(), m->MatchDrawType()))
+                list.Add(x);
+    };
+    if (onlyThisDraw || !d->Event) {
+        scan(d);
+        return;
+    }
+    for (const TDraw *draw : d->Event->Draws)
+        if (draw && d->IsSameStage(draw))
+            scan(draw);
+}
+
 } // namespace
 
 void TMatch::GetMatchesBefore(TMatchList &matchList) const
@@ -208,4 +263,20 @@ int TMatch::MaxRoundsToFinal(bool countFinishedMatches, bool rrLink1Only, bool c
 {
     TVisited onPath;
     return RoundsToFinal(this, countFinishedMatches, rrLink1Only, countForwardLinks, onPath);
+}
+
+void TMatch::GetOtherRoundRobinMatches(TMatchList &matchList, bool includeLinks) const
+{
+    TVisited visited;
+    OtherRoundRobinMatches(this, matchList, includeLinks, visited);
+}
+
+void TMatch::MatchesInSameRound(TMatchList &matchList, bool onlyThisDraw) const
+{
+    SameRoundMatches(this, matchList, onlyThisDraw, [this](const TMatch *x) { return x->RoundNr == RoundNr; });
+}
+
+void TMatch::MatchesInSameRoundName(TMatchList &matchList, bool onlyThisDraw) const
+{
+    SameRoundMatches(this, matchList, onlyThisDraw, [this](const TMatch *x) { return x->RoundName == RoundName; });
 }

@@ -351,16 +351,17 @@ void TMatch::Delete()
     }
     // Each by its own Delete, which also takes it off its players' lists.
     while (TCodeViolation *v = CodeViolations.First()) {
-        CodeViolations.Remove(v);
+        CodeViolations.RemoveAll(v);
         if (t)
             v->Delete();
     }
+    // Each link by its own Delete, which also takes it off its message.
     while (TMessageMatch *mm = MessageMatches.First()) {
-        MessageMatches.Remove(mm);
-        if (t) {
-            DeleteRecord(mm, &TDravoTransaction::MessageMatchListSave, &TTournamentEvents::OnDeleteMessageMatch);
-            t->MessageMatches->Remove(mm);
-        }
+        MessageMatches.RemoveAll(mm);
+        if (mm->Match() == this)
+            mm->SetMatch(nullptr);
+        if (t)
+            mm->Delete();
     }
     DetachOrderOfPlayItems();
     if (t) {

@@ -1,5 +1,6 @@
 #include "model/draws/sub_match.h"
 
+#include "model/draws/code_violation.h"
 #include "model/draws/match.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
@@ -37,6 +38,12 @@ void TSubMatch::Delete()
     if (Match)
         Match->SubMatches.RemoveAll(this);
     Match = nullptr;
+    // Each by its own Delete, which also takes it off its match and player.
+    while (TCodeViolation *v = CodeViolations.First()) {
+        CodeViolations.RemoveAll(v);
+        if (t)
+            v->Delete();
+    }
     if (!t)
         return;
     // No court, order-of-play cell or batch list may keep the rubber.

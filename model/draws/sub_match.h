@@ -2,6 +2,7 @@
 // TSubMatch: a rubber of a team match, and its collection TSubMatches.
 
 #include "common/datetime.h"
+#include "model/base/lists.h"
 #include "model/base/record_base.h"
 
 #include <QString>
@@ -26,6 +27,9 @@ public:
     TPlayer *Team2Player3 = nullptr;
     // When the rubber started on its court; 0 until then.
     TDateTime StartTime = 0;
+    // Kept by TCodeViolation::SetSubMatch; they point to records owned by
+    // the tournament.
+    TCodeViolationList CodeViolations;
 
     // The match type's abbreviation, followed by MatchTypeNo when that is
     // not 0 ("MD2").
@@ -38,7 +42,8 @@ public:
     void Clear();
     // Into the open batch (SubMatchListSave) or OnSaveSubMatch.
     void Save();
-    // Off its court and the batch; fires OnDeleteSubMatch and frees it.
+    // Deletes its code violations; off its court and the batch; fires
+    // OnDeleteSubMatch and frees it.
     void Delete();
 };
 

@@ -3,6 +3,7 @@
 #include "model/people/person_names.h"
 
 #include "common/text_compare.h"
+#include "model/draws/code_violation.h"
 #include "model/draws/match.h"
 #include "model/draws/match_official.h"
 #include "model/tournament/record_protocol.h"
@@ -61,6 +62,9 @@ void TOfficial::Delete()
     }
     for (TMatchOfficial *mo : TMatchOfficialList(MatchOfficials))
         mo->SetOfficial(nullptr);
+    for (TCodeViolation *v : *t->CodeViolations)
+        if (v->Official == this)
+            v->Official = nullptr;
     t->Officials->Remove(this);
 }
 

@@ -471,8 +471,14 @@ void TPlayer::Delete()
         if (w->Player() == this)
             w->SetPlayer(nullptr);
     for (TPlayerEntryFormItem *answer : *t->PlayerEntryFormItems)
-        if (answer->Player == this)
-            answer->Player = nullptr;
+        if (answer->Player() == this)
+            answer->SetPlayer(nullptr);
+    for (TCodeViolation *v : *t->CodeViolations)
+        if (v->Player() == this)
+            v->SetPlayer(nullptr);
+    for (TPlayerPrizeMoney *row : *t->PlayerPrizeMoneys)
+        if (row->Player() == this)
+            row->SetPlayer(nullptr);
 
     const bool person = PlayerType == 1;
     t->PlayersList.RemoveAll(this);
@@ -487,7 +493,7 @@ void TPlayer::Delete()
 
     for (int i = t->TournamentMessages->Count() - 1; i >= 0; --i) {
         TTournamentMessage *m = t->TournamentMessages->Items(i);
-        if (m && m->Player == this)
+        if (m && m->Player() == this)
             m->Delete();
     }
 
@@ -529,59 +535,6 @@ int TPlayer::BreakTime() const
     const int64_t end = ToMSecs(LastTimeOnCourt) + int64_t(breakMinutes) * 60000;
     const int64_t now = ToMSecs(Now());
     return now < end ? static_cast<int>((end - now) / 60000) : 0;
-}
-
-double TPlayer::FindPlayerRating(int ratingType, int matchType) const
-{
-    for (const TRatingEntry *entry : RatingEntries) {
-        if (!entry || entry->RatingType != ratingType)
-            continue;
-        switch (matchType) {
-        case 1:
-            return entry->Rating1;
-        case 2:
-            return entry->Rating2;
-        case 3:
-            return entry->Rating3;
-        default:
-            return 0;
-        }
-    }
-    return 0;
-}
-
-TPlayerLevel *TPlayer::FindPlayerLevel(int levelType, int matchType) const
-{
-    for (const TPlayerLevelEntry *entry : PlayerLevelEntries) {
-        if (!entry || entry->LevelType != levelType)
-            continue;
-        switch (matchType) {
-        case 1:
-            return entry->Level1;
-        case 2:
-            return entry->Level2;
-        case 3:
-            return entry->Level3;
-        default:
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-int TPlayer::EventRanking(const TEvent *) const
-{
-    return 0;
-}
-
-double TPlayer::EventRating(const TEvent *) const
-{
-    return 0;
-}
-
-TPlayerLevel *TPlayer::EventLevel(const TEvent *) const
-{
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

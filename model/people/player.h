@@ -33,6 +33,7 @@ class TParaClass;
 class TPlayerLevel;
 class TPlayerUTR;
 class TPlayerWTN;
+class TRankingCategory;
 
 class TPlayer : public TRecord {
 public:
@@ -212,6 +213,15 @@ public:
     // The list afresh: every entry's matches to play, sorted.
     void MatchesToPlay(TMatchList &matchList, bool includeFinished, bool includeNotScheduled) const;
     int MaxMatchesToFinal() const;
+    // ---- conflicts and first matches (model/people/player_conflicts.cpp) ----
+    // Conflicts afresh: one line per pair of matches still to play that
+    // are booked against each other; shown through the message service
+    // with showMsg. True when a pair conflicts.
+    bool CheckConflicts(bool showMsg);
+    // Appends to FirstMatches (not cleared first), per entry that has no
+    // draw position yet or is still active, its first match to play and
+    // its state; with setWarnedStatus the player is marked warned for it.
+    void MakeFirstMatches(bool setWarnedStatus);
     // The age group of the player's gender and date of birth
     // (TTournament::CalcEntryAgeGroup).
     int entryAgeGroup() const;
@@ -239,11 +249,84 @@ public:
     // The level of a level type for a match type from the first level
     // entry of that type; null when none.
     TPlayerLevel *FindPlayerLevel(int levelType, int matchType) const;
-    // The ranking in the event; 0 when unranked.
+    // ---- rankings, ratings and seeding values (model/people/rankings_player.cpp) ----
+    // None of these changes the model; without an event each gives 0,
+    // empty text or null.
+    // The stored ranking that counts in the event (junior or senior
+    // rankings by the event's ages when the tournament uses them); 0 when
+    // unranked.
     int EventRanking(const TEvent *event) const;
-    // The rating and the level that count in the event; 0 / null when none.
+    // The rank in the ranking list of the event's gender, type, ages, level
+    // and para class; 0 when none. WheelSeedRank is doubled for a woman in
+    // an event open to both; BeachSeedRank is Rank.
+    int Rank(const TEvent *event) const;
+    int WheelSeedRank(const TEvent *event) const;
+    int BeachSeedRank(const TEvent *event) const
+    {
+        return Rank(event);
+    }
+    // The first positive rank in the lists of the event's minimum age and
+    // 5, 10, 15 years older; else the one 15 years older.
+    int SeniorSeedRank(const TEvent *event) const;
+    int EventAcceptRanking(const TEvent *) const
+    {
+        return 0;
+    }
+    // EventRanking in the event of the team's first entry; 0 without one.
+    int TeamRanking(const TPlayer *team) const;
+    // The junior seeding ranking against the band of the professional one;
+    // 999999 when neither gives a value. The event takes no part.
+    int VirtualSeedRanking(const TEvent *event) const;
+    // The interleaved junior / professional seeding group (JuniorProPriorityGroup).
+    int RankingGroup() const;
+    // The ranking list that counts for the player in the event; null when none.
+    TRankingCategory *EventRankingCategory(const TEvent *event) const;
+
+    double EventPoints(const TEvent *event) const;
+    // The best of the own age band's points and 0.7, 0.4, 0.1 times those
+    // 5, 10, 15 years older.
+    double SeniorSeedPoints(const TEvent *event) const;
+    // SeniorSeedPoints, or the singles band's points when higher.
+    double SeniorSeedPointsDoubles(const TEvent *event) const;
+    // Points of the overall age group lists.
+    double OAGPoints(const TEvent *event) const;
+    double SiOAGPoints(const TEvent *event) const;
+    double DoOAGPoints(const TEvent *event) const;
+
+    // The rating (to 4 decimals) and the level that count in the event;
+    // 0 / null when none.
     double EventRating(const TEvent *event) const;
     TPlayerLevel *EventLevel(const TEvent *event) const;
+    // A team's rating: the LTA points of its first numPlayers members by
+    // rating, averaged over those that score.
+    double LTATeamRating(int numPlayers) const;
+
+    double EventWTN(const TEvent *event) const;
+    int EventWTNConfidence(const TEvent *event) const;
+    double EventUTR(const TEvent *event) const;
+    // 9999 for a status 0.
+    int EventUTRStatus(const TEvent *event) const;
+
+    // Texts; empty for 0 or none.
+    QString EventRankingAsString(const TEvent *event) const;
+    QString RankAsString(const TEvent *event) const;
+    QString EventPointsAsString(const TEvent *event) const;
+    QString EventRatingAsString(const TEvent *event) const;
+    QString EventLevelAsString(const TEvent *event) const;
+    QString EventWTNAsString(const TEvent *event) const;
+    QString EventWTNConfAsString(const TEvent *event) const;
+    QString EventUTRAsString(const TEvent *event) const;
+    QString Rating1AsString() const;
+    QString Rating2AsString() const;
+    QString Rating3AsString() const;
+    QString RatingPAsString() const;
+    QString Points1AsString() const;
+    QString Points2AsString() const;
+    QString Points3AsString() const;
+    QString WTN1AsString() const;
+    QString WTN2AsString() const;
+    QString UTR1AsString() const;
+    QString UTR2AsString() const;
 
     // Judo weigh-in (model/judo_weights.cpp); none of these changes the model.
     // Weight2, else Weight, else entryWeight: only an exact 0 falls through.
@@ -258,6 +341,16 @@ public:
     TEvent *CalculateJudoEvent() const;
 
 private:
+    // The points in the lists of minimum ages a, a + 5, a + 10, a + 15
+    // weighted 1, 0.7, 0.4, 0.1; the best of them (at least 0).
+    double SeniorAgeBandPoints(int gender, int gameType, int minAge, int maxAge, int rankingType,
+                               int rankingEdition) const;
+    // Points / rank in FindCategory's list for these arguments.
+    double CategoryPoints(int gender, int gameType, int minAge, int maxAge, const TPlayerLevel *level,
+                          const TParaClass *paraClass) const;
+    int CategoryRank(int gender, int gameType, int minAge, int maxAge, const TPlayerLevel *level,
+                     const TParaClass *paraClass) const;
+
     TClub *FClub = nullptr;
     std::unique_ptr<TPlayerWTN> FPlayerWTN;
     std::unique_ptr<TPlayerUTR> FPlayerUTR;

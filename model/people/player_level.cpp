@@ -1,5 +1,6 @@
 #include "model/people/player_level.h"
 #include "model/people/player_level_entry.h"
+#include "model/people/ranking_category.h"
 
 #include "common/text_compare.h"
 #include "model/competition/event.h"
@@ -31,6 +32,9 @@ void TPlayerLevel::Delete()
         if (l->MinLevel == this)
             l->MinLevel = nullptr;
     }
+    for (TRankingCategory *c : *t->RankingCategories)
+        if (c->Level == this)
+            c->Level = nullptr;
     for (TPlayerLevelEntry *entry : *t->PlayerLevelEntries)
         for (TPlayerLevel **level : {&entry->Level1, &entry->Level2, &entry->Level3})
             if (*level == this)

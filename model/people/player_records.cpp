@@ -1,7 +1,7 @@
-// The deletes of the small records that hang on a player (violations, answers, messages, prize money, withdrawals,
-// online entries, ranking, level and rating entries, availability, WTN
-// and UTR). Each reports the deletion on the tournament and frees the
-// record; none leaves a player's or match's list pointing at it.
+// The deletes of the small records that hang on a player (withdrawals,
+// online entries). Each reports the deletion on the tournament and frees
+// the record; none leaves a player's or match's list pointing at it. The
+// ranking, level and rating records are in model/people/rankings.cpp.
 
 #include "model/competition/event.h"
 #include "model/competition/online_entry.h"
@@ -11,12 +11,7 @@
 #include "model/draws/match.h"
 #include "model/people/club.h"
 #include "model/people/player.h"
-#include "model/people/player_level_entry.h"
 #include "model/people/player_prize_money.h"
-#include "model/people/player_utr.h"
-#include "model/people/player_wtn.h"
-#include "model/people/ranking_entry.h"
-#include "model/people/rating_entry.h"
 #include "model/schedule/availability.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
@@ -46,62 +41,6 @@ void RemoveFromEvents(TTournament *t, T *record, List TEvent::*list)
 }
 } // namespace
 
-TTournament *TPlayerWTN::Tournament() const
-{
-    return Player ? Player->Tournament() : nullptr;
-}
-
-TTournament *TPlayerUTR::Tournament() const
-{
-    return Player ? Player->Tournament() : nullptr;
-}
-
-void TCodeViolation::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    for (TMatch *m : *t->Matches)
-        m->CodeViolations.RemoveAll(this);
-    RemoveFromPlayers(t, this, &TPlayer::CodeViolations);
-    DeleteRecord(this, &TTournamentEvents::OnDeleteCodeViolation);
-    t->CodeViolations->Remove(this);
-}
-
-void TPlayerEntryFormItem::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    if (Player)
-        Player->PlayerEntryFormItems.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::PlayerEntryFormItemListSave,
-                 &TTournamentEvents::OnDeletePlayerEntryFormItem);
-    t->PlayerEntryFormItems->Remove(this);
-}
-
-void TTournamentMessage::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    if (Player)
-        Player->TournamentMessages.RemoveAll(this);
-    DeleteRecord(this, &TDravoTransaction::TournamentMessageListSave, &TTournamentEvents::OnDeleteTournamentMessage);
-    t->TournamentMessages->Remove(this);
-}
-
-void TPlayerPrizeMoney::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    RemoveFromPlayers(t, this, &TPlayer::PlayerPrizeMoneys);
-    RemoveFromEvents(t, this, &TEvent::PlayerPrizeMoneys);
-    DeleteRecord(this, &TTournamentEvents::OnDeletePlayerPrizeMoney);
-    t->PlayerPrizeMoneys->Remove(this);
-}
-
 void TWithDrawal::Delete()
 {
     TTournament *t = Tournament();
@@ -121,45 +60,4 @@ void TOnlineEntry::Delete()
     RemoveFromEvents(t, this, &TEvent::OnlineEntries);
     DeleteRecord(this, &TTournamentEvents::OnDeleteOnlineEntry);
     t->OnlineEntries->Remove(this);
-}
-
-void TRankingEntry::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    RemoveFromPlayers(t, this, &TPlayer::RankingEntries);
-    DeleteRecord(this, &TDravoTransaction::RankingEntryListDelete, &TDravoTransaction::RankingEntryListSave,
-                 &TTournamentEvents::OnDeleteRankingEntry);
-    t->RankingEntries->Remove(this);
-}
-
-void TPlayerLevelEntry::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    RemoveFromPlayers(t, this, &TPlayer::PlayerLevelEntries);
-    DeleteRecord(this, &TDravoTransaction::PlayerLevelEntryListSave, &TTournamentEvents::OnDeletePlayerLevelEntry);
-    t->PlayerLevelEntries->Remove(this);
-}
-
-void TRatingEntry::Delete()
-{
-    TTournament *t = Tournament();
-    if (!t)
-        return;
-    RemoveFromPlayers(t, this, &TPlayer::RatingEntries);
-    DeleteRecord(this, &TDravoTransaction::RatingEntryListSave, &TTournamentEvents::OnDeleteRatingEntry);
-    t->RatingEntries->Remove(this);
-}
-
-void TPlayerWTN::Delete()
-{
-    DeleteRecord(this, &TDravoTransaction::PlayerWTNListSave, &TTournamentEvents::OnDeletePlayerWTN);
-}
-
-void TPlayerUTR::Delete()
-{
-    DeleteRecord(this, &TDravoTransaction::PlayerUTRListSave, &TTournamentEvents::OnDeletePlayerUTR);
 }

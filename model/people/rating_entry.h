@@ -1,7 +1,11 @@
 #pragma once
-// TRatingEntry: a player's rating by kind, and its collection TRatingEntries.
+// TRatingEntry: a player's ratings of one rating type, and its collection
+// TRatingEntries. The player writer keeps the players' RatingEntries in
+// step.
 
 #include "model/base/record_base.h"
+
+class TPlayer;
 
 class TRatingEntry : public TRecord {
 public:
@@ -12,9 +16,16 @@ public:
     double Rating2 = 0;
     double Rating3 = 0;
 
-    // Reports the deletion and frees the record; the lists of the players
-    // no longer hold it.
+    TPlayer *Player() const { return FPlayer; }
+    void SetPlayer(TPlayer *value);
+
+    // Into the open batch (every time), else OnSaveRatingEntry.
+    void Save();
+    // Leaves its player, reports the deletion and frees the record.
     void Delete();
+
+private:
+    TPlayer *FPlayer = nullptr;
 };
 
 class TRatingEntries : public TRecordCollection<TRatingEntry> {

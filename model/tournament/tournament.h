@@ -170,6 +170,14 @@ public:
     // Rebuilds the six lists from all matches.
     void ClassifyAllMatches();
 
+    // ---- first matches (model/tournament/tournament_first_matches.cpp) ----
+    // Empties the first matches of every team and player, then lets each
+    // listed player (with an e-mail address when emailOnly) make its own.
+    void MakeFirstMatchList(const TPlayerList &playerList, bool setWarnedStatus, bool emailOnly);
+    // Empties the first matches of every player; then one record per
+    // scheduled match and listed player of it who is not yet warned of it.
+    void MakeNotWarnedList(const TPlayerList &playerList);
+
     // ---- planning grid (model/planning_grid.cpp) ----
     // A grid position: X the slot index within the day, Y the day index;
     // (-1, -1) no position, X -1 with Y >= 0 the day without a slot. A

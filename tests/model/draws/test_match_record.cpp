@@ -393,7 +393,7 @@ TEST_F(MatchTest, DeleteLeavesNoReferenceBehind)
     rubber->Match = m;
     m->SubMatches.Add(rubber);
     TCodeViolation *violation = T.CodeViolations->Add();
-    m->CodeViolations.Add(violation);
+    violation->SetMatch(m);
     TTournamentSchedule *schedule = T.TournamentSchedules->Add();
     schedule->Match = m;
     m->TournamentSchedule = schedule;

@@ -293,7 +293,7 @@ TEST_F(PlayersTest, DeleteUnlinksEverythingAndFreesThePlayer)
     membership->SetPlayer(p);
     membership->SetTeam(team);
     TTournamentMessage *message = T.TournamentMessages->Add();
-    message->Player = p;
+    message->SetPlayer(p);
     TSubMatch *rubber = T.SubMatches->Add();
     rubber->Team1Player1 = p;
     p->Save();

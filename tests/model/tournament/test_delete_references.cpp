@@ -159,11 +159,16 @@ protected:
     TMatchWarning *Warning = nullptr;
     TCodeViolation *Violation = nullptr;
     TPayment *Payment = nullptr;
+    TEntryFormItem *Question = nullptr;
     TPlayerEntryFormItem *Answer = nullptr;
     TTournamentMessage *Message = nullptr;
+    TMessageMatch *MessageLink = nullptr;
     TPlayerPrizeMoney *PrizeMoney = nullptr;
+    TEventPrizeMoney *PrizeTable = nullptr;
     TWithDrawal *Withdrawal = nullptr;
     TOnlineEntry *OnlineEntry = nullptr;
+    TParaClass *ParaClass = nullptr;
+    TRankingCategory *Category = nullptr;
     TRankingEntry *RankingEntry = nullptr;
     TPlayerLevelEntry *LevelEntry = nullptr;
     TRatingEntry *RatingEntry = nullptr;
@@ -227,7 +232,7 @@ protected:
         Stage->SetScoringFormat(Format);
         Stage->SetScoringFormatCons(Format);
         Section = T.RatingSections->Add();
-        Event->RatingSections.Add(Section);
+        Section->SetEvent(Event);
         Entry = T.Entries->Add();
         Entry->SetPlayer1(Player);
         Entry->SetPlayer2(Partner);
@@ -296,34 +301,49 @@ protected:
         Warning->SetMatch(Final);
         Warning->SetPlayer(Player);
         Violation = T.CodeViolations->Add();
-        Final->CodeViolations.Add(Violation);
-        Player->CodeViolations.Add(Violation);
+        Violation->SetMatch(Final);
+        Violation->SetSubMatch(Rubber);
+        Violation->SetPlayer(Player);
+        Violation->Official = Official;
+        Violation->Event = Event;
         Payment = T.Payments->Add();
         Payment->SetPlayer(Player);
         Payment->SetClub(Club);
+        Question = T.EntryFormItems->Add();
         Answer = T.PlayerEntryFormItems->Add();
-        Answer->Player = Player;
-        Player->PlayerEntryFormItems.Add(Answer);
+        Answer->SetPlayer(Player);
+        Answer->SetEntryFormItem(Question);
         Message = T.TournamentMessages->Add();
-        Message->Player = Player;
-        Player->TournamentMessages.Add(Message);
+        Message->SetPlayer(Player);
+        MessageLink = T.MessageMatches->Add();
+        MessageLink->SetTournamentMessage(Message);
+        MessageLink->SetMatch(Final);
         PrizeMoney = T.PlayerPrizeMoneys->Add();
-        Player->PlayerPrizeMoneys.Add(PrizeMoney);
-        Event->PlayerPrizeMoneys.Add(PrizeMoney);
+        PrizeMoney->SetPlayer(Player);
+        PrizeMoney->SetEvent(Event);
+        PrizeTable = T.EventPrizeMoneys->Add();
+        PrizeTable->SetEvent(Event);
         Withdrawal = T.Withdrawals->Add();
         Player->Withdrawals.Add(Withdrawal);
         OnlineEntry = T.OnlineEntries->Add();
         Player->OnlineEntries.Add(OnlineEntry);
         Event->OnlineEntries.Add(OnlineEntry);
+        ParaClass = T.ParaClasses->Add();
+        Player->ParaClass = ParaClass;
+        Event->ParaClass = ParaClass;
+        Category = T.RankingCategories->Add();
+        Category->Level = Level;
+        Category->ParaClass = ParaClass;
         RankingEntry = T.RankingEntries->Add();
-        Player->RankingEntries.Add(RankingEntry);
+        RankingEntry->SetPlayer(Player);
+        RankingEntry->SetRankingCategory(Category);
         LevelEntry = T.PlayerLevelEntries->Add();
         LevelEntry->LevelType = 1;
         LevelEntry->Level1 = Level;
         LevelEntry->Level3 = Level;
-        Player->PlayerLevelEntries.Add(LevelEntry);
+        LevelEntry->SetPlayer(Player);
         RatingEntry = T.RatingEntries->Add();
-        Player->RatingEntries.Add(RatingEntry);
+        RatingEntry->SetPlayer(Player);
         Note = T.Notes->Add();
         Note->Player = Player;
         T.PlayerCheckList->Add()->Player = Player;
@@ -371,6 +391,9 @@ protected:
         Entry->Save();
         Final->Save();
         Warning->Save();
+        Answer->Save();
+        Message->Save();
+        MessageLink->Save();
         T.Transaction->AvailabilityListSave.Add(PlayerAvailability);
         T.Transaction->Commit();
     }
@@ -491,8 +514,10 @@ protected:
         }
         for (const TEventInfo *i : *t.EventInfoList)
             w.Field("eventInfo.Event", i->Event);
-        for (const TRatingSection *s : *t.RatingSections)
+        for (const TRatingSection *s : *t.RatingSections) {
+            w.Field("ratingSection.Event", s->Event());
             w.Items("ratingSection.Entries", s->Entries);
+        }
         for (const TTournamentInformation *i : *t.TournamentInformations)
             w.Items("tournamentInformation.Events", i->Events);
         for (const TDraw *d : *t.Draws) {
@@ -545,12 +570,25 @@ protected:
             w.Field("subMatch.Team2Player1", s->Team2Player1);
             w.Field("subMatch.Team2Player2", s->Team2Player2);
             w.Field("subMatch.Team2Player3", s->Team2Player3);
+            w.Items("subMatch.CodeViolations", s->CodeViolations);
         }
         for (const TMatchWarning *m : *t.MatchWarnings) {
             w.Field("matchWarning.Player", m->Player());
             w.Field("matchWarning.Match", m->Match());
         }
+        for (const TRankingCategory *c : *t.RankingCategories) {
+            w.Field("rankingCategory.Level", c->Level);
+            w.Field("rankingCategory.ParaClass", c->ParaClass);
+            w.Items("rankingCategory.RankingEntries", c->RankingEntries);
+        }
+        for (const TRankingEntry *e : *t.RankingEntries) {
+            w.Field("rankingEntry.RankingCategory", e->RankingCategory());
+            w.Field("rankingEntry.Player", e->Player());
+        }
+        for (const TRatingEntry *e : *t.RatingEntries)
+            w.Field("ratingEntry.Player", e->Player());
         for (const TPlayerLevelEntry *e : *t.PlayerLevelEntries) {
+            w.Field("playerLevelEntry.Player", e->Player());
             w.Field("playerLevelEntry.Level1", e->Level1);
             w.Field("playerLevelEntry.Level2", e->Level2);
             w.Field("playerLevelEntry.Level3", e->Level3);
@@ -560,11 +598,32 @@ protected:
             w.Field("payment.Club", p->Club());
         }
         for (const TPlayerEntryFormItem *a : *t.PlayerEntryFormItems) {
-            w.Field("playerEntryFormItem.EntryFormItem", a->EntryFormItem);
-            w.Field("playerEntryFormItem.Player", a->Player);
+            w.Field("playerEntryFormItem.EntryFormItem", a->EntryFormItem());
+            w.Field("playerEntryFormItem.Player", a->Player());
         }
-        for (const TTournamentMessage *m : *t.TournamentMessages)
-            w.Field("tournamentMessage.Player", m->Player);
+        for (const TEntryFormItem *q : *t.EntryFormItems)
+            w.Items("entryFormItem.PlayerEntryFormItems", q->PlayerEntryFormItems);
+        for (const TTournamentMessage *m : *t.TournamentMessages) {
+            w.Field("tournamentMessage.Player", m->Player());
+            w.Items("tournamentMessage.MessageMatches", m->MessageMatches);
+        }
+        for (const TMessageMatch *l : *t.MessageMatches) {
+            w.Field("messageMatch.TournamentMessage", l->TournamentMessage());
+            w.Field("messageMatch.Match", l->Match());
+        }
+        for (const TCodeViolation *v : *t.CodeViolations) {
+            w.Field("codeViolation.Match", v->Match());
+            w.Field("codeViolation.SubMatch", v->SubMatch());
+            w.Field("codeViolation.Player", v->Player());
+            w.Field("codeViolation.Official", v->Official);
+            w.Field("codeViolation.Event", v->Event);
+        }
+        for (const TEventPrizeMoney *r : *t.EventPrizeMoneys)
+            w.Field("eventPrizeMoney.Event", r->Event());
+        for (const TPlayerPrizeMoney *r : *t.PlayerPrizeMoneys) {
+            w.Field("playerPrizeMoney.Event", r->Event());
+            w.Field("playerPrizeMoney.Player", r->Player());
+        }
         for (const TNote *n : *t.Notes)
             w.Field("note.Player", n->Player);
         for (const TPlayerCheck *c : *t.PlayerCheckList)
@@ -577,6 +636,7 @@ protected:
         for (const auto *players : {t.Players.get(), t.Teams.get()}) {
             for (const TPlayer *p : *players) {
                 w.Field("player.Club", p->Club());
+                w.Field("player.ParaClass", p->ParaClass);
                 w.Items("player.Entries", p->Entries);
                 w.Items("player.Availability", p->Availability);
                 w.Items("player.TeamPlayers", p->TeamPlayers);
@@ -777,11 +837,17 @@ public:
             FX_CASE(MatchWarning, Warning),
             FX_CASE(CodeViolation, Violation),
             FX_CASE(Payment, Payment),
+            FX_CASE(EntryFormItem, Question),
             FX_CASE(PlayerEntryFormItem, Answer),
             FX_CASE(TournamentMessage, Message),
+            FX_CASE(MessageMatch, MessageLink),
             FX_CASE(PlayerPrizeMoney, PrizeMoney),
+            FX_CASE(EventPrizeMoney, PrizeTable),
             FX_CASE(Withdrawal, Withdrawal),
             FX_CASE(OnlineEntry, OnlineEntry),
+            FX_CASE(ParaClass, ParaClass),
+            FX_CASE(RankingCategory, Category),
+            FX_CASE(RatingSection, Section),
             FX_CASE(RankingEntry, RankingEntry),
             FX_CASE(PlayerLevelEntry, LevelEntry),
             FX_CASE(RatingEntry, RatingEntry),

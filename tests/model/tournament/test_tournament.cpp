@@ -371,7 +371,7 @@ TEST_F(TournamentTest, CalculateEntryFee)
     TPlayerEntryFormItemList answers;
     auto answer = [&](TEntryFormItem *q, int quantity) {
         TPlayerEntryFormItem *a = T.PlayerEntryFormItems->Add();
-        a->EntryFormItem = q;
+        a->SetEntryFormItem(q);
         a->Quantity = quantity;
         answers.Add(a);
     };

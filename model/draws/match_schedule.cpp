@@ -1,0 +1,378 @@
+// TMatch: the writers of its time, result and officials, its date and court
+// from the order of play or its rubbers, its place among the matches of a
+// time slot, whether its players are present, and the player's next match
+// of the day.
+
+#include "model/draws/match.h"
+
+#include "model/vocabulary/winners.h"
+
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/draws/draw.h"
+#include "model/draws/sub_match.h"
+#include "model/people/official.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/order_of_play.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The day of the cell's order of play; 0 without one.
+TDateTime ItemDate(const TOrderOfPlayItem *item)
+{
+    if (item && item->OrderOfPlay && item->OrderOfPlay->TournamentDay)
+        return item->OrderOfPlay->TournamentDay->Date;
+    return 0;
+}
+
+// The court of an order-of-play cell: the court whose ID is the cell's
+// planning number mod 1000; null when the tournament has none.
+TCourt *ItemCourt(const TOrderOfPlayItem *item)
+{
+    const TTournament *t = item ? item->Tournament() : nullptr;
+    if (!t)
+        return nullptr;
+    const int id = item->Planning % 1000;
+    return id != 0 ? t->Courts->ItemByID(id) : nullptr;
+}
+
+// The order-of-play cells of the match's rubbers, read from the
+// tournament's cells (a rubber keeps no list of its own cells).
+std::vector<TOrderOfPlayItem *> RubberOrderOfPlayItems(const TMatch *match)
+{
+    std::vector<TOrderOfPlayItem *> items;
+    const TTournament *t = match->Tournament();
+    if (!t || match->SubMatches.Count() == 0)
+        return items;
+    for (TOrderOfPlayItem *item : *t->OrderOfPlayItems)
+        if (item->SubMatch && match->SubMatches.Contains(item->SubMatch))
+            items.push_back(item);
+    return items;
+}
+
+bool IsDoublesMatch(const TMatch *match)
+{
+    const TDraw *d = match->Draw();
+    return d && d->Event && d->Event->IsDoubles();
+}
+
+// The match's players present at the tournament (the rule of IsComplete,
+// one player at a time): the check-in flag under CheckInType 1, else the
+// match's Status bit of the player's place.
+bool PlayerPresent(const TMatch *match, const TPlayer *player, int bit)
+{
+    const TTournament *t = match->Tournament();
+    if (t && t->CheckInType == 1)
+        return player && player->CheckedIn;
+    return (match->Status & bit) != 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writers
+
+void TMatch::SetPlayTime(TDateTime value)
+{
+    if (value == FPlayTime)
+        return;
+    if (FPlayTime != 0 && UpdatePreviousPlayTime)
+        PrevPlayTime = FPlayTime;
+    FPlayTime = value;
+    if (value == PrevPlayTime)
+        PrevPlayTime = 0;
+    SetModified(true);
+}
+
+void TMatch::SetOfficial1(TOfficial *value)
+{
+    if (FOfficial1)
+        FOfficial1->Matches.RemoveItem(this);
+    FOfficial1 = value;
+    if (FOfficial1)
+        FOfficial1->Matches.Add(this);
+}
+
+void TMatch::SetOfficial2(TOfficial *value)
+{
+    if (FOfficial2)
+        FOfficial2->Matches.RemoveItem(this);
+    FOfficial2 = value;
+    if (FOfficial2)
+        FOfficial2->Matches.Add(this);
+}
+
+// ---------------------------------------------------------------------------
+// Date and court
+
+void TMatch::SetPlayTimeFromOOP()
+{
+    SetPlayTime(0);
+    SetCourt(nullptr);
+    SetLocation(nullptr);
+    Save();
+    TDateTime date = 0;
+    TCourt *court = nullptr;
+    if (const TOrderOfPlayItem *item = OrderOfPlayItems.LastScheduledItem()) {
+        date = DateOf(ItemDate(item));
+        court = ItemCourt(item);
+    }
+    SetPlayTime(date);
+    SetCourt(court);
+    CalculateMatchOrder();
+    Save();
+    TMatch *mirror = ReverseMatch();
+    if (mirror && mirror != this) {
+        mirror->SetPlayTime(date);
+        mirror->SetCourt(nullptr);
+        mirror->SetLocation(nullptr);
+        mirror->Save();
+    }
+}
+
+void TMatch::CalculateMatchOrder()
+{
+    const TTournament *t = Tournament();
+    if (FPlayTime == 0 || !t)
+        return;
+    TMatchList slot;
+    for (TMatch *m : *t->Matches)
+        if (ToMSecs(m->PlayTime()) == ToMSecs(FPlayTime))
+            slot.Add(m);
+    slot.SortTimeMatchOrder();
+    matchOrder = slot.Count() > 0 ? slot.Last()->matchOrder + 1 : 1;
+}
+
+void TMatch::CalculatePlayTimeFromSubMatches()
+{
+    TDateTime date = 0;
+    for (const TOrderOfPlayItem *item : RubberOrderOfPlayItems(this)) {
+        const TDateTime d = ItemDate(item);
+        if (d != 0 && (date == 0 || DateOf(d) < DateOf(date)))
+            date = DateOf(d);
+    }
+    TCourtList rubberCourts;
+    for (const TSubMatch *rubber : SubMatches)
+        if (rubber && rubber->Court && !rubberCourts.Contains(rubber->Court))
+            rubberCourts.Add(rubber->Court);
+    TCourt *first = rubberCourts.Count() > 0 ? rubberCourts.First() : nullptr;
+    if (!FCourt || !rubberCourts.Contains(FCourt)) {
+        SetCourt(first);
+        Save();
+    }
+    if (FPlayTime != date) {
+        SetPlayTime(date);
+        Save();
+        TMatch *mirror = ReverseMatch();
+        if (mirror && mirror != this && mirror->PlayTime() != date) {
+            mirror->SetPlayTime(date);
+            mirror->Save();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The order within a time slot
+
+bool TMatch::MoveWithin(bool up)
+{
+    TTournament *t = Tournament();
+    if (!t)
+        return false;
+    const int index = t->ScheduledMatches.IndexOf(this);
+    if (index < 0)
+        return false;
+    const int neighbourIndex = up ? index - 1 : index + 1;
+    if (neighbourIndex < 0 || neighbourIndex >= t->ScheduledMatches.Count())
+        return false;
+    TMatch *neighbour = t->ScheduledMatches[neighbourIndex];
+    if (!neighbour || ToMSecs(neighbour->PlayTime()) != ToMSecs(FPlayTime))
+        return false;
+    const int own = matchOrder;
+    matchOrder = neighbour->matchOrder;
+    neighbour->matchOrder = own;
+    if (own == matchOrder)
+        matchOrder = up ? own - 1 : own + 1;
+    {
+        // The lists are reported once, after both saves and both sorts.
+        std::function<void(TMatchList *)> held = std::move(t->OnUpdateMatchList);
+        t->OnUpdateMatchList = nullptr;
+        struct TRestore {
+            TTournament *T;
+            std::function<void(TMatchList *)> &Held;
+            ~TRestore() { T->OnUpdateMatchList = std::move(Held); }
+        } restore{t, held};
+        Save();
+        neighbour->Save();
+        t->FilteredScheduledMatches.Sort();
+        t->ScheduledMatches.Sort();
+    }
+    if (t->OnUpdateMatchList)
+        t->OnUpdateMatchList(&t->ScheduledMatches);
+    return true;
+}
+
+bool TMatch::MoveUp()
+{
+    return MoveWithin(true);
+}
+
+bool TMatch::MoveDown()
+{
+    return MoveWithin(false);
+}
+
+namespace {
+// The scheduled matches at the match's time, by time and match order.
+TMatchList SameSlotMatches(const TMatch *match)
+{
+    TMatchList slot;
+    const TTournament *t = match->Tournament();
+    if (!t)
+        return slot;
+    for (TMatch *m : t->ScheduledMatches)
+        if (m && ToMSecs(m->PlayTime()) == ToMSecs(match->PlayTime()))
+            slot.Add(m);
+    slot.SortTimeMatchOrder();
+    return slot;
+}
+} // namespace
+
+void TMatch::MoveCompleteMatch()
+{
+    if (FPlayTime == 0 || FWinner != WinnerNone || !IsComplete())
+        return;
+    const TMatchList slot = SameSlotMatches(this);
+    const int index = slot.IndexOf(this);
+    int passed = 0;
+    for (int i = index - 1; i >= 0; --i) {
+        if (slot[i]->IsComplete())
+            break;
+        ++passed;
+    }
+    for (int i = 0; i < passed; ++i)
+        if (!MoveUp())
+            break;
+}
+
+void TMatch::MoveIncompleteMatch()
+{
+    if (FPlayTime == 0 || IsComplete())
+        return;
+    const TMatchList slot = SameSlotMatches(this);
+    const int index = slot.IndexOf(this);
+    if (index < 0)
+        return;
+    int passed = 0;
+    for (int i = index + 1; i < slot.Count(); ++i) {
+        if (!slot[i]->IsComplete())
+            break;
+        ++passed;
+    }
+    for (int i = 0; i < passed; ++i)
+        if (!MoveDown())
+            break;
+}
+
+// ---------------------------------------------------------------------------
+// Presence and state
+
+bool TMatch::IsComplete() const
+{
+    const bool doubles = IsDoublesMatch(this);
+    if (!PlayerPresent(this, Player1(), 1) || !PlayerPresent(this, Player3(), 4))
+        return false;
+    if (doubles && (!PlayerPresent(this, Player2(), 2) || !PlayerPresent(this, Player4(), 8)))
+        return false;
+    return true;
+}
+
+bool TMatch::ReadyToPlay() const
+{
+    if (!IsComplete() || FWinner != WinnerNone || OnCourt())
+        return false;
+    const bool doubles = IsDoublesMatch(this);
+    const TPlayer *players[] = {Player1(), Player2(), Player3(), Player4()};
+    const int bits[] = {1, 2, 4, 8};
+    for (int i = 0; i < 4; ++i) {
+        if (!doubles && (i == 1 || i == 3))
+            continue;
+        if (players[i] && PlayerPresent(this, players[i], bits[i]) && players[i]->IsPlaying)
+            return false;
+    }
+    return true;
+}
+
+bool TMatch::OnCourt() const
+{
+    return FCourt && FCourt->Match == this;
+}
+
+bool TMatch::IsEntryWinner(const TEntry *entry) const
+{
+    if (!entry)
+        return false;
+    return (Entry1() == entry && FWinner == WinnerSide1) || (Entry2() == entry && FWinner == WinnerSide2);
+}
+
+bool TMatch::CheckOfficalNeutrality(const TOfficial *official) const
+{
+    if (!official)
+        return false;
+    const TPlayer *players[] = {Player1(), Player2(), Player3(), Player4()};
+    const int bits[] = {1, 2, 4, 8};
+    for (int i = 0; i < 4; ++i) {
+        const TPlayer *p = players[i];
+        if (!p || !PlayerPresent(this, p, bits[i]))
+            continue;
+        if (official->Country && p->Country == official->Country)
+            return true;
+        if (official->Club && p->Club() == official->Club)
+            return true;
+    }
+    return false;
+}
+
+void TMatch::SwapHomeAway()
+{
+    ReverseHomeAway = !ReverseHomeAway;
+    Save();
+    TMatch *mirror = ReverseMatch();
+    if (mirror && mirror != this) {
+        mirror->ReverseHomeAway = !mirror->ReverseHomeAway;
+        mirror->Save();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The next match of the day
+
+TMatch *TMatch::PlayerNextMatchOnThisDay(const TPlayer *player) const
+{
+    if (!player)
+        return nullptr;
+    TMatchList matches;
+    player->ScheduledMatches(matches);
+    const TOrderOfPlayItem *ownItem = OrderOfPlayItems.ItemByDate(FPlayTime);
+    const double ownTime = TimeOf(FPlayTime);
+    for (int i = matches.Count() - 1; i >= 0; --i) {
+        const TMatch *m = matches[i];
+        bool remove = m == this || DateOf(m->PlayTime()) != DateOf(FPlayTime) ||
+                      ToMSecs(TimeOf(m->PlayTime())) < ToMSecs(ownTime);
+        if (!remove && ownItem) {
+            const TOrderOfPlayItem *item = m->OrderOfPlayItems.ItemByDate(m->PlayTime());
+            remove = item && item->RoundNr() < ownItem->RoundNr();
+        }
+        if (remove)
+            matches.Delete(i);
+    }
+    matches.SortTime();
+    return matches.Count() > 0 ? matches.First() : nullptr;
+}
