@@ -308,6 +308,8 @@ private:
     int FNavigationIcon = 16;
     int FCourtOverviewImage = 14;
     int FConnectionImage = ImageConnectionIdle;
+    // A refresh is running (the window waits for the host meanwhile).
+    bool FRefreshing = false;
 
     TImageList imlSmall{16, 16};
     TImageList imlLarge{32, 32};

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <functional>
 
 QString TfrmMain::UndeliveredWarning()
 {
@@ -103,8 +104,11 @@ void TfrmMain::InstallImportHooks(TTournamentImport &AImport)
 
 void TfrmMain::RequestTournament()
 {
-    if (!FHostLink || !FTournament)
+    // A timer that fires while the host is asked (the judo match asks for
+    // refreshes) waits for this refresh.
+    if (!FHostLink || !FTournament || FRefreshing)
         return;
+    FRefreshing = true;
     // The window takes no input while the tournament is fetched; it keeps
     // painting, and the busy picture and the progress show.
     setEnabled(false);
@@ -112,45 +116,42 @@ void TfrmMain::RequestTournament()
     SetConnectionImage(ImageConnectionBusy);
     ShowRefreshProgress(QStringLiteral("Fetching the tournament..."));
 
-    TTournamentImport import(*FTournament, Configuration());
-    InstallImportHooks(import);
+    TTournamentImport importer(*FTournament, Configuration());
+    InstallImportHooks(importer);
     // The import starts once the document is in: the progress says so.
-    auto rebuild = import.Hooks.EmptySendQueues;
-    import.Hooks.EmptySendQueues = [ this, rebuild ] {
+    const std::function<void()> emptyQueues = importer.Hooks.EmptySendQueues;
+    importer.Hooks.EmptySendQueues = [this, emptyQueues]() {
         ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
-    rebuild();
-};
+        emptyQueues();
+    };
 
-TRefreshResult result;
-QString failure;
-try {
-    result = RefreshTournament(*FHostLink, FSendThread.get(), import, Configuration().FXServer);
-} catch (const std::exception &e) {
-    // A document the import refuses (or any other failure inside it)
-    // must not leave the window disabled nor reach the event loop.
-    failure = QString::fromUtf8(e.what());
-}
+    TRefreshResult result;
+    QString failure;
+    try {
+        result = RefreshTournament(*FHostLink, FSendThread.get(), importer, Configuration().FXServer);
+    } catch (const std::exception &e) {
+        // A document the import refuses (or any other failure inside it)
+        // must not leave the window disabled nor reach the event loop.
+        failure = QString::fromUtf8(e.what());
+    }
 
-HideRefreshProgress();
-SetConnectionImage(ImageConnectionIdle);
-QApplication::restoreOverrideCursor();
-setEnabled(true);
+    HideRefreshProgress();
+    SetConnectionImage(ImageConnectionIdle);
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    FRefreshing = false;
 
-if (!failure.isEmpty()) {
-    WriteLog(QStringLiteral("Refresh Tournament - ") + failure);
-    // The views are bound again to whatever the model holds now.
-    AttachMatchViews();
-    ShowStationMessage(TMsgDlgType::mtError, failure);
-    return;
-}
-if (result.Imported) {
-    WriteLog(QStringLiteral("Refresh Tournament - OK"));
-    return;
-}
-if (result.Queued == TQueuedChanges::Kept)
-    return;
-WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
-ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));
+    if (!failure.isEmpty()) {
+        WriteLog(QStringLiteral("Refresh Tournament - ") + failure);
+        // The views are bound again to whatever the model holds now.
+        AttachMatchViews();
+        ShowStationMessage(TMsgDlgType::mtError, failure);
+    } else if (result.Imported) {
+        WriteLog(QStringLiteral("Refresh Tournament - OK"));
+    } else if (result.Queued != TQueuedChanges::Kept) {
+        WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
+        ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));
+    }
 }
 
 void TfrmMain::SendThreadProcess(int AStatus)

@@ -312,8 +312,6 @@ void TfrmMain::FillCourtCombo()
     // search panel.
     if (!FTournament || FTournament->Courts->Count() == 0)
         CourtOverview1->setFixedHeight(10);
-    else
-        CourtOverview1->setMinimumHeight(0);
 }
 
 void TfrmMain::TournamentMatchProperties(TMatch *AMatch)

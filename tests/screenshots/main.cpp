@@ -9,6 +9,7 @@
 #include "judo/manual_judo_clock.h"
 
 #include "hostlink/configuration.h"
+#include "hostlink/wire/fxmc_base.h"
 #include "judo/judo_match.h"
 #include "judo/judo_screen.h"
 #include "model/competition/scoring_format.h"
@@ -19,11 +20,16 @@
 #include "station/controls/image_list.h"
 #include "station/controls/score_edit_box.h"
 #include "station/main/main_window.h"
+#include "station/main/match_list_view.h"
+#include "tools/sample-tournament/sample_tournament.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -90,6 +96,57 @@ QImage ScoreEntry()
     box.SetFocus();
     box.DoEnd();
     return page.grab().toImage();
+}
+
+// The main window after a login to fixtra-host serving a sample
+// tournament: the tournament fetched and imported, the lists filled.
+bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name)
+{
+    QTemporaryDir scratch;
+    const QString document = scratch.filePath(QStringLiteral("sample.xml"));
+    {
+        QSaveFile file(document);
+        if (!file.open(QIODevice::WriteOnly) || file.write(WriteSampleDocument(sport, TSampleOptions())) < 0 ||
+            !file.commit())
+            return false;
+    }
+    QProcess host;
+    host.start(QStringLiteral(FX_FIXTRA_HOST),
+               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"),
+                QStringLiteral("--password"), QStringLiteral("demo"), QStringLiteral("--tournament"), document});
+    QByteArray out;
+    while (!out.contains('\n') && host.waitForReadyRead(10000))
+        out += host.readAllStandardOutput();
+    const QByteArray line = out.left(out.indexOf('\n')).trimmed();
+    if (!line.startsWith("listening on ")) {
+        std::fprintf(stderr, "fx_screenshots: fixtra-host did not start\n");
+        return false;
+    }
+    TMainWindowOptions options;
+    options.LocalPort = 0;
+    options.ServerPort = line.mid(13).toInt();
+    options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+    options.LogFolder = scratch.filePath(QStringLiteral("Log"));
+    options.SettingsFile = scratch.filePath(QStringLiteral("settings.ini"));
+    bool ok = false;
+    {
+        TfrmMain window(options);
+        window.setGeometry(0, 0, 1148, 700);
+        window.show();
+        // What an accepted login leaves: the host and the password.
+        Configuration().FXServer = QStringLiteral("127.0.0.1");
+        HostLink->SetPassword(QStringLiteral("demo"));
+        window.RequestTournament();
+        // A sample without scheduled matches shows the ones still to
+        // schedule.
+        if (window.lvMatch1->model()->rowCount() == 0)
+            window.TabSet1->setCurrentIndex(1);
+        QApplication::processEvents();
+        ok = Save(window.grab().toImage(), folder, name);
+    }
+    host.kill();
+    host.waitForFinished(10000);
+    return ok;
 }
 
 } // namespace
@@ -182,5 +239,7 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         ok &= Save(window.grab().toImage(), folder, "main-window.png");
     }
+    ok &= LoggedIn(TSampleSport::Judo, folder, "main-window-judo.png");
+    ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png");
     return ok ? 0 : 1;
 }

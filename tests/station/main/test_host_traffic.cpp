@@ -195,6 +195,43 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
     EXPECT_TRUE(window.isEnabled());
 }
 
+TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
+{
+    // The host holds back each reply for a while.
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--delay-ms"), QStringLiteral("300")});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    window.show();
+    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    HostLink->SetPassword(QStringLiteral("secret"));
+    // Posted before the refresh: it runs while the host is asked.
+    bool ran = false;
+    bool disabled = false;
+    bool progressShown = false;
+    int connectionImage = 0;
+    QString progressText;
+    QTimer::singleShot(0, &window, [&] {
+        ran = true;
+        progressText = window.lblRefreshProgress->text();
+        disabled = !window.isEnabled();
+        progressShown = window.prgRefresh->isVisible() && window.lblRefreshProgress->isVisible();
+        connectionImage = window.ConnectionImage();
+        // A second refresh asked for meanwhile waits for the first.
+        window.RequestTournament();
+    });
+    window.RequestTournament();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(progressText, QStringLiteral("Fetching the tournament..."));
+    EXPECT_EQ(connectionImage, TfrmMain::ImageConnectionBusy);
+    EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
+    EXPECT_GT(CurrentTournament->Matches->Count(), 0);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(window.prgRefresh->isVisible());
+}
+
 TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)
 {
     THostProcess host(
