@@ -33,7 +33,9 @@ TDateTime ItemDate(const TOrderOfPlayItem *item)
 }
 
 // The court of an order-of-play cell: the court whose ID is the cell's
-// planning number mod 1000; null when the tournament has none.
+// planning number mod 1000; null when the tournament has none. The one
+// place that reads a cell's court, so the cell's own Court, once the
+// order-of-play record carries it, replaces this look-up here.
 TCourt *ItemCourt(const TOrderOfPlayItem *item)
 {
     const TTournament *t = item ? item->Tournament() : nullptr;
@@ -44,7 +46,8 @@ TCourt *ItemCourt(const TOrderOfPlayItem *item)
 }
 
 // The order-of-play cells of the match's rubbers, read from the
-// tournament's cells (a rubber keeps no list of its own cells).
+// tournament's cells: a rubber keeps no list of its own cells yet; once it
+// does (kept by the cell's SubMatch writer), that list is read here.
 std::vector<TOrderOfPlayItem *> RubberOrderOfPlayItems(const TMatch *match)
 {
     std::vector<TOrderOfPlayItem *> items;
