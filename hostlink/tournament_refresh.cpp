@@ -38,11 +38,18 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     // The fetch (connecting, the transfer, unpacking and parsing a large
     // document) runs beside the main thread, which keeps painting; the
     // import below fills the model on the main thread.
-    RunWhileWaiting([&] {
+    // Changes the user gave up must not go out during the fetch: then the
+    // main thread takes no events (the sender's hand-overs wait) until the
+    // import has emptied the queues.
+    const auto fetch = [&] {
         auto guard = hostLink.ClientGuard();
         hostLink.SetServerName(serverName);
         fetched = hostLink.SendXml(request, reply);
-    });
+    };
+    if (result.Queued == TQueuedChanges::Dropped)
+        fetch();
+    else
+        RunWhileWaiting(fetch);
     result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(reply);
     if (!fetched)
         return result;
