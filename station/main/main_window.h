@@ -187,9 +187,8 @@ public:
     QList<QAction *> PopupMatchActions(const TMatchListView *AView) const;
 
     // Moves a scheduled match before the previous (-1) or after the next
-    // (1) match at the same time and saves both; true when it moved. The
-    // model's TMatch::MoveUp and MoveDown plug in here; until then no
-    // match moves.
+    // (1) match at the same time and saves both; true when it moved. Empty:
+    // the model's TMatch::MoveUp and MoveDown.
     std::function<bool(TMatch *, int)> MoveScheduledMatch;
     // Opens the match dialog for a match; empty: the stand-in dialog that
     // shows the match until the match dialog exists.

@@ -342,9 +342,11 @@ void TfrmMain::MoveSelectedMatch(int ADirection)
     if (view != lvMatch1)
         return;
     TMatch *match = view->SelectedMatch();
-    if (!match || !MoveScheduledMatch)
+    if (!match)
         return;
-    if (!MoveScheduledMatch(match, ADirection))
+    const bool moved = MoveScheduledMatch ? MoveScheduledMatch(match, ADirection)
+                                          : (ADirection < 0 ? match->MoveUp() : match->MoveDown());
+    if (!moved)
         return;
     view->viewport()->update();
     view->SelectRow(FMatchModels[0]->RowOf(match));

@@ -34,28 +34,18 @@ QColor ColorOf(TColor c)
 
 bool DefaultOnCourt(const TMatch &match)
 {
-    return match.Court() && match.Court()->Match == &match;
+    return match.OnCourt();
 }
 
 bool DefaultIsPlayerWarned(const TMatch &match, const TPlayer &player)
 {
-    for (TMatchWarning *w : match.MatchWarnings)
-        if (w && w->Player() == &player)
-            return true;
-    return false;
+    // The warning list's finder keeps the list sorted as it looks.
+    return match.IsPlayerWarned(const_cast<TPlayer *>(&player));
 }
 
 bool DefaultCheckOfficalNeutrality(const TMatch &match, const TOfficial &official)
 {
-    for (const TPlayer *p : {match.Player1(), match.Player2(), match.Player3(), match.Player4()}) {
-        if (!p)
-            continue;
-        if (official.Country && p->Country == official.Country)
-            return true;
-        if (official.Club && p->Club() == official.Club)
-            return true;
-    }
-    return false;
+    return match.CheckOfficalNeutrality(&official);
 }
 
 bool OnCourt(const TMatchRowStyle &style, const TMatch &match)

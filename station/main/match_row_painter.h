@@ -48,15 +48,16 @@ struct TMatchRowStyle {
     bool ShowMatchColors = true;
     TColor AmountDueColor = 0x0000FF;
 
-    // The model's answers the painting asks for; each has a plain reading
-    // of the match's records until the model answers it itself.
+    // The model's answers the painting asks for; empty: the match's own
+    // (TMatch::OnCourt, IsPlayerWarned, CheckOfficalNeutrality). Tests set
+    // them to paint a state without building its records.
     // Whether the match is its court's current match.
     std::function<bool(const TMatch &)> OnCourt;
-    // Whether the player was warned for the match (a match warning of the
-    // match names the player).
+    // Whether the player's warning for the match is confirmed for its
+    // present time.
     std::function<bool(const TMatch &, const TPlayer &)> IsPlayerWarned;
     // Whether the official is not neutral for the match: shares a country
-    // or a club with one of its players.
+    // or a club with one of its present players.
     std::function<bool(const TMatch &, const TOfficial &)> CheckOfficalNeutrality;
 };
 

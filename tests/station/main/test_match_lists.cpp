@@ -241,6 +241,25 @@ TEST_F(MatchListsTest, TheSearchFindsASideCaptionWithoutWrapping)
     EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
 }
 
+TEST_F(MatchListsTest, CtrlUpMovesAMatchBeforeTheOneAtTheSameTime)
+{
+    Build();
+    Window->show();
+    S2->SetPlayTime(S1->PlayTime());
+    T->ClassifyAllMatches();
+    TMatchListView *view = Window->lvMatch1;
+    ASSERT_EQ(Model(0).MatchAt(0), S1);
+    view->SelectRow(1);
+    ASSERT_EQ(view->SelectedMatch(), S2);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(0), S2);
+    EXPECT_EQ(Model(0).MatchAt(1), S1);
+    // The selection follows the moved match; at the top it moves no further.
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(0), S2);
+}
+
 TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList)
 {
     Build();

@@ -173,6 +173,9 @@ TEST_F(RowPainterTest, CheckInMarkersTellPlayingPresentWarnedAndAbsent)
     TMatchWarning *warning = T.MatchWarnings->Add();
     warning->SetMatch(m2);
     warning->SetPlayer(warned);
+    // Warned: the player confirmed the warning for the match's present time.
+    warning->Status = mwsConfirmed;
+    warning->PlayTime = m2->PlayTime();
 
     struct TCase {
         const TMatch *Match;
@@ -259,6 +262,8 @@ TEST_F(RowPainterTest, AnOfficialWhoIsNotNeutralGetsARedCellWhenTheCheckIsOn)
     official->Name = QStringLiteral("Umpire");
     official->Country = Blue;
     m->SetOfficial1(official);
+    // Player A is present: the check looks at the players on site.
+    m->Status = 1;
     EXPECT_EQ(MatchCellText(*m, mcOfficial1), official->FLName() + QStringLiteral(" (BLU)"));
     const QColor red(255, 0, 0);
     T.OfficialNeutrality = false;
