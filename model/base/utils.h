@@ -24,6 +24,12 @@ QString NewGUIDString();
 // resolution (1e-12 relative, at least 1e-12 absolute) count as equal.
 int CompareValue(double a, double b);
 
+// False before true (-1, 0, 1).
+constexpr int CompareBooleans(bool a, bool b)
+{
+    return static_cast<int>(a) - static_cast<int>(b);
+}
+
 // Special folders by their Windows folder numbers. The common
 // application-data folder is the platform's shared data location.
 constexpr int CSIDL_COMMON_APPDATA = 0x0023;

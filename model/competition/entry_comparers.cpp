@@ -358,13 +358,6 @@ int EntryStatusPriority(int status)
 // ---------------------------------------------------------------------------
 // Other comparisons
 
-int CompareBooleans(bool a, bool b)
-{
-    if (a == b)
-        return 0;
-    return a ? 1 : -1;
-}
-
 int CompareFinalPositions(const TDrawFinalPosition *a, const TDrawFinalPosition *b)
 {
     auto key = [](const TDrawFinalPosition *p) {

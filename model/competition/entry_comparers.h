@@ -14,6 +14,7 @@
 // regard to the case of a to z, by character code.
 
 #include "common/datetime.h"
+#include "model/base/utils.h"
 
 #include <QString>
 
@@ -78,8 +79,6 @@ template <TEntryCompare Compare>
 int CompareStageEntryEntries(const TStageEntry *stageEntry1, const TStageEntry *stageEntry2);
 
 // ---- other comparisons ----
-// False before true.
-int CompareBooleans(bool a, bool b);
 // Position1 * 100000 + Position2, as -1, 0 or 1.
 int CompareFinalPositions(const TDrawFinalPosition *a, const TDrawFinalPosition *b);
 // 1 with a pro ranking, else 2 with a ranking, else 999.

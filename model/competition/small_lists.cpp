@@ -6,6 +6,7 @@
 #include "common/text_compare.h"
 #include "model/base/list_sort.h"
 #include "model/base/lists.h"
+#include "model/base/utils.h"
 #include "model/competition/event.h"
 #include "model/competition/link.h"
 #include "model/competition/stage.h"
@@ -28,12 +29,6 @@ int CompareInt(int a, int b)
 int CompareDouble(double a, double b)
 {
     return (a > b) - (a < b);
-}
-
-// False before true.
-int CompareBooleans(bool a, bool b)
-{
-    return static_cast<int>(a) - static_cast<int>(b);
 }
 
 int EventID(const TDraw *d)

@@ -30,10 +30,6 @@ int CompareMoney(Currency a, Currency b)
 {
     return (a > b) - (a < b);
 }
-int CompareBooleans(bool a, bool b)
-{
-    return static_cast<int>(a) - static_cast<int>(b);
-}
 int ByID(TPlayer *p1, TPlayer *p2)
 {
     return p1->ID - p2->ID;

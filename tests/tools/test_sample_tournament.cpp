@@ -34,6 +34,7 @@
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
 
+#include "tools/document_reply.h"
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
@@ -54,31 +55,24 @@ struct TImportedSample {
     explicit TImportedSample(const QByteArray &document)
     {
         TFXMCXml reply;
-        QByteArray bytes = document;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        reply.LoadFromStream(buffer);
-        TTournamentImport import(Tournament, Configuration);
-        import.Hooks.SetTournamentCode = [this](const QString &code) { Code = code;
-    };
-    import.Hooks.Log = [this](const QString &line) { Log << line;
+        LoadDocumentReply(reply, document);
+        TTournamentImport importer(Tournament, Configuration);
+        importer.Hooks.SetTournamentCode = [this](const QString &code) { Code = code; };
+        importer.Hooks.Log = [this](const QString &line) { Log << line; };
+        importer.Hooks.InstallSaveHooks = [this](TTournament &t) {
+            t.OnSaveMatch = [this](TMatch *) { ++Saved; };
+            t.OnSavePlayer = [this](TPlayer *) { ++Saved; };
+            t.OnSaveCourt = [this](TCourt *) { ++Saved; };
+        };
+        importer.ImportTournament(reply);
+    }
+    TTournament Tournament;
+    TConfiguration Configuration;
+    QString Code;
+    QStringList Log;
+    // Saves that reached the save hooks during the import.
+    int Saved = 0;
 };
-import.Hooks.InstallSaveHooks = [this](TTournament & t) { t.OnSaveMatch = [this](TMatch *) { ++Saved;
-}; // namespace
-t.OnSavePlayer = [this](TPlayer *) { ++Saved; };
-t.OnSaveCourt = [this](TCourt *) { ++Saved; };
-}
-;
-import.ImportTournament(reply);
-}
-TTournament Tournament;
-TConfiguration Configuration;
-QString Code;
-QStringList Log;
-// Saves that reached the save hooks during the import.
-int Saved = 0;
-}
-;
 
 // The size of every group the document carries.
 std::vector<std::pair<const char *, int>> Counts(const TTournament &t)

@@ -12,6 +12,7 @@
 #include "model/tournament/tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
 
+#include "tools/document_reply.h"
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
@@ -28,16 +29,12 @@ struct TImported {
     void Import(const QByteArray &document)
     {
         TFXMCXml reply;
-        QByteArray bytes = document;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        reply.LoadFromStream(buffer);
-        TTournamentImport import(Tournament, Configuration);
-        import.Hooks.SetTournamentCode = [this](const QString &code) { Code = code;
-    };
-    import.ImportTournament(reply);
-}
-}; // namespace
+        LoadDocumentReply(reply, document);
+        TTournamentImport importer(Tournament, Configuration);
+        importer.Hooks.SetTournamentCode = [this](const QString &code) { Code = code; };
+        importer.ImportTournament(reply);
+    }
+};
 
 QByteArray FixtureDocument()
 {
