@@ -1,7 +1,8 @@
 // The main window's traffic with the host, against fixtra-host on
 // 127.0.0.1: the login dialog with the right and a wrong password and
 // without a host, the refresh that follows a login and fills the three
-// match lists with the fixture tournament's classified matches, a refresh
+// match lists with the classified matches of the fixture tournament and of
+// the judo and badminton samples (with their sports' columns), a refresh
 // while the host is down, and the warning bar with "Retry" when the host
 // stops answering the sender.
 
@@ -20,6 +21,7 @@
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/messages.h"
+#include "tools/sample-tournament/sample_tournament.h"
 
 #include <QFile>
 #include <QFrame>
@@ -193,6 +195,59 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
     EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
     EXPECT_EQ(window.MatchModel(window.lvMatch1)->rowCount(), rows);
     EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(HostTrafficTest, TheSampleTournamentsFillTheListsWithTheirSportsColumns)
+{
+    struct TCase {
+        TSampleSport Sport;
+        int SportCode;
+        QString Side1;
+        bool SecondOfficial;
+    };
+    const TCase cases[] = {
+        {TSampleSport::Judo, 13, QStringLiteral("Player 1"), false},
+        {TSampleSport::Badminton, 2, QStringLiteral("Team 1"), true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.SportCode);
+        const QString fileName = Folder.filePath(QStringLiteral("sample-%1.xml").arg(c.SportCode));
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WriteSampleDocument(c.Sport, TSampleOptions{}));
+        file.close();
+        THostProcess host(
+            {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), fileName});
+        ASSERT_GT(host.Port, 0);
+        Window.reset();
+        TfrmMain &window = Create(host.Port);
+        Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+        EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+
+        TTournament &t = *CurrentTournament;
+        ASSERT_EQ(t.Sport, c.SportCode);
+        const TMatchList *lists[3] = {&t.FilteredScheduledMatches, &t.FilteredUnscheduledMatches,
+                                      &t.FilteredFinishedMatches};
+        TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+        for (int i = 0; i < 3; ++i) {
+            const TMatchListModel *model = window.MatchModel(views[i]);
+            ASSERT_NE(model, nullptr);
+            // Both samples have matches waiting and played; only the
+            // badminton one gives its matches times (judo calls them to a
+            // mat).
+            EXPECT_EQ(lists[i]->Count() > 0, i != 0 || c.SecondOfficial) << i;
+            ASSERT_EQ(model->rowCount(), lists[i]->Count()) << i;
+            for (int row = 0; row < model->rowCount(); ++row)
+                ASSERT_EQ(model->MatchAt(row), lists[i]->Get(row)) << i << " " << row;
+            QStringList captions;
+            for (int column = 0; column < model->columnCount(); ++column)
+                captions << model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_TRUE(captions.contains(c.Side1)) << qPrintable(captions.join(u'|'));
+            EXPECT_EQ(captions.contains(QStringLiteral("S. Judge")), c.SecondOfficial)
+                << qPrintable(captions.join(u'|'));
+        }
+        Messages.clear();
+    }
 }
 
 TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
