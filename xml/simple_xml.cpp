@@ -615,9 +615,14 @@ double TXMLNode::NodeAsDateTime_WithoutSubNode(QStringView path) const
 double TXMLNode::NodeAsDateTime(const QString &path, const QString &key, const QString &value) const
 {
     const TXMLNode *n = FindNode(path, key, value);
-    if (!n || n->FNodes.Count() == 0)
+    return n ? n->FirstChildAsDateTime() : 0;
+}
+
+double TXMLNode::FirstChildAsDateTime() const
+{
+    if (FNodes.Count() == 0)
         return 0;
-    const DateParts p = ReadDateParts(*n->FNodes.Items(0));
+    const DateParts p = ReadDateParts(*FNodes.Items(0));
     return ZeroDate(p) ? TimeOnly(p) : FullDateTime(p);
 }
 

@@ -232,6 +232,9 @@ public:
     double NodeAsDateTime_WithoutSubNode(QStringView path) const;
     // By key; a zero date gives the time of day alone.
     double NodeAsDateTime(const QString &path, const QString &key, const QString &value) const;
+    // What NodeAsDateTime by key reads on the node it found: the date and
+    // time of this node's first child (0 without children).
+    double FirstChildAsDateTime() const;
     // Today's date with H, M, S, MS of the first child.
     double NodeAsTime(const QString &path, const QString &key, const QString &value) const;
     QString AttributeAsString(QStringView name) const;
