@@ -290,18 +290,19 @@ QString TDravoXml::ItemAsString(const TXMLNode *item) const
 
 int32_t TDravoXml::ItemAsInteger(const TXMLNode *item, int32_t def) const
 {
-    return item ? XmlText::StrToIntDef(item->Text(), def) : def;
+    return item ? item->WithText([def](QStringView s) { return XmlText::StrToIntDef(s, def); }) : def;
 }
 
 bool TDravoXml::ItemAsBoolean(const TXMLNode *item, bool def) const
 {
-    return item ? SameText(item->Text(), u"true") : def;
+    return item ? item->WithText([](QStringView s) { return SameText(s, u"true"); }) : def;
 }
 
 double TDravoXml::ItemAsFloat(const TXMLNode *item) const
 {
     double v = 0;
-    return item && XmlText::TryStrToFloat(item->Text(), LocalFormatSettings, v) ? v : 0;
+    return item && item->WithText([&](QStringView s) { return XmlText::TryStrToFloat(s, LocalFormatSettings, v); }) ? v
+                                                                                                                    : 0;
 }
 
 double TDravoXml::ItemAsDateTime(const TXMLNode *item) const

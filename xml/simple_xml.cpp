@@ -167,6 +167,24 @@ QString TXMLNode::Text() const
     return FText;
 }
 
+QStringView TXMLNode::PlainText(char16_t (&buffer)[PlainTextLimit]) const
+{
+    if (FText8) {
+        if (FText8Size > uint32_t(PlainTextLimit))
+            return {};
+        for (uint32_t i = 0; i < FText8Size; ++i) {
+            const auto c = static_cast<unsigned char>(FText8[i]);
+            if (c >= 0x80 || c == '&')
+                return {};
+            buffer[i] = char16_t(c);
+        }
+        return QStringView(buffer, qsizetype(FText8Size));
+    }
+    if (FTextInSource && !FText.contains(u'&'))
+        return FText.isNull() ? QStringView(u"") : QStringView(FText);
+    return {};
+}
+
 void TXMLNode::OwnText() const
 {
     if (FText8)
