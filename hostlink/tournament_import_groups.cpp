@@ -146,22 +146,26 @@ public:
 
 private:
     TXMLNode *Group(const char *id) const { return FDoc.GetGroup(FNode, QString::fromLatin1(id)); }
-    QString Str(TXMLNode *n, const char *id) const { return FDoc.GetItemAsString(n, QString::fromLatin1(id)); }
-    int Int(TXMLNode *n, const char *id) const { return FDoc.GetItemAsInteger(n, QString::fromLatin1(id)); }
-    int Int(TXMLNode *n, const char *id, int def) const
+    // The item of the record n: every record's items are indexed once, as
+    // its first item is read.
+    const TXMLNode *Item(TXMLNode *n, QStringView id) const
     {
-        return FDoc.GetItemAsInteger(n, QString::fromLatin1(id), def);
+        if (FItems.Node() != n)
+            FItems.Reset(n);
+        return FItems.Find(id);
     }
-    bool Bool(TXMLNode *n, const char *id) const { return FDoc.GetItemAsBoolean(n, QString::fromLatin1(id)); }
-    double Float(TXMLNode *n, const char *id) const { return FDoc.GetItemAsFloat(n, QString::fromLatin1(id)); }
-    Currency Money(TXMLNode *n, const char *id) const { return Currency::FromDouble(Float(n, id)); }
-    TDateTime Date(TXMLNode *n, const char *id) const { return FDoc.GetItemAsDateTime(n, QString::fromLatin1(id)); }
+    QString Str(TXMLNode *n, QStringView id) const { return FDoc.ItemAsString(Item(n, id)); }
+    int Int(TXMLNode *n, QStringView id, int def = 0) const { return FDoc.ItemAsInteger(Item(n, id), def); }
+    bool Bool(TXMLNode *n, QStringView id) const { return FDoc.ItemAsBoolean(Item(n, id)); }
+    double Float(TXMLNode *n, QStringView id) const { return FDoc.ItemAsFloat(Item(n, id)); }
+    Currency Money(TXMLNode *n, QStringView id) const { return Currency::FromDouble(Float(n, id)); }
+    TDateTime Date(TXMLNode *n, QStringView id) const { return FDoc.ItemAsDateTime(Item(n, id)); }
     template <typename T>
-    T *Ref(const TIDIndex<T> &index, TXMLNode *n, const char *id) const
+    T *Ref(const TIDIndex<T> &index, TXMLNode *n, QStringView id) const
     {
         return index.Find(Int(n, id));
     }
-    TCountry *CountryRef(TXMLNode *n) const { return T.Countries->FindDravoCode(Str(n, "Country")); }
+    TCountry *CountryRef(TXMLNode *n) const { return T.Countries->FindDravoCode(Str(n, u"Country")); }
     void Log(const QString &text) const
     {
         if (FLog)
@@ -172,8 +176,8 @@ private:
     {
         ForEachChild(Group("Tournamentdays"), [&](TXMLNode *n) {
             TTournamentDay *d = T.TournamentDays->Add();
-            d->ID = Int(n, "ID");
-            d->Date = Date(n, "Date");
+            d->ID = Int(n, u"ID");
+            d->Date = Date(n, u"Date");
         });
     }
 
@@ -181,13 +185,13 @@ private:
     {
         ForEachChild(Group("ScoringFormats"), [&](TXMLNode *n) {
             TScoringFormat *f = T.ScoringFormats->Add();
-            f->ID = Int(n, "ID");
-            f->Name = Str(n, "Name");
-            f->NumSets = Int(n, "NumSets");
-            f->SetType = Int(n, "SetType");
-            f->LastSetType = Int(n, "LastSetType");
-            f->Score = Int(n, "Score");
-            f->IsDefault = Bool(n, "IsDefault");
+            f->ID = Int(n, u"ID");
+            f->Name = Str(n, u"Name");
+            f->NumSets = Int(n, u"NumSets");
+            f->SetType = Int(n, u"SetType");
+            f->LastSetType = Int(n, u"LastSetType");
+            f->Score = Int(n, u"Score");
+            f->IsDefault = Bool(n, u"IsDefault");
         });
     }
 
@@ -196,9 +200,9 @@ private:
         const TIDIndex<TTournamentDay> days(*T.TournamentDays);
         ForEachChild(Group("EventSchedules"), [&](TXMLNode *n) {
             TEventSchedule *s = T.EventSchedules->Add();
-            s->ID = Int(n, "ID");
-            s->TournamentDay = Ref(days, n, "TournamentDayID");
-            s->NumCourts = Int(n, "NumCourts");
+            s->ID = Int(n, u"ID");
+            s->TournamentDay = Ref(days, n, u"TournamentDayID");
+            s->NumCourts = Int(n, u"NumCourts");
         });
     }
 
@@ -207,13 +211,13 @@ private:
         const TIDIndex<TEventSchedule> schedules(*T.EventSchedules);
         ForEachChild(Group("EventScheduleBlocks"), [&](TXMLNode *n) {
             TEventScheduleBlock *b = T.EventScheduleBlocks->Add();
-            b->ID = Int(n, "ID");
-            b->SetEventSchedule(Ref(schedules, n, "EventScheduleID"));
-            b->StartTime = Date(n, "StartTime");
-            b->WeighStart = Date(n, "WeighStart");
-            b->WeighFinish = Date(n, "WeighFinish");
+            b->ID = Int(n, u"ID");
+            b->SetEventSchedule(Ref(schedules, n, u"EventScheduleID"));
+            b->StartTime = Date(n, u"StartTime");
+            b->WeighStart = Date(n, u"WeighStart");
+            b->WeighFinish = Date(n, u"WeighFinish");
             // Not sent by every host; a missing item leaves the default 0.
-            b->MaxDuration = Int(n, "MaxDuration");
+            b->MaxDuration = Int(n, u"MaxDuration");
         });
     }
 
@@ -221,9 +225,9 @@ private:
     {
         ForEachChild(Group("Districts"), [&](TXMLNode *n) {
             TDistrict *d = T.Districts->Add();
-            d->ID = Int(n, "ID");
-            d->Name = Str(n, "Name");
-            d->Abbreviation = Str(n, "Abbreviation");
+            d->ID = Int(n, u"ID");
+            d->Name = Str(n, u"Name");
+            d->Abbreviation = Str(n, u"Abbreviation");
         });
     }
 
@@ -232,10 +236,10 @@ private:
         const TIDIndex<TDistrict> districts(*T.Districts);
         ForEachChild(Group("Clubs"), [&](TXMLNode *n) {
             TClub *c = T.Clubs->Add();
-            c->ID = Int(n, "ID");
-            c->Name = Str(n, "Name");
-            c->Abbreviation = Str(n, "Abbreviation");
-            c->SetDistrict(Ref(districts, n, "DistrictID"));
+            c->ID = Int(n, u"ID");
+            c->Name = Str(n, u"Name");
+            c->Abbreviation = Str(n, u"Abbreviation");
+            c->SetDistrict(Ref(districts, n, u"DistrictID"));
         });
     }
 
@@ -243,8 +247,8 @@ private:
     {
         ForEachChild(Group("Locations"), [&](TXMLNode *n) {
             TLocation *l = T.Locations->Add();
-            l->ID = Int(n, "ID");
-            l->Name = Str(n, "Name");
+            l->ID = Int(n, u"ID");
+            l->Name = Str(n, u"Name");
         });
     }
 
@@ -253,10 +257,10 @@ private:
         const TIDIndex<TLocation> locations(*T.Locations);
         ForEachChild(Group("Courts"), [&](TXMLNode *n) {
             TCourt *c = T.Courts->Add();
-            c->ID = Int(n, "ID");
-            c->Name = Str(n, "Name");
-            c->SetLocation(Ref(locations, n, "LocationID"));
-            c->SortOrder = Int(n, "SortOrder");
+            c->ID = Int(n, u"ID");
+            c->Name = Str(n, u"Name");
+            c->SetLocation(Ref(locations, n, u"LocationID"));
+            c->SortOrder = Int(n, u"SortOrder");
         });
     }
 
@@ -264,9 +268,9 @@ private:
     {
         ForEachChild(Group("Officials"), [&](TXMLNode *n) {
             TOfficial *o = T.Officials->Add();
-            o->ID = Int(n, "ID");
-            o->Name = Str(n, "Name");
-            o->FirstName = Str(n, "FirstName");
+            o->ID = Int(n, u"ID");
+            o->Name = Str(n, u"Name");
+            o->FirstName = Str(n, u"FirstName");
             o->Country = CountryRef(n);
         });
     }
@@ -275,16 +279,16 @@ private:
     {
         ForEachChild(Group("Leagues"), [&](TXMLNode *n) {
             TLeague *l = T.Leagues->Add();
-            l->ID = Int(n, "ID");
-            l->Name = Str(n, "Name");
-            l->SetEventType(Int(n, "EventTypeID"));
-            l->Gender = Int(n, "GenderID");
-            l->MinAge = Int(n, "MinAge");
-            l->MaxAge = Int(n, "MaxAge");
+            l->ID = Int(n, u"ID");
+            l->Name = Str(n, u"Name");
+            l->SetEventType(Int(n, u"EventTypeID"));
+            l->Gender = Int(n, u"GenderID");
+            l->MinAge = Int(n, u"MinAge");
+            l->MaxAge = Int(n, u"MaxAge");
             // MinLevel and MaxLevel: the document fills no player levels.
-            l->MinLevel = T.PlayerLevels->ItemByID(Int(n, "MinLevel"));
-            l->MaxLevel = T.PlayerLevels->ItemByID(Int(n, "MaxLevel"));
-            l->ContestTime = Int(n, "ContestTime");
+            l->MinLevel = T.PlayerLevels->ItemByID(Int(n, u"MinLevel"));
+            l->MaxLevel = T.PlayerLevels->ItemByID(Int(n, u"MaxLevel"));
+            l->ContestTime = Int(n, u"ContestTime");
         });
     }
 
@@ -294,20 +298,20 @@ private:
         const TIDIndex<TEventScheduleBlock> blocks(*T.EventScheduleBlocks);
         ForEachChild(Group("Events"), [&](TXMLNode *n) {
             TEvent *e = T.Events->Add();
-            e->ID = Int(n, "ID");
-            e->Name = Str(n, "Name");
-            e->EventType = Int(n, "GameTypeID");
-            e->Gender = Int(n, "GenderID");
-            e->Fee = Money(n, "Fee");
-            e->SetLeague(Ref(leagues, n, "LeagueID"));
-            e->SeparateSeeding = Bool(n, "SeparateSeeding");
-            e->MinLevel = T.PlayerLevels->ItemByID(Int(n, "MinLevel"));
-            e->MaxLevel = T.PlayerLevels->ItemByID(Int(n, "MaxLevel"));
-            e->MinAge = Int(n, "MinAge");
-            e->MaxAge = Int(n, "MaxAge");
-            e->MinWeight = Int(n, "MinWeight");
-            e->MaxWeight = Int(n, "MaxWeight");
-            e->SetBlock(Ref(blocks, n, "BlockID"));
+            e->ID = Int(n, u"ID");
+            e->Name = Str(n, u"Name");
+            e->EventType = Int(n, u"GameTypeID");
+            e->Gender = Int(n, u"GenderID");
+            e->Fee = Money(n, u"Fee");
+            e->SetLeague(Ref(leagues, n, u"LeagueID"));
+            e->SeparateSeeding = Bool(n, u"SeparateSeeding");
+            e->MinLevel = T.PlayerLevels->ItemByID(Int(n, u"MinLevel"));
+            e->MaxLevel = T.PlayerLevels->ItemByID(Int(n, u"MaxLevel"));
+            e->MinAge = Int(n, u"MinAge");
+            e->MaxAge = Int(n, u"MaxAge");
+            e->MinWeight = Int(n, u"MinWeight");
+            e->MaxWeight = Int(n, u"MaxWeight");
+            e->SetBlock(Ref(blocks, n, u"BlockID"));
         });
     }
 
@@ -317,13 +321,13 @@ private:
         const TIDIndex<TScoringFormat> formats(*T.ScoringFormats);
         ForEachChild(Group("Stages"), [&](TXMLNode *n) {
             TStage *s = T.Stages->Add();
-            s->ID = Int(n, "ID");
-            s->Name = Str(n, "Name");
-            s->SetEvent(Ref(events, n, "EventID"));
-            s->StageType = Int(n, "StageType");
-            s->SetDisplayOrder(Int(n, "DisplayOrder"));
-            s->SetScoringFormat(Ref(formats, n, "ScoringFormat"));
-            s->SetScoringFormatCons(Ref(formats, n, "ScoringFormatCons"));
+            s->ID = Int(n, u"ID");
+            s->Name = Str(n, u"Name");
+            s->SetEvent(Ref(events, n, u"EventID"));
+            s->StageType = Int(n, u"StageType");
+            s->SetDisplayOrder(Int(n, u"DisplayOrder"));
+            s->SetScoringFormat(Ref(formats, n, u"ScoringFormat"));
+            s->SetScoringFormatCons(Ref(formats, n, u"ScoringFormatCons"));
         });
     }
 
@@ -335,30 +339,30 @@ private:
         const TIDIndex<TCourt> courts(*T.Courts);
         ForEachChild(Group("Draws"), [&](TXMLNode *n) {
             TDraw *d = T.Draws->Add();
-            d->ID = Int(n, "ID");
-            d->Name = Str(n, "Name");
+            d->ID = Int(n, u"ID");
+            d->Name = Str(n, u"Name");
             // The draw's event and stage keep their draw lists; a draw's
             // Delete takes itself out of both.
-            d->Event = Ref(events, n, "EventID");
+            d->Event = Ref(events, n, u"EventID");
             if (d->Event)
                 d->Event->Draws.Add(d);
-            d->DrawType = static_cast<TDrawType>(Int(n, "DrawTypeID"));
-            d->DrawSize = Int(n, "DrawSize");
-            d->DrawEndSize = Int(n, "DrawEndSize");
-            d->DrawRounds = Int(n, "DrawRounds");
-            d->Stage = Ref(stages, n, "StageID");
+            d->DrawType = static_cast<TDrawType>(Int(n, u"DrawTypeID"));
+            d->DrawSize = Int(n, u"DrawSize");
+            d->DrawEndSize = Int(n, u"DrawEndSize");
+            d->DrawRounds = Int(n, u"DrawRounds");
+            d->Stage = Ref(stages, n, u"StageID");
             if (d->Stage)
                 d->Stage->Draws.Add(d);
-            d->Consolation = Int(n, "ConsolationTypeID");
-            d->SetLastFeedInRound(Int(n, "LastFeedInRound"));
-            d->PlayOffSize = Int(n, "PlayOffSize");
-            const int position = Int(n, "Position");
+            d->Consolation = Int(n, u"ConsolationTypeID");
+            d->SetLastFeedInRound(Int(n, u"LastFeedInRound"));
+            d->PlayOffSize = Int(n, u"PlayOffSize");
+            const int position = Int(n, u"Position");
             d->Position = position <= 0 ? 1 : position;
-            d->ConsolationPlayOffSize = Int(n, "ConsolationPlayOffSize");
-            d->DisplayOrder = Int(n, "DisplayOrder");
-            d->Location = Ref(locations, n, "LocationID");
-            d->Court = Ref(courts, n, "CourtID");
-            d->Columns = Int(n, "Columns");
+            d->ConsolationPlayOffSize = Int(n, u"ConsolationPlayOffSize");
+            d->DisplayOrder = Int(n, u"DisplayOrder");
+            d->Location = Ref(locations, n, u"LocationID");
+            d->Court = Ref(courts, n, u"CourtID");
+            d->Columns = Int(n, u"Columns");
         });
     }
 
@@ -367,28 +371,28 @@ private:
         const TIDIndex<TClub> clubs(*T.Clubs);
         ForEachChild(Group("Players"), [&](TXMLNode *n) {
             TPlayer *p = T.Players->Add();
-            p->ID = Int(n, "ID");
-            p->SetMemberID(Str(n, "MemberID"));
-            p->SetName(Str(n, "Lastname"));
-            p->SetFirstName(Str(n, "Firstname"));
-            p->SetMiddleName(Str(n, "Middlename"));
-            p->Gender = Int(n, "GenderID");
-            p->SetDateOfBirth(Date(n, "DateOfBirth"));
-            p->HasAsianName = Bool(n, "Asianname");
+            p->ID = Int(n, u"ID");
+            p->SetMemberID(Str(n, u"MemberID"));
+            p->SetName(Str(n, u"Lastname"));
+            p->SetFirstName(Str(n, u"Firstname"));
+            p->SetMiddleName(Str(n, u"Middlename"));
+            p->Gender = Int(n, u"GenderID");
+            p->SetDateOfBirth(Date(n, u"DateOfBirth"));
+            p->HasAsianName = Bool(n, u"Asianname");
             p->Country = CountryRef(n);
-            p->SetClub(Ref(clubs, n, "ClubID"));
-            p->PhoneHome = Str(n, "PhoneHome");
-            p->PhoneOffice = Str(n, "PhoneOffice");
-            p->Mobile = Str(n, "Mobile");
-            p->Discount = Money(n, "Discount");
-            p->CheckedIn = Bool(n, "CheckedIn");
-            p->FirstCheckIn = Bool(n, "FirstCheckIn");
-            p->BackNr = Int(n, "BackNr");
-            p->LastTimeOnCourt = Date(n, "LastTimeOnCourt");
-            p->WeightChecked = Bool(n, "WeightChecked");
-            p->entryWeight = Float(n, "EntryWeight");
-            p->Weight = Float(n, "Weight");
-            p->Weight2 = Float(n, "Weight2");
+            p->SetClub(Ref(clubs, n, u"ClubID"));
+            p->PhoneHome = Str(n, u"PhoneHome");
+            p->PhoneOffice = Str(n, u"PhoneOffice");
+            p->Mobile = Str(n, u"Mobile");
+            p->Discount = Money(n, u"Discount");
+            p->CheckedIn = Bool(n, u"CheckedIn");
+            p->FirstCheckIn = Bool(n, u"FirstCheckIn");
+            p->BackNr = Int(n, u"BackNr");
+            p->LastTimeOnCourt = Date(n, u"LastTimeOnCourt");
+            p->WeightChecked = Bool(n, u"WeightChecked");
+            p->entryWeight = Float(n, u"EntryWeight");
+            p->Weight = Float(n, u"Weight");
+            p->Weight2 = Float(n, u"Weight2");
         });
     }
 
@@ -398,13 +402,13 @@ private:
         const TIDIndex<TClub> clubs(*T.Clubs);
         ForEachChild(Group("Payments"), [&](TXMLNode *n) {
             TPayment *p = T.Payments->Add();
-            p->ID = Int(n, "ID");
-            p->SetPlayer(Ref(players, n, "PlayerID"));
-            p->SetClub(Ref(clubs, n, "ClubID"));
-            p->Amount = Money(n, "Amount");
-            p->PaymentDate = Date(n, "PaymentDate");
-            p->PaymentType = Int(n, "PaymentType");
-            p->Code = Str(n, "Code");
+            p->ID = Int(n, u"ID");
+            p->SetPlayer(Ref(players, n, u"PlayerID"));
+            p->SetClub(Ref(clubs, n, u"ClubID"));
+            p->Amount = Money(n, u"Amount");
+            p->PaymentDate = Date(n, u"PaymentDate");
+            p->PaymentType = Int(n, u"PaymentType");
+            p->Code = Str(n, u"Code");
         });
     }
 
@@ -414,10 +418,10 @@ private:
         const TIDIndex<TPlayer> players(*T.Players);
         ForEachChild(Group("Entries"), [&](TXMLNode *n) {
             TEntry *e = T.Entries->Add();
-            e->ID = Int(n, "ID");
-            e->SetEvent(Ref(events, n, "EventID"));
-            e->SetPlayer1(Ref(players, n, "Player1ID"));
-            e->SetPlayer2(Ref(players, n, "Player2ID"));
+            e->ID = Int(n, u"ID");
+            e->SetEvent(Ref(events, n, u"EventID"));
+            e->SetPlayer1(Ref(players, n, u"Player1ID"));
+            e->SetPlayer2(Ref(players, n, u"Player2ID"));
         });
     }
 
@@ -427,13 +431,13 @@ private:
         const TIDIndex<TStage> stages(*T.Stages);
         ForEachChild(Group("StageEntries"), [&](TXMLNode *n) {
             TStageEntry *s = T.StageEntries->Add();
-            s->ID = Int(n, "ID");
-            s->SetEntry(Ref(entries, n, "EntryID"));
-            s->SetStage(Ref(stages, n, "StageID"));
-            s->Seed1 = Int(n, "Seed1");
-            s->Seed2 = Int(n, "Seed2");
-            s->SeedTB = Int(n, "SeedTB");
-            s->Status = Int(n, "Status");
+            s->ID = Int(n, u"ID");
+            s->SetEntry(Ref(entries, n, u"EntryID"));
+            s->SetStage(Ref(stages, n, u"StageID"));
+            s->Seed1 = Int(n, u"Seed1");
+            s->Seed2 = Int(n, u"Seed2");
+            s->SeedTB = Int(n, u"SeedTB");
+            s->Status = Int(n, u"Status");
         });
     }
 
@@ -442,10 +446,10 @@ private:
         const TIDIndex<TDraw> draws(*T.Draws);
         ForEachChild(Group("Links"), [&](TXMLNode *n) {
             TLink *l = T.Links->Add();
-            l->ID = Int(n, "ID");
-            l->Name = Str(n, "Name");
-            l->SetSourceDraw(Ref(draws, n, "DrawID"));
-            l->SourceRanking = Int(n, "Position");
+            l->ID = Int(n, u"ID");
+            l->Name = Str(n, u"Name");
+            l->SetSourceDraw(Ref(draws, n, u"DrawID"));
+            l->SourceRanking = Int(n, u"Position");
         });
     }
 
@@ -459,66 +463,66 @@ private:
         const TIDIndex<TLocation> locations(*T.Locations);
         const TIDIndex<TOfficial> officials(*T.Officials);
         ForEachChild(group, [&](TXMLNode *n) {
-            const int id = Int(n, "ID");
-            TDraw *draw = Ref(draws, n, "DrawID");
+            const int id = Int(n, u"ID");
+            TDraw *draw = Ref(draws, n, u"DrawID");
             if (!draw) {
                 // The match's entry, link, winner and score all need its draw.
                 Log(QStringLiteral("Import: match %1 skipped, its draw %2 does not exist")
                         .arg(id)
-                        .arg(Int(n, "DrawID")));
+                        .arg(Int(n, u"DrawID")));
                 return;
             }
             TMatch *m = T.Matches->Add();
             m->ID = id;
             m->SetDraw(draw);
-            m->Planning = Int(n, "PlanningID");
-            m->SetEntry(Ref(entries, n, "EntryID"));
-            m->SetLink(Ref(links, n, "LinkID"));
-            m->matchOrder = Int(n, "DisplayOrder");
-            m->FixtureMatchNr = m->matchNr = Int(n, "MatchNr");
-            m->RoundNr = Int(n, "Round");
-            m->RoundName = Str(n, "RoundName");
-            m->SetPlayTime(Date(n, "PlannedTime"));
-            m->SetCourt(Ref(courts, n, "CourtID"));
-            m->SetLocation(Ref(locations, n, "LocationID"));
-            m->SetWinner(Int(n, "Winner"));
-            m->ScoreSheetPrinted = Bool(n, "ScoreSheetPrinted");
-            m->SetOfficial1(Ref(officials, n, "Official1ID"));
-            m->SetOfficial2(Ref(officials, n, "Official2ID"));
-            m->SetDuration(Int(n, "Duration"));
-            m->Shuttles = Int(n, "Shuttles");
-            m->SetScoreStatus(Int(n, "ScoreStatus"));
-            m->Status = Int(n, "Status");
-            m->Note = Str(n, "Note");
-            m->Highlight = Int(n, "Highlight");
-            m->StartTime = Date(n, "StartTime");
-            m->ForwardLoser = Bool(n, "ForwardLoser");
+            m->Planning = Int(n, u"PlanningID");
+            m->SetEntry(Ref(entries, n, u"EntryID"));
+            m->SetLink(Ref(links, n, u"LinkID"));
+            m->matchOrder = Int(n, u"DisplayOrder");
+            m->FixtureMatchNr = m->matchNr = Int(n, u"MatchNr");
+            m->RoundNr = Int(n, u"Round");
+            m->RoundName = Str(n, u"RoundName");
+            m->SetPlayTime(Date(n, u"PlannedTime"));
+            m->SetCourt(Ref(courts, n, u"CourtID"));
+            m->SetLocation(Ref(locations, n, u"LocationID"));
+            m->SetWinner(Int(n, u"Winner"));
+            m->ScoreSheetPrinted = Bool(n, u"ScoreSheetPrinted");
+            m->SetOfficial1(Ref(officials, n, u"Official1ID"));
+            m->SetOfficial2(Ref(officials, n, u"Official2ID"));
+            m->SetDuration(Int(n, u"Duration"));
+            m->Shuttles = Int(n, u"Shuttles");
+            m->SetScoreStatus(Int(n, u"ScoreStatus"));
+            m->Status = Int(n, u"Status");
+            m->Note = Str(n, u"Note");
+            m->Highlight = Int(n, u"Highlight");
+            m->StartTime = Date(n, u"StartTime");
+            m->ForwardLoser = Bool(n, u"ForwardLoser");
             if (draw->IsRoundRobin() && m->Planning % 1000 == 0) {
                 m->AddRankingStats();
-                m->EntryStats()->ManualRanking = Int(n, "Ranking");
+                m->EntryStats()->ManualRanking = Int(n, u"Ranking");
             }
             int set = 0;
             ForEachChild(FDoc.GetGroup(n, QStringLiteral("Sets")), [&](TXMLNode *s) {
                 if (++set > MaxSets)
                     return;
-                m->SetScores(set, 1, Int(s, "T1"));
-                m->SetScores(set, 2, Int(s, "T2"));
-                m->SetScores(set, 3, Int(s, "TB", -1));
+                m->SetScores(set, 1, Int(s, u"T1"));
+                m->SetScores(set, 2, Int(s, u"T2"));
+                m->SetScores(set, 3, Int(s, u"TB", -1));
             });
         });
 
         // Second pass: the links between the draw's matches by planning.
         const TIDIndex<TMatch> matches(*T.Matches);
         ForEachChild(group, [&](TXMLNode *n) {
-            TMatch *m = matches.Find(Int(n, "ID"));
+            TMatch *m = matches.Find(Int(n, u"ID"));
             if (!m || !m->Draw())
                 return;
             TDraw *draw = m->Draw();
-            auto inDraw = [&](const char *item) { return draw->Matches.ItemByDrawPlanning(draw->ID, Int(n, item)); };
-            LinkSource(m, m->Source1, inDraw("From1"), "From1");
-            LinkSource(m, m->Source2, inDraw("From2"), "From2");
-            LinkForward(m, m->WinnerTo, inDraw("WinnerTo"), "WinnerTo");
-            LinkForward(m, m->LoserTo, inDraw("LoserTo"), "LoserTo");
+            auto inDraw = [&](QStringView item) { return draw->Matches.ItemByDrawPlanning(draw->ID, Int(n, item)); };
+            LinkSource(m, m->Source1, inDraw(u"From1"), "From1");
+            LinkSource(m, m->Source2, inDraw(u"From2"), "From2");
+            LinkForward(m, m->WinnerTo, inDraw(u"WinnerTo"), "WinnerTo");
+            LinkForward(m, m->LoserTo, inDraw(u"LoserTo"), "LoserTo");
         });
     }
 
@@ -555,8 +559,8 @@ private:
         const TIDIndex<TCourt> courts(*T.Courts);
         const TIDIndex<TMatch> matches(*T.Matches);
         ForEachChild(Group("Courts"), [&](TXMLNode *n) {
-            if (TCourt *c = courts.Find(Int(n, "ID")))
-                c->Match = Ref(matches, n, "MatchID");
+            if (TCourt *c = courts.Find(Int(n, u"ID")))
+                c->Match = Ref(matches, n, u"MatchID");
         });
     }
 
@@ -566,15 +570,15 @@ private:
         const TIDIndex<TPlayer> players(*T.Players);
         ForEachChild(Group("MatchWarnings"), [&](TXMLNode *n) {
             TMatchWarning *w = T.MatchWarnings->Add();
-            w->ID = Int(n, "ID");
-            const QString guid = Str(n, "GUID");
+            w->ID = Int(n, u"ID");
+            const QString guid = Str(n, u"GUID");
             if (!guid.isEmpty())
                 w->GUID = guid;
-            w->SetMatch(Ref(matches, n, "MatchID"));
-            w->SetPlayer(Ref(players, n, "PlayerID"));
-            w->PlayTime = Date(n, "PlayTime");
-            w->TimeStamp = Date(n, "TimeStamp");
-            w->Status = Int(n, "Status");
+            w->SetMatch(Ref(matches, n, u"MatchID"));
+            w->SetPlayer(Ref(players, n, u"PlayerID"));
+            w->PlayTime = Date(n, u"PlayTime");
+            w->TimeStamp = Date(n, u"TimeStamp");
+            w->Status = Int(n, u"Status");
         });
     }
 
@@ -584,11 +588,11 @@ private:
         const TIDIndex<TCourt> courts(*T.Courts);
         ForEachChild(Group("OrderOfPlays"), [&](TXMLNode *n) {
             TOrderOfPlay *o = T.OrderOfPlays->Add();
-            o->ID = Int(n, "ID");
-            o->TournamentDay = Ref(days, n, "TournamentDayID");
-            o->NumRounds = Int(n, "NumRounds");
+            o->ID = Int(n, u"ID");
+            o->TournamentDay = Ref(days, n, u"TournamentDayID");
+            o->NumRounds = Int(n, u"NumRounds");
             ForEachChild(FDoc.GetGroup(n, QStringLiteral("OrderOfPlayCourts")), [&](TXMLNode *c) {
-                TCourt *court = Ref(courts, c, "CourtID");
+                TCourt *court = Ref(courts, c, u"CourtID");
                 if (court && !o->Courts.Contains(court))
                     o->Courts.Add(court);
             });
@@ -603,14 +607,14 @@ private:
         const TIDIndex<TMatch> matches(*T.Matches);
         ForEachChild(Group("OrderOfPlayItems"), [&](TXMLNode *n) {
             TOrderOfPlayItem *i = T.OrderOfPlayItems->Add();
-            i->ID = Int(n, "ID");
-            i->SetOrderOfPlay(Ref(orders, n, "OrderOfPlayID"));
-            i->Planning = Int(n, "Planning");
-            i->SetMatch(Ref(matches, n, "MatchID"));
-            i->Text = Str(n, "Text");
-            i->Time = Date(n, "Time");
-            i->OrderOfPlayType = Int(n, "OrderOfPlayType");
-            i->ToFinish = Bool(n, "ToFinish");
+            i->ID = Int(n, u"ID");
+            i->SetOrderOfPlay(Ref(orders, n, u"OrderOfPlayID"));
+            i->Planning = Int(n, u"Planning");
+            i->SetMatch(Ref(matches, n, u"MatchID"));
+            i->Text = Str(n, u"Text");
+            i->Time = Date(n, u"Time");
+            i->OrderOfPlayType = Int(n, u"OrderOfPlayType");
+            i->ToFinish = Bool(n, u"ToFinish");
         });
     }
 
@@ -618,6 +622,7 @@ private:
     TXMLNode *FNode;
     TTournament &T;
     const std::function<void(const QString &)> &FLog;
+    mutable TDravoItemIndex FItems;
 };
 
 } // namespace

@@ -232,8 +232,7 @@ TXMLNode *TDravoXml::GetGroup(TXMLNode *node, const QString &id) const
 
 QString TDravoXml::GetItemAsString(TXMLNode *node, const QString &id) const
 {
-    const TXMLNode *item = FindItem(node, id);
-    return item ? item->Text() : QString();
+    return ItemAsString(FindItem(node, id));
 }
 
 QString TDravoXml::GetItemAsHtml(TXMLNode *node, const QString &id) const
@@ -256,8 +255,7 @@ int32_t TDravoXml::GetItemAsInteger(TXMLNode *node, const QString &id) const
 
 int32_t TDravoXml::GetItemAsInteger(TXMLNode *node, const QString &id, int32_t def) const
 {
-    const TXMLNode *item = FindItem(node, id);
-    return item ? XmlText::StrToIntDef(item->Text(), def) : def;
+    return ItemAsInteger(FindItem(node, id), def);
 }
 
 bool TDravoXml::GetItemAsBoolean(TXMLNode *node, const QString &id) const
@@ -267,15 +265,12 @@ bool TDravoXml::GetItemAsBoolean(TXMLNode *node, const QString &id) const
 
 bool TDravoXml::GetItemAsBoolean(TXMLNode *node, const QString &id, bool def) const
 {
-    const TXMLNode *item = FindItem(node, id);
-    return item ? SameText(item->Text(), u"true") : def;
+    return ItemAsBoolean(FindItem(node, id), def);
 }
 
 double TDravoXml::GetItemAsFloat(TXMLNode *node, const QString &id) const
 {
-    const TXMLNode *item = FindItem(node, id);
-    double v = 0;
-    return item && XmlText::TryStrToFloat(item->Text(), LocalFormatSettings, v) ? v : 0;
+    return ItemAsFloat(FindItem(node, id));
 }
 
 double TDravoXml::GetItemAsDateTime(TXMLNode *node, const QString &id) const
@@ -286,4 +281,90 @@ double TDravoXml::GetItemAsDateTime(TXMLNode *node, const QString &id) const
 double TDravoXml::GetItemAsTime(TXMLNode *node, const QString &id) const
 {
     return node ? node->NodeAsTime(Item, IdAttr, id) : 0;
+}
+
+QString TDravoXml::ItemAsString(const TXMLNode *item) const
+{
+    return item ? item->Text() : QString();
+}
+
+int32_t TDravoXml::ItemAsInteger(const TXMLNode *item, int32_t def) const
+{
+    return item ? item->WithText([def](QStringView s) { return XmlText::StrToIntDef(s, def); }) : def;
+}
+
+bool TDravoXml::ItemAsBoolean(const TXMLNode *item, bool def) const
+{
+    return item ? item->WithText([](QStringView s) { return SameText(s, u"true"); }) : def;
+}
+
+double TDravoXml::ItemAsFloat(const TXMLNode *item) const
+{
+    double v = 0;
+    return item && item->WithText([&](QStringView s) { return XmlText::TryStrToFloat(s, LocalFormatSettings, v); }) ? v
+                                                                                                                    : 0;
+}
+
+double TDravoXml::ItemAsDateTime(const TXMLNode *item) const
+{
+    return item ? item->FirstChildAsDateTime() : 0;
+}
+
+// --- TDravoItemIndex ---------------------------------------------------------
+
+namespace {
+
+// FNV-1a over the code units with A-Z folded to a-z: texts that are the
+// same without regard to the case of A to Z hash alike.
+uint32_t FoldedHash(QStringView s)
+{
+    uint32_t h = 2166136261u;
+    for (const QChar c : s) {
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + (u'a' - u'A'));
+        h = (h ^ u) * 16777619u;
+    }
+    return h;
+}
+
+// An ID that the path look-up reads as one plain step.
+bool IsPlainId(QStringView s)
+{
+    for (const QChar c : s)
+        if (c == u'/' || c == u'[' || c == u']' || c == u'@' || c == u'=' || c == u'"')
+            return false;
+    return !s.isEmpty();
+}
+
+} // namespace
+
+void TDravoItemIndex::Reset(const TXMLNode *node)
+{
+    FNode = node;
+    FEntries.clear();
+    if (!node)
+        return;
+    const TXMLNodes &nodes = node->Nodes();
+    for (int i = 0; i < nodes.Count(); ++i) {
+        TXMLNode *c = nodes.Items(i);
+        if (!SameText(c->Name, Item))
+            continue;
+        // The first ID attribute decides, as in the path look-up.
+        if (const TXMLAttribute *a = c->FindAttribute(IdAttr))
+            FEntries.push_back({FoldedHash(a->Value), &a->Value, c});
+    }
+}
+
+TXMLNode *TDravoItemIndex::Find(QStringView id) const
+{
+    if (!FNode)
+        return nullptr;
+    if (!IsPlainId(id))
+        return FNode->FindNode(Item, IdAttr, id.toString());
+    const uint32_t hash = FoldedHash(id);
+    for (const TEntry &e : FEntries)
+        if (e.Hash == hash && SameText(*e.Id, id))
+            return e.Item;
+    return nullptr;
 }

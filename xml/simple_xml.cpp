@@ -167,6 +167,24 @@ QString TXMLNode::Text() const
     return FText;
 }
 
+QStringView TXMLNode::PlainText(char16_t (&buffer)[PlainTextLimit]) const
+{
+    if (FText8) {
+        if (FText8Size > uint32_t(PlainTextLimit))
+            return {};
+        for (uint32_t i = 0; i < FText8Size; ++i) {
+            const auto c = static_cast<unsigned char>(FText8[i]);
+            if (c >= 0x80 || c == '&')
+                return {};
+            buffer[i] = char16_t(c);
+        }
+        return QStringView(buffer, qsizetype(FText8Size));
+    }
+    if (FTextInSource && !FText.contains(u'&'))
+        return FText.isNull() ? QStringView(u"") : QStringView(FText);
+    return {};
+}
+
 void TXMLNode::OwnText() const
 {
     if (FText8)
@@ -615,9 +633,14 @@ double TXMLNode::NodeAsDateTime_WithoutSubNode(QStringView path) const
 double TXMLNode::NodeAsDateTime(const QString &path, const QString &key, const QString &value) const
 {
     const TXMLNode *n = FindNode(path, key, value);
-    if (!n || n->FNodes.Count() == 0)
+    return n ? n->FirstChildAsDateTime() : 0;
+}
+
+double TXMLNode::FirstChildAsDateTime() const
+{
+    if (FNodes.Count() == 0)
         return 0;
-    const DateParts p = ReadDateParts(*n->FNodes.Items(0));
+    const DateParts p = ReadDateParts(*FNodes.Items(0));
     return ZeroDate(p) ? TimeOnly(p) : FullDateTime(p);
 }
 

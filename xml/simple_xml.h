@@ -175,6 +175,17 @@ public:
         FText8 = nullptr;
     }
     QString Text() const;
+    // Calls fn with a view of Text(), without a string of its own where
+    // the stored text is plain (a number or a word read from the source).
+    template <typename Fn>
+    auto WithText(Fn &&fn) const
+    {
+        char16_t buffer[PlainTextLimit];
+        const QStringView plain = PlainText(buffer);
+        if (!plain.isNull())
+            return fn(plain);
+        return fn(QStringView(Text()));
+    }
     void SetText(QStringView value)
     {
         FText = XMLEscape(value);
@@ -232,6 +243,9 @@ public:
     double NodeAsDateTime_WithoutSubNode(QStringView path) const;
     // By key; a zero date gives the time of day alone.
     double NodeAsDateTime(const QString &path, const QString &key, const QString &value) const;
+    // What NodeAsDateTime by key reads on the node it found: the date and
+    // time of this node's first child (0 without children).
+    double FirstChildAsDateTime() const;
     // Today's date with H, M, S, MS of the first child.
     double NodeAsTime(const QString &path, const QString &key, const QString &value) const;
     QString AttributeAsString(QStringView name) const;
@@ -253,6 +267,11 @@ private:
     friend class TXMLWriter;
     void AppendCompact(QString &out) const;
     void AppendFormatted(QString &out) const;
+    // The text as it reads when it needs no decoding: a short ASCII text
+    // of the UTF-8 source widened into buffer, or a text of the UTF-16
+    // source; each without a reference. A null view otherwise.
+    static constexpr int PlainTextLimit = 32;
+    QStringView PlainText(char16_t (&buffer)[PlainTextLimit]) const;
     // Replaces a text that still points into the parsed source by a copy
     // of its own.
     void OwnText() const;

@@ -224,3 +224,62 @@ TEST(DravoXml, ClearingResetsARootInsideTheDocument)
 }
 
 } // namespace
+
+// The index finds what the path look-up finds, whatever the document.
+TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
+{
+    TDravoXml x;
+    x.LoadFromString(QStringLiteral("<GROUP ID=\"R\">"
+                                    "<ITEM ID=\"Name\">first</ITEM>"
+                                    "<GROUP ID=\"Sets\"/>"
+                                    "<item id=\"name\">second</item>"
+                                    "<ITEM TYPE=\"String\">no id</ITEM>"
+                                    "<ITEM ID=\"Club\" ID=\"Other\">club</ITEM>"
+                                    "<OTHER ID=\"Seed\">1</OTHER>"
+                                    "<ITEM ID=\"A/B\">path</ITEM>"
+                                    "<ITEM ID=\"\u00c9t\u00e9\">summer</ITEM>"
+                                    "</GROUP>"));
+    TXMLNode *record = x.GetGroup(x.XmlRoot(), QStringLiteral("R"));
+    ASSERT_NE(record, nullptr);
+    TDravoItemIndex index;
+    index.Reset(record);
+    for (const char16_t *raw : {u"Name", u"NAME", u"Club", u"Other", u"Seed", u"Sets", u"A/B", u"\u00c9t\u00e9",
+                                u"\u00e9t\u00e9", u"Missing", u""}) {
+        const QString id = QString::fromUtf16(raw);
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(index.Find(id), record->FindNode(QStringLiteral("ITEM"), QStringLiteral("ID"), id));
+    }
+    EXPECT_EQ(x.ItemAsString(index.Find(u"name")), QStringLiteral("first"));
+
+    index.Reset(nullptr);
+    EXPECT_EQ(index.Find(u"Name"), nullptr);
+}
+
+// Numbers and flags read from a found item, from UTF-8 bytes, as the
+// readers by name read them.
+TEST(DravoItemIndex, ItemReadersMatchTheReadersByName)
+{
+    const QString texts[] = {QStringLiteral("12"),           QStringLiteral(" 12"),
+                             QStringLiteral("&#x31;"),       QStringLiteral("&amp;"),
+                             QStringLiteral("tRuE"),         QStringLiteral("1.5"),
+                             QStringLiteral("$1F"),          QString(40, u'7'),
+                             QStringLiteral("\u0661\u0662"), QString()};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QByteArray bytes = "<R><ITEM ID=\"V\">" + text.toUtf8() + "</ITEM></R>";
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TDravoXml x;
+        x.LoadFromStream(buffer);
+        TXMLNode *record = x.XmlDoc()->FindNode(u"R");
+        ASSERT_NE(record, nullptr);
+        TDravoItemIndex index;
+        index.Reset(record);
+        const TXMLNode *item = index.Find(u"V");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(x.ItemAsInteger(item, -9), x.GetItemAsInteger(record, QStringLiteral("V"), -9));
+        EXPECT_EQ(x.ItemAsBoolean(item, true), x.GetItemAsBoolean(record, QStringLiteral("V"), true));
+        EXPECT_EQ(x.ItemAsFloat(item), x.GetItemAsFloat(record, QStringLiteral("V")));
+        EXPECT_EQ(x.ItemAsString(item), x.GetItemAsString(record, QStringLiteral("V")));
+    }
+}
