@@ -8,6 +8,7 @@
 
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
+#include "station/log_texts.h"
 
 #include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
@@ -42,20 +43,6 @@
 namespace {
 
 using hostlink_test::THostProcess;
-
-QStringList LogTexts(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList texts;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.size() > 25)
-            texts << QString::fromLatin1(trimmed.mid(25));
-    }
-    return texts;
-}
 
 QString FixturePath()
 {

@@ -3,6 +3,7 @@
 // flags), what its close and destruction leave behind, and the question
 // at close while changes are still queued.
 #include "hostlink/sender_test_util.h"
+#include "station/log_texts.h"
 
 #include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
@@ -31,21 +32,6 @@
 #include <memory>
 
 namespace {
-
-QStringList LogTexts(const QString &fileName)
-{
-    // Each line: "yyyy/mm/dd hh:nn:ss.zzz: " and the text.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList texts;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.size() > 25)
-            texts << QString::fromLatin1(trimmed.mid(25));
-    }
-    return texts;
-}
 
 // A PING to the station's listening server from a client of our own; the
 // reply's result code.
