@@ -212,7 +212,16 @@ public:
 };
 FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
 
-FX_TYPED_LIST(TEventSubMatchList, TEventSubMatch, GetEventSubMatch, false)
+// Rubber definitions of a team event; the sorts are defined with the
+// record (model/competition/event_sub_match.cpp), exchange sorts ascending.
+class TEventSubMatchList : public TTypedList<TEventSubMatch> {
+public:
+    TEventSubMatch *GetEventSubMatch(int index) const { return Get(index); }
+    // matchOrder, then MatchType, then MatchTypeNo.
+    void SortMatchOrder();
+    // MatchType, then MatchTypeNo.
+    void SortMatchType();
+};
 // The lists of rankings, ratings and levels; defined with their records
 // (model/people/rankings.cpp).
 class TPlayerLevelEntryList : public TTypedList<TPlayerLevelEntry> {

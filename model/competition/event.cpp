@@ -891,20 +891,6 @@ void TEvent::Save()
 }
 
 namespace {
-// Deletes a record that hangs on the event only: off the event's list,
-// the tournament's delete event for its kind, out of its collection.
-template <typename List, typename Collection, typename Record>
-void DeleteEventRecords(List &list, Collection &collection, const std::function<void(Record *)> &onDelete)
-{
-    while (list.Count() > 0) {
-        Record *r = list.Items(0);
-        list.Delete(0);
-        list.RemoveAll(r);
-        if (onDelete)
-            onDelete(r);
-        collection.Remove(r);
-    }
-}
 // Deletes each record of the list by its own Delete, which reports it and
 // takes it off every other list that holds it.
 template <typename List>
@@ -933,9 +919,7 @@ void TEvent::Delete()
     }
     // 2. Rubber definitions, prize money, rating sections, schedule parts
     //    and online entries.
-    for (TEventSubMatch *esm : EventSubMatches)
-        ForgetSavedRecord(esm, &TDravoTransaction::EventSubMatchListSave);
-    DeleteEventRecords(EventSubMatches, *t->EventSubMatches, t->OnDeleteEventSubMatch);
+    DeleteOwnRecords(EventSubMatches);
     // Prize money and online entries also stand in their players' lists,
     // which their own Delete empties.
     DeleteOwnRecords(EventPrizeMoneys);

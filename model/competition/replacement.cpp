@@ -13,6 +13,11 @@ void TReplacement::SetDraw(TDraw *value)
         FDraw->Replacements.Add(this);
 }
 
+void TReplacement::Save()
+{
+    SaveRecord(this, &TTournamentEvents::OnSaveReplacement);
+}
+
 void TReplacement::Delete()
 {
     SetDraw(nullptr);

@@ -8,6 +8,7 @@
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 
+#include "model/competition/fixture_template.h"
 #include "model/draws/bye_tables.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -686,9 +687,41 @@ void TDraw::InitRoundNames()
 
 bool TDraw::ApplyDefaultFixtureTemplate()
 {
-    // Pools take the numbering of the tournament's default fixture template
-    // for their size and legs; templates carry no such marks yet, so the
-    // draw numbers its own matches.
+    // Pools take the tournament's default fixture template for their size
+    // and number of legs.
+    int legs = 0;
+    switch (DrawType) {
+    case DrawTypeRoundRobin:
+        legs = 1;
+        break;
+    case DrawTypeRoundRobin2Times:
+        legs = 2;
+        break;
+    case DrawTypeRoundRobin3Times:
+        legs = 3;
+        break;
+    case DrawTypeRoundRobin4Times:
+        legs = 4;
+        break;
+    case DrawTypeRoundRobin5Times:
+        legs = 5;
+        break;
+    case DrawTypeRoundRobin6Times:
+        legs = 6;
+        break;
+    default:
+        return false;
+    }
+    TTournament *t = Tournament();
+    if (!t)
+        return false;
+    for (TFixtureTemplate *f : *t->FixtureTemplates) {
+        if (f->IsDefault && f->DrawSize == DrawSize && f->Stages == legs) {
+            FixtureTemplate = f;
+            f->Execute(this);
+            return true;
+        }
+    }
     return false;
 }
 

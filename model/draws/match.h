@@ -471,6 +471,36 @@ public:
     QString Score() const { return GetScore(); }
     QString ReverseScore() const { return GetReverseScore(); }
 
+    // ---- team matches: the rubbers (model/draws/sub_match_team.cpp) ----
+    // Adds and numbers the rubbers the event's rubber definitions ask for
+    // and deletes unused rubbers of types they no longer have; new rubbers
+    // are not saved.
+    void CreateSubMatches();
+    // Gives the rubbers the first standard play order in which no player
+    // plays two rubbers in a row (else the default order).
+    void AutoOrderMatches();
+    // The team score by the tournament's SubPointsType; 0 unless the match
+    // is a real match.
+    int Team1CalcScore();
+    int Team2CalcScore();
+    // Both team scores and the team result (1, 2 or 3 for a draw).
+    void CalculateTeamScore(int &score1, int &score2, int &result);
+    int TeamGamesFor() const;
+    int TeamGamesAgainst() const;
+    int TeamGameSaldo() const;
+    int TeamSetsFor() const;
+    int TeamSetsAgainst() const;
+    int TeamSetSaldo() const;
+    // Every rubber completed / has its players / has a winner (true
+    // without rubbers).
+    bool TeamMatchCompleted() const;
+    bool SubMatchesComplete() const;
+    bool SubMatchesFinished() const;
+    // Some rubber has a winner while the team match has none.
+    bool SubMatchesInProgress() const;
+    // The match has a court and one of its rubbers is on it.
+    bool SubMatchOnCourt() const;
+
 private:
     QString ScoreText(bool reverse) const;
     int SideGames(int side) const;

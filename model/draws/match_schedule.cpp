@@ -19,6 +19,7 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -32,31 +33,21 @@ TDateTime ItemDate(const TOrderOfPlayItem *item)
     return 0;
 }
 
-// The court of an order-of-play cell: the court whose ID is the cell's
-// planning number mod 1000; null when the tournament has none. The one
-// place that reads a cell's court, so the cell's own Court, once the
-// order-of-play record carries it, replaces this look-up here.
+// The court of an order-of-play cell (its planning number mod 1000).
 TCourt *ItemCourt(const TOrderOfPlayItem *item)
 {
-    const TTournament *t = item ? item->Tournament() : nullptr;
-    if (!t)
-        return nullptr;
-    const int id = item->Planning % 1000;
-    return id != 0 ? t->Courts->ItemByID(id) : nullptr;
+    return item ? item->Court() : nullptr;
 }
 
-// The order-of-play cells of the match's rubbers, read from the
-// tournament's cells: a rubber keeps no list of its own cells yet; once it
-// does (kept by the cell's SubMatch writer), that list is read here.
+// The order-of-play cells of the match's rubbers, each once.
 std::vector<TOrderOfPlayItem *> RubberOrderOfPlayItems(const TMatch *match)
 {
     std::vector<TOrderOfPlayItem *> items;
-    const TTournament *t = match->Tournament();
-    if (!t || match->SubMatches.Count() == 0)
-        return items;
-    for (TOrderOfPlayItem *item : *t->OrderOfPlayItems)
-        if (item->SubMatch && match->SubMatches.Contains(item->SubMatch))
-            items.push_back(item);
+    for (const TSubMatch *rubber : match->SubMatches)
+        if (rubber)
+            for (TOrderOfPlayItem *item : rubber->OrderOfPlayItems)
+                if (item && std::find(items.begin(), items.end(), item) == items.end())
+                    items.push_back(item);
     return items;
 }
 

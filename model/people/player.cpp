@@ -7,6 +7,7 @@
 #include "model/competition/entry.h"
 #include "model/competition/online_entry.h"
 #include "model/competition/player_entry_form_item.h"
+#include "model/competition/replacement.h"
 #include "model/competition/withdrawal.h"
 #include "model/draws/code_violation.h"
 #include "model/draws/draw.h"
@@ -433,6 +434,19 @@ void TPlayer::Delete()
             a->Delete();
     }
 
+    // No replacement names this player; each changed one is saved once.
+    for (TReplacement *r : *t->Replacements) {
+        bool changed = false;
+        for (TPlayer **p : {&r->Player1, &r->Player2, &r->Replacing1, &r->Replacing2}) {
+            if (*p == this) {
+                *p = nullptr;
+                changed = true;
+            }
+        }
+        if (changed)
+            r->Save();
+    }
+
     // No draw keeps this player as a representative; each changed draw is
     // saved once.
     for (TDraw *d : *t->Draws) {
@@ -454,6 +468,7 @@ void TPlayer::Delete()
             if (*p == this)
                 *p = nullptr;
     }
+    SubMatches.Clear();
     for (TTeamPlayer *tp : *t->TeamPlayers)
         if (tp->WithDrawalReplacedByPlayer == this)
             tp->WithDrawalReplacedByPlayer = nullptr;

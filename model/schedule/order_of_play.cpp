@@ -447,8 +447,11 @@ void TOrderOfPlayItem::SetMatch(TMatch *value)
 
 void TOrderOfPlayItem::SetSubMatch(TSubMatch *value)
 {
-    // A rubber keeps no list of its cells: the reference alone.
+    if (SubMatch)
+        SubMatch->OrderOfPlayItems.Remove(this);
     SubMatch = value;
+    if (SubMatch)
+        SubMatch->OrderOfPlayItems.Add(this);
 }
 
 TCourt *TOrderOfPlayItem::Court() const
