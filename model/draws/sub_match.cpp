@@ -26,6 +26,8 @@
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/winners.h"
 
+#include <QStringList>
+
 #include <utility>
 
 namespace {
@@ -697,6 +699,39 @@ int TSubMatch::CalculateTeamPoints(int side) const
                   : result < 0 ? t->PointsBonusSubMatchLost
                                : t->PointsBonusSubMatchDraw;
     return points;
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+QString TSubMatch::ITFMatchID() const
+{
+    const QString team = Match ? Match->ITFTeamMatchID() : QString();
+    if (team.isEmpty())
+        return QString();
+    const QString kind = MatchType == MatchTypeMixedDoubles || MatchType == 102 ? QStringLiteral("X")
+                         : IsDoubles()                                          ? QStringLiteral("D")
+                                                                                : QStringLiteral("S");
+    return team + QStringLiteral("-%1-").arg(MatchOrder, 3, 10, QLatin1Char('0')) + kind + u'-' + Code;
+}
+
+QString TSubMatch::LogInfo() const
+{
+    auto names = [](std::initializer_list<const TPlayer *> players) {
+        QStringList list;
+        for (const TPlayer *p : players)
+            if (p)
+                list << p->FLName();
+        return list.join(u'/');
+    };
+    const QString draw = Match ? Match->DrawName() : QString();
+    const QString team1 = Match ? Match->Team1(false, false, false) : QString();
+    const QString team2 = Match ? Match->Team2(false, false, false) : QString();
+    return QStringLiteral("Match[ID:%1] %2 %3-%4 - %5  %6-%7 [Score:%8][Winner:%9]")
+        .arg(ID)
+        .arg(draw, team1, team2, MatchTypeName(), names({Team1Player1, Team1Player2, Team1Player3}),
+             names({Team2Player1, Team2Player2, Team2Player3}), Score())
+        .arg(Winner);
 }
 
 // ---------------------------------------------------------------------------

@@ -169,6 +169,14 @@ public:
     // The rubber has a court and is the court's current rubber.
     bool OnCourt() const;
 
+    // ---- texts ----
+    // The team match's ITF ID, "-", the play order ("%.3d"), "-", "S", "D"
+    // or "X" (mixed), "-" and Code; empty without the team match's ID.
+    QString ITFMatchID() const;
+    // "Match[ID:..] <draw> <team 1>-<team 2> - <type>  <players 1>-<players 2>
+    // [Score:..][Winner:..]"
+    QString LogInfo() const;
+
     // Winner and score status in decimal, then the score text.
     QString CacheText() const;
     // Takes the change-detection text; Save compares against it.

@@ -41,7 +41,7 @@ protected:
         TOrderOfPlayItem *item = T.OrderOfPlayItems->Add();
         item->Planning = planning;
         item->OrderOfPlay = oop;
-        item->SubMatch = rubber;
+        item->SetSubMatch(rubber);
     }
     int Saves = 0;
     int ListReports = 0;

@@ -186,6 +186,11 @@ protected:
     TEventScheduleBlock *PlanBlock = nullptr;
     TEventScheduleItem *PlanItem = nullptr;
     TEventPart *PlanPart = nullptr;
+    TEventSubMatch *RubberDefinition = nullptr;
+    TFixtureTemplate *FixtureTemplate = nullptr;
+    TFixtureTemplateItem *TemplateRow = nullptr;
+    TSeedingRule *SeedingRule = nullptr;
+    TSeedingRuleItem *SeedingLine = nullptr;
 
     void SetUp() override
     {
@@ -278,6 +283,9 @@ protected:
         Line->SetLink(Link);
         Replacement = T.Replacements->Add();
         Replacement->SetDraw(Draw);
+        Replacement->Player1 = Player;
+        Replacement->Player2 = Team;
+        Replacement->Replacing1 = Partner;
         T.SetDrawFilter(Draw);
 
         Official = T.Officials->Add();
@@ -298,7 +306,7 @@ protected:
         Rubber->Team1Player1 = Player;
         Rubber->Team2Player1 = Partner;
         Player->SubMatches.Add(Rubber);
-        Official->SubMatches.Add(Rubber);
+        Rubber->SetOfficial1(Official);
 
         Warning = T.MatchWarnings->Add();
         Warning->SetMatch(Final);
@@ -362,7 +370,7 @@ protected:
         MatchSchedule->Match = Final;
         Final->TournamentSchedule = MatchSchedule;
         OopCell = Schedule(Final, 1001, At(4, 0, 0));
-        OopCell->SubMatch = Rubber;
+        OopCell->SetSubMatch(Rubber);
         OopCell->OrderOfPlay->Courts.Add(Court);
         Oop = OopCell->OrderOfPlay;
         Oop->PrintCourts.Add(Court);
@@ -401,6 +409,15 @@ protected:
         PlanPart->SetBlock(PlanBlock);
         PlanPart->SetEventScheduleItem(PlanItem);
         PlanBlock->AvailableCourtTimes.Add()->Court = Court;
+
+        RubberDefinition = T.EventSubMatches->Add();
+        RubberDefinition->SetEvent(Event);
+        FixtureTemplate = T.FixtureTemplates->Add();
+        TemplateRow = T.FixtureTemplateItems->Add();
+        TemplateRow->SetFixtureTemplate(FixtureTemplate);
+        Draw->FixtureTemplate = FixtureTemplate;
+        SeedingRule = T.SeedingRules->Add();
+        SeedingLine = SeedingRule->AddSeedingRule(8, 2);
 
         // Records collected by an earlier batch that is still open.
         T.Transaction->BeginTransaction();
@@ -523,8 +540,23 @@ protected:
             w.Field("link.SourceDraw", l->SourceDraw());
             w.Items("link.Matches", l->Matches);
         }
-        for (const TReplacement *r : *t.Replacements)
+        for (const TReplacement *r : *t.Replacements) {
             w.Field("replacement.Draw", r->Draw());
+            w.Field("replacement.Player1", r->Player1);
+            w.Field("replacement.Player2", r->Player2);
+            w.Field("replacement.Replacing1", r->Replacing1);
+            w.Field("replacement.Replacing2", r->Replacing2);
+        }
+        for (const TEventSubMatch *d : *t.EventSubMatches)
+            w.Field("eventSubMatch.Event", d->Event());
+        for (const TFixtureTemplate *f : *t.FixtureTemplates)
+            w.Items("fixtureTemplate.FixtureTemplateItems", f->FixtureTemplateItems);
+        for (const TFixtureTemplateItem *i : *t.FixtureTemplateItems)
+            w.Field("fixtureTemplateItem.FixtureTemplate", i->FixtureTemplate());
+        for (const TSeedingRule *r : *t.SeedingRules)
+            w.Items("seedingRule.SeedingRuleItems", r->SeedingRuleItems);
+        for (const TSeedingRuleItem *i : *t.SeedingRuleItems)
+            w.Field("seedingRuleItem.SeedingRule", i->SeedingRule());
         for (const TEventPart *p : *t.EventParts) {
             w.Field("eventPart.Event", p->Event());
             w.Field("eventPart.EventScheduleItem", p->EventScheduleItem());
@@ -588,7 +620,10 @@ protected:
             w.Field("subMatch.Team2Player1", s->Team2Player1);
             w.Field("subMatch.Team2Player2", s->Team2Player2);
             w.Field("subMatch.Team2Player3", s->Team2Player3);
+            w.Field("subMatch.Official1", s->Official1);
+            w.Field("subMatch.Official2", s->Official2);
             w.Items("subMatch.CodeViolations", s->CodeViolations);
+            w.Items("subMatch.OrderOfPlayItems", s->OrderOfPlayItems);
         }
         for (const TMatchWarning *m : *t.MatchWarnings) {
             w.Field("matchWarning.Player", m->Player());
@@ -892,6 +927,11 @@ public:
             FX_CASE(TournamentDay, Day),
             FX_CASE(OrderOfPlay, Oop),
             FX_CASE(OrderOfPlayItem, OopCell),
+            FX_CASE(EventSubMatch, RubberDefinition),
+            FX_CASE(FixtureTemplate, FixtureTemplate),
+            FX_CASE(FixtureTemplateItem, TemplateRow),
+            FX_CASE(SeedingRule, SeedingRule),
+            FX_CASE(SeedingRuleItem, SeedingLine),
         };
     }
 #undef FX_CASE
@@ -940,6 +980,25 @@ TEST_F(DeleteReferencesTest, DeletingAPlayerSavesEachDrawItRepresentedOnce)
     EXPECT_EQ(Draw->Representative2, Partner);
     EXPECT_EQ(other->Representative2, nullptr);
     EXPECT_EQ(untouched->Representative1, Partner);
+}
+
+TEST_F(DeleteReferencesTest, DeletingAPlayerSavesEachReplacementNamingItOnce)
+{
+    std::vector<TReplacement *> saved;
+    T.OnSaveReplacement = [&](TReplacement *r) { saved.push_back(r); };
+    TReplacement *both = T.Replacements->Add();
+    both->Replacing1 = Player;
+    both->Replacing2 = Player;
+    TReplacement *untouched = T.Replacements->Add();
+    untouched->Player1 = Partner;
+
+    Player->Delete();
+
+    EXPECT_EQ(saved, (std::vector<TReplacement *>{Replacement, both}));
+    EXPECT_EQ(Replacement->Player1, nullptr);
+    EXPECT_EQ(Replacement->Replacing1, Partner);
+    EXPECT_EQ(both->Replacing2, nullptr);
+    EXPECT_EQ(untouched->Player1, Partner);
 }
 
 TEST_F(DeleteReferencesTest, ClearingAMatchsOfficialsLeavesNoOfficialHoldingThem)
