@@ -81,7 +81,12 @@ public:
 
 FX_TYPED_LIST(TStatList, TStat, GetStat, false)
 FX_TYPED_LIST(TRuleList, TRule, GetRule, false)
-FX_TYPED_LIST(TReportColumnList, TReportColumn, GetReportColumn, false)
+// The columns a user chose for a report, pointing into a TReportColumns.
+class TReportColumnList : public TTypedList<TReportColumn> {
+public:
+    TReportColumn *GetEntryColumn(int index) const { return Get(index); }
+    void SetEntryColumn(int index, TReportColumn *column) { Put(index, column); }
+};
 // Events; the comparers and sorts are defined in
 // model/competition/event_list.cpp. Every sort is an exchange sort; text
 // keys compare without regard to the case of A to Z.
@@ -162,13 +167,26 @@ public:
     // The name (an empty slot counts as the empty name), then the ID.
     void Sort();
 };
-FX_TYPED_LIST(TTournamentScheduleList, TTournamentSchedule, GetTournamentSchedule, false)
+// Tournament schedules; defined in model/schedule/tournament_schedule.cpp.
+class TTournamentScheduleList : public TTypedList<TTournamentSchedule> {
+public:
+    TTournamentSchedule *GetTournamentSchedule(int index) const { return Get(index); }
+    // The location's ID (only when both have a location), then SortOrder.
+    void SortDisplayOrder();
+};
 class TMatchOfficialList : public TTypedList<TMatchOfficial> {
 public:
     TMatchOfficial *GetMatchOfficial(int index) const { return Get(index); }
     void SetMatchOfficial(int index, TMatchOfficial *official) { Put(index, official); }
 };
-FX_TYPED_LIST(TOnlineEntryList, TOnlineEntry, GetOnlineEntry, false)
+// Online entries; defined in model/competition/online_entry.cpp.
+class TOnlineEntryList : public TTypedList<TOnlineEntry> {
+public:
+    TOnlineEntry *GetOnlineEntry(int index) const { return Get(index); }
+    TOnlineEntry *OnlineEntries(int index) const { return Get(index); }
+    // The first listed online entry of the event; null for null.
+    TOnlineEntry *FindEvent(const TEvent *event) const;
+};
 // Prize money; defined in model/people/player_prize_money.cpp and
 // model/competition/event_prize_money.cpp. Sums start at 0 and add in
 // list order.
@@ -210,7 +228,14 @@ public:
     // (longest first), MinAge, MaxAge, Gender, its ID, then PartNr.
     void Sort();
 };
-FX_TYPED_LIST(TWithdrawalList, TWithDrawal, GetWithdrawal, false)
+class TWithdrawalList : public TTypedList<TWithDrawal> {
+public:
+    TWithDrawal *GetWithdrawal(int index) const { return Get(index); }
+    TWithDrawal *Withdrawals(int index) const { return Get(index); }
+    // Leaves the order as it is: the withdrawal lists keep the order in
+    // which the withdrawals were made.
+    void Sort() {}
+};
 
 // Rubber definitions of a team event; the sorts are defined with the
 // record (model/competition/event_sub_match.cpp), exchange sorts ascending.

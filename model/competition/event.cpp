@@ -16,6 +16,7 @@
 #include "model/competition/league.h"
 #include "model/competition/league_scoring_format.h"
 #include "model/competition/online_entry.h"
+#include "model/competition/withdrawal.h"
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
 #include "model/draws/bye_tables.h"
@@ -966,6 +967,9 @@ void TEvent::Delete()
     for (TCodeViolation *v : *t->CodeViolations)
         if (v->Event == this)
             v->Event = nullptr;
+    for (TWithDrawal *w : *t->Withdrawals)
+        if (w->Event == this)
+            w->Event = nullptr;
     for (TEventPrizeMoney *row : *t->EventPrizeMoneys)
         if (row->Event() == this)
             row->SetEvent(nullptr);
@@ -1060,6 +1064,22 @@ void TEvent::MergeTo(TEvent *newEvent)
             row->SetEvent(nullptr);
         row->SetEvent(newEvent);
         row->Save();
+    }
+    // So do the entries made online for this event: they stand for the
+    // new event rather than going with this one.
+    while (TOnlineEntry *entry = OnlineEntries.First()) {
+        OnlineEntries.RemoveAll(entry);
+        entry->SetEvent(newEvent);
+        entry->Save();
+    }
+    // A withdrawal from this event is one from the new event.
+    if (TTournament *t = Tournament()) {
+        for (TWithDrawal *w : *t->Withdrawals) {
+            if (w->Event == this) {
+                w->Event = newEvent;
+                w->Save();
+            }
+        }
     }
     Delete();
 }

@@ -234,8 +234,9 @@ public:
     // Removes the event and what hangs on it, and frees it. Entries and
     // draws are not touched: callers check CanDelete or MergeTo first.
     void Delete();
-    // Moves the entries (merging those of the same players) and the draws
-    // to newEvent, then deletes this event.
+    // Moves the entries (merging those of the same players), the draws,
+    // the prize money won and the online entries to newEvent, then deletes
+    // this event.
     void MergeTo(TEvent *newEvent);
 
 private:

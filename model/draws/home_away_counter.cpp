@@ -3,6 +3,8 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 
+#include <cmath>
+
 void TDayHomeAwayCounters::Init(const TTournament *tournament, const QList<TDateTime> &timeList)
 {
     Clear();
@@ -11,7 +13,9 @@ void TDayHomeAwayCounters::Init(const TTournament *tournament, const QList<TDate
     for (TTournamentDay *day : *tournament->TournamentDays) {
         TDayHomeAwayCounter *counter = Add();
         counter->TournamentDay = day;
+        const double date = std::floor(day->Date);
         for (TDateTime time : timeList)
-            counter->TimeHomeAwayCounters.Add()->Time = time;
+            if (std::floor(time) == date)
+                counter->TimeHomeAwayCounters.Add()->Time = time;
     }
 }

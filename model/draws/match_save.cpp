@@ -373,7 +373,7 @@ void TMatch::Delete()
         }
         std::vector<TTournamentSchedule *> schedules;
         for (TTournamentSchedule *s : *t->TournamentSchedules)
-            if (s->Match == this)
+            if (s->Match() == this)
                 schedules.push_back(s);
         for (TTournamentSchedule *s : schedules)
             s->Delete();

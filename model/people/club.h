@@ -69,6 +69,13 @@ public:
     int CoachCards(const TTournamentDay *tournamentDay) const;
     // No players and no teams.
     bool CanDelete() const;
+    // Adds each team's matches to play (finished ones too, unscheduled
+    // ones not) to the day counter of the match's tournament day and to
+    // the time counters of its play time: Home when the team plays on the
+    // home side (side 1, side 2 under ReverseHomeAway), else Away; a pool
+    // pairing listed with its mirror counts once. The counters are not
+    // reset first (TDayHomeAwayCounters::Init does that).
+    void CountHomeAway();
 
     // Into the open batch, else OnSaveClub.
     void Save();

@@ -43,9 +43,12 @@ void RemoveFromEvents(TTournament *t, T *record, List TEvent::*list)
 
 void TWithDrawal::Delete()
 {
+    Event = nullptr;
+    SetPlayer(nullptr);
     TTournament *t = Tournament();
     if (!t)
         return;
+    // Also off a list it was put in by hand, past its setter.
     RemoveFromPlayers(t, this, &TPlayer::Withdrawals);
     DeleteRecord(this, &TTournamentEvents::OnDeleteWithdrawal);
     t->Withdrawals->Remove(this);
@@ -53,9 +56,12 @@ void TWithDrawal::Delete()
 
 void TOnlineEntry::Delete()
 {
+    SetPlayer(nullptr);
+    SetEvent(nullptr);
     TTournament *t = Tournament();
     if (!t)
         return;
+    // Also off lists it was put in by hand, past its setters.
     RemoveFromPlayers(t, this, &TPlayer::OnlineEntries);
     RemoveFromEvents(t, this, &TEvent::OnlineEntries);
     DeleteRecord(this, &TTournamentEvents::OnDeleteOnlineEntry);

@@ -20,9 +20,18 @@ public:
     int NumMatches = 0;
     int NumDelay = 0;
     int NumEmpty = 0;
+
+    // Minutes per match, per delay and per empty stretch, each rounded to
+    // the nearest whole number (a half to the even one); 0 without any.
+    int AvgDuration() const;
+    int AvgDelay() const;
+    int AvgEmpty() const;
 };
 
 class TDailyMatchDatas : public TRecordCollection<TDailyMatchData> {
 public:
     using TRecordCollection<TDailyMatchData>::TRecordCollection;
+    // The record of that day and court, added when there is none yet; null
+    // when either is null.
+    TDailyMatchData *Find(TTournamentDay *tournamentDay, TCourt *court);
 };

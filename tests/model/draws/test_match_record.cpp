@@ -395,8 +395,7 @@ TEST_F(MatchTest, DeleteLeavesNoReferenceBehind)
     TCodeViolation *violation = T.CodeViolations->Add();
     violation->SetMatch(m);
     TTournamentSchedule *schedule = T.TournamentSchedules->Add();
-    schedule->Match = m;
-    m->TournamentSchedule = schedule;
+    schedule->SetMatch(m);
     m->Save();
     ASSERT_TRUE(T.UnscheduledMatches.Contains(m));
 

@@ -335,10 +335,11 @@ protected:
         PrizeTable = T.EventPrizeMoneys->Add();
         PrizeTable->SetEvent(Event);
         Withdrawal = T.Withdrawals->Add();
-        Player->Withdrawals.Add(Withdrawal);
+        Withdrawal->SetPlayer(Player);
+        Withdrawal->Event = Event;
         OnlineEntry = T.OnlineEntries->Add();
-        Player->OnlineEntries.Add(OnlineEntry);
-        Event->OnlineEntries.Add(OnlineEntry);
+        OnlineEntry->SetPlayer(Player);
+        OnlineEntry->SetEvent(Event);
         ParaClass = T.ParaClasses->Add();
         Player->ParaClass = ParaClass;
         Event->ParaClass = ParaClass;
@@ -367,8 +368,7 @@ protected:
         Event->Availability.Add(EventAvailability);
 
         MatchSchedule = T.TournamentSchedules->Add();
-        MatchSchedule->Match = Final;
-        Final->TournamentSchedule = MatchSchedule;
+        MatchSchedule->SetMatch(Final);
         OopCell = Schedule(Final, 1001, At(4, 0, 0));
         OopCell->SetSubMatch(Rubber);
         OopCell->OrderOfPlay->Courts.Add(Court);
@@ -671,6 +671,14 @@ protected:
             w.Field("codeViolation.Official", v->Official);
             w.Field("codeViolation.Event", v->Event);
         }
+        for (const TWithDrawal *wd : *t.Withdrawals) {
+            w.Field("withdrawal.Player", wd->Player());
+            w.Field("withdrawal.Event", wd->Event);
+        }
+        for (const TOnlineEntry *oe : *t.OnlineEntries) {
+            w.Field("onlineEntry.Player", oe->Player());
+            w.Field("onlineEntry.Event", oe->Event());
+        }
         for (const TEventPrizeMoney *r : *t.EventPrizeMoneys)
             w.Field("eventPrizeMoney.Event", r->Event());
         for (const TPlayerPrizeMoney *r : *t.PlayerPrizeMoneys) {
@@ -756,7 +764,7 @@ protected:
             w.Field("orderOfPlayItem.SubMatch", i->SubMatch);
         }
         for (const TTournamentSchedule *s : *t.TournamentSchedules) {
-            w.Field("tournamentSchedule.Match", s->Match);
+            w.Field("tournamentSchedule.Match", s->Match());
             w.Field("tournamentSchedule.TournamentDay", s->TournamentDay);
             w.Field("tournamentSchedule.Location", s->Location);
         }
