@@ -27,56 +27,6 @@
 // TPlayerList: model/people/player_list.cpp
 
 // ---------------------------------------------------------------------------
-// TEntryList
-
-TEntry *TEntryList::FindEvent(const TEvent *event) const
-{
-    if (!event)
-        return nullptr;
-    for (TEntry *e : *this)
-        if (e && e->Event() == event)
-            return e;
-    return nullptr;
-}
-
-TEntry *TEntryList::FindPlayer(const TPlayer *player1, const TPlayer *player2) const
-{
-    if (!player1 && !player2)
-        return nullptr;
-    for (TEntry *e : *this) {
-        if (!e)
-            continue;
-        if ((e->Player1() == player1 && e->Player2() == player2) ||
-            (e->Player1() == player2 && e->Player2() == player1))
-            return e;
-    }
-    return nullptr;
-}
-
-void TEntryList::SortEventOrder()
-{
-    const TTournament *t = Count() > 0 && First() ? First()->Tournament() : nullptr;
-    if (!t)
-        return;
-    const TEvents &events = *t->Events;
-    ListExchangeSort(*this, [&](const TEntry *e1, const TEntry *e2) {
-        return events.IndexOf(e1->Event()) - events.IndexOf(e2->Event());
-    });
-}
-
-void TEntryList::SortDrawFinalPosition(TStage *stage)
-{
-    ListExchangeSort(*this, [&](const TEntry *e1, const TEntry *e2) {
-        const TDrawFinalPosition *f1 = e1->StageFinalPosition(stage);
-        const TDrawFinalPosition *f2 = e2->StageFinalPosition(stage);
-        if (!f1 || !f2)
-            return 0;
-        int r = f1->Position1 - f2->Position1;
-        return r != 0 ? r : f1->Position2 - f2->Position2;
-    });
-}
-
-// ---------------------------------------------------------------------------
 // TSubMatchList
 
 TSubMatch *TSubMatchList::ItemByMatchType(int matchType, int matchTypeNo) const

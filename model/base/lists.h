@@ -17,6 +17,8 @@ class TCodeViolation;
 class TCourt;
 class TDraw;
 class TEntry;
+// The entry list: model/competition/entry_list.h.
+class TEntryList;
 class TEvent;
 class TEventPart;
 class TEventPrizeMoney;
@@ -435,20 +437,6 @@ public:
     void SortYOBRandom();
     void SortGenderRandom();
     void SortLevelRandom();
-};
-
-class TEntryList : public TTypedList<TEntry> {
-public:
-    TEntry *GetEntry(int index) const { return Get(index); }
-    // The first entry of the event; null for no event or none.
-    TEntry *FindEvent(const TEvent *event) const;
-    // The first entry with these two players in either order; null when
-    // none or when both are null.
-    TEntry *FindPlayer(const TPlayer *player1, const TPlayer *player2) const;
-    // By the position of each entry's event in the tournament's events.
-    void SortEventOrder();
-    // By each entry's final position in the stage (Position1, Position2).
-    void SortDrawFinalPosition(TStage *stage);
 };
 
 // Draws; defined in model/competition/small_lists.cpp. The sorts expect

@@ -10,6 +10,7 @@
 #include "model/base/color.h"
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/competition/entry_list.h"
 #include "model/competition/stage_lists.h"
 #include "model/draws/draw_stats.h"
 

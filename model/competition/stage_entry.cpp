@@ -8,6 +8,7 @@
 #include "model/vocabulary/code_texts.h"
 
 #include "model/competition/entry.h"
+#include "model/competition/entry_comparers.h"
 #include "model/competition/stage.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
@@ -129,60 +130,11 @@ int Sign(int a, int b)
     return (a > b) - (a < b);
 }
 
-int AcceptTypeOf(const TStageEntry *se)
-{
-    return se->Entry() ? se->Entry()->AcceptType : 0;
-}
-
-int AcceptPositionOf(const TStageEntry *se)
-{
-    const int p = se->Entry() ? se->Entry()->AcceptPosition : 0;
-    return p == 0 ? 99999 : p;
-}
-
 int SeedValue(int seed)
 {
     return seed == 0 ? 999 : seed;
 }
 
-int AcceptTypeRank(int acceptType)
-{
-    switch (acceptType) {
-    case 0:
-        return 99;
-    case 5:
-        return 2;
-    case 6:
-    case 7:
-        return 3;
-    default:
-        return acceptType;
-    }
-}
-
-int AcceptTypeRankEuropeImport(int acceptType)
-{
-    switch (acceptType) {
-    case 2:
-        return 2;
-    case 3:
-        return 12;
-    case 5:
-        return 1;
-    case 6:
-    case 7:
-        return 11;
-    default:
-        return 0;
-    }
-}
-
-// Accept types whose order among themselves is not that of their accept
-// positions.
-bool HasFreeAcceptPosition(int acceptType)
-{
-    return acceptType == 4 || acceptType == 11;
-}
 } // namespace
 
 int TStageEntryList::CompareSeedTB(const TStageEntry *a, const TStageEntry *b)
@@ -198,21 +150,21 @@ int TStageEntryList::CompareSeed(const TStageEntry *a, const TStageEntry *b)
     return SeedValue(a->Seed2) - SeedValue(b->Seed2);
 }
 
+// The accept keys are the entry list's, asked about the stage entries'
+// entries.
 int TStageEntryList::CompareAcceptType(const TStageEntry *a, const TStageEntry *b)
 {
-    return AcceptTypeRank(AcceptTypeOf(a)) - AcceptTypeRank(AcceptTypeOf(b));
+    return CompareStageEntryEntries<&TEntryList::CompareAcceptType>(a, b);
 }
 
 int TStageEntryList::CompareAcceptPosition(const TStageEntry *a, const TStageEntry *b)
 {
-    if (HasFreeAcceptPosition(AcceptTypeOf(a)) && HasFreeAcceptPosition(AcceptTypeOf(b)))
-        return 0;
-    return AcceptPositionOf(a) - AcceptPositionOf(b);
+    return CompareStageEntryEntries<&TEntryList::CompareAcceptPosition>(a, b);
 }
 
 int TStageEntryList::CompareAcceptTypeEuropeImport(const TStageEntry *a, const TStageEntry *b)
 {
-    return AcceptTypeRankEuropeImport(AcceptTypeOf(a)) - AcceptTypeRankEuropeImport(AcceptTypeOf(b));
+    return CompareStageEntryEntries<&TEntryList::CompareAcceptTypeEuropeImport>(a, b);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "model/base/lists.h"
 #include "model/base/picture_data.h"
 #include "model/base/record_base.h"
+#include "model/competition/entry_list.h"
 #include "model/competition/first_match.h"
 
 #include <QString>

@@ -5,6 +5,7 @@
 
 #include "model/base/lists.h"
 #include "model/base/record_base.h"
+#include "model/competition/entry_list.h"
 
 class TEvent;
 

@@ -8,6 +8,7 @@
 
 #include "model/base/batch_guard.h"
 #include "model/base/lists.h"
+#include "model/competition/entry_list.h"
 #include "model/competition/stage_lists.h"
 #include "model/draws/match_list.h"
 
