@@ -34,6 +34,7 @@
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -81,6 +82,41 @@ void SourceLinks(TMatch *m, std::vector<TMatch *> &stack)
     stack.push_back(m->Source1);
     stack.push_back(m->Source2);
 }
+
+// The matches of every draw by their planning: what the draw's
+// ItemByDrawPlanning finds (the first of its matches with that planning),
+// without walking the draw's list for each look-up.
+class TPlanningIndex {
+public:
+    explicit TPlanningIndex(const TDraws &draws)
+    {
+        for (TDraw *d : draws)
+            for (TMatch *m : d->Matches)
+                if (m && m->Planning != 0 && m->Draw() && m->Draw()->ID == d->ID)
+                    FItems.try_emplace(TKey{d, m->Planning}, m);
+    }
+    TMatch *Find(const TDraw *draw, int planning) const
+    {
+        if (planning == 0)
+            return nullptr;
+        const auto it = FItems.find(TKey{draw, planning});
+        return it == FItems.end() ? nullptr : it->second;
+    }
+
+private:
+    struct TKey {
+        const TDraw *Draw;
+        int Planning;
+        bool operator==(const TKey &o) const { return Draw == o.Draw && Planning == o.Planning; }
+    };
+    struct THash {
+        size_t operator()(const TKey &k) const
+        {
+            return std::hash<const void *>()(k.Draw) ^ (size_t(uint32_t(k.Planning)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TKey, TMatch *, THash> FItems;
+};
 
 // Every draw of the tournament is loading for a scope.
 class TDrawsLoading {
@@ -462,8 +498,16 @@ private:
         const TIDIndex<TCourt> courts(*T.Courts);
         const TIDIndex<TLocation> locations(*T.Locations);
         const TIDIndex<TOfficial> officials(*T.Officials);
+        // What the second pass needs of each record, read while its items
+        // are at hand.
+        struct TLinks {
+            int ID, From1, From2, WinnerTo, LoserTo;
+        };
+        std::vector<TLinks> secondPass;
+        secondPass.reserve(size_t(group ? group->Nodes().Count() : 0));
         ForEachChild(group, [&](TXMLNode *n) {
             const int id = Int(n, u"ID");
+            secondPass.push_back({id, Int(n, u"From1"), Int(n, u"From2"), Int(n, u"WinnerTo"), Int(n, u"LoserTo")});
             TDraw *draw = Ref(draws, n, u"DrawID");
             if (!draw) {
                 // The match's entry, link, winner and score all need its draw.
@@ -513,17 +557,18 @@ private:
 
         // Second pass: the links between the draw's matches by planning.
         const TIDIndex<TMatch> matches(*T.Matches);
-        ForEachChild(group, [&](TXMLNode *n) {
-            TMatch *m = matches.Find(Int(n, u"ID"));
+        const TPlanningIndex plannings(*T.Draws);
+        for (const TLinks &r : secondPass) {
+            TMatch *m = matches.Find(r.ID);
             if (!m || !m->Draw())
-                return;
+                continue;
             TDraw *draw = m->Draw();
-            auto inDraw = [&](QStringView item) { return draw->Matches.ItemByDrawPlanning(draw->ID, Int(n, item)); };
-            LinkSource(m, m->Source1, inDraw(u"From1"), "From1");
-            LinkSource(m, m->Source2, inDraw(u"From2"), "From2");
-            LinkForward(m, m->WinnerTo, inDraw(u"WinnerTo"), "WinnerTo");
-            LinkForward(m, m->LoserTo, inDraw(u"LoserTo"), "LoserTo");
-        });
+            auto inDraw = [&](int planning) { return plannings.Find(draw, planning); };
+            LinkSource(m, m->Source1, inDraw(r.From1), "From1");
+            LinkSource(m, m->Source2, inDraw(r.From2), "From2");
+            LinkForward(m, m->WinnerTo, inDraw(r.WinnerTo), "WinnerTo");
+            LinkForward(m, m->LoserTo, inDraw(r.LoserTo), "LoserTo");
+        }
     }
 
     void CutLog(const TMatch *m, const char *item, const TMatch *target) const

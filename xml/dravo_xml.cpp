@@ -314,18 +314,26 @@ double TDravoXml::ItemAsDateTime(const TXMLNode *item) const
 
 namespace {
 
-// FNV-1a over the code units with A-Z folded to a-z: texts that are the
-// same without regard to the case of A to Z hash alike.
-uint32_t FoldedHash(QStringView s)
+// A hash of a few code units with A-Z folded to a-z: texts that are the
+// same without regard to the case of A to Z hash alike. The length and
+// the first, middle and last code units tell a record's item IDs apart
+// well enough; the comparison decides.
+inline uint32_t Fold(char16_t u)
 {
-    uint32_t h = 2166136261u;
-    for (const QChar c : s) {
-        char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            u = char16_t(u + (u'a' - u'A'));
-        h = (h ^ u) * 16777619u;
-    }
-    return h;
+    return u >= u'A' && u <= u'Z' ? uint32_t(u + (u'a' - u'A')) : uint32_t(u);
+}
+
+inline uint32_t FoldedHash(QStringView s)
+{
+    const qsizetype n = s.size();
+    if (n == 0)
+        return 0;
+    const char16_t *p = s.utf16();
+    uint32_t h = uint32_t(n) * 0x9E3779B1u;
+    h ^= Fold(p[0]) * 0x85EBCA6Bu;
+    h ^= Fold(p[n / 2]) * 0xC2B2AE35u;
+    h ^= Fold(p[n - 1]) * 0x27D4EB2Fu;
+    return h ^ (h >> 15);
 }
 
 // An ID that the path look-up reads as one plain step.
@@ -343,16 +351,38 @@ void TDravoItemIndex::Reset(const TXMLNode *node)
 {
     FNode = node;
     FEntries.clear();
+    FNext = 0;
     if (!node)
         return;
     const TXMLNodes &nodes = node->Nodes();
-    for (int i = 0; i < nodes.Count(); ++i) {
+    const int count = nodes.Count();
+    // Hashes met so far, one bit each: an ID met again is looked for among
+    // the entries only when its bit is set.
+    uint64_t seen[4] = {0, 0, 0, 0};
+    for (int i = 0; i < count; ++i) {
         TXMLNode *c = nodes.Items(i);
         if (!SameText(c->Name, Item))
             continue;
         // The first ID attribute decides, as in the path look-up.
-        if (const TXMLAttribute *a = c->FindAttribute(IdAttr))
-            FEntries.push_back({FoldedHash(a->Value), &a->Value, c});
+        const TXMLAttribute *a = c->FindAttribute(IdAttr);
+        if (!a)
+            continue;
+        const uint32_t hash = FoldedHash(a->Value);
+        uint64_t &word = seen[(hash >> 6) & 3];
+        const uint64_t bit = uint64_t(1) << (hash & 63);
+        if (word & bit) {
+            // Only the first item of an ID is ever found.
+            bool again = false;
+            for (const TEntry &e : FEntries)
+                if (e.Hash == hash && SameText(*e.Id, a->Value)) {
+                    again = true;
+                    break;
+                }
+            if (again)
+                continue;
+        }
+        word |= bit;
+        FEntries.push_back({hash, &a->Value, c});
     }
 }
 
@@ -363,8 +393,16 @@ TXMLNode *TDravoItemIndex::Find(QStringView id) const
     if (!IsPlainId(id))
         return FNode->FindNode(Item, IdAttr, id.toString());
     const uint32_t hash = FoldedHash(id);
-    for (const TEntry &e : FEntries)
-        if (e.Hash == hash && SameText(*e.Id, id))
+    const size_t n = FEntries.size();
+    size_t i = FNext < n ? FNext : 0;
+    for (size_t k = 0; k < n; ++k) {
+        const TEntry &e = FEntries[i];
+        if (e.Hash == hash && SameText(*e.Id, id)) {
+            FNext = i + 1;
             return e.Item;
+        }
+        if (++i == n)
+            i = 0;
+    }
     return nullptr;
 }

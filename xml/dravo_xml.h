@@ -128,5 +128,10 @@ private:
         TXMLNode *Item;
     };
     const TXMLNode *FNode = nullptr;
+    // One entry per ID (the first item of each), so that a search may
+    // start anywhere.
     std::vector<TEntry> FEntries;
+    // Where the next search starts: after the last item found, since a
+    // record's items are mostly read in their order.
+    mutable size_t FNext = 0;
 };

@@ -33,6 +33,7 @@
 #include "model/tournament/transaction.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,9 +60,22 @@ QString FormatByCase(const QString &value, int format)
     }
 }
 
+// The local year. Reading the date from the clock goes through the time
+// zone every time, and a load sets thousands of dates of birth: the year is
+// kept with the span of the clock's time it holds for, and read again only
+// outside that span.
 int CurrentYear()
 {
-    return QDate::currentDate().year();
+    thread_local int year = 0;
+    thread_local qint64 from = 0;
+    thread_local qint64 until = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now < from || now >= until) {
+        year = QDate::currentDate().year();
+        from = QDate(year, 1, 1).startOfDay().toMSecsSinceEpoch();
+        until = QDate(year + 1, 1, 1).startOfDay().toMSecsSinceEpoch();
+    }
+    return year;
 }
 
 int WholeYears(TDateTime from, TDateTime to)

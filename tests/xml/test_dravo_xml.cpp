@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 double Days(int y, int m, int d)
@@ -243,12 +245,20 @@ TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
     ASSERT_NE(record, nullptr);
     TDravoItemIndex index;
     index.Reset(record);
-    for (const char16_t *raw : {u"Name", u"NAME", u"Club", u"Other", u"Seed", u"Sets", u"A/B", u"\u00c9t\u00e9",
-                                u"\u00e9t\u00e9", u"Missing", u""}) {
+    // In the items' order and against it, and each ID twice: whichever
+    // item was found last, the first of an ID is found.
+    const std::vector<const char16_t *> ids = {u"Name",          u"NAME",    u"Club", u"Other",
+                                               u"Seed",          u"Sets",    u"A/B",  u"\u00c9t\u00e9",
+                                               u"\u00e9t\u00e9", u"Missing", u"",     u"Club"};
+    std::vector<const char16_t *> order(ids.begin(), ids.end());
+    order.insert(order.end(), ids.rbegin(), ids.rend());
+    for (const char16_t *raw : order) {
         const QString id = QString::fromUtf16(raw);
         SCOPED_TRACE(id.toStdString());
         EXPECT_EQ(index.Find(id), record->FindNode(QStringLiteral("ITEM"), QStringLiteral("ID"), id));
     }
+    // An ID read again after a later item of the same ID.
+    EXPECT_EQ(x.ItemAsString(index.Find(u"Club")), QStringLiteral("club"));
     EXPECT_EQ(x.ItemAsString(index.Find(u"name")), QStringLiteral("first"));
 
     index.Reset(nullptr);
