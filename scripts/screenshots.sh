@@ -2,7 +2,7 @@
 # Builds the screenshot program and paints the scoreboard (running, golden
 # score, winner), the scoreboard operator window, the score entry box and
 # the main window (at start, and after a login to fixtra-host serving the
-# judo and the badminton sample) into docs/screenshots/, headless. Uses the build tree build/
+# judo and the badminton sample) and the match dialog into docs/screenshots/, headless. Uses the build tree build/
 # (BUILD_DIR) like scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."

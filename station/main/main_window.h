@@ -190,8 +190,9 @@ public:
     // (1) match at the same time and saves both; true when it moved. Empty:
     // the model's TMatch::MoveUp and MoveDown.
     std::function<bool(TMatch *, int)> MoveScheduledMatch;
-    // Opens the match dialog for a match; empty: the stand-in dialog that
-    // shows the match until the match dialog exists.
+    // Opens the match dialog for a match in place of the window's own
+    // (TfrmMatchProperties, then the next-match-warned question, the freed
+    // courts and the log lines); empty: the window's own.
     std::function<void(TMatch *)> OpenMatchDialog;
 
     // ---- the window's frame ----
@@ -279,8 +280,11 @@ private:
     void ClearMatchViews();
     // Binds the three views to the tournament's filtered lists again.
     void AttachMatchViews();
-    // OnMatchProperties: the match dialog for the match.
+    // OnMatchProperties: the match dialog for the match, then what follows
+    // it (freed courts, the next-match-warned question, the log lines).
     void TournamentMatchProperties(TMatch *AMatch);
+    // Every court that holds the match is freed and saved.
+    void FreeCourtsOfMatch(TMatch *AMatch);
     // Builds the Matches page.
     void BuildMatchesPage();
     void ConnectMatchList(TMatchListView *AView);

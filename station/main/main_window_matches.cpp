@@ -14,7 +14,8 @@
 #include "model/tournament/tournament.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/dravo_combo_box.h"
-#include "station/forms/match_dialog_stand_in.h"
+#include "station/forms/match_properties.h"
+#include "station/forms/next_match_warned.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/main/station_icons.h"
@@ -316,12 +317,67 @@ void TfrmMain::FillCourtCombo()
 
 void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
 {
-    if (!AMatch)
+    if (!AMatch || !FTournament)
         return;
-    if (OpenMatchDialog)
+    if (OpenMatchDialog) {
         OpenMatchDialog(AMatch);
-    else
-        ShowMatchDialogStandIn(this, *AMatch);
+        return;
+    }
+    const int startWinner = AMatch->Winner();
+    TCourt *startCourt = FTournament->Courts->FindMatch(AMatch->ID);
+    bool accepted = false;
+    {
+        TMatchDialogImages images;
+        images.Small = &imlSmall;
+        images.Large = &imlLarge;
+        images.Flags = &imlFlag;
+        images.MatchIcon = FMatchIcon;
+        images.CourtListIcon = FCourtListIcon;
+        images.HighlightImageBase = HighlightImageBase;
+        TfrmMatchProperties dialog(this, FTournament.get(), images);
+        dialog.OnCourtsChanged = [this] { CourtOverview1->update(); };
+        dialog.SetMatch(AMatch);
+        const int shownWinner = AMatch->Winner();
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted) {
+            if (AMatch->Winner() != 0)
+                FreeCourtsOfMatch(AMatch);
+            const int organization = FTournament->Organization;
+            const bool noQuestion = organization == 28 || organization == 39 || organization == 41 ||
+                                    organization == 57 || organization == 59;
+            TMatch *next = AMatch->WinnerTo;
+            if (!noQuestion && AMatch->Winner() != shownWinner && AMatch->Winner() != 0 && next &&
+                next->PlayTime() != 0 && FTournament->CheckNextMatchWarned) {
+                TfrmNextMatchWarned warned(this, &imlLarge);
+                warned.SetMatch(AMatch);
+                warned.exec();
+            }
+        }
+    }
+    // Logged whether or not the dialog was closed with OK: "Apply" may
+    // have written before "Cancel".
+    if (AMatch->Winner() != startWinner)
+        WriteLog(QStringLiteral("Match winner updated (old:%1)").arg(startWinner) + AMatch->LogInfo());
+    TCourt *court = FTournament->Courts->FindMatch(AMatch->ID);
+    if (court != startCourt) {
+        if (startCourt)
+            WriteLog(QStringLiteral("Court %1 free by match winner ").arg(startCourt->Name) + AMatch->LogInfo());
+        else
+            WriteLog(QStringLiteral("Court free by match winner") + AMatch->LogInfo());
+    }
+    FTournament->InitIsPlaying();
+    lvMatch1->viewport()->update();
+}
+
+void TfrmMain::FreeCourtsOfMatch(TMatch *AMatch)
+{
+    for (TCourt *court : *FTournament->Courts) {
+        if (court->Match != AMatch)
+            continue;
+        court->Match = nullptr;
+        court->Save();
+    }
+    CourtOverview1->update();
 }
 
 void TfrmMain::MatchPropertiesLVExecute()

@@ -1,6 +1,6 @@
 // Paints the scoreboard (running, golden score, winner) at full HD, the
-// operator window, the score entry box of the match dialog and the
-// station's main window, and writes them as PNG files into the folder given
+// operator window, the score entry box of the match dialog, the
+// station's main window and the match dialog, and writes them as PNG files into the folder given
 // (docs/screenshots/ by scripts/screenshots.sh). Runs headless.
 //
 //   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
@@ -12,13 +12,17 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/judo_match.h"
 #include "judo/judo_screen.h"
+#include "model/competition/entry.h"
 #include "model/competition/scoring_format.h"
+#include "model/draws/match.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
 #include "station/controls/image_list.h"
 #include "station/controls/score_edit_box.h"
+#include "station/forms/match_properties.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_view.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -29,6 +33,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -98,9 +103,47 @@ QImage ScoreEntry()
     return page.grab().toImage();
 }
 
+// The match dialog over the main window, for the first scheduled match
+// between two entries: a result being typed in.
+QImage MatchDialog(TfrmMain &window)
+{
+    TTournament &tournament = *CurrentTournament;
+    TMatch *match = nullptr;
+    for (int i = 0; i < tournament.ScheduledMatches.Count() && !match; ++i) {
+        TMatch *m = tournament.ScheduledMatches.Get(i);
+        if (m->Winner() == 0 && m->Entry1() && m->Entry2())
+            match = m;
+    }
+    if (!match)
+        return QImage();
+    TMatchDialogImages images;
+    images.Small = &window.SmallImages();
+    images.Large = &window.LargeImages();
+    images.Flags = &window.FlagImages();
+    images.MatchIcon = window.MatchIcon();
+    images.CourtListIcon = window.CourtListIcon();
+    images.HighlightImageBase = HighlightImageBase;
+    TfrmMatchProperties dialog(&window, &tournament, images);
+    dialog.SetMatch(match);
+    dialog.ScoreEditBox1->Score.Set(1, 1, 21);
+    dialog.ScoreEditBox1->Score.Set(1, 2, 17);
+    dialog.ScoreEditBox1->Score.Set(2, 1, 19);
+    dialog.ScoreEditBox1->Score.Set(2, 2, 21);
+    dialog.ScoreEditBox1->Score.Set(3, 1, 21);
+    dialog.ScoreEditBox1->Score.Set(3, 2, 16);
+    dialog.SetWinnerFromScore();
+    dialog.udDuration->setValue(48);
+    dialog.udShuttles->setValue(5);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(560, 0)));
+    dialog.show();
+    QApplication::processEvents();
+    return dialog.grab().toImage();
+}
+
 // The main window after a login to fixtra-host serving a sample
-// tournament: the tournament fetched and imported, the lists filled.
-bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name)
+// tournament: the tournament fetched and imported, the lists filled; with
+// a dialog name also the match dialog.
+bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const char *dialogName = nullptr)
 {
     QTemporaryDir scratch;
     const QString document = scratch.filePath(QStringLiteral("sample.xml"));
@@ -143,6 +186,8 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name)
             window.TabSet1->setCurrentIndex(1);
         QApplication::processEvents();
         ok = Save(window.grab().toImage(), folder, name);
+        if (dialogName)
+            ok &= Save(MatchDialog(window), folder, dialogName);
     }
     host.kill();
     host.waitForFinished(10000);
@@ -240,6 +285,6 @@ int main(int argc, char **argv)
         ok &= Save(window.grab().toImage(), folder, "main-window.png");
     }
     ok &= LoggedIn(TSampleSport::Judo, folder, "main-window-judo.png");
-    ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png");
+    ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png");
     return ok ? 0 : 1;
 }

@@ -1,0 +1,1030 @@
+#include "station/forms/match_properties.h"
+
+#include "common/datetime.h"
+#include "model/base/date_texts.h"
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/competition/scoring_format.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/draws/score_rules.h"
+#include "model/people/country.h"
+#include "model/people/official.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/tournament/tournament.h"
+#include "model/vocabulary/code_texts.h"
+#include "station/controls/dravo_combo_box.h"
+#include "station/controls/image_list.h"
+#include "station/controls/image_list_picture.h"
+#include "station/controls/score_edit_box.h"
+#include "station/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int HelpContextDialog = 5100;
+constexpr int HelpContextScore = 5110;
+constexpr int HelpContextCheckIn = 5120;
+constexpr int HelpContextWarned = 5130;
+constexpr int HelpContextPayments = 5140;
+// Pictures of the small image list on the dial buttons and the officials.
+constexpr int ImagePhone = 191;
+constexpr int ImageMobile = 216;
+constexpr int ImageOfficial = 51;
+// Draw types in which a match may end in a tie.
+bool TiePossible(int drawType)
+{
+    return drawType == 2 || drawType == 4 || drawType == 8 || drawType == 9;
+}
+
+// A page with its picture top left and a bevel line below it; returns the
+// layout the page's controls go into.
+QVBoxLayout *StartPage(QWidget *page, TImageListPicture *&picture, QHBoxLayout *&beside)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    beside = new QHBoxLayout;
+    picture = new TImageListPicture(page);
+    picture->setFixedSize(32, 32);
+    beside->addWidget(picture, 0, Qt::AlignTop);
+    layout->addLayout(beside);
+    auto *bevel = new QFrame(page);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(bevel);
+    return layout;
+}
+
+QLabel *BoldKey(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QString CourtCaption(const TCourt *court)
+{
+    if (court->Location())
+        return court->Name + QStringLiteral(" - ") + court->Location()->Name;
+    return court->Name;
+}
+
+// A discount typed by the operator: a number (the locale's or a plain
+// one), to the nearest 1/10000. Empty counts as 0.
+bool ParseDiscount(const QString &text, Currency &amount)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        amount = Currency();
+        return true;
+    }
+    if (Currency::TryParse(trimmed, amount))
+        return true;
+    bool ok = false;
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    // Beyond a thousand billion no fee is meant; the value would not fit.
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e12)
+        return false;
+    amount = Currency::FromRaw(static_cast<int64_t>(std::llround(value * Currency::Scale)));
+    return true;
+}
+
+} // namespace
+
+void ShowAmountDue(QLabel *ALabel, Currency AAmount)
+{
+    ALabel->setText(FormatCurrencyAmount(AAmount));
+    QFont font = ALabel->font();
+    font.setBold(AAmount > Currency());
+    ALabel->setFont(font);
+    QPalette palette = ALabel->palette();
+    palette.setColor(QPalette::WindowText,
+                     AAmount > Currency() ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
+    ALabel->setPalette(palette);
+}
+
+TfrmMatchProperties::TfrmMatchProperties(QWidget *AOwner, TTournament *ATournament, const TMatchDialogImages &AImages)
+    : QDialog(AOwner), FTournament(ATournament), FImages(AImages)
+{
+    FormCreate();
+}
+
+TfrmMatchProperties::~TfrmMatchProperties()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TfrmMatchProperties::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Match Information"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setProperty("HelpContext", HelpContextDialog);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 5, 5);
+    PageControl1 = new QTabWidget(this);
+    layout->addWidget(PageControl1, 1);
+    BuildScorePage();
+    BuildCheckInPage();
+    BuildWarnedPage();
+    BuildPaymentsPage();
+    BuildNotePage();
+    tabCodeViolation = new QWidget(PageControl1);
+    PageControl1->addTab(tabCodeViolation, QStringLiteral("Code Violations"));
+    tabMessages = new QWidget(PageControl1);
+    PageControl1->addTab(tabMessages, QStringLiteral("Messages"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Button3 = new QPushButton(QStringLiteral("OK"), this);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1 = new QPushButton(QStringLiteral("Apply"), this);
+    Button3->setDefault(true);
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    const int sport = FTournament ? FTournament->Sport : 0;
+
+    // C1. The score page first, with the sport's match icon.
+    PageControl1->setCurrentIndex(pgScore);
+    // C2, C7. The program-wide court word.
+    if (FTournament)
+        FTournament->CourtWords[0] = sport == 13  ? QStringLiteral("Mat")
+                                     : sport == 3 ? QStringLiteral("Table")
+                                                  : QStringLiteral("Court");
+    // C3, C4. The score box.
+    ScoreEditBox1->ImageList = FImages.Flags;
+    ScoreEditBox1->AutoComplete = true;
+    ScoreEditBox1->TieBreak = sport == 0;
+    ScoreEditBox1->setFixedHeight(sport == 0 ? 85 : 65);
+    // C5 to C7. Shuttles in badminton; the second official in badminton,
+    // squash ("Marker") and table tennis ("Assistant-Umpire").
+    const bool shuttles = sport == 2;
+    lblShuttles->setVisible(shuttles);
+    udShuttles->setVisible(shuttles);
+    const bool secondOfficial = sport == 1 || sport == 2 || sport == 3;
+    lblServiceJudge->setVisible(secondOfficial);
+    cbServiceJudge->setVisible(secondOfficial);
+    if (sport == 1)
+        lblServiceJudge->setText(QStringLiteral("Marker") + QStringLiteral(":"));
+    else if (sport == 3)
+        lblServiceJudge->setText(QStringLiteral("Assistant-Umpire") + QStringLiteral(":"));
+    // C8.
+    PageControl1->setTabVisible(pgCodeViolation, false);
+    PageControl1->setTabVisible(pgMessages, false);
+    PageControl1->setTabVisible(pgCheckIn, true);
+    lblCourt->setText((FTournament ? FTournament->CourtWords[0] : QStringLiteral("Court")) + QStringLiteral(":"));
+    lblScoringFormat->setVisible(false);
+    cbScoringFormat->setVisible(false);
+    // C9. The page pictures and the dial glyphs.
+    for (TImageListPicture *picture : ImageListPictures) {
+        picture->SetImageList(FImages.Large);
+        picture->SetImageIndex(FImages.MatchIcon);
+    }
+    if (FImages.Small)
+        for (auto &row : BtnDial)
+            for (int i = 0; i < 3; ++i)
+                row[i]->setIcon(QIcon(FImages.Small->Image(i < 2 ? ImagePhone : ImageMobile)));
+    // C10. The statuses.
+    cbScoreStatus->clear();
+    cbScoreStatus->addItem(QString(), 0);
+    if (sport == 13) {
+        cbScoreStatus->addItem(ScoreStatusName(16), 16);
+        cbScoreStatus->addItem(ScoreStatusName(18), 18);
+    } else {
+        cbScoreStatus->addItem(QStringLiteral("w.o."), 1);
+        cbScoreStatus->addItem(QStringLiteral("Ret."), 2);
+        cbScoreStatus->addItem(QStringLiteral("Dis."), 3);
+    }
+    // C11. The highlights: none, then the six swatches.
+    cbHighlight->SetSorted(false);
+    cbHighlight->SetImages(FImages.Small);
+    cbHighlight->AddItem(QString(), -1, nullptr);
+    for (int code = 1; code <= 6; ++code)
+        cbHighlight->AddItem(QString(), FImages.HighlightImageBase + code - 1,
+                             reinterpret_cast<void *>(static_cast<intptr_t>(code)));
+    // C12.
+    FillScoringFormats();
+
+    // Key preview.
+    qApp->installEventFilter(this);
+}
+
+void TfrmMatchProperties::BuildScorePage()
+{
+    TabScore = new QWidget(PageControl1);
+    TabScore->setProperty("HelpContext", HelpContextScore);
+    PageControl1->addTab(TabScore, QStringLiteral("Score"));
+    QHBoxLayout *beside = nullptr;
+    QVBoxLayout *page = StartPage(TabScore, ImageListPictures[0], beside);
+    auto *info = new QGridLayout;
+    beside->addLayout(info, 1);
+    lblDraw = new QLabel(TabScore);
+    lblRound = new QLabel(TabScore);
+    lblMatchNr = new QLabel(QStringLiteral("Nr:"), TabScore);
+    lblNr = new QLabel(TabScore);
+    lblPlanning = new QLabel(TabScore);
+    info->addWidget(new QLabel(QStringLiteral("Draw:"), TabScore), 0, 0);
+    info->addWidget(lblDraw, 0, 1);
+    info->addWidget(new QLabel(QStringLiteral("Round:"), TabScore), 1, 0);
+    info->addWidget(lblRound, 1, 1);
+    info->addWidget(lblMatchNr, 0, 2);
+    info->addWidget(lblNr, 0, 3);
+    info->addWidget(new QLabel(QStringLiteral("Time:"), TabScore), 1, 2);
+    info->addWidget(lblPlanning, 1, 3);
+    info->setColumnStretch(1, 1);
+    info->setColumnStretch(3, 1);
+
+    auto *grid = new QGridLayout;
+    page->addLayout(grid);
+    int row = 0;
+    ScoreEditBox1 = new TScoreEditBox(TabScore);
+    ScoreEditBox1->SetSetSize(18);
+    ScoreEditBox1->SetShowNames(true);
+    ScoreEditBox1->setMinimumWidth(360);
+    ScoreEditBox1->OnChange = [this](TScoreEditBox *) {
+        if (Match && Match->Winner() == 0)
+            SetWinnerFromScore();
+    };
+    ScoreEditBox1->OnExit = ScoreEditBox1->OnChange;
+    grid->addWidget(new QLabel(QStringLiteral("Score:"), TabScore), row, 0, Qt::AlignTop);
+    grid->addWidget(ScoreEditBox1, row++, 1, 1, 3);
+
+    cbScoreStatus = new QComboBox(TabScore);
+    chkForwardLoser = new QCheckBox(QStringLiteral("Forward Loser"), TabScore);
+    chkForwardLoser->setVisible(false);
+    grid->addWidget(new QLabel(QStringLiteral("Status:"), TabScore), row, 0);
+    grid->addWidget(cbScoreStatus, row, 1);
+    grid->addWidget(chkForwardLoser, row++, 2, 1, 2);
+    connect(cbScoreStatus, &QComboBox::currentIndexChanged, this, [this] { cbScoreStatusChange(); });
+
+    lblScoringFormat = new QLabel(QStringLiteral("Scoring Format:"), TabScore);
+    cbScoringFormat = new QComboBox(TabScore);
+    grid->addWidget(lblScoringFormat, row, 0);
+    grid->addWidget(cbScoringFormat, row++, 1, 1, 3);
+    connect(cbScoringFormat, &QComboBox::currentIndexChanged, this, [this] { cbScoreStatusChange(); });
+
+    auto *winners = new QHBoxLayout;
+    rgUnknown = new QRadioButton(QStringLiteral("Unknown"), TabScore);
+    rgTeam1 = new QRadioButton(QStringLiteral("Team 1"), TabScore);
+    rgTeam2 = new QRadioButton(QStringLiteral("Team 2"), TabScore);
+    rgDraw = new QRadioButton(QStringLiteral("Tie"), TabScore);
+    Label8 = BoldKey(QStringLiteral("F7"), TabScore);
+    winners->addWidget(BoldKey(QStringLiteral("F4"), TabScore));
+    winners->addWidget(rgUnknown);
+    winners->addWidget(BoldKey(QStringLiteral("F5"), TabScore));
+    winners->addWidget(rgTeam1);
+    winners->addWidget(BoldKey(QStringLiteral("F6"), TabScore));
+    winners->addWidget(rgTeam2);
+    winners->addWidget(Label8);
+    winners->addWidget(rgDraw);
+    winners->addStretch(1);
+    grid->addWidget(new QLabel(QStringLiteral("Winner:"), TabScore), row, 0);
+    grid->addLayout(winners, row++, 1, 1, 3);
+    const std::pair<QRadioButton *, int> codes[] = {{rgUnknown, 0}, {rgTeam1, 1}, {rgTeam2, 2}, {rgDraw, 3}};
+    for (const auto &[button, code] : codes)
+        connect(button, &QRadioButton::toggled, this, [this, code = code](bool checked) {
+            // rgUnknownClick .. rgDrawClick.
+            if (checked)
+                ScoreEditBox1->SetWinner(code);
+        });
+
+    lblCourt = new QLabel(QStringLiteral("Court:"), TabScore);
+    cbCourt = new TDravoComboBoxEx(TabScore);
+    cbCourt->SetSorted(false);
+    grid->addWidget(lblCourt, row, 0);
+    grid->addWidget(cbCourt, row++, 1, 1, 3);
+
+    auto *numbers = new QHBoxLayout;
+    udDuration = new QSpinBox(TabScore);
+    udDuration->setObjectName(QStringLiteral("edtDuur"));
+    udDuration->setRange(0, 1000);
+    lblShuttles = new QLabel(QStringLiteral("Shuttles:"), TabScore);
+    udShuttles = new QSpinBox(TabScore);
+    udShuttles->setObjectName(QStringLiteral("edtShuttles"));
+    udShuttles->setRange(0, 1000);
+    numbers->addWidget(udDuration);
+    numbers->addSpacing(12);
+    numbers->addWidget(lblShuttles);
+    numbers->addWidget(udShuttles);
+    numbers->addStretch(1);
+    grid->addWidget(new QLabel(QStringLiteral("Duration:"), TabScore), row, 0);
+    grid->addLayout(numbers, row++, 1, 1, 3);
+
+    cbUmpire = new TDravoComboBoxEx(TabScore);
+    cbUmpire->setMaxVisibleItems(20);
+    grid->addWidget(new QLabel(QStringLiteral("Umpire:"), TabScore), row, 0);
+    grid->addWidget(cbUmpire, row++, 1, 1, 3);
+    lblServiceJudge = new QLabel(QStringLiteral("Service Judge:"), TabScore);
+    cbServiceJudge = new TDravoComboBoxEx(TabScore);
+    cbServiceJudge->setMaxVisibleItems(20);
+    grid->addWidget(lblServiceJudge, row, 0);
+    grid->addWidget(cbServiceJudge, row++, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    page->addStretch(1);
+}
+
+void TfrmMatchProperties::BuildCheckInPage()
+{
+    TabCheckIn = new QWidget(PageControl1);
+    TabCheckIn->setProperty("HelpContext", HelpContextCheckIn);
+    PageControl1->addTab(TabCheckIn, QStringLiteral("Check in"));
+    QHBoxLayout *beside = nullptr;
+    QVBoxLayout *page = StartPage(TabCheckIn, ImageListPictures[1], beside);
+    beside->addStretch(1);
+    for (int r = 0; r < RowCount; ++r) {
+        chkAanwezig[r] = new QCheckBox(TabCheckIn);
+        chkAanwezig[r]->setObjectName(QStringLiteral("chkAanwezig%1").arg(r + 1));
+        chkAanwezig[r]->setEnabled(false);
+        chkFirstCheckIn[r] = new QCheckBox(QStringLiteral("First check-in"), TabCheckIn);
+        chkFirstCheckIn[r]->setObjectName(QStringLiteral("chkFirstCheckIn%1").arg(r + 1));
+        page->addWidget(chkAanwezig[r]);
+        auto *indent = new QHBoxLayout;
+        indent->addSpacing(20);
+        indent->addWidget(chkFirstCheckIn[r]);
+        page->addLayout(indent);
+    }
+    page->addStretch(1);
+}
+
+void TfrmMatchProperties::BuildWarnedPage()
+{
+    TabWarned = new QWidget(PageControl1);
+    TabWarned->setProperty("HelpContext", HelpContextWarned);
+    PageControl1->addTab(TabWarned, QStringLiteral("Warned"));
+    QHBoxLayout *beside = nullptr;
+    QVBoxLayout *page = StartPage(TabWarned, ImageListPictures[2], beside);
+    auto *times = new QVBoxLayout;
+    lblPlayTime = new QLabel(TabWarned);
+    lblPrevPlayTime = new QLabel(TabWarned);
+    times->addWidget(lblPlayTime);
+    times->addWidget(lblPrevPlayTime);
+    beside->addLayout(times, 1);
+    auto *grid = new QGridLayout;
+    page->addLayout(grid);
+    for (int r = 0; r < RowCount; ++r) {
+        const int top = r * 3;
+        chkWaarschuw[r] = new QCheckBox(TabWarned);
+        chkWaarschuw[r]->setObjectName(QStringLiteral("chkWaarschuw%1").arg(r + 1));
+        chkWaarschuw[r]->setEnabled(false);
+        grid->addWidget(chkWaarschuw[r], top, 0, 3, 1, Qt::AlignTop);
+        for (int i = 0; i < 3; ++i) {
+            lblTelefoon[r][i] = new QLabel(TabWarned);
+            lblTelefoon[r][i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            BtnDial[r][i] = new QToolButton(TabWarned);
+            BtnDial[r][i]->setAutoRaise(true);
+            BtnDial[r][i]->setEnabled(false);
+            BtnDial[r][i]->setFixedSize(20, 20);
+            grid->addWidget(lblTelefoon[r][i], top + i, 1);
+            grid->addWidget(BtnDial[r][i], top + i, 2);
+        }
+        btnEmail[r] = new QPushButton(QStringLiteral("E-mail"), TabWarned);
+        btnEmail[r]->setEnabled(false);
+        btnSMS[r] = new QPushButton(QStringLiteral("SMS"), TabWarned);
+        btnSMS[r]->setEnabled(false);
+        grid->addWidget(btnEmail[r], top, 3);
+        grid->addWidget(btnSMS[r], top + 1, 3);
+    }
+    grid->setColumnStretch(0, 1);
+    page->addStretch(1);
+}
+
+void TfrmMatchProperties::BuildPaymentsPage()
+{
+    tabPayments = new QWidget(PageControl1);
+    tabPayments->setProperty("HelpContext", HelpContextPayments);
+    PageControl1->addTab(tabPayments, QStringLiteral("Payments"));
+    QHBoxLayout *beside = nullptr;
+    QVBoxLayout *page = StartPage(tabPayments, ImageListPictures[3], beside);
+    beside->addStretch(1);
+    auto *grid = new QGridLayout;
+    page->addLayout(grid);
+    for (int r = 0; r < RowCount; ++r) {
+        const int top = r * 2;
+        lblPlayer[r] = new QLabel(tabPayments);
+        lblFee[r] = new QLabel(QStringLiteral("Amount"), tabPayments);
+        lblFee[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edtDiscount[r] = new QLineEdit(tabPayments);
+        edtDiscount[r]->setAlignment(Qt::AlignRight);
+        edtDiscount[r]->setEnabled(false);
+        edtDiscount[r]->setMaximumWidth(80);
+        lblDue[r] = new QLabel(tabPayments);
+        lblDue[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        btnKwitantie[r] = new QPushButton(QStringLiteral("Receipt"), tabPayments);
+        btnKwitantie[r]->setEnabled(false);
+        btnPay[r] = new QPushButton(QStringLiteral("Pay"), tabPayments);
+        btnPay[r]->setEnabled(false);
+        grid->addWidget(lblPlayer[r], top, 0);
+        grid->addWidget(lblFee[r], top, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Discount:"), tabPayments), top + 1, 0, Qt::AlignRight);
+        grid->addWidget(edtDiscount[r], top + 1, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Balance Due:"), tabPayments), top + 1, 2, Qt::AlignRight);
+        grid->addWidget(lblDue[r], top + 1, 3);
+        grid->addWidget(btnKwitantie[r], top, 4);
+        grid->addWidget(btnPay[r], top + 1, 4);
+        connect(btnKwitantie[r], &QPushButton::clicked, this, [this, r] {
+            if (OnReceipt)
+                OnReceipt(this, r);
+        });
+        connect(btnPay[r], &QPushButton::clicked, this, [this, r] {
+            if (OnPay)
+                OnPay(this, r);
+        });
+    }
+    grid->setColumnStretch(0, 1);
+    page->addStretch(1);
+}
+
+void TfrmMatchProperties::BuildNotePage()
+{
+    TabSheet5 = new QWidget(PageControl1);
+    PageControl1->addTab(TabSheet5, QStringLiteral("Note"));
+    QHBoxLayout *beside = nullptr;
+    QVBoxLayout *page = StartPage(TabSheet5, ImageListPictures[4], beside);
+    lblMemoTimeStamp = new QLabel(TabSheet5);
+    beside->addWidget(lblMemoTimeStamp, 1);
+    beside->addWidget(new QLabel(QStringLiteral("Highlight"), TabSheet5));
+    cbHighlight = new TDravoComboBoxEx(TabSheet5);
+    cbHighlight->setFixedWidth(47);
+    beside->addWidget(cbHighlight);
+    MatchMemo = new QPlainTextEdit(TabSheet5);
+    QPalette palette = MatchMemo->palette();
+    // $CCFFFF: light yellow.
+    palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xCC));
+    MatchMemo->setPalette(palette);
+    MatchMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page->addWidget(MatchMemo, 1);
+    connect(MatchMemo, &QPlainTextEdit::textChanged, this, [this] { MatchMemoChanged = true; });
+}
+
+void TfrmMatchProperties::FillScoringFormats()
+{
+    cbScoringFormat->clear();
+    cbScoringFormat->addItem(QStringLiteral("<Default>"), QVariant::fromValue<void *>(nullptr));
+    if (FTournament)
+        for (TScoringFormat *format : *FTournament->ScoringFormats)
+            cbScoringFormat->addItem(format->Name, QVariant::fromValue<void *>(format));
+    cbScoringFormat->setCurrentIndex(0);
+}
+
+void TfrmMatchProperties::FillCourts()
+{
+    cbCourt->clear();
+    cbCourt->SetImages(FImages.Small);
+    cbCourt->BeginUpdate();
+    cbCourt->AddItem(QStringLiteral("<None>"));
+    int selected = 0;
+    if (FTournament) {
+        for (TCourt *court : *FTournament->Courts) {
+            const int image = FImages.CourtListIcon + (court->Busy(Match->PlayTime()) ? 1 : 0);
+            const int at = cbCourt->AddItem(CourtCaption(court), image, court);
+            if (court == Match->Court())
+                selected = at;
+        }
+    }
+    cbCourt->EndUpdate();
+    cbCourt->setCurrentIndex(selected);
+}
+
+void TfrmMatchProperties::FillOfficials(TDravoComboBoxEx *ACombo, const void *ASelected)
+{
+    ACombo->clear();
+    ACombo->SetImages(FImages.Small);
+    ACombo->SetSorted(false);
+    ACombo->AddItem(QStringLiteral("<None>"));
+    if (FTournament) {
+        for (TOfficial *official : *FTournament->Officials) {
+            QString caption = official->LFName();
+            if (official->Country)
+                caption += QStringLiteral(" (") + official->Country->Code + QStringLiteral(")");
+            ACombo->AddItem(caption, ImageOfficial, official);
+        }
+    }
+    ACombo->SetSorted(true);
+    ACombo->setCurrentIndex(0);
+    for (int i = 0; i < ACombo->count(); ++i)
+        if (ASelected && ACombo->ItemObject(i) == ASelected)
+            ACombo->setCurrentIndex(i);
+}
+
+TPlayer *TfrmMatchProperties::MatchPlayerOfRow(int ARow) const
+{
+    if (!Match)
+        return nullptr;
+    const bool reverse = Match->ReverseHomeAway;
+    switch (ARow) {
+    case 0:
+        return reverse ? Match->Player3() : Match->Player1();
+    case 1:
+        return reverse ? Match->Player4() : Match->Player2();
+    case 2:
+        return reverse ? Match->Player1() : Match->Player3();
+    case 3:
+        return reverse ? Match->Player2() : Match->Player4();
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmMatchProperties::SetMatch(TMatch *aMatch)
+{
+    if (!aMatch)
+        return;
+    // S1.
+    Match = aMatch;
+    const bool reverse = Match->ReverseHomeAway;
+    for (int r = 0; r < RowCount; ++r)
+        Players[r] = MatchPlayerOfRow(r);
+    Entry1 = reverse ? Match->Entry2() : Match->Entry1();
+    Entry2 = reverse ? Match->Entry1() : Match->Entry2();
+    StartWinner = Match->Winner();
+    TDraw *draw = Match->Draw();
+    TEvent *event = draw ? draw->Event : nullptr;
+    const bool doubles = event && event->IsDoubles();
+
+    // S2.
+    ScoreEditBox1->SetDoubles(doubles);
+    ScoreEditBox1->SetScoringFormat(Match->ScoringFormat);
+    {
+        const int at = cbScoringFormat->findData(QVariant::fromValue<void *>(Match->ScoringFormat));
+        // A format the tournament does not list stays unselected (and kept).
+        cbScoringFormat->setCurrentIndex(at);
+    }
+    ScoreEditBox1->SetMatch(Match);
+
+    // S3.
+    for (int r = 0; r < RowCount; ++r) {
+        for (int i = 0; i < 3; ++i) {
+            lblTelefoon[r][i]->clear();
+            BtnDial[r][i]->setVisible(false);
+        }
+        lblPlayer[r]->clear();
+        lblFee[r]->clear();
+        chkAanwezig[r]->setText(QString());
+        chkWaarschuw[r]->setText(QString());
+        chkFirstCheckIn[r]->setVisible(false);
+    }
+    // S4.
+    ScoreEditBox1->AllPlayersPresent = Entry1 && Entry2;
+    // S5. Presence in the match's own numbering.
+    const TPlayer *own[RowCount] = {Match->Player1(), Match->Player2(), Match->Player3(), Match->Player4()};
+    bool present[RowCount];
+    for (int i = 0; i < RowCount; ++i)
+        present[i] = FTournament && FTournament->CheckInType == 1 ? (own[i] && own[i]->CheckedIn)
+                                                                  : (Match->Status & (1 << i)) != 0;
+    // Row r shows the match's player at this index.
+    const int ownIndex[RowCount] = {reverse ? 2 : 0, reverse ? 3 : 1, reverse ? 0 : 2, reverse ? 1 : 3};
+
+    // S6, S7.
+    const auto side = [&](TEntry *entry, int firstRow, bool second) {
+        if (entry) {
+            TPlayer *p1 = Players[firstRow];
+            TPlayer *p2 = Players[firstRow + 1];
+            const QString name1 = p1 ? p1->FormatName() : QString();
+            QString name2 = p2 ? p2->FormatName() : QString();
+            if (!p2 && doubles && entry->PartnerWanted)
+                name2 = QStringLiteral("<Partner Wanted>");
+            if (second) {
+                ScoreEditBox1->SetT2P1Name(name1);
+                ScoreEditBox1->SetT2P2Name(name2);
+            } else {
+                ScoreEditBox1->SetT1P1Name(name1);
+                ScoreEditBox1->SetT1P2Name(name2);
+            }
+            for (int r = firstRow; r < firstRow + 2; ++r) {
+                if (Players[r])
+                    ShowRow(r, Players[r], present[ownIndex[r]]);
+                else
+                    HideFeeRow(r);
+            }
+        } else {
+            const QString caption = second ? Match->Team2(false, false, false) : Match->Team1(false, false, false);
+            if (second)
+                ScoreEditBox1->SetT2P1Name(caption);
+            else
+                ScoreEditBox1->SetT1P1Name(caption);
+            HideFeeRow(firstRow);
+            HideFeeRow(firstRow + 1);
+        }
+    };
+    side(Entry1, 0, false);
+    side(Entry2, 2, true);
+
+    // S9. The score by display sides.
+    TScore score;
+    for (int set = 1; set <= TScore::SetCount; ++set) {
+        score.Set(set, 1, Match->GetScores(set, reverse ? 2 : 1));
+        score.Set(set, 2, Match->GetScores(set, reverse ? 1 : 2));
+        score.Set(set, 3, Match->GetScores(set, 3));
+    }
+    ScoreEditBox1->Score = score;
+    ScoreEditBox1->update();
+
+    // S10.
+    const int winner = Match->Winner();
+    const int shownFirst = reverse ? 2 : 1;
+    const int shownSecond = reverse ? 1 : 2;
+    if (winner == shownFirst)
+        rgTeam1->setChecked(true);
+    else if (winner == shownSecond)
+        rgTeam2->setChecked(true);
+    else if (winner == 3)
+        rgDraw->setChecked(true);
+    else
+        rgUnknown->setChecked(true);
+    // SetChecked on an already checked button does not toggle: the box
+    // gets the code in every case.
+    ScoreEditBox1->SetWinner(winner == shownFirst ? 1 : winner == shownSecond ? 2 : winner == 3 ? 3 : 0);
+
+    // S11, S12.
+    cbScoreStatus->setCurrentIndex(cbScoreStatus->findData(Match->ScoreStatus()));
+    chkForwardLoser->setChecked(Match->ForwardLoser);
+    cbScoreStatusChange();
+
+    // S13, S14.
+    lblRound->setText(Match->RoundName);
+    lblDraw->setText(draw ? draw->DrawName() : QString());
+    lblPlanning->setText(Match->PlayTimeAsString());
+    lblNr->setText(Match->MatchNrStr());
+    lblPlayTime->setText(Match->PlayTime() != 0 ? QStringLiteral("Scheduled %1").arg(Match->PlayTimeAsString())
+                                                : QString());
+    const uint8_t dateStyle = FTournament ? FTournament->DateDisplayStyle : 0;
+    const uint8_t timeStyle = FTournament ? FTournament->TimeDisplayStyle : 0;
+    lblPrevPlayTime->setText(Match->PrevPlayTime != 0
+                                 ? QStringLiteral("(Previously %1)")
+                                       .arg(FormatDisplayDate(Match->PrevPlayTime, dateStyle) + QStringLiteral(" ") +
+                                            FormatDisplayTime(Match->PrevPlayTime, timeStyle))
+                                 : QString());
+
+    // S15, S16.
+    rgTeam1->setText(Match->Team1(false, false, true));
+    rgTeam2->setText(Match->Team2(false, false, true));
+    const bool tie = draw && TiePossible(draw->DrawType);
+    rgDraw->setVisible(tie);
+    Label8->setVisible(tie);
+    if (!tie)
+        ScoreEditBox1->DrawPossible = false;
+
+    // S17, S18.
+    FillCourts();
+    FillOfficials(cbUmpire, Match->Official1());
+    FillOfficials(cbServiceJudge, Match->Official2());
+
+    // S19.
+    if (Match->Duration() == 0 && Match->StartTime != 0 && Match->Winner() == 0) {
+        const double minutes = (Now() - Match->StartTime) * 24.0 * 60.0;
+        Match->SetDuration(static_cast<int>(std::lround(std::max(0.0, std::min(minutes, 100000.0)))));
+    }
+    udDuration->setValue(Match->Duration());
+    udShuttles->setValue(Match->Shuttles);
+
+    // S20.
+    int highlight = -1;
+    for (int i = 0; i < cbHighlight->count(); ++i)
+        if (reinterpret_cast<intptr_t>(cbHighlight->ItemObject(i)) == Match->Highlight)
+            highlight = i;
+    cbHighlight->setCurrentIndex(highlight);
+    MatchMemo->setPlainText(Match->Note);
+    MatchMemoChanged = false;
+    lblMemoTimeStamp->setText(Match->NoteTimeStamp != 0
+                                  ? QLocale().toString(ToQDateTime(Match->NoteTimeStamp), QLocale::ShortFormat)
+                                  : QString());
+}
+
+void TfrmMatchProperties::ShowRow(int ARow, TPlayer *APlayer, bool APresent)
+{
+    // S8.
+    const int flag = APlayer->Country ? APlayer->Country->ImageIndex : -1;
+    switch (ARow) {
+    case 0:
+        ScoreEditBox1->T1P1Flag = flag;
+        break;
+    case 1:
+        ScoreEditBox1->T1P2Flag = flag;
+        break;
+    case 2:
+        ScoreEditBox1->T2P1Flag = flag;
+        break;
+    default:
+        ScoreEditBox1->T2P2Flag = flag;
+        break;
+    }
+    const QString name = APlayer->FormatName();
+    chkAanwezig[ARow]->setText(name);
+    chkWaarschuw[ARow]->setText(name);
+    lblPlayer[ARow]->setText(name);
+    const QString phones[3] = {APlayer->PhoneHome, APlayer->PhoneOffice, APlayer->Mobile};
+    for (int i = 0; i < 3; ++i) {
+        lblTelefoon[ARow][i]->setText(phones[i]);
+        BtnDial[ARow][i]->setVisible(!phones[i].trimmed().isEmpty());
+    }
+    chkAanwezig[ARow]->setEnabled(true);
+    chkWaarschuw[ARow]->setEnabled(true);
+    chkFirstCheckIn[ARow]->setVisible(FTournament && FTournament->ShowFirstCheckIn);
+    chkAanwezig[ARow]->setChecked(APresent);
+    chkWaarschuw[ARow]->setChecked(Match->IsPlayerWarned(APlayer));
+    chkFirstCheckIn[ARow]->setChecked(APlayer->FirstCheckIn);
+    edtDiscount[ARow]->setEnabled(true);
+    btnKwitantie[ARow]->setEnabled(true);
+    btnPay[ARow]->setEnabled(true);
+    lblFee[ARow]->setText(FormatCurrencyAmount(APlayer->TotalFee()));
+    ShowAmountDue(lblDue[ARow], APlayer->AmountDue());
+    edtDiscount[ARow]->setText(FormatCurrencyFixed(APlayer->Discount));
+    btnEmail[ARow]->setEnabled(!APlayer->Email.isEmpty());
+    lblFee[ARow]->setVisible(true);
+    lblDue[ARow]->setVisible(true);
+}
+
+void TfrmMatchProperties::HideFeeRow(int ARow)
+{
+    lblFee[ARow]->setVisible(false);
+    lblDue[ARow]->setVisible(false);
+}
+
+void TfrmMatchProperties::cbScoreStatusChange()
+{
+    const int status = SelectedScoreStatus();
+    chkForwardLoser->setVisible(Match && Match->Source1 && Match->Source1->LoserTo && status > 0);
+    ScoreEditBox1->ScoreStatus = status;
+}
+
+int TfrmMatchProperties::SelectedScoreStatus() const
+{
+    return cbScoreStatus->currentIndex() < 0 ? 0 : cbScoreStatus->currentData().toInt();
+}
+
+void TfrmMatchProperties::SetWinnerFromScore()
+{
+    if (!Match || Match->Winner() != 0 || SelectedScoreStatus() != 0)
+        return;
+    switch (WinnerFromScore(ScoreEditBox1->Score, Match->GetMatchScoringFormat())) {
+    case 0:
+        rgUnknown->setChecked(true);
+        break;
+    case 1:
+        rgTeam1->setChecked(true);
+        break;
+    case 2:
+        rgTeam2->setChecked(true);
+        break;
+    case 3:
+        (rgDraw->isVisibleTo(this) ? rgDraw : rgUnknown)->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMatchProperties::CheckWinnerButton(QRadioButton *AButton)
+{
+    AButton->setChecked(true);
+    ScoreEditBox1->SetFocus();
+}
+
+bool TfrmMatchProperties::FormKeyDown(int AKey)
+{
+    switch (AKey) {
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F7:
+        if (!TabScore->isEnabled())
+            return false;
+        if (AKey == Qt::Key_F4)
+            CheckWinnerButton(rgUnknown);
+        else if (AKey == Qt::Key_F5)
+            CheckWinnerButton(rgTeam1);
+        else if (AKey == Qt::Key_F6)
+            CheckWinnerButton(rgTeam2);
+        else if (rgDraw->isVisibleTo(this))
+            CheckWinnerButton(rgDraw);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmMatchProperties::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::KeyPress && AWatched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(AWatched);
+        // Only keys meant for this dialog's own window (not a list's
+        // drop-down or another window).
+        if (widget == this || (isAncestorOf(widget) && widget->window() == this))
+            if (FormKeyDown(static_cast<QKeyEvent *>(AEvent)->key()))
+                return true;
+    }
+    return QDialog::eventFilter(AWatched, AEvent);
+}
+
+void TfrmMatchProperties::showEvent(QShowEvent *AEvent)
+{
+    QDialog::showEvent(AEvent);
+    // FormActivate.
+    if (ScoreEditBox1->isVisible() && ScoreEditBox1->isEnabled())
+        ScoreEditBox1->SetFocus();
+}
+
+bool TfrmMatchProperties::ReadDiscounts(std::array<Currency, RowCount> &AAmounts, int &ABadRow) const
+{
+    for (int r = 0; r < RowCount; ++r) {
+        AAmounts[r] = Currency();
+        if (!Players[r])
+            continue;
+        if (!ParseDiscount(edtDiscount[r]->text(), AAmounts[r])) {
+            ABadRow = r;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmMatchProperties::CheckAndApply()
+{
+    if (!Match)
+        return false;
+    const int check = ScoreEditBox1->CheckWinner();
+    if (check == TScoreEditBox::CheckError) {
+        ShowStationMessage(TMsgDlgType::mtError, ScoreEditBox1->ErrorString);
+        return false;
+    }
+    if (check != TScoreEditBox::CheckPassed && !(FTournament && FTournament->PointsType == 2)) {
+        const QString question = ScoreEditBox1->ErrorString + QStringLiteral("\r") +
+                                 QStringLiteral("Click yes to save.") + QStringLiteral("\r\n") +
+                                 QStringLiteral("Click no to edit.");
+        if (!AskStationQuestion(TMsgDlgType::mtWarning, question))
+            return false;
+    }
+    std::array<Currency, RowCount> discounts;
+    int badRow = -1;
+    if (!ReadDiscounts(discounts, badRow)) {
+        PageControl1->setCurrentIndex(pgPayments);
+        edtDiscount[badRow]->setFocus();
+        ShowStationMessage(TMsgDlgType::mtError,
+                           QStringLiteral("'%1' is not a valid amount.").arg(edtDiscount[badRow]->text()));
+        return false;
+    }
+    Apply();
+    return true;
+}
+
+void TfrmMatchProperties::Button3Click()
+{
+    if (CheckAndApply())
+        accept();
+}
+
+void TfrmMatchProperties::Button1Click()
+{
+    CheckAndApply();
+}
+
+void TfrmMatchProperties::Apply()
+{
+    if (!Match)
+        return;
+    const bool reverse = Match->ReverseHomeAway;
+    // A1 to A3.
+    Match->SetCourt(ComboSelectedItem<TCourt>(cbCourt));
+    Match->SetOfficial1(ComboSelectedItem<TOfficial>(cbUmpire));
+    Match->SetOfficial2(ComboSelectedItem<TOfficial>(cbServiceJudge));
+    // A4.
+    const TScore &score = ScoreEditBox1->Score;
+    for (int set = 1; set <= TScore::SetCount; ++set) {
+        Match->SetScores(set, 1, score.Get(set, reverse ? 2 : 1));
+        Match->SetScores(set, 2, score.Get(set, reverse ? 1 : 2));
+        Match->SetScores(set, 3, score.Get(set, 3));
+    }
+    // A5.
+    int winner = 0;
+    if (rgTeam1->isChecked())
+        winner = reverse ? 2 : 1;
+    else if (rgTeam2->isChecked())
+        winner = reverse ? 1 : 2;
+    else if (rgDraw->isChecked())
+        winner = 3;
+    Match->SetWinner(winner);
+    // A6. A code the list does not hold stays as it is.
+    if (cbScoreStatus->currentIndex() >= 0)
+        Match->SetScoreStatus(SelectedScoreStatus());
+    // A7, A8.
+    Match->ForwardLoser = chkForwardLoser->isChecked();
+    if (cbScoringFormat->currentIndex() >= 0)
+        Match->ScoringFormat = static_cast<TScoringFormat *>(cbScoringFormat->currentData().value<void *>());
+    // A9. Row r stands for the match's player at ownIndex[r].
+    const int ownIndex[RowCount] = {reverse ? 2 : 0, reverse ? 3 : 1, reverse ? 0 : 2, reverse ? 1 : 3};
+    int status = 0;
+    for (int r = 0; r < RowCount; ++r) {
+        if (chkAanwezig[r]->isChecked())
+            status |= 1 << ownIndex[r];
+        if (chkWaarschuw[r]->isChecked())
+            status |= 1 << (ownIndex[r] + 4);
+    }
+    // A10.
+    for (int r = 0; r < RowCount; ++r)
+        Match->SetPlayerWarned(MatchPlayerOfRow(r), chkWaarschuw[r]->isChecked());
+    // A11.
+    for (int r = 0; r < RowCount; ++r) {
+        TPlayer *player = MatchPlayerOfRow(r);
+        if (player && chkFirstCheckIn[r]->isChecked() != player->FirstCheckIn) {
+            player->FirstCheckIn = chkFirstCheckIn[r]->isChecked();
+            player->Save();
+        }
+    }
+    // A12. The eight bits of the byte; anything above them stays.
+    Match->Status = (Match->Status & ~0xFF) | status;
+    // A13.
+    if (FTournament && FTournament->CheckInType == 1) {
+        TPlayer *own[RowCount] = {Match->Player1(), Match->Player2(), Match->Player3(), Match->Player4()};
+        for (int i = 0; i < RowCount; ++i) {
+            if (!own[i])
+                continue;
+            for (int r = 0; r < RowCount; ++r)
+                if (ownIndex[r] == i)
+                    own[i]->CheckedIn = chkAanwezig[r]->isChecked();
+            own[i]->Save();
+        }
+    }
+    // A14, A15.
+    Match->SetDuration(Match->Winner() != 0 ? udDuration->value() : 0);
+    Match->Shuttles = udShuttles->value();
+    // A16. A code the list does not hold stays as it is.
+    if (cbHighlight->currentIndex() >= 0)
+        Match->Highlight = static_cast<int>(ComboSelectedObject(cbHighlight, -1));
+    // A17.
+    Match->Note = MatchMemo->toPlainText();
+    if (MatchMemoChanged)
+        Match->NoteTimeStamp = Now();
+    // A18.
+    if (StartWinner == 0 && Match->Winner() != 0) {
+        const TDateTime now = Now();
+        Match->EndTime = now;
+        for (TPlayer *player : Players) {
+            if (!player)
+                continue;
+            player->LastTimeOnCourt = now;
+            player->Save();
+        }
+    }
+    // A19.
+    Match->ProcessWinner();
+    // A20.
+    if (FTournament && FTournament->Sport == 0) {
+        if (Match->IsComplete())
+            Match->MoveCompleteMatch();
+        else
+            Match->MoveIncompleteMatch();
+    }
+    // A21. Checked readable before anything was written.
+    std::array<Currency, RowCount> discounts;
+    int badRow = -1;
+    ReadDiscounts(discounts, badRow);
+    for (int r = 0; r < RowCount; ++r) {
+        TPlayer *player = Players[r];
+        if (!player || (badRow >= 0 && r >= badRow) || discounts[r] == player->Discount)
+            continue;
+        player->Discount = discounts[r];
+        player->Save();
+    }
+    // A22.
+    if (Match->Winner() != 0 && Match->Court() && OnCourtsChanged)
+        OnCourtsChanged();
+}

@@ -1,0 +1,205 @@
+#pragma once
+// TfrmMatchProperties: the match dialog ("Match Information"). It is made
+// for one match by the main window, filled with SetMatch, shown modally
+// and freed. On it the operator records the result (score, winner,
+// status), puts the match on a court, names the officials, records the
+// duration and shuttles, checks players in, marks them as warned, enters
+// discounts and keeps a note. "OK" checks the result, applies and closes;
+// "Apply" checks and applies and stays open; "Cancel" and Esc close
+// without writing more.
+//
+// Display sides: a match with ReverseHomeAway is shown with its second
+// side first (rows 1 and 2 hold its Player3 and Player4, the score box's
+// first side holds its side 2, "Team 1" stands for its side 2); Apply maps
+// everything back to the match's own numbering.
+//
+// Apply writes through the records' own setters and Save, so every changed
+// match, player and match warning reaches the save hooks; the dialog itself
+// never talks to the host link nor writes a log line.
+//
+// A status or highlight code that the lists do not hold, and a scoring
+// format that is not the tournament's, are kept as they are. A discount
+// text that cannot be read as an amount is refused before anything is
+// written.
+
+#include "common/currency.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TDravoComboBoxEx;
+class TEntry;
+class TImageList;
+class TImageListPicture;
+class TMatch;
+class TPlayer;
+class TScoreEditBox;
+class TTournament;
+
+// The main window's pictures the dialog shows (none: no pictures).
+struct TMatchDialogImages {
+    const TImageList *Small = nullptr;
+    const TImageList *Large = nullptr;
+    const TImageList *Flags = nullptr;
+    // The sport's match icon of the large list and court icon of the
+    // small list (the busy court is the picture after it).
+    int MatchIcon = 16;
+    int CourtListIcon = 32;
+    // The first of the six highlight swatches in the small list.
+    int HighlightImageBase = 0;
+};
+
+class TfrmMatchProperties : public QDialog {
+public:
+    // The pages, in their order on the page control.
+    enum TPage { pgScore, pgCheckIn, pgWarned, pgPayments, pgNote, pgCodeViolation, pgMessages };
+    static constexpr int RowCount = 4;
+
+    // FormCreate: the controls that do not depend on a match, for the
+    // tournament's sport.
+    TfrmMatchProperties(QWidget *AOwner, TTournament *ATournament, const TMatchDialogImages &AImages = {});
+    ~TfrmMatchProperties() override;
+
+    // Binds the dialog to the match and fills every page. Called once,
+    // before the dialog is shown.
+    void SetMatch(TMatch *aMatch);
+    // Writes every control back to the match (may run several times).
+    void Apply();
+    // The result check, then Apply: true when applied. Refusals are told
+    // to the operator and write nothing.
+    bool CheckAndApply();
+    // "OK" and "Apply".
+    void Button3Click();
+    void Button1Click();
+
+    // The status code of the selected status item; 0 when none is selected.
+    int SelectedScoreStatus() const;
+    // The winner button from the score, while the match has no winner and
+    // no status is selected.
+    void SetWinnerFromScore();
+
+    // Runs after Apply when the match has a winner and a court: the main
+    // window repaints its court overview.
+    std::function<void()> OnCourtsChanged;
+    // "Receipt" and "Pay" of a payments row (0 .. 3); the payments dialog
+    // and the receipt connect here. Unset: the buttons do nothing.
+    std::function<void(TfrmMatchProperties *, int)> OnReceipt;
+    std::function<void(TfrmMatchProperties *, int)> OnPay;
+
+    // Form fields.
+    int StartWinner = 0;
+    TMatch *Match = nullptr;
+    bool MatchMemoChanged = false;
+    std::array<TPlayer *, RowCount> Players{};
+    TEntry *Entry1 = nullptr;
+    TEntry *Entry2 = nullptr;
+
+    // Controls.
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabScore = nullptr;
+    QWidget *TabCheckIn = nullptr;
+    QWidget *TabWarned = nullptr;
+    // The payments page: its actions come with the payments dialog.
+    QWidget *tabPayments = nullptr;
+    QWidget *TabSheet5 = nullptr;
+    QWidget *tabCodeViolation = nullptr;
+    QWidget *tabMessages = nullptr;
+    std::array<TImageListPicture *, 5> ImageListPictures{};
+
+    QLabel *lblDraw = nullptr;
+    QLabel *lblRound = nullptr;
+    QLabel *lblMatchNr = nullptr;
+    QLabel *lblNr = nullptr;
+    QLabel *lblPlanning = nullptr;
+    TScoreEditBox *ScoreEditBox1 = nullptr;
+    QComboBox *cbScoreStatus = nullptr;
+    QCheckBox *chkForwardLoser = nullptr;
+    QLabel *lblScoringFormat = nullptr;
+    QComboBox *cbScoringFormat = nullptr;
+    QRadioButton *rgUnknown = nullptr;
+    QRadioButton *rgTeam1 = nullptr;
+    QRadioButton *rgTeam2 = nullptr;
+    QRadioButton *rgDraw = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *lblCourt = nullptr;
+    TDravoComboBoxEx *cbCourt = nullptr;
+    QSpinBox *udDuration = nullptr;
+    QLabel *lblShuttles = nullptr;
+    QSpinBox *udShuttles = nullptr;
+    TDravoComboBoxEx *cbUmpire = nullptr;
+    QLabel *lblServiceJudge = nullptr;
+    TDravoComboBoxEx *cbServiceJudge = nullptr;
+
+    std::array<QCheckBox *, RowCount> chkAanwezig{};
+    std::array<QCheckBox *, RowCount> chkFirstCheckIn{};
+
+    QLabel *lblPlayTime = nullptr;
+    QLabel *lblPrevPlayTime = nullptr;
+    std::array<QCheckBox *, RowCount> chkWaarschuw{};
+    // Phone, office phone, mobile phone of each row.
+    std::array<std::array<QLabel *, 3>, RowCount> lblTelefoon{};
+    std::array<std::array<QToolButton *, 3>, RowCount> BtnDial{};
+    std::array<QPushButton *, RowCount> btnEmail{};
+    std::array<QPushButton *, RowCount> btnSMS{};
+
+    std::array<QLabel *, RowCount> lblPlayer{};
+    std::array<QLabel *, RowCount> lblFee{};
+    std::array<QLineEdit *, RowCount> edtDiscount{};
+    std::array<QLabel *, RowCount> lblDue{};
+    std::array<QPushButton *, RowCount> btnKwitantie{};
+    std::array<QPushButton *, RowCount> btnPay{};
+
+    QLabel *lblMemoTimeStamp = nullptr;
+    TDravoComboBoxEx *cbHighlight = nullptr;
+    QPlainTextEdit *MatchMemo = nullptr;
+
+    QPushButton *Button3 = nullptr; // "OK"
+    QPushButton *Button2 = nullptr; // "Cancel"
+    QPushButton *Button1 = nullptr; // "Apply"
+
+protected:
+    // Key preview: the dialog's keys before any control's.
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void FormCreate();
+    void BuildScorePage();
+    void BuildCheckInPage();
+    void BuildWarnedPage();
+    void BuildPaymentsPage();
+    void BuildNotePage();
+    void FillScoringFormats();
+    void FillCourts();
+    void FillOfficials(TDravoComboBoxEx *ACombo, const void *ASelected);
+    void ShowRow(int ARow, TPlayer *APlayer, bool APresent);
+    void HideFeeRow(int ARow);
+    bool FormKeyDown(int AKey);
+    void cbScoreStatusChange();
+    void CheckWinnerButton(QRadioButton *AButton);
+    // The match's player shown in the row (0 .. 3).
+    TPlayer *MatchPlayerOfRow(int ARow) const;
+    // The discounts typed, read; false (with the row) for one that cannot
+    // be read.
+    bool ReadDiscounts(std::array<Currency, RowCount> &AAmounts, int &ABadRow) const;
+
+    TTournament *FTournament;
+    TMatchDialogImages FImages;
+};
+
+// The text of a balance due, shown red and bold when above 0.
+void ShowAmountDue(QLabel *ALabel, Currency AAmount);
