@@ -23,7 +23,7 @@ public:
     int Sets = 0;
     int Games = 0;
     int Minutes = 0;
-    int AvgMinutes = 0;
+    double AvgMinutes = 0;
     std::vector<int> MatchesPerDay;
 };
 

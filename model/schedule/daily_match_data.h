@@ -25,4 +25,19 @@ public:
 class TDailyMatchDatas : public TRecordCollection<TDailyMatchData> {
 public:
     using TRecordCollection<TDailyMatchData>::TRecordCollection;
+
+    // The item of the day and court, added when missing; null without day
+    // or court.
+    TDailyMatchData *Find(TTournamentDay *tournamentDay, TCourt *court)
+    {
+        if (!tournamentDay || !court)
+            return nullptr;
+        for (TDailyMatchData *d : *this)
+            if (d->TournamentDay == tournamentDay && d->Court == court)
+                return d;
+        TDailyMatchData *d = Add();
+        d->TournamentDay = tournamentDay;
+        d->Court = court;
+        return d;
+    }
 };
