@@ -234,8 +234,9 @@ TEST_F(MatchExportTest, SideWithoutEntryShowsItsCaption)
     EXPECT_EQ(Get(m, "A1"), QStringLiteral("0"));
     // The caption belongs to its side also with the exchange.
     final->ReverseHomeAway = true;
-    doc.LoadFromString(final->AsXML());
-    m = doc.FindNode(u"MATCH");
+    TSimpleXML reversed;
+    reversed.LoadFromString(final->AsXML());
+    m = reversed.FindNode(u"MATCH");
     EXPECT_EQ(Get(m, "N1"), caption2);
     EXPECT_EQ(Get(m, "N3"), caption1);
 }
@@ -387,8 +388,9 @@ TEST_F(MatchExportTest, RubberParts)
     EXPECT_EQ(Get(s, "CT"), QStringLiteral("<none>"));
 
     B.Semi1->ReverseHomeAway = true;
-    doc.LoadFromString(B.Semi1->AsXML());
-    s = doc.FindNode(u"MATCH\\SUBMATCHES\\SUBMATCH");
+    TSimpleXML reversed;
+    reversed.LoadFromString(B.Semi1->AsXML());
+    s = reversed.FindNode(u"MATCH\\SUBMATCHES\\SUBMATCH");
     EXPECT_EQ(Get(s, "N1"), QStringLiteral("B"));
     EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 1), b2);
     EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 3), a);

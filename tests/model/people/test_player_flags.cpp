@@ -27,7 +27,7 @@ Currency Money(const char *text)
 } // namespace
 
 class PlayerFlagsTest : public ModelTest {
-protected:
+public:
     PlayerFlagsTest()
     {
         Info = T.TournamentInformations->Add();

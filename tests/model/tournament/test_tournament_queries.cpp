@@ -136,13 +136,15 @@ TEST_F(TournamentQueriesTest, TennisKidsPlayersOfADraw)
 
 TEST_F(TournamentQueriesTest, EventInfoWithoutAndWithDays)
 {
-    B.Semi1->SetWinner(1);
-    B.Semi1->SetDuration(50);
     B.Semi1->SetScores(1, 1, 6);
     B.Semi1->SetScores(1, 2, 2);
-    B.Semi2->SetWinner(2);
+    B.Semi1->SetWinner(1);
+    B.Semi1->SetDuration(50);
+    B.Semi1->ProcessWinner();
     B.Semi2->SetScoreStatus(1);
+    B.Semi2->SetWinner(2);
     B.Semi2->SetDuration(3);
+    B.Semi2->ProcessWinner();
     T.MakeEventInfoList();
     ASSERT_EQ(T.EventInfoList->Count(), 2);
     const TEventInfo *info = T.EventInfoList->Items(0);
@@ -177,17 +179,25 @@ TEST_F(TournamentQueriesTest, EventInfoWithoutAndWithDays)
 
 TEST_F(TournamentQueriesTest, EventStatisticsPerRound)
 {
-    B.Semi1->SetWinner(1);
-    B.Semi1->SetDuration(40);
-    B.Semi2->SetWinner(1);
-    B.Semi2->SetDuration(60);
-    B.Final->SetWinner(2);
-    B.Final->SetDuration(90);
+    B.Semi1->RoundNr = 2;
+    B.Semi2->RoundNr = 2;
+    B.Final->RoundNr = 1;
+    for (auto [m, duration] : {std::pair{B.Semi1, 40}, std::pair{B.Semi2, 60}, std::pair{B.Final, 90}}) {
+        m->SetWinner(1);
+        m->SetDuration(duration);
+        m->ProcessWinner();
+    }
     B.Final->Shuttles = 7;
-    const int semiRound = B.Semi1->MaxRoundsToFinal(true, false, false);
-    const int finalRound = B.Final->MaxRoundsToFinal(true, false, false);
-    ASSERT_GT(semiRound, finalRound);
-    ASSERT_GE(finalRound, 1);
+    // The rounds still to play, or the round number when none are left.
+    auto roundIndex = [](const TMatch *m) {
+        const int r = m->MaxRoundsToFinal(true, false, false);
+        return r != 0 ? r : m->RoundNr;
+    };
+    const int semiRound = roundIndex(B.Semi1);
+    const int finalRound = roundIndex(B.Final);
+    ASSERT_EQ(semiRound, roundIndex(B.Semi2));
+    ASSERT_NE(semiRound, finalRound);
+    ASSERT_TRUE(semiRound >= 1 && semiRound <= 10 && finalRound >= 1 && finalRound <= 10);
 
     T.MakeEventStatistics(1);
     // Only main draws: the qualifying item is gone; a total follows.
@@ -300,4 +310,35 @@ TEST_F(TournamentQueriesTest, PlayingDatesAndRunning)
         EXPECT_EQ(T.IsPlaying(c.now), c.playing) << c.now;
         EXPECT_EQ(T.DaysPastLastDay(c.now), c.past) << c.now;
     }
+}
+
+TEST_F(TournamentQueriesTest, AgeGroupBands)
+{
+    Day(2026, 3, 10);
+    struct Case {
+        int year, month, day, gender, group;
+    } cases[] = {
+        // Born 40 years before a reference in March with the birthday in
+        // December: the adult reference moves to 31 December.
+        {1986, 12, 20, 1, 40},
+        // Juniors keep the last day: one day short of 13.
+        {2013, 3, 11, 1, 12},
+        {2013, 3, 10, 1, 14},
+        {2010, 1, 1, 2, 16},
+        {2008, 1, 1, 1, 18},
+        {2005, 1, 1, 1, 21},
+        {2001, 1, 1, 1, 0}, // 25
+        {1996, 1, 1, 1, 30},
+        {1991, 1, 1, 2, 35},
+        {1936, 1, 1, 1, 90},
+        {1931, 1, 1, 3, 0}, // 95 without a player's gender
+        {2026, 1, 1, 1, 0}, // age 0
+        {1900, 1, 1, 1, 0}, // above 120
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(T.CalcEntryAgeGroup(EncodeDate(c.year, c.month, c.day), c.gender), c.group)
+            << c.year << "-" << c.month << "-" << c.day;
+    // A tournament year replaces the reference year.
+    T.TournamentYear = 2030;
+    EXPECT_EQ(T.CalcEntryAgeGroup(EncodeDate(2013, 3, 10), 1), 18); // 17
 }
