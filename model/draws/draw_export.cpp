@@ -22,6 +22,7 @@
 #include "model/people/country.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 
 #include <QLocale>
@@ -64,12 +65,20 @@ QString DelimitedText(const QStringList &items, QChar quote)
 }
 
 // The time text of a cell in the draw export: the cell's score line as the
-// draw sheet shows it. The sheet's own score line (with the scheduled time
-// and court) plugs in here; until it is part of the match record the
-// score text stands for it.
+// draw sheet prints it, with the scheduled times that the tournament's
+// TVDisplayDays lets through (0 every day, 1 none, n the days up to the
+// tournament day n - 2).
 QString DrawSheetScoreLine(const TMatch &m)
 {
-    return m.GetScore();
+    const TTournament *t = m.Tournament();
+    const int days = t ? t->TVDisplayDays : 0;
+    TDateTime printDate = 99999;
+    if (days == 1)
+        printDate = 0;
+    else if (days >= 2)
+        printDate =
+            t->TournamentDays && days - 2 < t->TournamentDays->Count() ? t->TournamentDays->Items(days - 2)->Date : 0;
+    return m.ScoreLine(true, printDate);
 }
 
 QString Ratio(double value)

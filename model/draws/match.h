@@ -277,6 +277,26 @@ public:
     // without standings.
     QString StandingValue(int statID) const;
 
+    // ---- exports (model/draws/match_export.cpp) ----
+    // The match element for result feeds: players, result, officials,
+    // sets and rubbers, every value escaped, CR LF line ends.
+    QString AsXML() const;
+    // "A (1), NED, def. B, GER, 6-4 6-3 ." style sentence: names by
+    // nameFormat (0 full, 1 initials, 2 last name), extras by extra (6
+    // state, 7 country code, 15 club).
+    QString AsPress(int nameFormat, int extra) const;
+    // "<team 1> - <team 2> <score>" with seeds, the score from side 1.
+    QString AsTeamPress() const;
+    QString AsCSV() const { return QString(); }
+    // One line (itemType 1..4) of the match's order-of-play cell; bold for
+    // the winning side, italic for a side without entry. viewStyle 1 shows
+    // initials only.
+    QString OOPLine(int itemType, bool &fontBold, bool &fontItalic, int oopExtra, int viewStyle) const;
+    // The player shown on a cell line (1..4): in doubles side 1's second
+    // and first player, side 2's first and second; in singles lines 1 and
+    // 3; sides exchanged with ReverseHomeAway.
+    TPlayer *GetPlayerOnLine(int lineNr) const;
+
     // ---- neighbourhood (model/draws/match_neighbours.cpp) ----
     // Each adds only matches not yet in the list; every walk keeps a
     // visited set, so a cyclic structure ends the walk.

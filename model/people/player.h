@@ -25,6 +25,7 @@
 class TClub;
 class TCountry;
 class TCourt;
+class TEntry;
 class TEvent;
 class TLeague;
 class TLocation;
@@ -328,6 +329,40 @@ public:
     QString WTN2AsString() const;
     QString UTR1AsString() const;
     QString UTR2AsString() const;
+
+    // ---- eligibility flags, fines and prize money (model/people/player_flags.cpp) ----
+    // The warning lines of the player's standing (each ended by a carriage
+    // return alone) and their severity (0 nothing, 1 .. 3 rising); under
+    // organisations 83, 102 and 126 the statement of fines and wild cards.
+    // The entry may be null.
+    QString Flags(const TEntry *entry) const;
+    int FlagStatus(const TEntry *entry) const;
+    QString ITFFlags(const TEntry *entry) const;
+    int ITFFlagStatus(const TEntry *entry) const;
+    // Concurrency names another tournament than this one.
+    bool HasCommittedTournament() const;
+    bool IPINVisible() const;
+    // MemberID when IPINVisible, else empty.
+    QString IPINDisplay() const;
+    // The short code of each code violation's reason, each ended by CR LF.
+    QString CodeViolationAsString() const;
+    // ITFSinglesStatus from the first singles entry's stages; saves the
+    // player when it changed.
+    void CalculateSinglesStatus();
+    // The computed prize-money fields from the inputs, the exchange rate
+    // of the player's half of the tournament, the taxes and deductions.
+    void CalculatePrizeMoney();
+
+    // ---- list columns (model/people/player_columns.cpp) ----
+    // Share of the time slots (from today on with fromToday) in which the
+    // player is unavailable, in whole percent; 100 when no slot counts.
+    int NotAvailablePercentage(bool fromToday) const;
+    // The text of a player-list column by its ID; empty for an ID without
+    // a column. Column 99 sorts the entry list into event order.
+    QString GetStringValue(int value);
+    // The number behind a column (ID, rankings, back number, memberships);
+    // 0 for an ID without one.
+    int GetIntegerValue(int value) const;
 
     // Judo weigh-in (model/judo_weights.cpp); none of these changes the model.
     // Weight2, else Weight, else entryWeight: only an exact 0 falls through.

@@ -29,6 +29,8 @@ class QPoint;
 class TClassifyBatch;
 class TDravoTransaction;
 class TTournamenttime;
+class TTournamentDay;
+class TEventWinnerList;
 class TTournamentInformation;
 
 // The settings (TTournamentSettings) and the events (TTournamentEvents) are
@@ -177,6 +179,42 @@ public:
     // Empties the first matches of every player; then one record per
     // scheduled match and listed player of it who is not yet warned of it.
     void MakeNotWarnedList(const TPlayerList &playerList);
+
+    // ---- queries and statistics (model/tournament/tournament_queries.cpp) ----
+    // Each match list is emptied first. The unscheduled matches and the
+    // finished ones without a play date.
+    void GetNotScheduleMatches(TMatchList &matchList) const;
+    // The scheduled, then the finished matches on the day's date; sorted.
+    void GetMatchesPerDay(const TTournamentDay *aDay, TMatchList &matchList) const;
+    // The real matches at exactly the slot's date and time; sorted.
+    void GetMatchesPerTime(const TTournamenttime *aTime, TMatchList &matchList) const;
+    // The scheduled, then the finished matches on a court of the location.
+    void GetMatchesPerLocation(const TLocation *aLocation, TMatchList &matchList) const;
+    // The playable real matches of the event's draws, by event, draw, time.
+    void GetMatchesPerEvent(const TEvent *event, TMatchList &matchList) const;
+    // The decided real matches of every draw of every event, in event,
+    // draw and match order.
+    void MakePressOverview(TMatchList &matchList) const;
+    // The players of the teams placed in the draw (by the team's DrawID).
+    void GetTennisKidsPlayers(const TDraw *draw, TPlayerList &drawPlayerList) const;
+    // Per-round match times (aType 1 durations, else shuttles) of the main
+    // and the qualifying draws of each event, with a total item.
+    void MakeEventStatistics(int aType);
+    // Entries, matches, results and matches per day of each event, with a
+    // total item; MatchesPerDay holds the days, the unplanned and the sum.
+    void MakeEventInfoList();
+    // Start, end, duration, delay and empty time per court and day.
+    void MakeDailyMatchDataList();
+    // The entries at the final positions of each event's last-stage draws.
+    void MakeEventWinnerList(TEventWinnerList &eventWinnerList, bool semis, bool consWinner, bool consRunnerUp);
+    // "<first day>" or "<first day> - <last day>"; empty without days.
+    QString PlayingDates() const;
+    // Whole days since the last tournament day; 0 until then.
+    int DaysPastLastDay() const;
+    int DaysPastLastDay(TDateTime now) const;
+    // Today lies within the tournament days.
+    bool IsPlaying() const;
+    bool IsPlaying(TDateTime now) const;
 
     // ---- planning grid (model/planning_grid.cpp) ----
     // A grid position: X the slot index within the day, Y the day index;
