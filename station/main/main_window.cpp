@@ -6,14 +6,12 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/judo_configuration.h"
 #include "judo/judo_match.h"
-#include "judo/judo_screen.h"
 #include "judo/monitor_output.h"
 #include "judo/usage_grid.h"
 #include "judo/weigh_in.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
-#include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
@@ -218,8 +216,6 @@ void TfrmMain::BuildFrame()
     // dxBarBtnTournamentRefreshClick.
     barTournament->addAction(QStringLiteral("Refresh"), this, [this] { RequestTournament(); });
     barTournament->hide();
-    actCheckWeight = mnuExtra->addAction(QStringLiteral("Check Weight..."));
-    actCheckWeight->setVisible(false);
 
     // The status bar: the club's name and the connection button.
     lblStatusText = new QLabel(this);
@@ -327,6 +323,8 @@ void TfrmMain::BuildFrame()
     Frame_WeighIn1->SmallImage = [this](int index) { return imlSmall.Image(index); };
     weighIn->addWidget(Frame_WeighIn1);
     BuildMatchesPage();
+    BuildCourtHooks();
+    BuildJudoCommands();
     pgMain->addWidget(tabDraw);
     pgMain->addWidget(TabMatches);
     pgMain->addWidget(tabWeighIn);
@@ -476,36 +474,4 @@ void TfrmMain::UpdateCaption()
         setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + information->TournamentName);
     else
         setWindowTitle(ApplicationTitle());
-}
-
-void TfrmMain::JudoMatchPaintScoreBoard()
-{
-    if (!FTournament || FTournament->Sport != SportJudo)
-        return;
-    if (frmJudoScreen)
-        frmJudoScreen->PaintScoreboard();
-    FScoreboardOutput->Update(*JudoMatch, this);
-}
-
-void TfrmMain::JudoMatchToggleMatchClock()
-{
-    if (frmJudoScreen)
-        frmJudoScreen->ToggleMatchClock();
-}
-
-void TfrmMain::JudoMatchPlaySound()
-{
-    if (frmJudoScreen)
-        frmJudoScreen->PlaySound();
-}
-
-void TfrmMain::JudoMatchNewMatch()
-{
-    if (frmJudoScreen)
-        frmJudoScreen->NewMatch();
-}
-
-void TfrmMain::JudoMatchRefreshTournament()
-{
-    RequestTournament();
 }

@@ -40,6 +40,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolBar;
 class QToolButton;
+class TCourt;
 class TCourtOverview;
 class TDravoComboBoxEx;
 class TImageListPicture;
@@ -195,6 +196,46 @@ public:
     // courts and the log lines); empty: the window's own.
     std::function<void(TMatch *)> OpenMatchDialog;
 
+    // ---- courts on the Matches page ----
+    // Puts the match on the court, after asking about its players on other
+    // courts, a busy court and another scheduled court, and refusing a
+    // court of another location than the one shown: the courts that held
+    // the match and this court are saved, the change is logged, the match
+    // takes the court and starts now.
+    void PutMatchOnCourt(TMatch *AMatch, TCourt *ACourt);
+    // Takes the match off the court (after asking when AAsk is set); a
+    // match that started and has no duration gets the minutes since its
+    // start and is saved. A null court only repaints.
+    void FreeCourt(TCourt *ACourt, bool AAsk);
+    // Every court that holds the match lets it go and is saved.
+    void FreeCourtOfMatch(TMatch *AMatch);
+    // The court overview's handlers (points in the overview's coordinates).
+    void CourtOverview1Click();
+    void CourtOverview1DblClick();
+    bool CourtOverview1DragOver(const QObject *ASource) const;
+    void CourtOverview1DragDrop(const QPoint &APoint);
+    void CourtOverview1MouseDown(Qt::MouseButton AButton, const QPoint &APoint);
+    void dxBarBtnCourtOverviewFreeCourtClick();
+    QString CourtOverview1GetHintText(const TCourt *ACourt) const;
+    // Where the overview was last right-clicked.
+    QPoint CourtOverviewPosition() const { return CourtOverviewPos; }
+    QMenu *PopupCourtoverview = nullptr;
+    QAction *dxBarBtnCourtOverviewFreeCourt = nullptr;
+
+    // ---- judo hooks ----
+    // "Scoreboard": the mat's scoreboard for the selected scheduled match;
+    // its result is saved when the window closes.
+    void btnScoreboardClick();
+    // "Check Weight...": the weight check dialog.
+    void dxBarBtnPlayerCheckWeightClick();
+    // "Options": the options dialog, then the weigh-in page's approval
+    // setting.
+    void actExtraOptionsExecute();
+    void ShowOptions();
+    // The scoreboard window while it is open, null otherwise.
+    TfrmJudoScreen *JudoScreen() const { return frmJudoScreen; }
+    QAction *actExtraOptions = nullptr;
+
     // ---- the window's frame ----
     QFrame *pnlWarning = nullptr;
     TImageListPicture *imgWarning = nullptr;
@@ -295,6 +336,11 @@ private:
     void HideRefreshProgress();
     // The import's hooks into this window.
     void InstallImportHooks(TTournamentImport &AImport);
+
+    // The court overview's events and context menu.
+    void BuildCourtHooks();
+    // The judo commands: "Check Weight...", "Options", "Scoreboard".
+    void BuildJudoCommands();
 
     // ---- the judo match's five events ----
     void JudoMatchPaintScoreBoard();

@@ -158,3 +158,11 @@ QString MatchCellText(const TMatch &match, int tag)
         return QString();
     }
 }
+
+Qt::ItemFlags TMatchListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && MatchAt(index.row()))
+        result |= Qt::ItemIsDragEnabled;
+    return result;
+}

@@ -53,6 +53,9 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A row with a match may be dragged (onto a court); the view decides
+    // whether dragging is on.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     const TMatchList *FList = nullptr;
