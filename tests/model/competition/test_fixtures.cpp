@@ -141,6 +141,8 @@ TEST_F(FixtureTest, PlayTimeFromTheDatedRoundOrTheHomeTeam)
         {"home team's day and time", 1, 1, true, 5, At(8, 20, 15)},
         {"home team's time without its day", 0, 1, true, 5, At(6, 19, 30)},
         {"no home team", 1, 1, false, 5, At(6, 19, 30)},
+        {"home team without a day of its own", 1, 0, true, 0, At(6, 19, 30)},
+        {"home team's time, no day of its own", 1, 1, true, 0, At(6, 20, 15)},
     };
     for (const TimeCase &c : cases) {
         SCOPED_TRACE(c.Name);
