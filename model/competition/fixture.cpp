@@ -101,8 +101,11 @@ void TFixture::Execute(TDraw *draw, const std::vector<TFixtureTemplateRow> &rows
             double date = DatePart(item->PlayTime);
             double time = TimePart(item->PlayTime);
             if (homeDay) {
-                const int roundDay = ToQDate(item->PlayTime).dayOfWeek(); // Monday 1 .. Sunday 7
-                date += static_cast<int>(home->DayOfWeek) - roundDay;
+                // Monday 1 .. Sunday 7; a team without a day of its own (0)
+                // plays on the round's date.
+                const int teamDay = home->DayOfWeek;
+                if (teamDay >= 1 && teamDay <= 7)
+                    date += teamDay - ToQDate(item->PlayTime).dayOfWeek();
                 if (TimeSetting == FixtureSettingFromHomeTeam)
                     time = TimePart(home->PlanTime);
             }

@@ -31,8 +31,8 @@ void TClub::CountHomeAway()
             const TTournamentDay *day = t->TournamentDays->ItemByDate(m->PlayTime());
             if (!day)
                 continue;
-            TDayHomeAwayCounter *counter = DayHomeAwayCounters.FindIf(
-                [day](const TDayHomeAwayCounter *c) { return c->TournamentDay == day; });
+            TDayHomeAwayCounter *counter =
+                DayHomeAwayCounters.FindIf([day](const TDayHomeAwayCounter *c) { return c->TournamentDay == day; });
             if (!counter)
                 continue;
             const bool side1 = m->Player1() == team || m->Player2() == team;

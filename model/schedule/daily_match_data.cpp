@@ -30,9 +30,8 @@ TDailyMatchData *TDailyMatchDatas::Find(TTournamentDay *tournamentDay, TCourt *c
 {
     if (!tournamentDay || !court)
         return nullptr;
-    if (TDailyMatchData *d = FindIf([&](const TDailyMatchData *d) {
-            return d->TournamentDay == tournamentDay && d->Court == court;
-        }))
+    if (TDailyMatchData *d =
+            FindIf([&](const TDailyMatchData *d) { return d->TournamentDay == tournamentDay && d->Court == court; }))
         return d;
     TDailyMatchData *d = Add();
     d->TournamentDay = tournamentDay;

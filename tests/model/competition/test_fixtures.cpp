@@ -49,8 +49,17 @@ TEST_F(FixtureTest, RowsGivePlanningNumbersOfThePairings)
     const PlanningCase cases[] = {
         {"once", 2, {{2, 5, 1, 1, 1, 0}, {3, 1, 2, 2, 1, 0}}, {2005, 3001}},
         {"the same pairing again, met once", 2, {{2, 5, 1, 1, 1, 0}, {2, 5, 2, 2, 2, 0}}, {2005, 2005}},
-        {"three times", 8, {{2, 5, 1, 1, 1, 0}, {2, 5, 2, 2, 2, 0}, {2, 5, 3, 3, 3, 0}}, {2005, 2011, 2017}},
-        {"four times, other pairings between", 9, {{2, 5, 1, 1, 1, 0}, {5, 2, 2, 2, 1, 0}, {2, 5, 3, 3, 2, 0}}, {2005, 5002, 2011}},
+        {"three times", 8, {{2, 5, 1, 1, 1, 0}, {2, 5, 2, 2, 2, 0}}, {2005, 2011}},
+        // The grid of a pool played three times has two repetitions: a
+        // third 2-5 row names 2017, which is no cell, and is skipped.
+        {"three times, a row too many",
+         8,
+         {{2, 5, 1, 1, 1, 0}, {2, 5, 2, 2, 2, 0}, {2, 5, 3, 3, 3, 0}},
+         {2005, 2011, 0}},
+        {"four times, other pairings between",
+         9,
+         {{2, 5, 1, 1, 1, 0}, {5, 2, 2, 2, 1, 0}, {2, 5, 3, 3, 2, 0}},
+         {2005, 5002, 2011}},
         {"five times", 12, {{1, 2, 1, 1, 1, 0}, {1, 2, 2, 2, 2, 0}}, {1002, 1008}},
         {"six times", 13, {{1, 2, 1, 1, 1, 0}, {1, 2, 2, 2, 2, 0}}, {1002, 1008}},
         {"twice (home and away)", 4, {{2, 5, 1, 1, 1, 0}, {2, 5, 2, 2, 2, 0}}, {2005, 2005}},
@@ -63,6 +72,13 @@ TEST_F(FixtureTest, RowsGivePlanningNumbersOfThePairings)
         pool->Fixture = f;
         f->Execute(pool, c.Rows);
         for (size_t i = 0; i < c.Rows.size(); ++i) {
+            if (c.Planned[i] == 0) {
+                const int planning = c.Rows[i].Team1 * 1000 + c.Rows[i].Team2 + 2 * pool->DrawSize;
+                EXPECT_EQ(Cell(pool, planning), nullptr);
+                for (const TMatch *m : pool->Matches)
+                    EXPECT_NE(m->RoundNr, c.Rows[i].Round) << m->Planning;
+                continue;
+            }
             const TMatch *m = Cell(pool, c.Planned[i]);
             ASSERT_NE(m, nullptr) << c.Planned[i];
             // A later row for the same cell overwrites an earlier one.
@@ -125,6 +141,8 @@ TEST_F(FixtureTest, PlayTimeFromTheDatedRoundOrTheHomeTeam)
         {"home team's day and time", 1, 1, true, 5, At(8, 20, 15)},
         {"home team's time without its day", 0, 1, true, 5, At(6, 19, 30)},
         {"no home team", 1, 1, false, 5, At(6, 19, 30)},
+        {"home team without a day of its own", 1, 0, true, 0, At(6, 19, 30)},
+        {"home team's time, no day of its own", 1, 1, true, 0, At(6, 20, 15)},
     };
     for (const TimeCase &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -77,12 +77,12 @@ TEST_F(ReportColumnsTest, EntryColumnIDsInTheirOrder)
 {
     Columns.InitEntryColumns();
     const std::vector<int> expected = {
-        1,   8,   2,   57,  93,  70,  3,   299, 98,  4,   55,  56,  202, 209, 203, 207, 208, 7,   50,  51,  9,
-        10,  12,  11,  13,  14,  15,  16,  18,  17,  211, 59,  41,  199, 19,  20,  204, 22,  47,  23,  24,  25,
-        206, 210, 26,  34,  27,  28,  64,  65,  68,  69,  66,  71,  72,  85,  86,  73,  74,  75,  76,  77,  87,
-        105, 88,  67,  30,  31,  32,  29,  201, 33,  38,  39,  107, 108, 40,  42,  43,  48,  35,  36,  112, 113,
-        60,  61,  62,  63,  109, 52,  53,  54,  58,  205, 44,  45,  46,  110, 111, 99,  81,  82,  91,  92,  101,
-        102, 103, 104, 83,  84,  89,  90,  97,  96,  95,  151, 49,  114, 115, 116, 117, 118, 119, 120, 121, 122,
+        1,   8,   2,   57, 93,  70, 3,  299, 98, 4,   55,  56,  202, 209, 203, 207, 208, 7,   50,  51,  9,
+        10,  12,  11,  13, 14,  15, 16, 18,  17, 211, 59,  41,  199, 19,  20,  204, 22,  47,  23,  24,  25,
+        206, 210, 26,  34, 27,  28, 64, 65,  68, 69,  66,  71,  72,  85,  86,  73,  74,  75,  76,  77,  87,
+        105, 88,  67,  30, 31,  32, 29, 201, 33, 38,  39,  107, 108, 40,  42,  43,  48,  35,  36,  112, 113,
+        60,  61,  62,  63, 109, 52, 53, 54,  58, 205, 44,  45,  46,  110, 111, 99,  81,  82,  91,  92,  101,
+        102, 103, 104, 83, 84,  89, 90, 97,  96, 95,  151, 49,  114, 115, 116, 117, 118, 119, 120, 121, 122,
     };
     EXPECT_EQ(ColumnIDs(Columns), expected);
     // Left- and centre-aligned columns; all others are right-aligned.
@@ -100,15 +100,15 @@ TEST_F(ReportColumnsTest, WithdrawalColumns)
     Columns.InitWithdrawalColumns();
     ASSERT_EQ(Columns.Count(), 10);
     EXPECT_EQ(ColumnIDs(Columns), (std::vector<int>{1, 2, 3, 4, 5, 8, 9, 6, 7, 10}));
-    ExpectColumns(Columns, {
-                               {1, 1, "No.", "No.", taRightJustify, 26, 30},
-                               {3, 3, "Member ID", "Member ID", taLeftJustify, 74, 80},
-                               {5, 5, "Event\rand\rRound", "Event\rand\rRound", taLeftJustify, 60, 60},
-                               {7, 9, "W/D\ror\rRet.", "W/D\ror\rRet.", taLeftJustify, 30, 30},
-                               {9, 7, "Next weeks\rTournament", "Next weeks\rTournament", taLeftJustify, 120, 120},
-                               {10, 10, "Medical\rCertificate\rIssued", "Medical\rCertificate\rIssued", taLeftJustify,
-                                50, 50},
-                           });
+    ExpectColumns(Columns,
+                  {
+                      {1, 1, "No.", "No.", taRightJustify, 26, 30},
+                      {3, 3, "Member ID", "Member ID", taLeftJustify, 74, 80},
+                      {5, 5, "Event\rand\rRound", "Event\rand\rRound", taLeftJustify, 60, 60},
+                      {7, 9, "W/D\ror\rRet.", "W/D\ror\rRet.", taLeftJustify, 30, 30},
+                      {9, 7, "Next weeks\rTournament", "Next weeks\rTournament", taLeftJustify, 120, 120},
+                      {10, 10, "Medical\rCertificate\rIssued", "Medical\rCertificate\rIssued", taLeftJustify, 50, 50},
+                  });
 }
 
 TEST_F(ReportColumnsTest, PlayerColumns)
