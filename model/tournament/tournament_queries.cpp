@@ -19,7 +19,6 @@
 #include "model/schedule/daily_match_data.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
-#include "model/tournament/tournament_queries.h"
 
 #include "common/datetime.h"
 #include "model/base/utils.h"

@@ -10,7 +10,6 @@
 #include "model/schedule/daily_match_data.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
-#include "model/tournament/tournament_queries.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 #include <gtest/gtest.h>

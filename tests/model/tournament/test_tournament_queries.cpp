@@ -14,7 +14,6 @@
 #include "model/schedule/daily_match_data.h"
 #include "model/schedule/tournament_day.h"
 #include "model/schedule/tournament_time.h"
-#include "model/tournament/tournament_queries.h"
 
 #include "model/match_test_helpers.h"
 
