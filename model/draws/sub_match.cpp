@@ -28,6 +28,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -397,7 +398,7 @@ void TSubMatch::CheckTeamPlayers()
     TTournament *t = Tournament();
     if (!t || !Match)
         return;
-    const std::pair<TEntry *, std::initializer_list<TPlayer *>> sides[] = {
+    const std::pair<TEntry *, std::array<TPlayer *, 3>> sides[] = {
         {Match->Entry1(), {Team1Player1, Team1Player2, Team1Player3}},
         {Match->Entry2(), {Team2Player1, Team2Player2, Team2Player3}}};
     for (const auto &[entry, players] : sides) {

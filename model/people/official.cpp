@@ -6,6 +6,7 @@
 #include "model/draws/code_violation.h"
 #include "model/draws/match.h"
 #include "model/draws/match_official.h"
+#include "model/draws/sub_match.h"
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
@@ -60,6 +61,13 @@ void TOfficial::Delete()
         if (m->Official2() == this)
             m->SetOfficial2(nullptr);
     }
+    for (TSubMatch *s : *t->SubMatches) {
+        if (s->Official1 == this)
+            s->SetOfficial1(nullptr);
+        if (s->Official2 == this)
+            s->SetOfficial2(nullptr);
+    }
+    SubMatches.Clear();
     for (TMatchOfficial *mo : TMatchOfficialList(MatchOfficials))
         mo->SetOfficial(nullptr);
     for (TCodeViolation *v : *t->CodeViolations)

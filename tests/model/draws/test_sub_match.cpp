@@ -8,6 +8,7 @@
 #include "model/competition/event_sub_match.h"
 #include "model/competition/scoring_format.h"
 #include "model/people/official.h"
+#include "model/people/team_player.h"
 #include "model/tournament/transaction.h"
 #include "model/vocabulary/sports.h"
 
