@@ -59,6 +59,7 @@ TEST_P(SampleStatistics, RoundTimesAddUp)
             if (stats->Count() == 0)
                 continue;
             const TEventStatistic *total = stats->Items(stats->Count() - 1);
+            EXPECT_GT(total->Matches[0], 0);
             EXPECT_EQ(total->Caption, QStringLiteral("Total"));
             for (int r = 1; r <= 10; ++r) {
                 int sum = 0;
@@ -73,8 +74,9 @@ TEST_P(SampleStatistics, RoundTimesAddUp)
                 EXPECT_EQ(s->Matches[0], sum);
                 if (s->Matches[0] > 0) {
                     EXPECT_DOUBLE_EQ(s->Average[0], static_cast<double>(s->TotalTime[0]) / s->Matches[0]);
-                    if (s->Minimum[0] != INT_MAX)
+                    if (s->Minimum[0] != INT_MAX) {
                         EXPECT_LE(s->Minimum[0], s->Maximum[0]);
+                    }
                 }
             }
         }
@@ -83,6 +85,13 @@ TEST_P(SampleStatistics, RoundTimesAddUp)
 
 TEST_P(SampleStatistics, DailyFiguresAndDayLists)
 {
+    // The decided matches on a court started two minutes late and took
+    // half an hour.
+    for (TMatch *m : *T.Matches)
+        if (m->Winner() != 0 && m->PlayTime() != 0 && m->Court()) {
+            m->StartTime = m->PlayTime() + EncodeTime(0, 2);
+            m->EndTime = m->StartTime + EncodeTime(0, 30);
+        }
     T.MakeDailyMatchDataList();
     int counted = 0;
     for (const TDailyMatchData *d : *T.DailyMatchDatas) {
@@ -91,6 +100,7 @@ TEST_P(SampleStatistics, DailyFiguresAndDayLists)
         EXPECT_LE(d->StartTime, d->EndTime);
         EXPECT_LE(d->NumDelay, d->NumMatches);
         EXPECT_LT(d->NumEmpty, d->NumMatches);
+        EXPECT_EQ(d->Delay, 2 * d->NumDelay);
         counted += d->NumMatches;
     }
     int expected = 0;
@@ -99,6 +109,7 @@ TEST_P(SampleStatistics, DailyFiguresAndDayLists)
             m->Court() && T.TournamentDays->ItemByDate(m->PlayTime()))
             ++expected;
     EXPECT_EQ(counted, expected);
+    EXPECT_GT(counted, 0);
 
     int onDays = 0;
     TMatchList list;
@@ -113,6 +124,7 @@ TEST_P(SampleStatistics, DailyFiguresAndDayLists)
         for (const TMatch *m : *l)
             scheduled += m->PlayTime() != 0 && T.TournamentDays->ItemByDate(m->PlayTime()) ? 1 : 0;
     EXPECT_EQ(onDays, scheduled);
+    EXPECT_GT(onDays, 0);
 
     EXPECT_FALSE(T.PlayingDates().isEmpty());
     T.MakePressOverview(list);
