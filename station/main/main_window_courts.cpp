@@ -26,8 +26,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

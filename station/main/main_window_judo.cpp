@@ -20,6 +20,7 @@
 #include "station/messages.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 

@@ -13,6 +13,7 @@
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
+#include "judo/color_button.h"
 #include "judo/judo_match.h"
 #include "judo/judo_screen.h"
 #include "judo/weigh_in.h"

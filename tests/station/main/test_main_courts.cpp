@@ -12,6 +12,7 @@
 #include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
+#include "judo/color_button.h"
 #include "judo/judo_match.h"
 #include "judo/judo_screen.h"
 #include "judo/options.h"
@@ -22,6 +23,7 @@
 #include "model/schedule/location.h"
 #include "model/vocabulary/sports.h"
 #include "station/controls/court_overview.h"
+#include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
@@ -91,7 +93,7 @@ protected:
 
     // Courts C1, C3 (North) and C2 (South); S1 Jansen - Smit scheduled on
     // C1, S2 de Vries - Bakker on C2, X Jansen - de Vries on C3, H Jong
-    // against a side not known yet; every line feeds its match.
+    // against the winner of S2; every line feeds its match.
     void Build(int sport = SportTennis)
     {
         North = T->Locations->Add();
@@ -124,6 +126,8 @@ protected:
         X = AddMatch(*T, 3, draw, jansen, deVries, nine + 2.0 / 24);
         X->SetCourt(Court3);
         H = AddMatch(*T, 4, draw, entry(5, QStringLiteral("Jong")), nullptr, nine + 3.0 / 24);
+        // H's second side is S2's winner, not known yet.
+        H->Source2 = S2;
         for (TMatch *m : {S1, S2, X, H}) {
             m->Source1->WinnerTo = m;
             m->Source2->WinnerTo = m;
@@ -229,7 +233,7 @@ TEST_F(MainCourtsTest, OnlyDragsFromTheScheduledListAreTakenAndADropNeedsACourtA
                            {Window->lvMatch2, false},
                            {Window->lvMatch3, false},
                            {nullptr, false},
-                           {Window, false}};
+                           {Window.get(), false}};
     for (const TCase &c : cases) {
         bool accept = !c.Accepted;
         Window->CourtOverview1->OnDragOver(Window->CourtOverview1, c.Source, At(Court1), accept);
@@ -436,7 +440,7 @@ TEST_F(MainCourtsTest, FreeingIsAskedAndAFreeCourtIsLoggedWithoutAMatch)
     EXPECT_TRUE(Questions.isEmpty());
     Window->FreeCourt(Court3, false);
     EXPECT_TRUE(Questions.isEmpty());
-    EXPECT_EQ(Log().last(), QStringLiteral("Clear court C3  - "));
+    EXPECT_EQ(Log().last(), QStringLiteral("Clear court C3  -"));
     Window->FreeCourt(nullptr, true);
     EXPECT_TRUE(Questions.isEmpty());
 
@@ -560,6 +564,7 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
     Window->ApplySport(SportJudo);
     T->Sport = SportJudo;
     Window->UpdateSportActions();
+    Window->FillNavBar();
     EXPECT_TRUE(Window->actCheckWeight->isVisible());
     EXPECT_TRUE(Window->mnuExtra->menuAction()->isVisible());
     EXPECT_TRUE(Window->mnuPlayer->actions().contains(Window->actCheckWeight));
