@@ -324,8 +324,6 @@ private:
     // OnMatchProperties: the match dialog for the match, then what follows
     // it (freed courts, the next-match-warned question, the log lines).
     void TournamentMatchProperties(TMatch *AMatch);
-    // Every court that holds the match is freed and saved.
-    void FreeCourtsOfMatch(TMatch *AMatch);
     // Builds the Matches page.
     void BuildMatchesPage();
     void ConnectMatchList(TMatchListView *AView);

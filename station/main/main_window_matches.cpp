@@ -341,7 +341,7 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
         accepted = dialog.exec() == QDialog::Accepted;
         if (accepted) {
             if (AMatch->Winner() != 0)
-                FreeCourtsOfMatch(AMatch);
+                FreeCourtOfMatch(AMatch);
             const int organization = FTournament->Organization;
             const bool noQuestion = organization == 28 || organization == 39 || organization == 41 ||
                                     organization == 57 || organization == 59;
@@ -367,17 +367,6 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
     }
     FTournament->InitIsPlaying();
     lvMatch1->viewport()->update();
-}
-
-void TfrmMain::FreeCourtsOfMatch(TMatch *AMatch)
-{
-    for (TCourt *court : *FTournament->Courts) {
-        if (court->Match != AMatch)
-            continue;
-        court->Match = nullptr;
-        court->Save();
-    }
-    CourtOverview1->update();
 }
 
 void TfrmMain::MatchPropertiesLVExecute()
