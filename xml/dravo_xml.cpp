@@ -336,6 +336,21 @@ inline uint32_t FoldedHash(QStringView s)
     return h ^ (h >> 15);
 }
 
+// SameText, in line, for the short names every child of a record is
+// checked against.
+inline bool IsWord(const QString &s, QStringView word)
+{
+    const qsizetype n = word.size();
+    if (s.size() != n)
+        return false;
+    const char16_t *a = reinterpret_cast<const char16_t *>(s.constData());
+    const char16_t *b = word.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
+}
+
 // An ID that the path look-up reads as one plain step.
 bool IsPlainId(QStringView s)
 {
@@ -361,10 +376,14 @@ void TDravoItemIndex::Reset(const TXMLNode *node)
     uint64_t seen[4] = {0, 0, 0, 0};
     for (int i = 0; i < count; ++i) {
         TXMLNode *c = nodes.Items(i);
-        if (!SameText(c->Name, Item))
+        if (!IsWord(c->Name, u"ITEM"))
             continue;
         // The first ID attribute decides, as in the path look-up.
-        const TXMLAttribute *a = c->FindAttribute(IdAttr);
+        const TXMLAttributes &attributes = c->Attributes();
+        const TXMLAttribute *a = nullptr;
+        for (int k = 0; k < attributes.Count() && !a; ++k)
+            if (IsWord(attributes.Items(k)->Name, u"ID"))
+                a = attributes.Items(k);
         if (!a)
             continue;
         const uint32_t hash = FoldedHash(a->Value);
@@ -397,7 +416,7 @@ TXMLNode *TDravoItemIndex::Find(QStringView id) const
     size_t i = FNext < n ? FNext : 0;
     for (size_t k = 0; k < n; ++k) {
         const TEntry &e = FEntries[i];
-        if (e.Hash == hash && SameText(*e.Id, id)) {
+        if (e.Hash == hash && IsWord(*e.Id, id)) {
             FNext = i + 1;
             return e.Item;
         }
