@@ -354,9 +354,14 @@ inline bool IsWord(const QString &s, QStringView word)
 // An ID that the path look-up reads as one plain step.
 bool IsPlainId(QStringView s)
 {
-    for (const QChar c : s)
-        if (c == u'/' || c == u'[' || c == u']' || c == u'@' || c == u'=' || c == u'"')
+    // The characters that delimit a path's parts, as bits below 128.
+    constexpr uint64_t low = (uint64_t(1) << '/') | (uint64_t(1) << '=') | (uint64_t(1) << '"');
+    constexpr uint64_t high = (uint64_t(1) << ('@' - 64)) | (uint64_t(1) << ('[' - 64)) | (uint64_t(1) << (']' - 64));
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 64 ? (low >> u) & 1 : u < 128 && (high >> (u - 64)) & 1)
             return false;
+    }
     return !s.isEmpty();
 }
 
@@ -367,13 +372,14 @@ void TDravoItemIndex::Reset(const TXMLNode *node)
     FNode = node;
     FEntries.clear();
     FNext = 0;
+    uint64_t *seen = FHashBits;
+    seen[0] = seen[1] = seen[2] = seen[3] = 0;
     if (!node)
         return;
     const TXMLNodes &nodes = node->Nodes();
     const int count = nodes.Count();
-    // Hashes met so far, one bit each: an ID met again is looked for among
-    // the entries only when its bit is set.
-    uint64_t seen[4] = {0, 0, 0, 0};
+    // An ID met again is looked for among the entries only when the bit
+    // of its hash is set.
     for (int i = 0; i < count; ++i) {
         TXMLNode *c = nodes.Items(i);
         if (!IsWord(c->Name, u"ITEM"))
@@ -412,6 +418,8 @@ TXMLNode *TDravoItemIndex::Find(QStringView id) const
     if (!IsPlainId(id))
         return FNode->FindNode(Item, IdAttr, id.toString());
     const uint32_t hash = FoldedHash(id);
+    if (!((FHashBits[(hash >> 6) & 3] >> (hash & 63)) & 1))
+        return nullptr;
     const size_t n = FEntries.size();
     size_t i = FNext < n ? FNext : 0;
     for (size_t k = 0; k < n; ++k) {

@@ -134,4 +134,7 @@ private:
     // Where the next search starts: after the last item found, since a
     // record's items are mostly read in their order.
     mutable size_t FNext = 0;
+    // One bit per hash of the entries: most IDs a record lacks are told
+    // without a search.
+    uint64_t FHashBits[4] = {0, 0, 0, 0};
 };

@@ -239,6 +239,8 @@ TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
                                     "<ITEM ID=\"Club\" ID=\"Other\">club</ITEM>"
                                     "<OTHER ID=\"Seed\">1</OTHER>"
                                     "<ITEM ID=\"A/B\">path</ITEM>"
+                                    "<ITEM ID=\"a@b\">at</ITEM>"
+                                    "<ITEM ID=\"x[1]\">bracket</ITEM>"
                                     "<ITEM ID=\"\u00c9t\u00e9\">summer</ITEM>"
                                     "</GROUP>"));
     TXMLNode *record = x.GetGroup(x.XmlRoot(), QStringLiteral("R"));
@@ -247,9 +249,9 @@ TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
     index.Reset(record);
     // In the items' order and against it, and each ID twice: whichever
     // item was found last, the first of an ID is found.
-    const std::vector<const char16_t *> ids = {u"Name",          u"NAME",    u"Club", u"Other",
-                                               u"Seed",          u"Sets",    u"A/B",  u"\u00c9t\u00e9",
-                                               u"\u00e9t\u00e9", u"Missing", u"",     u"Club"};
+    const std::vector<const char16_t *> ids = {u"Name", u"NAME", u"Club",          u"Other",         u"Seed",
+                                               u"Sets", u"A/B",  u"\u00c9t\u00e9", u"\u00e9t\u00e9", u"Missing",
+                                               u"",     u"Club", u"a@b",           u"x[1]",          u"a=b"};
     std::vector<const char16_t *> order(ids.begin(), ids.end());
     order.insert(order.end(), ids.rbegin(), ids.rend());
     for (const char16_t *raw : order) {
