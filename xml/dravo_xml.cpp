@@ -351,6 +351,9 @@ inline bool IsWord(const QString &s, QStringView word)
     return true;
 }
 
+// Records with more children than this are not indexed.
+constexpr int MaxIndexedChildren = 256;
+
 // An ID that the path look-up reads as one plain step.
 bool IsPlainId(QStringView s)
 {
@@ -371,15 +374,22 @@ void TDravoItemIndex::Reset(const TXMLNode *node)
 {
     FNode = node;
     FEntries.clear();
-    FNext = 0;
-    uint64_t *seen = FHashBits;
-    seen[0] = seen[1] = seen[2] = seen[3] = 0;
     if (!node)
         return;
     const TXMLNodes &nodes = node->Nodes();
     const int count = nodes.Count();
-    // An ID met again is looked for among the entries only when the bit
-    // of its hash is set.
+    if (count > MaxIndexedChildren) {
+        // Left to the path look-up: a record of that many children is no
+        // record of the host's, and hashes that a document can make
+        // collide at will must not cost the square of its children.
+        FSlots.clear();
+        return;
+    }
+    size_t size = 64;
+    while (size < 2 * size_t(count))
+        size *= 2;
+    FSlots.assign(size, 0u);
+    const size_t mask = size - 1;
     for (int i = 0; i < count; ++i) {
         TXMLNode *c = nodes.Items(i);
         if (!IsWord(c->Name, u"ITEM"))
@@ -393,21 +403,20 @@ void TDravoItemIndex::Reset(const TXMLNode *node)
         if (!a)
             continue;
         const uint32_t hash = FoldedHash(a->Value);
-        uint64_t &word = seen[(hash >> 6) & 3];
-        const uint64_t bit = uint64_t(1) << (hash & 63);
-        if (word & bit) {
+        size_t slot = hash & mask;
+        bool again = false;
+        for (; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const TEntry &e = FEntries[FSlots[slot] - 1];
             // Only the first item of an ID is ever found.
-            bool again = false;
-            for (const TEntry &e : FEntries)
-                if (e.Hash == hash && SameText(*e.Id, a->Value)) {
-                    again = true;
-                    break;
-                }
-            if (again)
-                continue;
+            if (e.Hash == hash && SameText(*e.Id, a->Value)) {
+                again = true;
+                break;
+            }
         }
-        word |= bit;
+        if (again)
+            continue;
         FEntries.push_back({hash, &a->Value, c});
+        FSlots[slot] = uint32_t(FEntries.size());
     }
 }
 
@@ -415,21 +424,16 @@ TXMLNode *TDravoItemIndex::Find(QStringView id) const
 {
     if (!FNode)
         return nullptr;
-    if (!IsPlainId(id))
+    if (!IsPlainId(id) || FSlots.empty())
         return FNode->FindNode(Item, IdAttr, id.toString());
-    const uint32_t hash = FoldedHash(id);
-    if (!((FHashBits[(hash >> 6) & 3] >> (hash & 63)) & 1))
+    if (FEntries.empty())
         return nullptr;
-    const size_t n = FEntries.size();
-    size_t i = FNext < n ? FNext : 0;
-    for (size_t k = 0; k < n; ++k) {
-        const TEntry &e = FEntries[i];
-        if (e.Hash == hash && IsWord(*e.Id, id)) {
-            FNext = i + 1;
+    const uint32_t hash = FoldedHash(id);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t slot = hash & mask; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const TEntry &e = FEntries[FSlots[slot] - 1];
+        if (e.Hash == hash && IsWord(*e.Id, id))
             return e.Item;
-        }
-        if (++i == n)
-            i = 0;
     }
     return nullptr;
 }

@@ -267,6 +267,30 @@ TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
     EXPECT_EQ(index.Find(u"Name"), nullptr);
 }
 
+// A record of very many items, whose IDs all hash alike for a short hash
+// (same length, first, middle and last character), is found the same.
+TEST(DravoItemIndex, ManyItemsAreFoundAsTheLookUpFinds)
+{
+    for (const int count : {40, 300}) {
+        SCOPED_TRACE(count);
+        QString text = QStringLiteral("<GROUP ID=\"R\">");
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("<ITEM ID=\"a%1a\">%2</ITEM>").arg(i % (count / 2) + 100).arg(i);
+        text += QStringLiteral("</GROUP>");
+        TDravoXml x;
+        x.LoadFromString(text);
+        TXMLNode *record = x.GetGroup(x.XmlRoot(), QStringLiteral("R"));
+        ASSERT_NE(record, nullptr);
+        TDravoItemIndex index;
+        index.Reset(record);
+        for (int i = 0; i < count / 2 + 2; ++i) {
+            const QString id = QStringLiteral("a%1a").arg(i + 100);
+            EXPECT_EQ(index.Find(id), record->FindNode(QStringLiteral("ITEM"), QStringLiteral("ID"), id)) << i;
+        }
+        EXPECT_EQ(x.ItemAsString(index.Find(u"a100a")), QStringLiteral("0"));
+    }
+}
+
 // Numbers and flags read from a found item, from UTF-8 bytes, as the
 // readers by name read them.
 TEST(DravoItemIndex, ItemReadersMatchTheReadersByName)
