@@ -34,8 +34,9 @@
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -52,17 +53,74 @@ void ForEachChild(TXMLNode *group, Fn fn)
         fn(nodes.Items(i));
 }
 
+// A set of matches for one walk after another: emptied by a new stamp
+// instead of freeing and clearing, since the second pass walks four times
+// per match.
+class TSeenMatches {
+public:
+    void Clear()
+    {
+        if (++FStamp == 0) {
+            std::fill(FStamps.begin(), FStamps.end(), 0u);
+            FStamp = 1;
+        }
+        FCount = 0;
+    }
+    // False when m was in the set already.
+    bool Insert(const TMatch *m)
+    {
+        if (2 * (FCount + 1) > FKeys.size())
+            Grow();
+        const size_t mask = FKeys.size() - 1;
+        for (size_t i = Slot(m) & mask;; i = (i + 1) & mask) {
+            if (FStamps[i] != FStamp) {
+                FStamps[i] = FStamp;
+                FKeys[i] = m;
+                ++FCount;
+                return true;
+            }
+            if (FKeys[i] == m)
+                return false;
+        }
+    }
+
+private:
+    static size_t Slot(const TMatch *m) { return size_t((uintptr_t(m) >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
+    void Grow()
+    {
+        std::vector<const TMatch *> kept;
+        kept.reserve(FCount);
+        for (size_t i = 0; i < FKeys.size(); ++i)
+            if (FStamps[i] == FStamp)
+                kept.push_back(FKeys[i]);
+        const size_t size = std::max<size_t>(64, 2 * FKeys.size());
+        FKeys.assign(size, nullptr);
+        FStamps.assign(size, 0u);
+        FStamp = 1;
+        FCount = 0;
+        for (const TMatch *m : kept)
+            Insert(m);
+    }
+
+    std::vector<const TMatch *> FKeys;
+    std::vector<uint32_t> FStamps;
+    uint32_t FStamp = 1;
+    size_t FCount = 0;
+};
+
 // True when a link from origin to target would close a cycle: target
-// reaches origin (or is origin) along next.
+// reaches origin (or is origin) along next. stack and seen are scratch
+// space kept from one call to the next.
 template <typename Next>
-bool ClosesCycle(const TMatch *origin, TMatch *target, Next next)
+bool ClosesCycle(const TMatch *origin, TMatch *target, Next next, std::vector<TMatch *> &stack, TSeenMatches &seen)
 {
-    std::vector<TMatch *> stack{target};
-    std::unordered_set<const TMatch *> seen;
+    stack.clear();
+    stack.push_back(target);
+    seen.Clear();
     while (!stack.empty()) {
         TMatch *m = stack.back();
         stack.pop_back();
-        if (!m || !seen.insert(m).second)
+        if (!m || !seen.Insert(m))
             continue;
         if (m == origin)
             return true;
@@ -582,7 +640,7 @@ private:
     void LinkSource(TMatch *m, TMatch *&slot, TMatch *target, const char *item)
     {
         slot = nullptr;
-        if (target && ClosesCycle(m, target, SourceLinks)) {
+        if (target && ClosesCycle(m, target, SourceLinks, FWalk, FSeen)) {
             CutLog(m, item, target);
             return;
         }
@@ -592,7 +650,7 @@ private:
     void LinkForward(TMatch *m, TMatch *&slot, TMatch *target, const char *item)
     {
         slot = nullptr;
-        if (target && ClosesCycle(m, target, ForwardLinks)) {
+        if (target && ClosesCycle(m, target, ForwardLinks, FWalk, FSeen)) {
             CutLog(m, item, target);
             return;
         }
@@ -668,6 +726,8 @@ private:
     TTournament &T;
     const std::function<void(const QString &)> &FLog;
     mutable TDravoItemIndex FItems;
+    std::vector<TMatch *> FWalk;
+    TSeenMatches FSeen;
 };
 
 } // namespace

@@ -336,12 +336,35 @@ inline uint32_t FoldedHash(QStringView s)
     return h ^ (h >> 15);
 }
 
+// SameText, in line, for the short names every child of a record is
+// checked against.
+inline bool IsWord(const QString &s, QStringView word)
+{
+    const qsizetype n = word.size();
+    if (s.size() != n)
+        return false;
+    const char16_t *a = reinterpret_cast<const char16_t *>(s.constData());
+    const char16_t *b = word.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
+}
+
+// Records with more children than this are not indexed.
+constexpr int MaxIndexedChildren = 256;
+
 // An ID that the path look-up reads as one plain step.
 bool IsPlainId(QStringView s)
 {
-    for (const QChar c : s)
-        if (c == u'/' || c == u'[' || c == u']' || c == u'@' || c == u'=' || c == u'"')
+    // The characters that delimit a path's parts, as bits below 128.
+    constexpr uint64_t low = (uint64_t(1) << '/') | (uint64_t(1) << '=') | (uint64_t(1) << '"');
+    constexpr uint64_t high = (uint64_t(1) << ('@' - 64)) | (uint64_t(1) << ('[' - 64)) | (uint64_t(1) << (']' - 64));
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 64 ? (low >> u) & 1 : u < 128 && (high >> (u - 64)) & 1)
             return false;
+    }
     return !s.isEmpty();
 }
 
@@ -351,38 +374,49 @@ void TDravoItemIndex::Reset(const TXMLNode *node)
 {
     FNode = node;
     FEntries.clear();
-    FNext = 0;
     if (!node)
         return;
     const TXMLNodes &nodes = node->Nodes();
     const int count = nodes.Count();
-    // Hashes met so far, one bit each: an ID met again is looked for among
-    // the entries only when its bit is set.
-    uint64_t seen[4] = {0, 0, 0, 0};
+    if (count > MaxIndexedChildren) {
+        // Left to the path look-up: a record of that many children is no
+        // record of the host's, and hashes that a document can make
+        // collide at will must not cost the square of its children.
+        FSlots.clear();
+        return;
+    }
+    size_t size = 64;
+    while (size < 2 * size_t(count))
+        size *= 2;
+    FSlots.assign(size, 0u);
+    const size_t mask = size - 1;
     for (int i = 0; i < count; ++i) {
         TXMLNode *c = nodes.Items(i);
-        if (!SameText(c->Name, Item))
+        if (!IsWord(c->Name, u"ITEM"))
             continue;
         // The first ID attribute decides, as in the path look-up.
-        const TXMLAttribute *a = c->FindAttribute(IdAttr);
+        const TXMLAttributes &attributes = c->Attributes();
+        const TXMLAttribute *a = nullptr;
+        for (int k = 0; k < attributes.Count() && !a; ++k)
+            if (IsWord(attributes.Items(k)->Name, u"ID"))
+                a = attributes.Items(k);
         if (!a)
             continue;
         const uint32_t hash = FoldedHash(a->Value);
-        uint64_t &word = seen[(hash >> 6) & 3];
-        const uint64_t bit = uint64_t(1) << (hash & 63);
-        if (word & bit) {
+        size_t slot = hash & mask;
+        bool again = false;
+        for (; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const TEntry &e = FEntries[FSlots[slot] - 1];
             // Only the first item of an ID is ever found.
-            bool again = false;
-            for (const TEntry &e : FEntries)
-                if (e.Hash == hash && SameText(*e.Id, a->Value)) {
-                    again = true;
-                    break;
-                }
-            if (again)
-                continue;
+            if (e.Hash == hash && SameText(*e.Id, a->Value)) {
+                again = true;
+                break;
+            }
         }
-        word |= bit;
+        if (again)
+            continue;
         FEntries.push_back({hash, &a->Value, c});
+        FSlots[slot] = uint32_t(FEntries.size());
     }
 }
 
@@ -390,19 +424,16 @@ TXMLNode *TDravoItemIndex::Find(QStringView id) const
 {
     if (!FNode)
         return nullptr;
-    if (!IsPlainId(id))
+    if (!IsPlainId(id) || FSlots.empty())
         return FNode->FindNode(Item, IdAttr, id.toString());
+    if (FEntries.empty())
+        return nullptr;
     const uint32_t hash = FoldedHash(id);
-    const size_t n = FEntries.size();
-    size_t i = FNext < n ? FNext : 0;
-    for (size_t k = 0; k < n; ++k) {
-        const TEntry &e = FEntries[i];
-        if (e.Hash == hash && SameText(*e.Id, id)) {
-            FNext = i + 1;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t slot = hash & mask; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const TEntry &e = FEntries[FSlots[slot] - 1];
+        if (e.Hash == hash && IsWord(*e.Id, id))
             return e.Item;
-        }
-        if (++i == n)
-            i = 0;
     }
     return nullptr;
 }

@@ -128,10 +128,10 @@ private:
         TXMLNode *Item;
     };
     const TXMLNode *FNode = nullptr;
-    // One entry per ID (the first item of each), so that a search may
-    // start anywhere.
+    // One entry per ID (the first item of each).
     std::vector<TEntry> FEntries;
-    // Where the next search starts: after the last item found, since a
-    // record's items are mostly read in their order.
-    mutable size_t FNext = 0;
+    // An open-addressed table over the entries by hash: entry index + 1,
+    // 0 for a free slot; its size a power of two, at least twice the
+    // number of children.
+    std::vector<uint32_t> FSlots;
 };

@@ -315,6 +315,20 @@ int PossibleEntryCount(const TMatch *root)
 {
     if (!root)
         return 0;
+    // What the walk below gives, without its tables, for a line that is
+    // decided and for one whose sources are all decided: most lines are
+    // one of the two.
+    auto decided = [](const TMatch *line) { return line->Entry() || line->Link() || line->Winner() != WinnerNone; };
+    auto decidedValue = [](const TMatch *line) { return (line->Entry() || line->Link()) ? 1 : 0; };
+    if (decided(root))
+        return decidedValue(root);
+    if ((!root->Source1 || decided(root->Source1)) && (!root->Source2 || decided(root->Source2))) {
+        int sum = 0;
+        for (const TMatch *source : {root->Source1, root->Source2})
+            if (source)
+                sum += decidedValue(source);
+        return root->IsLoser() ? sum - 1 : sum;
+    }
     struct Frame {
         const TMatch *Line;
         bool Expanded;

@@ -239,6 +239,8 @@ TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
                                     "<ITEM ID=\"Club\" ID=\"Other\">club</ITEM>"
                                     "<OTHER ID=\"Seed\">1</OTHER>"
                                     "<ITEM ID=\"A/B\">path</ITEM>"
+                                    "<ITEM ID=\"a@b\">at</ITEM>"
+                                    "<ITEM ID=\"x[1]\">bracket</ITEM>"
                                     "<ITEM ID=\"\u00c9t\u00e9\">summer</ITEM>"
                                     "</GROUP>"));
     TXMLNode *record = x.GetGroup(x.XmlRoot(), QStringLiteral("R"));
@@ -247,9 +249,9 @@ TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
     index.Reset(record);
     // In the items' order and against it, and each ID twice: whichever
     // item was found last, the first of an ID is found.
-    const std::vector<const char16_t *> ids = {u"Name",          u"NAME",    u"Club", u"Other",
-                                               u"Seed",          u"Sets",    u"A/B",  u"\u00c9t\u00e9",
-                                               u"\u00e9t\u00e9", u"Missing", u"",     u"Club"};
+    const std::vector<const char16_t *> ids = {u"Name", u"NAME", u"Club",          u"Other",         u"Seed",
+                                               u"Sets", u"A/B",  u"\u00c9t\u00e9", u"\u00e9t\u00e9", u"Missing",
+                                               u"",     u"Club", u"a@b",           u"x[1]",          u"a=b"};
     std::vector<const char16_t *> order(ids.begin(), ids.end());
     order.insert(order.end(), ids.rbegin(), ids.rend());
     for (const char16_t *raw : order) {
@@ -263,6 +265,30 @@ TEST(DravoItemIndex, FindsWhatTheLookUpFinds)
 
     index.Reset(nullptr);
     EXPECT_EQ(index.Find(u"Name"), nullptr);
+}
+
+// A record of very many items, whose IDs all hash alike for a short hash
+// (same length, first, middle and last character), is found the same.
+TEST(DravoItemIndex, ManyItemsAreFoundAsTheLookUpFinds)
+{
+    for (const int count : {40, 300}) {
+        SCOPED_TRACE(count);
+        QString text = QStringLiteral("<GROUP ID=\"R\">");
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("<ITEM ID=\"a%1a\">%2</ITEM>").arg(i % (count / 2) + 100).arg(i);
+        text += QStringLiteral("</GROUP>");
+        TDravoXml x;
+        x.LoadFromString(text);
+        TXMLNode *record = x.GetGroup(x.XmlRoot(), QStringLiteral("R"));
+        ASSERT_NE(record, nullptr);
+        TDravoItemIndex index;
+        index.Reset(record);
+        for (int i = 0; i < count / 2 + 2; ++i) {
+            const QString id = QStringLiteral("a%1a").arg(i + 100);
+            EXPECT_EQ(index.Find(id), record->FindNode(QStringLiteral("ITEM"), QStringLiteral("ID"), id)) << i;
+        }
+        EXPECT_EQ(x.ItemAsString(index.Find(u"a100a")), QStringLiteral("0"));
+    }
 }
 
 // Numbers and flags read from a found item, from UTF-8 bytes, as the

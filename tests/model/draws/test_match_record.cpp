@@ -233,6 +233,32 @@ TEST_F(MatchTest, StructuralQueries)
     EXPECT_FALSE(loserLine->IsMatch());
 }
 
+// A loser line can deliver one entry fewer than its sources: counted the
+// same whether its sources are decided lines or lines further up.
+TEST_F(MatchTest, PlayableCountsALoserLineOneShort)
+{
+    Bracket b = NewBracket();
+    auto loserLine = [&](int planning, TMatch *s1, TMatch *s2) {
+        TMatch *l = Line(b.Draw, 0, planning);
+        l->Source1 = s1;
+        l->Source2 = s2;
+        s1->LoserTo = l;
+        return l;
+    };
+    TMatch *twoEntries = loserLine(5001, b.Lines[0], b.Lines[1]); // 2 - 1
+    TMatch *oneEntry = loserLine(5002, b.Lines[2], nullptr);      // 1 - 1
+    TMatch *m = Line(b.Draw, 0, 6001);
+    m->Source1 = twoEntries;
+    m->Source2 = oneEntry;
+    EXPECT_FALSE(m->IsPlayable());
+    m->Source2 = twoEntries;
+    EXPECT_TRUE(m->IsPlayable());
+    m->Source2 = loserLine(5003, b.Semi1, b.Semi2); // 2 + 2 - 1
+    EXPECT_TRUE(m->IsPlayable());
+    m->Source2 = loserLine(5004, oneEntry, nullptr); // 0 - 1
+    EXPECT_FALSE(m->IsPlayable());
+}
+
 TEST_F(MatchTest, PlayableThroughACyclicSourceEnds)
 {
     Bracket b = NewBracket();
