@@ -74,7 +74,7 @@ TEST_P(SampleStatistics, RoundTimesAddUp)
                 EXPECT_EQ(s->Matches[0], sum);
                 if (s->Matches[0] > 0) {
                     EXPECT_DOUBLE_EQ(s->Average[0], static_cast<double>(s->TotalTime[0]) / s->Matches[0]);
-                    if (s->Minimum[0] != INT_MAX) {
+                    if (s->Minimum[0] != TEventStatistic::NoMinimum) {
                         EXPECT_LE(s->Minimum[0], s->Maximum[0]);
                     }
                 }
