@@ -49,10 +49,7 @@ protected:
         e->SetPlayer2(p2);
         return e;
     }
-    TEntry *Named(const QString &name, TEvent *event = nullptr)
-    {
-        return Entry(event ? event : Singles, Person(name));
-    }
+    TEntry *Named(const QString &name, TEvent *event = nullptr) { return Entry(event ? event : Singles, Person(name)); }
     TStageEntry *InMain(TEntry *e)
     {
         TStageEntry *se = T.StageEntries->Add();
@@ -318,8 +315,9 @@ TEST_F(EntryListTest, RandomSortsDrawTagsInRange)
     for (int i = 0; i < list.Count(); ++i) {
         EXPECT_GE(list.GetEntry(i)->RandomTag, 1);
         EXPECT_LE(list.GetEntry(i)->RandomTag, 10000);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(list.GetEntry(i - 1)->RandomTag, list.GetEntry(i)->RandomTag);
+        }
     }
     list.GetEntry(0)->Player1()->Weight = 90;
     list.SortWeightRandom();
@@ -373,8 +371,18 @@ TEST_F(EntryListTest, SingleKeyEdgeCases)
         const char *Text;
         int Group;
     };
-    for (const TGroup &g : {TGroup{"F", 7}, {"E", 6}, {"D", 5}, {"C", 4}, {"bQ", 3}, {"A", 2}, {"bM", 1}, {"bm", 1},
-                            {"f", 7}, {"", 99}, {"zzzz", 99}, {"G", 99}})
+    for (const TGroup &g : {TGroup{"F", 7},
+                            {"E", 6},
+                            {"D", 5},
+                            {"C", 4},
+                            {"bQ", 3},
+                            {"A", 2},
+                            {"bM", 1},
+                            {"bm", 1},
+                            {"f", 7},
+                            {"", 99},
+                            {"zzzz", 99},
+                            {"G", 99}})
         EXPECT_EQ(TEntryList::JuniorAcceptGroup(QString::fromLatin1(g.Text)), g.Group) << g.Text;
 
     // No stage entry counts as stage type 999; lost-in-round without a
@@ -484,9 +492,8 @@ TEST_F(EntryListTest, EveryComparerIsAStrictWeakOrder)
         p->Country = countries[static_cast<size_t>(pick(3))];
         for (int *field : {&p->NationalRanking, &p->AcceptNationalRanking, &p->AcceptProRanking, &p->AcceptRanking,
                            &p->ProRankingSi7Day, &p->ProRankingDo7Day, &p->RankingSi7Day, &p->RankingDo7Day,
-                           &p->AcceptRankingPro, &p->SeedRankingPro, &p->SeedRankingJunior, &p->DTBRGJUAK,
-                           &p->DTBRGSEN, &p->NumWins, &p->NumMatches, &p->ProRanking1, &p->ProRanking2,
-                           &p->Ranking1, &p->Ranking2})
+                           &p->AcceptRankingPro, &p->SeedRankingPro, &p->SeedRankingJunior, &p->DTBRGJUAK, &p->DTBRGSEN,
+                           &p->NumWins, &p->NumMatches, &p->ProRanking1, &p->ProRanking2, &p->Ranking1, &p->Ranking2})
             *field = pick(3) * 10;
         p->QuadPlayer = pick(2);
         p->Weight = pick(3);
@@ -638,9 +645,7 @@ TEST_F(EntryListTest, EveryComparerIsAStrictWeakOrder)
     };
     for (const auto &[name, compare] : acceptance)
         for (int stageType : {1, 2, 3, 9998}) {
-            auto fixed = [compare, stageType](const TEntry *a, const TEntry *b) {
-                return compare(a, b, 3, stageType);
-            };
+            auto fixed = [compare, stageType](const TEntry *a, const TEntry *b) { return compare(a, b, 3, stageType); };
             check(QStringLiteral("%1 stage type %2").arg(QLatin1String(name)).arg(stageType), fixed);
         }
 }
