@@ -146,13 +146,15 @@ int CompareEntryEvents(const TEntry *entry1, const TEntry *entry2)
     return Order(a->ID, b->ID);
 }
 
+QString EntryNameKey(const TEntry *entry)
+{
+    const TPlayer *p = Player1Of(entry);
+    return p ? RemoveDiacritics(p->LFName()) : QString();
+}
+
 int CompareEntryNames(const TEntry *entry1, const TEntry *entry2)
 {
-    auto name = [](const TEntry *e) {
-        const TPlayer *p = Player1Of(e);
-        return p ? RemoveDiacritics(p->LFName()) : QString();
-    };
-    return Order(CompareText(name(entry1), name(entry2)), 0);
+    return Order(CompareText(EntryNameKey(entry1), EntryNameKey(entry2)), 0);
 }
 
 int CompareEntryPlayerIDs(const TEntry *entry1, const TEntry *entry2)

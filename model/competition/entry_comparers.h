@@ -30,6 +30,9 @@ using TEntryCompare = int (*)(const TEntry *, const TEntry *);
 int CompareEntryEvents(const TEntry *entry1, const TEntry *entry2);
 // Player 1's last-first name without diacritics.
 int CompareEntryNames(const TEntry *entry1, const TEntry *entry2);
+// The key CompareEntryNames compares without regard to case, for sorts
+// that read it once per entry.
+QString EntryNameKey(const TEntry *entry);
 // The larger ID of each entry's players.
 int CompareEntryPlayerIDs(const TEntry *entry1, const TEntry *entry2);
 // TEntry::Rating, lowest first; highest first when the tournament's

@@ -16,6 +16,11 @@
 #include "model/people/ranking_entry.h"
 #include "model/tournament/tournament.h"
 
+#include "common/text_compare.h"
+
+#include <functional>
+#include <unordered_map>
+
 namespace {
 
 template <typename T>
@@ -32,6 +37,28 @@ int Chain(const TEntry *a, const TEntry *b, Keys... keys)
     (void)(((r = keys(a, b)) != 0) || ...);
     return r;
 }
+
+// The name keys of the listed entries, read once per sort: comparing two
+// keys answers what CompareEntryNames answers.
+class TNameKeys {
+public:
+    explicit TNameKeys(const TEntryList &list)
+    {
+        FKeys.reserve(static_cast<size_t>(list.Count()));
+        for (const TEntry *e : list)
+            FKeys.emplace(e, EntryNameKey(e));
+    }
+    int operator()(const TEntry *a, const TEntry *b) const { return Order(CompareText(Key(a), Key(b)), 0); }
+
+private:
+    const QString &Key(const TEntry *e) const
+    {
+        auto it = FKeys.find(e);
+        return it != FKeys.end() ? it->second : FNone;
+    }
+    std::unordered_map<const TEntry *, QString> FKeys;
+    QString FNone;
+};
 
 bool IsDoubles(const TEntry *e)
 {
@@ -84,12 +111,14 @@ void TEntryList::SortBy(Keys... keys)
 
 void TEntryList::SortName()
 {
-    SortBy(&CompareEntryEvents, &CompareEntryNames, &CompareEntryPlayerIDs);
+    const TNameKeys names(*this);
+    SortBy(&CompareEntryEvents, std::cref(names), &CompareEntryPlayerIDs);
 }
 
 void TEntryList::SortPlayerName()
 {
-    SortBy(&CompareEntryNames, &CompareEntryPlayerIDs);
+    const TNameKeys names(*this);
+    SortBy(std::cref(names), &CompareEntryPlayerIDs);
 }
 
 void TEntryList::SortNr()
@@ -99,7 +128,8 @@ void TEntryList::SortNr()
 
 void TEntryList::SortState()
 {
-    SortBy(&CompareEntryEvents, &CompareEntryStates, &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(&CompareEntryEvents, &CompareEntryStates, std::cref(names));
 }
 
 void TEntryList::SortEntryDate()
@@ -109,27 +139,32 @@ void TEntryList::SortEntryDate()
 
 void TEntryList::SortClub()
 {
-    SortBy(&CompareEntryEvents, &CompareEntryClubs, &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(&CompareEntryEvents, &CompareEntryClubs, std::cref(names));
 }
 
 void TEntryList::SortClubPlayer()
 {
-    SortBy(&CompareEntryClubs, &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(&CompareEntryClubs, std::cref(names));
 }
 
 void TEntryList::SortCountry()
 {
-    SortBy(&CompareEntryEvents, &CompareEntryCountries, &CompareEntryRankings, &CompareEntryStates, &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(&CompareEntryEvents, &CompareEntryCountries, &CompareEntryRankings, &CompareEntryStates, std::cref(names));
 }
 
 void TEntryList::SortCounty()
 {
-    SortBy(&CompareEntryEvents, &CompareEntryCounties, &CompareEntryRankings, &CompareEntryStates, &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(&CompareEntryEvents, &CompareEntryCounties, &CompareEntryRankings, &CompareEntryStates, std::cref(names));
 }
 
 void TEntryList::SortDistrict()
 {
-    SortBy(&CompareEntryEvents, &CompareEntryDistricts, &CompareEntryClubs, &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(&CompareEntryEvents, &CompareEntryDistricts, &CompareEntryClubs, std::cref(names));
 }
 
 void TEntryList::SortEventOrder()
@@ -145,7 +180,8 @@ void TEntryList::SortEventOrder()
 
 void TEntryList::SortNationalRanking()
 {
-    SortBy(&CompareNationalRanking, &CompareAcceptTB, &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(&CompareNationalRanking, &CompareAcceptTB, std::cref(names));
 }
 
 void TEntryList::SortITFOrder()
@@ -235,7 +271,8 @@ void TEntryList::SortITFRanking()
 
 void TEntryList::SortEuropeSeedOrder()
 {
-    SortBy(ByEventKind(&CompareSeedRankingJunior, &CompareJuniorDoublesSeedRanking), &CompareEntryNames);
+    const TNameKeys names(*this);
+    SortBy(ByEventKind(&CompareSeedRankingJunior, &CompareJuniorDoublesSeedRanking), std::cref(names));
 }
 
 namespace {
@@ -248,14 +285,16 @@ int CompareSeniorSinglesSeed(const TEntry *a, const TEntry *b)
 
 void TEntryList::SortSeedSeniorPoints()
 {
+    const TNameKeys names(*this);
     SortBy(&CompareEntryEvents, StageKey<&CompareStageEntrySeeds>(Stage),
-           ByEventKind(&CompareSeniorSinglesSeed, &CompareSeedPointsSeniorDoubles), &CompareEntryNames);
+           ByEventKind(&CompareSeniorSinglesSeed, &CompareSeedPointsSeniorDoubles), std::cref(names));
 }
 
 void TEntryList::SortSeniorSeedPoints()
 {
+    const TNameKeys names(*this);
     SortBy(ByEventKind(&CompareSeniorSinglesSeed, &CompareSeedPointsSeniorDoubles),
-           StageKey<&CompareStageEntrySeedTieBreaks>(Stage), &CompareEntryNames);
+           StageKey<&CompareStageEntrySeedTieBreaks>(Stage), std::cref(names));
 }
 
 void TEntryList::SortChip()
@@ -271,8 +310,9 @@ void TEntryList::SortQChip()
 
 void TEntryList::SortLuckyLoser()
 {
+    const TNameKeys names(*this);
     SortBy([](const TEntry *a, const TEntry *b) { return CompareLostInRound(b, a); },
-           StageKey<&CompareStageEntrySeedTieBreaks>(Stage), &CompareEntryNames);
+           StageKey<&CompareStageEntrySeedTieBreaks>(Stage), std::cref(names));
 }
 
 void TEntryList::SortVAVCombinedRanking()
