@@ -2,6 +2,8 @@
 
 #include "common/text_compare.h"
 #include "model/competition/fixture_item.h"
+#include "model/competition/fixture_template.h"
+#include "model/competition/fixture_template_item.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
@@ -52,12 +54,25 @@ void TakeRow(TMatch *match, const TFixtureTemplateRow &row, bool reversed)
 
 } // namespace
 
-std::vector<TFixtureTemplateRow> TFixture::TemplateRows(const TFixtureTemplate *)
+std::vector<TFixtureTemplateRow> TFixture::TemplateRows(const TFixtureTemplate *fixtureTemplate)
 {
-    // A template carries no rows of its own yet; the rows, once it has
-    // them, are its items in their order (team 1, team 2, round, match
-    // number, leg, location).
-    return {};
+    std::vector<TFixtureTemplateRow> rows;
+    if (!fixtureTemplate)
+        return rows;
+    rows.reserve(size_t(fixtureTemplate->FixtureTemplateItems.Count()));
+    for (const TFixtureTemplateItem *item : fixtureTemplate->FixtureTemplateItems) {
+        if (!item)
+            continue;
+        TFixtureTemplateRow row;
+        row.Team1 = item->Team1;
+        row.Team2 = item->Team2;
+        row.Round = item->Round;
+        row.MatchNr = item->matchNr;
+        row.Stage = item->Stage;
+        row.Location = item->Location;
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void TFixture::Execute(TDraw *draw)

@@ -86,31 +86,13 @@ bool EntryHasSeed(const TMatch &m, const TEntry *e)
     return e && e->HasStageSeed(DrawStage(m), false);
 }
 
-// The rubber types played by two a side.
-bool IsDoublesRubber(const TSubMatch &s)
-{
-    switch (s.MatchType) {
-    case 3:
-    case 4:
-    case 5:
-    case 13:
-    case 14:
-    case 17:
-    case 102:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool Reversed(const TSubMatch &s)
 {
     return s.Match && s.Match->ReverseHomeAway;
 }
 
-// The result of a rubber as the exports write it. The rubber record's own
-// winner, score status, score texts and set scores fill it once the rubber
-// carries them; until then a rubber reads as not played.
+// The result of a rubber as the exports write it, read from the rubber:
+// its winner, score status, score texts and the first five sets.
 struct TRubberResult {
     int Winner = 0;
     int ScoreStatus = 0;
@@ -119,9 +101,18 @@ struct TRubberResult {
     int Sets[5][2] = {};
 };
 
-TRubberResult RubberResult(const TSubMatch &)
+TRubberResult RubberResult(const TSubMatch &rubber)
 {
-    return TRubberResult();
+    TRubberResult result;
+    result.Winner = rubber.Winner;
+    result.ScoreStatus = rubber.ScoreStatus;
+    result.Score = rubber.Score();
+    result.ReverseScore = rubber.ReverseScore();
+    for (int set = 0; set < 5; ++set) {
+        result.Sets[set][0] = rubber.GetScores(set + 1, 1);
+        result.Sets[set][1] = rubber.GetScores(set + 1, 2);
+    }
+    return result;
 }
 
 QString PressName(const TPlayer *p, int nameFormat)
@@ -399,17 +390,17 @@ void AppendSubMatchesXML(const TSubMatchList &rubbers, QString &xml)
     xml += QStringLiteral("  <SUBMATCHES>") + CRLF;
     for (const TSubMatch *s : rubbers)
         if (s)
-            AppendSubMatchXML(*s, xml);
+            s->AsXML(xml);
     xml += QStringLiteral("  </SUBMATCHES>") + CRLF;
 }
 
-void AppendSubMatchXML(const TSubMatch &rubber, QString &xml)
+void TSubMatch::AsXML(QString &xml) const
 {
+    const TSubMatch &rubber = *this;
     const TRubberResult result = RubberResult(rubber);
     const bool reversed = Reversed(rubber);
     xml += QStringLiteral("  <SUBMATCH") + Attr(QStringLiteral("ID"), rubber.ID) +
-           Attr(QStringLiteral("E"), rubber.MatchTypeName()) +
-           Attr(QStringLiteral("D"), IsDoublesRubber(rubber) ? 1 : 0);
+           Attr(QStringLiteral("E"), rubber.MatchTypeName()) + Attr(QStringLiteral("D"), rubber.IsDoubles() ? 1 : 0);
     if (rubber.Court)
         xml += Attr(QStringLiteral("CT"), rubber.Court->Name);
 
@@ -445,11 +436,12 @@ void AppendSubMatchXML(const TSubMatch &rubber, QString &xml)
     xml += QStringLiteral("  </SUBMATCH>") + CRLF;
 }
 
-QString SubMatchPress(const TSubMatch &rubber, int nameFormat)
+QString TSubMatch::AsPress(int nameFormat) const
 {
+    const TSubMatch &rubber = *this;
     const TRubberResult result = RubberResult(rubber);
     auto side = [&](const TPlayer *p1, const TPlayer *p2) {
-        if (IsDoublesRubber(rubber))
+        if (rubber.IsDoubles())
             return QStringLiteral("%1 / %2").arg(PressName(p1, nameFormat), PressName(p2, nameFormat));
         return PressName(p1, nameFormat);
     };
@@ -457,10 +449,11 @@ QString SubMatchPress(const TSubMatch &rubber, int nameFormat)
            QStringLiteral(" - ") + side(rubber.Team2Player1, rubber.Team2Player2) + u' ' + result.Score;
 }
 
-TPlayer *SubMatchPlayerOnLine(const TSubMatch &rubber, int lineNr)
+TPlayer *TSubMatch::GetPlayerOnLine(int lineNr) const
 {
+    const TSubMatch &rubber = *this;
     TPlayer *lines[4] = {};
-    const bool doubles = IsDoublesRubber(rubber);
+    const bool doubles = rubber.IsDoubles();
     if (doubles) {
         lines[0] = rubber.Team1Player2;
         lines[1] = rubber.Team1Player1;

@@ -177,6 +177,17 @@ public:
     // [Score:..][Winner:..]"
     QString LogInfo() const;
 
+    // ---- exports ----
+    // The rubber's element appended to the text: its ID, type name, doubles
+    // flag, court, the players of both sides (in the team match's home and
+    // away order), the result and up to five sets.
+    void AsXML(QString &xml) const;
+    // "MD: A / B - C / D 6-4 6-3 " (singles: one name a side); names by
+    // nameFormat as in the match's press sentence.
+    QString AsPress(int nameFormat) const;
+    // The player shown on a cell line (1..4) of the rubber, as for the match.
+    TPlayer *GetPlayerOnLine(int lineNr) const;
+
     // Winner and score status in decimal, then the score text.
     QString CacheText() const;
     // Takes the change-detection text; Save compares against it.

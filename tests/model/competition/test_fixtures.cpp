@@ -8,6 +8,8 @@
 #include "model/competition/fixture.h"
 #include "model/competition/fixture_item.h"
 #include "model/competition/fixture_template.h"
+#include "model/competition/fixture_template_item.h"
+#include "model/vocabulary/draw_types.h"
 
 #include <QStringList>
 
@@ -122,6 +124,57 @@ TEST_F(FixtureTest, ARowSetsTheMatchAndItsMirror)
     EXPECT_EQ(unplanned->PlayTime(), 0);
     EXPECT_EQ(unplanned->RoundNr, 9);
     EXPECT_EQ(unplanned->Stage, 2);
+}
+
+TEST_F(FixtureTest, ExecuteReadsTheRowsOfTheFixturesTemplateInTheirOrder)
+{
+    // A pool played three times: the second 2-5 row names the second
+    // meeting, so the rows must come in the order they joined the template.
+    TDraw *pool = Pool(6, DrawTypeRoundRobin3Times);
+    TFixture *f = NewFixture(1, QStringLiteral("League"));
+    pool->Fixture = f;
+    NewRound(f, 1, Wednesday());
+    struct {
+        int Team1, Team2, Round, MatchNr, Stage, Location;
+    } const items[] = {{2, 5, 1, 31, 1, 6}, {3, 4, 1, 32, 1, 0}, {2, 5, 2, 33, 2, 9}};
+    int rowNr = 0;
+    for (const auto &i : items) {
+        TFixtureTemplateItem *item = T.FixtureTemplateItems->Add();
+        item->Team1 = i.Team1;
+        item->Team2 = i.Team2;
+        item->Round = i.Round;
+        item->matchNr = i.MatchNr;
+        item->Stage = i.Stage;
+        item->Location = i.Location;
+        item->RowNr = ++rowNr;
+        item->SetFixtureTemplate(f->FixtureTemplate);
+    }
+
+    const std::vector<TFixtureTemplateRow> rows = TFixture::TemplateRows(f->FixtureTemplate);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].Team1, 2);
+    EXPECT_EQ(rows[2].Team2, 5);
+    EXPECT_EQ(rows[2].Round, 2);
+    EXPECT_EQ(rows[2].MatchNr, 33);
+    EXPECT_EQ(rows[2].Stage, 2);
+    EXPECT_EQ(rows[2].Location, 9);
+    EXPECT_TRUE(TFixture::TemplateRows(nullptr).empty());
+
+    f->Execute(pool);
+    const TMatch *first = Cell(pool, 2005);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->RoundNr, 1);
+    EXPECT_EQ(first->matchNr, 31);
+    EXPECT_EQ(first->TeamLocation, 6);
+    EXPECT_EQ(first->PlayTime(), Wednesday());
+    const TMatch *second = Cell(pool, 2011);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->RoundNr, 2);
+    EXPECT_EQ(second->matchNr, 33);
+    EXPECT_EQ(second->Stage, 2);
+    EXPECT_EQ(second->TeamLocation, 9);
+    EXPECT_EQ(second->PlayTime(), 0); // round 2 has no dated round
+    EXPECT_EQ(Cell(pool, 3004)->matchNr, 32);
 }
 
 TEST_F(FixtureTest, PlayTimeFromTheDatedRoundOrTheHomeTeam)

@@ -392,32 +392,36 @@ TEST_F(MatchExportTest, RubberParts)
     reversed.LoadFromString(B.Semi1->AsXML());
     s = reversed.FindNode(u"MATCH\\SUBMATCHES\\SUBMATCH");
     EXPECT_EQ(Get(s, "N1"), QStringLiteral("B"));
-    EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 1), b2);
-    EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 3), a);
+    EXPECT_EQ(rubber->GetPlayerOnLine(1), b2);
+    EXPECT_EQ(rubber->GetPlayerOnLine(3), a);
     B.Semi1->ReverseHomeAway = false;
-    EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 1), a2);
-    EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 2), a);
+    EXPECT_EQ(rubber->GetPlayerOnLine(1), a2);
+    EXPECT_EQ(rubber->GetPlayerOnLine(2), a);
 
-    EXPECT_TRUE(SubMatchPress(*rubber, 2).startsWith(QStringLiteral("MD2: A & a / A2 - B / B2 ")));
+    EXPECT_TRUE(rubber->AsPress(2).startsWith(QStringLiteral("MD2: A & a / A2 - B / B2 ")));
     rubber->MatchType = 1;
     rubber->MatchTypeNo = 0;
-    EXPECT_TRUE(SubMatchPress(*rubber, 2).startsWith(QStringLiteral("MS: A & a - B ")));
-    EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 1), a);
-    EXPECT_EQ(SubMatchPlayerOnLine(*rubber, 2), nullptr);
+    EXPECT_TRUE(rubber->AsPress(2).startsWith(QStringLiteral("MS: A & a - B ")));
+    EXPECT_EQ(rubber->GetPlayerOnLine(1), a);
+    EXPECT_EQ(rubber->GetPlayerOnLine(2), nullptr);
 }
 
-// The rubber's result (winner, score status, score texts and sets) comes
-// from the rubber record once it carries them: enable this then, setting
-// the result through the rubber's own setters in place of the comments.
-TEST_F(MatchExportTest, DISABLED_RubberResultAndFiveSets)
+// The rubber's own result: winner, score status, score texts and only
+// the first five sets, exchanged with the team match's reversal.
+TEST_F(MatchExportTest, RubberResultAndFiveSets)
 {
     TSubMatch *rubber = T.SubMatches->Add();
     rubber->ID = 10;
     rubber->MatchType = 1;
     rubber->Match = B.Semi1;
     B.Semi1->SubMatches.Add(rubber);
-    // rubber: winner 2, score status 2, sets 6-4 4-6 6-3 3-6 7-5 and a
-    // sixth set 6-0 that is not written.
+    rubber->Winner = 2;
+    rubber->ScoreStatus = 2;
+    const int games[6][2] = {{6, 4}, {4, 6}, {6, 3}, {3, 6}, {7, 5}, {6, 0}};
+    for (int n = 0; n < 6; ++n) {
+        rubber->SetScores(n + 1, 1, games[n][0]);
+        rubber->SetScores(n + 1, 2, games[n][1]);
+    }
     const QString xml = B.Semi1->AsXML();
     TSimpleXML doc;
     doc.LoadFromString(xml);
@@ -427,6 +431,28 @@ TEST_F(MatchExportTest, DISABLED_RubberResultAndFiveSets)
     EXPECT_EQ(Get(s, "RET"), QStringLiteral("1"));
     TXMLNodeList sets;
     doc.FindNodeName(u"SET", sets);
-    EXPECT_EQ(sets.size(), 5u);
-    EXPECT_TRUE(SubMatchPress(*rubber, 2).endsWith(QStringLiteral(" 6-4 4-6 6-3 3-6 7-5 ")));
+    EXPECT_EQ(Get(s, "S"), QStringLiteral("6-4 4-6 6-3 3-6 7-5 6-0 Ret."));
+    EXPECT_EQ(Get(s, "WO"), QStringLiteral("<none>"));
+    ASSERT_EQ(sets.size(), 5);
+    EXPECT_EQ(Get(sets[4], "S1"), QStringLiteral("7"));
+    EXPECT_EQ(Get(sets[4], "S2"), QStringLiteral("5"));
+    EXPECT_TRUE(rubber->AsPress(2).endsWith(QStringLiteral(" 6-4 4-6 6-3 3-6 7-5 6-0 Ret.")))
+        << rubber->AsPress(2).toStdString();
+
+    B.Semi1->ReverseHomeAway = true;
+    TSimpleXML reversed;
+    reversed.LoadFromString(B.Semi1->AsXML());
+    s = reversed.FindNode(u"MATCH\\SUBMATCHES\\SUBMATCH");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Get(s, "S"), QStringLiteral("4-6 6-4 3-6 6-3 5-7 0-6 Ret."));
+    TXMLNodeList reversedSets;
+    reversed.FindNodeName(u"SET", reversedSets);
+    ASSERT_EQ(reversedSets.size(), 5);
+    EXPECT_EQ(Get(reversedSets[0], "S1"), QStringLiteral("4"));
+
+    rubber->ScoreStatus = 1;
+    TSimpleXML walkover;
+    walkover.LoadFromString(B.Semi1->AsXML());
+    EXPECT_EQ(Get(walkover.FindNode(u"MATCH\\SUBMATCHES\\SUBMATCH"), "WO"), QStringLiteral("1"));
+    B.Semi1->ReverseHomeAway = false;
 }
