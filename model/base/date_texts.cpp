@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTime>
 
+#include <cmath>
+
 namespace {
 QString TwoDigits(int n)
 {
@@ -146,4 +148,22 @@ QString FormatCurrencyFixed(Currency value)
     int decimals = LocaleCurrencyDecimals();
     QString text = FixedText(value, decimals);
     return text.replace(u'.', QLocale().decimalPoint());
+}
+
+bool ParseCurrencyText(const QString &text, Currency &amount)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (Currency::TryParse(trimmed, amount))
+        return true;
+    bool ok = false;
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    // Beyond a thousand billion no amount is meant; the value would not fit.
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e12)
+        return false;
+    amount = Currency::FromRaw(static_cast<int64_t>(std::llround(value * Currency::Scale)));
+    return true;
 }

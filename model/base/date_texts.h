@@ -38,5 +38,9 @@ QString FormatCurrencyAmount(Currency value);
 // The amount as a plain fixed-point number with the locale's number of
 // currency decimals and decimal separator, without symbol or grouping.
 QString FormatCurrencyFixed(Currency value);
+// An amount typed by the operator: a number in the locale's format or a
+// plain one, to the nearest 1/10000. False for an empty text, one that is
+// not a number and one beyond a thousand billion.
+bool ParseCurrencyText(const QString &text, Currency &amount);
 // The locale's number of currency decimals (2 for the euro, 0 for the yen).
 int LocaleCurrencyDecimals();

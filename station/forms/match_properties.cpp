@@ -5,20 +5,25 @@
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/scoring_format.h"
+#include "model/draws/code_violation.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/score_rules.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
+#include "model/people/payment.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
+#include "model/tournament/message_match.h"
 #include "model/tournament/tournament.h"
+#include "model/tournament/tournament_message.h"
 #include "model/vocabulary/code_texts.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/image_list.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/score_edit_box.h"
+#include "station/forms/payment_properties.h"
 #include "station/messages.h"
 
 #include <QApplication>
@@ -38,6 +43,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,26 +100,14 @@ QString CourtCaption(const TCourt *court)
     return court->Name;
 }
 
-// A discount typed by the operator: a number (the locale's or a plain
-// one), to the nearest 1/10000. Empty counts as 0.
+// A discount typed by the operator; empty counts as 0.
 bool ParseDiscount(const QString &text, Currency &amount)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         amount = Currency();
         return true;
     }
-    if (Currency::TryParse(trimmed, amount))
-        return true;
-    bool ok = false;
-    double value = QLocale().toDouble(trimmed, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(trimmed, &ok);
-    // Beyond a thousand billion no fee is meant; the value would not fit.
-    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e12)
-        return false;
-    amount = Currency::FromRaw(static_cast<int64_t>(std::llround(value * Currency::Scale)));
-    return true;
+    return ParseCurrencyText(text, amount);
 }
 
 } // namespace
@@ -159,10 +153,7 @@ void TfrmMatchProperties::FormCreate()
     BuildWarnedPage();
     BuildPaymentsPage();
     BuildNotePage();
-    tabCodeViolation = new QWidget(PageControl1);
-    PageControl1->addTab(tabCodeViolation, QStringLiteral("Code Violations"));
-    tabMessages = new QWidget(PageControl1);
-    PageControl1->addTab(tabMessages, QStringLiteral("Messages"));
+    BuildHiddenPages();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -417,6 +408,8 @@ void TfrmMatchProperties::BuildWarnedPage()
         btnEmail[r]->setEnabled(false);
         btnSMS[r] = new QPushButton(QStringLiteral("SMS"), TabWarned);
         btnSMS[r]->setEnabled(false);
+        connect(btnEmail[r], &QPushButton::clicked, this, [this] { FillMessages(); });
+        connect(btnSMS[r], &QPushButton::clicked, this, [this] { FillMessages(); });
         grid->addWidget(btnEmail[r], top, 3);
         grid->addWidget(btnSMS[r], top + 1, 3);
     }
@@ -461,10 +454,8 @@ void TfrmMatchProperties::BuildPaymentsPage()
             if (OnReceipt)
                 OnReceipt(this, r);
         });
-        connect(btnPay[r], &QPushButton::clicked, this, [this, r] {
-            if (OnPay)
-                OnPay(this, r);
-        });
+        connect(btnPay[r], &QPushButton::clicked, this, [this, r] { btnPayClick(r); });
+        connect(edtDiscount[r], &QLineEdit::textChanged, this, [this, r] { edtDiscountChange(r); });
     }
     grid->setColumnStretch(0, 1);
     page->addStretch(1);
@@ -724,6 +715,8 @@ void TfrmMatchProperties::SetMatch(TMatch *aMatch)
     lblMemoTimeStamp->setText(Match->NoteTimeStamp != 0
                                   ? QLocale().toString(ToQDateTime(Match->NoteTimeStamp), QLocale::ShortFormat)
                                   : QString());
+    FillCodeViolations();
+    FillMessages();
 }
 
 void TfrmMatchProperties::ShowRow(int ARow, TPlayer *APlayer, bool APresent)
@@ -760,7 +753,8 @@ void TfrmMatchProperties::ShowRow(int ARow, TPlayer *APlayer, bool APresent)
     chkWaarschuw[ARow]->setChecked(Match->IsPlayerWarned(APlayer));
     chkFirstCheckIn[ARow]->setChecked(APlayer->FirstCheckIn);
     edtDiscount[ARow]->setEnabled(true);
-    btnKwitantie[ARow]->setEnabled(true);
+    // The receipt is printed from here once its report is there.
+    btnKwitantie[ARow]->setEnabled(static_cast<bool>(OnReceipt));
     btnPay[ARow]->setEnabled(true);
     lblFee[ARow]->setText(FormatCurrencyAmount(APlayer->TotalFee()));
     ShowAmountDue(lblDue[ARow], APlayer->AmountDue());
@@ -1027,4 +1021,138 @@ void TfrmMatchProperties::Apply()
     // A22.
     if (Match->Winner() != 0 && Match->Court() && OnCourtsChanged)
         OnCourtsChanged();
+}
+
+// ---------------------------------------------------------------------------
+// The payments page
+
+Currency TfrmMatchProperties::TypedAmountDue(int ARow) const
+{
+    TPlayer *player = Players[ARow];
+    Currency discount;
+    if (!ParseDiscount(edtDiscount[ARow]->text(), discount))
+        discount = Currency();
+    // The player's balance with the typed discount; the player keeps its own.
+    const Currency stored = player->Discount;
+    player->Discount = discount;
+    const Currency due = player->AmountDue();
+    player->Discount = stored;
+    return due;
+}
+
+void TfrmMatchProperties::edtDiscountChange(int ARow)
+{
+    if (ARow < 0 || ARow >= RowCount || !Players[ARow])
+        return;
+    ShowAmountDue(lblDue[ARow], TypedAmountDue(ARow));
+}
+
+void TfrmMatchProperties::btnPayClick(int ARow)
+{
+    if (ARow < 0 || ARow >= RowCount || !Players[ARow])
+        return;
+    PayPlayer(ARow);
+    ShowAmountDue(lblDue[ARow], Players[ARow]->AmountDue());
+}
+
+void TfrmMatchProperties::PayPlayer(int ARow)
+{
+    TPlayer *player = Players[ARow];
+    if (!player || !FTournament || !FTournament->Payments)
+        return;
+    const Currency due = TypedAmountDue(ARow);
+    if (due <= Currency())
+        return;
+    TPayment *payment = FTournament->Payments->Add();
+    payment->SetPlayer(player);
+    payment->PaymentDate = Now();
+    payment->Amount = due;
+    payment->PaymentType = TfrmPaymentProperties::ptCash;
+    bool confirmed = false;
+    {
+        TfrmPaymentProperties dialog(this, FTournament->Organization, FImages.Large);
+        dialog.SetPayment(payment);
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    // Not confirmed: the payment goes, also from the send queues when an
+    // "Apply" had queued it; the host never hears of it.
+    if (!confirmed)
+        payment->Delete();
+}
+
+// ---------------------------------------------------------------------------
+// The pages the station keeps hidden
+
+void TfrmMatchProperties::BuildHiddenPages()
+{
+    tabCodeViolation = new QWidget(PageControl1);
+    PageControl1->addTab(tabCodeViolation, QStringLiteral("Code Violations"));
+    auto *violations = new QVBoxLayout(tabCodeViolation);
+    lvCodeViolation = new QTreeWidget(tabCodeViolation);
+    lvCodeViolation->setRootIsDecorated(false);
+    lvCodeViolation->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvCodeViolation->setHeaderLabels({QStringLiteral("Player"), QStringLiteral("Step"), QStringLiteral("Code")});
+    lvCodeViolation->setColumnWidth(0, 140);
+    lvCodeViolation->setColumnWidth(1, 120);
+    violations->addWidget(lvCodeViolation, 1);
+    auto *buttons = new QHBoxLayout;
+    // The station records no violations: the buttons do nothing.
+    const QString captions[] = {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Delete"),
+                                QStringLiteral("Add Entry Off")};
+    for (const QString &caption : captions) {
+        auto *button = new QPushButton(caption, tabCodeViolation);
+        button->setVisible(caption != captions[3]);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    violations->addLayout(buttons);
+
+    tabMessages = new QWidget(PageControl1);
+    PageControl1->addTab(tabMessages, QStringLiteral("Messages"));
+    auto *messages = new QVBoxLayout(tabMessages);
+    lvMessage = new QTreeWidget(tabMessages);
+    lvMessage->setRootIsDecorated(false);
+    lvMessage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvMessage->setHeaderLabels(
+        {QString(), QStringLiteral("Type"), QStringLiteral("Player"), QStringLiteral("Created")});
+    lvMessage->setColumnWidth(0, 20);
+    lvMessage->setColumnWidth(1, 80);
+    lvMessage->setColumnWidth(2, 120);
+    lvMessage->setColumnWidth(3, 120);
+    messages->addWidget(lvMessage, 1);
+}
+
+void TfrmMatchProperties::FillCodeViolations()
+{
+    lvCodeViolation->clear();
+    if (!Match)
+        return;
+    for (TCodeViolation *violation : Match->CodeViolations) {
+        if (!violation)
+            continue;
+        auto *item = new QTreeWidgetItem(lvCodeViolation);
+        item->setText(0, violation->Player() ? violation->Player()->LFName() : QString());
+        item->setText(1, PenaltyName(violation->Step));
+        item->setText(2, CodeViolationReasonCode(violation->Code));
+        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(violation)));
+    }
+}
+
+void TfrmMatchProperties::FillMessages()
+{
+    lvMessage->clear();
+    if (!Match)
+        return;
+    for (TMessageMatch *link : Match->MessageMatches) {
+        TTournamentMessage *message = link ? link->TournamentMessage() : nullptr;
+        if (!message)
+            continue;
+        auto *item = new QTreeWidgetItem(lvMessage);
+        item->setText(0, QString::number(message->Status));
+        item->setText(1, message->MessageType == mtSMS ? QStringLiteral("SMS") : QStringLiteral("E-mail"));
+        item->setText(2, message->Player() ? message->Player()->FormatName() : QString());
+        item->setText(3, message->Created != 0 ? QLocale().toString(ToQDateTime(message->Created), QLocale::ShortFormat)
+                                               : QString());
+        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(message)));
+    }
 }

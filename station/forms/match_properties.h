@@ -40,6 +40,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+class QTreeWidget;
 class QWidget;
 class TDravoComboBoxEx;
 class TEntry;
@@ -95,10 +96,24 @@ public:
     // Runs after Apply when the match has a winner and a court: the main
     // window repaints its court overview.
     std::function<void()> OnCourtsChanged;
-    // "Receipt" and "Pay" of a payments row (0 .. 3); the payments dialog
-    // and the receipt connect here. Unset: the buttons do nothing.
+    // "Receipt" of a payments row (0 .. 3): the receipt report connects
+    // here. Unset, the rows' "Receipt" buttons stay disabled. Set it before
+    // SetMatch.
     std::function<void(TfrmMatchProperties *, int)> OnReceipt;
-    std::function<void(TfrmMatchProperties *, int)> OnPay;
+
+    // The payments page. A discount typed in a row shows the row's balance
+    // with it at once; the player's own discount changes only by Apply.
+    void edtDiscountChange(int ARow);
+    // "Pay": PayPlayer, then the row's balance with the stored discount.
+    void btnPayClick(int ARow);
+    // A cash payment of the row's balance (with the typed discount) in the
+    // payment dialog. Nothing when nothing is due. When the dialog is not
+    // closed with OK the payment is deleted, also from the send queues.
+    void PayPlayer(int ARow);
+    // The two pages the station keeps hidden: the match's code violations
+    // and the messages linked to it (read-only lists).
+    void FillCodeViolations();
+    void FillMessages();
 
     // Form fields.
     int StartWinner = 0;
@@ -113,12 +128,13 @@ public:
     QWidget *TabScore = nullptr;
     QWidget *TabCheckIn = nullptr;
     QWidget *TabWarned = nullptr;
-    // The payments page: its actions come with the payments dialog.
     QWidget *tabPayments = nullptr;
     QWidget *TabSheet5 = nullptr;
     QWidget *tabCodeViolation = nullptr;
     QWidget *tabMessages = nullptr;
     std::array<TImageListPicture *, 5> ImageListPictures{};
+    QTreeWidget *lvCodeViolation = nullptr;
+    QTreeWidget *lvMessage = nullptr;
 
     QLabel *lblDraw = nullptr;
     QLabel *lblRound = nullptr;
@@ -183,6 +199,7 @@ private:
     void BuildWarnedPage();
     void BuildPaymentsPage();
     void BuildNotePage();
+    void BuildHiddenPages();
     void FillScoringFormats();
     void FillCourts();
     void FillOfficials(TDravoComboBoxEx *ACombo, const void *ASelected);
@@ -195,6 +212,8 @@ private:
     TPlayer *MatchPlayerOfRow(int ARow) const;
     // The discounts typed, read; false (with the row) for one that cannot
     // be read.
+    // The row player's balance with the discount typed in its row.
+    Currency TypedAmountDue(int ARow) const;
     bool ReadDiscounts(std::array<Currency, RowCount> &AAmounts, int &ABadRow) const;
 
     TTournament *FTournament;

@@ -15,15 +15,19 @@
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
+#include "model/base/date_texts.h"
 #include "model/competition/entry.h"
 #include "model/draws/match.h"
+#include "model/people/payment.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "station/controls/dravo_combo_box.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/login_dialog.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/next_match_warned.h"
+#include "station/forms/payment_properties.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/messages.h"
@@ -35,6 +39,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -293,6 +298,113 @@ TEST_F(MatchDialogHostTest, AResultReachesTheHostInOneUpdateAndMovesTheWinnerOn)
     }
     EXPECT_TRUE(resent);
     EXPECT_TRUE(warningSent);
+}
+
+// "Pay" on the match dialog: the payment of the balance goes up by
+// ADDRECORD and comes back with its host ID, also when the match dialog is
+// cancelled afterwards; a payment cancelled after "Apply" leaves the model
+// and the sender's queues and never reaches the host.
+TEST_F(MatchDialogHostTest, APaymentMadeAtTheDeskReachesTheHostByAddRecord)
+{
+    const QString sample = Folder.filePath(QStringLiteral("badminton.xml"));
+    {
+        QFile file(sample);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WriteSampleDocument(TSampleSport::Badminton, TSampleOptions{}));
+    }
+    JournalFile = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), sample,
+                       QStringLiteral("--journal"), JournalFile});
+    ASSERT_GT(host.Port, 0);
+    Login(host.Port);
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    TTournament &t = *CurrentTournament;
+    ASSERT_EQ(SendThread->QueuedCount(), 0);
+    t.CheckNextMatchWarned = false;
+    TMatch *match = PlayableMatch(t);
+    ASSERT_NE(match, nullptr);
+    TPlayer *player = match->Entry1()->Player1();
+    ASSERT_NE(player, nullptr);
+    // The sample's fees; without any the desk charges one of its own.
+    if (player->AmountDue() <= Currency()) {
+        t.FeeType = 1;
+        t.Fee1 = t.Fee2 = t.Fee3 = Currency::FromInt(20);
+        player->Discount = Currency();
+    }
+    const Currency due = player->AmountDue();
+    ASSERT_GT(due, Currency());
+    const int paymentsBefore = t.Payments->Count();
+    const int playerPaymentsBefore = player->Payments.Count();
+
+    // Pay with the payment dialog's action, then cancel the match dialog.
+    auto payInDialog = [this, match](const std::function<void(TfrmPaymentProperties &)> &act) {
+        QTimer::singleShot(0, [act] {
+            auto *dialog = dynamic_cast<TfrmMatchProperties *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(dialog->Players[0], dialog->Match->Entry1()->Player1());
+            QTimer::singleShot(0, [act] {
+                auto *payment = dynamic_cast<TfrmPaymentProperties *>(QApplication::activeModalWidget());
+                ASSERT_NE(payment, nullptr);
+                act(*payment);
+                if (payment->isVisible())
+                    payment->reject();
+            });
+            dialog->btnPay[0]->click();
+            dialog->Button2->click();
+        });
+        match->Properties();
+    };
+    QString guid;
+    TPayment *made = nullptr;
+    payInDialog([&](TfrmPaymentProperties &p) {
+        made = p.Payment;
+        guid = made->GUID;
+        EXPECT_EQ(p.edtAmount->text(), FormatCurrencyFixed(due));
+        EXPECT_EQ(p.cbPaymentType->currentText(), QStringLiteral("Cash"));
+        p.edtCode->setText(QStringLiteral("DESK-1"));
+        p.Button3->click();
+    });
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(t.Payments->Count(), paymentsBefore + 1);
+    EXPECT_EQ(player->Payments.Count(), playerPaymentsBefore + 1);
+    EXPECT_EQ(player->AmountDue(), Currency());
+    EXPECT_LE(made->ID, 0);
+    ASSERT_EQ(SendThread->QueuedCount(), 1);
+    ASSERT_TRUE(WakeUp->RunLoop());
+    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_GT(made->ID, 0);
+    QList<QJsonObject> lines = Journal();
+    int added = 0;
+    for (const QJsonObject &line : lines) {
+        if (line.value(u"group").toString() != u"Payments")
+            continue;
+        const QJsonObject record = line.value(u"record").toObject();
+        EXPECT_EQ(line.value(u"action").toString(), QStringLiteral("ADDRECORD"));
+        EXPECT_EQ(record.value(u"GUID").toString().toUpper(), guid.toUpper());
+        EXPECT_EQ(record.value(u"Code").toString(), QStringLiteral("DESK-1"));
+        ++added;
+    }
+    EXPECT_EQ(added, 1) << lines.size();
+
+    // Apply, then Cancel: queued, then gone from the queue and the model.
+    t.FeeType = 1;
+    t.Fee1 = t.Fee2 = t.Fee3 = due + Currency::FromInt(50);
+    const Currency second = player->AmountDue();
+    ASSERT_GT(second, Currency());
+    int queuedAfterApply = -1;
+    payInDialog([&](TfrmPaymentProperties &p) {
+        p.Button1->click();
+        queuedAfterApply = SendThread->QueuedCount();
+        p.Button2->click();
+    });
+    EXPECT_EQ(queuedAfterApply, 1);
+    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_EQ(t.Payments->Count(), paymentsBefore + 1);
+    EXPECT_EQ(player->Payments.Count(), playerPaymentsBefore + 1);
+    EXPECT_EQ(player->AmountDue(), second);
+    ASSERT_TRUE(WakeUp->RunLoop());
+    EXPECT_EQ(Journal().size(), lines.size());
 }
 
 } // namespace
