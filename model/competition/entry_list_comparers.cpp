@@ -14,6 +14,7 @@
 #include "model/base/utils.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_comparers.h"
+#include "model/competition/entry_list_seed_values.h"
 #include "model/competition/event.h"
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
@@ -642,6 +643,27 @@ int TEntryList::CompareSeedRankingJunior(const TEntry *, const TEntry *)
     return 0;
 }
 
+TSeniorSeedValues SeniorSeedValues(const TEntry *entry)
+{
+    TSeniorSeedValues values;
+    if (const TPlayer *p = P1(entry)) {
+        values.Points = p->SeniorSeedPoints(Ev(entry));
+        values.AgeGroup = p->entryAgeGroup();
+        values.Rank = Rank(p->SeniorSeedRank(Ev(entry)));
+    } else
+        values.Rank = Unranked;
+    return values;
+}
+
+int CompareSeniorSeedValues(const TSeniorSeedValues &values1, const TSeniorSeedValues &values2)
+{
+    if (const int r = OrderDouble(values2.Points, values1.Points))
+        return r;
+    if (const int r = Order(values1.AgeGroup, values2.AgeGroup))
+        return r;
+    return Order(values1.Rank, values2.Rank);
+}
+
 int TEntryList::CompareSeedPointsSenior(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return P1(e) ? P1(e)->SeniorSeedPoints(Ev(e)) : 0.0; };
@@ -690,14 +712,24 @@ int TEntryList::CompareSeedRankWheelDoubles(const TEntry *entry1, const TEntry *
     return Order(better(a, b), better(c, d));
 }
 
-int TEntryList::CompareSeedPointsSeniorDoubles(const TEntry *entry1, const TEntry *entry2)
+TSeniorDoublesValues SeniorDoublesValues(const TEntry *entry)
 {
-    auto points = [](const TEntry *e, const TPlayer *p) { return p ? p->SeniorSeedPointsDoubles(Ev(e)) : 0.0; };
-    const double a = points(entry1, P1(entry1)), b = points(entry1, P2(entry1));
-    const double c = points(entry2, P1(entry2)), d = points(entry2, P2(entry2));
+    auto points = [entry](const TPlayer *p) { return p ? p->SeniorSeedPointsDoubles(Ev(entry)) : 0.0; };
+    return {points(P1(entry)), points(P2(entry))};
+}
+
+int CompareSeniorDoublesValues(const TSeniorDoublesValues &values1, const TSeniorDoublesValues &values2)
+{
+    const double a = values1.Points1, b = values1.Points2;
+    const double c = values2.Points1, d = values2.Points2;
     if (const int r = OrderDouble(c + d, a + b))
         return r;
     return Order(int(c > 0) + int(d > 0), int(a > 0) + int(b > 0));
+}
+
+int TEntryList::CompareSeedPointsSeniorDoubles(const TEntry *entry1, const TEntry *entry2)
+{
+    return CompareSeniorDoublesValues(SeniorDoublesValues(entry1), SeniorDoublesValues(entry2));
 }
 
 int TEntryList::CompareAgeGroup(const TEntry *entry1, const TEntry *entry2)

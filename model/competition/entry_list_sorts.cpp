@@ -8,6 +8,7 @@
 #include "model/base/utils.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_comparers.h"
+#include "model/competition/entry_list_seed_values.h"
 #include "model/competition/event.h"
 #include "model/competition/stage_entry.h"
 #include "model/draws/draw_final_position.h"
@@ -19,7 +20,10 @@
 #include "common/text_compare.h"
 
 #include <functional>
-#include <unordered_map>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,36 +33,67 @@ int Order(T a, T b)
     return (a > b) - (a < b);
 }
 
-// The first non-zero key decides.
-template <typename... Keys>
-int Chain(const TEntry *a, const TEntry *b, Keys... keys)
+// A key whose per-entry values are read once per sort: ValueOf gives an
+// entry's value, Compare compares two values and answers what the key's
+// comparer answers for their entries.
+template <typename ValueOf, typename Compare>
+struct TCachedKey {
+    ValueOf Value;
+    Compare CompareValues;
+};
+
+template <typename ValueOf, typename Compare>
+TCachedKey<ValueOf, Compare> Cached(ValueOf valueOf, Compare compare)
 {
-    int r = 0;
-    (void)(((r = keys(a, b)) != 0) || ...);
-    return r;
+    return {valueOf, compare};
 }
 
-// The name keys of the listed entries, read once per sort: comparing two
-// keys answers what CompareEntryNames answers.
-class TNameKeys {
+// The sorted entries and the positions the exchange sort moves: the sort
+// runs over indices into the entries (and into each cached key's values).
+class TIndexOrder {
 public:
-    explicit TNameKeys(const TEntryList &list)
+    explicit TIndexOrder(int count) : FIndex(static_cast<size_t>(count))
     {
-        FKeys.reserve(static_cast<size_t>(list.Count()));
-        for (const TEntry *e : list)
-            FKeys.emplace(e, EntryNameKey(e));
+        for (int i = 0; i < count; ++i)
+            FIndex[static_cast<size_t>(i)] = i;
     }
-    int operator()(const TEntry *a, const TEntry *b) const { return Order(CompareText(Key(a), Key(b)), 0); }
+    int Count() const { return static_cast<int>(FIndex.size()); }
+    int Get(int i) const { return FIndex[static_cast<size_t>(i)]; }
+    void Exchange(int i, int j) { std::swap(FIndex[static_cast<size_t>(i)], FIndex[static_cast<size_t>(j)]); }
 
 private:
-    const QString &Key(const TEntry *e) const
-    {
-        auto it = FKeys.find(e);
-        return it != FKeys.end() ? it->second : FNone;
-    }
-    std::unordered_map<const TEntry *, QString> FKeys;
-    QString FNone;
+    std::vector<int> FIndex;
 };
+
+// A key of a chain as a comparer of indices into the entries: a plain
+// comparer is asked about the entries, a cached key compares the values
+// it read for them.
+template <typename Compare>
+auto IndexKey(Compare compare, const std::vector<TEntry *> &entries)
+{
+    return [compare, &entries](int a, int b) {
+        return std::invoke(compare, entries[static_cast<size_t>(a)], entries[static_cast<size_t>(b)]);
+    };
+}
+
+template <typename ValueOf, typename Compare>
+auto IndexKey(const TCachedKey<ValueOf, Compare> &key, const std::vector<TEntry *> &entries)
+{
+    using Value = std::decay_t<std::invoke_result_t<ValueOf, const TEntry *>>;
+    std::vector<Value> values;
+    values.reserve(entries.size());
+    for (const TEntry *e : entries)
+        values.push_back(std::invoke(key.Value, e));
+    return [values = std::move(values), compare = key.CompareValues](int a, int b) {
+        return compare(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]);
+    };
+}
+
+// The name key: compares as CompareEntryNames does.
+auto NameKey()
+{
+    return Cached(&EntryNameKey, [](const QString &a, const QString &b) { return Order(CompareText(a, b), 0); });
+}
 
 bool IsDoubles(const TEntry *e)
 {
@@ -98,27 +133,43 @@ const TStageEntry *InStage(const TEntry *e, const TStage *stage)
 template <TStageEntryCompare Compare>
 auto StageKey(const TStage *stage)
 {
-    return
-        [stage](const TEntry *a, const TEntry *b) { return stage ? Compare(InStage(a, stage), InStage(b, stage)) : 0; };
+    return Cached([stage](const TEntry *e) { return stage ? InStage(e, stage) : nullptr; },
+                  [](const TStageEntry *a, const TStageEntry *b) { return a && b ? Compare(a, b) : 0; });
 }
 } // namespace
 
 template <typename... Keys>
 void TEntryList::SortBy(Keys... keys)
 {
-    ListExchangeSort(*this, [&](const TEntry *a, const TEntry *b) { return Chain(a, b, keys...); });
+    const int n = Count();
+    if (n <= 1)
+        return;
+    std::vector<TEntry *> entries(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        entries[static_cast<size_t>(i)] = Get(i);
+    auto chain = std::make_tuple(IndexKey(keys, entries)...);
+    TIndexOrder order(n);
+    ListExchangeSort(order, [&chain](int a, int b) {
+        return std::apply(
+            [a, b](const auto &...key) {
+                int r = 0;
+                (void)(((r = key(a, b)) != 0) || ...);
+                return r;
+            },
+            chain);
+    });
+    for (int i = 0; i < n; ++i)
+        Put(i, entries[static_cast<size_t>(order.Get(i))]);
 }
 
 void TEntryList::SortName()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryEvents, std::cref(names), &CompareEntryPlayerIDs);
+    SortBy(&CompareEntryEvents, NameKey(), &CompareEntryPlayerIDs);
 }
 
 void TEntryList::SortPlayerName()
 {
-    const TNameKeys names(*this);
-    SortBy(std::cref(names), &CompareEntryPlayerIDs);
+    SortBy(NameKey(), &CompareEntryPlayerIDs);
 }
 
 void TEntryList::SortNr()
@@ -128,8 +179,7 @@ void TEntryList::SortNr()
 
 void TEntryList::SortState()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryEvents, &CompareEntryStates, std::cref(names));
+    SortBy(&CompareEntryEvents, &CompareEntryStates, NameKey());
 }
 
 void TEntryList::SortEntryDate()
@@ -139,32 +189,27 @@ void TEntryList::SortEntryDate()
 
 void TEntryList::SortClub()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryEvents, &CompareEntryClubs, std::cref(names));
+    SortBy(&CompareEntryEvents, &CompareEntryClubs, NameKey());
 }
 
 void TEntryList::SortClubPlayer()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryClubs, std::cref(names));
+    SortBy(&CompareEntryClubs, NameKey());
 }
 
 void TEntryList::SortCountry()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryEvents, &CompareEntryCountries, &CompareEntryRankings, &CompareEntryStates, std::cref(names));
+    SortBy(&CompareEntryEvents, &CompareEntryCountries, &CompareEntryRankings, &CompareEntryStates, NameKey());
 }
 
 void TEntryList::SortCounty()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryEvents, &CompareEntryCounties, &CompareEntryRankings, &CompareEntryStates, std::cref(names));
+    SortBy(&CompareEntryEvents, &CompareEntryCounties, &CompareEntryRankings, &CompareEntryStates, NameKey());
 }
 
 void TEntryList::SortDistrict()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryEvents, &CompareEntryDistricts, &CompareEntryClubs, std::cref(names));
+    SortBy(&CompareEntryEvents, &CompareEntryDistricts, &CompareEntryClubs, NameKey());
 }
 
 void TEntryList::SortEventOrder()
@@ -180,8 +225,7 @@ void TEntryList::SortEventOrder()
 
 void TEntryList::SortNationalRanking()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareNationalRanking, &CompareAcceptTB, std::cref(names));
+    SortBy(&CompareNationalRanking, &CompareAcceptTB, NameKey());
 }
 
 void TEntryList::SortITFOrder()
@@ -271,30 +315,48 @@ void TEntryList::SortITFRanking()
 
 void TEntryList::SortEuropeSeedOrder()
 {
-    const TNameKeys names(*this);
-    SortBy(ByEventKind(&CompareSeedRankingJunior, &CompareJuniorDoublesSeedRanking), std::cref(names));
+    SortBy(ByEventKind(&CompareSeedRankingJunior, &CompareJuniorDoublesSeedRanking), NameKey());
 }
 
 namespace {
-int CompareSeniorSinglesSeed(const TEntry *a, const TEntry *b)
+// The senior seed key of singles and doubles entries, read once per entry:
+// ByEventKind over the singles chain (seed points, age group, seed rank)
+// and the doubles points.
+struct TSeniorSeedKey {
+    bool Doubles = false;
+    TSeniorSeedValues Singles;
+    TSeniorDoublesValues Pair;
+};
+
+auto SeniorSeedKey()
 {
-    return Chain(a, b, &TEntryList::CompareSeedPointsSenior, &TEntryList::CompareAgeGroup,
-                 &TEntryList::CompareSeedRankingSenior);
+    return Cached(
+        [](const TEntry *e) {
+            TSeniorSeedKey key;
+            key.Doubles = IsDoubles(e);
+            if (key.Doubles)
+                key.Pair = SeniorDoublesValues(e);
+            else
+                key.Singles = SeniorSeedValues(e);
+            return key;
+        },
+        [](const TSeniorSeedKey &a, const TSeniorSeedKey &b) {
+            if (a.Doubles != b.Doubles)
+                return CompareBooleans(a.Doubles, b.Doubles);
+            return a.Doubles ? CompareSeniorDoublesValues(a.Pair, b.Pair)
+                             : CompareSeniorSeedValues(a.Singles, b.Singles);
+        });
 }
 } // namespace
 
 void TEntryList::SortSeedSeniorPoints()
 {
-    const TNameKeys names(*this);
-    SortBy(&CompareEntryEvents, StageKey<&CompareStageEntrySeeds>(Stage),
-           ByEventKind(&CompareSeniorSinglesSeed, &CompareSeedPointsSeniorDoubles), std::cref(names));
+    SortBy(&CompareEntryEvents, StageKey<&CompareStageEntrySeeds>(Stage), SeniorSeedKey(), NameKey());
 }
 
 void TEntryList::SortSeniorSeedPoints()
 {
-    const TNameKeys names(*this);
-    SortBy(ByEventKind(&CompareSeniorSinglesSeed, &CompareSeedPointsSeniorDoubles),
-           StageKey<&CompareStageEntrySeedTieBreaks>(Stage), std::cref(names));
+    SortBy(SeniorSeedKey(), StageKey<&CompareStageEntrySeedTieBreaks>(Stage), NameKey());
 }
 
 void TEntryList::SortChip()
@@ -310,9 +372,8 @@ void TEntryList::SortQChip()
 
 void TEntryList::SortLuckyLoser()
 {
-    const TNameKeys names(*this);
     SortBy([](const TEntry *a, const TEntry *b) { return CompareLostInRound(b, a); },
-           StageKey<&CompareStageEntrySeedTieBreaks>(Stage), std::cref(names));
+           StageKey<&CompareStageEntrySeedTieBreaks>(Stage), NameKey());
 }
 
 void TEntryList::SortVAVCombinedRanking()

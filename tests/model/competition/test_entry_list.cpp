@@ -5,12 +5,15 @@
 
 #include "model/model_fixture.h"
 
+#include "common/datetime.h"
 #include "common/text_compare.h"
 #include "model/base/list_sort.h"
 #include "model/competition/entry_comparers.h"
 #include "model/competition/entry_list.h"
 #include "model/competition/stage_entry.h"
 #include "model/people/country.h"
+#include "model/people/ranking_category.h"
+#include "model/people/ranking_entry.h"
 
 #include <QRandomGenerator>
 
@@ -303,6 +306,102 @@ TEST_F(EntryListTest, SeniorSeedPointsKeepSinglesAndDoublesApart)
         EXPECT_EQ(order.GetEntry(0), single);
         order.SortITFRanking();
         EXPECT_EQ(order.GetEntry(0), single);
+    }
+}
+
+TEST_F(EntryListTest, SeniorSortsMatchTheirComparerChains)
+{
+    // The senior sorts read each entry's values once; the order must be the
+    // one the exchange sort gives over the comparers themselves.
+    Singles->Gender = Doubles->Gender = 1;
+    Singles->EventType = 1;
+    Singles->MinAge = Doubles->MinAge = 45;
+    std::vector<TRankingCategory *> categories;
+    for (int gameType : {1, 2})
+        for (int age : {45, 50, 55, 60}) {
+            TRankingCategory *c = T.RankingCategories->Add();
+            c->ID = T.RankingCategories->Count();
+            c->Gender = 1;
+            c->GameType = gameType;
+            c->MinAge = age;
+            categories.push_back(c);
+        }
+    QRandomGenerator rng(7);
+    auto pick = [&rng](int n) { return static_cast<int>(rng.bounded(n)); };
+    auto person = [&] {
+        TPlayer *p = Person(QStringLiteral("N%1").arg(pick(6)));
+        p->DateOfBirth = EncodeDate(1950 + pick(25), 1 + pick(12), 1 + pick(28));
+        for (TRankingCategory *c : categories)
+            if (pick(3) == 0) {
+                TRankingEntry *r = T.RankingEntries->Add();
+                r->SetPlayer(p);
+                r->SetRankingCategory(c);
+                r->Rank = pick(4);
+                r->Points = 10.0 * pick(4);
+            }
+        return p;
+    };
+    TEntryList generated;
+    for (int i = 0; i < 60; ++i) {
+        const bool pair = pick(3) == 0;
+        TEntry *e = Entry(pair ? Doubles : Singles, person(), pair && pick(4) ? person() : nullptr);
+        if (pick(2)) {
+            TStageEntry *se = InMain(e);
+            se->Seed1 = pick(3);
+            se->SeedTB = pick(3);
+        }
+        generated.Add(e);
+    }
+    generated.Add(nullptr);
+    generated.Stage = Main;
+
+    using L = TEntryList;
+    auto inMain = [this](const TEntry *e) {
+        static const TStageEntry blank;
+        const TStageEntry *se = e ? e->StageEntries.FindStage(Main) : nullptr;
+        return se ? se : &blank;
+    };
+    auto seniorSeed = [](const TEntry *a, const TEntry *b) {
+        const bool da = a && a->Event() && a->Event()->IsDoubles(), db = b && b->Event() && b->Event()->IsDoubles();
+        if (da != db)
+            return da ? 1 : -1;
+        if (da)
+            return L::CompareSeedPointsSeniorDoubles(a, b);
+        for (auto key : {&L::CompareSeedPointsSenior, &L::CompareAgeGroup, &L::CompareSeedRankingSenior})
+            if (const int r = key(a, b))
+                return r;
+        return 0;
+    };
+    using TKey = std::function<int(const TEntry *, const TEntry *)>;
+    struct TCase {
+        const char *Name;
+        void (L::*Sort)();
+        std::vector<TKey> Chain;
+    };
+    const std::vector<TCase> cases = {
+        {"SeedSeniorPoints",
+         &L::SortSeedSeniorPoints,
+         {&CompareEntryEvents,
+          [&](const TEntry *a, const TEntry *b) { return CompareStageEntrySeeds(inMain(a), inMain(b)); }, seniorSeed,
+          &CompareEntryNames}},
+        {"SeniorSeedPoints",
+         &L::SortSeniorSeedPoints,
+         {seniorSeed,
+          [&](const TEntry *a, const TEntry *b) { return CompareStageEntrySeedTieBreaks(inMain(a), inMain(b)); },
+          &CompareEntryNames}},
+    };
+    for (const TCase &c : cases) {
+        TEntryList expected(generated), sorted(generated);
+        ListExchangeSort(expected, [&c](const TEntry *a, const TEntry *b) {
+            for (const TKey &key : c.Chain)
+                if (const int r = key(a, b))
+                    return r;
+            return 0;
+        });
+        (sorted.*c.Sort)();
+        ASSERT_EQ(sorted.Count(), expected.Count()) << c.Name;
+        for (int i = 0; i < sorted.Count(); ++i)
+            ASSERT_EQ(sorted.GetEntry(i), expected.GetEntry(i)) << c.Name << " at " << i;
     }
 }
 
