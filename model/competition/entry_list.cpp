@@ -7,6 +7,7 @@
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/stage_entry.h"
+#include "model/competition/stage_lists.h"
 #include "model/people/country.h"
 #include "model/people/player.h"
 
@@ -126,34 +127,17 @@ void TEntryList::CalculateNationalOrder()
     }
 }
 
-namespace {
-struct TEntryTieKeys {
-    int Group = 0, Junior = 0, Pro = 0;
-    bool operator==(const TEntryTieKeys &) const = default;
-};
-
-TEntryTieKeys TieKeys(const TEntry *e)
-{
-    if (!e)
-        return {};
-    if (e->Event() && e->Event()->IsDoubles())
-        return {e->CombinedJuniorRankingGroup(), e->CombinedSeedRankingJunior(), e->CombinedSeedRankingPro()};
-    const TPlayer *p = e->Player1();
-    return {e->RankingGroup(), p ? p->SeedRankingJunior : 0, p ? p->SeedRankingPro : 0};
-}
-} // namespace
-
 void TEntryList::CheckSeedTB()
 {
     // The keys are read once: shuffling changes only random tags and
     // tie-breaks, never a ranking.
-    std::vector<TEntryTieKeys> keys;
+    std::vector<TSeedTieKeys> keys;
     keys.reserve(static_cast<size_t>(Count()));
     for (const TEntry *e : *this)
-        keys.push_back(TieKeys(e));
+        keys.push_back(EntrySeedTieKeys(e));
     for (int i = 0; i < Count(); ++i) {
-        const TEntryTieKeys &key = keys[static_cast<size_t>(i)];
-        if (!Get(i) || key.Group < 1 || key.Group > 998)
+        const TSeedTieKeys &key = keys[static_cast<size_t>(i)];
+        if (!Get(i) || key.RankingGroup < 1 || key.RankingGroup > 998)
             continue;
         TEntryList tied;
         tied.Add(Get(i));

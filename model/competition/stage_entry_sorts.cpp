@@ -124,15 +124,19 @@ void TStageEntryList::SortState()
     SortChain({OnEntries<CompareEntryEvents>, OnEntries<CompareEntryStates>, OnEntries<CompareEntryNames>});
 }
 
-TSeedTieKeys TStageEntryList::SeedTieKeys(const TStageEntry *stageEntry)
+TSeedTieKeys EntrySeedTieKeys(const TEntry *e)
 {
-    const TEntry *e = stageEntry ? stageEntry->Entry() : nullptr;
     if (!e)
         return {};
     if (e->Event() && e->Event()->IsDoubles())
         return {e->CombinedJuniorRankingGroup(), e->CombinedSeedRankingJunior(), e->CombinedSeedRankingPro()};
     const TPlayer *p = e->Player1();
     return {e->RankingGroup(), p ? p->SeedRankingJunior : 0, p ? p->SeedRankingPro : 0};
+}
+
+TSeedTieKeys TStageEntryList::SeedTieKeys(const TStageEntry *stageEntry)
+{
+    return EntrySeedTieKeys(stageEntry ? stageEntry->Entry() : nullptr);
 }
 
 void TStageEntryList::CheckSeedTB()

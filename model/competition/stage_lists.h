@@ -29,6 +29,10 @@ struct TSeedTieKeys {
     bool operator==(const TSeedTieKeys &) const = default;
 };
 
+// An entry's keys: of a doubles entry the pair's combined values, else
+// those of its first player. None without an entry.
+TSeedTieKeys EntrySeedTieKeys(const TEntry *entry);
+
 class TStageEntryList : public TTypedList<TStageEntry> {
 public:
     TStageEntry *GetStageEntry(int index) const { return Get(index); }
