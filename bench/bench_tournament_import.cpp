@@ -5,7 +5,9 @@
 // parse of the same bytes. After the timings it prints both figures, their
 // ratio and the memory each path takes at its peak.
 //
-//   bench_tournament_import [--players N] [google benchmark options]
+//   bench_tournament_import [--players N] [--profile N] [google benchmark options]
+//
+// --profile N runs only the station import, N times, for a profiler.
 
 #include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
@@ -66,11 +68,11 @@ void MakeSample(int players)
 }
 
 // The station's side: what TFXMCBase does with a reply frame, then the
-// refresh's import into the station's tournament.
-void StationImport(TTournament &t)
+// refresh's import into the station's tournament. The reply is freed by
+// the caller, as the pugixml document is.
+void StationImport(TTournament &t, TFXMCXml &reply)
 {
     const QByteArray text = UnpackFrameBody(Sample().Body);
-    TFXMCXml reply;
     LoadNetworkMessage(reply, text);
     TConfiguration configuration;
     TTournamentImport import(t, configuration);
@@ -87,11 +89,13 @@ void BM_StationImport(benchmark::State &state)
 {
     for (auto _ : state) {
         auto t = std::make_unique<TTournament>();
+        auto reply = std::make_unique<TFXMCXml>();
         CurrentTournament = t.get();
-        StationImport(*t);
+        StationImport(*t, *reply);
         benchmark::DoNotOptimize(t->FinishedMatches.Count());
         state.PauseTiming();
         CurrentTournament = nullptr;
+        reply.reset();
         t.reset();
         state.ResumeTiming();
     }
@@ -164,10 +168,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int players = SampleMaxPlayers;
+    int profileRuns = 0;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--players") == 0 && i + 1 < argc)
             players = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
+            profileRuns = std::atoi(argv[++i]);
         else
             args.push_back(argv[i]);
     }
@@ -176,13 +183,27 @@ int main(int argc, char **argv)
 
     MakeSample(SamplePlayerCount(TSampleSport::Judo, {players, 1}));
     const TSample &s = Sample();
+    if (profileRuns > 0) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int run = 0; run < profileRuns; ++run) {
+            TTournament t;
+            TFXMCXml reply;
+            CurrentTournament = &t;
+            StationImport(t, reply);
+            CurrentTournament = nullptr;
+        }
+        std::printf("%d station imports: %.1f ms each\n", profileRuns, timer.nsecsElapsed() / 1e6 / profileRuns);
+        return 0;
+    }
     std::printf("judo sample: %d players, %d matches, %lld bytes of text, %lld bytes in its gzip frame\n", s.Players,
                 s.Matches, static_cast<long long>(s.TextBytes), static_cast<long long>(s.Body.size()));
 
     const long stationKB = PeakKB([] {
         TTournament t;
+        TFXMCXml reply;
         CurrentTournament = &t;
-        StationImport(t);
+        StationImport(t, reply);
         CurrentTournament = nullptr;
     });
     const long pugixmlKB = PeakKB([] {
