@@ -69,40 +69,13 @@ void AppendAttributeValue(QString &out, const QString &value)
     out.append(QStringView(s + run, n - run));
 }
 
-struct DateParts {
-    int Y = 0, MM = 0, D = 0, H = 0, M = 0, S = 0, MS = 0;
-};
+using XmlText::FullDateTime;
+using XmlText::TimeOnly;
+using XmlText::ZeroDate;
 
-// Each value counts as a 16-bit unsigned number; a missing one as 0.
-DateParts ReadDateParts(const TXMLNode &node)
+TDateParts ReadDateParts(const TXMLNode &node)
 {
-    auto word = [&node](const char16_t *name) { return int(uint16_t(node.AttributeAsInteger(name))); };
-    DateParts p;
-    p.Y = word(u"Y");
-    p.MM = word(u"MM");
-    p.D = word(u"D");
-    p.H = word(u"H");
-    p.M = word(u"M");
-    p.S = word(u"S");
-    p.MS = word(u"MS");
-    return p;
-}
-
-double FullDateTime(const DateParts &p)
-{
-    double v = 0;
-    return TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
-}
-
-double TimeOnly(const DateParts &p)
-{
-    double v = 0;
-    return TryEncodeTime(p.H, p.M, p.S, p.MS, v) ? v : 0;
-}
-
-bool ZeroDate(const DateParts &p)
-{
-    return p.Y == 0 && p.MM == 0 && p.D == 0;
+    return XmlText::ReadDateParts([&node](QStringView name) { return node.AttributeAsInteger(name); });
 }
 
 QString KeyPath(const QString &path, const QString &key, const QString &value)
@@ -621,7 +594,7 @@ double TXMLNode::NodeAsDateTime_WithoutSubNode(QStringView path) const
     const TXMLNode *n = FindNode(path);
     if (!n)
         return 0;
-    DateParts p = ReadDateParts(*n);
+    TDateParts p = ReadDateParts(*n);
     if (ZeroDate(p)) {
         p.Y = 2000;
         p.MM = 1;
@@ -640,7 +613,7 @@ double TXMLNode::FirstChildAsDateTime() const
 {
     if (FNodes.Count() == 0)
         return 0;
-    const DateParts p = ReadDateParts(*FNodes.Items(0));
+    const TDateParts p = ReadDateParts(*FNodes.Items(0));
     return ZeroDate(p) ? TimeOnly(p) : FullDateTime(p);
 }
 
@@ -649,7 +622,7 @@ double TXMLNode::NodeAsTime(const QString &path, const QString &key, const QStri
     const TXMLNode *n = FindNode(path, key, value);
     if (!n || n->FNodes.Count() == 0)
         return 0;
-    const DateParts p = ReadDateParts(*n->FNodes.Items(0));
+    const TDateParts p = ReadDateParts(*n->FNodes.Items(0));
     double time = 0;
     if (!TryEncodeTime(p.H, p.M, p.S, p.MS, time))
         return 0;

@@ -1,6 +1,7 @@
 #include "xml/xml_text.h"
 
 #include "common/currency.h"
+#include "common/datetime.h"
 
 #include <QLocale>
 
@@ -335,6 +336,23 @@ QString NormaliseLineBreaks(const QString &text)
         out.append(u"\r\n");
     }
     return out;
+}
+
+double FullDateTime(const TDateParts &p)
+{
+    double v = 0;
+    return TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
+}
+
+double TimeOnly(const TDateParts &p)
+{
+    double v = 0;
+    return TryEncodeTime(p.H, p.M, p.S, p.MS, v) ? v : 0;
+}
+
+bool ZeroDate(const TDateParts &p)
+{
+    return p.Y == 0 && p.MM == 0 && p.D == 0;
 }
 
 } // namespace XmlText

@@ -13,6 +13,12 @@
 
 class Currency;
 
+// The parts of a date and time as the DATETIME and TIME elements of the
+// typed document hold them in their attributes Y, MM, D, H, M, S and MS.
+struct TDateParts {
+    int Y = 0, MM = 0, D = 0, H = 0, M = 0, S = 0, MS = 0;
+};
+
 // Number format of a locale, as far as the XML values need it.
 struct TFormatSettings {
     QChar DecimalSeparator = u'.';
@@ -70,5 +76,29 @@ QString DecodeUtf8Text(const char *s, qsizetype n);
 // Line breaks CR, LF and CR LF all become CR LF, and a CR LF follows the
 // last line (the empty text stays empty).
 QString NormaliseLineBreaks(const QString &text);
+
+// The parts read through attributeAsInteger (a name to the integer value
+// of the first attribute of that name, 0 when missing): each value counts
+// as a 16-bit unsigned number.
+template <typename Fn>
+TDateParts ReadDateParts(Fn &&attributeAsInteger)
+{
+    auto word = [&attributeAsInteger](QStringView name) { return int(uint16_t(attributeAsInteger(name))); };
+    TDateParts p;
+    p.Y = word(u"Y");
+    p.MM = word(u"MM");
+    p.D = word(u"D");
+    p.H = word(u"H");
+    p.M = word(u"M");
+    p.S = word(u"S");
+    p.MS = word(u"MS");
+    return p;
+}
+// The date and time of the parts; 0 when they are no valid date and time.
+double FullDateTime(const TDateParts &p);
+// The time of day of the parts alone; 0 when it is no valid time.
+double TimeOnly(const TDateParts &p);
+// No year, month and day.
+bool ZeroDate(const TDateParts &p);
 
 } // namespace XmlText

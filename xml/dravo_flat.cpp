@@ -1,0 +1,821 @@
+#include "xml/dravo_flat.h"
+
+#include "xml/simple_xml.h"
+
+#include "common/text_compare.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+
+// What the element tree makes of a text, and so what the readers here give
+// (see simple_xml_io.cpp):
+//  - an element's text is kept only when it has no child elements, with
+//    the characters up to U+0020 at both ends removed, and read with the
+//    five entity references replaced; numeric references stay as they are;
+//  - an attribute value is the text between its quotes with the same five
+//    references replaced (and one pair of apostrophes around it removed);
+//    a value holding "=" is cut up in the tree parser's own way, which the
+//    readers here follow step by step (ForEachAttribute);
+//  - the stream loader turns every line break into CR LF before it parses:
+//    a text or value here with a CR or LF that is not part of a CR LF is
+//    refused, so that both read the same characters.
+
+namespace {
+
+using uchar = unsigned char;
+
+enum : uint8_t {
+    Ws = 1,        // blank, tab, CR, LF
+    NameStart = 2, // first character of a name
+    NameChar = 4,  // further characters of a name
+    Special = 8,   // to be looked at in a text or value
+};
+
+constexpr std::array<uint8_t, 256> MakeClasses()
+{
+    std::array<uint8_t, 256> t{};
+    t[' '] = t['\t'] = t['\r'] = t['\n'] = Ws;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[size_t(c)] = t[size_t(c + 32)] = NameStart | NameChar;
+    t['_'] = t[':'] = NameStart | NameChar;
+    for (int c = '0'; c <= '9'; ++c)
+        t[size_t(c)] = NameChar;
+    t['.'] = t['-'] = NameChar;
+    for (int c = 0x80; c < 0x100; ++c)
+        t[size_t(c)] = Special;
+    t['&'] = t['<'] = t['\r'] = t['\n'] = t['='] = Special;
+    t['\r'] |= Ws;
+    t['\n'] |= Ws;
+    return t;
+}
+constexpr std::array<uint8_t, 256> Classes = MakeClasses();
+
+inline bool IsWs(uchar c)
+{
+    return Classes[c] & Ws;
+}
+
+inline uchar Fold(uchar c)
+{
+    return c >= 'A' && c <= 'Z' ? uchar(c + 32) : c;
+}
+
+// SameText of bytes and an ASCII word in lower case.
+inline bool IsWord(const uchar *s, size_t n, const char *lower, size_t m)
+{
+    if (n != m)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (Fold(s[i]) != uchar(lower[i]))
+            return false;
+    return true;
+}
+
+// Equal without regard to the case of A to Z.
+inline bool SameFolded(const uchar *a, const uchar *b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i] && Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
+}
+
+inline bool IsWord(QStringView s, const char *lower)
+{
+    const size_t m = std::strlen(lower);
+    if (size_t(s.size()) != m)
+        return false;
+    for (size_t i = 0; i < m; ++i) {
+        const char16_t c = s[qsizetype(i)].unicode();
+        if (c >= 0x80 || Fold(uchar(c)) != uchar(lower[i]))
+            return false;
+    }
+    return true;
+}
+
+// Removes bytes up to 0x20 at both ends, as the tree parser trims.
+inline void Trim(const uchar *&b, const uchar *&e)
+{
+    while (b < e && *b <= 0x20)
+        ++b;
+    while (e > b && e[-1] <= 0x20)
+        --e;
+}
+
+// The length of the well-formed UTF-8 sequence at p (before e), or 0.
+int Utf8Length(const uchar *p, const uchar *e)
+{
+    const uchar c = p[0];
+    auto cont = [&](int i, uchar lo, uchar hi) { return p + i < e && p[i] >= lo && p[i] <= hi; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1, 0x80, 0xBF) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const uchar lo = c == 0xE0 ? 0xA0 : 0x80;
+        const uchar hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(1, lo, hi) && cont(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const uchar lo = c == 0xF0 ? 0x90 : 0x80;
+        const uchar hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(1, lo, hi) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// One of the five entity references or a numeric one at p ("&"), ending
+// before e.
+bool IsReference(const uchar *p, const uchar *e)
+{
+    const size_t n = size_t(e - p);
+    auto at = [&](const char *word) {
+        const size_t m = std::strlen(word);
+        return n >= m && std::memcmp(p, word, m) == 0;
+    };
+    if (at("&amp;") || at("&lt;") || at("&gt;") || at("&apos;") || at("&quot;"))
+        return true;
+    if (n < 4 || p[1] != '#')
+        return false;
+    const uchar *q = p + 2;
+    const bool hex = *q == 'x';
+    if (hex)
+        ++q;
+    const uchar *digits = q;
+    while (q < e && (hex ? std::isxdigit(*q) : std::isdigit(*q)))
+        ++q;
+    return q > digits && q < e && *q == ';';
+}
+
+struct TRun {
+    bool Amp = false;
+    bool NonAscii = false;
+    bool Equals = false;
+};
+
+// Checks a text or attribute value [b, e): UTF-8, references, no "<",
+// line breaks only as CR LF.
+bool CheckRun(const uchar *b, const uchar *e, TRun &run)
+{
+    for (const uchar *p = b; p < e; ++p) {
+        const uchar c = *p;
+        if (!(Classes[c] & Special))
+            continue;
+        if (c >= 0x80) {
+            const int n = Utf8Length(p, e);
+            if (n == 0)
+                return false;
+            run.NonAscii = true;
+            p += n - 1;
+            continue;
+        }
+        switch (c) {
+        case '&':
+            if (!IsReference(p, e))
+                return false;
+            run.Amp = true;
+            break;
+        case '\r':
+            if (p + 1 == e || p[1] != '\n')
+                return false;
+            ++p; // its LF
+            break;
+        case '=':
+            run.Equals = true;
+            break;
+        default: // '<', a LF without its CR
+            return false;
+        }
+    }
+    return true;
+}
+
+// A hash of an ID that IDs equal without regard to the case of A to Z
+// share: its length and first, middle and last characters.
+inline uint32_t IdHash(const uchar *s, size_t n)
+{
+    if (n == 0)
+        return 0;
+    uint32_t h = uint32_t(n) * 0x9E3779B1u;
+    h ^= Fold(s[0]) * 0x85EBCA6Bu;
+    h ^= Fold(s[n / 2]) * 0xC2B2AE35u;
+    h ^= Fold(s[n - 1]) * 0x27D4EB2Fu;
+    return h ^ (h >> 15);
+}
+
+// The bit of the 64-bit mask of a record's IDs that an ID sets.
+inline uint64_t IdBit(uint32_t hash)
+{
+    return uint64_t(1) << (hash >> 26);
+}
+
+// Text that the path look-up reads as one plain step.
+bool IsPlainPathText(QLatin1StringView s)
+{
+    for (const char c : s)
+        if (c == '/' || c == '[' || c == ']' || c == '@' || c == '=' || c == '"')
+            return false;
+    return true;
+}
+
+QStringView Unquote(QStringView s, QChar quote)
+{
+    if (s.size() >= 2 && s.front() == quote && s.back() == quote)
+        return s.sliced(1, s.size() - 2);
+    return s;
+}
+
+} // namespace
+
+TDravoFlatDoc::TDravoFlatDoc(int alcid) : FFormat(TFormatSettings::FromLCID(alcid)) {}
+
+TDravoFlatDoc::TDravoFlatDoc(const TFormatSettings &format) : FFormat(format) {}
+
+void TDravoFlatDoc::Clear()
+{
+    FText = QByteArray();
+    std::vector<TEntry>().swap(FNodes);
+    FLastParent = NoNode;
+    FLastItem = NoNode;
+}
+
+bool TDravoFlatDoc::Parse(const QByteArray &content)
+{
+    Clear();
+    FText = content;
+    if (ParseText())
+        return true;
+    Clear();
+    return false;
+}
+
+void TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
+{
+    // The compact form of the children with every line break as CR LF,
+    // as a document saved and loaded again reads them.
+    Parse(XmlText::NormaliseLineBreaks(node.Nodes().AsString()).toUtf8());
+}
+
+bool TDravoFlatDoc::ParseText()
+{
+    const qsizetype size = FText.size();
+    // Positions and element numbers are 32-bit.
+    if (size >= qsizetype(INT32_MAX))
+        return false;
+    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    const uchar *const end = s + size;
+    const uchar *p = s;
+    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        p += 3;
+    {
+        const uchar *q = p;
+        while (q < end && *q <= 0x20)
+            ++q;
+        if (end - q > 6 && std::memcmp(q, "<?xml", 5) == 0 && (IsWs(q[5]) || q[5] == '?')) {
+            const auto *gt = static_cast<const uchar *>(std::memchr(q, '>', size_t(end - q)));
+            if (!gt || gt[-1] != '?')
+                return false;
+            for (const uchar *c = q + 1; c < gt; ++c)
+                if (*c >= 0x7F || *c == '<' || (*c < 0x20 && !IsWs(*c)))
+                    return false;
+            p = gt + 1;
+        }
+    }
+
+    FNodes.reserve(size_t(size / 40) + 16);
+    FNodes.emplace_back();
+
+    struct TFrame {
+        TNode Node;
+        TNode LastChild;
+        uint64_t Ids;   // IdBit of each ITEM child's ID
+        size_t FirstId; // its first ITEM child on the stack of IDs
+    };
+    struct TId {
+        uint32_t Hash;
+        TNode Item;
+    };
+    std::array<TFrame, MaxDepth + 1> stack;
+    int depth = 0;
+    stack[0] = {0, NoNode, 0, 0};
+    std::vector<TId> ids;
+    ids.reserve(256);
+
+    for (;;) {
+        const auto *lt = static_cast<const uchar *>(std::memchr(p, '<', size_t(end - p)));
+        const uchar *tb = p;
+        const uchar *te = lt ? lt : end;
+        Trim(tb, te);
+        if (!lt) {
+            if (depth != 0 || tb != te)
+                return false; // open elements, or text after the last one
+            break;
+        }
+        if (end - lt < 3)
+            return false;
+        if (lt[1] == '/') {
+            if (depth == 0)
+                return false;
+            TFrame &f = stack[size_t(depth)];
+            TEntry &e = FNodes[size_t(f.Node)];
+            const uchar *q = lt + 2;
+            if (end - q <= e.NameSize || std::memcmp(q, s + e.Name, e.NameSize) != 0)
+                return false;
+            q += e.NameSize;
+            while (q < end && IsWs(*q))
+                ++q;
+            if (q == end || *q != '>')
+                return false;
+            if (f.LastChild == NoNode) {
+                TRun run;
+                if (!CheckRun(tb, te, run))
+                    return false;
+                e.Text = uint32_t(tb - s);
+                e.TextSize = uint32_t(te - tb);
+                if (!run.Amp && !run.NonAscii)
+                    e.Flags |= TextPlain;
+            } else {
+                if (tb != te)
+                    return false; // text beside child elements
+                e.Flags |= HasChildren;
+                e.Text = uint32_t(f.Ids);
+                e.TextSize = uint32_t(f.Ids >> 32);
+            }
+            e.End = TNode(FNodes.size());
+            ids.resize(f.FirstId);
+            --depth;
+            p = q + 1;
+            continue;
+        }
+        if (tb != te)
+            return false; // text beside elements
+
+        // A start tag: name, attributes, "/" for an element without content.
+        const auto *gt = static_cast<const uchar *>(std::memchr(lt + 1, '>', size_t(end - lt - 1)));
+        if (!gt)
+            return false;
+        const uchar *q = lt + 1;
+        if (!(Classes[*q] & NameStart))
+            return false; // "<!", "<?", "< ", "<>" ...
+        if (depth == MaxDepth)
+            return false; // nested too deep
+        const uchar *const name = q;
+        while (Classes[*q] & NameChar)
+            ++q;
+        if (q - name > 255)
+            return false;
+        const bool empty = gt[-1] == '/';
+        const uchar *const attributesEnd = empty ? gt - 1 : gt;
+        if (q > attributesEnd)
+            return false;
+
+        const uchar *id = nullptr;
+        const uchar *idEnd = nullptr;
+        TRun idRun;
+        bool simple = true;
+        for (const uchar *a = q;;) {
+            const uchar *const blank = a;
+            while (a < attributesEnd && IsWs(*a))
+                ++a;
+            if (a == attributesEnd)
+                break;
+            if (a == blank || !(Classes[*a] & NameStart))
+                return false;
+            const uchar *const attribute = a;
+            while (a < attributesEnd && (Classes[*a] & NameChar))
+                ++a;
+            const uchar *const attributeEnd = a;
+            while (a < attributesEnd && IsWs(*a))
+                ++a;
+            if (a == attributesEnd || *a != '=')
+                return false;
+            ++a;
+            while (a < attributesEnd && IsWs(*a))
+                ++a;
+            if (a == attributesEnd || *a != '"')
+                return false;
+            ++a;
+            const auto *close = static_cast<const uchar *>(std::memchr(a, '"', size_t(attributesEnd - a)));
+            if (!close)
+                return false;
+            TRun run;
+            if (!CheckRun(a, close, run))
+                return false;
+            simple &= !run.Equals;
+            if (!id && IsWord(attribute, size_t(attributeEnd - attribute), "id", 2)) {
+                id = a;
+                idEnd = close;
+                idRun = run;
+            }
+            a = close + 1;
+        }
+
+        const TNode index = TNode(FNodes.size());
+        TEntry &e = FNodes.emplace_back();
+        e.Name = uint32_t(name - s);
+        e.NameSize = uint8_t(q - name);
+        e.AttributesEnd = uint32_t(attributesEnd - s);
+        e.End = index + 1;
+        uint8_t flags = TextPlain;
+        if (IsWord(name, e.NameSize, "item", 4))
+            flags |= IsItem;
+        else if (IsWord(name, e.NameSize, "group", 5))
+            flags |= IsGroup;
+        if (simple) {
+            flags |= TagSimple;
+            if (id) {
+                // One pair of apostrophes inside the quotes goes, too.
+                if (idEnd - id >= 2 && *id == '\'' && idEnd[-1] == '\'') {
+                    ++id;
+                    --idEnd;
+                }
+                flags |= HasId;
+                if (idRun.Amp || idRun.NonAscii)
+                    flags |= IdDecoded;
+            }
+        } else {
+            // The tree parser cuts such a tag up in its own way, across
+            // blanks: no line break may differ there.
+            for (const uchar *c = lt; c < gt; ++c)
+                if (*c == '\r' || *c == '\n')
+                    return false;
+            id = nullptr;
+            e.Flags = flags;
+            ForEachAttribute(e, [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
+                if (!IsWord(n, size_t(ne - n), "id", 2))
+                    return true;
+                id = v;
+                idEnd = ve;
+                return false;
+            });
+            if (id)
+                flags |= HasId | IdDecoded;
+        }
+        if (id) {
+            e.Id = uint32_t(id - s);
+            e.IdSize = uint32_t(idEnd - id);
+        }
+        e.Flags = flags;
+
+        TFrame &f = stack[size_t(depth)];
+        if (f.LastChild != NoNode)
+            FNodes[size_t(f.LastChild)].Next = index;
+        f.LastChild = index;
+        if ((flags & (IsItem | HasId)) == (IsItem | HasId)) {
+            TEntry &parent = FNodes[size_t(f.Node)];
+            if (flags & IdDecoded) {
+                parent.Flags |= RepeatsId;
+            } else if (!(parent.Flags & RepeatsId)) {
+                const uint32_t hash = IdHash(id, size_t(idEnd - id));
+                if (f.Ids & IdBit(hash)) {
+                    for (size_t i = f.FirstId; i < ids.size(); ++i) {
+                        const TEntry &other = FNodes[size_t(ids[i].Item)];
+                        if (ids[i].Hash == hash && other.IdSize == uint32_t(idEnd - id) &&
+                            SameFolded(s + other.Id, id, other.IdSize)) {
+                            parent.Flags |= RepeatsId;
+                            break;
+                        }
+                    }
+                }
+                f.Ids |= IdBit(hash);
+                ids.push_back({hash, index});
+            }
+        }
+        if (!empty) {
+            ++depth;
+            stack[size_t(depth)] = {index, NoNode, 0, ids.size()};
+        }
+        p = gt + 1;
+    }
+    TEntry &root = FNodes[0];
+    root.End = TNode(FNodes.size());
+    root.Flags |= TextPlain;
+    if (FNodes.size() > 1) {
+        root.Flags |= HasChildren;
+        root.Text = uint32_t(stack[0].Ids);
+        root.TextSize = uint32_t(stack[0].Ids >> 32);
+    }
+    return true;
+}
+
+// The attributes in order as the tree parser reads them off the tag: fn
+// gets each name and value (trimmed, unquoted, references still in) and
+// says whether to go on.
+template <typename Fn>
+void TDravoFlatDoc::ForEachAttribute(const TEntry &e, Fn &&fn) const
+{
+    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    const uchar *a = s + e.Name + e.NameSize;
+    const uchar *const end = s + e.AttributesEnd;
+    if (e.Flags & TagSimple) {
+        // Blank, name, "=", quoted value, as the parse checked: the tree
+        // parser reads the same from it.
+        for (;;) {
+            while (a < end && IsWs(*a))
+                ++a;
+            if (a >= end)
+                return;
+            const uchar *const n = a;
+            while (Classes[*a] & NameChar)
+                ++a;
+            const uchar *const ne = a;
+            while (*a != '"')
+                ++a;
+            const uchar *v = ++a;
+            while (*a != '"')
+                ++a;
+            const uchar *ve = a++;
+            if (ve - v >= 2 && *v == '\'' && ve[-1] == '\'') {
+                ++v;
+                --ve;
+            }
+            if (!fn(n, ne, v, ve))
+                return;
+        }
+    }
+    // The tree parser's own steps: a name ends at the next "=", its value
+    // at the last quote (else blank) before the "=" after it.
+    const uchar *const r = a;
+    const qsizetype n = end - r;
+    auto findEquals = [r, n](qsizetype from) -> qsizetype {
+        for (qsizetype k = from; k < n; ++k)
+            if (r[k] == '=')
+                return k;
+        return -1;
+    };
+    qsizetype c = 0;
+    for (;;) {
+        const qsizetype d = findEquals(c + 1);
+        if (d < 0)
+            return;
+        const uchar *nameBegin = r + c + 1;
+        const uchar *nameEnd = r + d;
+        Trim(nameBegin, nameEnd);
+        const qsizetype next = findEquals(d + 1);
+        qsizetype b;
+        if (next >= 0) {
+            b = -1;
+            for (qsizetype k = next - 1; k >= d; --k)
+                if (r[k] == '"') {
+                    b = k;
+                    break;
+                }
+            if (b < 0)
+                for (qsizetype k = next - 1; k >= d; --k)
+                    if (Classes[r[k]] & Ws || r[k] == 11 || r[k] == 12) {
+                        b = k;
+                        break;
+                    }
+            if (b < 0)
+                b = next;
+        } else {
+            b = n;
+        }
+        const uchar *valueBegin = r + d + 1;
+        const uchar *valueEnd = r + std::min(b + 1, n);
+        Trim(valueBegin, valueEnd);
+        for (const uchar quote : {uchar('"'), uchar('\'')})
+            if (valueEnd - valueBegin >= 2 && *valueBegin == quote && valueEnd[-1] == quote) {
+                ++valueBegin;
+                --valueEnd;
+            }
+        if (!fn(nameBegin, nameEnd, valueBegin, valueEnd))
+            return;
+        c = b;
+    }
+}
+
+QString TDravoFlatDoc::Decoded(uint32_t at, uint32_t size) const
+{
+    const char *p = FText.constData() + at;
+    if (std::memchr(p, '&', size))
+        return XMLUnescape(XmlText::DecodeUtf8Text(p, size));
+    return XmlText::DecodeUtf8Text(p, size);
+}
+
+QString TDravoFlatDoc::TextOf(TNode item) const
+{
+    const TEntry &e = FNodes[size_t(item)];
+    if (e.Flags & HasChildren)
+        return QString();
+    return Decoded(e.Text, e.TextSize);
+}
+
+// fn on a view of the item's text: a short plain one widened on the
+// stack, as the element tree hands out its short texts.
+template <typename Fn>
+auto TDravoFlatDoc::WithText(TNode item, Fn &&fn) const
+{
+    const TEntry &e = FNodes[size_t(item)];
+    constexpr uint32_t limit = 32;
+    if (e.Flags & HasChildren)
+        return fn(QStringView(u""));
+    if ((e.Flags & TextPlain) && e.TextSize <= limit) {
+        char16_t buffer[limit];
+        const char *p = FText.constData() + e.Text;
+        for (uint32_t i = 0; i < e.TextSize; ++i)
+            buffer[i] = char16_t(uchar(p[i]));
+        return fn(QStringView(buffer, qsizetype(e.TextSize)));
+    }
+    const QString text = Decoded(e.Text, e.TextSize);
+    return fn(QStringView(text));
+}
+
+QByteArrayView TDravoFlatDoc::Name(TNode node) const
+{
+    if (!Valid(node))
+        return {};
+    const TEntry &e = FNodes[size_t(node)];
+    return QByteArrayView(FText.constData() + e.Name, e.NameSize);
+}
+
+QByteArrayView TDravoFlatDoc::RawId(TNode node) const
+{
+    if (!Valid(node) || !(FNodes[size_t(node)].Flags & HasId))
+        return {};
+    const TEntry &e = FNodes[size_t(node)];
+    return QByteArrayView(FText.constData() + e.Id, e.IdSize);
+}
+
+bool TDravoFlatDoc::SameId(const TEntry &e, QLatin1StringView id) const
+{
+    if (e.Flags & IdDecoded)
+        return SameText(Decoded(e.Id, e.IdSize), QString(id));
+    if (e.IdSize != uint32_t(id.size()))
+        return false;
+    return SameFolded(reinterpret_cast<const uchar *>(FText.constData()) + e.Id,
+                      reinterpret_cast<const uchar *>(id.data()), e.IdSize);
+}
+
+TDravoFlatDoc::TNode TDravoFlatDoc::FindChild(TNode node, uint8_t kind, QLatin1StringView id) const
+{
+    for (TNode c = FirstChild(node); c != NoNode; c = FNodes[size_t(c)].Next) {
+        const TEntry &e = FNodes[size_t(c)];
+        if ((e.Flags & kind) && (id.isEmpty() || ((e.Flags & HasId) && SameId(e, id))))
+            return c;
+    }
+    return NoNode;
+}
+
+TDravoFlatDoc::TNode TDravoFlatDoc::FindByPath(TNode node, QStringView xpath) const
+{
+    // The element tree's XPath subset: steps separated by "/", each a name
+    // with an optional [@key="value"].
+    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    for (;;) {
+        const qsizetype slash = xpath.indexOf(u'/');
+        const QStringView segment = slash < 0 ? xpath : xpath.first(slash);
+        const QStringView rest = slash < 0 ? QStringView() : xpath.sliced(slash + 1);
+        QStringView name = segment;
+        QStringView key;
+        QStringView value;
+        const qsizetype open = segment.indexOf(u'[');
+        const qsizetype close = segment.indexOf(u']');
+        if (open >= 0 && close >= 0) {
+            const QStringView predicate = close > open ? segment.sliced(open + 1, close - open - 1) : QStringView();
+            name = segment.first(open);
+            const qsizetype at = predicate.indexOf(u'@');
+            const qsizetype eq = predicate.indexOf(u'=');
+            if (at >= 0 && eq >= 0) {
+                key = eq > at ? predicate.sliced(at + 1, eq - at - 1) : QStringView();
+                value = Unquote(predicate.sliced(eq + 1), u'"');
+            }
+        }
+        TNode child = NoNode;
+        for (TNode c = FirstChild(node); c != NoNode && child == NoNode; c = FNodes[size_t(c)].Next) {
+            const TEntry &e = FNodes[size_t(c)];
+            if (!SameText(XmlText::DecodeUtf8Text(FText.constData() + e.Name, e.NameSize), name))
+                continue;
+            if (!value.isEmpty()) {
+                bool match = false;
+                ForEachAttribute(e, [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
+                    const QString attribute = XmlText::DecodeUtf8Text(reinterpret_cast<const char *>(n), ne - n);
+                    if (!SameText(attribute, key))
+                        return true;
+                    match = SameText(Decoded(uint32_t(v - s), uint32_t(ve - v)), value);
+                    return false;
+                });
+                if (!match)
+                    continue;
+            }
+            child = c;
+        }
+        if (child == NoNode || rest.isEmpty())
+            return child;
+        node = child;
+        xpath = rest;
+    }
+}
+
+TDravoFlatDoc::TNode TDravoFlatDoc::Group(TNode node, QLatin1StringView id) const
+{
+    if (!Valid(node))
+        return NoNode;
+    if (!IsPlainPathText(id))
+        return FindByPath(node, QStringLiteral("GROUP[@ID=\"") + id + QStringLiteral("\"]"));
+    return FindChild(node, IsGroup, id);
+}
+
+TDravoFlatDoc::TNode TDravoFlatDoc::Item(TNode node, QLatin1StringView id) const
+{
+    if (!Valid(node))
+        return NoNode;
+    if (!IsPlainPathText(id))
+        return FindByPath(node, QStringLiteral("ITEM[@ID=\"") + id + QStringLiteral("\"]"));
+    const TEntry &parent = FNodes[size_t(node)];
+    if (id.isEmpty() || (parent.Flags & RepeatsId) || !(parent.Flags & HasChildren))
+        return FindChild(node, IsItem, id);
+    // No two ITEM children share an ID here: the one found from anywhere
+    // is the first. Start after the last one found, and not at all when
+    // the mask of IDs lacks this one.
+    const uint64_t mask = uint64_t(parent.Text) | uint64_t(parent.TextSize) << 32;
+    const uchar *const key = reinterpret_cast<const uchar *>(id.data());
+    if (!(mask & IdBit(IdHash(key, size_t(id.size())))))
+        return NoNode;
+    const TNode first = node + 1;
+    TNode start = first;
+    if (FLastParent == node && FLastItem != NoNode && FNodes[size_t(FLastItem)].Next != NoNode)
+        start = FNodes[size_t(FLastItem)].Next;
+    auto match = [&](TNode c) {
+        const TEntry &e = FNodes[size_t(c)];
+        return (e.Flags & (IsItem | HasId)) == (IsItem | HasId) && e.IdSize == uint32_t(id.size()) &&
+               SameFolded(reinterpret_cast<const uchar *>(FText.constData()) + e.Id, key, e.IdSize);
+    };
+    TNode found = NoNode;
+    for (TNode c = start; c != NoNode && found == NoNode; c = FNodes[size_t(c)].Next)
+        if (match(c))
+            found = c;
+    for (TNode c = first; c != start && found == NoNode; c = FNodes[size_t(c)].Next)
+        if (match(c))
+            found = c;
+    if (found != NoNode) {
+        FLastParent = node;
+        FLastItem = found;
+    }
+    return found;
+}
+
+QString TDravoFlatDoc::ItemAsString(TNode item) const
+{
+    return Valid(item) ? TextOf(item) : QString();
+}
+
+int32_t TDravoFlatDoc::ItemAsInteger(TNode item, int32_t def) const
+{
+    return Valid(item) ? WithText(item, [def](QStringView s) { return XmlText::StrToIntDef(s, def); }) : def;
+}
+
+bool TDravoFlatDoc::ItemAsBoolean(TNode item, bool def) const
+{
+    return Valid(item) ? WithText(item, [](QStringView s) { return SameText(s, u"true"); }) : def;
+}
+
+double TDravoFlatDoc::ItemAsFloat(TNode item) const
+{
+    double v = 0;
+    return Valid(item) && WithText(item, [&](QStringView s) { return XmlText::TryStrToFloat(s, FFormat, v); }) ? v : 0;
+}
+
+double TDravoFlatDoc::ItemAsDateTime(TNode item) const
+{
+    const TNode child = FirstChild(item);
+    if (child == NoNode)
+        return 0;
+    // The first attribute of each part's name, found in one pass.
+    static constexpr const char *names[] = {"y", "mm", "d", "h", "m", "s", "ms"};
+    constexpr int count = int(std::size(names));
+    const uchar *values[count] = {};
+    const uchar *ends[count] = {};
+    int found = 0;
+    ForEachAttribute(FNodes[size_t(child)], [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
+        for (int i = 0; i < count; ++i)
+            if (!values[i] && IsWord(n, size_t(ne - n), names[i], std::strlen(names[i]))) {
+                values[i] = v;
+                ends[i] = ve;
+                ++found;
+            }
+        return found < count;
+    });
+    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    const TDateParts parts = XmlText::ReadDateParts([&](QStringView name) -> int32_t {
+        for (int i = 0; i < count; ++i)
+            if (values[i] && IsWord(name, names[i])) {
+                const uint32_t at = uint32_t(values[i] - s);
+                const uint32_t size = uint32_t(ends[i] - values[i]);
+                char16_t buffer[16];
+                if (size <= 16 && !std::memchr(values[i], '&', size)) {
+                    bool plain = true;
+                    for (uint32_t k = 0; k < size && plain; ++k) {
+                        plain = values[i][k] < 0x80;
+                        buffer[k] = char16_t(values[i][k]);
+                    }
+                    if (plain)
+                        return XmlText::StrToIntDef(QStringView(buffer, qsizetype(size)), 0);
+                }
+                return XmlText::StrToIntDef(Decoded(at, size), 0);
+            }
+        return 0;
+    });
+    return XmlText::ZeroDate(parts) ? XmlText::TimeOnly(parts) : XmlText::FullDateTime(parts);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// A read-only form of a DRAVOXML text for a reader that takes a large
+// document whole, once (the tournament fetch): one pass over the UTF-8
+// text makes one array of elements, each keeping its name, its ID
+// attribute, its attributes and its text as positions in the text. Nothing
+// is made per element but its entry in the array, and nothing is freed
+// element by element.
+//
+// Its readers give exactly what TDravoXml's readers give on the element
+// tree the tolerant parser makes of the same text (the first ITEM or GROUP
+// child with that ID without regard to the case of A to Z, the same
+// conversions, the same defaults). Parse takes only the strict form that
+// the writers write and the host sends; for anything else it keeps
+// nothing and says so, and the caller reads the text through the element
+// tree instead (ParseChildrenOf takes the children of a tree's element).
+
+#include "xml/xml_text.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TXMLNode;
+
+class TDravoFlatDoc {
+public:
+    // An element: its index in the array. NoNode for none; readers take
+    // NoNode and give their defaults.
+    using TNode = int32_t;
+    static constexpr TNode NoNode = -1;
+
+    // Float items use the number format of the Windows locale alcid, as
+    // TDravoXml does.
+    explicit TDravoFlatDoc(int alcid = 127);
+    explicit TDravoFlatDoc(const TFormatSettings &format);
+
+    // Reads content, the UTF-8 text of one element's content (a sequence
+    // of elements, with blanks between them; a byte-order mark and an XML
+    // declaration at its start are passed over): its elements become the
+    // children of Root(). Keeps content (shared, not copied). False, with
+    // nothing kept, for text outside the strict form: a construct other
+    // than elements, attributes, character data and the five entity
+    // references or numeric ones (comments, CDATA, processing
+    // instructions, DOCTYPE), a tag that is not closed by its own name,
+    // text that is not UTF-8, elements nested deeper than MaxDepth. It
+    // never allocates more than a bounded multiple of the text's size.
+    bool Parse(const QByteArray &content);
+    // The children of node, written as text and read back by Parse (which
+    // takes what the writer writes).
+    void ParseChildrenOf(const TXMLNode &node);
+    // Forgets the text and every element.
+    void Clear();
+
+    static constexpr int MaxDepth = 256;
+
+    // The element whose children are the content's top-level elements.
+    TNode Root() const { return 0; }
+    int Count() const { return int(FNodes.size()); }
+
+    TNode FirstChild(TNode node) const
+    {
+        return Valid(node) && FNodes[size_t(node)].End > node + 1 ? node + 1 : NoNode;
+    }
+    TNode NextSibling(TNode node) const { return Valid(node) ? FNodes[size_t(node)].Next : NoNode; }
+    template <typename Fn>
+    void ForEachChild(TNode node, Fn &&fn) const
+    {
+        for (TNode c = FirstChild(node); c != NoNode; c = NextSibling(c))
+            fn(c);
+    }
+
+    // The element's name and its first ID attribute's value, as they
+    // stand in the text (the value as it is stored, before its references
+    // are replaced).
+    QByteArrayView Name(TNode node) const;
+    QByteArrayView RawId(TNode node) const;
+
+    // The first GROUP (ITEM) child of node whose ID equals id without
+    // regard to the case of A to Z. Item finds a record's items in
+    // constant time when they are asked for in the order they stand.
+    TNode Group(TNode node, QLatin1StringView id) const;
+    TNode Item(TNode node, QLatin1StringView id) const;
+
+    // The readers of TDravoXml on an item found (NoNode gives the default).
+    QString ItemAsString(TNode item) const;
+    int32_t ItemAsInteger(TNode item, int32_t def = 0) const;
+    bool ItemAsBoolean(TNode item, bool def = false) const;
+    double ItemAsFloat(TNode item) const;
+    double ItemAsDateTime(TNode item) const;
+
+    // The same on the item of node named id.
+    QString GetItemAsString(TNode node, QLatin1StringView id) const { return ItemAsString(Item(node, id)); }
+    int32_t GetItemAsInteger(TNode node, QLatin1StringView id, int32_t def = 0) const
+    {
+        return ItemAsInteger(Item(node, id), def);
+    }
+    bool GetItemAsBoolean(TNode node, QLatin1StringView id, bool def = false) const
+    {
+        return ItemAsBoolean(Item(node, id), def);
+    }
+    double GetItemAsFloat(TNode node, QLatin1StringView id) const { return ItemAsFloat(Item(node, id)); }
+    double GetItemAsDateTime(TNode node, QLatin1StringView id) const { return ItemAsDateTime(Item(node, id)); }
+
+private:
+    // An element: positions in FText, its tree links and what the parse
+    // learnt of it.
+    struct TEntry {
+        uint32_t Name = 0;          // the name, NameSize bytes
+        uint32_t AttributesEnd = 0; // the attributes run from the name's end to here
+        uint32_t Id = 0;            // the first ID attribute's value, IdSize bytes
+        uint32_t IdSize = 0;
+        // An element without children: its trimmed text. One with
+        // children: a bit mask of its ITEM children's IDs (see IdBit).
+        uint32_t Text = 0;
+        uint32_t TextSize = 0;
+        TNode Next = NoNode; // the next sibling
+        TNode End = 0;       // one past the last element inside it
+        uint8_t NameSize = 0;
+        uint8_t Flags = 0;
+    };
+    enum : uint8_t {
+        IsItem = 1,    // named ITEM (any case of letters)
+        IsGroup = 2,   // named GROUP
+        HasId = 4,     // has an ID attribute
+        IdDecoded = 8, // the ID compares only decoded (references, non-ASCII)
+        // Two ITEM children may share an ID, or one has an ID that compares
+        // only decoded: look-ups start at the first child and the mask of
+        // IDs is not kept.
+        RepeatsId = 16,
+        TextPlain = 32, // the text is ASCII without references
+        TagSimple = 64, // no attribute value holds "=": read in one step
+        HasChildren = 128,
+    };
+
+    bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
+    bool ParseText();
+    TNode FindChild(TNode node, uint8_t kind, QLatin1StringView id) const;
+    TNode FindByPath(TNode node, QStringView xpath) const;
+    bool SameId(const TEntry &e, QLatin1StringView id) const;
+    QString Decoded(uint32_t at, uint32_t size) const;
+    QString TextOf(TNode item) const;
+    template <typename Fn>
+    auto WithText(TNode item, Fn &&fn) const;
+    template <typename Fn>
+    void ForEachAttribute(const TEntry &e, Fn &&fn) const;
+
+    TFormatSettings FFormat;
+    QByteArray FText;
+    std::vector<TEntry> FNodes;
+    // Where the last Item look-up found its item, to start the next one
+    // after it.
+    mutable TNode FLastParent = NoNode;
+    mutable TNode FLastItem = NoNode;
+};
