@@ -1,0 +1,324 @@
+// The flat read-only document: every reader gives what the typed readers
+// give on the element tree of the same text; what it cannot read the same
+// it refuses; the writers' text it takes.
+#include "xml/dravo_flat.h"
+#include "xml/dravo_xml.h"
+#include "xml/simple_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+// The element tree of content as the host link loads it (UTF-8 with its
+// byte-order mark, from a stream).
+void LoadTree(TDravoXml &dom, const QByteArray &content)
+{
+    QByteArray bytes = content.startsWith(Bom) ? content : Bom + content;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    dom.LoadFromStream(buffer);
+}
+
+void Preorder(TXMLNode *node, std::vector<TXMLNode *> &out)
+{
+    out.push_back(node);
+    for (int i = 0; i < node->Nodes().Count(); ++i)
+        Preorder(node->Nodes().Items(i), out);
+}
+
+bool SameDouble(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The IDs of the tree (those Latin-1 can spell) and some that are not there.
+std::vector<QByteArray> IdsOf(const std::vector<TXMLNode *> &nodes)
+{
+    std::vector<QByteArray> ids = {"", "missing", "ID", "a/b", "x\"", "[", "Y"};
+    for (TXMLNode *n : nodes)
+        for (int k = 0; k < n->Attributes().Count(); ++k) {
+            const QString v = n->Attributes().Items(k)->Value;
+            bool latin = true;
+            for (QChar c : v)
+                latin &= c.unicode() < 0x100;
+            if (latin) {
+                ids.push_back(v.toLatin1());
+                ids.push_back(v.toUpper().toLatin1());
+            }
+        }
+    return ids;
+}
+
+// Parses content both ways and compares every reader on every element
+// with every ID, in document order and then backwards (the look-up hint
+// must not change what is found).
+void ExpectSameAsTree(const QByteArray &content, int alcid = 127)
+{
+    SCOPED_TRACE(content.left(200).toStdString());
+    TDravoFlatDoc flat(alcid);
+    ASSERT_TRUE(flat.Parse(content));
+    TDravoXml dom(alcid);
+    LoadTree(dom, content);
+    std::vector<TXMLNode *> nodes;
+    Preorder(dom.XmlDoc()->Document(), nodes);
+    ASSERT_EQ(flat.Count(), int(nodes.size()));
+    auto indexOf = [&nodes](const TXMLNode *n) -> TDravoFlatDoc::TNode {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i] == n)
+                return TDravoFlatDoc::TNode(i);
+        return TDravoFlatDoc::NoNode;
+    };
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        const auto node = TDravoFlatDoc::TNode(i);
+        ASSERT_EQ(QString::fromUtf8(flat.Name(node)), nodes[i]->Name) << i;
+        EXPECT_EQ(flat.NextSibling(node) == TDravoFlatDoc::NoNode,
+                  nodes[i]->Parent()->Nodes().Items(nodes[i]->Parent()->Nodes().Count() - 1) == nodes[i]);
+    }
+    const std::vector<QByteArray> ids = IdsOf(nodes);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            TXMLNode *n = nodes[i];
+            const auto node = TDravoFlatDoc::TNode(i);
+            EXPECT_EQ(flat.ItemAsString(node), dom.ItemAsString(n)) << i;
+            EXPECT_EQ(flat.ItemAsInteger(node, -7), dom.ItemAsInteger(n, -7)) << i;
+            EXPECT_EQ(flat.ItemAsBoolean(node, true), dom.ItemAsBoolean(n, true)) << i;
+            EXPECT_TRUE(SameDouble(flat.ItemAsFloat(node), dom.ItemAsFloat(n))) << i;
+            EXPECT_TRUE(SameDouble(flat.ItemAsDateTime(node), dom.ItemAsDateTime(n))) << i;
+            for (size_t k = 0; k < ids.size(); ++k) {
+                const QByteArray &raw = ids[pass == 0 ? k : ids.size() - 1 - k];
+                const QLatin1StringView id(raw);
+                const QString wide = QString::fromLatin1(raw);
+                SCOPED_TRACE(raw.toStdString());
+                EXPECT_EQ(flat.Item(node, id),
+                          indexOf(n->FindNode(QStringLiteral("ITEM"), QStringLiteral("ID"), wide)));
+                EXPECT_EQ(flat.Group(node, id), indexOf(dom.GetGroup(n, wide)));
+                EXPECT_EQ(flat.GetItemAsString(node, id), dom.GetItemAsString(n, wide));
+                EXPECT_EQ(flat.GetItemAsInteger(node, id, 5), dom.GetItemAsInteger(n, wide, 5));
+                EXPECT_EQ(flat.GetItemAsBoolean(node, id, true), dom.GetItemAsBoolean(n, wide, true));
+                EXPECT_TRUE(SameDouble(flat.GetItemAsFloat(node, id), dom.GetItemAsFloat(n, wide)));
+                EXPECT_TRUE(SameDouble(flat.GetItemAsDateTime(node, id), dom.GetItemAsDateTime(n, wide)));
+            }
+        }
+}
+
+const char *const Record = //
+    "<DRAVOXML><GROUP ID=\"Player\">"
+    "<ITEM ID=\"FirstName\" TYPE=\"String\">Jan &amp; Piet</ITEM>"
+    "<ITEM ID=\"Age\" TYPE=\"Integer\">42</ITEM>"
+    "<ITEM ID=\"Hex\" TYPE=\"Integer\">$1F</ITEM>"
+    "<ITEM ID=\"Big\" TYPE=\"Integer\">99999999999</ITEM>"
+    "<ITEM ID=\"Present\" TYPE=\"Bool\">TRUE</ITEM>"
+    "<ITEM ID=\"Absent\" TYPE=\"Bool\">false</ITEM>"
+    "<ITEM ID=\"Weight\" TYPE=\"Float\">60.5</ITEM>"
+    "<ITEM ID=\"Comma\" TYPE=\"Float\">1,5</ITEM>"
+    "<ITEM ID=\"Birth\" TYPE=\"DateTime\"><DATETIME Y=\"1990\" MM=\"5\" D=\"17\" H=\"13\" M=\"45\" S=\"30\" "
+    "MS=\"250\"/></ITEM>"
+    "<ITEM ID=\"Clock\" TYPE=\"DateTime\"><DATETIME Y=\"0\" MM=\"0\" D=\"0\" H=\"13\" M=\"5\" S=\"0\" MS=\"0\" "
+    "/></ITEM>"
+    "<ITEM ID=\"Bad\" TYPE=\"DateTime\"><DATETIME Y=\"2020\" MM=\"13\" D=\"1\"/></ITEM>"
+    "<ITEM ID=\"Odd\" TYPE=\"DateTime\"><TIME d=\"3\" y=\"67556\" mm=\"$2\" Y=\"1\" H=\" 7\"/><X/></ITEM>"
+    "<ITEM ID=\"Empty\" TYPE=\"String\" />"
+    "<ITEM ID=\"Shut\" TYPE=\"String\"></ITEM>"
+    "</GROUP></DRAVOXML>";
+
+TEST(DravoFlatDoc, ReadsAsTheElementTree)
+{
+    const QByteArray docs[] = {
+        Record,
+        // Declaration, byte-order mark, indentation with CR LF.
+        Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DRAVOXML>\r\n <GROUP ID=\"R\">\r\n  <ITEM ID=\"a\" "
+              "TYPE=\"Integer\">\r\n   12 \t\r\n  </ITEM>\r\n  <ITEM\tID = \"b\"\r\n TYPE=\"Bool\" >true</ITEM >\r\n "
+              "</GROUP>\r\n</DRAVOXML>\r\n",
+        // References in texts and values; numeric ones stay as they are.
+        "<G><ITEM ID=\"a&amp;b\">x &#x41; &#65; &lt;&gt;&quot;&apos;</ITEM><ITEM ID=\"&apos;q&apos;\">1</ITEM>"
+        "<ITEM ID=\"'q'\">2</ITEM><ITEM ID=\"''\">3</ITEM><ITEM ID=\"'\">4</ITEM><ITEM ID=\"&#x41;\">5</ITEM>"
+        "<ITEM ID=\"n\">&#x0001;&#xD800;</ITEM></G>",
+        // Non-ASCII texts and IDs, a long text.
+        "<G><ITEM ID=\"Caf\xC3\xA9\">Zo\xC3\xAB \xE2\x82\xAC \xF0\x9D\x84\x9E</ITEM><ITEM ID=\"N\">na\xC3\xAFve and a "
+        "text of more than thirty-two characters</ITEM><ITEM ID=\"L\">  000000000000000000000000000000000042 "
+        "</ITEM><ITEM ID=\"B\">\xEF\xBB\xBFtrue</ITEM></G>",
+        // Repeated IDs, other cases of letters, names in other case.
+        "<G><ITEM ID=\"x\">1</ITEM><ITEM ID=\"X\">2</ITEM><ITEM ID=\"y\">3</ITEM><item id=\"Low\">4</item>"
+        "<Group Id=\"g\"><ITEM ID=\"z\">5</ITEM></Group><GROUP ID=\"G\"/><ITEM ID=\"x\">6</ITEM></G>",
+        // The first ID attribute decides; an item without ID; "=" in values.
+        "<G><ITEM TYPE=\"String\">0</ITEM><ITEM ID=\"first\" id=\"second\">1</ITEM><ITEM id=\"second\">2</ITEM>"
+        "<ITEM ID=\"a=b\" TYPE=\"String\">3</ITEM><ITEM TYPE=\"x=y\" ID=\"k\">4</ITEM>"
+        "<ITEM TYPE=\"p\" ID=\"q=r\" X=\"s\">5</ITEM><ITEM ID=\"=\">6</ITEM></G>",
+        // Texts beside nothing but blanks, a child with blanks around it,
+        // a CR LF inside a text.
+        "<G>\r\n\t<ITEM ID=\"t\">  12  </ITEM>\r\n<ITEM ID=\"p\">  <X/>  </ITEM><ITEM ID=\"c\">line1\r\nline2</ITEM>"
+        "<ITEM ID=\"ctl\">\x01\x02 x \x1F</ITEM></G>",
+        // Items at the top, nothing at all.
+        "<ITEM ID=\"top\">7</ITEM><ITEM ID=\"top\">8</ITEM>",
+        "",
+        "<?xml version=\"1.0\"?>",
+    };
+    for (const QByteArray &doc : docs)
+        ExpectSameAsTree(doc);
+    // A locale with a decimal comma.
+    ExpectSameAsTree(Record, 1031);
+}
+
+TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
+{
+    QByteArray deep;
+    for (int i = 0; i <= TDravoFlatDoc::MaxDepth; ++i)
+        deep += "<A>";
+    const QByteArray docs[] = {
+        "<!-- c --><A/>",
+        "<A><![CDATA[x]]></A>",
+        "<A><!-- c --></A>",
+        "<?pi x?><A/>",
+        "<A/><?xml version=\"1.0\"?>",
+        "<!DOCTYPE A><A/>",
+        "<A></B>",
+        "<A></AB>",
+        "<A>",
+        "<A><B></A></B>",
+        "</A>",
+        "<A/></A>",
+        "a<A/>",
+        "<A/>b",
+        "<A>x<B/></A>",
+        "<A><B/>x</A>",
+        "<A>1 < 2</A>",
+        "<A>x &amp y</A>",
+        "<A>&foo;</A>",
+        "<A>&#;</A>",
+        "<A>&#xZ;</A>",
+        "<A B='x'/>",
+        "<A B=x/>",
+        "<A B=\"x\"C=\"y\"/>",
+        "<A B=\"a<b\"/>",
+        "<A B=\"x\" y/>",
+        "<A B=\"x/>",
+        "<A/ >",
+        "<A//>",
+        "<A x/>",
+        "< A/>",
+        "<1A/>",
+        "<>",
+        "<A",
+        "<A>x</A",
+        "<\xC3\x89/>",
+        "<A>\xC3</A>",
+        "<A>\xC0\xAF</A>",
+        "<A>\xED\xA0\x80</A>",
+        "<A>\xF4\x90\x80\x80</A>",
+        "<A B=\"\xFF\"/>",
+        "<A>a\nb</A>",
+        "<A>a\rb</A>",
+        "<A>a\r\rb</A>",
+        "<A B=\"a\nb\"/>",
+        "<A B=\"a=b\"\r\n C=\"d\"/>",
+        "<?xml version=\"1.0\"><A/>",
+        deep + "</A>",
+    };
+    for (const QByteArray &doc : docs) {
+        TDravoFlatDoc flat;
+        ASSERT_TRUE(flat.Parse("<X><Y/></X>"));
+        EXPECT_FALSE(flat.Parse(doc)) << doc.toStdString();
+        EXPECT_EQ(flat.Count(), 0) << doc.toStdString();
+        EXPECT_EQ(flat.FirstChild(flat.Root()), TDravoFlatDoc::NoNode);
+        EXPECT_EQ(flat.GetItemAsInteger(flat.Root(), QLatin1StringView("a"), 3), 3);
+    }
+    // As deep as allowed is fine.
+    QByteArray deepest;
+    for (int i = 0; i < TDravoFlatDoc::MaxDepth; ++i)
+        deepest += "<A>";
+    for (int i = 0; i < TDravoFlatDoc::MaxDepth; ++i)
+        deepest += "</A>";
+    TDravoFlatDoc flat;
+    EXPECT_TRUE(flat.Parse(deepest));
+    EXPECT_EQ(flat.Count(), TDravoFlatDoc::MaxDepth + 1);
+}
+
+TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
+{
+    TDravoXml x;
+    TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
+    TXMLNode *g = x.AddGroup(root, "Awkward");
+    const QString texts[] = {
+        "<tag> & \"quotes\" 'apos'",
+        QString::fromUtf8("Zo\xC3\xAB \xE2\x98\x83 \xF0\x9D\x84\x9E"),
+        QString("a\x01") + QChar(0x1F) + "b",
+        QString(QChar(0xD800)) + "lone",
+        "two\nlines\rand\r\nmore",
+        "  padded  ",
+        "&amp; written as text",
+    };
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        x.AddStringItem(g, "T" + QString::number(i), texts[i]);
+    x.AddStringItem(g, "a=b", "equals");
+    x.AddStringItem(g, "q\"uote", "quote");
+    x.AddStringItem(g, "amp&<>", "amp");
+    x.AddStringItem(g, QString::fromUtf8("Caf\xC3\xA9"), "cafe");
+    x.AddStringItem(g, "line\nbreak", "lf");
+    x.AddIntegerItem(g, "Int", -17);
+    x.AddBooleanItem(g, "Yes", true);
+    x.AddFloatItem(g, "Third", 1.0 / 3);
+    x.AddDateTimeItem(g, "When", 45400.75);
+    x.AddTimeItem(g, "Clock", 0.25);
+    TXMLNode *inner = x.AddGroup(g, "Inner");
+    x.AddIntegerItem(inner, "Int", 4);
+
+    TDravoFlatDoc flat;
+    flat.ParseChildrenOf(*x.XmlRoot());
+    ASSERT_GT(flat.Count(), 1);
+    const auto top = flat.FirstChild(flat.Root());
+    const auto group = flat.Group(top, QLatin1StringView("awkward"));
+    ASSERT_NE(group, TDravoFlatDoc::NoNode);
+    // What survives a save and a load reads the same as the tree made.
+    for (int i : {0, 1, 6})
+        EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView(QByteArray("T") + QByteArray::number(i))),
+                  x.GetItemAsString(g, "T" + QString::number(i)));
+    // (An ID holding "=" the element tree itself reads back cut up; the
+    // comparison below covers it.)
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("AMP&<>")), "amp");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("caf\xE9")), "cafe");
+    EXPECT_EQ(flat.GetItemAsInteger(group, QLatin1StringView("Int")), -17);
+    EXPECT_EQ(flat.GetItemAsInteger(flat.Group(group, QLatin1StringView("Inner")), QLatin1StringView("Int")), 4);
+    EXPECT_TRUE(flat.GetItemAsBoolean(group, QLatin1StringView("Yes")));
+    EXPECT_EQ(flat.GetItemAsFloat(group, QLatin1StringView("Third")), x.GetItemAsFloat(g, "Third"));
+    EXPECT_EQ(flat.GetItemAsDateTime(group, QLatin1StringView("When")), 45400.75);
+
+    // And all of it as the element tree reads the saved text.
+    QBuffer saved;
+    saved.open(QIODevice::ReadWrite);
+    x.SaveToStream(saved);
+    ExpectSameAsTree(saved.data());
+}
+
+TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
+{
+    QByteArray text = "<R>";
+    for (int i = 0; i < 12; ++i)
+        text += "<ITEM ID=\"I" + QByteArray::number(i) + "\">" + QByteArray::number(i) + "</ITEM>";
+    text += "</R><D><ITEM ID=\"a\">1</ITEM><ITEM ID=\"b\">2</ITEM><ITEM ID=\"A\">3</ITEM><ITEM ID=\"b\">4</ITEM></D>";
+    TDravoFlatDoc flat;
+    ASSERT_TRUE(flat.Parse(text));
+    const auto r = flat.FirstChild(flat.Root());
+    const auto d = flat.NextSibling(r);
+    const int order[] = {0, 1, 2, 5, 4, 4, 11, 0, 3, 7, 6, 10, 9, 8, 1};
+    for (int i : order) {
+        const QByteArray id = "i" + QByteArray::number(i);
+        EXPECT_EQ(flat.GetItemAsInteger(r, QLatin1StringView(id), -1), i);
+        // Look-ups in another record in between.
+        EXPECT_EQ(flat.GetItemAsInteger(d, QLatin1StringView("B")), 2);
+    }
+    EXPECT_EQ(flat.GetItemAsInteger(r, QLatin1StringView("I12"), -1), -1);
+    for (const char *id : {"b", "a", "b", "A", "a", "B"})
+        EXPECT_EQ(flat.GetItemAsInteger(d, QLatin1StringView(id)), *id == 'a' || *id == 'A' ? 1 : 2) << id;
+    EXPECT_EQ(flat.Item(flat.Root(), QLatin1StringView("I0")), TDravoFlatDoc::NoNode);
+    EXPECT_EQ(flat.Item(TDravoFlatDoc::NoNode, QLatin1StringView("I0")), TDravoFlatDoc::NoNode);
+    EXPECT_EQ(flat.Item(flat.Count(), QLatin1StringView("I0")), TDravoFlatDoc::NoNode);
+}
+
+} // namespace
