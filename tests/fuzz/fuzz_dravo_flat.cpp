@@ -1,0 +1,104 @@
+// Feeds arbitrary bytes to the flat document. Whatever it takes, every
+// reader is called on every element, and each must give what the typed
+// readers give on the element tree of the same bytes; a difference
+// aborts. Any crash, sanitizer report or hang is a fault, too.
+#include "xml/dravo_flat.h"
+#include "xml/dravo_xml.h"
+#include "xml/simple_xml.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void Preorder(TXMLNode *node, std::vector<TXMLNode *> &out)
+{
+    out.push_back(node);
+    for (int i = 0; i < node->Nodes().Count(); ++i)
+        Preorder(node->Nodes().Items(i), out);
+}
+
+void Check(bool same, const char *what, size_t node)
+{
+    if (same)
+        return;
+    std::fprintf(stderr, "flat document differs from the element tree: %s at element %zu\n", what, node);
+    std::abort();
+}
+
+bool SameDouble(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TDravoFlatDoc flat;
+    if (!flat.Parse(bytes))
+        return 0;
+
+    QByteArray withBom = bytes.startsWith("\xEF\xBB\xBF") ? bytes : QByteArray("\xEF\xBB\xBF") + bytes;
+    QBuffer buffer(&withBom);
+    buffer.open(QIODevice::ReadOnly);
+    TDravoXml dom;
+    dom.LoadFromStream(buffer);
+    std::vector<TXMLNode *> nodes;
+    Preorder(dom.XmlDoc()->Document(), nodes);
+    Check(flat.Count() == int(nodes.size()), "count", 0);
+
+    // The IDs to look for: each element's ID attribute as the tree holds
+    // it (where Latin-1 spells it), a few fixed ones.
+    std::vector<QByteArray> ids = {"", "ID", "a/b", "x"};
+    for (size_t i = 1; i < nodes.size() && ids.size() < 40; ++i) {
+        const QString v = nodes[i]->AttributeAsString(u"ID");
+        bool latin = true;
+        for (QChar c : v)
+            latin &= c.unicode() < 0x100;
+        if (latin && !v.isEmpty())
+            ids.push_back(v.toLatin1());
+    }
+    auto indexOf = [&nodes](const TXMLNode *n) -> TDravoFlatDoc::TNode {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i] == n)
+                return TDravoFlatDoc::TNode(i);
+        return TDravoFlatDoc::NoNode;
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        TXMLNode *n = nodes[i];
+        const auto node = TDravoFlatDoc::TNode(i);
+        if (i > 0)
+            Check(QString::fromUtf8(flat.Name(node)) == n->Name, "name", i);
+        flat.RawId(node);
+        Check(flat.ItemAsString(node) == dom.ItemAsString(n), "text", i);
+        Check(flat.ItemAsInteger(node, -7) == dom.ItemAsInteger(n, -7), "integer", i);
+        Check(flat.ItemAsBoolean(node, true) == dom.ItemAsBoolean(n, true), "boolean", i);
+        Check(SameDouble(flat.ItemAsFloat(node), dom.ItemAsFloat(n)), "float", i);
+        Check(SameDouble(flat.ItemAsDateTime(node), dom.ItemAsDateTime(n)), "date", i);
+        int children = 0;
+        flat.ForEachChild(node, [&children](TDravoFlatDoc::TNode) { ++children; });
+        Check(children == n->Nodes().Count(), "children", i);
+        if (n->Nodes().Count() == 0)
+            continue;
+        for (const QByteArray &raw : ids) {
+            const QLatin1StringView id(raw);
+            const QString wide = QString::fromLatin1(raw);
+            Check(flat.Item(node, id) == indexOf(n->FindNode(QStringLiteral("ITEM"), QStringLiteral("ID"), wide)),
+                  "item", i);
+            Check(flat.Group(node, id) == indexOf(dom.GetGroup(n, wide)), "group", i);
+            Check(flat.GetItemAsInteger(node, id, 3) == dom.GetItemAsInteger(n, wide, 3), "item integer", i);
+            Check(SameDouble(flat.GetItemAsDateTime(node, id), dom.GetItemAsDateTime(n, wide)), "item date", i);
+        }
+    }
+    return 0;
+}
