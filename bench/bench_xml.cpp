@@ -1,6 +1,8 @@
 // Parsing and writing a tournament-sized typed document (about 20 MB:
 // a DRAVOXML root with thousands of player and match groups of items),
-// with pugixml on the same bytes for comparison.
+// with pugixml on the same bytes for comparison, and the flat read-only
+// form of the same bytes.
+#include "xml/dravo_flat.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
@@ -161,6 +163,122 @@ void BM_WriteString(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * Document().size());
 }
 BENCHMARK(BM_WriteString)->Unit(benchmark::kMillisecond);
+
+void BM_FlatParse(benchmark::State &state)
+{
+    const QByteArray &bytes = Document();
+    for (auto _ : state) {
+        TDravoFlatDoc doc(1033);
+        const bool ok = doc.Parse(bytes);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(doc.Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * Document().size());
+}
+BENCHMARK(BM_FlatParse)->Unit(benchmark::kMillisecond);
+
+// What an import reads of every record: each item by its ID, in the order
+// they are written, some that are not there.
+template <class Doc, class Node, class Id>
+int64_t ReadRecords(const Doc &doc, Node tournament, Id id)
+{
+    int64_t total = 0;
+    const Node players = doc.GetGroup(tournament, id("Players"));
+    const Node matches = doc.GetGroup(tournament, id("Matches"));
+    doc.ForEachRecord(players, [&](Node p) {
+        total += doc.GetItemAsInteger(p, id("ID"));
+        total += doc.GetItemAsString(p, id("FirstName")).size();
+        total += doc.GetItemAsString(p, id("LastName")).size();
+        total += doc.GetItemAsString(p, id("MiddleName")).size();
+        total += doc.GetItemAsInteger(p, id("ClubID"));
+        total += doc.GetItemAsString(p, id("Country")).size();
+        total += int64_t(doc.GetItemAsFloat(p, id("Weight")));
+        total += doc.GetItemAsBoolean(p, id("Present"));
+        total += int64_t(doc.GetItemAsDateTime(p, id("BirthDate")));
+    });
+    doc.ForEachRecord(matches, [&](Node m) {
+        for (const char *name :
+             {"ID", "DrawID", "PlanningNr", "Player1ID", "Player2ID", "Winner", "WinnerType", "CourtID"})
+            total += doc.GetItemAsInteger(m, id(name));
+        total += int64_t(doc.GetItemAsDateTime(m, id("PlannedTime")));
+        total += doc.GetItemAsString(m, id("Score")).size();
+    });
+    return total;
+}
+
+// The element tree with an index per record, as the import reads it.
+struct TTreeReader {
+    const TDravoXml &Doc;
+    mutable TDravoItemIndex Index;
+    TXMLNode *GetGroup(TXMLNode *n, const QString &id) const { return Doc.GetGroup(n, id); }
+    template <class Fn>
+    void ForEachRecord(TXMLNode *n, Fn fn) const
+    {
+        for (int i = 0; n && i < n->Nodes().Count(); ++i) {
+            Index.Reset(n->Nodes().Items(i));
+            fn(n->Nodes().Items(i));
+        }
+    }
+    int32_t GetItemAsInteger(TXMLNode *, const QString &id) const { return Doc.ItemAsInteger(Index.Find(id)); }
+    QString GetItemAsString(TXMLNode *, const QString &id) const { return Doc.ItemAsString(Index.Find(id)); }
+    double GetItemAsFloat(TXMLNode *, const QString &id) const { return Doc.ItemAsFloat(Index.Find(id)); }
+    bool GetItemAsBoolean(TXMLNode *, const QString &id) const { return Doc.ItemAsBoolean(Index.Find(id)); }
+    double GetItemAsDateTime(TXMLNode *, const QString &id) const { return Doc.ItemAsDateTime(Index.Find(id)); }
+};
+
+struct TFlatReader {
+    const TDravoFlatDoc &Doc;
+    using TNode = TDravoFlatDoc::TNode;
+    TNode GetGroup(TNode n, QLatin1StringView id) const { return Doc.Group(n, id); }
+    template <class Fn>
+    void ForEachRecord(TNode n, Fn fn) const
+    {
+        Doc.ForEachChild(n, fn);
+    }
+    int32_t GetItemAsInteger(TNode n, QLatin1StringView id) const { return Doc.GetItemAsInteger(n, id); }
+    QString GetItemAsString(TNode n, QLatin1StringView id) const { return Doc.GetItemAsString(n, id); }
+    double GetItemAsFloat(TNode n, QLatin1StringView id) const { return Doc.GetItemAsFloat(n, id); }
+    bool GetItemAsBoolean(TNode n, QLatin1StringView id) const { return Doc.GetItemAsBoolean(n, id); }
+    double GetItemAsDateTime(TNode n, QLatin1StringView id) const { return Doc.GetItemAsDateTime(n, id); }
+};
+
+void BM_ParseStreamAndReadRecords(benchmark::State &state)
+{
+    const QByteArray &bytes = Document();
+    int64_t total = 0;
+    for (auto _ : state) {
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        TDravoXml doc(1033);
+        doc.LoadFromStream(in);
+        TXMLNode *root = doc.XmlRoot()->Nodes().Items(0);
+        const TTreeReader reader{doc, {}};
+        total = ReadRecords(reader, doc.GetGroup(root, QStringLiteral("Tournament")),
+                            [](const char *s) { return QString::fromLatin1(s); });
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.counters["check"] = double(total);
+}
+BENCHMARK(BM_ParseStreamAndReadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_FlatParseAndReadRecords(benchmark::State &state)
+{
+    const QByteArray &bytes = Document();
+    int64_t total = 0;
+    for (auto _ : state) {
+        TDravoFlatDoc doc(1033);
+        doc.Parse(bytes);
+        const TFlatReader reader{doc};
+        total = ReadRecords(reader, doc.Group(doc.FirstChild(doc.Root()), QLatin1StringView("Tournament")),
+                            [](const char *s) { return QLatin1StringView(s); });
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.counters["check"] = double(total);
+}
+BENCHMARK(BM_FlatParseAndReadRecords)->Unit(benchmark::kMillisecond);
 
 #ifdef FX_HAVE_PUGIXML
 void BM_PugixmlParse(benchmark::State &state)

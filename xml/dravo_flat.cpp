@@ -10,6 +10,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // What the element tree makes of a text, and so what the readers here give
 // (see simple_xml_io.cpp):
 //  - an element's text is kept only when it has no child elements, with
@@ -148,6 +152,51 @@ bool IsReference(const uchar *p, const uchar *e)
     return q > digits && q < e && *q == ';';
 }
 
+#if defined(__SSE2__)
+inline int Stops(__m128i v, __m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
+    // Bytes from 0x80 on stop, too.
+    return _mm_movemask_epi8(_mm_or_si128(hit, v));
+}
+#endif
+
+// The first "<", "&", CR, LF or non-ASCII byte at or after p, or end.
+inline const uchar *SkipText(const uchar *p, const uchar *end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const int m = Stops(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lt, amp, cr, lf);
+        if (m != 0)
+            return p + __builtin_ctz(unsigned(m));
+    }
+#endif
+    while (p < end && *p != '<' && *p != '&' && *p != '\r' && *p != '\n' && *p < 0x80)
+        ++p;
+    return p;
+}
+
+// The first byte of an attribute value at or after p that is not plain
+// ASCII: a quote, "&", "<", ">", "=", CR, LF, non-ASCII, or end.
+inline const uchar *SkipValue(const uchar *p, const uchar *end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'),
+                  gt = _mm_set1_epi8('>'), eq = _mm_set1_epi8('='), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int m = Stops(v, quote, amp, lt, gt) | Stops(v, eq, cr, lf, lf);
+        if (m != 0)
+            return p + __builtin_ctz(unsigned(m));
+    }
+#endif
+    while (p < end && !(Classes[*p] & Special) && *p != '"' && *p != '>')
+        ++p;
+    return p;
+}
+
 struct TRun {
     bool Amp = false;
     bool NonAscii = false;
@@ -263,6 +312,10 @@ bool TDravoFlatDoc::ParseText()
     // Positions and element numbers are 32-bit.
     if (size >= qsizetype(INT32_MAX))
         return false;
+    // The scan stops at the zero byte after the text: bytes over storage
+    // of the caller's get a copy that has one.
+    if (!FText.data_ptr().isMutable())
+        FText = QByteArray(FText.constData(), size);
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const uchar *const end = s + size;
     const uchar *p = s;
@@ -283,7 +336,9 @@ bool TDravoFlatDoc::ParseText()
         }
     }
 
-    FNodes.reserve(size_t(size / 40) + 16);
+    // Room for elements of 20 bytes on average; a text of more, smaller
+    // elements makes the array grow.
+    FNodes.reserve(size_t(size / 20) + 16);
     FNodes.emplace_back();
 
     struct TFrame {
@@ -303,17 +358,44 @@ bool TDravoFlatDoc::ParseText()
     ids.reserve(256);
 
     for (;;) {
-        const auto *lt = static_cast<const uchar *>(std::memchr(p, '<', size_t(end - p)));
-        const uchar *tb = p;
-        const uchar *te = lt ? lt : end;
+        // Character data up to the next "<": blanks, or the text of an
+        // element without children.
+        const uchar *const textBegin = p;
+        bool amp = false;
+        bool nonAscii = false;
+        bool loneBreak = false;
+        for (;;) {
+            p = SkipText(p, end);
+            if (p == end || *p == '<')
+                break;
+            const uchar c = *p;
+            if (c >= 0x80) {
+                const int n = Utf8Length(p, end);
+                if (n == 0)
+                    return false;
+                nonAscii = true;
+                p += n;
+            } else if (c == '&') {
+                if (!IsReference(p, end))
+                    return false;
+                amp = true;
+                ++p;
+            } else if (c == '\r' && p[1] == '\n') {
+                p += 2;
+            } else { // a CR or LF alone: only a blank between elements may hold one
+                loneBreak = true;
+                ++p;
+            }
+        }
+        const uchar *tb = textBegin;
+        const uchar *te = p;
         Trim(tb, te);
-        if (!lt) {
+        if (p == end) {
             if (depth != 0 || tb != te)
                 return false; // open elements, or text after the last one
             break;
         }
-        if (end - lt < 3)
-            return false;
+        const uchar *const lt = p;
         if (lt[1] == '/') {
             if (depth == 0)
                 return false;
@@ -323,17 +405,19 @@ bool TDravoFlatDoc::ParseText()
             if (end - q <= e.NameSize || std::memcmp(q, s + e.Name, e.NameSize) != 0)
                 return false;
             q += e.NameSize;
-            while (q < end && IsWs(*q))
+            while (IsWs(*q))
                 ++q;
-            if (q == end || *q != '>')
+            if (*q != '>')
                 return false;
             if (f.LastChild == NoNode) {
-                TRun run;
-                if (!CheckRun(tb, te, run))
-                    return false;
+                if (loneBreak && tb != te) {
+                    TRun run;
+                    if (!CheckRun(tb, te, run))
+                        return false;
+                }
                 e.Text = uint32_t(tb - s);
                 e.TextSize = uint32_t(te - tb);
-                if (!run.Amp && !run.NonAscii)
+                if (!amp && !nonAscii)
                     e.Flags |= TextPlain;
             } else {
                 if (tb != te)
@@ -352,9 +436,6 @@ bool TDravoFlatDoc::ParseText()
             return false; // text beside elements
 
         // A start tag: name, attributes, "/" for an element without content.
-        const auto *gt = static_cast<const uchar *>(std::memchr(lt + 1, '>', size_t(end - lt - 1)));
-        if (!gt)
-            return false;
         const uchar *q = lt + 1;
         if (!(Classes[*q] & NameStart))
             return false; // "<!", "<?", "< ", "<>" ...
@@ -365,57 +446,81 @@ bool TDravoFlatDoc::ParseText()
             ++q;
         if (q - name > 255)
             return false;
-        const bool empty = gt[-1] == '/';
-        const uchar *const attributesEnd = empty ? gt - 1 : gt;
-        if (q > attributesEnd)
-            return false;
 
         const uchar *id = nullptr;
         const uchar *idEnd = nullptr;
-        TRun idRun;
+        bool idDecoded = false;
         bool simple = true;
+        bool empty = false;
         for (const uchar *a = q;;) {
             const uchar *const blank = a;
-            while (a < attributesEnd && IsWs(*a))
+            while (IsWs(*a))
                 ++a;
-            if (a == attributesEnd)
+            if (*a == '>') {
+                p = a + 1;
                 break;
+            }
+            if (*a == '/') {
+                if (a[1] != '>')
+                    return false;
+                empty = true;
+                p = a + 2;
+                break;
+            }
             if (a == blank || !(Classes[*a] & NameStart))
-                return false;
+                return false; // also the end of the text
             const uchar *const attribute = a;
-            while (a < attributesEnd && (Classes[*a] & NameChar))
+            while (Classes[*a] & NameChar)
                 ++a;
             const uchar *const attributeEnd = a;
-            while (a < attributesEnd && IsWs(*a))
+            while (IsWs(*a))
                 ++a;
-            if (a == attributesEnd || *a != '=')
+            if (*a != '=')
                 return false;
             ++a;
-            while (a < attributesEnd && IsWs(*a))
+            while (IsWs(*a))
                 ++a;
-            if (a == attributesEnd || *a != '"')
+            if (*a != '"')
                 return false;
-            ++a;
-            const auto *close = static_cast<const uchar *>(std::memchr(a, '"', size_t(attributesEnd - a)));
-            if (!close)
-                return false;
-            TRun run;
-            if (!CheckRun(a, close, run))
-                return false;
-            simple &= !run.Equals;
-            if (!id && IsWord(attribute, size_t(attributeEnd - attribute), "id", 2)) {
-                id = a;
-                idEnd = close;
-                idRun = run;
+            const uchar *const value = ++a;
+            bool decoded = false;
+            for (;;) {
+                a = SkipValue(a, end);
+                const uchar c = *a;
+                if (c == '"')
+                    break;
+                if (c >= 0x80) {
+                    const int n = Utf8Length(a, end);
+                    if (n == 0)
+                        return false;
+                    decoded = true;
+                    a += n;
+                } else if (c == '&') {
+                    if (!IsReference(a, end))
+                        return false;
+                    decoded = true;
+                    ++a;
+                } else if (c == '\r' && a[1] == '\n') {
+                    a += 2;
+                } else if (c == '=') {
+                    simple = false;
+                    ++a;
+                } else { // "<", ">", a line break alone, the end of the text
+                    return false;
+                }
             }
-            a = close + 1;
+            if (!id && IsWord(attribute, size_t(attributeEnd - attribute), "id", 2)) {
+                id = value;
+                idEnd = a;
+                idDecoded = decoded;
+            }
+            ++a;
         }
 
         const TNode index = TNode(FNodes.size());
         TEntry &e = FNodes.emplace_back();
         e.Name = uint32_t(name - s);
         e.NameSize = uint8_t(q - name);
-        e.AttributesEnd = uint32_t(attributesEnd - s);
         e.End = index + 1;
         uint8_t flags = TextPlain;
         if (IsWord(name, e.NameSize, "item", 4))
@@ -431,13 +536,13 @@ bool TDravoFlatDoc::ParseText()
                     --idEnd;
                 }
                 flags |= HasId;
-                if (idRun.Amp || idRun.NonAscii)
+                if (idDecoded)
                     flags |= IdDecoded;
             }
         } else {
             // The tree parser cuts such a tag up in its own way, across
             // blanks: no line break may differ there.
-            for (const uchar *c = lt; c < gt; ++c)
+            for (const uchar *c = lt; c < p; ++c)
                 if (*c == '\r' || *c == '\n')
                     return false;
             id = nullptr;
@@ -486,7 +591,6 @@ bool TDravoFlatDoc::ParseText()
             ++depth;
             stack[size_t(depth)] = {index, NoNode, 0, ids.size()};
         }
-        p = gt + 1;
     }
     TEntry &root = FNodes[0];
     root.End = TNode(FNodes.size());
@@ -499,6 +603,14 @@ bool TDravoFlatDoc::ParseText()
     return true;
 }
 
+const unsigned char *TDravoFlatDoc::AttributesEnd(const TEntry &e) const
+{
+    // The parse made sure that no value holds a ">".
+    const char *name = FText.constData() + e.Name;
+    const auto *gt = static_cast<const uchar *>(std::memchr(name, '>', size_t(FText.size() - e.Name)));
+    return gt[-1] == '/' ? gt - 1 : gt;
+}
+
 // The attributes in order as the tree parser reads them off the tag: fn
 // gets each name and value (trimmed, unquoted, references still in) and
 // says whether to go on.
@@ -507,7 +619,7 @@ void TDravoFlatDoc::ForEachAttribute(const TEntry &e, Fn &&fn) const
 {
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const uchar *a = s + e.Name + e.NameSize;
-    const uchar *const end = s + e.AttributesEnd;
+    const uchar *const end = AttributesEnd(e);
     if (e.Flags & TagSimple) {
         // Blank, name, "=", quoted value, as the parse checked: the tree
         // parser reads the same from it.

@@ -109,9 +109,8 @@ private:
     // An element: positions in FText, its tree links and what the parse
     // learnt of it.
     struct TEntry {
-        uint32_t Name = 0;          // the name, NameSize bytes
-        uint32_t AttributesEnd = 0; // the attributes run from the name's end to here
-        uint32_t Id = 0;            // the first ID attribute's value, IdSize bytes
+        uint32_t Name = 0; // the name, NameSize bytes
+        uint32_t Id = 0;   // the first ID attribute's value, IdSize bytes
         uint32_t IdSize = 0;
         // An element without children: its trimmed text. One with
         // children: a bit mask of its ITEM children's IDs (see IdBit).
@@ -138,6 +137,8 @@ private:
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
     bool ParseText();
+    // Where the attributes that follow the element's name end.
+    const unsigned char *AttributesEnd(const TEntry &e) const;
     TNode FindChild(TNode node, uint8_t kind, QLatin1StringView id) const;
     TNode FindByPath(TNode node, QStringView xpath) const;
     bool SameId(const TEntry &e, QLatin1StringView id) const;
