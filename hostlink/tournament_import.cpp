@@ -7,6 +7,7 @@
 #include "model/schedule/location.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
 namespace {
@@ -56,18 +57,7 @@ enum : int {
     SetShowMatchColors = 1903,
 };
 
-// The children of a group in document order, whatever their names.
-template <typename Fn>
-void ForEachChild(TXMLNode *group, Fn fn)
-{
-    if (!group)
-        return;
-    const TXMLNodes &nodes = group->Nodes();
-    for (int i = 0; i < nodes.Count(); ++i)
-        fn(nodes.Items(i));
-}
-
-Currency MoneyItem(const TDravoXml &doc, TXMLNode *node, const QString &id)
+Currency MoneyItem(const TDravoFlatDoc &doc, TDravoFlatDoc::TNode node, QLatin1StringView id)
 {
     return Currency::FromDouble(doc.GetItemAsFloat(node, id));
 }
@@ -105,7 +95,16 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     TXMLNode *tournamentNode = ReplyTournamentNode(reply);
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
+    // The whole tournament is read from one flat document: from the
+    // reply's bytes where the reply kept them, else from its tree.
+    TDravoFlatDoc doc(reply.LocalFormatSettings);
+    doc.ParseChildrenOf(*tournamentNode);
+    ImportTournament(doc);
+}
 
+void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
+{
+    const TDravoFlatDoc::TNode tournamentNode = doc.Root();
     TTournament &t = FTournament;
     const int locationFilterID = t.LocationFilter() ? t.LocationFilter()->ID : -1;
     const int courtFilterID = t.CourtFilter() ? t.CourtFilter()->ID : -1;
@@ -123,19 +122,19 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     // The sport's default set-up only when the document names no sport,
     // so that its settings act in document order on either.
     bool hasSport = false;
-    ForEachChild(reply.GetGroup(tournamentNode, QStringLiteral("Settings")), [&](TXMLNode *child) {
-        if (reply.GetItemAsInteger(child, QStringLiteral("ID")) == SetSport)
+    doc.ForEachChild(doc.Group(tournamentNode, QLatin1StringView("Settings")), [&](TDravoFlatDoc::TNode child) {
+        if (doc.GetItemAsInteger(child, QLatin1StringView("ID")) == SetSport)
             hasSport = true;
     });
     ResetSettings(!hasSport);
-    ReadSettings(reply, tournamentNode);
+    ReadSettings(doc, tournamentNode);
     // Built for the document's sport and organisation, so that each of
     // their country codes resolves.
     InitCountries(t);
     if (Hooks.InstallSaveHooks)
         Hooks.InstallSaveHooks(t);
 
-    ReadRecordGroups(reply, tournamentNode);
+    ReadRecordGroups(doc, tournamentNode);
 
     t.ClassifyAllMatches();
     t.InitIsPlaying();
@@ -196,16 +195,16 @@ void TTournamentImport::ResetSettings(bool applyDefaultSport)
         ApplySport(d.Sport);
 }
 
-void TTournamentImport::ReadSettings(const TDravoXml &doc, TXMLNode *tournamentNode)
+void TTournamentImport::ReadSettings(const TDravoFlatDoc &doc, int tournamentNode)
 {
     TTournament &t = FTournament;
-    const QString value = QStringLiteral("Value");
-    ForEachChild(doc.GetGroup(tournamentNode, QStringLiteral("Settings")), [&](TXMLNode *s) {
+    const QLatin1StringView value("Value");
+    doc.ForEachChild(doc.Group(tournamentNode, QLatin1StringView("Settings")), [&](TDravoFlatDoc::TNode s) {
         auto str = [&] { return doc.GetItemAsString(s, value); };
         auto num = [&] { return doc.GetItemAsInteger(s, value); };
         auto flag = [&] { return doc.GetItemAsBoolean(s, value); };
         auto money = [&] { return MoneyItem(doc, s, value); };
-        switch (doc.GetItemAsInteger(s, QStringLiteral("ID"))) {
+        switch (doc.GetItemAsInteger(s, QLatin1StringView("ID"))) {
         case SetTournamentCode:
             if (Hooks.SetTournamentCode)
                 Hooks.SetTournamentCode(str());

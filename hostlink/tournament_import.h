@@ -17,7 +17,7 @@
 #include <functional>
 
 class TConfiguration;
-class TDravoXml;
+class TDravoFlatDoc;
 class TFXMCXml;
 class TTournament;
 class TXMLNode;
@@ -70,16 +70,19 @@ public:
     // tournament." when the reply has no DRAVOXML root with Result >
     // Tournament; then nothing has changed.
     void ImportTournament(const TFXMCXml &reply);
+    // The same on the Tournament group's content read flat: the document's
+    // top-level elements are the Tournament group's children.
+    void ImportTournament(const TDravoFlatDoc &doc);
 
     // The Settings group of the Tournament group: each child in document
     // order; unknown IDs are ignored. Resets nothing.
-    void ReadSettings(const TDravoXml &doc, TXMLNode *tournamentNode);
+    void ReadSettings(const TDravoFlatDoc &doc, int tournamentNode);
     // Every setting that ReadSettings can set back to its default, the
     // tournament code included; the station's own values (configuration,
     // settings 1901 to 1903) stay.
     void ResetSettings(bool applyDefaultSport);
     // The record groups 1 to 23, in their order.
-    void ReadRecordGroups(const TDravoXml &doc, TXMLNode *tournamentNode);
+    void ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode);
 
 private:
     void ApplySport(int sport);

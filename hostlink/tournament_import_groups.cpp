@@ -31,11 +31,14 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/draw_types.h"
-#include "xml/dravo_xml.h"
-#include "xml/simple_xml.h"
+#include "xml/dravo_flat.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -43,15 +46,7 @@ namespace {
 
 constexpr int MaxSets = 7;
 
-template <typename Fn>
-void ForEachChild(TXMLNode *group, Fn fn)
-{
-    if (!group)
-        return;
-    const TXMLNodes &nodes = group->Nodes();
-    for (int i = 0; i < nodes.Count(); ++i)
-        fn(nodes.Items(i));
-}
+using TNode = TDravoFlatDoc::TNode;
 
 // A set of matches for one walk after another: emptied by a new stamp
 // instead of freeing and clearing, since the second pass walks four times
@@ -199,7 +194,7 @@ private:
 // Reads one document into one tournament.
 class TGroupReader {
 public:
-    TGroupReader(const TDravoXml &doc, TXMLNode *tournamentNode, TTournament &t,
+    TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t,
                  const std::function<void(const QString &)> &log)
         : FDoc(doc), FNode(tournamentNode), T(t), FLog(log)
     {
@@ -239,27 +234,74 @@ public:
     }
 
 private:
-    TXMLNode *Group(const char *id) const { return FDoc.GetGroup(FNode, QString::fromLatin1(id)); }
-    // The item of the record n: every record's items are indexed once, as
-    // its first item is read.
-    const TXMLNode *Item(TXMLNode *n, QStringView id) const
+    template <size_t N>
+    static QLatin1StringView Id(const char (&id)[N])
     {
-        if (FItems.Node() != n)
-            FItems.Reset(n);
-        return FItems.Find(id);
+        return QLatin1StringView(id, qsizetype(N - 1));
     }
-    QString Str(TXMLNode *n, QStringView id) const { return FDoc.ItemAsString(Item(n, id)); }
-    int Int(TXMLNode *n, QStringView id, int def = 0) const { return FDoc.ItemAsInteger(Item(n, id), def); }
-    bool Bool(TXMLNode *n, QStringView id) const { return FDoc.ItemAsBoolean(Item(n, id)); }
-    double Float(TXMLNode *n, QStringView id) const { return FDoc.ItemAsFloat(Item(n, id)); }
-    Currency Money(TXMLNode *n, QStringView id) const { return Currency::FromDouble(Float(n, id)); }
-    TDateTime Date(TXMLNode *n, QStringView id) const { return FDoc.ItemAsDateTime(Item(n, id)); }
-    template <typename T>
-    T *Ref(const TIDIndex<T> &index, TXMLNode *n, QStringView id) const
+    template <typename Fn>
+    void ForEachChild(TNode group, Fn fn) const
+    {
+        if (group != TDravoFlatDoc::NoNode)
+            FDoc.ForEachChild(group, fn);
+    }
+    template <size_t N>
+    TNode Group(const char (&id)[N]) const
+    {
+        return FDoc.Group(FNode, Id(id));
+    }
+    template <size_t N>
+    TNode Item(TNode n, const char (&id)[N]) const
+    {
+        return FDoc.Item(n, Id(id));
+    }
+    template <size_t N>
+    QString Str(TNode n, const char (&id)[N]) const
+    {
+        return FDoc.ItemAsString(Item(n, id));
+    }
+    template <size_t N>
+    int Int(TNode n, const char (&id)[N], int def = 0) const
+    {
+        return FDoc.ItemAsInteger(Item(n, id), def);
+    }
+    template <size_t N>
+    bool Bool(TNode n, const char (&id)[N]) const
+    {
+        return FDoc.ItemAsBoolean(Item(n, id));
+    }
+    template <size_t N>
+    double Float(TNode n, const char (&id)[N]) const
+    {
+        return FDoc.ItemAsFloat(Item(n, id));
+    }
+    template <size_t N>
+    Currency Money(TNode n, const char (&id)[N]) const
+    {
+        return Currency::FromDouble(Float(n, id));
+    }
+    template <size_t N>
+    TDateTime Date(TNode n, const char (&id)[N]) const
+    {
+        return FDoc.ItemAsDateTime(Item(n, id));
+    }
+    template <typename T, size_t N>
+    T *Ref(const TIDIndex<T> &index, TNode n, const char (&id)[N]) const
     {
         return index.Find(Int(n, id));
     }
-    TCountry *CountryRef(TXMLNode *n) const { return T.Countries->FindDravoCode(Str(n, u"Country")); }
+    // The country table stays as it is during the import, and a document
+    // names few countries for many players: each code is looked up once.
+    TCountry *CountryRef(TNode n)
+    {
+        const QString code = Str(n, "Country");
+        const auto known = FCountries.constFind(code);
+        if (known != FCountries.cend())
+            return *known;
+        TCountry *country = T.Countries->FindDravoCode(code);
+        FCountries.insert(code, country);
+        return country;
+    }
     void Log(const QString &text) const
     {
         if (FLog)
@@ -268,353 +310,355 @@ private:
 
     void ReadTournamentDays()
     {
-        ForEachChild(Group("Tournamentdays"), [&](TXMLNode *n) {
+        ForEachChild(Group("Tournamentdays"), [&](TNode n) {
             TTournamentDay *d = T.TournamentDays->Add();
-            d->ID = Int(n, u"ID");
-            d->Date = Date(n, u"Date");
+            d->ID = Int(n, "ID");
+            d->Date = Date(n, "Date");
         });
     }
 
     void ReadScoringFormats()
     {
-        ForEachChild(Group("ScoringFormats"), [&](TXMLNode *n) {
+        ForEachChild(Group("ScoringFormats"), [&](TNode n) {
             TScoringFormat *f = T.ScoringFormats->Add();
-            f->ID = Int(n, u"ID");
-            f->Name = Str(n, u"Name");
-            f->NumSets = Int(n, u"NumSets");
-            f->SetType = Int(n, u"SetType");
-            f->LastSetType = Int(n, u"LastSetType");
-            f->Score = Int(n, u"Score");
-            f->IsDefault = Bool(n, u"IsDefault");
+            f->ID = Int(n, "ID");
+            f->Name = Str(n, "Name");
+            f->NumSets = Int(n, "NumSets");
+            f->SetType = Int(n, "SetType");
+            f->LastSetType = Int(n, "LastSetType");
+            f->Score = Int(n, "Score");
+            f->IsDefault = Bool(n, "IsDefault");
         });
     }
 
     void ReadEventSchedules()
     {
-        const TIDIndex<TTournamentDay> days(*T.TournamentDays);
-        ForEachChild(Group("EventSchedules"), [&](TXMLNode *n) {
+        const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
+        ForEachChild(Group("EventSchedules"), [&](TNode n) {
             TEventSchedule *s = T.EventSchedules->Add();
-            s->ID = Int(n, u"ID");
-            s->TournamentDay = Ref(days, n, u"TournamentDayID");
-            s->NumCourts = Int(n, u"NumCourts");
+            s->ID = Int(n, "ID");
+            s->TournamentDay = Ref(days, n, "TournamentDayID");
+            s->NumCourts = Int(n, "NumCourts");
         });
     }
 
     void ReadEventScheduleBlocks()
     {
-        const TIDIndex<TEventSchedule> schedules(*T.EventSchedules);
-        ForEachChild(Group("EventScheduleBlocks"), [&](TXMLNode *n) {
+        const TIDIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
+        ForEachChild(Group("EventScheduleBlocks"), [&](TNode n) {
             TEventScheduleBlock *b = T.EventScheduleBlocks->Add();
-            b->ID = Int(n, u"ID");
-            b->SetEventSchedule(Ref(schedules, n, u"EventScheduleID"));
-            b->StartTime = Date(n, u"StartTime");
-            b->WeighStart = Date(n, u"WeighStart");
-            b->WeighFinish = Date(n, u"WeighFinish");
+            b->ID = Int(n, "ID");
+            b->SetEventSchedule(Ref(schedules, n, "EventScheduleID"));
+            b->StartTime = Date(n, "StartTime");
+            b->WeighStart = Date(n, "WeighStart");
+            b->WeighFinish = Date(n, "WeighFinish");
             // Not sent by every host; a missing item leaves the default 0.
-            b->MaxDuration = Int(n, u"MaxDuration");
+            b->MaxDuration = Int(n, "MaxDuration");
         });
     }
 
     void ReadDistricts()
     {
-        ForEachChild(Group("Districts"), [&](TXMLNode *n) {
+        ForEachChild(Group("Districts"), [&](TNode n) {
             TDistrict *d = T.Districts->Add();
-            d->ID = Int(n, u"ID");
-            d->Name = Str(n, u"Name");
-            d->Abbreviation = Str(n, u"Abbreviation");
+            d->ID = Int(n, "ID");
+            d->Name = Str(n, "Name");
+            d->Abbreviation = Str(n, "Abbreviation");
         });
     }
 
     void ReadClubs()
     {
-        const TIDIndex<TDistrict> districts(*T.Districts);
-        ForEachChild(Group("Clubs"), [&](TXMLNode *n) {
+        const TIDIndex<TDistrict> &districts = Index(*T.Districts);
+        ForEachChild(Group("Clubs"), [&](TNode n) {
             TClub *c = T.Clubs->Add();
-            c->ID = Int(n, u"ID");
-            c->Name = Str(n, u"Name");
-            c->Abbreviation = Str(n, u"Abbreviation");
-            c->SetDistrict(Ref(districts, n, u"DistrictID"));
+            c->ID = Int(n, "ID");
+            c->Name = Str(n, "Name");
+            c->Abbreviation = Str(n, "Abbreviation");
+            c->SetDistrict(Ref(districts, n, "DistrictID"));
         });
     }
 
     void ReadLocations()
     {
-        ForEachChild(Group("Locations"), [&](TXMLNode *n) {
+        ForEachChild(Group("Locations"), [&](TNode n) {
             TLocation *l = T.Locations->Add();
-            l->ID = Int(n, u"ID");
-            l->Name = Str(n, u"Name");
+            l->ID = Int(n, "ID");
+            l->Name = Str(n, "Name");
         });
     }
 
     void ReadCourts()
     {
-        const TIDIndex<TLocation> locations(*T.Locations);
-        ForEachChild(Group("Courts"), [&](TXMLNode *n) {
+        const TIDIndex<TLocation> &locations = Index(*T.Locations);
+        ForEachChild(Group("Courts"), [&](TNode n) {
             TCourt *c = T.Courts->Add();
-            c->ID = Int(n, u"ID");
-            c->Name = Str(n, u"Name");
-            c->SetLocation(Ref(locations, n, u"LocationID"));
-            c->SortOrder = Int(n, u"SortOrder");
+            c->ID = Int(n, "ID");
+            c->Name = Str(n, "Name");
+            c->SetLocation(Ref(locations, n, "LocationID"));
+            c->SortOrder = Int(n, "SortOrder");
         });
     }
 
     void ReadOfficials()
     {
-        ForEachChild(Group("Officials"), [&](TXMLNode *n) {
+        ForEachChild(Group("Officials"), [&](TNode n) {
             TOfficial *o = T.Officials->Add();
-            o->ID = Int(n, u"ID");
-            o->Name = Str(n, u"Name");
-            o->FirstName = Str(n, u"FirstName");
+            o->ID = Int(n, "ID");
+            o->Name = Str(n, "Name");
+            o->FirstName = Str(n, "FirstName");
             o->Country = CountryRef(n);
         });
     }
 
     void ReadLeagues()
     {
-        ForEachChild(Group("Leagues"), [&](TXMLNode *n) {
+        ForEachChild(Group("Leagues"), [&](TNode n) {
             TLeague *l = T.Leagues->Add();
-            l->ID = Int(n, u"ID");
-            l->Name = Str(n, u"Name");
-            l->SetEventType(Int(n, u"EventTypeID"));
-            l->Gender = Int(n, u"GenderID");
-            l->MinAge = Int(n, u"MinAge");
-            l->MaxAge = Int(n, u"MaxAge");
+            l->ID = Int(n, "ID");
+            l->Name = Str(n, "Name");
+            l->SetEventType(Int(n, "EventTypeID"));
+            l->Gender = Int(n, "GenderID");
+            l->MinAge = Int(n, "MinAge");
+            l->MaxAge = Int(n, "MaxAge");
             // MinLevel and MaxLevel: the document fills no player levels.
-            l->MinLevel = T.PlayerLevels->ItemByID(Int(n, u"MinLevel"));
-            l->MaxLevel = T.PlayerLevels->ItemByID(Int(n, u"MaxLevel"));
-            l->ContestTime = Int(n, u"ContestTime");
+            l->MinLevel = T.PlayerLevels->ItemByID(Int(n, "MinLevel"));
+            l->MaxLevel = T.PlayerLevels->ItemByID(Int(n, "MaxLevel"));
+            l->ContestTime = Int(n, "ContestTime");
         });
     }
 
     void ReadEvents()
     {
-        const TIDIndex<TLeague> leagues(*T.Leagues);
-        const TIDIndex<TEventScheduleBlock> blocks(*T.EventScheduleBlocks);
-        ForEachChild(Group("Events"), [&](TXMLNode *n) {
+        const TIDIndex<TLeague> &leagues = Index(*T.Leagues);
+        const TIDIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
+        ForEachChild(Group("Events"), [&](TNode n) {
             TEvent *e = T.Events->Add();
-            e->ID = Int(n, u"ID");
-            e->Name = Str(n, u"Name");
-            e->EventType = Int(n, u"GameTypeID");
-            e->Gender = Int(n, u"GenderID");
-            e->Fee = Money(n, u"Fee");
-            e->SetLeague(Ref(leagues, n, u"LeagueID"));
-            e->SeparateSeeding = Bool(n, u"SeparateSeeding");
-            e->MinLevel = T.PlayerLevels->ItemByID(Int(n, u"MinLevel"));
-            e->MaxLevel = T.PlayerLevels->ItemByID(Int(n, u"MaxLevel"));
-            e->MinAge = Int(n, u"MinAge");
-            e->MaxAge = Int(n, u"MaxAge");
-            e->MinWeight = Int(n, u"MinWeight");
-            e->MaxWeight = Int(n, u"MaxWeight");
-            e->SetBlock(Ref(blocks, n, u"BlockID"));
+            e->ID = Int(n, "ID");
+            e->Name = Str(n, "Name");
+            e->EventType = Int(n, "GameTypeID");
+            e->Gender = Int(n, "GenderID");
+            e->Fee = Money(n, "Fee");
+            e->SetLeague(Ref(leagues, n, "LeagueID"));
+            e->SeparateSeeding = Bool(n, "SeparateSeeding");
+            e->MinLevel = T.PlayerLevels->ItemByID(Int(n, "MinLevel"));
+            e->MaxLevel = T.PlayerLevels->ItemByID(Int(n, "MaxLevel"));
+            e->MinAge = Int(n, "MinAge");
+            e->MaxAge = Int(n, "MaxAge");
+            e->MinWeight = Int(n, "MinWeight");
+            e->MaxWeight = Int(n, "MaxWeight");
+            e->SetBlock(Ref(blocks, n, "BlockID"));
         });
     }
 
     void ReadStages()
     {
-        const TIDIndex<TEvent> events(*T.Events);
-        const TIDIndex<TScoringFormat> formats(*T.ScoringFormats);
-        ForEachChild(Group("Stages"), [&](TXMLNode *n) {
+        const TIDIndex<TEvent> &events = Index(*T.Events);
+        const TIDIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
+        ForEachChild(Group("Stages"), [&](TNode n) {
             TStage *s = T.Stages->Add();
-            s->ID = Int(n, u"ID");
-            s->Name = Str(n, u"Name");
-            s->SetEvent(Ref(events, n, u"EventID"));
-            s->StageType = Int(n, u"StageType");
-            s->SetDisplayOrder(Int(n, u"DisplayOrder"));
-            s->SetScoringFormat(Ref(formats, n, u"ScoringFormat"));
-            s->SetScoringFormatCons(Ref(formats, n, u"ScoringFormatCons"));
+            s->ID = Int(n, "ID");
+            s->Name = Str(n, "Name");
+            s->SetEvent(Ref(events, n, "EventID"));
+            s->StageType = Int(n, "StageType");
+            s->SetDisplayOrder(Int(n, "DisplayOrder"));
+            s->SetScoringFormat(Ref(formats, n, "ScoringFormat"));
+            s->SetScoringFormatCons(Ref(formats, n, "ScoringFormatCons"));
         });
     }
 
     void ReadDraws()
     {
-        const TIDIndex<TEvent> events(*T.Events);
-        const TIDIndex<TStage> stages(*T.Stages);
-        const TIDIndex<TLocation> locations(*T.Locations);
-        const TIDIndex<TCourt> courts(*T.Courts);
-        ForEachChild(Group("Draws"), [&](TXMLNode *n) {
+        const TIDIndex<TEvent> &events = Index(*T.Events);
+        const TIDIndex<TStage> &stages = Index(*T.Stages);
+        const TIDIndex<TLocation> &locations = Index(*T.Locations);
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        ForEachChild(Group("Draws"), [&](TNode n) {
             TDraw *d = T.Draws->Add();
-            d->ID = Int(n, u"ID");
-            d->Name = Str(n, u"Name");
+            d->ID = Int(n, "ID");
+            d->Name = Str(n, "Name");
             // The draw's event and stage keep their draw lists; a draw's
             // Delete takes itself out of both.
-            d->Event = Ref(events, n, u"EventID");
+            d->Event = Ref(events, n, "EventID");
             if (d->Event)
                 d->Event->Draws.Add(d);
-            d->DrawType = static_cast<TDrawType>(Int(n, u"DrawTypeID"));
-            d->DrawSize = Int(n, u"DrawSize");
-            d->DrawEndSize = Int(n, u"DrawEndSize");
-            d->DrawRounds = Int(n, u"DrawRounds");
-            d->Stage = Ref(stages, n, u"StageID");
+            d->DrawType = static_cast<TDrawType>(Int(n, "DrawTypeID"));
+            d->DrawSize = Int(n, "DrawSize");
+            d->DrawEndSize = Int(n, "DrawEndSize");
+            d->DrawRounds = Int(n, "DrawRounds");
+            d->Stage = Ref(stages, n, "StageID");
             if (d->Stage)
                 d->Stage->Draws.Add(d);
-            d->Consolation = Int(n, u"ConsolationTypeID");
-            d->SetLastFeedInRound(Int(n, u"LastFeedInRound"));
-            d->PlayOffSize = Int(n, u"PlayOffSize");
-            const int position = Int(n, u"Position");
+            d->Consolation = Int(n, "ConsolationTypeID");
+            d->SetLastFeedInRound(Int(n, "LastFeedInRound"));
+            d->PlayOffSize = Int(n, "PlayOffSize");
+            const int position = Int(n, "Position");
             d->Position = position <= 0 ? 1 : position;
-            d->ConsolationPlayOffSize = Int(n, u"ConsolationPlayOffSize");
-            d->DisplayOrder = Int(n, u"DisplayOrder");
-            d->Location = Ref(locations, n, u"LocationID");
-            d->Court = Ref(courts, n, u"CourtID");
-            d->Columns = Int(n, u"Columns");
+            d->ConsolationPlayOffSize = Int(n, "ConsolationPlayOffSize");
+            d->DisplayOrder = Int(n, "DisplayOrder");
+            d->Location = Ref(locations, n, "LocationID");
+            d->Court = Ref(courts, n, "CourtID");
+            d->Columns = Int(n, "Columns");
         });
     }
 
     void ReadPlayers()
     {
-        const TIDIndex<TClub> clubs(*T.Clubs);
-        ForEachChild(Group("Players"), [&](TXMLNode *n) {
+        const TIDIndex<TClub> &clubs = Index(*T.Clubs);
+        ForEachChild(Group("Players"), [&](TNode n) {
             TPlayer *p = T.Players->Add();
-            p->ID = Int(n, u"ID");
-            p->SetMemberID(Str(n, u"MemberID"));
-            p->SetName(Str(n, u"Lastname"));
-            p->SetFirstName(Str(n, u"Firstname"));
-            p->SetMiddleName(Str(n, u"Middlename"));
-            p->Gender = Int(n, u"GenderID");
-            p->SetDateOfBirth(Date(n, u"DateOfBirth"));
-            p->HasAsianName = Bool(n, u"Asianname");
+            p->ID = Int(n, "ID");
+            p->SetMemberID(Str(n, "MemberID"));
+            p->SetName(Str(n, "Lastname"));
+            p->SetFirstName(Str(n, "Firstname"));
+            p->SetMiddleName(Str(n, "Middlename"));
+            p->Gender = Int(n, "GenderID");
+            p->SetDateOfBirth(Date(n, "DateOfBirth"));
+            p->HasAsianName = Bool(n, "Asianname");
             p->Country = CountryRef(n);
-            p->SetClub(Ref(clubs, n, u"ClubID"));
-            p->PhoneHome = Str(n, u"PhoneHome");
-            p->PhoneOffice = Str(n, u"PhoneOffice");
-            p->Mobile = Str(n, u"Mobile");
-            p->Discount = Money(n, u"Discount");
-            p->CheckedIn = Bool(n, u"CheckedIn");
-            p->FirstCheckIn = Bool(n, u"FirstCheckIn");
-            p->BackNr = Int(n, u"BackNr");
-            p->LastTimeOnCourt = Date(n, u"LastTimeOnCourt");
-            p->WeightChecked = Bool(n, u"WeightChecked");
-            p->entryWeight = Float(n, u"EntryWeight");
-            p->Weight = Float(n, u"Weight");
-            p->Weight2 = Float(n, u"Weight2");
+            p->SetClub(Ref(clubs, n, "ClubID"));
+            p->PhoneHome = Str(n, "PhoneHome");
+            p->PhoneOffice = Str(n, "PhoneOffice");
+            p->Mobile = Str(n, "Mobile");
+            p->Discount = Money(n, "Discount");
+            p->CheckedIn = Bool(n, "CheckedIn");
+            p->FirstCheckIn = Bool(n, "FirstCheckIn");
+            p->BackNr = Int(n, "BackNr");
+            p->LastTimeOnCourt = Date(n, "LastTimeOnCourt");
+            p->WeightChecked = Bool(n, "WeightChecked");
+            p->entryWeight = Float(n, "EntryWeight");
+            p->Weight = Float(n, "Weight");
+            p->Weight2 = Float(n, "Weight2");
         });
     }
 
     void ReadPayments()
     {
-        const TIDIndex<TPlayer> players(*T.Players);
-        const TIDIndex<TClub> clubs(*T.Clubs);
-        ForEachChild(Group("Payments"), [&](TXMLNode *n) {
+        const TIDIndex<TPlayer> &players = Index(*T.Players);
+        const TIDIndex<TClub> &clubs = Index(*T.Clubs);
+        ForEachChild(Group("Payments"), [&](TNode n) {
             TPayment *p = T.Payments->Add();
-            p->ID = Int(n, u"ID");
-            p->SetPlayer(Ref(players, n, u"PlayerID"));
-            p->SetClub(Ref(clubs, n, u"ClubID"));
-            p->Amount = Money(n, u"Amount");
-            p->PaymentDate = Date(n, u"PaymentDate");
-            p->PaymentType = Int(n, u"PaymentType");
-            p->Code = Str(n, u"Code");
+            p->ID = Int(n, "ID");
+            p->SetPlayer(Ref(players, n, "PlayerID"));
+            p->SetClub(Ref(clubs, n, "ClubID"));
+            p->Amount = Money(n, "Amount");
+            p->PaymentDate = Date(n, "PaymentDate");
+            p->PaymentType = Int(n, "PaymentType");
+            p->Code = Str(n, "Code");
         });
     }
 
     void ReadEntries()
     {
-        const TIDIndex<TEvent> events(*T.Events);
-        const TIDIndex<TPlayer> players(*T.Players);
-        ForEachChild(Group("Entries"), [&](TXMLNode *n) {
+        const TIDIndex<TEvent> &events = Index(*T.Events);
+        const TIDIndex<TPlayer> &players = Index(*T.Players);
+        ForEachChild(Group("Entries"), [&](TNode n) {
             TEntry *e = T.Entries->Add();
-            e->ID = Int(n, u"ID");
-            e->SetEvent(Ref(events, n, u"EventID"));
-            e->SetPlayer1(Ref(players, n, u"Player1ID"));
-            e->SetPlayer2(Ref(players, n, u"Player2ID"));
+            e->ID = Int(n, "ID");
+            e->SetEvent(Ref(events, n, "EventID"));
+            e->SetPlayer1(Ref(players, n, "Player1ID"));
+            e->SetPlayer2(Ref(players, n, "Player2ID"));
         });
     }
 
     void ReadStageEntries()
     {
-        const TIDIndex<TEntry> entries(*T.Entries);
-        const TIDIndex<TStage> stages(*T.Stages);
-        ForEachChild(Group("StageEntries"), [&](TXMLNode *n) {
+        const TIDIndex<TEntry> &entries = Index(*T.Entries);
+        const TIDIndex<TStage> &stages = Index(*T.Stages);
+        ForEachChild(Group("StageEntries"), [&](TNode n) {
             TStageEntry *s = T.StageEntries->Add();
-            s->ID = Int(n, u"ID");
-            s->SetEntry(Ref(entries, n, u"EntryID"));
-            s->SetStage(Ref(stages, n, u"StageID"));
-            s->Seed1 = Int(n, u"Seed1");
-            s->Seed2 = Int(n, u"Seed2");
-            s->SeedTB = Int(n, u"SeedTB");
-            s->Status = Int(n, u"Status");
+            s->ID = Int(n, "ID");
+            s->SetEntry(Ref(entries, n, "EntryID"));
+            s->SetStage(Ref(stages, n, "StageID"));
+            s->Seed1 = Int(n, "Seed1");
+            s->Seed2 = Int(n, "Seed2");
+            s->SeedTB = Int(n, "SeedTB");
+            s->Status = Int(n, "Status");
         });
     }
 
     void ReadLinks()
     {
-        const TIDIndex<TDraw> draws(*T.Draws);
-        ForEachChild(Group("Links"), [&](TXMLNode *n) {
+        const TIDIndex<TDraw> &draws = Index(*T.Draws);
+        ForEachChild(Group("Links"), [&](TNode n) {
             TLink *l = T.Links->Add();
-            l->ID = Int(n, u"ID");
-            l->Name = Str(n, u"Name");
-            l->SetSourceDraw(Ref(draws, n, u"DrawID"));
-            l->SourceRanking = Int(n, u"Position");
+            l->ID = Int(n, "ID");
+            l->Name = Str(n, "Name");
+            l->SetSourceDraw(Ref(draws, n, "DrawID"));
+            l->SourceRanking = Int(n, "Position");
         });
     }
 
     void ReadMatches()
     {
-        TXMLNode *group = Group("Matches");
-        const TIDIndex<TDraw> draws(*T.Draws);
-        const TIDIndex<TEntry> entries(*T.Entries);
-        const TIDIndex<TLink> links(*T.Links);
-        const TIDIndex<TCourt> courts(*T.Courts);
-        const TIDIndex<TLocation> locations(*T.Locations);
-        const TIDIndex<TOfficial> officials(*T.Officials);
+        const TNode group = Group("Matches");
+        const TIDIndex<TDraw> &draws = Index(*T.Draws);
+        const TIDIndex<TEntry> &entries = Index(*T.Entries);
+        const TIDIndex<TLink> &links = Index(*T.Links);
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        const TIDIndex<TLocation> &locations = Index(*T.Locations);
+        const TIDIndex<TOfficial> &officials = Index(*T.Officials);
         // What the second pass needs of each record, read while its items
         // are at hand.
         struct TLinks {
             int ID, From1, From2, WinnerTo, LoserTo;
         };
         std::vector<TLinks> secondPass;
-        secondPass.reserve(size_t(group ? group->Nodes().Count() : 0));
-        ForEachChild(group, [&](TXMLNode *n) {
-            const int id = Int(n, u"ID");
-            secondPass.push_back({id, Int(n, u"From1"), Int(n, u"From2"), Int(n, u"WinnerTo"), Int(n, u"LoserTo")});
-            TDraw *draw = Ref(draws, n, u"DrawID");
+        size_t records = 0;
+        ForEachChild(group, [&](TNode) { ++records; });
+        secondPass.reserve(records);
+        ForEachChild(group, [&](TNode n) {
+            const int id = Int(n, "ID");
+            secondPass.push_back({id, Int(n, "From1"), Int(n, "From2"), Int(n, "WinnerTo"), Int(n, "LoserTo")});
+            TDraw *draw = Ref(draws, n, "DrawID");
             if (!draw) {
                 // The match's entry, link, winner and score all need its draw.
                 Log(QStringLiteral("Import: match %1 skipped, its draw %2 does not exist")
                         .arg(id)
-                        .arg(Int(n, u"DrawID")));
+                        .arg(Int(n, "DrawID")));
                 return;
             }
             TMatch *m = T.Matches->Add();
             m->ID = id;
             m->SetDraw(draw);
-            m->Planning = Int(n, u"PlanningID");
-            m->SetEntry(Ref(entries, n, u"EntryID"));
-            m->SetLink(Ref(links, n, u"LinkID"));
-            m->matchOrder = Int(n, u"DisplayOrder");
-            m->FixtureMatchNr = m->matchNr = Int(n, u"MatchNr");
-            m->RoundNr = Int(n, u"Round");
-            m->RoundName = Str(n, u"RoundName");
-            m->SetPlayTime(Date(n, u"PlannedTime"));
-            m->SetCourt(Ref(courts, n, u"CourtID"));
-            m->SetLocation(Ref(locations, n, u"LocationID"));
-            m->SetWinner(Int(n, u"Winner"));
-            m->ScoreSheetPrinted = Bool(n, u"ScoreSheetPrinted");
-            m->SetOfficial1(Ref(officials, n, u"Official1ID"));
-            m->SetOfficial2(Ref(officials, n, u"Official2ID"));
-            m->SetDuration(Int(n, u"Duration"));
-            m->Shuttles = Int(n, u"Shuttles");
-            m->SetScoreStatus(Int(n, u"ScoreStatus"));
-            m->Status = Int(n, u"Status");
-            m->Note = Str(n, u"Note");
-            m->Highlight = Int(n, u"Highlight");
-            m->StartTime = Date(n, u"StartTime");
-            m->ForwardLoser = Bool(n, u"ForwardLoser");
+            m->Planning = Int(n, "PlanningID");
+            m->SetEntry(Ref(entries, n, "EntryID"));
+            m->SetLink(Ref(links, n, "LinkID"));
+            m->matchOrder = Int(n, "DisplayOrder");
+            m->FixtureMatchNr = m->matchNr = Int(n, "MatchNr");
+            m->RoundNr = Int(n, "Round");
+            m->RoundName = Str(n, "RoundName");
+            m->SetPlayTime(Date(n, "PlannedTime"));
+            m->SetCourt(Ref(courts, n, "CourtID"));
+            m->SetLocation(Ref(locations, n, "LocationID"));
+            m->SetWinner(Int(n, "Winner"));
+            m->ScoreSheetPrinted = Bool(n, "ScoreSheetPrinted");
+            m->SetOfficial1(Ref(officials, n, "Official1ID"));
+            m->SetOfficial2(Ref(officials, n, "Official2ID"));
+            m->SetDuration(Int(n, "Duration"));
+            m->Shuttles = Int(n, "Shuttles");
+            m->SetScoreStatus(Int(n, "ScoreStatus"));
+            m->Status = Int(n, "Status");
+            m->Note = Str(n, "Note");
+            m->Highlight = Int(n, "Highlight");
+            m->StartTime = Date(n, "StartTime");
+            m->ForwardLoser = Bool(n, "ForwardLoser");
             if (draw->IsRoundRobin() && m->Planning % 1000 == 0) {
                 m->AddRankingStats();
-                m->EntryStats()->ManualRanking = Int(n, u"Ranking");
+                m->EntryStats()->ManualRanking = Int(n, "Ranking");
             }
             int set = 0;
-            ForEachChild(FDoc.GetGroup(n, QStringLiteral("Sets")), [&](TXMLNode *s) {
+            ForEachChild(FDoc.Group(n, Id("Sets")), [&](TNode s) {
                 if (++set > MaxSets)
                     return;
-                m->SetScores(set, 1, Int(s, u"T1"));
-                m->SetScores(set, 2, Int(s, u"T2"));
-                m->SetScores(set, 3, Int(s, u"TB", -1));
+                m->SetScores(set, 1, Int(s, "T1"));
+                m->SetScores(set, 2, Int(s, "T2"));
+                m->SetScores(set, 3, Int(s, "TB", -1));
             });
         });
 
         // Second pass: the links between the draw's matches by planning.
-        const TIDIndex<TMatch> matches(*T.Matches);
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
         const TPlanningIndex plannings(*T.Draws);
         for (const TLinks &r : secondPass) {
             TMatch *m = matches.Find(r.ID);
@@ -627,6 +671,18 @@ private:
             LinkForward(m, m->WinnerTo, inDraw(r.WinnerTo), "WinnerTo");
             LinkForward(m, m->LoserTo, inDraw(r.LoserTo), "LoserTo");
         }
+    }
+
+    // Each collection's index by ID, made at its first use: a group
+    // refers only to the records of groups read before it, which no later
+    // group adds to.
+    template <typename R>
+    const TIDIndex<R> &Index(const TOwnedCollection<R> &records)
+    {
+        auto &index = std::get<std::unique_ptr<TIDIndex<R>>>(FIndexes);
+        if (!index)
+            index = std::make_unique<TIDIndex<R>>(records);
+        return *index;
     }
 
     void CutLog(const TMatch *m, const char *item, const TMatch *target) const
@@ -659,43 +715,43 @@ private:
 
     void ReadCourtMatches()
     {
-        const TIDIndex<TCourt> courts(*T.Courts);
-        const TIDIndex<TMatch> matches(*T.Matches);
-        ForEachChild(Group("Courts"), [&](TXMLNode *n) {
-            if (TCourt *c = courts.Find(Int(n, u"ID")))
-                c->Match = Ref(matches, n, u"MatchID");
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
+        ForEachChild(Group("Courts"), [&](TNode n) {
+            if (TCourt *c = courts.Find(Int(n, "ID")))
+                c->Match = Ref(matches, n, "MatchID");
         });
     }
 
     void ReadMatchWarnings()
     {
-        const TIDIndex<TMatch> matches(*T.Matches);
-        const TIDIndex<TPlayer> players(*T.Players);
-        ForEachChild(Group("MatchWarnings"), [&](TXMLNode *n) {
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
+        const TIDIndex<TPlayer> &players = Index(*T.Players);
+        ForEachChild(Group("MatchWarnings"), [&](TNode n) {
             TMatchWarning *w = T.MatchWarnings->Add();
-            w->ID = Int(n, u"ID");
-            const QString guid = Str(n, u"GUID");
+            w->ID = Int(n, "ID");
+            const QString guid = Str(n, "GUID");
             if (!guid.isEmpty())
                 w->GUID = guid;
-            w->SetMatch(Ref(matches, n, u"MatchID"));
-            w->SetPlayer(Ref(players, n, u"PlayerID"));
-            w->PlayTime = Date(n, u"PlayTime");
-            w->TimeStamp = Date(n, u"TimeStamp");
-            w->Status = Int(n, u"Status");
+            w->SetMatch(Ref(matches, n, "MatchID"));
+            w->SetPlayer(Ref(players, n, "PlayerID"));
+            w->PlayTime = Date(n, "PlayTime");
+            w->TimeStamp = Date(n, "TimeStamp");
+            w->Status = Int(n, "Status");
         });
     }
 
     void ReadOrderOfPlays()
     {
-        const TIDIndex<TTournamentDay> days(*T.TournamentDays);
-        const TIDIndex<TCourt> courts(*T.Courts);
-        ForEachChild(Group("OrderOfPlays"), [&](TXMLNode *n) {
+        const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        ForEachChild(Group("OrderOfPlays"), [&](TNode n) {
             TOrderOfPlay *o = T.OrderOfPlays->Add();
-            o->ID = Int(n, u"ID");
-            o->TournamentDay = Ref(days, n, u"TournamentDayID");
-            o->NumRounds = Int(n, u"NumRounds");
-            ForEachChild(FDoc.GetGroup(n, QStringLiteral("OrderOfPlayCourts")), [&](TXMLNode *c) {
-                TCourt *court = Ref(courts, c, u"CourtID");
+            o->ID = Int(n, "ID");
+            o->TournamentDay = Ref(days, n, "TournamentDayID");
+            o->NumRounds = Int(n, "NumRounds");
+            ForEachChild(FDoc.Group(n, Id("OrderOfPlayCourts")), [&](TNode c) {
+                TCourt *court = Ref(courts, c, "CourtID");
                 if (court && !o->Courts.Contains(court))
                     o->Courts.Add(court);
             });
@@ -706,33 +762,42 @@ private:
 
     void ReadOrderOfPlayItems()
     {
-        const TIDIndex<TOrderOfPlay> orders(*T.OrderOfPlays);
-        const TIDIndex<TMatch> matches(*T.Matches);
-        ForEachChild(Group("OrderOfPlayItems"), [&](TXMLNode *n) {
+        const TIDIndex<TOrderOfPlay> &orders = Index(*T.OrderOfPlays);
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
+        ForEachChild(Group("OrderOfPlayItems"), [&](TNode n) {
             TOrderOfPlayItem *i = T.OrderOfPlayItems->Add();
-            i->ID = Int(n, u"ID");
-            i->SetOrderOfPlay(Ref(orders, n, u"OrderOfPlayID"));
-            i->Planning = Int(n, u"Planning");
-            i->SetMatch(Ref(matches, n, u"MatchID"));
-            i->Text = Str(n, u"Text");
-            i->Time = Date(n, u"Time");
-            i->OrderOfPlayType = Int(n, u"OrderOfPlayType");
-            i->ToFinish = Bool(n, u"ToFinish");
+            i->ID = Int(n, "ID");
+            i->SetOrderOfPlay(Ref(orders, n, "OrderOfPlayID"));
+            i->Planning = Int(n, "Planning");
+            i->SetMatch(Ref(matches, n, "MatchID"));
+            i->Text = Str(n, "Text");
+            i->Time = Date(n, "Time");
+            i->OrderOfPlayType = Int(n, "OrderOfPlayType");
+            i->ToFinish = Bool(n, "ToFinish");
         });
     }
 
-    const TDravoXml &FDoc;
-    TXMLNode *FNode;
+    const TDravoFlatDoc &FDoc;
+    TNode FNode;
     TTournament &T;
     const std::function<void(const QString &)> &FLog;
-    mutable TDravoItemIndex FItems;
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
+    QHash<QString, TCountry *> FCountries;
+    std::tuple<std::unique_ptr<TIDIndex<TTournamentDay>>, std::unique_ptr<TIDIndex<TEventSchedule>>,
+               std::unique_ptr<TIDIndex<TEventScheduleBlock>>, std::unique_ptr<TIDIndex<TDistrict>>,
+               std::unique_ptr<TIDIndex<TClub>>, std::unique_ptr<TIDIndex<TLocation>>,
+               std::unique_ptr<TIDIndex<TCourt>>, std::unique_ptr<TIDIndex<TOfficial>>,
+               std::unique_ptr<TIDIndex<TLeague>>, std::unique_ptr<TIDIndex<TEvent>>, std::unique_ptr<TIDIndex<TStage>>,
+               std::unique_ptr<TIDIndex<TScoringFormat>>, std::unique_ptr<TIDIndex<TDraw>>,
+               std::unique_ptr<TIDIndex<TPlayer>>, std::unique_ptr<TIDIndex<TEntry>>, std::unique_ptr<TIDIndex<TLink>>,
+               std::unique_ptr<TIDIndex<TMatch>>, std::unique_ptr<TIDIndex<TOrderOfPlay>>>
+        FIndexes;
 };
 
 } // namespace
 
-void TTournamentImport::ReadRecordGroups(const TDravoXml &doc, TXMLNode *tournamentNode)
+void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
     TGroupReader(doc, tournamentNode, FTournament, Hooks.Log).ReadAll();
 }
