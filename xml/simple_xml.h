@@ -233,8 +233,8 @@ public:
     // The unparsed content, the UTF-8 bytes between the start tag's ">"
     // and the end tag's "<" (to the end of the text for an element left
     // open there); empty when the content is not deferred. The bytes are
-    // the document's own source, not a copy: they stay valid until the
-    // document is cleared or destroyed.
+    // the document's own source, not a copy (a raw-data array over them):
+    // they stay valid until the document is cleared or destroyed.
     QByteArray DeferredContent() const;
     // Parses deferred content into the element now, with the rules and
     // the memory budget of the load that deferred it; nothing for an

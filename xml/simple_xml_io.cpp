@@ -13,6 +13,10 @@
 //  - the text ending inside open elements keeps what was read so far.
 // Element text is stored as it stood (escaped); attribute values have the
 // five entity references turned back into characters.
+//
+// Content that the document's rule defers is only scanned for its end, with
+// the same cutting of tags and the same nesting, and parsed by the same
+// code when it is first reached.
 
 #include "xml/simple_xml.h"
 
@@ -1176,34 +1180,110 @@ struct TContentEnd {
     qsizetype Next = 0;
 };
 
+// The positions of "<" and ">" in UTF-8 bytes, in order, found sixteen
+// bytes at a time: the scan for an element's end looks at nothing else.
+class TAngleBrackets {
+public:
+    TAngleBrackets(const uchar *s, qsizetype size) : FS(s), FSize(size) {}
+
+    // Goes on from pos.
+    void Seek(qsizetype pos)
+    {
+        FBase = pos;
+        FMask = Mask(pos);
+    }
+    // The next "<" or ">", or -1.
+    qsizetype Next()
+    {
+        while (FMask == 0) {
+            FBase += 16;
+            if (FBase >= FSize)
+                return -1;
+            FMask = Mask(FBase);
+        }
+        const qsizetype at = FBase + qsizetype(__builtin_ctz(FMask));
+        FMask &= FMask - 1;
+        return at;
+    }
+    // The next c ("<" or ">"), or -1.
+    qsizetype Next(uchar c)
+    {
+        qsizetype at;
+        do
+            at = Next();
+        while (at >= 0 && FS[at] != c);
+        return at;
+    }
+
+private:
+    unsigned Mask(qsizetype base) const
+    {
+        if (base >= FSize)
+            return 0;
+#if defined(__SSE2__)
+        if (FSize - base >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(FS + base));
+            const __m128i hit =
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+            return unsigned(_mm_movemask_epi8(hit));
+        }
+#endif
+        unsigned mask = 0;
+        const qsizetype n = std::min<qsizetype>(16, FSize - base);
+        for (qsizetype i = 0; i < n; ++i)
+            if (FS[base + i] == '<' || FS[base + i] == '>')
+                mask |= 1u << i;
+        return mask;
+    }
+
+    const uchar *const FS;
+    const qsizetype FSize;
+    qsizetype FBase = 0;
+    unsigned FMask = 0;
+};
+
 // The content that starts at from, of an element at depth (a top element
-// 1) whose start tag ended there.
-template <typename Char>
-TContentEnd FindContentEnd(const Char *s, qsizetype size, qsizetype from, int depth)
+// 1) whose start tag ended there. Tags end where TagEnd ends them.
+TContentEnd FindContentEnd(const uchar *s, qsizetype size, qsizetype from, int depth)
 {
     int level = 1; // the element and the elements open inside it
-    qsizetype pos = from;
+    TAngleBrackets brackets(s, size);
+    brackets.Seek(from);
     for (;;) {
-        const qsizetype lt = Find(s, size, u'<', pos);
-        const qsizetype gt = lt < 0 ? -1 : TagEnd(s, size, lt);
+        const qsizetype lt = brackets.Next('<');
+        if (lt < 0)
+            return {TContentEnd::Open, size, size};
+        if (lt + 1 < size && s[lt + 1] == '!') {
+            // A CDATA section or comment with its terminator; a "!" tag is
+            // nothing to the nesting.
+            qsizetype end = -1;
+            if (StartsWith(s + lt + 1, s + size, "![CDATA["))
+                end = FindText(s, size, "]]>", lt + 9);
+            else if (StartsWith(s + lt + 1, s + size, "!--"))
+                end = FindText(s, size, "-->", lt + 4);
+            if (end >= 0) {
+                brackets.Seek(end + 3);
+                continue;
+            }
+        }
+        const qsizetype gt = brackets.Next('>');
         if (gt < 0)
             return {TContentEnd::Open, size, size};
-        const Char *const tag = s + lt + 1;
-        const Char *const tagEnd = s + gt;
-        pos = gt + 1;
+        const uchar *const tag = s + lt + 1;
+        const uchar *const tagEnd = s + gt;
         if (tag == tagEnd)
             continue;
         switch (*tag) {
-        case u'!':
+        case '!':
             break;
-        case u'/':
+        case '/':
             if (--level == 0)
-                return {TContentEnd::Closed, lt, pos};
+                return {TContentEnd::Closed, lt, gt + 1};
             break;
-        case u'?':
+        case '?':
             return {};
         default:
-            if (tagEnd[-1] != u'/') {
+            if (tagEnd[-1] != '/') {
                 // The parser's open elements: the document, the element's
                 // ancestors, the element and those open inside it.
                 if (depth + level > TSimpleXML::MaxDepth)

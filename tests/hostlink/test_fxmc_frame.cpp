@@ -136,8 +136,9 @@ TEST(FXMCFrame, CapturedRequestDecodesWithPlainZlib)
 
 namespace {
 
-// A reply with the envelope's result items and a tournament of players.
-TFXMCXml TournamentReply(int players)
+// The text of a reply with the envelope's result items and a tournament of
+// players.
+QByteArray TournamentReply(int players)
 {
     TFXMCXml reply(QStringLiteral("REPLY"), QString(), QStringLiteral("T1"));
     reply.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_OK, QStringLiteral("fine"));
@@ -148,7 +149,7 @@ TFXMCXml TournamentReply(int players)
         TXMLNode *p = reply.AddPlayer(group, n + 1);
         reply.AddStringItem(p, QStringLiteral("FirstName"), QStringLiteral("Zo\u00eb <%1>").arg(n));
     }
-    return reply;
+    return TextOf(reply);
 }
 
 TXMLNode *ReplyTournament(const TFXMCXml &reply)
@@ -161,7 +162,7 @@ TXMLNode *ReplyTournament(const TFXMCXml &reply)
 
 TEST(NetworkMessage, AReplysTournamentStaysUnparsedUntilRead)
 {
-    const QByteArray text = TextOf(TournamentReply(50));
+    const QByteArray text = TournamentReply(50);
     TFXMCXml eager;
     LoadBytes(eager, text);
     TFXMCXml reply;
@@ -205,7 +206,7 @@ TEST(NetworkMessage, OnlyTheReplysTournamentIsDeferred)
         EXPECT_FALSE(g->ContentDeferred()) << g->AttributeAsString(u"ID").toStdString();
 
     // The envelope of a request is loaded whole, tournament or not.
-    const QByteArray reply = TextOf(TournamentReply(3));
+    const QByteArray reply = TournamentReply(3);
     TFXMCXml envelope;
     EXPECT_TRUE(LoadNetworkEnvelope(envelope, reply));
     ASSERT_TRUE(ReplyTournament(envelope));
@@ -215,8 +216,7 @@ TEST(NetworkMessage, OnlyTheReplysTournamentIsDeferred)
 TEST(NetworkMessage, ATournamentOverTheBudgetShowsWhenRead)
 {
     // Empty elements cost many times the bytes that spell them.
-    TFXMCXml reply = TournamentReply(0);
-    QByteArray text = TextOf(reply);
+    QByteArray text = TournamentReply(0);
     const QByteArray open = "<GROUP ID=\"Tournament\">";
     const qsizetype at = text.indexOf(open) + open.size();
     text.insert(at, QByteArray("<a/>").repeated(1 << 18));
