@@ -130,6 +130,7 @@ QString XMLEscape(QStringView value)
 
 QString TXMLNode::Text() const
 {
+    Materialize();
     // Most texts hold no reference at all: share the stored string.
     if (FText8 && std::memchr(FText8, '&', FText8Size))
         return XMLUnescape(XmlText::DecodeUtf8Text(FText8, FText8Size));
@@ -384,6 +385,7 @@ TXMLNode *TXMLNode::FindNode(QStringView path) const
 {
     const TXMLNode *node = this;
     for (;;) {
+        node->Materialize();
         const qsizetype sep = path.indexOf(u'\\');
         const QStringView segment = sep < 0 ? path : path.first(sep);
         TXMLNode *child = nullptr;
@@ -420,6 +422,7 @@ TXMLNode *TXMLNode::FindNode(const QString &path, const QString &key, const QStr
     // One step with one attribute, as SelectSingleNode reads it, without
     // building the path and reading it back: the typed document looks up
     // every item of every record this way.
+    Materialize();
     for (const auto &c : FNodes.FItems) {
         if (!SameText(c->Name, path))
             continue;
@@ -458,6 +461,7 @@ TXMLNode *TXMLNode::SelectSingleNode(QStringView xpath) const
         }
 
         TXMLNode *child = nullptr;
+        node->Materialize();
         for (const auto &c : node->FNodes.FItems) {
             if (!SameText(c->Name, name))
                 continue;
@@ -478,6 +482,7 @@ TXMLNode *TXMLNode::SelectSingleNode(QStringView xpath) const
 
 void TXMLNode::FindNodeName(QStringView name, TXMLNodeList &list) const
 {
+    Materialize();
     for (const auto &c : FNodes.FItems) {
         if (SameText(c->Name, name))
             list.append(c.get());
@@ -584,7 +589,7 @@ bool TXMLNode::NodeAsBoolean(const QString &path, const QString &key, const QStr
 double TXMLNode::NodeAsDateTime(QStringView path) const
 {
     const TXMLNode *n = FindNode(path);
-    if (!n || n->FNodes.Count() == 0)
+    if (!n || n->Nodes().Count() == 0)
         return 0;
     return FullDateTime(ReadDateParts(*n->FNodes.Items(0)));
 }
@@ -611,7 +616,7 @@ double TXMLNode::NodeAsDateTime(const QString &path, const QString &key, const Q
 
 double TXMLNode::FirstChildAsDateTime() const
 {
-    if (FNodes.Count() == 0)
+    if (Nodes().Count() == 0)
         return 0;
     const TDateParts p = ReadDateParts(*FNodes.Items(0));
     return ZeroDate(p) ? TimeOnly(p) : FullDateTime(p);
@@ -620,7 +625,7 @@ double TXMLNode::FirstChildAsDateTime() const
 double TXMLNode::NodeAsTime(const QString &path, const QString &key, const QString &value) const
 {
     const TXMLNode *n = FindNode(path, key, value);
-    if (!n || n->FNodes.Count() == 0)
+    if (!n || n->Nodes().Count() == 0)
         return 0;
     const TDateParts p = ReadDateParts(*n->FNodes.Items(0));
     double time = 0;
@@ -666,6 +671,7 @@ void TSimpleXML::Clear()
         FDocument->OwnText();
     FSources.clear();
     FByteSources.clear();
+    FLoads.clear();
     FMemoryUsed = 0;
     FOverBudget = false;
 }

@@ -10,6 +10,11 @@
 // as plain text: the writer escapes them and the parser unescapes them.
 // Names, predicate values and the word "true" compare without regard to
 // the case of A to Z; every lookup takes the first match in order.
+//
+// A document may leave the content of chosen elements unparsed when it
+// loads UTF-8 bytes (TSimpleXML::SetDeferContent): such an element keeps
+// its content's bytes and parses them the first time anything reaches its
+// children or text, giving the same elements a full load gives.
 
 #include "common/currency.h"
 #include "common/fx_error.h"
@@ -21,6 +26,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <memory_resource>
 #include <stdexcept>
@@ -29,6 +35,7 @@
 class QIODevice;
 class TXMLArena;
 class TXMLNode;
+struct TXMLDeferredContent;
 class TXMLParser;
 class TXMLWriter;
 
@@ -164,12 +171,14 @@ public:
 
     const QString &EncodedText() const
     {
+        Materialize();
         if (FTextInSource || FText8)
             OwnText();
         return FText;
     }
     void SetEncodedText(const QString &text)
     {
+        Materialize();
         FText = text;
         FTextInSource = false;
         FText8 = nullptr;
@@ -180,6 +189,7 @@ public:
     template <typename Fn>
     auto WithText(Fn &&fn) const
     {
+        Materialize();
         char16_t buffer[PlainTextLimit];
         const QStringView plain = PlainText(buffer);
         if (!plain.isNull())
@@ -188,13 +198,22 @@ public:
     }
     void SetText(QStringView value)
     {
+        Materialize();
         FText = XMLEscape(value);
         FTextInSource = false;
         FText8 = nullptr;
     }
 
-    TXMLNodes &Nodes() { return FNodes; }
-    const TXMLNodes &Nodes() const { return FNodes; }
+    TXMLNodes &Nodes()
+    {
+        Materialize();
+        return FNodes;
+    }
+    const TXMLNodes &Nodes() const
+    {
+        Materialize();
+        return FNodes;
+    }
     TXMLAttributes &Attributes() { return FAttributes; }
     const TXMLAttributes &Attributes() const { return FAttributes; }
     TXMLNode *Parent() const { return FParent; }
@@ -202,7 +221,36 @@ public:
     int Level() const;
 
     // No children and no stored text (blanks count as text here).
-    bool IsEmpty() const { return FNodes.Count() == 0 && FText.isEmpty() && !FText8; }
+    bool IsEmpty() const
+    {
+        Materialize();
+        return FNodes.Count() == 0 && FText.isEmpty() && !FText8;
+    }
+
+    // Content left unparsed by the load (see TSimpleXML::SetDeferContent):
+    // true until something reaches the element's children or text.
+    bool ContentDeferred() const { return FContentDeferred; }
+    // The unparsed content, the UTF-8 bytes between the start tag's ">"
+    // and the end tag's "<" (to the end of the text for an element left
+    // open there); empty when the content is not deferred. The bytes are
+    // the document's own source, not a copy (a raw-data array over them):
+    // they stay valid until the document is cleared or destroyed.
+    QByteArray DeferredContent() const;
+    // Parses deferred content into the element now, with the rules and
+    // the memory budget of the load that deferred it; nothing for an
+    // element without deferred content. False when that content took the
+    // document over its budget (now or at an earlier call): the element
+    // then keeps the children read up to that point, as a full load over
+    // its budget keeps what it read, and the document is OverBudget.
+    bool Materialize() const
+    {
+        if (FContentDeferred)
+            MaterializeContent();
+        return !FContentOverBudget;
+    }
+    // The content of this element went over the memory budget when it was
+    // parsed late (see Materialize).
+    bool ContentOverBudget() const { return FContentOverBudget; }
 
     // Path of names separated by "\": the first child of each name, with
     // no backtracking.
@@ -275,11 +323,20 @@ private:
     // Replaces a text that still points into the parsed source by a copy
     // of its own.
     void OwnText() const;
+    void MaterializeContent() const;
+    // The record of deferred content, kept in place of the UTF-8 text (an
+    // element whose content waits has no text yet).
+    TXMLDeferredContent *Deferred() const
+    {
+        return reinterpret_cast<TXMLDeferredContent *>(const_cast<char *>(FText8));
+    }
 
     // Text read by the parser points into the source its document keeps:
     // FText over its UTF-16 code units (FTextInSource), or the UTF-8 bytes
     // FText8 (FText empty). It gets a string of its own when it is handed
     // out, so that no string outside the document refers to the source.
+    // While FContentDeferred, FText8 holds the TXMLDeferredContent record
+    // instead (FText8Size 0).
     mutable QString FText;
     TXMLNodes FNodes;
     TXMLAttributes FAttributes;
@@ -288,6 +345,8 @@ private:
     mutable uint32_t FText8Size = 0;
     bool FInArena = false;
     mutable bool FTextInSource = false;
+    mutable bool FContentDeferred = false;
+    mutable bool FContentOverBudget = false;
 };
 
 class TSimpleXML {
@@ -327,6 +386,24 @@ public:
     // What it counts for one attribute, besides its strings.
     static qint64 AttributeCost();
 
+    // Which elements a load of UTF-8 bytes leaves with their content
+    // unparsed: asked for each element that has content, after its start
+    // tag is read (the element has its name, its attributes and its
+    // parent, but no children yet), with its depth (a top element 1, its
+    // children 2, ...). An empty rule (the default) defers nothing; loads
+    // of other encodings parse everything. Each load keeps the rule it was
+    // made with, for the content it deferred.
+    //
+    // Deferred content costs the memory budget nothing until it is parsed;
+    // then it counts what it would have counted in the load, within the
+    // budget that load had. A load is therefore not OverBudget for what
+    // its deferred content will take: that shows when the content is
+    // parsed (TXMLNode::Materialize, ContentOverBudget), and the rest of
+    // the document, read by then, stays.
+    using TDeferContentRule = std::function<bool(const TXMLNode &element, int depth)>;
+    void SetDeferContent(TDeferContentRule rule) { FDeferContent = std::move(rule); }
+    const TDeferContentRule &DeferContent() const { return FDeferContent; }
+
     TXMLNode *FindNode(QStringView path) const { return FDocument->FindNode(path); }
     TXMLNode *SelectSingleNode(QStringView xpath) const { return FDocument->SelectSingleNode(xpath); }
     TXMLAttribute *FindAttribute(QStringView path, QStringView attribute) const;
@@ -355,6 +432,12 @@ public:
 
 private:
     friend class TXMLParser;
+    friend struct TXMLDeferredContent;
+    // What a load that deferred content keeps for parsing it later.
+    struct TLoad {
+        TDeferContentRule Rule;
+        qint64 Budget = 0;
+    };
     void Parse(const QString &text);
     // UTF-8 bytes from position from on.
     void ParseUtf8(const QByteArray &bytes, qsizetype from);
@@ -370,7 +453,10 @@ private:
     // into them.
     std::vector<QString> FSources;
     std::vector<QByteArray> FByteSources;
+    // The loads since the last Clear that were made with a rule.
+    std::vector<std::unique_ptr<TLoad>> FLoads;
     TXMLNodePtr FDocument;
+    TDeferContentRule FDeferContent;
     qint64 FMemoryBudget = 0;
     qint64 FMemoryUsed = 0;
     bool FOverBudget = false;

@@ -13,6 +13,10 @@
 //  - the text ending inside open elements keeps what was read so far.
 // Element text is stored as it stood (escaped); attribute values have the
 // five entity references turned back into characters.
+//
+// Content that the document's rule defers is only scanned for its end, with
+// the same cutting of tags and the same nesting, and parsed by the same
+// code when it is first reached.
 
 #include "xml/simple_xml.h"
 
@@ -940,6 +944,7 @@ public:
     template <class Sink>
     static void StoredText(Sink &out, const TXMLNode &node)
     {
+        node.Materialize();
         if (node.FText8)
             out.Text8(node.FText8, node.FText8Size);
         else
@@ -971,6 +976,7 @@ public:
     template <class Sink>
     static void Compact(Sink &out, const TXMLNode &node)
     {
+        node.Materialize();
         StartTag(out, node);
         const auto &children = node.FNodes.FItems;
         if (children.empty()) {
@@ -993,6 +999,7 @@ public:
     template <class Sink>
     static void Formatted(Sink &out, const TXMLNode &node, int level)
     {
+        node.Materialize();
         out.Blanks(level - 2);
         StartTag(out, node);
         const auto &children = node.FNodes.FItems;
@@ -1018,7 +1025,7 @@ public:
     template <class Sink>
     static void Elements(Sink &out, const TSimpleXML &doc, bool formatted)
     {
-        for (const auto &c : doc.Document()->FNodes.FItems) {
+        for (const auto &c : doc.Document()->Nodes().FItems) {
             if (formatted)
                 Formatted(out, *c, 2);
             else
@@ -1137,14 +1144,200 @@ void TSimpleXML::ParseDeclaration(QStringView tag)
         Encoding = value;
 }
 
+namespace {
+
+// The ">" that ends the tag whose "<" is at lt, or -1 when the text ends
+// first. A tag ends at the next ">"; CDATA sections and comments at their
+// own terminator, so that a ">" inside them does not cut them.
+template <typename Char>
+qsizetype TagEnd(const Char *s, qsizetype size, qsizetype lt)
+{
+    if (lt + 1 < size && s[lt + 1] == u'!') {
+        if (StartsWith(s + lt + 1, s + size, "![CDATA[")) {
+            const qsizetype end = FindText(s, size, "]]>", lt + 9);
+            if (end >= 0)
+                return end + 2;
+        } else if (StartsWith(s + lt + 1, s + size, "!--")) {
+            const qsizetype end = FindText(s, size, "-->", lt + 4);
+            if (end >= 0)
+                return end + 2;
+        }
+    }
+    return Find(s, size, u'>', lt + 1);
+}
+
+// Where the content of an element ends, found without building anything:
+// the tags are cut and nested exactly as the parser cuts and nests them.
+struct TContentEnd {
+    enum TKind {
+        Closed, // at its end tag: the content is [from, End), the parse goes on at Next
+        Open,   // the text ends inside the element: the content runs to the end
+        Unsure, // something in it acts beyond the element (a declaration, the
+                // depth limit): parse it in place
+    };
+    TKind Kind = Unsure;
+    qsizetype End = 0;
+    qsizetype Next = 0;
+};
+
+// The positions of "<" and ">" in UTF-8 bytes, in order, found sixteen
+// bytes at a time: the scan for an element's end looks at nothing else.
+class TAngleBrackets {
+public:
+    TAngleBrackets(const uchar *s, qsizetype size) : FS(s), FSize(size) {}
+
+    // Goes on from pos.
+    void Seek(qsizetype pos)
+    {
+        FBase = pos;
+        FMask = Mask(pos);
+    }
+    // The next "<" or ">", or -1.
+    qsizetype Next()
+    {
+        while (FMask == 0) {
+            FBase += 16;
+            if (FBase >= FSize)
+                return -1;
+            FMask = Mask(FBase);
+        }
+        const qsizetype at = FBase + qsizetype(__builtin_ctz(FMask));
+        FMask &= FMask - 1;
+        return at;
+    }
+    // The next c ("<" or ">"), or -1.
+    qsizetype Next(uchar c)
+    {
+        qsizetype at;
+        do
+            at = Next();
+        while (at >= 0 && FS[at] != c);
+        return at;
+    }
+
+private:
+    unsigned Mask(qsizetype base) const
+    {
+        if (base >= FSize)
+            return 0;
+#if defined(__SSE2__)
+        if (FSize - base >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(FS + base));
+            const __m128i hit =
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+            return unsigned(_mm_movemask_epi8(hit));
+        }
+#endif
+        unsigned mask = 0;
+        const qsizetype n = std::min<qsizetype>(16, FSize - base);
+        for (qsizetype i = 0; i < n; ++i)
+            if (FS[base + i] == '<' || FS[base + i] == '>')
+                mask |= 1u << i;
+        return mask;
+    }
+
+    const uchar *const FS;
+    const qsizetype FSize;
+    qsizetype FBase = 0;
+    unsigned FMask = 0;
+};
+
+// The content that starts at from, of an element at depth (a top element
+// 1) whose start tag ended there. Tags end where TagEnd ends them.
+TContentEnd FindContentEnd(const uchar *s, qsizetype size, qsizetype from, int depth)
+{
+    int level = 1; // the element and the elements open inside it
+    TAngleBrackets brackets(s, size);
+    brackets.Seek(from);
+    for (;;) {
+        const qsizetype lt = brackets.Next('<');
+        if (lt < 0)
+            return {TContentEnd::Open, size, size};
+        if (lt + 1 < size && s[lt + 1] == '!') {
+            // A CDATA section or comment with its terminator; a "!" tag is
+            // nothing to the nesting.
+            qsizetype end = -1;
+            if (StartsWith(s + lt + 1, s + size, "![CDATA["))
+                end = FindText(s, size, "]]>", lt + 9);
+            else if (StartsWith(s + lt + 1, s + size, "!--"))
+                end = FindText(s, size, "-->", lt + 4);
+            if (end >= 0) {
+                brackets.Seek(end + 3);
+                continue;
+            }
+        }
+        const qsizetype gt = brackets.Next('>');
+        if (gt < 0)
+            return {TContentEnd::Open, size, size};
+        const uchar *const tag = s + lt + 1;
+        const uchar *const tagEnd = s + gt;
+        if (tag == tagEnd)
+            continue;
+        switch (*tag) {
+        case '!':
+            break;
+        case '/':
+            if (--level == 0)
+                return {TContentEnd::Closed, lt, gt + 1};
+            break;
+        case '?':
+            return {};
+        default:
+            if (tagEnd[-1] != '/') {
+                // The parser's open elements: the document, the element's
+                // ancestors, the element and those open inside it.
+                if (depth + level > TSimpleXML::MaxDepth)
+                    return {};
+                ++level;
+            }
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// What an element whose content was left unparsed keeps of it.
+struct TXMLDeferredContent {
+    const char *Bytes;
+    qsizetype Size;
+    TSimpleXML *Doc;
+    const TSimpleXML::TLoad *Load;
+    int Depth;   // of the element: a top element 1
+    bool Closed; // the content ended at the element's end tag
+};
+
 // The one-pass scan over the code units of a UTF-16 source or the bytes of
 // a UTF-8 one. Every character that steers the scan is ASCII, so both give
 // the same tree; texts, names and values cut from UTF-8 are decoded only
 // there.
 class TXMLParser {
 public:
+    // What a parse reads: the whole text into the document node, or the
+    // deferred content of one element into that element.
+    struct TRoot {
+        TXMLNode *Node;
+        int Depth;                     // of Node: the document node 0
+        qint64 Budget;                 // 0: none
+        const TSimpleXML::TLoad *Load; // with the rule for deferring, or nullptr
+        bool Closed;                   // the text ends at Node's end tag
+    };
+    enum class TStop { End, Budget, Depth, TopClose };
+
     template <typename Char>
-    static void Parse(TSimpleXML &doc, const Char *s, qsizetype size);
+    static TStop Parse(TSimpleXML &doc, const Char *s, qsizetype size, const TRoot &root);
+
+    // The deferred content of node parsed into it.
+    static void Materialize(TXMLNode &node)
+    {
+        const TXMLDeferredContent content = *node.Deferred();
+        node.FContentDeferred = false;
+        node.FText8 = nullptr;
+        node.FText8Size = 0;
+        const TRoot root{&node, content.Depth, content.Load->Budget, content.Load, content.Closed};
+        if (Parse(*content.Doc, reinterpret_cast<const uchar *>(content.Bytes), content.Size, root) == TStop::Budget)
+            node.FContentOverBudget = true;
+    }
 
 private:
     // A text of the source for a node, shared with the source.
@@ -1184,10 +1377,35 @@ private:
         doc.ParseDeclaration(QStringView(b, e - b));
     }
     static void Declaration(TSimpleXML &doc, const uchar *b, const uchar *e) { doc.ParseDeclaration(Decode(b, e - b)); }
+
+    // Leaves the content of node, which starts at from, for later when the
+    // load's rule asks for it; false when it is to be parsed now. Returns
+    // where the parse goes on.
+    // (UTF-8 sources only: what a deferred element keeps are bytes.)
+    static bool Defer(TSimpleXML &doc, const TRoot &root, TXMLNode *node, int depth, const uchar *s, qsizetype size,
+                      qsizetype &pos)
+    {
+        if (!root.Load || !root.Load->Rule || !root.Load->Rule(*node, depth))
+            return false;
+        const TContentEnd end = FindContentEnd(s, size, pos, depth);
+        if (end.Kind == TContentEnd::Unsure || end.End == pos)
+            return false;
+        void *memory = doc.FArena->Allocate(sizeof(TXMLDeferredContent), alignof(TXMLDeferredContent));
+        auto *content = ::new (memory)
+            TXMLDeferredContent{reinterpret_cast<const char *>(s + pos), end.End - pos, &doc, root.Load, depth,
+                                end.Kind == TContentEnd::Closed};
+        node->FText = QString();
+        node->FTextInSource = false;
+        node->FText8 = reinterpret_cast<const char *>(content);
+        node->FText8Size = 0;
+        node->FContentDeferred = true;
+        pos = end.Next;
+        return true;
+    }
 };
 
 template <typename Char>
-void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype size)
+TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype size, const TRoot &root)
 {
     // A "!" tag in an element that has no children yet: CDATA content, or
     // the whole tag.
@@ -1216,18 +1434,28 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
     };
     TInternTable<Char> intern(s + size);
     TTagCache<Char> tags;
-    const qint64 budget = doc.FMemoryBudget;
+    const qint64 budget = root.Budget;
     qint64 counted = 0; // intern.Allocated already added to the document's count
     TXMLArena *arena = doc.FArena.get();
     std::vector<Frame> open;
     open.reserve(32);
     std::vector<TXMLNode *> children;
     children.reserve(256);
-    open.push_back({doc.FDocument.get(), 0, 0});
+    open.push_back({root.Node, 0, 0});
 
     auto hasChildren = [&open, &children]() {
         const Frame &f = open.back();
         return children.size() > f.FirstChild || f.Node->FNodes.Count() > 0;
+    };
+    // What an end tag does to the innermost open element, at lt.
+    auto endElement = [&](qsizetype lt) {
+        TXMLNode *node = open.back().Node;
+        if (!hasChildren() && TextIsBlank(node)) {
+            const Char *b = s + open.back().Start;
+            const Char *e = s + lt;
+            Trim(b, e);
+            SetText(node, b, e);
+        }
     };
     auto closeFrame = [&open, &children]() {
         const Frame &f = open.back();
@@ -1246,27 +1474,10 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
         for (;;) {
             const qsizetype lt = Find(s, size, u'<', pos);
             if (lt < 0)
-                return;
-            // A tag ends at the next ">"; CDATA sections and comments at
-            // their own terminator, so that a ">" inside them does not cut
-            // them.
-            qsizetype gt = -1;
-            if (lt + 1 < size && s[lt + 1] == u'!') {
-                if (StartsWith(s + lt + 1, s + size, "![CDATA[")) {
-                    const qsizetype end = FindText(s, size, "]]>", lt + 9);
-                    if (end >= 0)
-                        gt = end + 2;
-                } else if (StartsWith(s + lt + 1, s + size, "!--")) {
-                    const qsizetype end = FindText(s, size, "-->", lt + 4);
-                    if (end >= 0)
-                        gt = end + 2;
-                }
-            }
-            if (gt < 0) {
-                gt = Find(s, size, u'>', lt + 1);
-                if (gt < 0)
-                    return;
-            }
+                return TStop::End;
+            const qsizetype gt = TagEnd(s, size, lt);
+            if (gt < 0)
+                return TStop::End;
             const Char *const tag = s + lt + 1;
             const Char *const tagEnd = s + gt;
             pos = gt + 1;
@@ -1279,15 +1490,10 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
                     bangTag(node, tag, tagEnd);
                 break;
             case u'/': {
-                if (!hasChildren() && TextIsBlank(node)) {
-                    const Char *b = s + open.back().Start;
-                    const Char *e = s + lt;
-                    Trim(b, e);
-                    SetText(node, b, e);
-                }
+                endElement(lt);
                 closeFrame();
                 if (open.empty())
-                    return; // a stray closing tag at the top ends the parse
+                    return TStop::TopClose; // a stray closing tag at the top ends the parse
                 break;
             }
             case u'?':
@@ -1295,8 +1501,10 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
                 break;
             default: {
                 const bool empty = tagEnd[-1] == u'/';
-                if (!empty && open.size() > size_t(TSimpleXML::MaxDepth))
-                    return; // nested too deep: keep what was read
+                // (The open elements and the document node above them.)
+                const int depth = int(open.size()) + root.Depth;
+                if (!empty && depth > TSimpleXML::MaxDepth)
+                    return TStop::Depth; // nested too deep: keep what was read
                 void *memory = arena->Allocate(sizeof(TXMLNode), alignof(TXMLNode));
                 TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
                 child->FInArena = true;
@@ -1315,31 +1523,60 @@ void TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype siz
                     ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems);
                     tags.Remember(tag, contentEnd, child);
                 }
-                if (!empty)
-                    open.push_back({child, pos, children.size()});
                 doc.FMemoryUsed += TSimpleXML::ElementCost() +
                                    qint64(child->FAttributes.FItems.size()) * TSimpleXML::AttributeCost() +
                                    intern.Allocated - counted;
                 counted = intern.Allocated;
                 if (budget > 0 && doc.FMemoryUsed > budget) {
                     doc.FOverBudget = true;
-                    return; // keep what was read
+                    // Keep what was read (the element open, without content).
+                    if (!empty)
+                        open.push_back({child, pos, children.size()});
+                    return TStop::Budget;
                 }
+                if (empty)
+                    break;
+                if constexpr (sizeof(Char) == 1) {
+                    if (Defer(doc, root, child, depth, s, size, pos))
+                        break;
+                }
+                open.push_back({child, pos, children.size()});
                 break;
             }
             }
         }
     };
     // Elements still open at the end keep the children read so far.
+    TStop stop = TStop::End;
     try {
-        scan();
+        stop = scan();
     } catch (...) {
         while (!open.empty())
             closeFrame();
         throw;
     }
+    // Deferred content that was closed ends as at its element's end tag
+    // (the parse of it has left only that element open).
+    if (stop == TStop::End && root.Closed && open.size() == 1)
+        endElement(size);
     while (!open.empty())
         closeFrame();
+    return stop;
+}
+
+void TXMLNode::MaterializeContent() const
+{
+    // (A node is only ever const by the view handed out: parsing content
+    // into it is what any first look at it would see.)
+    TXMLParser::Materialize(const_cast<TXMLNode &>(*this));
+}
+
+QByteArray TXMLNode::DeferredContent() const
+{
+    if (!FContentDeferred)
+        return QByteArray();
+    const TXMLDeferredContent *content = Deferred();
+    return QByteArray::fromRawData(content->Bytes, content->Size);
 }
 
 namespace {
@@ -1367,7 +1604,8 @@ void TSimpleXML::Parse(const QString &source)
     // caller's is copied first.
     FSources.push_back(source.data_ptr().isMutable() ? source : QString(source.constData(), source.size()));
     const QString &text = FSources.back();
-    TXMLParser::Parse(*this, reinterpret_cast<const char16_t *>(text.constData()), text.size());
+    TXMLParser::Parse(*this, reinterpret_cast<const char16_t *>(text.constData()), text.size(),
+                      {FDocument.get(), 0, FMemoryBudget, nullptr, false});
 }
 
 void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
@@ -1392,7 +1630,15 @@ void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
         FByteSources.pop_back();
         return;
     }
-    TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from);
+    // A load with a rule keeps it (and its budget) for the content it
+    // leaves unparsed.
+    const TLoad *load = nullptr;
+    if (FDeferContent) {
+        FLoads.push_back(std::make_unique<TLoad>(TLoad{FDeferContent, FMemoryBudget}));
+        load = FLoads.back().get();
+    }
+    TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from,
+                      {FDocument.get(), 0, FMemoryBudget, load, false});
 }
 
 // --- loading and saving ------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "hostlink/wire/fxmc_frame.h"
 
 #include "archive/gzip_member.h"
+#include "common/text_compare.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "xml/simple_xml.h"
 
@@ -201,6 +202,26 @@ bool LoadWithinBudget(TFXMCXml &message, const QByteArray &text)
     return fits;
 }
 
+bool IsGroup(const TXMLNode &node, QStringView id)
+{
+    if (!SameText(node.Name, u"GROUP"))
+        return false;
+    const TXMLAttribute *a = node.FindAttribute(u"ID");
+    return a && SameText(a->Value, id);
+}
+
+// The reply's tournament, GROUP ID="Tournament" in GROUP ID="Result" in
+// the root DRAVOXML: the bulk of a tournament fetch, which the import
+// reads from its bytes.
+bool IsReplyTournament(const TXMLNode &element, int depth)
+{
+    if (depth != 3 || !IsGroup(element, u"Tournament"))
+        return false;
+    const TXMLNode *result = element.Parent();
+    const TXMLNode *root = result ? result->Parent() : nullptr;
+    return root && IsGroup(*result, u"Result") && SameText(root->Name, u"DRAVOXML");
+}
+
 } // namespace
 
 bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix)
@@ -210,8 +231,24 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix)
 
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
 {
-    if (!LoadWithinBudget(message, text)) {
+    TSimpleXML &doc = *message.XmlDoc();
+    doc.SetDeferContent(IsReplyTournament);
+    bool fits = false;
+    try {
+        fits = LoadWithinBudget(message, text);
+    } catch (...) {
+        doc.SetDeferContent({});
+        throw;
+    }
+    doc.SetDeferContent({});
+    if (!fits) {
         message.Clear();
         throw EXMLError("Document exceeds its memory budget");
     }
+}
+
+void MaterializeNetworkContent(const TXMLNode &node)
+{
+    if (!node.Materialize())
+        throw EXMLError("Document exceeds its memory budget");
 }

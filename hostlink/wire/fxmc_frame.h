@@ -15,6 +15,7 @@
 
 class QIODevice;
 class TFXMCXml;
+class TXMLNode;
 
 constexpr qint32 MaxFrameBodySize = 64 * 1024 * 1024;
 constexpr qint64 MaxFrameTextSize = 256LL * 1024 * 1024;
@@ -41,7 +42,18 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix);
 // Loads a message's text that came from the network within its memory
 // budget. Raises EXMLError "Document exceeds its memory budget" (the
 // message then stays empty) when it does not fit.
+//
+// The content of a reply's tournament (DRAVOXML > GROUP ID="Result" >
+// GROUP ID="Tournament") is left unparsed (TXMLNode::ContentDeferred): its
+// bytes are at hand in DeferredContent, and anything that reaches its
+// children parses it then, within the same budget. Whether it fits is
+// therefore known only then; MaterializeNetworkContent tells.
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text);
+// Parses node's deferred content now (nothing when there is none).
+// Raises EXMLError "Document exceeds its memory budget" when it does not
+// fit the budget of the load (the node keeps what fitted; the message is
+// left for its owner to discard).
+void MaterializeNetworkContent(const TXMLNode &node);
 
 // The message's text (UTF-8 with byte-order mark) packed as one frame.
 QByteArray PackMessage(const TFXMCXml &message);

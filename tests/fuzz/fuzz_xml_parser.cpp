@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -21,6 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.LoadFromStream(buffer);
     const QString compact = doc.AsString();
     const QString formatted = doc.AsFormattedString();
+
+    // Content left unparsed by the load reads as the whole load read it:
+    // every top element's, or every element's one level below.
+    for (int depth = 1; depth <= 2; ++depth) {
+        TSimpleXML deferred;
+        deferred.SetDeferContent([depth](const TXMLNode &, int d) { return d == depth; });
+        QBuffer again;
+        again.setData(bytes);
+        again.open(QIODevice::ReadOnly);
+        deferred.LoadFromStream(again);
+        if (deferred.AsString() != compact || deferred.Version != doc.Version || deferred.Encoding != doc.Encoding)
+            std::abort();
+    }
 
     // What the writer produced parses again. (Stored text is written raw,
     // so a text holding "<" may parse into another shape: no equality.)

@@ -5,6 +5,7 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "xml/simple_xml.h"
 
 #include <QBuffer>
 
@@ -131,4 +132,110 @@ TEST(FXMCFrame, CapturedRequestDecodesWithPlainZlib)
     EXPECT_TRUE(text.contains("s3cret"));
     EXPECT_FALSE(text.contains("Unicode"));
     EXPECT_EQ(text, TextOf(request));
+}
+
+namespace {
+
+// The text of a reply with the envelope's result items and a tournament of
+// players.
+QByteArray TournamentReply(int players)
+{
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QStringLiteral("T1"));
+    reply.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_OK, QStringLiteral("fine"));
+    TXMLNode *tournament =
+        reply.AddGroup(reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
+    TXMLNode *group = reply.AddGroup(tournament, QStringLiteral("Players"));
+    for (int n = 0; n < players; ++n) {
+        TXMLNode *p = reply.AddPlayer(group, n + 1);
+        reply.AddStringItem(p, QStringLiteral("FirstName"), QStringLiteral("Zo\u00eb <%1>").arg(n));
+    }
+    return TextOf(reply);
+}
+
+TXMLNode *ReplyTournament(const TFXMCXml &reply)
+{
+    TXMLNode *result = reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result"));
+    return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
+}
+
+} // namespace
+
+TEST(NetworkMessage, AReplysTournamentStaysUnparsedUntilRead)
+{
+    const QByteArray text = TournamentReply(50);
+    TFXMCXml eager;
+    LoadBytes(eager, text);
+    TFXMCXml reply;
+    LoadNetworkMessage(reply, text);
+    // The envelope reads as before.
+    ASSERT_TRUE(reply.HasRoot());
+    EXPECT_EQ(reply.GetItemAsString(reply.ActionNode(), QStringLiteral("Action")), "SENDTOURNAMENTINFO");
+    EXPECT_EQ(reply.GetItemAsInteger(reply.ActionNode(), QStringLiteral("Result")), FXMC_RESULT_OK);
+    EXPECT_EQ(reply.GetItemAsString(reply.ActionNode(), QStringLiteral("Message")), "fine");
+    EXPECT_FALSE(reply.XmlDoc()->DeferContent());
+
+    TXMLNode *tournament = ReplyTournament(reply);
+    ASSERT_TRUE(tournament);
+    ASSERT_TRUE(tournament->ContentDeferred());
+    const QByteArray content = tournament->DeferredContent();
+    const QByteArray open = "<GROUP ID=\"Tournament\">";
+    const qsizetype at = text.indexOf(open) + open.size();
+    EXPECT_EQ(content, text.mid(at, text.indexOf("</GROUP></GROUP></DRAVOXML>") - at));
+    EXPECT_TRUE(content.startsWith("<GROUP ID=\"Players\">"));
+
+    // Reading it parses it, as the whole load would have.
+    EXPECT_NO_THROW(MaterializeNetworkContent(*tournament));
+    EXPECT_FALSE(tournament->ContentDeferred());
+    EXPECT_EQ(Layout(tournament), Layout(ReplyTournament(eager)));
+    EXPECT_EQ(reply.XmlDoc()->AsString(), eager.XmlDoc()->AsString());
+}
+
+TEST(NetworkMessage, OnlyTheReplysTournamentIsDeferred)
+{
+    // A request's records, Update > Tournament, and a Tournament elsewhere.
+    TFXMCXml request(QStringLiteral("SENDUPDATE"), QStringLiteral("pw"), QStringLiteral("T1"));
+    TXMLNode *update = request.AddGroup(request.XmlRoot(), QStringLiteral("Update"));
+    request.AddPlayer(request.AddGroup(request.AddGroup(update, QStringLiteral("Tournament")), QStringLiteral("P")), 1);
+    TXMLNode *result = request.AddGroup(request.XmlRoot(), QStringLiteral("Result"));
+    request.AddPlayer(request.AddGroup(request.AddGroup(result, QStringLiteral("Other")), QStringLiteral("P")), 2);
+    TFXMCXml loaded;
+    LoadNetworkMessage(loaded, TextOf(request));
+    TXMLNodeList all;
+    loaded.XmlDoc()->FindNodeName(u"GROUP", all);
+    for (const TXMLNode *g : all)
+        EXPECT_FALSE(g->ContentDeferred()) << g->AttributeAsString(u"ID").toStdString();
+
+    // The envelope of a request is loaded whole, tournament or not.
+    const QByteArray reply = TournamentReply(3);
+    TFXMCXml envelope;
+    EXPECT_TRUE(LoadNetworkEnvelope(envelope, reply));
+    ASSERT_TRUE(ReplyTournament(envelope));
+    EXPECT_FALSE(ReplyTournament(envelope)->ContentDeferred());
+}
+
+TEST(NetworkMessage, ATournamentOverTheBudgetShowsWhenRead)
+{
+    // Empty elements cost many times the bytes that spell them.
+    QByteArray text = TournamentReply(0);
+    const QByteArray open = "<GROUP ID=\"Tournament\">";
+    const qsizetype at = text.indexOf(open) + open.size();
+    text.insert(at, QByteArray("<a/>").repeated(1 << 18));
+
+    TFXMCXml loaded;
+    ASSERT_NO_THROW(LoadNetworkMessage(loaded, text));
+    EXPECT_EQ(loaded.GetItemAsInteger(loaded.ActionNode(), QStringLiteral("Result")), FXMC_RESULT_OK);
+    TXMLNode *tournament = ReplyTournament(loaded);
+    ASSERT_TRUE(tournament);
+    EXPECT_THROW(MaterializeNetworkContent(*tournament), EXMLError);
+    EXPECT_TRUE(loaded.XmlDoc()->OverBudget());
+    EXPECT_TRUE(tournament->ContentOverBudget());
+    EXPECT_LT(tournament->Nodes().Count(), 1 << 18);
+    EXPECT_THROW(MaterializeNetworkContent(*tournament), EXMLError);
+
+    // A whole load of the same text would have been refused.
+    TFXMCXml refused;
+    TSimpleXML &doc = *refused.XmlDoc();
+    doc.SetMemoryBudget(NetworkMemoryBudget(text.size()));
+    LoadBytes(refused, text);
+    EXPECT_TRUE(doc.OverBudget());
 }
