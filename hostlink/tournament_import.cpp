@@ -98,7 +98,8 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     // The whole tournament is read from one flat document: from the
     // reply's bytes where the reply kept them, else from its tree.
     TDravoFlatDoc doc(reply.LocalFormatSettings);
-    doc.ParseChildrenOf(*tournamentNode);
+    if (!tournamentNode->ContentDeferred() || !doc.Parse(tournamentNode->DeferredContent()))
+        doc.ParseChildrenOf(*tournamentNode);
     ImportTournament(doc);
 }
 
