@@ -17,6 +17,8 @@
 #include "model/tournament/tournament.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
+#include "xml/dravo_flat.h"
+#include "xml/simple_xml.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -28,6 +30,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -211,28 +214,6 @@ int main(int argc, char **argv)
         PugixmlParse(doc);
     });
 
-    // Where the station's time goes, over a few runs of each phase.
-    constexpr int PhaseRuns = 3;
-    double inflateMs = 0, parseMs = 0, importMs = 0;
-    for (int run = 0; run < PhaseRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const QByteArray text = UnpackFrameBody(s.Body);
-        inflateMs += timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        TFXMCXml reply;
-        LoadNetworkMessage(reply, text);
-        parseMs += timer.nsecsElapsed() / 1e6;
-        TTournament t;
-        CurrentTournament = &t;
-        TConfiguration configuration;
-        TTournamentImport import(t, configuration);
-        timer.restart();
-        import.ImportTournament(reply);
-        importMs += timer.nsecsElapsed() / 1e6;
-        CurrentTournament = nullptr;
-    }
-
     TRecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -243,8 +224,38 @@ int main(int argc, char **argv)
     std::printf("inflate + pugixml parse:                             %.1f ms\n", pugixml);
     if (station > 0 && pugixml > 0)
         std::printf("ratio: %.2fx (target at most 1.5x)\n", station / pugixml);
-    std::printf("station phases: inflate %.1f ms, parse %.1f ms, build + classify %.1f ms\n", inflateMs / PhaseRuns,
-                parseMs / PhaseRuns, importMs / PhaseRuns);
+    // Where the station's time goes: each phase's least time over a few
+    // runs after the benchmarks (the flat read of the tournament's bytes
+    // timed on its own, then the whole import that includes it).
+    constexpr int PhaseRuns = 10;
+    double inflateMs = 1e9, replyMs = 1e9, flatMs = 1e9, importMs = 1e9;
+    for (int run = 0; run < PhaseRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray text = UnpackFrameBody(s.Body);
+        inflateMs = std::min(inflateMs, timer.nsecsElapsed() / 1e6);
+        TFXMCXml reply;
+        timer.restart();
+        LoadNetworkMessage(reply, text);
+        replyMs = std::min(replyMs, timer.nsecsElapsed() / 1e6);
+        if (const TXMLNode *node = ReplyTournamentNode(reply); node && node->ContentDeferred()) {
+            TDravoFlatDoc flat;
+            timer.restart();
+            flat.Parse(node->DeferredContent());
+            flatMs = std::min(flatMs, timer.nsecsElapsed() / 1e6);
+        }
+        TTournament t;
+        CurrentTournament = &t;
+        TConfiguration configuration;
+        TTournamentImport import(t, configuration);
+        timer.restart();
+        import.ImportTournament(reply);
+        importMs = std::min(importMs, timer.nsecsElapsed() / 1e6);
+        CurrentTournament = nullptr;
+    }
+    std::printf("station phases (least of %d runs): inflate %.1f ms, reply envelope %.1f ms, import %.1f ms "
+                "(of which the flat read %.1f ms, build + classify %.1f ms)\n",
+                PhaseRuns, inflateMs, replyMs, importMs, flatMs, importMs - flatMs);
     std::printf("peak memory above the idle process: station import %ld KB, pugixml %ld KB\n", stationKB, pugixmlKB);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
