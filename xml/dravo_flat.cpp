@@ -87,19 +87,6 @@ inline bool SameFolded(const uchar *a, const uchar *b, size_t n)
     return true;
 }
 
-inline bool IsWord(QStringView s, const char *lower)
-{
-    const size_t m = std::strlen(lower);
-    if (size_t(s.size()) != m)
-        return false;
-    for (size_t i = 0; i < m; ++i) {
-        const char16_t c = s[qsizetype(i)].unicode();
-        if (c >= 0x80 || Fold(uchar(c)) != uchar(lower[i]))
-            return false;
-    }
-    return true;
-}
-
 // Removes bytes up to 0x20 at both ends, as the tree parser trims.
 inline void Trim(const uchar *&b, const uchar *&e)
 {
@@ -262,10 +249,15 @@ inline uint64_t IdBit(uint32_t hash)
 // Text that the path look-up reads as one plain step.
 bool IsPlainPathText(QLatin1StringView s)
 {
-    for (const char c : s)
-        if (c == '/' || c == '[' || c == ']' || c == '@' || c == '=' || c == '"')
-            return false;
-    return true;
+    // The characters that delimit a path's parts, as bits below 128.
+    constexpr uint64_t low = (uint64_t(1) << '/') | (uint64_t(1) << '=') | (uint64_t(1) << '"');
+    constexpr uint64_t high = (uint64_t(1) << ('@' - 64)) | (uint64_t(1) << ('[' - 64)) | (uint64_t(1) << (']' - 64));
+    uint64_t hit = 0;
+    for (const char c : s) {
+        const auto u = uchar(c);
+        hit |= u < 64 ? (low >> u) & 1 : u < 128 ? (high >> (u - 64)) & 1 : 0;
+    }
+    return hit == 0;
 }
 
 QStringView Unquote(QStringView s, QChar quote)
@@ -895,14 +887,20 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     if (child == NoNode)
         return 0;
     // The first attribute of each part's name, found in one pass.
-    static constexpr const char *names[] = {"y", "mm", "d", "h", "m", "s", "ms"};
+    struct TPart {
+        const char *Lower;
+        size_t Size;
+        QStringView Name;
+    };
+    static constexpr TPart names[] = {{"y", 1, u"Y"}, {"mm", 2, u"MM"}, {"d", 1, u"D"},  {"h", 1, u"H"},
+                                      {"m", 1, u"M"}, {"s", 1, u"S"},   {"ms", 2, u"MS"}};
     constexpr int count = int(std::size(names));
     const uchar *values[count] = {};
     const uchar *ends[count] = {};
     int found = 0;
     ForEachAttribute(FNodes[size_t(child)], [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
         for (int i = 0; i < count; ++i)
-            if (!values[i] && IsWord(n, size_t(ne - n), names[i], std::strlen(names[i]))) {
+            if (!values[i] && IsWord(n, size_t(ne - n), names[i].Lower, names[i].Size)) {
                 values[i] = v;
                 ends[i] = ve;
                 ++found;
@@ -911,22 +909,22 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     });
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const TDateParts parts = XmlText::ReadDateParts([&](QStringView name) -> int32_t {
-        for (int i = 0; i < count; ++i)
-            if (values[i] && IsWord(name, names[i])) {
-                const uint32_t at = uint32_t(values[i] - s);
-                const uint32_t size = uint32_t(ends[i] - values[i]);
-                char16_t buffer[16];
-                if (size <= 16 && !std::memchr(values[i], '&', size)) {
-                    bool plain = true;
-                    for (uint32_t k = 0; k < size && plain; ++k) {
-                        plain = values[i][k] < 0x80;
-                        buffer[k] = char16_t(values[i][k]);
-                    }
-                    if (plain)
-                        return XmlText::StrToIntDef(QStringView(buffer, qsizetype(size)), 0);
-                }
-                return XmlText::StrToIntDef(Decoded(at, size), 0);
+        for (int i = 0; i < count; ++i) {
+            if (name != names[i].Name) // ReadDateParts asks for these names
+                continue;
+            if (!values[i])
+                return 0;
+            const uint32_t size = uint32_t(ends[i] - values[i]);
+            char16_t buffer[16];
+            bool plain = size <= 16;
+            for (uint32_t k = 0; k < size && plain; ++k) {
+                plain = values[i][k] < 0x80 && values[i][k] != '&';
+                buffer[k] = char16_t(values[i][k]);
             }
+            if (plain)
+                return XmlText::StrToIntDef(QStringView(buffer, qsizetype(size)), 0);
+            return XmlText::StrToIntDef(Decoded(uint32_t(values[i] - s), size), 0);
+        }
         return 0;
     });
     return XmlText::ZeroDate(parts) ? XmlText::TimeOnly(parts) : XmlText::FullDateTime(parts);
