@@ -153,7 +153,8 @@ private:
     QByteArray FText;
     std::vector<TEntry> FNodes;
     // Where the last Item look-up found its item, to start the next one
-    // after it.
+    // after it (the one thing a look-up changes: readers of one document
+    // take turns).
     mutable TNode FLastParent = NoNode;
     mutable TNode FLastItem = NoNode;
 };
