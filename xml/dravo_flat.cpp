@@ -36,6 +36,8 @@ enum : uint8_t {
     NameStart = 2, // first character of a name
     NameChar = 4,  // further characters of a name
     Special = 8,   // to be looked at in a text or value
+    TextStop = 16,
+    ValueStop = 32,
 };
 
 constexpr std::array<uint8_t, 256> MakeClasses()
@@ -53,6 +55,14 @@ constexpr std::array<uint8_t, 256> MakeClasses()
     t['&'] = t['<'] = t['\r'] = t['\n'] = t['='] = Special;
     t['\r'] |= Ws;
     t['\n'] |= Ws;
+    for (int c = 0; c < 0x100; ++c)
+        if (c < 0x20 || c >= 0x80)
+            t[size_t(c)] |= TextStop | ValueStop;
+    t['<'] |= TextStop | ValueStop;
+    t['&'] |= TextStop | ValueStop;
+    t['"'] |= ValueStop;
+    t['='] |= ValueStop;
+    t['>'] |= ValueStop;
     return t;
 }
 constexpr std::array<uint8_t, 256> Classes = MakeClasses();
@@ -139,47 +149,53 @@ bool IsReference(const uchar *p, const uchar *e)
     return q > digits && q < e && *q == ';';
 }
 
+// Where a scan of character data (TextStop) or of an attribute value
+// (ValueStop) stops to look at a byte: below U+0020 or non-ASCII, and the
+// markup characters of each.
 #if defined(__SSE2__)
-inline int Stops(__m128i v, __m128i a, __m128i b, __m128i c, __m128i d)
+inline int ControlOrHigh(__m128i v)
 {
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
-    // Bytes from 0x80 on stop, too.
-    return _mm_movemask_epi8(_mm_or_si128(hit, v));
+    // Signed: the bytes from 0x80 on are below 0x20, too.
+    return _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
 }
 #endif
 
-// The first "<", "&", CR, LF or non-ASCII byte at or after p, or end.
+// The first byte at or after p that is "<", "&", below 0x20 or non-ASCII,
+// or end.
 inline const uchar *SkipText(const uchar *p, const uchar *end)
 {
 #if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
     for (; end - p >= 16; p += 16) {
-        const int m = Stops(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lt, amp, cr, lf);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int m = ControlOrHigh(v) | _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
         if (m != 0)
             return p + __builtin_ctz(unsigned(m));
     }
 #endif
-    while (p < end && *p != '<' && *p != '&' && *p != '\r' && *p != '\n' && *p < 0x80)
+    while (p < end && !(Classes[*p] & TextStop))
         ++p;
     return p;
 }
 
-// The first byte of an attribute value at or after p that is not plain
-// ASCII: a quote, "&", "<", ">", "=", CR, LF, non-ASCII, or end.
+// The first byte at or after p that is a quote, "&", "<", "=", ">",
+// below 0x20 or non-ASCII, or end.
 inline const uchar *SkipValue(const uchar *p, const uchar *end)
 {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'),
-                  gt = _mm_set1_epi8('>'), eq = _mm_set1_epi8('='), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"'), amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), two = _mm_set1_epi8(2);
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int m = Stops(v, quote, amp, lt, gt) | Stops(v, eq, cr, lf, lf);
+        // "<", "=" and ">" are three codes in a row.
+        const __m128i markup = _mm_sub_epi8(v, lt);
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, amp)),
+                                         _mm_cmpeq_epi8(_mm_min_epu8(markup, two), markup));
+        const int m = ControlOrHigh(v) | _mm_movemask_epi8(hit);
         if (m != 0)
             return p + __builtin_ctz(unsigned(m));
     }
 #endif
-    while (p < end && !(Classes[*p] & Special) && *p != '"' && *p != '>')
+    while (p < end && !(Classes[*p] & ValueStop))
         ++p;
     return p;
 }
@@ -300,6 +316,7 @@ void TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
 
 bool TDravoFlatDoc::ParseText()
 {
+    static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
     const qsizetype size = FText.size();
     // Positions and element numbers are 32-bit.
     if (size >= qsizetype(INT32_MAX))
@@ -374,8 +391,9 @@ bool TDravoFlatDoc::ParseText()
                 ++p;
             } else if (c == '\r' && p[1] == '\n') {
                 p += 2;
-            } else { // a CR or LF alone: only a blank between elements may hold one
-                loneBreak = true;
+            } else {
+                // A CR or LF alone: only a blank between elements may hold one.
+                loneBreak |= c == '\r' || c == '\n';
                 ++p;
             }
         }
@@ -418,7 +436,6 @@ bool TDravoFlatDoc::ParseText()
                 e.Text = uint32_t(f.Ids);
                 e.TextSize = uint32_t(f.Ids >> 32);
             }
-            e.End = TNode(FNodes.size());
             ids.resize(f.FirstId);
             --depth;
             p = q + 1;
@@ -497,6 +514,8 @@ bool TDravoFlatDoc::ParseText()
                 } else if (c == '=') {
                     simple = false;
                     ++a;
+                } else if (c < 0x20 && c != '\r' && c != '\n' && a != end) {
+                    ++a;
                 } else { // "<", ">", a line break alone, the end of the text
                     return false;
                 }
@@ -513,7 +532,6 @@ bool TDravoFlatDoc::ParseText()
         TEntry &e = FNodes.emplace_back();
         e.Name = uint32_t(name - s);
         e.NameSize = uint8_t(q - name);
-        e.End = index + 1;
         uint8_t flags = TextPlain;
         if (IsWord(name, e.NameSize, "item", 4))
             flags |= IsItem;
@@ -550,8 +568,10 @@ bool TDravoFlatDoc::ParseText()
                 flags |= HasId | IdDecoded;
         }
         if (id) {
+            if (idEnd - id > UINT16_MAX)
+                return false;
             e.Id = uint32_t(id - s);
-            e.IdSize = uint32_t(idEnd - id);
+            e.IdSize = uint16_t(idEnd - id);
         }
         e.Flags = flags;
 
@@ -568,7 +588,7 @@ bool TDravoFlatDoc::ParseText()
                 if (f.Ids & IdBit(hash)) {
                     for (size_t i = f.FirstId; i < ids.size(); ++i) {
                         const TEntry &other = FNodes[size_t(ids[i].Item)];
-                        if (ids[i].Hash == hash && other.IdSize == uint32_t(idEnd - id) &&
+                        if (ids[i].Hash == hash && other.IdSize == size_t(idEnd - id) &&
                             SameFolded(s + other.Id, id, other.IdSize)) {
                             parent.Flags |= RepeatsId;
                             break;
@@ -585,7 +605,6 @@ bool TDravoFlatDoc::ParseText()
         }
     }
     TEntry &root = FNodes[0];
-    root.End = TNode(FNodes.size());
     root.Flags |= TextPlain;
     if (FNodes.size() > 1) {
         root.Flags |= HasChildren;
