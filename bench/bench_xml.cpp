@@ -298,6 +298,41 @@ void BM_FlatParseAndReadRecords(benchmark::State &state)
 }
 BENCHMARK(BM_FlatParseAndReadRecords)->Unit(benchmark::kMillisecond);
 
+// The reading alone, on a document parsed once.
+void BM_ReadRecords(benchmark::State &state)
+{
+    QBuffer in;
+    in.setData(Document());
+    in.open(QIODevice::ReadOnly);
+    TDravoXml doc(1033);
+    doc.LoadFromStream(in);
+    TXMLNode *root = doc.XmlRoot()->Nodes().Items(0);
+    const TRecordIds<QString> ids([](const char *s) { return QString::fromLatin1(s); });
+    int64_t total = 0;
+    for (auto _ : state) {
+        const TTreeReader reader{doc, {}};
+        total = ReadRecords(reader, doc.GetGroup(root, ids.Tournament), ids);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["check"] = double(total);
+}
+BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_FlatReadRecords(benchmark::State &state)
+{
+    TDravoFlatDoc doc(1033);
+    doc.Parse(Document());
+    const TRecordIds<QLatin1StringView> ids([](const char *s) { return QLatin1StringView(s); });
+    int64_t total = 0;
+    for (auto _ : state) {
+        const TFlatReader reader{doc};
+        total = ReadRecords(reader, doc.Group(doc.FirstChild(doc.Root()), ids.Tournament), ids);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["check"] = double(total);
+}
+BENCHMARK(BM_FlatReadRecords)->Unit(benchmark::kMillisecond);
+
 #ifdef FX_HAVE_PUGIXML
 void BM_PugixmlParse(benchmark::State &state)
 {

@@ -72,9 +72,18 @@ inline bool IsWs(uchar c)
     return Classes[c] & Ws;
 }
 
+constexpr std::array<uchar, 256> MakeFolded()
+{
+    std::array<uchar, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = uchar(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return t;
+}
+constexpr std::array<uchar, 256> Folded = MakeFolded();
+
 inline uchar Fold(uchar c)
 {
-    return c >= 'A' && c <= 'Z' ? uchar(c + 32) : c;
+    return Folded[c];
 }
 
 // SameText of bytes and an ASCII word in lower case.
@@ -88,13 +97,14 @@ inline bool IsWord(const uchar *s, size_t n, const char *lower, size_t m)
     return true;
 }
 
-// Equal without regard to the case of A to Z.
+// Equal without regard to the case of A to Z (without a branch per byte:
+// IDs are short and mostly equal where they are compared).
 inline bool SameFolded(const uchar *a, const uchar *b, size_t n)
 {
+    unsigned diff = 0;
     for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i] && Fold(a[i]) != Fold(b[i]))
-            return false;
-    return true;
+        diff |= unsigned(Folded[a[i]] ^ Folded[b[i]]);
+    return diff == 0;
 }
 
 // Removes bytes up to 0x20 at both ends, as the tree parser trims.
@@ -263,16 +273,23 @@ inline uint64_t IdBit(uint32_t hash)
 }
 
 // Text that the path look-up reads as one plain step.
+constexpr std::array<uchar, 256> MakePathDelimiters()
+{
+    std::array<uchar, 256> t{};
+    for (const char c : {'/', '[', ']', '@', '=', '"'})
+        t[size_t(uchar(c))] = 1;
+    return t;
+}
+constexpr std::array<uchar, 256> PathDelimiters = MakePathDelimiters();
+
+// Text that the path look-up reads as one plain step: none of the
+// characters that delimit its parts.
 bool IsPlainPathText(QLatin1StringView s)
 {
-    // The characters that delimit a path's parts, as bits below 128.
-    constexpr uint64_t low = (uint64_t(1) << '/') | (uint64_t(1) << '=') | (uint64_t(1) << '"');
-    constexpr uint64_t high = (uint64_t(1) << ('@' - 64)) | (uint64_t(1) << ('[' - 64)) | (uint64_t(1) << (']' - 64));
-    uint64_t hit = 0;
-    for (const char c : s) {
-        const auto u = uchar(c);
-        hit |= u < 64 ? (low >> u) & 1 : u < 128 ? (high >> (u - 64)) & 1 : 0;
-    }
+    const auto *p = reinterpret_cast<const uchar *>(s.data());
+    unsigned hit = 0;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        hit |= PathDelimiters[p[i]];
     return hit == 0;
 }
 
@@ -909,10 +926,8 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     struct TPart {
         const char *Lower;
         size_t Size;
-        QStringView Name;
     };
-    static constexpr TPart names[] = {{"y", 1, u"Y"}, {"mm", 2, u"MM"}, {"d", 1, u"D"},  {"h", 1, u"H"},
-                                      {"m", 1, u"M"}, {"s", 1, u"S"},   {"ms", 2, u"MS"}};
+    static constexpr TPart names[] = {{"y", 1}, {"mm", 2}, {"d", 1}, {"h", 1}, {"m", 1}, {"s", 1}, {"ms", 2}};
     constexpr int count = int(std::size(names));
     const uchar *values[count] = {};
     const uchar *ends[count] = {};
@@ -929,7 +944,9 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const TDateParts parts = XmlText::ReadDateParts([&](QStringView name) -> int32_t {
         for (int i = 0; i < count; ++i) {
-            if (name != names[i].Name) // ReadDateParts asks for these names
+            // ReadDateParts asks for these names.
+            if (name.size() != qsizetype(names[i].Size) || name[0] != QLatin1Char(names[i].Lower[0] - 32) ||
+                (names[i].Size == 2 && name[1] != QLatin1Char(names[i].Lower[1] - 32)))
                 continue;
             if (!values[i])
                 return 0;
