@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -154,7 +153,10 @@ bool IsReference(const uchar *p, const uchar *e)
     if (hex)
         ++q;
     const uchar *digits = q;
-    while (q < e && (hex ? std::isxdigit(*q) : std::isdigit(*q)))
+    auto digit = [hex](uchar c) {
+        return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    };
+    while (q < e && digit(*q))
         ++q;
     return q > digits && q < e && *q == ';';
 }
@@ -272,7 +274,6 @@ inline uint64_t IdBit(uint32_t hash)
     return uint64_t(1) << (hash >> 26);
 }
 
-// Text that the path look-up reads as one plain step.
 constexpr std::array<uchar, 256> MakePathDelimiters()
 {
     std::array<uchar, 256> t{};
