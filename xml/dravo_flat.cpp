@@ -430,7 +430,12 @@ bool TDravoFlatDoc::ParseText()
             TFrame &f = stack[size_t(depth)];
             TEntry &e = FNodes[size_t(f.Node)];
             const uchar *q = lt + 2;
-            if (end - q <= e.NameSize || std::memcmp(q, s + e.Name, e.NameSize) != 0)
+            if (end - q <= e.NameSize)
+                return false;
+            unsigned diff = 0; // names are short: no call for them
+            for (size_t i = 0; i < e.NameSize; ++i)
+                diff |= unsigned(q[i] ^ s[e.Name + i]);
+            if (diff != 0)
                 return false;
             q += e.NameSize;
             while (IsWs(*q))
