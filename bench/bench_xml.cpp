@@ -172,36 +172,54 @@ void BM_FlatParse(benchmark::State &state)
         const bool ok = doc.Parse(bytes);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(doc.Count());
+        state.counters["elements"] = doc.Count();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * Document().size());
 }
 BENCHMARK(BM_FlatParse)->Unit(benchmark::kMillisecond);
 
+// The IDs an import asks for, made once.
+template <class Id>
+struct TRecordIds {
+    template <class Make>
+    explicit TRecordIds(Make id)
+        : Tournament(id("Tournament")), Players(id("Players")), Matches(id("Matches")), ID(id("ID")),
+          FirstName(id("FirstName")), LastName(id("LastName")), MiddleName(id("MiddleName")), ClubID(id("ClubID")),
+          Country(id("Country")), Weight(id("Weight")), Present(id("Present")),
+          BirthDate(id("BirthDate")), Numbers{id("ID"),        id("DrawID"), id("PlanningNr"), id("Player1ID"),
+                                              id("Player2ID"), id("Winner"), id("WinnerType"), id("CourtID")},
+          PlannedTime(id("PlannedTime")), Score(id("Score"))
+    {
+    }
+    Id Tournament, Players, Matches, ID, FirstName, LastName, MiddleName, ClubID, Country, Weight, Present, BirthDate;
+    Id Numbers[8];
+    Id PlannedTime, Score;
+};
+
 // What an import reads of every record: each item by its ID, in the order
 // they are written, some that are not there.
 template <class Doc, class Node, class Id>
-int64_t ReadRecords(const Doc &doc, Node tournament, Id id)
+int64_t ReadRecords(const Doc &doc, Node tournament, const TRecordIds<Id> &id)
 {
     int64_t total = 0;
-    const Node players = doc.GetGroup(tournament, id("Players"));
-    const Node matches = doc.GetGroup(tournament, id("Matches"));
+    const Node players = doc.GetGroup(tournament, id.Players);
+    const Node matches = doc.GetGroup(tournament, id.Matches);
     doc.ForEachRecord(players, [&](Node p) {
-        total += doc.GetItemAsInteger(p, id("ID"));
-        total += doc.GetItemAsString(p, id("FirstName")).size();
-        total += doc.GetItemAsString(p, id("LastName")).size();
-        total += doc.GetItemAsString(p, id("MiddleName")).size();
-        total += doc.GetItemAsInteger(p, id("ClubID"));
-        total += doc.GetItemAsString(p, id("Country")).size();
-        total += int64_t(doc.GetItemAsFloat(p, id("Weight")));
-        total += doc.GetItemAsBoolean(p, id("Present"));
-        total += int64_t(doc.GetItemAsDateTime(p, id("BirthDate")));
+        total += doc.GetItemAsInteger(p, id.ID);
+        total += doc.GetItemAsString(p, id.FirstName).size();
+        total += doc.GetItemAsString(p, id.LastName).size();
+        total += doc.GetItemAsString(p, id.MiddleName).size();
+        total += doc.GetItemAsInteger(p, id.ClubID);
+        total += doc.GetItemAsString(p, id.Country).size();
+        total += int64_t(doc.GetItemAsFloat(p, id.Weight));
+        total += doc.GetItemAsBoolean(p, id.Present);
+        total += int64_t(doc.GetItemAsDateTime(p, id.BirthDate));
     });
     doc.ForEachRecord(matches, [&](Node m) {
-        for (const char *name :
-             {"ID", "DrawID", "PlanningNr", "Player1ID", "Player2ID", "Winner", "WinnerType", "CourtID"})
-            total += doc.GetItemAsInteger(m, id(name));
-        total += int64_t(doc.GetItemAsDateTime(m, id("PlannedTime")));
-        total += doc.GetItemAsString(m, id("Score")).size();
+        for (const Id &number : id.Numbers)
+            total += doc.GetItemAsInteger(m, number);
+        total += int64_t(doc.GetItemAsDateTime(m, id.PlannedTime));
+        total += doc.GetItemAsString(m, id.Score).size();
     });
     return total;
 }
@@ -245,6 +263,7 @@ struct TFlatReader {
 void BM_ParseStreamAndReadRecords(benchmark::State &state)
 {
     const QByteArray &bytes = Document();
+    const TRecordIds<QString> ids([](const char *s) { return QString::fromLatin1(s); });
     int64_t total = 0;
     for (auto _ : state) {
         QBuffer in;
@@ -254,8 +273,7 @@ void BM_ParseStreamAndReadRecords(benchmark::State &state)
         doc.LoadFromStream(in);
         TXMLNode *root = doc.XmlRoot()->Nodes().Items(0);
         const TTreeReader reader{doc, {}};
-        total = ReadRecords(reader, doc.GetGroup(root, QStringLiteral("Tournament")),
-                            [](const char *s) { return QString::fromLatin1(s); });
+        total = ReadRecords(reader, doc.GetGroup(root, ids.Tournament), ids);
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
@@ -266,19 +284,54 @@ BENCHMARK(BM_ParseStreamAndReadRecords)->Unit(benchmark::kMillisecond);
 void BM_FlatParseAndReadRecords(benchmark::State &state)
 {
     const QByteArray &bytes = Document();
+    const TRecordIds<QLatin1StringView> ids([](const char *s) { return QLatin1StringView(s); });
     int64_t total = 0;
     for (auto _ : state) {
         TDravoFlatDoc doc(1033);
         doc.Parse(bytes);
         const TFlatReader reader{doc};
-        total = ReadRecords(reader, doc.Group(doc.FirstChild(doc.Root()), QLatin1StringView("Tournament")),
-                            [](const char *s) { return QLatin1StringView(s); });
+        total = ReadRecords(reader, doc.Group(doc.FirstChild(doc.Root()), ids.Tournament), ids);
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["check"] = double(total);
 }
 BENCHMARK(BM_FlatParseAndReadRecords)->Unit(benchmark::kMillisecond);
+
+// The reading alone, on a document parsed once.
+void BM_ReadRecords(benchmark::State &state)
+{
+    QBuffer in;
+    in.setData(Document());
+    in.open(QIODevice::ReadOnly);
+    TDravoXml doc(1033);
+    doc.LoadFromStream(in);
+    TXMLNode *root = doc.XmlRoot()->Nodes().Items(0);
+    const TRecordIds<QString> ids([](const char *s) { return QString::fromLatin1(s); });
+    int64_t total = 0;
+    for (auto _ : state) {
+        const TTreeReader reader{doc, {}};
+        total = ReadRecords(reader, doc.GetGroup(root, ids.Tournament), ids);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["check"] = double(total);
+}
+BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_FlatReadRecords(benchmark::State &state)
+{
+    TDravoFlatDoc doc(1033);
+    doc.Parse(Document());
+    const TRecordIds<QLatin1StringView> ids([](const char *s) { return QLatin1StringView(s); });
+    int64_t total = 0;
+    for (auto _ : state) {
+        const TFlatReader reader{doc};
+        total = ReadRecords(reader, doc.Group(doc.FirstChild(doc.Root()), ids.Tournament), ids);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["check"] = double(total);
+}
+BENCHMARK(BM_FlatReadRecords)->Unit(benchmark::kMillisecond);
 
 #ifdef FX_HAVE_PUGIXML
 void BM_PugixmlParse(benchmark::State &state)

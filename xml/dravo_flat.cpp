@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -36,6 +35,8 @@ enum : uint8_t {
     NameStart = 2, // first character of a name
     NameChar = 4,  // further characters of a name
     Special = 8,   // to be looked at in a text or value
+    TextStop = 16,
+    ValueStop = 32,
 };
 
 constexpr std::array<uint8_t, 256> MakeClasses()
@@ -53,6 +54,14 @@ constexpr std::array<uint8_t, 256> MakeClasses()
     t['&'] = t['<'] = t['\r'] = t['\n'] = t['='] = Special;
     t['\r'] |= Ws;
     t['\n'] |= Ws;
+    for (int c = 0; c < 0x100; ++c)
+        if (c < 0x20 || c >= 0x80)
+            t[size_t(c)] |= TextStop | ValueStop;
+    t['<'] |= TextStop | ValueStop;
+    t['&'] |= TextStop | ValueStop;
+    t['"'] |= ValueStop;
+    t['='] |= ValueStop;
+    t['>'] |= ValueStop;
     return t;
 }
 constexpr std::array<uint8_t, 256> Classes = MakeClasses();
@@ -62,9 +71,18 @@ inline bool IsWs(uchar c)
     return Classes[c] & Ws;
 }
 
+constexpr std::array<uchar, 256> MakeFolded()
+{
+    std::array<uchar, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = uchar(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return t;
+}
+constexpr std::array<uchar, 256> Folded = MakeFolded();
+
 inline uchar Fold(uchar c)
 {
-    return c >= 'A' && c <= 'Z' ? uchar(c + 32) : c;
+    return Folded[c];
 }
 
 // SameText of bytes and an ASCII word in lower case.
@@ -78,26 +96,14 @@ inline bool IsWord(const uchar *s, size_t n, const char *lower, size_t m)
     return true;
 }
 
-// Equal without regard to the case of A to Z.
+// Equal without regard to the case of A to Z (without a branch per byte:
+// IDs are short and mostly equal where they are compared).
 inline bool SameFolded(const uchar *a, const uchar *b, size_t n)
 {
+    unsigned diff = 0;
     for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i] && Fold(a[i]) != Fold(b[i]))
-            return false;
-    return true;
-}
-
-inline bool IsWord(QStringView s, const char *lower)
-{
-    const size_t m = std::strlen(lower);
-    if (size_t(s.size()) != m)
-        return false;
-    for (size_t i = 0; i < m; ++i) {
-        const char16_t c = s[qsizetype(i)].unicode();
-        if (c >= 0x80 || Fold(uchar(c)) != uchar(lower[i]))
-            return false;
-    }
-    return true;
+        diff |= unsigned(Folded[a[i]] ^ Folded[b[i]]);
+    return diff == 0;
 }
 
 // Removes bytes up to 0x20 at both ends, as the tree parser trims.
@@ -147,52 +153,61 @@ bool IsReference(const uchar *p, const uchar *e)
     if (hex)
         ++q;
     const uchar *digits = q;
-    while (q < e && (hex ? std::isxdigit(*q) : std::isdigit(*q)))
+    auto digit = [hex](uchar c) {
+        return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    };
+    while (q < e && digit(*q))
         ++q;
     return q > digits && q < e && *q == ';';
 }
 
+// Where a scan of character data (TextStop) or of an attribute value
+// (ValueStop) stops to look at a byte: below U+0020 or non-ASCII, and the
+// markup characters of each.
 #if defined(__SSE2__)
-inline int Stops(__m128i v, __m128i a, __m128i b, __m128i c, __m128i d)
+inline int ControlOrHigh(__m128i v)
 {
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
-    // Bytes from 0x80 on stop, too.
-    return _mm_movemask_epi8(_mm_or_si128(hit, v));
+    // Signed: the bytes from 0x80 on are below 0x20, too.
+    return _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
 }
 #endif
 
-// The first "<", "&", CR, LF or non-ASCII byte at or after p, or end.
+// The first byte at or after p that is "<", "&", below 0x20 or non-ASCII,
+// or end.
 inline const uchar *SkipText(const uchar *p, const uchar *end)
 {
 #if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
     for (; end - p >= 16; p += 16) {
-        const int m = Stops(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lt, amp, cr, lf);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int m = ControlOrHigh(v) | _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
         if (m != 0)
             return p + __builtin_ctz(unsigned(m));
     }
 #endif
-    while (p < end && *p != '<' && *p != '&' && *p != '\r' && *p != '\n' && *p < 0x80)
+    while (p < end && !(Classes[*p] & TextStop))
         ++p;
     return p;
 }
 
-// The first byte of an attribute value at or after p that is not plain
-// ASCII: a quote, "&", "<", ">", "=", CR, LF, non-ASCII, or end.
+// The first byte at or after p that is a quote, "&", "<", "=", ">",
+// below 0x20 or non-ASCII, or end.
 inline const uchar *SkipValue(const uchar *p, const uchar *end)
 {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'),
-                  gt = _mm_set1_epi8('>'), eq = _mm_set1_epi8('='), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"'), amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), two = _mm_set1_epi8(2);
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int m = Stops(v, quote, amp, lt, gt) | Stops(v, eq, cr, lf, lf);
+        // "<", "=" and ">" are three codes in a row.
+        const __m128i markup = _mm_sub_epi8(v, lt);
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, amp)),
+                                         _mm_cmpeq_epi8(_mm_min_epu8(markup, two), markup));
+        const int m = ControlOrHigh(v) | _mm_movemask_epi8(hit);
         if (m != 0)
             return p + __builtin_ctz(unsigned(m));
     }
 #endif
-    while (p < end && !(Classes[*p] & Special) && *p != '"' && *p != '>')
+    while (p < end && !(Classes[*p] & ValueStop))
         ++p;
     return p;
 }
@@ -259,13 +274,24 @@ inline uint64_t IdBit(uint32_t hash)
     return uint64_t(1) << (hash >> 26);
 }
 
-// Text that the path look-up reads as one plain step.
+constexpr std::array<uchar, 256> MakePathDelimiters()
+{
+    std::array<uchar, 256> t{};
+    for (const char c : {'/', '[', ']', '@', '=', '"'})
+        t[size_t(uchar(c))] = 1;
+    return t;
+}
+constexpr std::array<uchar, 256> PathDelimiters = MakePathDelimiters();
+
+// Text that the path look-up reads as one plain step: none of the
+// characters that delimit its parts.
 bool IsPlainPathText(QLatin1StringView s)
 {
-    for (const char c : s)
-        if (c == '/' || c == '[' || c == ']' || c == '@' || c == '=' || c == '"')
-            return false;
-    return true;
+    const auto *p = reinterpret_cast<const uchar *>(s.data());
+    unsigned hit = 0;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        hit |= PathDelimiters[p[i]];
+    return hit == 0;
 }
 
 QStringView Unquote(QStringView s, QChar quote)
@@ -308,6 +334,7 @@ void TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
 
 bool TDravoFlatDoc::ParseText()
 {
+    static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
     const qsizetype size = FText.size();
     // Positions and element numbers are 32-bit.
     if (size >= qsizetype(INT32_MAX))
@@ -382,8 +409,9 @@ bool TDravoFlatDoc::ParseText()
                 ++p;
             } else if (c == '\r' && p[1] == '\n') {
                 p += 2;
-            } else { // a CR or LF alone: only a blank between elements may hold one
-                loneBreak = true;
+            } else {
+                // A CR or LF alone: only a blank between elements may hold one.
+                loneBreak |= c == '\r' || c == '\n';
                 ++p;
             }
         }
@@ -402,7 +430,12 @@ bool TDravoFlatDoc::ParseText()
             TFrame &f = stack[size_t(depth)];
             TEntry &e = FNodes[size_t(f.Node)];
             const uchar *q = lt + 2;
-            if (end - q <= e.NameSize || std::memcmp(q, s + e.Name, e.NameSize) != 0)
+            if (end - q <= e.NameSize)
+                return false;
+            unsigned diff = 0; // names are short: no call for them
+            for (size_t i = 0; i < e.NameSize; ++i)
+                diff |= unsigned(q[i] ^ s[e.Name + i]);
+            if (diff != 0)
                 return false;
             q += e.NameSize;
             while (IsWs(*q))
@@ -426,7 +459,6 @@ bool TDravoFlatDoc::ParseText()
                 e.Text = uint32_t(f.Ids);
                 e.TextSize = uint32_t(f.Ids >> 32);
             }
-            e.End = TNode(FNodes.size());
             ids.resize(f.FirstId);
             --depth;
             p = q + 1;
@@ -505,6 +537,8 @@ bool TDravoFlatDoc::ParseText()
                 } else if (c == '=') {
                     simple = false;
                     ++a;
+                } else if (c < 0x20 && c != '\r' && c != '\n' && a != end) {
+                    ++a;
                 } else { // "<", ">", a line break alone, the end of the text
                     return false;
                 }
@@ -521,7 +555,6 @@ bool TDravoFlatDoc::ParseText()
         TEntry &e = FNodes.emplace_back();
         e.Name = uint32_t(name - s);
         e.NameSize = uint8_t(q - name);
-        e.End = index + 1;
         uint8_t flags = TextPlain;
         if (IsWord(name, e.NameSize, "item", 4))
             flags |= IsItem;
@@ -558,8 +591,10 @@ bool TDravoFlatDoc::ParseText()
                 flags |= HasId | IdDecoded;
         }
         if (id) {
+            if (idEnd - id > UINT16_MAX)
+                return false;
             e.Id = uint32_t(id - s);
-            e.IdSize = uint32_t(idEnd - id);
+            e.IdSize = uint16_t(idEnd - id);
         }
         e.Flags = flags;
 
@@ -576,7 +611,7 @@ bool TDravoFlatDoc::ParseText()
                 if (f.Ids & IdBit(hash)) {
                     for (size_t i = f.FirstId; i < ids.size(); ++i) {
                         const TEntry &other = FNodes[size_t(ids[i].Item)];
-                        if (ids[i].Hash == hash && other.IdSize == uint32_t(idEnd - id) &&
+                        if (ids[i].Hash == hash && other.IdSize == size_t(idEnd - id) &&
                             SameFolded(s + other.Id, id, other.IdSize)) {
                             parent.Flags |= RepeatsId;
                             break;
@@ -593,7 +628,6 @@ bool TDravoFlatDoc::ParseText()
         }
     }
     TEntry &root = FNodes[0];
-    root.End = TNode(FNodes.size());
     root.Flags |= TextPlain;
     if (FNodes.size() > 1) {
         root.Flags |= HasChildren;
@@ -895,14 +929,18 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     if (child == NoNode)
         return 0;
     // The first attribute of each part's name, found in one pass.
-    static constexpr const char *names[] = {"y", "mm", "d", "h", "m", "s", "ms"};
+    struct TPart {
+        const char *Lower;
+        size_t Size;
+    };
+    static constexpr TPart names[] = {{"y", 1}, {"mm", 2}, {"d", 1}, {"h", 1}, {"m", 1}, {"s", 1}, {"ms", 2}};
     constexpr int count = int(std::size(names));
     const uchar *values[count] = {};
     const uchar *ends[count] = {};
     int found = 0;
     ForEachAttribute(FNodes[size_t(child)], [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
         for (int i = 0; i < count; ++i)
-            if (!values[i] && IsWord(n, size_t(ne - n), names[i], std::strlen(names[i]))) {
+            if (!values[i] && IsWord(n, size_t(ne - n), names[i].Lower, names[i].Size)) {
                 values[i] = v;
                 ends[i] = ve;
                 ++found;
@@ -911,22 +949,24 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     });
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const TDateParts parts = XmlText::ReadDateParts([&](QStringView name) -> int32_t {
-        for (int i = 0; i < count; ++i)
-            if (values[i] && IsWord(name, names[i])) {
-                const uint32_t at = uint32_t(values[i] - s);
-                const uint32_t size = uint32_t(ends[i] - values[i]);
-                char16_t buffer[16];
-                if (size <= 16 && !std::memchr(values[i], '&', size)) {
-                    bool plain = true;
-                    for (uint32_t k = 0; k < size && plain; ++k) {
-                        plain = values[i][k] < 0x80;
-                        buffer[k] = char16_t(values[i][k]);
-                    }
-                    if (plain)
-                        return XmlText::StrToIntDef(QStringView(buffer, qsizetype(size)), 0);
-                }
-                return XmlText::StrToIntDef(Decoded(at, size), 0);
+        for (int i = 0; i < count; ++i) {
+            // ReadDateParts asks for these names.
+            if (name.size() != qsizetype(names[i].Size) || name[0] != QLatin1Char(names[i].Lower[0] - 32) ||
+                (names[i].Size == 2 && name[1] != QLatin1Char(names[i].Lower[1] - 32)))
+                continue;
+            if (!values[i])
+                return 0;
+            const uint32_t size = uint32_t(ends[i] - values[i]);
+            char16_t buffer[16];
+            bool plain = size <= 16;
+            for (uint32_t k = 0; k < size && plain; ++k) {
+                plain = values[i][k] < 0x80 && values[i][k] != '&';
+                buffer[k] = char16_t(values[i][k]);
             }
+            if (plain)
+                return XmlText::StrToIntDef(QStringView(buffer, qsizetype(size)), 0);
+            return XmlText::StrToIntDef(Decoded(uint32_t(values[i] - s), size), 0);
+        }
         return 0;
     });
     return XmlText::ZeroDate(parts) ? XmlText::TimeOnly(parts) : XmlText::FullDateTime(parts);

@@ -63,7 +63,7 @@ public:
 
     TNode FirstChild(TNode node) const
     {
-        return Valid(node) && FNodes[size_t(node)].End > node + 1 ? node + 1 : NoNode;
+        return Valid(node) && (FNodes[size_t(node)].Flags & HasChildren) ? node + 1 : NoNode;
     }
     TNode NextSibling(TNode node) const { return Valid(node) ? FNodes[size_t(node)].Next : NoNode; }
     template <typename Fn>
@@ -111,13 +111,13 @@ private:
     struct TEntry {
         uint32_t Name = 0; // the name, NameSize bytes
         uint32_t Id = 0;   // the first ID attribute's value, IdSize bytes
-        uint32_t IdSize = 0;
         // An element without children: its trimmed text. One with
-        // children: a bit mask of its ITEM children's IDs (see IdBit).
+        // children (they follow it): a bit mask of its ITEM children's IDs
+        // (see IdBit).
         uint32_t Text = 0;
         uint32_t TextSize = 0;
         TNode Next = NoNode; // the next sibling
-        TNode End = 0;       // one past the last element inside it
+        uint16_t IdSize = 0;
         uint8_t NameSize = 0;
         uint8_t Flags = 0;
     };
@@ -153,7 +153,8 @@ private:
     QByteArray FText;
     std::vector<TEntry> FNodes;
     // Where the last Item look-up found its item, to start the next one
-    // after it.
+    // after it (the one thing a look-up changes: readers of one document
+    // take turns).
     mutable TNode FLastParent = NoNode;
     mutable TNode FLastItem = NoNode;
 };

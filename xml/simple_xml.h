@@ -395,11 +395,17 @@ public:
     // made with, for the content it deferred.
     //
     // Deferred content costs the memory budget nothing until it is parsed;
-    // then it counts what it would have counted in the load, within the
-    // budget that load had. A load is therefore not OverBudget for what
-    // its deferred content will take: that shows when the content is
-    // parsed (TXMLNode::Materialize, ContentOverBudget), and the rest of
-    // the document, read by then, stays.
+    // then it counts what it would have counted in the load (give or take
+    // a name or value it shares with the rest of the document, whose
+    // string it makes again), within the budget that load had. A load is
+    // therefore not OverBudget for what its deferred content will take:
+    // that shows when the content is parsed (TXMLNode::Materialize,
+    // ContentOverBudget), and the rest of the document, read by then,
+    // stays.
+    //
+    // Parsing late changes the element, as any edit does: a document read
+    // by one thread after another (loaded on a worker, read on the main
+    // thread) needs no more than that hand-over.
     using TDeferContentRule = std::function<bool(const TXMLNode &element, int depth)>;
     void SetDeferContent(TDeferContentRule rule) { FDeferContent = std::move(rule); }
     const TDeferContentRule &DeferContent() const { return FDeferContent; }

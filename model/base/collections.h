@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,12 @@ public:
     {
         FItems.push_back(std::move(item));
         return FItems.back().get();
+    }
+    // Room for count records in all, for a caller about to add many.
+    void Reserve(int count)
+    {
+        if (count > 0)
+            FItems.reserve(static_cast<size_t>(count));
     }
 
     int IndexOf(const T *item) const
@@ -140,32 +147,91 @@ protected:
     std::vector<std::unique_ptr<T>> FItems;
 };
 
-// A snapshot index by ID over an owned collection, built once in O(n), for
-// callers that look up many IDs at once. Find answers what ItemByID
+// An index by ID over an owned collection, for callers that look up many
+// IDs at once. Built from a collection in O(n), Find answers what ItemByID
 // answers at the time of building: null for ID 0, else the first record in
 // collection order with that ID. The index does not follow later changes
 // of the collection; a record it names must not be freed while it is used.
+// A reader that makes the records itself can fill an empty index with Add
+// as it goes, in collection order, and so never walk the records again.
+// One flat table with open addressing (ID 0 marks a free slot), at most
+// half full: a look-up touches one or two neighbouring slots.
 template <typename T>
 class TIDIndex {
 public:
+    TIDIndex() { Allocate(0); }
     explicit TIDIndex(const TOwnedCollection<T> &collection)
     {
-        FItems.reserve(static_cast<size_t>(collection.Count()));
+        Allocate(static_cast<size_t>(collection.Count()));
         for (T *item : collection)
-            if (item->ID != 0)
-                FItems.try_emplace(item->ID, item); // the first one stays
+            Insert(item->ID, item);
+    }
+    // Indexes the record by its present ID unless the ID is 0 or has a
+    // record already (the first one stays).
+    void Add(T *item)
+    {
+        if (!item || item->ID == 0)
+            return;
+        if (2 * static_cast<size_t>(FCount + 1) > FSlots.size()) {
+            std::vector<TSlot> old = std::move(FSlots);
+            Allocate(static_cast<size_t>(FCount + 1));
+            FCount = 0;
+            for (const TSlot &s : old) // by the IDs they were indexed with
+                if (s.ID != 0)
+                    Insert(s.ID, s.Item);
+        }
+        Insert(item->ID, item);
     }
     T *Find(int id) const
     {
         if (id == 0)
             return nullptr;
-        auto it = FItems.find(id);
-        return it == FItems.end() ? nullptr : it->second;
+        for (size_t i = SlotOf(id);; i = (i + 1) & FMask) {
+            if (FSlots[i].ID == id)
+                return FSlots[i].Item;
+            if (FSlots[i].ID == 0)
+                return nullptr;
+        }
     }
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return FCount; }
 
 private:
-    std::unordered_map<int, T *> FItems;
+    struct TSlot {
+        int ID = 0;
+        T *Item = nullptr;
+    };
+    // Room for at least twice count slots.
+    void Allocate(size_t count)
+    {
+        size_t size = 16;
+        int bits = 4;
+        while (size < 2 * count) {
+            size *= 2;
+            ++bits;
+        }
+        FShift = 32 - bits;
+        FMask = size - 1;
+        FSlots.assign(size, TSlot{});
+    }
+    void Insert(int id, T *item)
+    {
+        if (id == 0)
+            return;
+        size_t i = SlotOf(id);
+        while (FSlots[i].ID != 0 && FSlots[i].ID != id)
+            i = (i + 1) & FMask;
+        if (FSlots[i].ID == 0) { // the first one stays
+            FSlots[i] = TSlot{id, item};
+            ++FCount;
+        }
+    }
+    // Fibonacci hashing: consecutive IDs spread over the whole table.
+    size_t SlotOf(int id) const { return (static_cast<uint32_t>(id) * 2654435769u) >> FShift; }
+
+    std::vector<TSlot> FSlots;
+    size_t FMask = 0;
+    int FShift = 28;
+    int FCount = 0;
 };
 
 // The lock part of a locked list; empty for unlocked lists.
@@ -215,6 +281,12 @@ public:
     {
         FItems.push_back(item);
         return Count() - 1;
+    }
+    // Room for count items in all, for a caller about to add many.
+    void Reserve(int count)
+    {
+        if (count > 0)
+            FItems.reserve(static_cast<size_t>(count));
     }
     void Insert(int index, T *item)
     {

@@ -30,8 +30,8 @@
 #include "model/tournament/transaction.h"
 #include "model/vocabulary/code_texts.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 TMatch::TMatch()
@@ -307,6 +307,97 @@ bool TMatch::IsMatch() const
 }
 
 namespace {
+// What the walk below knows of each line it met: nothing, on the current
+// path, or its value. One open-addressing table emptied by a new stamp
+// instead of clearing.
+class TLineStates {
+public:
+    void Clear()
+    {
+        if (++FStamp == 0) {
+            std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+            FStamp = 1;
+        }
+        FCount = 0;
+    }
+    bool HasValue(const TMatch *line) const
+    {
+        const TSlot *s = Find(line);
+        return s && s->State == Valued;
+    }
+    // Neither on the path nor valued.
+    bool IsUnseen(const TMatch *line) const { return !Find(line); }
+    int ValueOr0(const TMatch *line) const
+    {
+        const TSlot *s = Find(line);
+        return s && s->State == Valued ? s->Value : 0;
+    }
+    void SetOnPath(const TMatch *line) { Put(line, OnPath, 0); }
+    void SetValue(const TMatch *line, int value) { Put(line, Valued, value); }
+
+private:
+    enum : uint8_t { OnPath = 1, Valued = 2 };
+    struct TSlot {
+        const TMatch *Line = nullptr;
+        uint32_t Stamp = 0;
+        int Value = 0;
+        uint8_t State = 0;
+    };
+    static size_t Hash(const TMatch *line)
+    {
+        return size_t((uint64_t(uintptr_t(line)) >> 4) * 0x9E3779B97F4A7C15ull >> 32);
+    }
+    const TSlot *Find(const TMatch *line) const
+    {
+        if (FSlots.empty())
+            return nullptr;
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = Hash(line) & mask;; i = (i + 1) & mask) {
+            const TSlot &s = FSlots[i];
+            if (s.Stamp != FStamp)
+                return nullptr;
+            if (s.Line == line)
+                return &s;
+        }
+    }
+    void Put(const TMatch *line, uint8_t state, int value)
+    {
+        if (2 * (FCount + 1) > FSlots.size())
+            Grow();
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = Hash(line) & mask;; i = (i + 1) & mask) {
+            TSlot &s = FSlots[i];
+            if (s.Stamp != FStamp) {
+                s = TSlot{line, FStamp, value, state};
+                ++FCount;
+                return;
+            }
+            if (s.Line == line) {
+                s.State = state;
+                s.Value = value;
+                return;
+            }
+        }
+    }
+    void Grow()
+    {
+        std::vector<TSlot> kept;
+        kept.reserve(FCount);
+        for (const TSlot &s : FSlots)
+            if (s.Stamp == FStamp)
+                kept.push_back(s);
+        FSlots.assign(std::max<size_t>(64, 2 * FSlots.size()), TSlot{});
+        FStamp = 1;
+        FCount = 0;
+        for (const TSlot &s : kept)
+            Put(s.Line, s.State, s.Value);
+    }
+
+    std::vector<TSlot> FSlots;
+    uint32_t FStamp = 1;
+    size_t FCount = 0;
+};
+
 // How many entries the line can still deliver: 1 with an entry or a link,
 // 0 when decided without one, else what its sources can deliver (less one
 // on a loser line). Walked without recursion; a source met again on the
@@ -333,42 +424,44 @@ int PossibleEntryCount(const TMatch *root)
         const TMatch *Line;
         bool Expanded;
     };
-    std::unordered_map<const TMatch *, int> value;
-    std::unordered_set<const TMatch *> onPath;
-    std::vector<Frame> stack{{root, false}};
+    // Scratch space of the walk, kept from one call to the next: most
+    // classifications walk a few lines, and a fresh pair of node-based
+    // tables per call cost more than the walk.
+    thread_local TLineStates states;
+    thread_local std::vector<Frame> stack;
+    states.Clear();
+    stack.clear();
+    stack.push_back({root, false});
     while (!stack.empty()) {
         const TMatch *line = stack.back().Line;
-        if (value.count(line)) {
+        if (states.HasValue(line)) {
             stack.pop_back();
             continue;
         }
         if (line->Entry() || line->Link() || line->Winner() != WinnerNone) {
-            value[line] = (line->Entry() || line->Link()) ? 1 : 0;
+            states.SetValue(line, (line->Entry() || line->Link()) ? 1 : 0);
             stack.pop_back();
             continue;
         }
         if (!stack.back().Expanded) {
             stack.back().Expanded = true;
-            onPath.insert(line);
+            states.SetOnPath(line);
             for (const TMatch *source : {line->Source1, line->Source2})
-                if (source && !value.count(source) && !onPath.count(source))
+                if (source && states.IsUnseen(source))
                     stack.push_back({source, false});
             continue;
         }
         int sum = 0;
-        for (const TMatch *source : {line->Source1, line->Source2}) {
-            if (!source)
-                continue;
-            auto it = value.find(source);
-            sum += it != value.end() ? it->second : 0;
-        }
+        for (const TMatch *source : {line->Source1, line->Source2})
+            if (source)
+                sum += states.ValueOr0(source);
         if (line->IsLoser())
             sum -= 1;
-        value[line] = sum;
-        onPath.erase(line);
+        // Its value takes it off the path.
+        states.SetValue(line, sum);
         stack.pop_back();
     }
-    return value[root];
+    return states.ValueOr0(root);
 }
 } // namespace
 

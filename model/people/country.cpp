@@ -23,6 +23,23 @@ TCountry *TCountries::FindText(const QString &text, QString TCountry::*field) co
     return nullptr;
 }
 
+TCountryIndex::TCountryIndex(const TCountries &countries, QString TCountry::*field)
+{
+    FItems.reserve(countries.Count());
+    for (TCountry *c : countries) {
+        const QString key = AsciiUpperCase(c->*field);
+        if (!FItems.contains(key)) // the first one stays
+            FItems.insert(key, c);
+    }
+}
+
+TCountry *TCountryIndex::Find(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    return FItems.value(AsciiUpperCase(text), nullptr);
+}
+
 TCountry *TCountries::FindCode(const QString &countryCode) const
 {
     return FindText(countryCode, &TCountry::Code);

@@ -6,6 +6,7 @@
 
 #include "model/base/record_base.h"
 
+#include <QHash>
 #include <QString>
 
 class TCountry : public TRecord {
@@ -44,6 +45,20 @@ public:
 
 private:
     TCountry *FindText(const QString &text, QString TCountry::*field) const;
+};
+
+// A snapshot index over one code field of the countries, for callers that
+// look up many codes at once (an import): Find answers what the finder of
+// that field answers at the time of building. It does not follow later
+// changes of the table.
+class TCountryIndex {
+public:
+    TCountryIndex(const TCountries &countries, QString TCountry::*field);
+    TCountry *Find(const QString &text) const;
+
+private:
+    // By the field folded to upper case in A to Z; the first one stays.
+    QHash<QString, TCountry *> FItems;
 };
 
 // Appends a country to the tournament's Countries, ImageIndex = ID.

@@ -111,10 +111,10 @@ void DeleteAll(List &list)
 
 // ---------------------------------------------------------------------------
 
-TPlayer::TPlayer() : FPlayerWTN(std::make_unique<TPlayerWTN>()), FPlayerUTR(std::make_unique<TPlayerUTR>())
+TPlayer::TPlayer()
 {
-    FPlayerWTN->Player = this;
-    FPlayerUTR->Player = this;
+    FPlayerWTN.Player = this;
+    FPlayerUTR.Player = this;
 }
 
 // The club's lists are not touched: the tournament frees clubs and players
@@ -408,8 +408,8 @@ void TPlayer::Delete()
     DeleteAll(RankingEntries);
     DeleteAll(PlayerLevelEntries);
     DeleteAll(RatingEntries);
-    FPlayerWTN->Delete();
-    FPlayerUTR->Delete();
+    FPlayerWTN.Delete();
+    FPlayerUTR.Delete();
 
     DeleteAll(PlayerEntryFormItems);
     DeleteAll(TournamentMessages);

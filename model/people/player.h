@@ -18,6 +18,8 @@
 #include "model/base/record_base.h"
 #include "model/competition/entry_list.h"
 #include "model/competition/first_match.h"
+#include "model/people/player_utr.h"
+#include "model/people/player_wtn.h"
 
 #include <QString>
 #include <memory>
@@ -33,8 +35,6 @@ class TMatch;
 class TMatchList;
 class TParaClass;
 class TPlayerLevel;
-class TPlayerUTR;
-class TPlayerWTN;
 class TRankingCategory;
 
 class TPlayer : public TRecord {
@@ -90,11 +90,11 @@ public:
     // The WTN and UTR records (owned; this player is their player).
     TPlayerWTN *PlayerWTN() const
     {
-        return FPlayerWTN.get();
+        return &FPlayerWTN;
     }
     TPlayerUTR *PlayerUTR() const
     {
-        return FPlayerUTR.get();
+        return &FPlayerUTR;
     }
 
     // Prize-money values computed from the inputs; read-only.
@@ -388,8 +388,10 @@ private:
                      const TParaClass *paraClass) const;
 
     TClub *FClub = nullptr;
-    std::unique_ptr<TPlayerWTN> FPlayerWTN;
-    std::unique_ptr<TPlayerUTR> FPlayerUTR;
+    // Part of the player, made and freed with it; the getters hand them out
+    // for writing.
+    mutable TPlayerWTN FPlayerWTN;
+    mutable TPlayerUTR FPlayerUTR;
     Currency FTotalAfterTaxesAndFee;
     Currency FTotalTax;
     Currency FTotalPrizeMoney;

@@ -446,21 +446,21 @@ double TPlayer::EventWTN(const TEvent *event) const
 {
     if (!event)
         return 0;
-    return event->IsDoubles() ? FPlayerWTN->WTNDoublesPoints : FPlayerWTN->WTNSinglesPoints;
+    return event->IsDoubles() ? FPlayerWTN.WTNDoublesPoints : FPlayerWTN.WTNSinglesPoints;
 }
 
 int TPlayer::EventWTNConfidence(const TEvent *event) const
 {
     if (!event)
         return 0;
-    return event->IsDoubles() ? FPlayerWTN->WTNDoublesConfidence : FPlayerWTN->WTNSinglesConfidence;
+    return event->IsDoubles() ? FPlayerWTN.WTNDoublesConfidence : FPlayerWTN.WTNSinglesConfidence;
 }
 
 double TPlayer::EventUTR(const TEvent *event) const
 {
     if (!event)
         return 0;
-    const TPlayerUTR &utr = *FPlayerUTR;
+    const TPlayerUTR &utr = FPlayerUTR;
     if (!event->IsDoubles())
         return utr.SinglesPoints;
     const bool singlesReliable = utr.SinglesStatus == 1;
@@ -474,7 +474,7 @@ int TPlayer::EventUTRStatus(const TEvent *event) const
 {
     if (!event)
         return 0;
-    const TPlayerUTR &utr = *FPlayerUTR;
+    const TPlayerUTR &utr = FPlayerUTR;
     int status;
     if (!event->IsDoubles())
         status = utr.SinglesStatus;
@@ -566,20 +566,20 @@ QString TPlayer::Points3AsString() const
 
 QString TPlayer::WTN1AsString() const
 {
-    return FormatWTN(FPlayerWTN->WTNSinglesPoints);
+    return FormatWTN(FPlayerWTN.WTNSinglesPoints);
 }
 
 QString TPlayer::WTN2AsString() const
 {
-    return FormatWTN(FPlayerWTN->WTNDoublesPoints);
+    return FormatWTN(FPlayerWTN.WTNDoublesPoints);
 }
 
 QString TPlayer::UTR1AsString() const
 {
-    return FormatUTR(FPlayerUTR->SinglesPoints);
+    return FormatUTR(FPlayerUTR.SinglesPoints);
 }
 
 QString TPlayer::UTR2AsString() const
 {
-    return FormatUTR(FPlayerUTR->DoublesPoints);
+    return FormatUTR(FPlayerUTR.DoublesPoints);
 }

@@ -437,6 +437,7 @@ void TTournament::FilterMatchLists()
     };
     auto refill = [&](const TMatchList &full, TMatchList &twin) {
         twin.Clear();
+        twin.Reserve(full.Count());
         for (TMatch *m : full)
             if (passes(m))
                 twin.Add(m);

@@ -7,6 +7,8 @@
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/winners.h"
 
+#include <vector>
+
 namespace {
 
 enum TMatchClass { mcFinished = 0, mcScheduled = 1, mcUnscheduled = 2, mcNone = 3 };
@@ -112,8 +114,21 @@ void TTournament::ClassifyAllMatches()
     const TClassLists lists = ClassLists();
     for (TMatchList *l : lists.Full)
         l->Clear();
+    // Each match is classed once; the lists get their room before they
+    // are filled.
+    std::vector<unsigned char> classes;
+    classes.reserve(static_cast<size_t>(Matches->Count()));
+    int counts[mcNone + 1] = {0, 0, 0, 0};
     for (TMatch *m : *Matches) {
         const TMatchClass c = ClassOf(m);
+        classes.push_back(static_cast<unsigned char>(c));
+        ++counts[c];
+    }
+    for (int c = mcFinished; c < mcNone; ++c)
+        lists.Full[c]->Reserve(counts[c]);
+    size_t i = 0;
+    for (TMatch *m : *Matches) {
+        const int c = classes[i++];
         if (c != mcNone)
             lists.Full[c]->Add(m);
     }

@@ -10,6 +10,7 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -220,6 +221,7 @@ TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
         "<A B=\"a=b\"\r\n C=\"d\"/>",
         "<?xml version=\"1.0\"><A/>",
         deep + "</A>",
+        "<A ID=\"" + QByteArray(70000, 'x') + "\"/>",
     };
     for (const QByteArray &doc : docs) {
         TDravoFlatDoc flat;
@@ -238,6 +240,20 @@ TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
     TDravoFlatDoc flat;
     EXPECT_TRUE(flat.Parse(deepest));
     EXPECT_EQ(flat.Count(), TDravoFlatDoc::MaxDepth + 1);
+}
+
+TEST(DravoFlatDoc, KeepsItsOwnCopyOfBorrowedBytes)
+{
+    std::string text = "<G><ITEM ID=\"a\">12</ITEM><ITEM ID=\"b\">x</ITEM></G>";
+    TDravoFlatDoc flat;
+    ASSERT_TRUE(flat.Parse(QByteArray::fromRawData(text.data(), qsizetype(text.size()) - 4)) == false);
+    ASSERT_TRUE(flat.Parse(QByteArray::fromRawData(text.data(), qsizetype(text.size()))));
+    text.assign(text.size(), '?');
+    const auto g = flat.FirstChild(flat.Root());
+    EXPECT_EQ(flat.GetItemAsInteger(g, QLatin1StringView("A")), 12);
+    EXPECT_EQ(flat.GetItemAsString(g, QLatin1StringView("b")), "x");
+    EXPECT_EQ(flat.Name(g), "G");
+    EXPECT_EQ(flat.RawId(flat.Item(g, QLatin1StringView("b"))), "b");
 }
 
 TEST(DravoFlatDoc, TakesWhatTheWriterWrites)

@@ -269,6 +269,51 @@ TEST_F(MatchTest, PlayableThroughACyclicSourceEnds)
     EXPECT_FALSE(b.Final->IsPlayable());
 }
 
+// Long undecided lines: the walk meets hundreds of lines, shares sources
+// between sides and is asked again and again with different answers.
+TEST_F(MatchTest, PlayableThroughLongUndecidedLines)
+{
+    TDraw *d = NewDraw(20);
+    TEntry *e = NewEntry(1);
+    // A chain of 300 undecided lines above one entry line.
+    auto chain = [&](int firstID, TEntry *entry) {
+        TMatch *line = Line(d, firstID, 9001, entry);
+        for (int i = 1; i <= 300; ++i) {
+            TMatch *next = Line(d, firstID + i, 9001 + i);
+            next->Source1 = line;
+            line = next;
+        }
+        return line;
+    };
+    TMatch *withEntry = chain(1000, e);
+    TMatch *withoutEntry = chain(2000, nullptr);
+    TMatch *m = Line(d, 3000, 8001);
+    m->Source1 = withEntry;
+    m->Source2 = withoutEntry;
+    EXPECT_FALSE(m->IsPlayable());
+    m->Source2 = withEntry; // the same line on both sides
+    EXPECT_TRUE(m->IsPlayable());
+
+    // Halfway up, a loser line takes the one entry away.
+    TMatch *middle = withEntry;
+    for (int i = 0; i < 150; ++i)
+        middle = middle->Source1;
+    middle->Source1->LoserTo = middle;
+    EXPECT_FALSE(m->IsPlayable());
+    middle->Source1->LoserTo = nullptr;
+    EXPECT_TRUE(m->IsPlayable());
+
+    // A line far up that feeds back to the bottom of its own chain.
+    TMatch *bottom = withoutEntry;
+    while (bottom->Source1)
+        bottom = bottom->Source1;
+    bottom->Source1 = withoutEntry->Source1;
+    m->Source2 = withoutEntry;
+    EXPECT_FALSE(m->IsPlayable());
+    bottom->Source2 = Line(d, 4000, 9999, NewEntry(2));
+    EXPECT_TRUE(m->IsPlayable());
+}
+
 TEST_F(MatchTest, ReverseMatch)
 {
     Bracket ko = NewBracket(10, 1);

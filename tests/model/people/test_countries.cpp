@@ -59,6 +59,26 @@ TEST_F(CountriesTest, FindersIgnoreCaseOfAToZButNotBlanks)
     EXPECT_EQ(Countries().FindCode("XYZ"), nullptr);
 }
 
+// The index answers as the finder of its field, for every code of the
+// table in any case of A to Z, for duplicates, blanks and codes not there.
+TEST_F(CountriesTest, IndexAnswersAsTheFinder)
+{
+    Build(2, 0);
+    AddCountry(T, 900, "Second Lebanon", "LIB", "LBX", "");
+    AddCountry(T, 901, "\u00e9t\u00e9", "\u00e9T\u00e9", "ETE", "");
+    const TCountryIndex dravo(Countries(), &TCountry::DravoCode);
+    const TCountryIndex codes(Countries(), &TCountry::Code);
+    QStringList texts = {"",    "   ", " LIB",          "LIB ",          "lib",
+                         "Lib", "XYZ", "\u00e9t\u00e9", "\u00e9T\u00e9", "\u00c9T\u00c9"};
+    for (const TCountry *c : Countries())
+        texts << c->DravoCode << c->DravoCode.toLower() << c->Code << c->Code.toLower();
+    for (const QString &text : texts) {
+        EXPECT_EQ(dravo.Find(text), Countries().FindDravoCode(text)) << text.toStdString();
+        EXPECT_EQ(codes.Find(text), Countries().FindCode(text)) << text.toStdString();
+    }
+    EXPECT_EQ(dravo.Find("lib")->Name, "Lebanon"); // the first one stays
+}
+
 TEST_F(CountriesTest, AddCountryAppendsAndSetItemCopies)
 {
     Countries().Clear();

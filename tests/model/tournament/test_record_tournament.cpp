@@ -241,4 +241,43 @@ TEST_F(RecordTournamentTest, IDIndexAnswersAsItemByID)
     EXPECT_EQ(index.Count(), 3);
 }
 
+// Many IDs, negative and far apart, built at once or added one by one past
+// every growth of the table: both answer as ItemByID did when they were
+// filled, and a record's later change of ID does not move it.
+TEST_F(RecordTournamentTest, IDIndexOverManyRecords)
+{
+    std::vector<int> ids;
+    for (int i = 1; i <= 1500; ++i)
+        ids.push_back(i);
+    for (int id : {-1, -7, 1 << 30, -(1 << 30), 65536, 131072, 3, 700, 0, -1})
+        ids.push_back(id);
+    for (int id : ids) {
+        TMatch *m = T.Matches->Add();
+        m->ID = id;
+    }
+    const TIDIndex<TMatch> built(*T.Matches);
+    TIDIndex<TMatch> added;
+    EXPECT_EQ(added.Find(1), nullptr);
+    for (TMatch *m : *T.Matches)
+        added.Add(m);
+    added.Add(nullptr);
+    for (int id : {0, 1, 2, 3, 700, 1500, 1501, -1, -7, -8, 1 << 30, -(1 << 30), 65536, 131072, 99999}) {
+        EXPECT_EQ(built.Find(id), T.Matches->ItemByID(id)) << id;
+        EXPECT_EQ(added.Find(id), T.Matches->ItemByID(id)) << id;
+    }
+    EXPECT_EQ(built.Count(), 1506);
+    EXPECT_EQ(added.Count(), 1506);
+
+    TMatch *first = T.Matches->Items(0);
+    first->ID = 424242;
+    for (int i = 0; i < 2000; ++i) { // grows the table again
+        TMatch *m = T.Matches->Add();
+        m->ID = 10000 + i;
+        added.Add(m);
+    }
+    EXPECT_EQ(added.Find(1), first);
+    EXPECT_EQ(added.Find(424242), nullptr);
+    EXPECT_EQ(added.Find(11999), T.Matches->Items(T.Matches->Count() - 1));
+}
+
 } // namespace
