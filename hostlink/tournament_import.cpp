@@ -1,6 +1,7 @@
 #include "hostlink/tournament_import.h"
 
 #include "hostlink/configuration.h"
+#include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/people/country.h"
 #include "model/schedule/court.h"
@@ -96,10 +97,13 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
     // The whole tournament is read from one flat document: from the
-    // reply's bytes where the reply kept them, else from its tree.
+    // reply's bytes where the reply kept them unparsed, else from its tree
+    // (parsed now, within the reply's memory budget).
     TDravoFlatDoc doc(reply.LocalFormatSettings);
-    if (!tournamentNode->ContentDeferred() || !doc.Parse(tournamentNode->DeferredContent()))
+    if (!tournamentNode->ContentDeferred() || !doc.Parse(tournamentNode->DeferredContent())) {
+        MaterializeNetworkContent(*tournamentNode);
         doc.ParseChildrenOf(*tournamentNode);
+    }
     ImportTournament(doc);
 }
 

@@ -5,6 +5,7 @@
 #include "common/datetime.h"
 #include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
+#include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -35,6 +36,7 @@
 #include "model/vocabulary/rule.h"
 #include "xml/simple_xml.h"
 
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -83,6 +85,18 @@ QString FixturePath()
     return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
 }
 
+// The fixture's bytes as the host sends a document: UTF-8 with its
+// byte-order mark.
+QByteArray FixtureAsSent()
+{
+    QFile file(FixturePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray text = file.readAll();
+    return text.startsWith(bom) ? text : bom + text;
+}
+
 // A reply with Result > Tournament, the Tournament group returned.
 TXMLNode *NewReply(TFXMCXml &reply)
 {
@@ -106,7 +120,10 @@ T *ByID(const TRecordCollection<T> &c, int id)
     return c.ItemByID(id);
 }
 
-class FixtureImport : public ::testing::Test {
+// The fixture imported from a tree loaded from its file, and from the bytes
+// of a network reply (whose tournament the reply leaves unparsed and the
+// import reads flat).
+class FixtureImport : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -119,23 +136,32 @@ protected:
         S.Tournament.SetLocationFilter(oldLocation);
         S.Tournament.SetCourtFilter(oldCourt);
 
-        Reply.LoadFromFile(FixturePath());
+        if (GetParam()) {
+            LoadNetworkMessage(Reply, FixtureAsSent());
+            ASSERT_TRUE(ReplyTournamentNode(Reply));
+            ASSERT_TRUE(ReplyTournamentNode(Reply)->ContentDeferred());
+        } else {
+            Reply.LoadFromFile(FixturePath());
+        }
         ASSERT_TRUE(Reply.HasRoot());
         S.Import.ImportTournament(Reply);
+        // Read from the bytes, the tournament needed no tree.
+        if (GetParam())
+            EXPECT_TRUE(ReplyTournamentNode(Reply)->ContentDeferred());
     }
 
     TStation S;
     TFXMCXml Reply;
 };
 
-TEST_F(FixtureImport, StationStepsRunInOrderAndNothingIsQueued)
+TEST_P(FixtureImport, StationStepsRunInOrderAndNothingIsQueued)
 {
     EXPECT_EQ(S.Calls, QStringList({"empty queues", "clear views", "display hooks", "name Spring Open",
                                     "sport 13 with 1 sets", "save hooks", "rebuild views"}));
     EXPECT_EQ(S.Saves, 0);
 }
 
-TEST_F(FixtureImport, SettingsReachTheirTargets)
+TEST_P(FixtureImport, SettingsReachTheirTargets)
 {
     TTournament &t = S.Tournament;
     EXPECT_EQ(S.TournamentCode, "FXT-2026-017");
@@ -176,7 +202,7 @@ TEST_F(FixtureImport, SettingsReachTheirTargets)
     EXPECT_FALSE(S.Configuration.ShowMatchColors); // "no"
 }
 
-TEST_F(FixtureImport, StandingRulesAfterTheSportWin)
+TEST_P(FixtureImport, StandingRulesAfterTheSportWin)
 {
     TTournament &t = S.Tournament;
     EXPECT_EQ(t.StandingRules(), "3,1");
@@ -185,7 +211,7 @@ TEST_F(FixtureImport, StandingRulesAfterTheSportWin)
     EXPECT_EQ(t.RuleList.Items(1)->RuleID, 1);
 }
 
-TEST_F(FixtureImport, CountriesResolveForTheDocumentsSportAndOrganisation)
+TEST_P(FixtureImport, CountriesResolveForTheDocumentsSportAndOrganisation)
 {
     TTournament &t = S.Tournament;
     // "itf" exists only under an ITF organisation, read before the table.
@@ -196,7 +222,7 @@ TEST_F(FixtureImport, CountriesResolveForTheDocumentsSportAndOrganisation)
     EXPECT_EQ(ByID(*t.Officials, 2)->Country->DravoCode, "NED");
 }
 
-TEST_F(FixtureImport, RecordsBeforeTheMatches)
+TEST_P(FixtureImport, RecordsBeforeTheMatches)
 {
     TTournament &t = S.Tournament;
     ASSERT_EQ(t.TournamentDays->Count(), 2);
@@ -285,7 +311,7 @@ TEST_F(FixtureImport, RecordsBeforeTheMatches)
     EXPECT_TRUE(ByID(*t.Draws, 2)->Links.Contains(ByID(*t.Links, 1)));
 }
 
-TEST_F(FixtureImport, MatchesInTwoPasses)
+TEST_P(FixtureImport, MatchesInTwoPasses)
 {
     TTournament &t = S.Tournament;
     EXPECT_EQ(t.Matches->ItemByID(108), nullptr); // its draw does not exist
@@ -329,7 +355,7 @@ TEST_F(FixtureImport, MatchesInTwoPasses)
     EXPECT_TRUE(t.ScheduledMatches.Contains(m(105)));
 }
 
-TEST_F(FixtureImport, RecordsAfterTheMatchesAndFilters)
+TEST_P(FixtureImport, RecordsAfterTheMatchesAndFilters)
 {
     TTournament &t = S.Tournament;
     EXPECT_EQ(ByID(*t.Courts, 3)->Match, ByID(*t.Matches, 105));
@@ -360,7 +386,7 @@ TEST_F(FixtureImport, RecordsAfterTheMatchesAndFilters)
     EXPECT_EQ(t.CourtFilter()->Name, "Mat 5");
 }
 
-TEST_F(FixtureImport, ASecondDocumentResetsWhatItLeavesOut)
+TEST_P(FixtureImport, ASecondDocumentResetsWhatItLeavesOut)
 {
     TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
     TXMLNode *tournament = NewReply(reply);
@@ -389,6 +415,35 @@ TEST_F(FixtureImport, ASecondDocumentResetsWhatItLeavesOut)
     EXPECT_EQ(t.Matches->Count(), 0);
     EXPECT_EQ(t.LocationFilter(), nullptr);
     EXPECT_EQ(t.CourtFilter(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, FixtureImport, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("FromReplyBytes") : std::string("FromTree");
+                         });
+
+TEST(TournamentImport, ATournamentOverTheReplysMemoryBudgetChangesNothing)
+{
+    TStation s;
+    TFXMCXml fixture;
+    fixture.LoadFromFile(FixturePath());
+    s.Import.ImportTournament(fixture);
+    s.Calls.clear();
+    const int matches = s.Tournament.Matches->Count();
+
+    // A comment keeps the flat read out, and empty elements cost the tree
+    // many times the bytes that spell them.
+    QByteArray text = FixtureAsSent();
+    const QByteArray open = "<GROUP ID=\"Tournament\">";
+    const qsizetype at = text.indexOf(open);
+    ASSERT_GE(at, 0);
+    text.insert(at + open.size(), "<!-- padding -->" + QByteArray("<a/>").repeated(1 << 18));
+    TFXMCXml reply;
+    ASSERT_NO_THROW(LoadNetworkMessage(reply, text));
+    EXPECT_THROW(s.Import.ImportTournament(reply), EXMLError);
+    EXPECT_TRUE(s.Calls.isEmpty());
+    EXPECT_EQ(s.Tournament.Matches->Count(), matches);
+    EXPECT_EQ(s.TournamentCode, "FXT-2026-017");
 }
 
 TEST(TournamentImport, ADocumentThatIsNoTournamentChangesNothing)
