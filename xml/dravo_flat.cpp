@@ -212,6 +212,28 @@ inline const uchar *SkipValue(const uchar *p, const uchar *end)
     return p;
 }
 
+#if defined(__SSE2__)
+// A start tag read before: its first 32 bytes (those after its ">" zero),
+// the rest of it and what was read of it.
+struct TTagMemo {
+    __m128i Head[2];
+    uchar Tail[32];
+    uint16_t Size = 0; // up to and with its ">"; 0: none
+    uint16_t IdOffset = 0;
+    uint16_t IdSize = 0;
+    uint8_t NameSize = 0;
+    uint8_t Flags = 0;
+    bool Empty = false;
+};
+
+// 32 bytes of 0xFF, then 32 of 0: a mask of the first n of 32 bytes is
+// read at 32 - n.
+alignas(16) constexpr uchar FirstBytes[64] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
+#endif
+
 struct TRun {
     bool Amp = false;
     bool NonAscii = false;
@@ -383,6 +405,9 @@ bool TDravoFlatDoc::ParseText()
     stack[0] = {0, NoNode, 0, 0};
     std::vector<TId> ids;
     ids.reserve(256);
+#if defined(__SSE2__)
+    std::vector<TTagMemo> memos(256);
+#endif
 
     for (;;) {
         // Character data up to the next "<": blanks, or the text of an
@@ -468,135 +493,199 @@ bool TDravoFlatDoc::ParseText()
             return false; // text beside elements
 
         // A start tag: name, attributes, "/" for an element without content.
-        const uchar *q = lt + 1;
-        if (!(Classes[*q] & NameStart))
-            return false; // "<!", "<?", "< ", "<>" ...
         if (depth == MaxDepth)
             return false; // nested too deep
-        const uchar *const name = q;
-        while (Classes[*q] & NameChar)
-            ++q;
-        if (q - name > 255)
-            return false;
-
+        const TNode index = TNode(FNodes.size());
         const uchar *id = nullptr;
         const uchar *idEnd = nullptr;
-        bool idDecoded = false;
-        bool simple = true;
         bool empty = false;
-        for (const uchar *a = q;;) {
-            const uchar *const blank = a;
-            while (IsWs(*a))
-                ++a;
-            if (*a == '>') {
-                p = a + 1;
-                break;
-            }
-            if (*a == '/') {
-                if (a[1] != '>')
-                    return false;
-                empty = true;
-                p = a + 2;
-                break;
-            }
-            if (a == blank || !(Classes[*a] & NameStart))
-                return false; // also the end of the text
-            const uchar *const attribute = a;
-            while (Classes[*a] & NameChar)
-                ++a;
-            const uchar *const attributeEnd = a;
-            while (IsWs(*a))
-                ++a;
-            if (*a != '=')
-                return false;
-            ++a;
-            while (IsWs(*a))
-                ++a;
-            if (*a != '"')
-                return false;
-            const uchar *const value = ++a;
-            bool decoded = false;
-            for (;;) {
-                a = SkipValue(a, end);
-                const uchar c = *a;
-                if (c == '"')
-                    break;
-                if (c >= 0x80) {
-                    const int n = Utf8Length(a, end);
-                    if (n == 0)
-                        return false;
-                    decoded = true;
-                    a += n;
-                } else if (c == '&') {
-                    if (!IsReference(a, end))
-                        return false;
-                    decoded = true;
-                    ++a;
-                } else if (c == '\r' && a[1] == '\n') {
-                    a += 2;
-                } else if (c == '=') {
-                    simple = false;
-                    ++a;
-                } else if (c < 0x20 && c != '\r' && c != '\n' && a != end) {
-                    ++a;
-                } else { // "<", ">", a line break alone, the end of the text
-                    return false;
-                }
-            }
-            if (!id && IsWord(attribute, size_t(attributeEnd - attribute), "id", 2)) {
-                id = value;
-                idEnd = a;
-                idDecoded = decoded;
-            }
-            ++a;
-        }
-
-        const TNode index = TNode(FNodes.size());
-        TEntry &e = FNodes.emplace_back();
-        e.Name = uint32_t(name - s);
-        e.NameSize = uint8_t(q - name);
         uint8_t flags = TextPlain;
-        if (IsWord(name, e.NameSize, "item", 4))
-            flags |= IsItem;
-        else if (IsWord(name, e.NameSize, "group", 5))
-            flags |= IsGroup;
-        if (simple) {
-            flags |= TagSimple;
-            if (id) {
-                // One pair of apostrophes inside the quotes goes, too.
-                if (idEnd - id >= 2 && *id == '\'' && idEnd[-1] == '\'') {
-                    ++id;
-                    --idEnd;
+        bool known = false;
+#if defined(__SSE2__)
+        // Start tags repeat word for word (each record's <ITEM ID="Name"
+        // TYPE="String">): a tag read before is taken as it was read.
+        TTagMemo *memo = nullptr;
+        __m128i head0 = _mm_setzero_si128(), head1 = _mm_setzero_si128();
+        if (end - lt >= 32) {
+            const __m128i gtv = _mm_set1_epi8('>');
+            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lt));
+            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lt + 16));
+            const unsigned gts = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, gtv))) |
+                                 unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, gtv))) << 16;
+            const unsigned head = gts ? unsigned(__builtin_ctz(gts)) + 1 : 32;
+            head0 = _mm_and_si128(v0, _mm_loadu_si128(reinterpret_cast<const __m128i *>(FirstBytes + 32 - head)));
+            head1 = _mm_and_si128(v1, _mm_loadu_si128(reinterpret_cast<const __m128i *>(FirstBytes + 48 - head)));
+            const uint64_t a = uint64_t(_mm_cvtsi128_si64(head0));
+            const uint64_t b = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(head0, head0)));
+            const uint64_t c = uint64_t(_mm_cvtsi128_si64(head1));
+            const uint64_t d = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(head1, head1)));
+            uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xFF51AFD7ED558CCDull) ^ (c * 0xC4CEB9FE1A85EC53ull) ^
+                         (d * 0x94D049BB133111EBull) ^ head;
+            h ^= h >> 31;
+            memo = &memos[size_t((h * 0x9E3779B97F4A7C15ull) >> 56)];
+            const bool sameHead = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head0, memo->Head[0]),
+                                                                  _mm_cmpeq_epi8(head1, memo->Head[1]))) == 0xFFFF;
+            if (memo->Size != 0 && sameHead &&
+                (gts ? memo->Size == head
+                     : memo->Size > 32 && end - lt >= memo->Size &&
+                           std::memcmp(lt + 32, memo->Tail, size_t(memo->Size - 32)) == 0)) {
+                known = true;
+                flags = memo->Flags;
+                empty = memo->Empty;
+                if (flags & HasId) {
+                    id = lt + memo->IdOffset;
+                    idEnd = id + memo->IdSize;
                 }
-                flags |= HasId;
-                if (idDecoded)
-                    flags |= IdDecoded;
+                TEntry &e = FNodes.emplace_back();
+                e.Name = uint32_t(lt + 1 - s);
+                e.NameSize = memo->NameSize;
+                e.Flags = flags;
+                if (id) {
+                    e.Id = uint32_t(id - s);
+                    e.IdSize = memo->IdSize;
+                }
+                p = lt + memo->Size;
             }
-        } else {
-            // The tree parser cuts such a tag up in its own way, across
-            // blanks: no line break may differ there.
-            for (const uchar *c = lt; c < p; ++c)
-                if (*c == '\r' || *c == '\n')
+        }
+#endif
+        if (!known) {
+            const uchar *q = lt + 1;
+            if (!(Classes[*q] & NameStart))
+                return false; // "<!", "<?", "< ", "<>" ...
+            const uchar *const name = q;
+            while (Classes[*q] & NameChar)
+                ++q;
+            if (q - name > 255)
+                return false;
+
+            bool idDecoded = false;
+            bool simple = true;
+            for (const uchar *a = q;;) {
+                const uchar *const blank = a;
+                while (IsWs(*a))
+                    ++a;
+                if (*a == '>') {
+                    p = a + 1;
+                    break;
+                }
+                if (*a == '/') {
+                    if (a[1] != '>')
+                        return false;
+                    empty = true;
+                    p = a + 2;
+                    break;
+                }
+                if (a == blank || !(Classes[*a] & NameStart))
+                    return false; // also the end of the text
+                const uchar *const attribute = a;
+                while (Classes[*a] & NameChar)
+                    ++a;
+                const uchar *const attributeEnd = a;
+                while (IsWs(*a))
+                    ++a;
+                if (*a != '=')
                     return false;
-            id = nullptr;
+                ++a;
+                while (IsWs(*a))
+                    ++a;
+                if (*a != '"')
+                    return false;
+                const uchar *const value = ++a;
+                bool decoded = false;
+                for (;;) {
+                    a = SkipValue(a, end);
+                    const uchar c = *a;
+                    if (c == '"')
+                        break;
+                    if (c >= 0x80) {
+                        const int n = Utf8Length(a, end);
+                        if (n == 0)
+                            return false;
+                        decoded = true;
+                        a += n;
+                    } else if (c == '&') {
+                        if (!IsReference(a, end))
+                            return false;
+                        decoded = true;
+                        ++a;
+                    } else if (c == '\r' && a[1] == '\n') {
+                        a += 2;
+                    } else if (c == '=') {
+                        simple = false;
+                        ++a;
+                    } else if (c < 0x20 && c != '\r' && c != '\n' && a != end) {
+                        ++a;
+                    } else { // "<", ">", a line break alone, the end of the text
+                        return false;
+                    }
+                }
+                if (!id && IsWord(attribute, size_t(attributeEnd - attribute), "id", 2)) {
+                    id = value;
+                    idEnd = a;
+                    idDecoded = decoded;
+                }
+                ++a;
+            }
+
+            TEntry &e = FNodes.emplace_back();
+            e.Name = uint32_t(name - s);
+            e.NameSize = uint8_t(q - name);
+            if (IsWord(name, e.NameSize, "item", 4))
+                flags |= IsItem;
+            else if (IsWord(name, e.NameSize, "group", 5))
+                flags |= IsGroup;
+            if (simple) {
+                flags |= TagSimple;
+                if (id) {
+                    // One pair of apostrophes inside the quotes goes, too.
+                    if (idEnd - id >= 2 && *id == '\'' && idEnd[-1] == '\'') {
+                        ++id;
+                        --idEnd;
+                    }
+                    flags |= HasId;
+                    if (idDecoded)
+                        flags |= IdDecoded;
+                }
+            } else {
+                // The tree parser cuts such a tag up in its own way, across
+                // blanks: no line break may differ there.
+                for (const uchar *c = lt; c < p; ++c)
+                    if (*c == '\r' || *c == '\n')
+                        return false;
+                id = nullptr;
+                e.Flags = flags;
+                ForEachAttribute(e, [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
+                    if (!IsWord(n, size_t(ne - n), "id", 2))
+                        return true;
+                    id = v;
+                    idEnd = ve;
+                    return false;
+                });
+                if (id)
+                    flags |= HasId | IdDecoded;
+            }
+            if (id) {
+                if (idEnd - id > UINT16_MAX)
+                    return false;
+                e.Id = uint32_t(id - s);
+                e.IdSize = uint16_t(idEnd - id);
+            }
             e.Flags = flags;
-            ForEachAttribute(e, [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
-                if (!IsWord(n, size_t(ne - n), "id", 2))
-                    return true;
-                id = v;
-                idEnd = ve;
-                return false;
-            });
-            if (id)
-                flags |= HasId | IdDecoded;
+#if defined(__SSE2__)
+            if (memo && p - lt <= 64) {
+                memo->Head[0] = head0;
+                memo->Head[1] = head1;
+                memo->Size = uint16_t(p - lt);
+                if (p - lt > 32)
+                    std::memcpy(memo->Tail, lt + 32, size_t(p - lt - 32));
+                memo->IdOffset = uint16_t(id ? id - lt : 0);
+                memo->IdSize = e.IdSize;
+                memo->NameSize = e.NameSize;
+                memo->Flags = flags;
+                memo->Empty = empty;
+            }
+#endif
         }
-        if (id) {
-            if (idEnd - id > UINT16_MAX)
-                return false;
-            e.Id = uint32_t(id - s);
-            e.IdSize = uint16_t(idEnd - id);
-        }
-        e.Flags = flags;
 
         TFrame &f = stack[size_t(depth)];
         if (f.LastChild != NoNode)

@@ -156,6 +156,16 @@ TEST(DravoFlatDoc, ReadsAsTheElementTree)
         // a CR LF inside a text.
         "<G>\r\n\t<ITEM ID=\"t\">  12  </ITEM>\r\n<ITEM ID=\"p\">  <X/>  </ITEM><ITEM ID=\"c\">line1\r\nline2</ITEM>"
         "<ITEM ID=\"ctl\">\x01\x02 x \x1F</ITEM></G>",
+        // Start tags met again, some alike in their first 32 bytes, one of
+        // exactly 32 bytes, long ones.
+        QByteArray("<G>") +
+            QByteArray("<ITEM ID=\"LongIdentifier1\" TYPE=\"Integer\">1</ITEM>"
+                       "<ITEM ID=\"LongIdentifier2\" TYPE=\"Integer\">2</ITEM><ITEM ID=\"abcde\" "
+                       "TYPE=\"Integer\">3</ITEM><ITEM ID=\"abcde\" TYPE=\"Integer\">5</ITEM>"
+                       "<ITEM ID=\"LongIdentifier1\" TYPE=\"Integer\"/><ITEM ID=\"q\" TYPE=\"Bool\" X=\"a=b\">4</ITEM>"
+                       "<GROUP ID=\"") +
+            QByteArray(60, 'g') + "\"><ITEM ID=\"q\" TYPE=\"Bool\" X=\"a=b\">true</ITEM></GROUP><GROUP ID=\"" +
+            QByteArray(60, 'g') + "\"/></G>",
         // Items at the top, nothing at all.
         "<ITEM ID=\"top\">7</ITEM><ITEM ID=\"top\">8</ITEM>",
         "",
