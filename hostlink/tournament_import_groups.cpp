@@ -33,8 +33,6 @@
 #include "model/vocabulary/draw_types.h"
 #include "xml/dravo_flat.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -290,17 +288,19 @@ private:
     {
         return index.Find(Int(n, id));
     }
-    // The country table stays as it is during the import, and a document
-    // names few countries for many players: each code is looked up once.
-    TCountry *CountryRef(TNode n)
+    // The country table stays as it is during the import.
+    TCountry *CountryRef(TNode n) const { return FCountries.Find(Str(n, "Country")); }
+    // The number of records of a group, to make room for them at once.
+    int RecordCount(TNode group) const
     {
-        const QString code = Str(n, "Country");
-        const auto known = FCountries.constFind(code);
-        if (known != FCountries.cend())
-            return *known;
-        TCountry *country = T.Countries->FindDravoCode(code);
-        FCountries.insert(code, country);
-        return country;
+        int count = 0;
+        ForEachChild(group, [&](TNode) { ++count; });
+        return count;
+    }
+    template <typename R>
+    void MakeRoom(TOwnedCollection<R> &records, TNode group) const
+    {
+        records.Reserve(records.Count() + RecordCount(group));
     }
     void Log(const QString &text) const
     {
@@ -505,7 +505,9 @@ private:
     void ReadPlayers()
     {
         const TIDIndex<TClub> &clubs = Index(*T.Clubs);
-        ForEachChild(Group("Players"), [&](TNode n) {
+        const TNode group = Group("Players");
+        MakeRoom(*T.Players, group);
+        ForEachChild(group, [&](TNode n) {
             TPlayer *p = T.Players->Add();
             p->ID = Int(n, "ID");
             p->SetMemberID(Str(n, "MemberID"));
@@ -536,7 +538,9 @@ private:
     {
         const TIDIndex<TPlayer> &players = Index(*T.Players);
         const TIDIndex<TClub> &clubs = Index(*T.Clubs);
-        ForEachChild(Group("Payments"), [&](TNode n) {
+        const TNode group = Group("Payments");
+        MakeRoom(*T.Payments, group);
+        ForEachChild(group, [&](TNode n) {
             TPayment *p = T.Payments->Add();
             p->ID = Int(n, "ID");
             p->SetPlayer(Ref(players, n, "PlayerID"));
@@ -552,7 +556,9 @@ private:
     {
         const TIDIndex<TEvent> &events = Index(*T.Events);
         const TIDIndex<TPlayer> &players = Index(*T.Players);
-        ForEachChild(Group("Entries"), [&](TNode n) {
+        const TNode group = Group("Entries");
+        MakeRoom(*T.Entries, group);
+        ForEachChild(group, [&](TNode n) {
             TEntry *e = T.Entries->Add();
             e->ID = Int(n, "ID");
             e->SetEvent(Ref(events, n, "EventID"));
@@ -565,7 +571,9 @@ private:
     {
         const TIDIndex<TEntry> &entries = Index(*T.Entries);
         const TIDIndex<TStage> &stages = Index(*T.Stages);
-        ForEachChild(Group("StageEntries"), [&](TNode n) {
+        const TNode group = Group("StageEntries");
+        MakeRoom(*T.StageEntries, group);
+        ForEachChild(group, [&](TNode n) {
             TStageEntry *s = T.StageEntries->Add();
             s->ID = Int(n, "ID");
             s->SetEntry(Ref(entries, n, "EntryID"));
@@ -604,9 +612,8 @@ private:
             int ID, From1, From2, WinnerTo, LoserTo;
         };
         std::vector<TLinks> secondPass;
-        size_t records = 0;
-        ForEachChild(group, [&](TNode) { ++records; });
-        secondPass.reserve(records);
+        MakeRoom(*T.Matches, group);
+        secondPass.reserve(size_t(RecordCount(group)));
         ForEachChild(group, [&](TNode n) {
             const int id = Int(n, "ID");
             secondPass.push_back({id, Int(n, "From1"), Int(n, "From2"), Int(n, "WinnerTo"), Int(n, "LoserTo")});
@@ -727,7 +734,9 @@ private:
     {
         const TIDIndex<TMatch> &matches = Index(*T.Matches);
         const TIDIndex<TPlayer> &players = Index(*T.Players);
-        ForEachChild(Group("MatchWarnings"), [&](TNode n) {
+        const TNode group = Group("MatchWarnings");
+        MakeRoom(*T.MatchWarnings, group);
+        ForEachChild(group, [&](TNode n) {
             TMatchWarning *w = T.MatchWarnings->Add();
             w->ID = Int(n, "ID");
             const QString guid = Str(n, "GUID");
@@ -764,7 +773,9 @@ private:
     {
         const TIDIndex<TOrderOfPlay> &orders = Index(*T.OrderOfPlays);
         const TIDIndex<TMatch> &matches = Index(*T.Matches);
-        ForEachChild(Group("OrderOfPlayItems"), [&](TNode n) {
+        const TNode group = Group("OrderOfPlayItems");
+        MakeRoom(*T.OrderOfPlayItems, group);
+        ForEachChild(group, [&](TNode n) {
             TOrderOfPlayItem *i = T.OrderOfPlayItems->Add();
             i->ID = Int(n, "ID");
             i->SetOrderOfPlay(Ref(orders, n, "OrderOfPlayID"));
@@ -783,7 +794,7 @@ private:
     const std::function<void(const QString &)> &FLog;
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
-    QHash<QString, TCountry *> FCountries;
+    const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
     std::tuple<std::unique_ptr<TIDIndex<TTournamentDay>>, std::unique_ptr<TIDIndex<TEventSchedule>>,
                std::unique_ptr<TIDIndex<TEventScheduleBlock>>, std::unique_ptr<TIDIndex<TDistrict>>,
                std::unique_ptr<TIDIndex<TClub>>, std::unique_ptr<TIDIndex<TLocation>>,
