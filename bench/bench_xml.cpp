@@ -224,24 +224,21 @@ int64_t ReadRecords(const Doc &doc, Node tournament, const TRecordIds<Id> &id)
     return total;
 }
 
-// The element tree with an index per record, as the import reads it.
+// The element tree, each item found by the readers' own look-up.
 struct TTreeReader {
     const TDravoXml &Doc;
-    mutable TDravoItemIndex Index;
     TXMLNode *GetGroup(TXMLNode *n, const QString &id) const { return Doc.GetGroup(n, id); }
     template <class Fn>
     void ForEachRecord(TXMLNode *n, Fn fn) const
     {
-        for (int i = 0; n && i < n->Nodes().Count(); ++i) {
-            Index.Reset(n->Nodes().Items(i));
+        for (int i = 0; n && i < n->Nodes().Count(); ++i)
             fn(n->Nodes().Items(i));
-        }
     }
-    int32_t GetItemAsInteger(TXMLNode *, const QString &id) const { return Doc.ItemAsInteger(Index.Find(id)); }
-    QString GetItemAsString(TXMLNode *, const QString &id) const { return Doc.ItemAsString(Index.Find(id)); }
-    double GetItemAsFloat(TXMLNode *, const QString &id) const { return Doc.ItemAsFloat(Index.Find(id)); }
-    bool GetItemAsBoolean(TXMLNode *, const QString &id) const { return Doc.ItemAsBoolean(Index.Find(id)); }
-    double GetItemAsDateTime(TXMLNode *, const QString &id) const { return Doc.ItemAsDateTime(Index.Find(id)); }
+    int32_t GetItemAsInteger(TXMLNode *n, const QString &id) const { return Doc.GetItemAsInteger(n, id); }
+    QString GetItemAsString(TXMLNode *n, const QString &id) const { return Doc.GetItemAsString(n, id); }
+    double GetItemAsFloat(TXMLNode *n, const QString &id) const { return Doc.GetItemAsFloat(n, id); }
+    bool GetItemAsBoolean(TXMLNode *n, const QString &id) const { return Doc.GetItemAsBoolean(n, id); }
+    double GetItemAsDateTime(TXMLNode *n, const QString &id) const { return Doc.GetItemAsDateTime(n, id); }
 };
 
 struct TFlatReader {
@@ -272,7 +269,7 @@ void BM_ParseStreamAndReadRecords(benchmark::State &state)
         TDravoXml doc(1033);
         doc.LoadFromStream(in);
         TXMLNode *root = doc.XmlRoot()->Nodes().Items(0);
-        const TTreeReader reader{doc, {}};
+        const TTreeReader reader{doc};
         total = ReadRecords(reader, doc.GetGroup(root, ids.Tournament), ids);
         benchmark::DoNotOptimize(total);
     }
@@ -310,7 +307,7 @@ void BM_ReadRecords(benchmark::State &state)
     const TRecordIds<QString> ids([](const char *s) { return QString::fromLatin1(s); });
     int64_t total = 0;
     for (auto _ : state) {
-        const TTreeReader reader{doc, {}};
+        const TTreeReader reader{doc};
         total = ReadRecords(reader, doc.GetGroup(root, ids.Tournament), ids);
         benchmark::DoNotOptimize(total);
     }

@@ -87,7 +87,7 @@ public:
     double GetItemAsTime(TXMLNode *node, const QString &id) const;
 
     // The same readers on an item already found (nullptr gives the
-    // default), for a caller that finds its items through TDravoItemIndex.
+    // default).
     QString ItemAsString(const TXMLNode *item) const;
     int32_t ItemAsInteger(const TXMLNode *item, int32_t def = 0) const;
     bool ItemAsBoolean(const TXMLNode *item, bool def = false) const;
@@ -105,33 +105,4 @@ private:
 
     std::unique_ptr<TSimpleXML> FXmlDoc;
     TXMLNode *FXmlRoot = nullptr;
-};
-
-// The ITEM children of one node by their ID, for a reader that takes many
-// items of one record: Find gives the item the readers above find (the
-// first ITEM child whose ID equals id without regard to the case of A to
-// Z) without comparing every child's names for every item. The index
-// points into the node: it holds while the node's children and their
-// attributes stay as they were.
-class TDravoItemIndex {
-public:
-    // Indexes the children of node (nothing for nullptr), keeping the
-    // memory of the last index for the next.
-    void Reset(const TXMLNode *node);
-    const TXMLNode *Node() const { return FNode; }
-    TXMLNode *Find(QStringView id) const;
-
-private:
-    struct TEntry {
-        uint32_t Hash;
-        const QString *Id;
-        TXMLNode *Item;
-    };
-    const TXMLNode *FNode = nullptr;
-    // One entry per ID (the first item of each).
-    std::vector<TEntry> FEntries;
-    // An open-addressed table over the entries by hash: entry index + 1,
-    // 0 for a free slot; its size a power of two, at least twice the
-    // number of children.
-    std::vector<uint32_t> FSlots;
 };
