@@ -85,6 +85,15 @@ QString FixturePath()
     return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
 }
 
+// The station with the fixture imported, its calls so far forgotten.
+void ImportFixture(TStation &s)
+{
+    TFXMCXml fixture;
+    fixture.LoadFromFile(FixturePath());
+    s.Import.ImportTournament(fixture);
+    s.Calls.clear();
+}
+
 // The fixture's bytes as the host sends a document: UTF-8 with its
 // byte-order mark.
 QByteArray FixtureAsSent()
@@ -425,10 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Loads, FixtureImport, ::testing::Values(false, true),
 TEST(TournamentImport, ATournamentOverTheReplysMemoryBudgetChangesNothing)
 {
     TStation s;
-    TFXMCXml fixture;
-    fixture.LoadFromFile(FixturePath());
-    s.Import.ImportTournament(fixture);
-    s.Calls.clear();
+    ImportFixture(s);
     const int matches = s.Tournament.Matches->Count();
 
     // A comment keeps the flat read out, and empty elements cost the tree
@@ -461,10 +467,7 @@ TEST(TournamentImport, ADocumentThatIsNoTournamentChangesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TStation s;
-        TFXMCXml fixture;
-        fixture.LoadFromFile(FixturePath());
-        s.Import.ImportTournament(fixture);
-        s.Calls.clear();
+        ImportFixture(s);
         const int matches = s.Tournament.Matches->Count();
 
         TFXMCXml reply;
