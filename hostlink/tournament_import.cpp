@@ -102,7 +102,8 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     TDravoFlatDoc doc(reply.LocalFormatSettings);
     if (!tournamentNode->ContentDeferred() || !doc.Parse(tournamentNode->DeferredContent())) {
         MaterializeNetworkContent(*tournamentNode);
-        doc.ParseChildrenOf(*tournamentNode);
+        if (!doc.ParseChildrenOf(*tournamentNode))
+            throw EXMLError("The tournament could not be read.");
     }
     ImportTournament(doc);
 }

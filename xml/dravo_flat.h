@@ -43,15 +43,19 @@ public:
     // declaration at its start are passed over): its elements become the
     // children of Root(). Keeps content (shared, not copied). False, with
     // nothing kept, for text outside the strict form: a construct other
-    // than elements, attributes, character data and the five entity
-    // references or numeric ones (comments, CDATA, processing
-    // instructions, DOCTYPE), a tag that is not closed by its own name,
+    // than elements, attributes, character data, CDATA sections in
+    // elements without children and the five entity references or numeric
+    // ones (comments, processing instructions, DOCTYPE), a CDATA section
+    // beside child elements, a tag that is not closed by its own name,
     // text that is not UTF-8, elements nested deeper than MaxDepth. It
     // never allocates more than a bounded multiple of the text's size.
     bool Parse(const QByteArray &content);
-    // The children of node, written as text and read back by Parse (which
-    // takes what the writer writes).
-    void ParseChildrenOf(const TXMLNode &node);
+    // The children of node, written as text and read back by Parse. The
+    // writer's text is always taken (its texts, Html items' CDATA sections
+    // among them, are of the strict form); false, with nothing kept, only
+    // for a text Parse refuses (an Html value holding "]]>", which the
+    // writer cannot write as one section, may be one).
+    bool ParseChildrenOf(const TXMLNode &node);
     // Forgets the text and every element.
     void Clear();
 

@@ -166,6 +166,18 @@ TEST(DravoFlatDoc, ReadsAsTheElementTree)
                        "<GROUP ID=\"") +
             QByteArray(60, 'g') + "\"><ITEM ID=\"q\" TYPE=\"Bool\" X=\"a=b\">true</ITEM></GROUP><GROUP ID=\"" +
             QByteArray(60, 'g') + "\"/></G>",
+        // CDATA sections: markup and "&" inside, blank ones, several, text
+        // and "]]" beside them, non-ASCII, a CR LF.
+        "<G><ITEM ID=\"h\" TYPE=\"Html\"><![CDATA[<b>bold</b> & more &amp; &lt;]]></ITEM>"
+        "<ITEM ID=\"e\"><![CDATA[]]></ITEM><ITEM ID=\"sp\"> <![CDATA[ \t ]]> </ITEM>"
+        "<ITEM ID=\"pad\">  <![CDATA[  pad  ]]>  </ITEM><ITEM ID=\"two\"><![CDATA[one]]><![CDATA[two]]></ITEM>"
+        "<ITEM ID=\"last\"><![CDATA[one]]> x <![CDATA[ ]]></ITEM><ITEM ID=\"br\"><![CDATA[a]]b]]></ITEM>"
+        "<ITEM ID=\"gt\"><![CDATA[a]]>b]]></ITEM><ITEM ID=\"lt\"><![CDATA[a>b<c]]></ITEM>"
+        "<ITEM ID=\"n\" TYPE=\"Integer\"><![CDATA[42]]></ITEM><ITEM ID=\"f\"><![CDATA[ 1.5]]></ITEM>"
+        "<ITEM ID=\"b\"><![CDATA[true]]></ITEM><ITEM ID=\"u\"><![CDATA[Zo\xC3\xAB \xE2\x82\xAC]]></ITEM>"
+        "<ITEM ID=\"t\">x &amp; <![CDATA[y]]> z</ITEM><ITEM ID=\"crlf\"><![CDATA[a\r\nb]]></ITEM>"
+        "<ITEM ID=\"in\"><![CDATA[<![CDATA[x]]></ITEM><ITEM ID=\"q\"><![CDATA[]]]></ITEM>"
+        "<ITEM ID=\"lf\"><![CDATA[x]]>\n</ITEM><ITEM ID=\"lo\"><![CDATA[]]>&amp;\xC3\xA9</ITEM></G>",
         // Items at the top, nothing at all.
         "<ITEM ID=\"top\">7</ITEM><ITEM ID=\"top\">8</ITEM>",
         "",
@@ -184,7 +196,18 @@ TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
         deep += "<A>";
     const QByteArray docs[] = {
         "<!-- c --><A/>",
-        "<A><![CDATA[x]]></A>",
+        "<![CDATA[x]]><A/>",
+        "<A><![CDATA[x]]><B/></A>",
+        "<A><B/><![CDATA[x]]></A>",
+        "<A><![CDATA[x]></A>",
+        "<A><![CDATA[x</A>",
+        "<A><![CDATA[a\nb]]></A>",
+        "<A><![CDATA[a\rb]]></A>",
+        "<A><![CDATA[\xC3]]></A>",
+        "<A><![CDATA[x]]>&y</A>",
+        "<A><![CDATA[]]>a\nb</A>",
+        "<A><![CDATA[ ]]>\xFF</A>",
+        "<A><![CDATA x]]></A>",
         "<A><!-- c --></A>",
         "<?pi x?><A/>",
         "<A/><?xml version=\"1.0\"?>",
@@ -294,9 +317,23 @@ TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
     x.AddTimeItem(g, "Clock", 0.25);
     TXMLNode *inner = x.AddGroup(g, "Inner");
     x.AddIntegerItem(inner, "Int", 4);
+    const QString html[] = {
+        "<b>bold</b> & more",
+        "x<y>z &amp; &#65;",
+        "a]]b",
+        "]",
+        "",
+        "  padded  ",
+        " ",
+        QString::fromUtf8("Zo\xC3\xAB \xE2\x98\x83"),
+        "two\nlines",
+        "a]]>b",
+    };
+    for (int i = 0; i < int(std::size(html)); ++i)
+        x.AddHtmlItem(g, "H" + QString::number(i), html[i], false);
 
     TDravoFlatDoc flat;
-    flat.ParseChildrenOf(*x.XmlRoot());
+    ASSERT_TRUE(flat.ParseChildrenOf(*x.XmlRoot()));
     ASSERT_GT(flat.Count(), 1);
     const auto top = flat.FirstChild(flat.Root());
     const auto group = flat.Group(top, QLatin1StringView("awkward"));
@@ -314,12 +351,27 @@ TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
     EXPECT_TRUE(flat.GetItemAsBoolean(group, QLatin1StringView("Yes")));
     EXPECT_EQ(flat.GetItemAsFloat(group, QLatin1StringView("Third")), x.GetItemAsFloat(g, "Third"));
     EXPECT_EQ(flat.GetItemAsDateTime(group, QLatin1StringView("When")), 45400.75);
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H0")), "<b>bold</b> & more");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H1")), "x<y>z & &#65;");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H5")), "  padded  ");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H7")), html[7]);
 
     // And all of it as the element tree reads the saved text.
     QBuffer saved;
     saved.open(QIODevice::ReadWrite);
     x.SaveToStream(saved);
     ExpectSameAsTree(saved.data());
+}
+
+TEST(DravoFlatDoc, RefusesTheWritersTextOnlyWhenAnHtmlValueBreaksItsSection)
+{
+    TDravoXml x;
+    TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
+    x.AddHtmlItem(root, "H", "a]]><b>");
+    TDravoFlatDoc flat;
+    ASSERT_TRUE(flat.Parse("<X/>"));
+    EXPECT_FALSE(flat.ParseChildrenOf(*x.XmlRoot()));
+    EXPECT_EQ(flat.Count(), 0);
 }
 
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
