@@ -384,9 +384,25 @@ void TDravoFlatDoc::Clear()
 
 bool TDravoFlatDoc::Parse(const QByteArray &content)
 {
+    return Parse(content, 0, content.size());
+}
+
+bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
+{
     Clear();
-    FText = content;
-    if (ParseText())
+    if (from < 0 || from > to || to > text.size() || (to < text.size() && text[to] != '<'))
+        return false;
+    // The scan stops at the "<" at to, or at the zero byte after the text:
+    // bytes over storage of the caller's (which may also go before the
+    // document does) get a copy of the content that has one.
+    if (const_cast<QByteArray &>(text).data_ptr().isMutable()) { // (only read)
+        FText = text;
+    } else {
+        FText = QByteArray(text.constData() + from, to - from);
+        to -= from;
+        from = 0;
+    }
+    if (ParseText(from, to))
         return true;
     Clear();
     return false;
@@ -399,20 +415,19 @@ bool TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
     return Parse(XmlText::NormaliseLineBreaks(node.Nodes().AsString()).toUtf8());
 }
 
-bool TDravoFlatDoc::ParseText()
+bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
 {
     static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
-    const qsizetype size = FText.size();
     // Positions and element numbers are 32-bit.
-    if (size >= qsizetype(INT32_MAX))
+    if (FText.size() >= qsizetype(INT32_MAX))
         return false;
-    // The scan stops at the zero byte after the text: bytes over storage
-    // of the caller's get a copy that has one.
-    if (!FText.data_ptr().isMutable())
-        FText = QByteArray(FText.constData(), size);
+    const qsizetype size = to - from;
+    // Every scan below stops at end: the byte there (the end tag's "<" or
+    // the zero after the text) is neither a character of a name or a value
+    // nor a blank, nor the ">" or quote that ends a tag or value.
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
-    const uchar *const end = s + size;
-    const uchar *p = s;
+    const uchar *const end = s + to;
+    const uchar *p = s + from;
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
         p += 3;
     {

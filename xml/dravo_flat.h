@@ -50,6 +50,12 @@ public:
     // text that is not UTF-8, elements nested deeper than MaxDepth. It
     // never allocates more than a bounded multiple of the text's size.
     bool Parse(const QByteArray &content);
+    // The same on the content text[from, to), read in place (text is
+    // kept, shared): text[to] is the "<" of the end tag that closes the
+    // content's element, or to is text's size. Nothing at or after to is
+    // read as content: a construct that runs on past to is refused. Bytes
+    // over storage of the caller's (fromRawData) are copied first.
+    bool Parse(const QByteArray &text, qsizetype from, qsizetype to);
     // The children of node, written as text and read back by Parse. The
     // writer's text is always taken (its texts, Html items' CDATA sections
     // among them, are of the strict form); false, with nothing kept, only
@@ -140,7 +146,7 @@ private:
     };
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
-    bool ParseText();
+    bool ParseText(qsizetype from, qsizetype to);
     // Where the attributes that follow the element's name end.
     const unsigned char *AttributesEnd(const TEntry &e) const;
     TNode FindChild(TNode node, uint8_t kind, QLatin1StringView id) const;

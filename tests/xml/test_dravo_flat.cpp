@@ -129,9 +129,10 @@ const char *const Record = //
     "<ITEM ID=\"Shut\" TYPE=\"String\"></ITEM>"
     "</GROUP></DRAVOXML>";
 
-TEST(DravoFlatDoc, ReadsAsTheElementTree)
+// Contents of every kind the flat document takes.
+const std::vector<QByteArray> &Samples()
 {
-    const QByteArray docs[] = {
+    static const std::vector<QByteArray> docs = {
         Record,
         // Declaration, byte-order mark, indentation with CR LF.
         Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DRAVOXML>\r\n <GROUP ID=\"R\">\r\n  <ITEM ID=\"a\" "
@@ -183,7 +184,12 @@ TEST(DravoFlatDoc, ReadsAsTheElementTree)
         "",
         "<?xml version=\"1.0\"?>",
     };
-    for (const QByteArray &doc : docs)
+    return docs;
+}
+
+TEST(DravoFlatDoc, ReadsAsTheElementTree)
+{
+    for (const QByteArray &doc : Samples())
         ExpectSameAsTree(doc);
     // A locale with a decimal comma.
     ExpectSameAsTree(Record, 1031);
@@ -287,6 +293,90 @@ TEST(DravoFlatDoc, KeepsItsOwnCopyOfBorrowedBytes)
     EXPECT_EQ(flat.GetItemAsString(g, QLatin1StringView("b")), "x");
     EXPECT_EQ(flat.Name(g), "G");
     EXPECT_EQ(flat.RawId(flat.Item(g, QLatin1StringView("b"))), "b");
+
+    // A range of borrowed bytes: the content is copied.
+    std::string wrapped = "<R>" + std::string(text.size(), ' ') + "</R>";
+    wrapped.replace(3, text.size(), "<G><ITEM ID=\"a\">12</ITEM><ITEM ID=\"b\">x</ITEM></G>");
+    ASSERT_TRUE(flat.Parse(QByteArray::fromRawData(wrapped.data(), qsizetype(wrapped.size())), 3,
+                           qsizetype(wrapped.size()) - 4));
+    wrapped.assign(wrapped.size(), '?');
+    const auto g2 = flat.FirstChild(flat.Root());
+    EXPECT_EQ(flat.GetItemAsInteger(g2, QLatin1StringView("a")), 12);
+    EXPECT_EQ(flat.GetItemAsString(g2, QLatin1StringView("B")), "x");
+    EXPECT_EQ(flat.Name(g2), "G");
+}
+
+// Two parses read the same elements.
+void ExpectSameDocs(const TDravoFlatDoc &a, const TDravoFlatDoc &b)
+{
+    ASSERT_EQ(a.Count(), b.Count());
+    for (TDravoFlatDoc::TNode n = 0; n < a.Count(); ++n) {
+        EXPECT_EQ(a.Name(n), b.Name(n)) << n;
+        EXPECT_EQ(a.RawId(n), b.RawId(n)) << n;
+        EXPECT_EQ(a.FirstChild(n), b.FirstChild(n)) << n;
+        EXPECT_EQ(a.NextSibling(n), b.NextSibling(n)) << n;
+        EXPECT_EQ(a.ItemAsString(n), b.ItemAsString(n)) << n;
+        EXPECT_EQ(a.ItemAsInteger(n, -3), b.ItemAsInteger(n, -3)) << n;
+        EXPECT_TRUE(SameDouble(a.ItemAsDateTime(n), b.ItemAsDateTime(n))) << n;
+        const QByteArray id = a.RawId(n).toByteArray();
+        EXPECT_EQ(a.Item(a.Root(), QLatin1StringView(id)), b.Item(b.Root(), QLatin1StringView(id))) << n;
+    }
+}
+
+TEST(DravoFlatDoc, ReadsAContentInPlace)
+{
+    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+    const QByteArray afters[] = {"</GROUP></GROUP></DRAVOXML>", "<A><B/>x</GROUP>", "<"};
+    for (const QByteArray &content : Samples())
+        for (const QByteArray &after : afters) {
+            SCOPED_TRACE(content.left(100).toStdString() + " | " + after.toStdString());
+            const QByteArray text = before + content + after;
+            TDravoFlatDoc copied;
+            ASSERT_TRUE(copied.Parse(content));
+            TDravoFlatDoc inPlace;
+            ASSERT_TRUE(inPlace.Parse(text, before.size(), before.size() + content.size()));
+            ExpectSameDocs(inPlace, copied);
+            // To the end of the text, too.
+            TDravoFlatDoc toEnd;
+            ASSERT_TRUE(toEnd.Parse(before + content, before.size(), before.size() + content.size()));
+            ExpectSameDocs(toEnd, copied);
+        }
+}
+
+TEST(DravoFlatDoc, RefusesAContentThatRunsOnPastItsEnd)
+{
+    // Each would be read whole if its scan went on into what follows.
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"<A B=\"x", "<\"/></G>"},
+        {"<A B=\"x\"", "</G>"},
+        {"<A", "<B/>"},
+        {"<A>", "</A>"},
+        {"<A>x", "</A>"},
+        {"<A></A", "<A>"},
+        {"<A><![CDATA[x", "<]]></A>"},
+        {"<A>x</", "</A>"},
+        {"<A>&amp", "<;</A>"},
+        {"<A>\xC3", "<\xA9</A>"},
+    };
+    for (const auto &[content, after] : cases) {
+        SCOPED_TRACE(content.toStdString());
+        const QByteArray text = "<G>" + content + after;
+        TDravoFlatDoc flat;
+        ASSERT_TRUE(flat.Parse("<X/>"));
+        EXPECT_FALSE(flat.Parse(text, 3, 3 + content.size()));
+        EXPECT_EQ(flat.Count(), 0);
+    }
+    // A range that does not end at a "<" or at the end, or lies outside.
+    const QByteArray text = "<G><A/></G>";
+    TDravoFlatDoc flat;
+    EXPECT_FALSE(flat.Parse(text, 3, 6));
+    EXPECT_FALSE(flat.Parse(text, 3, text.size() + 1));
+    EXPECT_FALSE(flat.Parse(text, 4, 3));
+    EXPECT_FALSE(flat.Parse(text, -1, 3));
+    EXPECT_TRUE(flat.Parse(text, 3, 3));
+    EXPECT_EQ(flat.Count(), 1);
+    EXPECT_TRUE(flat.Parse(text, 3, 7));
+    EXPECT_EQ(flat.Count(), 2);
 }
 
 TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
