@@ -97,12 +97,18 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
     // The whole tournament is read from one flat document: from the
-    // reply's bytes where the reply kept them unparsed, else from its tree
-    // (parsed now, within the reply's memory budget).
+    // reply's bytes where the reply kept them unparsed (read in place, not
+    // copied), else from its tree (parsed now, within the reply's memory
+    // budget).
     TDravoFlatDoc doc(reply.LocalFormatSettings);
-    if (!tournamentNode->ContentDeferred() || !doc.Parse(tournamentNode->DeferredContent())) {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QByteArray source;
+    if (!tournamentNode->ContentDeferred() || (source = tournamentNode->DeferredSource(from, to)).isNull() ||
+        !doc.Parse(source, from, to)) {
         MaterializeNetworkContent(*tournamentNode);
-        doc.ParseChildrenOf(*tournamentNode);
+        if (!doc.ParseChildrenOf(*tournamentNode))
+            throw EXMLError("The tournament could not be read.");
     }
     ImportTournament(doc);
 }

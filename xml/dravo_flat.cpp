@@ -18,6 +18,10 @@
 //  - an element's text is kept only when it has no child elements, with
 //    the characters up to U+0020 at both ends removed, and read with the
 //    five entity references replaced; numeric references stay as they are;
+//  - a CDATA section in an element without children gives its text: the
+//    bytes up to the first "]]" in it, untrimmed, when they are not blank
+//    (the last such section wins); else the element's whole content,
+//    trimmed, sections and all, is its text;
 //  - an attribute value is the text between its quotes with the same five
 //    references replaced (and one pair of apostrophes around it removed);
 //    a value holding "=" is cut up in the tree parser's own way, which the
@@ -234,6 +238,47 @@ alignas(16) constexpr uchar FirstBytes[64] = {
 };
 #endif
 
+// The first n bytes of word at or after p and before e, or nullptr.
+inline const uchar *FindBytes(const uchar *p, const uchar *e, const char *word, size_t n)
+{
+    while (e - p >= qsizetype(n)) {
+        p = static_cast<const uchar *>(std::memchr(p, word[0], size_t(e - p) - n + 1));
+        if (!p)
+            return nullptr;
+        if (std::memcmp(p, word, n) == 0)
+            return p;
+        ++p;
+    }
+    return nullptr;
+}
+
+// Text taken from a CDATA section, or a whole content holding them [b, e):
+// UTF-8 with line breaks only as CR LF (markup and "&" are only bytes
+// here). plain: ASCII without "&".
+bool CheckCdataText(const uchar *b, const uchar *e, bool &plain)
+{
+    plain = true;
+    for (const uchar *p = b; p < e;) {
+        const uchar c = *p;
+        if (c >= 0x80) {
+            const int n = Utf8Length(p, e);
+            if (n == 0)
+                return false;
+            plain = false;
+            p += n;
+            continue;
+        }
+        if (c == '&')
+            plain = false;
+        else if (c == '\r' && (p + 1 == e || p[1] != '\n'))
+            return false;
+        else if (c == '\n' && (p == b || p[-1] != '\r'))
+            return false;
+        ++p;
+    }
+    return true;
+}
+
 struct TRun {
     bool Amp = false;
     bool NonAscii = false;
@@ -339,35 +384,50 @@ void TDravoFlatDoc::Clear()
 
 bool TDravoFlatDoc::Parse(const QByteArray &content)
 {
+    return Parse(content, 0, content.size());
+}
+
+bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
+{
     Clear();
-    FText = content;
-    if (ParseText())
+    if (from < 0 || from > to || to > text.size() || (to < text.size() && text[to] != '<'))
+        return false;
+    // The scan stops at the "<" at to, or at the zero byte after the text:
+    // bytes over storage of the caller's (which may also go before the
+    // document does) get a copy of the content that has one.
+    if (const_cast<QByteArray &>(text).data_ptr().isMutable()) { // (only read)
+        FText = text;
+    } else {
+        FText = QByteArray(text.constData() + from, to - from);
+        to -= from;
+        from = 0;
+    }
+    if (ParseText(from, to))
         return true;
     Clear();
     return false;
 }
 
-void TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
+bool TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
 {
     // The compact form of the children with every line break as CR LF,
     // as a document saved and loaded again reads them.
-    Parse(XmlText::NormaliseLineBreaks(node.Nodes().AsString()).toUtf8());
+    return Parse(XmlText::NormaliseLineBreaks(node.Nodes().AsString()).toUtf8());
 }
 
-bool TDravoFlatDoc::ParseText()
+bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
 {
     static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
-    const qsizetype size = FText.size();
     // Positions and element numbers are 32-bit.
-    if (size >= qsizetype(INT32_MAX))
+    if (FText.size() >= qsizetype(INT32_MAX))
         return false;
-    // The scan stops at the zero byte after the text: bytes over storage
-    // of the caller's get a copy that has one.
-    if (!FText.data_ptr().isMutable())
-        FText = QByteArray(FText.constData(), size);
+    const qsizetype size = to - from;
+    // Every scan below stops at end: the byte there (the end tag's "<" or
+    // the zero after the text) is neither a character of a name or a value
+    // nor a blank, nor the ">" or quote that ends a tag or value.
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
-    const uchar *const end = s + size;
-    const uchar *p = s;
+    const uchar *const end = s + to;
+    const uchar *p = s + from;
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
         p += 3;
     {
@@ -393,8 +453,13 @@ bool TDravoFlatDoc::ParseText()
     struct TFrame {
         TNode Node;
         TNode LastChild;
-        uint64_t Ids;   // IdBit of each ITEM child's ID
-        size_t FirstId; // its first ITEM child on the stack of IDs
+        uint64_t Ids;                 // IdBit of each ITEM child's ID
+        size_t FirstId;               // its first ITEM child on the stack of IDs
+        const uchar *Start = nullptr; // its content
+        // The last CDATA section's text, up to its first "]]" (as the
+        // tree parser cuts it); nullptr: none.
+        const uchar *Cdata = nullptr;
+        const uchar *CdataEnd = nullptr;
     };
     struct TId {
         uint32_t Hash;
@@ -467,7 +532,28 @@ bool TDravoFlatDoc::ParseText()
                 ++q;
             if (*q != '>')
                 return false;
-            if (f.LastChild == NoNode) {
+            if (f.Cdata) {
+                // A CDATA section's text that is not blank is the text;
+                // a blank one leaves the element's whole content (trimmed,
+                // sections and all) as its text.
+                const uchar *cb = f.Cdata;
+                const uchar *ce = f.CdataEnd;
+                bool blank = true;
+                for (const uchar *c = cb; c < ce && blank; ++c)
+                    blank = *c <= 0x20;
+                if (blank) {
+                    cb = f.Start;
+                    ce = lt;
+                    Trim(cb, ce);
+                }
+                bool plain = false;
+                if (!CheckCdataText(cb, ce, plain))
+                    return false;
+                e.Text = uint32_t(cb - s);
+                e.TextSize = uint32_t(ce - cb);
+                if (plain)
+                    e.Flags |= TextPlain;
+            } else if (f.LastChild == NoNode) {
                 if (loneBreak && tb != te) {
                     TRun run;
                     if (!CheckRun(tb, te, run))
@@ -489,8 +575,25 @@ bool TDravoFlatDoc::ParseText()
             p = q + 1;
             continue;
         }
+        if (lt[1] == '!' && end - lt >= 12 && std::memcmp(lt + 2, "[CDATA[", 7) == 0) {
+            // A CDATA section in an element without children: it ends at
+            // the first "]]>", and its text at the first "]]" in it.
+            TFrame &f = stack[size_t(depth)];
+            if (depth == 0 || f.LastChild != NoNode)
+                return false; // beside elements
+            const uchar *const cb = lt + 9;
+            const uchar *const close = FindBytes(cb, end, "]]>", 3);
+            if (!close)
+                return false;
+            f.Cdata = cb;
+            f.CdataEnd = FindBytes(cb, close + 2, "]]", 2);
+            p = close + 3;
+            continue;
+        }
         if (tb != te)
             return false; // text beside elements
+        if (stack[size_t(depth)].Cdata)
+            return false; // an element beside a CDATA section
 
         // A start tag: name, attributes, "/" for an element without content.
         if (depth == MaxDepth)
@@ -713,7 +816,7 @@ bool TDravoFlatDoc::ParseText()
         }
         if (!empty) {
             ++depth;
-            stack[size_t(depth)] = {index, NoNode, 0, ids.size()};
+            stack[size_t(depth)] = {index, NoNode, 0, ids.size(), p};
         }
     }
     TEntry &root = FNodes[0];

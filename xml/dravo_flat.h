@@ -43,15 +43,25 @@ public:
     // declaration at its start are passed over): its elements become the
     // children of Root(). Keeps content (shared, not copied). False, with
     // nothing kept, for text outside the strict form: a construct other
-    // than elements, attributes, character data and the five entity
-    // references or numeric ones (comments, CDATA, processing
-    // instructions, DOCTYPE), a tag that is not closed by its own name,
+    // than elements, attributes, character data, CDATA sections in
+    // elements without children and the five entity references or numeric
+    // ones (comments, processing instructions, DOCTYPE), a CDATA section
+    // beside child elements, a tag that is not closed by its own name,
     // text that is not UTF-8, elements nested deeper than MaxDepth. It
     // never allocates more than a bounded multiple of the text's size.
     bool Parse(const QByteArray &content);
-    // The children of node, written as text and read back by Parse (which
-    // takes what the writer writes).
-    void ParseChildrenOf(const TXMLNode &node);
+    // The same on the content text[from, to), read in place (text is
+    // kept, shared): text[to] is the "<" of the end tag that closes the
+    // content's element, or to is text's size. Nothing at or after to is
+    // read as content: a construct that runs on past to is refused. Bytes
+    // over storage of the caller's (fromRawData) are copied first.
+    bool Parse(const QByteArray &text, qsizetype from, qsizetype to);
+    // The children of node, written as text and read back by Parse. The
+    // writer's text is always taken (its texts, Html items' CDATA sections
+    // among them, are of the strict form); false, with nothing kept, only
+    // for a text Parse refuses (an Html value holding "]]>", which the
+    // writer cannot write as one section, may be one).
+    bool ParseChildrenOf(const TXMLNode &node);
     // Forgets the text and every element.
     void Clear();
 
@@ -136,7 +146,7 @@ private:
     };
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
-    bool ParseText();
+    bool ParseText(qsizetype from, qsizetype to);
     // Where the attributes that follow the element's name end.
     const unsigned char *AttributesEnd(const TEntry &e) const;
     TNode FindChild(TNode node, uint8_t kind, QLatin1StringView id) const;

@@ -236,6 +236,11 @@ public:
     // the document's own source, not a copy (a raw-data array over them):
     // they stay valid until the document is cleared or destroyed.
     QByteArray DeferredContent() const;
+    // The document's own source that holds the unparsed content (shared,
+    // not copied), with the content's range in it [from, to): the byte at
+    // to is the end tag's "<", or to is the source's size. Empty when the
+    // content is not deferred.
+    QByteArray DeferredSource(qsizetype &from, qsizetype &to) const;
     // Parses deferred content into the element now, with the rules and
     // the memory budget of the load that deferred it; nothing for an
     // element without deferred content. False when that content took the

@@ -1339,6 +1339,22 @@ public:
             node.FContentOverBudget = true;
     }
 
+    // The source of the document's that holds content, and its range.
+    static QByteArray DeferredSource(const TXMLDeferredContent &content, qsizetype &from, qsizetype &to)
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(content.Bytes);
+        for (const QByteArray &source : content.Doc->FByteSources) {
+            const auto begin = reinterpret_cast<std::uintptr_t>(source.constData());
+            if (at >= begin && at - begin <= std::uintptr_t(source.size()) &&
+                content.Size <= source.size() - qsizetype(at - begin)) {
+                from = qsizetype(at - begin);
+                to = from + content.Size;
+                return source;
+            }
+        }
+        return QByteArray();
+    }
+
 private:
     // A text of the source for a node, shared with the source.
     static void SetText(TXMLNode *node, const char16_t *b, const char16_t *e)
@@ -1577,6 +1593,14 @@ QByteArray TXMLNode::DeferredContent() const
         return QByteArray();
     const TXMLDeferredContent *content = Deferred();
     return QByteArray::fromRawData(content->Bytes, content->Size);
+}
+
+QByteArray TXMLNode::DeferredSource(qsizetype &from, qsizetype &to) const
+{
+    from = to = 0;
+    if (!FContentDeferred)
+        return QByteArray();
+    return TXMLParser::DeferredSource(*Deferred(), from, to);
 }
 
 namespace {

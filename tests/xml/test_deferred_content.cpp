@@ -210,6 +210,14 @@ TEST(DeferredContent, EveryWayToTheContentGivesWhatAFullLoadGives)
             const TXMLNode *node = At(deferred, path);
             EXPECT_EQ(node->DeferredContent(), d.Deferred);
             EXPECT_TRUE(node->ContentDeferred());
+            // The same bytes where they stand in the document's source.
+            qsizetype from = -1;
+            qsizetype to = -1;
+            const QByteArray source = node->DeferredSource(from, to);
+            ASSERT_FALSE(source.isNull());
+            EXPECT_EQ(source.mid(from, to - from), d.Deferred);
+            EXPECT_EQ(source.constData() + from, node->DeferredContent().constData());
+            EXPECT_TRUE(to == source.size() || source[to] == '<');
         }
         for (const Touch &t : Touches()) {
             SCOPED_TRACE(t.Name);
@@ -223,6 +231,9 @@ TEST(DeferredContent, EveryWayToTheContentGivesWhatAFullLoadGives)
             EXPECT_EQ(t.Read(deferred, *node), t.Read(full, *At(full, path)));
             EXPECT_FALSE(node->ContentDeferred());
             EXPECT_TRUE(node->DeferredContent().isEmpty());
+            qsizetype from = -1;
+            qsizetype to = -1;
+            EXPECT_TRUE(node->DeferredSource(from, to).isNull());
             EXPECT_EQ(deferred.AsString(), full.AsString());
             EXPECT_EQ(deferred.Version, full.Version);
             EXPECT_FALSE(deferred.OverBudget());

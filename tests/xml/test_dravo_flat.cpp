@@ -129,9 +129,10 @@ const char *const Record = //
     "<ITEM ID=\"Shut\" TYPE=\"String\"></ITEM>"
     "</GROUP></DRAVOXML>";
 
-TEST(DravoFlatDoc, ReadsAsTheElementTree)
+// Contents of every kind the flat document takes.
+const std::vector<QByteArray> &Samples()
 {
-    const QByteArray docs[] = {
+    static const std::vector<QByteArray> docs = {
         Record,
         // Declaration, byte-order mark, indentation with CR LF.
         Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DRAVOXML>\r\n <GROUP ID=\"R\">\r\n  <ITEM ID=\"a\" "
@@ -166,12 +167,29 @@ TEST(DravoFlatDoc, ReadsAsTheElementTree)
                        "<GROUP ID=\"") +
             QByteArray(60, 'g') + "\"><ITEM ID=\"q\" TYPE=\"Bool\" X=\"a=b\">true</ITEM></GROUP><GROUP ID=\"" +
             QByteArray(60, 'g') + "\"/></G>",
+        // CDATA sections: markup and "&" inside, blank ones, several, text
+        // and "]]" beside them, non-ASCII, a CR LF.
+        "<G><ITEM ID=\"h\" TYPE=\"Html\"><![CDATA[<b>bold</b> & more &amp; &lt;]]></ITEM>"
+        "<ITEM ID=\"e\"><![CDATA[]]></ITEM><ITEM ID=\"sp\"> <![CDATA[ \t ]]> </ITEM>"
+        "<ITEM ID=\"pad\">  <![CDATA[  pad  ]]>  </ITEM><ITEM ID=\"two\"><![CDATA[one]]><![CDATA[two]]></ITEM>"
+        "<ITEM ID=\"last\"><![CDATA[one]]> x <![CDATA[ ]]></ITEM><ITEM ID=\"br\"><![CDATA[a]]b]]></ITEM>"
+        "<ITEM ID=\"gt\"><![CDATA[a]]>b]]></ITEM><ITEM ID=\"lt\"><![CDATA[a>b<c]]></ITEM>"
+        "<ITEM ID=\"n\" TYPE=\"Integer\"><![CDATA[42]]></ITEM><ITEM ID=\"f\"><![CDATA[ 1.5]]></ITEM>"
+        "<ITEM ID=\"b\"><![CDATA[true]]></ITEM><ITEM ID=\"u\"><![CDATA[Zo\xC3\xAB \xE2\x82\xAC]]></ITEM>"
+        "<ITEM ID=\"t\">x &amp; <![CDATA[y]]> z</ITEM><ITEM ID=\"crlf\"><![CDATA[a\r\nb]]></ITEM>"
+        "<ITEM ID=\"in\"><![CDATA[<![CDATA[x]]></ITEM><ITEM ID=\"q\"><![CDATA[]]]></ITEM>"
+        "<ITEM ID=\"lf\"><![CDATA[x]]>\n</ITEM><ITEM ID=\"lo\"><![CDATA[]]>&amp;\xC3\xA9</ITEM></G>",
         // Items at the top, nothing at all.
         "<ITEM ID=\"top\">7</ITEM><ITEM ID=\"top\">8</ITEM>",
         "",
         "<?xml version=\"1.0\"?>",
     };
-    for (const QByteArray &doc : docs)
+    return docs;
+}
+
+TEST(DravoFlatDoc, ReadsAsTheElementTree)
+{
+    for (const QByteArray &doc : Samples())
         ExpectSameAsTree(doc);
     // A locale with a decimal comma.
     ExpectSameAsTree(Record, 1031);
@@ -184,7 +202,18 @@ TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
         deep += "<A>";
     const QByteArray docs[] = {
         "<!-- c --><A/>",
-        "<A><![CDATA[x]]></A>",
+        "<![CDATA[x]]><A/>",
+        "<A><![CDATA[x]]><B/></A>",
+        "<A><B/><![CDATA[x]]></A>",
+        "<A><![CDATA[x]></A>",
+        "<A><![CDATA[x</A>",
+        "<A><![CDATA[a\nb]]></A>",
+        "<A><![CDATA[a\rb]]></A>",
+        "<A><![CDATA[\xC3]]></A>",
+        "<A><![CDATA[x]]>&y</A>",
+        "<A><![CDATA[]]>a\nb</A>",
+        "<A><![CDATA[ ]]>\xFF</A>",
+        "<A><![CDATA x]]></A>",
         "<A><!-- c --></A>",
         "<?pi x?><A/>",
         "<A/><?xml version=\"1.0\"?>",
@@ -264,6 +293,90 @@ TEST(DravoFlatDoc, KeepsItsOwnCopyOfBorrowedBytes)
     EXPECT_EQ(flat.GetItemAsString(g, QLatin1StringView("b")), "x");
     EXPECT_EQ(flat.Name(g), "G");
     EXPECT_EQ(flat.RawId(flat.Item(g, QLatin1StringView("b"))), "b");
+
+    // A range of borrowed bytes: the content is copied.
+    std::string wrapped = "<R>" + std::string(text.size(), ' ') + "</R>";
+    wrapped.replace(3, text.size(), "<G><ITEM ID=\"a\">12</ITEM><ITEM ID=\"b\">x</ITEM></G>");
+    ASSERT_TRUE(flat.Parse(QByteArray::fromRawData(wrapped.data(), qsizetype(wrapped.size())), 3,
+                           qsizetype(wrapped.size()) - 4));
+    wrapped.assign(wrapped.size(), '?');
+    const auto g2 = flat.FirstChild(flat.Root());
+    EXPECT_EQ(flat.GetItemAsInteger(g2, QLatin1StringView("a")), 12);
+    EXPECT_EQ(flat.GetItemAsString(g2, QLatin1StringView("B")), "x");
+    EXPECT_EQ(flat.Name(g2), "G");
+}
+
+// Two parses read the same elements.
+void ExpectSameDocs(const TDravoFlatDoc &a, const TDravoFlatDoc &b)
+{
+    ASSERT_EQ(a.Count(), b.Count());
+    for (TDravoFlatDoc::TNode n = 0; n < a.Count(); ++n) {
+        EXPECT_EQ(a.Name(n), b.Name(n)) << n;
+        EXPECT_EQ(a.RawId(n), b.RawId(n)) << n;
+        EXPECT_EQ(a.FirstChild(n), b.FirstChild(n)) << n;
+        EXPECT_EQ(a.NextSibling(n), b.NextSibling(n)) << n;
+        EXPECT_EQ(a.ItemAsString(n), b.ItemAsString(n)) << n;
+        EXPECT_EQ(a.ItemAsInteger(n, -3), b.ItemAsInteger(n, -3)) << n;
+        EXPECT_TRUE(SameDouble(a.ItemAsDateTime(n), b.ItemAsDateTime(n))) << n;
+        const QByteArray id = a.RawId(n).toByteArray();
+        EXPECT_EQ(a.Item(a.Root(), QLatin1StringView(id)), b.Item(b.Root(), QLatin1StringView(id))) << n;
+    }
+}
+
+TEST(DravoFlatDoc, ReadsAContentInPlace)
+{
+    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+    const QByteArray afters[] = {"</GROUP></GROUP></DRAVOXML>", "<A><B/>x</GROUP>", "<"};
+    for (const QByteArray &content : Samples())
+        for (const QByteArray &after : afters) {
+            SCOPED_TRACE(content.left(100).toStdString() + " | " + after.toStdString());
+            const QByteArray text = before + content + after;
+            TDravoFlatDoc copied;
+            ASSERT_TRUE(copied.Parse(content));
+            TDravoFlatDoc inPlace;
+            ASSERT_TRUE(inPlace.Parse(text, before.size(), before.size() + content.size()));
+            ExpectSameDocs(inPlace, copied);
+            // To the end of the text, too.
+            TDravoFlatDoc toEnd;
+            ASSERT_TRUE(toEnd.Parse(before + content, before.size(), before.size() + content.size()));
+            ExpectSameDocs(toEnd, copied);
+        }
+}
+
+TEST(DravoFlatDoc, RefusesAContentThatRunsOnPastItsEnd)
+{
+    // Each would be read whole if its scan went on into what follows.
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"<A B=\"x", "<\"/></G>"},
+        {"<A B=\"x\"", "</G>"},
+        {"<A", "<B/>"},
+        {"<A>", "</A>"},
+        {"<A>x", "</A>"},
+        {"<A></A", "<A>"},
+        {"<A><![CDATA[x", "<]]></A>"},
+        {"<A>x</", "</A>"},
+        {"<A>&amp", "<;</A>"},
+        {"<A>\xC3", "<\xA9</A>"},
+    };
+    for (const auto &[content, after] : cases) {
+        SCOPED_TRACE(content.toStdString());
+        const QByteArray text = "<G>" + content + after;
+        TDravoFlatDoc flat;
+        ASSERT_TRUE(flat.Parse("<X/>"));
+        EXPECT_FALSE(flat.Parse(text, 3, 3 + content.size()));
+        EXPECT_EQ(flat.Count(), 0);
+    }
+    // A range that does not end at a "<" or at the end, or lies outside.
+    const QByteArray text = "<G><A/></G>";
+    TDravoFlatDoc flat;
+    EXPECT_FALSE(flat.Parse(text, 3, 6));
+    EXPECT_FALSE(flat.Parse(text, 3, text.size() + 1));
+    EXPECT_FALSE(flat.Parse(text, 4, 3));
+    EXPECT_FALSE(flat.Parse(text, -1, 3));
+    EXPECT_TRUE(flat.Parse(text, 3, 3));
+    EXPECT_EQ(flat.Count(), 1);
+    EXPECT_TRUE(flat.Parse(text, 3, 7));
+    EXPECT_EQ(flat.Count(), 2);
 }
 
 TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
@@ -294,9 +407,23 @@ TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
     x.AddTimeItem(g, "Clock", 0.25);
     TXMLNode *inner = x.AddGroup(g, "Inner");
     x.AddIntegerItem(inner, "Int", 4);
+    const QString html[] = {
+        "<b>bold</b> & more",
+        "x<y>z &amp; &#65;",
+        "a]]b",
+        "]",
+        "",
+        "  padded  ",
+        " ",
+        QString::fromUtf8("Zo\xC3\xAB \xE2\x98\x83"),
+        "two\nlines",
+        "a]]>b",
+    };
+    for (int i = 0; i < int(std::size(html)); ++i)
+        x.AddHtmlItem(g, "H" + QString::number(i), html[i], false);
 
     TDravoFlatDoc flat;
-    flat.ParseChildrenOf(*x.XmlRoot());
+    ASSERT_TRUE(flat.ParseChildrenOf(*x.XmlRoot()));
     ASSERT_GT(flat.Count(), 1);
     const auto top = flat.FirstChild(flat.Root());
     const auto group = flat.Group(top, QLatin1StringView("awkward"));
@@ -314,12 +441,27 @@ TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
     EXPECT_TRUE(flat.GetItemAsBoolean(group, QLatin1StringView("Yes")));
     EXPECT_EQ(flat.GetItemAsFloat(group, QLatin1StringView("Third")), x.GetItemAsFloat(g, "Third"));
     EXPECT_EQ(flat.GetItemAsDateTime(group, QLatin1StringView("When")), 45400.75);
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H0")), "<b>bold</b> & more");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H1")), "x<y>z & &#65;");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H5")), "  padded  ");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H7")), html[7]);
 
     // And all of it as the element tree reads the saved text.
     QBuffer saved;
     saved.open(QIODevice::ReadWrite);
     x.SaveToStream(saved);
     ExpectSameAsTree(saved.data());
+}
+
+TEST(DravoFlatDoc, RefusesTheWritersTextOnlyWhenAnHtmlValueBreaksItsSection)
+{
+    TDravoXml x;
+    TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
+    x.AddHtmlItem(root, "H", "a]]><b>");
+    TDravoFlatDoc flat;
+    ASSERT_TRUE(flat.Parse("<X/>"));
+    EXPECT_FALSE(flat.ParseChildrenOf(*x.XmlRoot()));
+    EXPECT_EQ(flat.Count(), 0);
 }
 
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
