@@ -240,8 +240,11 @@ int main(int argc, char **argv)
         replyMs = std::min(replyMs, timer.nsecsElapsed() / 1e6);
         if (const TXMLNode *node = ReplyTournamentNode(reply); node && node->ContentDeferred()) {
             TDravoFlatDoc flat;
+            qsizetype from = 0;
+            qsizetype to = 0;
+            const QByteArray source = node->DeferredSource(from, to);
             timer.restart();
-            flat.Parse(node->DeferredContent());
+            flat.Parse(source, from, to);
             flatMs = std::min(flatMs, timer.nsecsElapsed() / 1e6);
         }
         TTournament t;

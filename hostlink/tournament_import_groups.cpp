@@ -615,22 +615,26 @@ private:
         MakeRoom(*T.Matches, group);
         secondPass.reserve(size_t(RecordCount(group)));
         ForEachChild(group, [&](TNode n) {
+            // The items in the order the host writes them, each found
+            // where the last one was.
             const int id = Int(n, "ID");
+            const int drawID = Int(n, "DrawID");
+            const int planning = Int(n, "PlanningID");
+            TEntry *entry = Ref(entries, n, "EntryID");
+            TLink *link = Ref(links, n, "LinkID");
             secondPass.push_back({id, Int(n, "From1"), Int(n, "From2"), Int(n, "WinnerTo"), Int(n, "LoserTo")});
-            TDraw *draw = Ref(draws, n, "DrawID");
+            TDraw *draw = draws.Find(drawID);
             if (!draw) {
                 // The match's entry, link, winner and score all need its draw.
-                Log(QStringLiteral("Import: match %1 skipped, its draw %2 does not exist")
-                        .arg(id)
-                        .arg(Int(n, "DrawID")));
+                Log(QStringLiteral("Import: match %1 skipped, its draw %2 does not exist").arg(id).arg(drawID));
                 return;
             }
             TMatch *m = T.Matches->Add();
             m->ID = id;
             m->SetDraw(draw);
-            m->Planning = Int(n, "PlanningID");
-            m->SetEntry(Ref(entries, n, "EntryID"));
-            m->SetLink(Ref(links, n, "LinkID"));
+            m->Planning = planning;
+            m->SetEntry(entry);
+            m->SetLink(link);
             m->matchOrder = Int(n, "DisplayOrder");
             m->FixtureMatchNr = m->matchNr = Int(n, "MatchNr");
             m->RoundNr = Int(n, "Round");
