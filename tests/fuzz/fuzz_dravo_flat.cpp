@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the flat document. Whatever it takes, every
 // reader is called on every element, and each must give what the typed
 // readers give on the element tree of the same bytes; a difference
-// aborts. Any crash, sanitizer report or hang is a fault, too.
+// aborts. The same bytes read in place between the start and end tags of
+// an element must be taken or refused alike and read the same. Any
+// crash, sanitizer report or hang is a fault, too.
 #include "xml/dravo_flat.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
@@ -37,6 +39,26 @@ bool SameDouble(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+// The bytes read in place inside more markup, as a deferred content is.
+void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool taken)
+{
+    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+    const QByteArray text = before + bytes + "</GROUP></GROUP></DRAVOXML>";
+    TDravoFlatDoc flat;
+    const bool inPlace = flat.Parse(text, before.size(), before.size() + bytes.size());
+    Check(inPlace == taken, "taken in place", 0);
+    if (!taken)
+        return;
+    Check(flat.Count() == plain.Count(), "count in place", 0);
+    for (TDravoFlatDoc::TNode n = 0; n < plain.Count(); ++n) {
+        Check(flat.Name(n) == plain.Name(n) && flat.RawId(n) == plain.RawId(n), "name in place", size_t(n));
+        Check(flat.FirstChild(n) == plain.FirstChild(n) && flat.NextSibling(n) == plain.NextSibling(n),
+              "links in place", size_t(n));
+        Check(flat.ItemAsString(n) == plain.ItemAsString(n), "text in place", size_t(n));
+        Check(SameDouble(flat.ItemAsDateTime(n), plain.ItemAsDateTime(n)), "date in place", size_t(n));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -45,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     TDravoFlatDoc flat;
-    if (!flat.Parse(bytes))
+    const bool taken = flat.Parse(bytes);
+    CheckInPlace(bytes, flat, taken);
+    if (!taken)
         return 0;
 
     QByteArray withBom = bytes.startsWith("\xEF\xBB\xBF") ? bytes : QByteArray("\xEF\xBB\xBF") + bytes;
