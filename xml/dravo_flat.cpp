@@ -1,6 +1,7 @@
 #include "xml/dravo_flat.h"
 
 #include "xml/simple_xml.h"
+#include "xml/xml_tag_cut.h"
 
 #include "common/text_compare.h"
 
@@ -110,14 +111,7 @@ inline bool SameFolded(const uchar *a, const uchar *b, size_t n)
     return diff == 0;
 }
 
-// Removes bytes up to 0x20 at both ends, as the tree parser trims.
-inline void Trim(const uchar *&b, const uchar *&e)
-{
-    while (b < e && *b <= 0x20)
-        ++b;
-    while (e > b && e[-1] <= 0x20)
-        --e;
-}
+using XmlTagCut::Trim;
 
 // The length of the well-formed UTF-8 sequence at p (before e), or 0.
 int Utf8Length(const uchar *p, const uchar *e)
@@ -359,13 +353,6 @@ bool IsPlainPathText(QLatin1StringView s)
     for (qsizetype i = 0; i < s.size(); ++i)
         hit |= PathDelimiters[p[i]];
     return hit == 0;
-}
-
-QStringView Unquote(QStringView s, QChar quote)
-{
-    if (s.size() >= 2 && s.front() == quote && s.back() == quote)
-        return s.sliced(1, s.size() - 2);
-    return s;
 }
 
 } // namespace
@@ -872,56 +859,8 @@ void TDravoFlatDoc::ForEachAttribute(const TEntry &e, Fn &&fn) const
                 return;
         }
     }
-    // The tree parser's own steps: a name ends at the next "=", its value
-    // at the last quote (else blank) before the "=" after it.
-    const uchar *const r = a;
-    const qsizetype n = end - r;
-    auto findEquals = [r, n](qsizetype from) -> qsizetype {
-        for (qsizetype k = from; k < n; ++k)
-            if (r[k] == '=')
-                return k;
-        return -1;
-    };
-    qsizetype c = 0;
-    for (;;) {
-        const qsizetype d = findEquals(c + 1);
-        if (d < 0)
-            return;
-        const uchar *nameBegin = r + c + 1;
-        const uchar *nameEnd = r + d;
-        Trim(nameBegin, nameEnd);
-        const qsizetype next = findEquals(d + 1);
-        qsizetype b;
-        if (next >= 0) {
-            b = -1;
-            for (qsizetype k = next - 1; k >= d; --k)
-                if (r[k] == '"') {
-                    b = k;
-                    break;
-                }
-            if (b < 0)
-                for (qsizetype k = next - 1; k >= d; --k)
-                    if (Classes[r[k]] & Ws || r[k] == 11 || r[k] == 12) {
-                        b = k;
-                        break;
-                    }
-            if (b < 0)
-                b = next;
-        } else {
-            b = n;
-        }
-        const uchar *valueBegin = r + d + 1;
-        const uchar *valueEnd = r + std::min(b + 1, n);
-        Trim(valueBegin, valueEnd);
-        for (const uchar quote : {uchar('"'), uchar('\'')})
-            if (valueEnd - valueBegin >= 2 && *valueBegin == quote && valueEnd[-1] == quote) {
-                ++valueBegin;
-                --valueEnd;
-            }
-        if (!fn(nameBegin, nameEnd, valueBegin, valueEnd))
-            return;
-        c = b;
-    }
+    // The tree parser's own steps.
+    XmlTagCut::ForEachAttribute(a, end - a, fn);
 }
 
 QString TDravoFlatDoc::Decoded(uint32_t at, uint32_t size) const
@@ -1002,24 +941,11 @@ TDravoFlatDoc::TNode TDravoFlatDoc::FindByPath(TNode node, QStringView xpath) co
     // with an optional [@key="value"].
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     for (;;) {
-        const qsizetype slash = xpath.indexOf(u'/');
-        const QStringView segment = slash < 0 ? xpath : xpath.first(slash);
-        const QStringView rest = slash < 0 ? QStringView() : xpath.sliced(slash + 1);
-        QStringView name = segment;
-        QStringView key;
-        QStringView value;
-        const qsizetype open = segment.indexOf(u'[');
-        const qsizetype close = segment.indexOf(u']');
-        if (open >= 0 && close >= 0) {
-            const QStringView predicate = close > open ? segment.sliced(open + 1, close - open - 1) : QStringView();
-            name = segment.first(open);
-            const qsizetype at = predicate.indexOf(u'@');
-            const qsizetype eq = predicate.indexOf(u'=');
-            if (at >= 0 && eq >= 0) {
-                key = eq > at ? predicate.sliced(at + 1, eq - at - 1) : QStringView();
-                value = Unquote(predicate.sliced(eq + 1), u'"');
-            }
-        }
+        QStringView rest;
+        const XmlText::TXPathStep step = XmlText::SplitXPathStep(xpath, rest);
+        const QStringView name = step.Name;
+        const QStringView key = step.Key;
+        const QStringView value = step.Value;
         TNode child = NoNode;
         for (TNode c = FirstChild(node); c != NoNode && child == NoNode; c = FNodes[size_t(c)].Next) {
             const TEntry &e = FNodes[size_t(c)];

@@ -29,14 +29,6 @@ bool IsLowSurrogate(char16_t c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Removes one pair of enclosing quote characters.
-QStringView Unquote(QStringView s, QChar quote)
-{
-    if (s.size() >= 2 && s.front() == quote && s.back() == quote)
-        return s.sliced(1, s.size() - 2);
-    return s;
-}
-
 // Attribute values as written: & < > and " escaped.
 void AppendAttributeValue(QString &out, const QString &value)
 {
@@ -440,25 +432,11 @@ TXMLNode *TXMLNode::SelectSingleNode(QStringView xpath) const
 {
     const TXMLNode *node = this;
     for (;;) {
-        const qsizetype slash = xpath.indexOf(u'/');
-        const QStringView segment = slash < 0 ? xpath : xpath.first(slash);
-        const QStringView rest = slash < 0 ? QStringView() : xpath.sliced(slash + 1);
-
-        QStringView name = segment;
-        QStringView key;
-        QStringView value;
-        const qsizetype open = segment.indexOf(u'[');
-        const qsizetype close = segment.indexOf(u']');
-        if (open >= 0 && close >= 0) {
-            const QStringView predicate = close > open ? segment.sliced(open + 1, close - open - 1) : QStringView();
-            name = segment.first(open);
-            const qsizetype at = predicate.indexOf(u'@');
-            const qsizetype eq = predicate.indexOf(u'=');
-            if (at >= 0 && eq >= 0) {
-                key = eq > at ? predicate.sliced(at + 1, eq - at - 1) : QStringView();
-                value = Unquote(predicate.sliced(eq + 1), u'"');
-            }
-        }
+        QStringView rest;
+        const XmlText::TXPathStep step = XmlText::SplitXPathStep(xpath, rest);
+        const QStringView name = step.Name;
+        const QStringView key = step.Key;
+        const QStringView value = step.Value;
 
         TXMLNode *child = nullptr;
         node->Materialize();

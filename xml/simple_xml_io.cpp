@@ -21,6 +21,7 @@
 #include "xml/simple_xml.h"
 
 #include "xml/xml_arena.h"
+#include "xml/xml_tag_cut.h"
 
 #include "common/cp1252.h"
 
@@ -281,31 +282,9 @@ private:
     std::array<TEntry, Slots> FEntries{};
 };
 
-template <typename Char>
-inline bool IsSpace(Char c)
-{
-    return c == u' ' || (c >= 9 && c <= 13);
-}
-
-// Removes characters up to U+0020 at both ends of [b, e).
-template <typename Char>
-inline void Trim(const Char *&b, const Char *&e)
-{
-    while (b < e && *b <= 0x20)
-        ++b;
-    while (e > b && e[-1] <= 0x20)
-        --e;
-}
-
-// Removes one pair of enclosing quote characters from [b, e).
-template <typename Char>
-inline void Unquote(const Char *&b, const Char *&e, char16_t quote)
-{
-    if (e - b >= 2 && *b == quote && e[-1] == quote) {
-        ++b;
-        --e;
-    }
-}
+using XmlTagCut::IsSpace;
+using XmlTagCut::Trim;
+using XmlTagCut::Unquote;
 
 QStringView Unquote(QStringView s, QChar quote)
 {
@@ -396,54 +375,15 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
     if (equals == 0)
         return;
     attributes.reserve(size_t(equals));
-    auto findEquals = [r, n](qsizetype from) -> qsizetype {
-        for (qsizetype k = from; k < n; ++k)
-            if (r[k] == u'=')
-                return k;
-        return -1;
-    };
-    qsizetype c = 0;
-    for (;;) {
-        const qsizetype d = findEquals(c + 1);
-        if (d < 0)
-            break;
-        const Char *nameBegin = r + c + 1;
-        const Char *nameEnd = r + d;
-        Trim(nameBegin, nameEnd);
-        const qsizetype e = findEquals(d + 1);
-        qsizetype b;
-        if (e >= 0) {
-            b = -1;
-            for (qsizetype k = e - 1; k >= d; --k)
-                if (r[k] == u'"') {
-                    b = k;
-                    break;
-                }
-            if (b < 0)
-                for (qsizetype k = e - 1; k >= d; --k)
-                    if (IsSpace(r[k])) {
-                        b = k;
-                        break;
-                    }
-            if (b < 0)
-                b = e;
-        } else {
-            b = n;
-        }
-        // The value runs from d + 1 to b, both included (to the end of R
-        // for the last attribute).
-        const Char *valueBegin = r + d + 1;
-        const Char *valueEnd = r + std::min(b + 1, n);
-        Trim(valueBegin, valueEnd);
-        Unquote(valueBegin, valueEnd, u'"');
-        Unquote(valueBegin, valueEnd, u'\'');
-        TXMLAttribute &attribute = attributes.emplace_back();
-        attribute.Name = intern.Get(nameBegin, nameEnd - nameBegin);
-        attribute.Value = Contains(valueBegin, valueEnd, u'&')
-                              ? intern.Made(XMLUnescape(Decode(valueBegin, valueEnd - valueBegin)))
-                              : intern.Get(valueBegin, valueEnd - valueBegin);
-        c = b;
-    }
+    XmlTagCut::ForEachAttribute(
+        r, n, [&](const Char *nameBegin, const Char *nameEnd, const Char *valueBegin, const Char *valueEnd) {
+            TXMLAttribute &attribute = attributes.emplace_back();
+            attribute.Name = intern.Get(nameBegin, nameEnd - nameBegin);
+            attribute.Value = Contains(valueBegin, valueEnd, u'&')
+                                  ? intern.Made(XMLUnescape(Decode(valueBegin, valueEnd - valueBegin)))
+                                  : intern.Get(valueBegin, valueEnd - valueBegin);
+            return true;
+        });
 }
 
 // The value after "word=" in a declaration, up to white space or the

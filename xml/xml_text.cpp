@@ -356,3 +356,27 @@ bool ZeroDate(const TDateParts &p)
 }
 
 } // namespace XmlText
+
+XmlText::TXPathStep XmlText::SplitXPathStep(QStringView xpath, QStringView &rest)
+{
+    const qsizetype slash = xpath.indexOf(u'/');
+    const QStringView segment = slash < 0 ? xpath : xpath.first(slash);
+    rest = slash < 0 ? QStringView() : xpath.sliced(slash + 1);
+    TXPathStep step{segment, {}, {}};
+    const qsizetype open = segment.indexOf(u'[');
+    const qsizetype close = segment.indexOf(u']');
+    if (open >= 0 && close >= 0) {
+        const QStringView predicate = close > open ? segment.sliced(open + 1, close - open - 1) : QStringView();
+        step.Name = segment.first(open);
+        const qsizetype at = predicate.indexOf(u'@');
+        const qsizetype eq = predicate.indexOf(u'=');
+        if (at >= 0 && eq >= 0) {
+            step.Key = eq > at ? predicate.sliced(at + 1, eq - at - 1) : QStringView();
+            QStringView value = predicate.sliced(eq + 1);
+            if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+                value = value.sliced(1, value.size() - 2);
+            step.Value = value;
+        }
+    }
+    return step;
+}

@@ -39,6 +39,18 @@ enum class TXMLEncoding { ANSI, UTF8, Unicode, BigEndianUnicode };
 
 namespace XmlText {
 
+// One step of the documents' XPath subset: an element name with an
+// optional predicate [@key="value"] (one pair of double quotes around the
+// value removed).
+struct TXPathStep {
+    QStringView Name;
+    QStringView Key;
+    QStringView Value;
+};
+// The step of xpath before its first "/"; rest gets what follows that
+// "/" (empty after the last step).
+TXPathStep SplitXPathStep(QStringView xpath, QStringView &rest);
+
 // Removes characters up to U+0020 at both ends.
 QStringView Trimmed(QStringView s);
 // True when s holds only characters up to U+0020 (or is empty).

@@ -155,8 +155,9 @@ protected:
         ASSERT_TRUE(Reply.HasRoot());
         S.Import.ImportTournament(Reply);
         // Read from the bytes, the tournament needed no tree.
-        if (GetParam())
+        if (GetParam()) {
             EXPECT_TRUE(ReplyTournamentNode(Reply)->ContentDeferred());
+        }
     }
 
     TStation S;
@@ -514,6 +515,32 @@ TEST(TournamentImport, GroupNamesIgnoreLetterCase)
         s.Import.ImportTournament(reply);
         EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
     }
+}
+
+// A reply built as a tree (nothing deferred) is written out and read flat:
+// Html items (written as CDATA sections) are read with the rest, and a
+// text the writer cannot write is refused before anything changes.
+TEST(TournamentImport, ATreeReplyWithHtmlItemsIsRead)
+{
+    TStation s;
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    TXMLNode *setting =
+        reply.AddGroup(reply.AddGroup(tournament, QStringLiteral("Settings")), QStringLiteral("Setting"));
+    reply.AddIntegerItem(setting, QStringLiteral("ID"), 1001);
+    reply.AddStringItem(setting, QStringLiteral("Value"), QStringLiteral("Autumn Cup"));
+    TXMLNode *day = AddRecord(reply, tournament, QStringLiteral("Tournamentdays"), 4);
+    reply.AddHtmlItem(day, QStringLiteral("Notes"), QStringLiteral("<b>x</b> & y"));
+    s.Import.ImportTournament(reply);
+    EXPECT_EQ(s.Tournament.TournamentInformation->TournamentName, "Autumn Cup");
+    EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
+
+    reply.AddHtmlItem(day, QStringLiteral("Other"), QStringLiteral("a]]><b>"));
+    s.Calls.clear();
+    EXPECT_THROW(s.Import.ImportTournament(reply), EXMLError);
+    EXPECT_TRUE(s.Calls.isEmpty());
+    EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
+    EXPECT_EQ(s.Tournament.TournamentInformation->TournamentName, "Autumn Cup");
 }
 
 TEST(TournamentImport, LinksThatWouldCloseACycleAreCut)
