@@ -3,6 +3,7 @@
 #include "model/competition/entry.h"
 #include "model/draws/match.h"
 #include "station/controls/image_list_picture.h"
+#include "station/forms/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -51,18 +52,11 @@ TfrmNextMatchWarned::TfrmNextMatchWarned(QWidget *AOwner, const TImageList *ALar
     page->addStretch(1);
     layout->addWidget(pages, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button3 = new QPushButton(QStringLiteral("OK"), this);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1 = new QPushButton(QStringLiteral("Apply"), this);
-    Button3->setDefault(true);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
-    layout->addLayout(buttons);
+    const TDialogButtons buttons = AddDialogButtons(this, layout);
+    Button3 = buttons.Ok;
+    Button2 = buttons.Cancel;
+    Button1 = buttons.Apply;
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 

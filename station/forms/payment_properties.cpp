@@ -8,6 +8,7 @@
 #include "model/people/player.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/image_list_picture.h"
+#include "station/forms/dialog_buttons.h"
 #include "station/messages.h"
 
 #include <QDateEdit>
@@ -102,18 +103,11 @@ void TfrmPaymentProperties::FormCreate(int AOrganization, const TImageList *ALar
     page->addLayout(form);
     page->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button3 = new QPushButton(QStringLiteral("OK"), this);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1 = new QPushButton(QStringLiteral("Apply"), this);
-    Button3->setDefault(true);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
-    layout->addLayout(buttons);
+    const TDialogButtons buttons = AddDialogButtons(this, layout);
+    Button3 = buttons.Ok;
+    Button2 = buttons.Cancel;
+    Button1 = buttons.Apply;
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 
