@@ -24,6 +24,14 @@ QString NewGUIDString();
 // resolution (1e-12 relative, at least 1e-12 absolute) count as equal.
 int CompareValue(double a, double b);
 
+// -1, 0 or 1 as a is below, equal to or above b, without the overflow of
+// a difference.
+template <typename T>
+constexpr int CompareOrder(T a, T b)
+{
+    return (a > b) - (a < b);
+}
+
 // False before true (-1, 0, 1).
 constexpr int CompareBooleans(bool a, bool b)
 {

@@ -2,6 +2,7 @@
 
 #include "common/text_compare.h"
 #include "model/base/string_utils.h"
+#include "model/base/utils.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/stage_entry.h"
@@ -26,21 +27,14 @@ namespace {
 constexpr int Unranked = 999999;
 constexpr int NoLevel = 99999;
 
-// -1, 0 or 1 without the overflow of a difference.
-template <typename T>
-int Order(T a, T b)
-{
-    return (a > b) - (a < b);
-}
-
 // Doubles compare by value; a value that is not a number sorts after all
 // others, so that the order stays a strict weak order.
 int OrderDouble(double a, double b)
 {
     const bool nanA = std::isnan(a), nanB = std::isnan(b);
     if (nanA || nanB)
-        return Order(int(nanA), int(nanB));
-    return Order(a, b);
+        return CompareOrder(int(nanA), int(nanB));
+    return CompareOrder(a, b);
 }
 
 const TPlayer *Player1Of(const TEntry *e)
@@ -87,9 +81,9 @@ int ComparePairCodes(QString a1, QString a2, QString b1, QString b2)
         std::swap(a1, a2);
     if (!b2.isEmpty() && CompareStr(b2, b1) < 0)
         std::swap(b1, b2);
-    if (const int r = Order(CompareText(a1, b1), 0))
+    if (const int r = CompareOrder(CompareText(a1, b1), 0))
         return r;
-    return Order(CompareText(a2, b2), 0);
+    return CompareOrder(CompareText(a2, b2), 0);
 }
 
 // The better ranking of an entry's players: the smaller non-zero event
@@ -140,10 +134,10 @@ int CompareEntryEvents(const TEntry *entry1, const TEntry *entry2)
 {
     const TEvent *a = EventOf(entry1), *b = EventOf(entry2);
     if (!a || !b)
-        return Order(a != nullptr, b != nullptr);
-    if (const int r = Order(a->SortOrder, b->SortOrder))
+        return CompareOrder(a != nullptr, b != nullptr);
+    if (const int r = CompareOrder(a->SortOrder, b->SortOrder))
         return r;
-    return Order(a->ID, b->ID);
+    return CompareOrder(a->ID, b->ID);
 }
 
 QString EntryNameKey(const TEntry *entry)
@@ -154,7 +148,7 @@ QString EntryNameKey(const TEntry *entry)
 
 int CompareEntryNames(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(CompareText(EntryNameKey(entry1), EntryNameKey(entry2)), 0);
+    return CompareOrder(CompareText(EntryNameKey(entry1), EntryNameKey(entry2)), 0);
 }
 
 int CompareEntryPlayerIDs(const TEntry *entry1, const TEntry *entry2)
@@ -166,7 +160,7 @@ int CompareEntryPlayerIDs(const TEntry *entry1, const TEntry *entry2)
                 value = std::max(value, p->ID);
         return value;
     };
-    return Order(id(entry1), id(entry2));
+    return CompareOrder(id(entry1), id(entry2));
 }
 
 int CompareEntryRatings(const TEntry *entry1, const TEntry *entry2)
@@ -183,25 +177,25 @@ int CompareEntryWTN(const TEntry *entry1, const TEntry *entry2)
     if (const int r = OrderDouble(wtn(entry1), wtn(entry2)))
         return r;
     auto confidence = [](const TEntry *e) { return e ? e->WTNConfidence() : Unranked; };
-    return Order(confidence(entry2), confidence(entry1));
+    return CompareOrder(confidence(entry2), confidence(entry1));
 }
 
 int CompareEntryRankings(const TEntry *entry1, const TEntry *entry2)
 {
     auto ranking = [](const TEntry *e) { return e ? e->Ranking() : Unranked; };
-    if (const int r = Order(ranking(entry1), ranking(entry2)))
+    if (const int r = CompareOrder(ranking(entry1), ranking(entry2)))
         return r;
-    return Order(BestPlayerRanking(entry1), BestPlayerRanking(entry2));
+    return CompareOrder(BestPlayerRanking(entry1), BestPlayerRanking(entry2));
 }
 
 int CompareEntryRandomTags(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(entry1 ? entry1->RandomTag : 0, entry2 ? entry2->RandomTag : 0);
+    return CompareOrder(entry1 ? entry1->RandomTag : 0, entry2 ? entry2->RandomTag : 0);
 }
 
 int CompareEntryRecentForm(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(entry2 ? entry2->RecentForm : 0, entry1 ? entry1->RecentForm : 0);
+    return CompareOrder(entry2 ? entry2->RecentForm : 0, entry1 ? entry1->RecentForm : 0);
 }
 
 int CompareEntryPoints(const TEntry *entry1, const TEntry *entry2)
@@ -211,27 +205,27 @@ int CompareEntryPoints(const TEntry *entry1, const TEntry *entry2)
 
 int CompareEntryLevels(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(EntryLevelKey(entry1), EntryLevelKey(entry2));
+    return CompareOrder(EntryLevelKey(entry1), EntryLevelKey(entry2));
 }
 
 int CompareEntrySinglesLevels(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(LevelID(Player1Of(entry1), 1), LevelID(Player1Of(entry2), 1));
+    return CompareOrder(LevelID(Player1Of(entry1), 1), LevelID(Player1Of(entry2), 1));
 }
 
 int CompareEntryDoublesLevels(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(PairLevel(entry1, 2), PairLevel(entry2, 2));
+    return CompareOrder(PairLevel(entry1, 2), PairLevel(entry2, 2));
 }
 
 int CompareEntryMixedLevels(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(PairLevel(entry1, 3), PairLevel(entry2, 3));
+    return CompareOrder(PairLevel(entry1, 3), PairLevel(entry2, 3));
 }
 
 int CompareEntryClubs(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(CompareText(ClubName(Player1Of(entry1)), ClubName(Player1Of(entry2))), 0);
+    return CompareOrder(CompareText(ClubName(Player1Of(entry1)), ClubName(Player1Of(entry2))), 0);
 }
 
 int CompareEntryCounties(const TEntry *entry1, const TEntry *entry2)
@@ -246,7 +240,7 @@ int CompareEntryStates(const TEntry *entry1, const TEntry *entry2)
         const TPlayer *p = Player1Of(e);
         return p ? p->State : QString();
     };
-    return Order(CompareText(state(entry1), state(entry2)), 0);
+    return CompareOrder(CompareText(state(entry1), state(entry2)), 0);
 }
 
 int CompareEntryDistricts(const TEntry *entry1, const TEntry *entry2)
@@ -256,7 +250,7 @@ int CompareEntryDistricts(const TEntry *entry1, const TEntry *entry2)
         const TDistrict *d = p && p->Club() ? p->Club()->District() : nullptr;
         return d ? d->Name : QString();
     };
-    return Order(CompareText(district(entry1), district(entry2)), 0);
+    return CompareOrder(CompareText(district(entry1), district(entry2)), 0);
 }
 
 int CompareEntryCountries(const TEntry *entry1, const TEntry *entry2)
@@ -291,30 +285,30 @@ int CompareStageEntrySeeds(const TStageEntry *stageEntry1, const TStageEntry *st
 {
     if (!stageEntry1 || !stageEntry2)
         return 0;
-    if (const int r = Order(SeedOrLast(stageEntry1->Seed1), SeedOrLast(stageEntry2->Seed1)))
+    if (const int r = CompareOrder(SeedOrLast(stageEntry1->Seed1), SeedOrLast(stageEntry2->Seed1)))
         return r;
-    return Order(SeedOrLast(stageEntry1->Seed2), SeedOrLast(stageEntry2->Seed2));
+    return CompareOrder(SeedOrLast(stageEntry1->Seed2), SeedOrLast(stageEntry2->Seed2));
 }
 
 int CompareStageEntrySeedTieBreaks(const TStageEntry *stageEntry1, const TStageEntry *stageEntry2)
 {
     if (!stageEntry1 || !stageEntry2)
         return 0;
-    return Order(stageEntry1->SeedTB, stageEntry2->SeedTB);
+    return CompareOrder(stageEntry1->SeedTB, stageEntry2->SeedTB);
 }
 
 int CompareStageEntryChips(const TStageEntry *stageEntry1, const TStageEntry *stageEntry2)
 {
     if (!stageEntry1 || !stageEntry2)
         return 0;
-    return Order(SeedOrLast(stageEntry1->Chip), SeedOrLast(stageEntry2->Chip));
+    return CompareOrder(SeedOrLast(stageEntry1->Chip), SeedOrLast(stageEntry2->Chip));
 }
 
 int CompareStageEntryStatus(const TStageEntry *stageEntry1, const TStageEntry *stageEntry2)
 {
     if (!stageEntry1 || !stageEntry2)
         return 0;
-    return Order(EntryStatusPriority(stageEntry1->Status), EntryStatusPriority(stageEntry2->Status));
+    return CompareOrder(EntryStatusPriority(stageEntry1->Status), EntryStatusPriority(stageEntry2->Status));
 }
 
 int EntryStatusPriority(int status)
@@ -365,7 +359,7 @@ int CompareFinalPositions(const TDrawFinalPosition *a, const TDrawFinalPosition 
     auto key = [](const TDrawFinalPosition *p) {
         return p ? static_cast<long long>(p->Position1) * 100000 + p->Position2 : 0LL;
     };
-    return Order(key(a), key(b));
+    return CompareOrder(key(a), key(b));
 }
 
 int ProRankingPriority(int proRanking, int ranking, int)
@@ -387,10 +381,10 @@ int OrUnranked(int ranking)
 int CompareProRankingPriority(int group1, int group2, int pro1, int pro2, int rank1, int rank2, int)
 {
     if (group1 != group2 || group1 == 999)
-        return Order(group1, group2);
+        return CompareOrder(group1, group2);
     if (group1 % 2 != 0)
-        return Order(OrUnranked(pro1), OrUnranked(pro2));
-    return Order(OrUnranked(rank1), OrUnranked(rank2));
+        return CompareOrder(OrUnranked(pro1), OrUnranked(pro2));
+    return CompareOrder(OrUnranked(rank1), OrUnranked(rank2));
 }
 
 namespace {
@@ -436,12 +430,12 @@ int JuniorProPriorityGroup(int juniorRanking, int proRanking, int gender)
 int CompareJuniorProPriority(int group1, int group2, int junior1, int junior2, int pro1, int pro2, int gender)
 {
     if (group1 != group2 || group1 == 999)
-        return Order(group1, group2);
+        return CompareOrder(group1, group2);
     if (gender != 1 && gender != 2)
         return 0;
     if (group1 % 2 != 0)
-        return Order(OrUnranked(junior1), OrUnranked(junior2));
-    return Order(OrUnranked(pro1), OrUnranked(pro2));
+        return CompareOrder(OrUnranked(junior1), OrUnranked(junior2));
+    return CompareOrder(OrUnranked(pro1), OrUnranked(pro2));
 }
 
 // ---------------------------------------------------------------------------

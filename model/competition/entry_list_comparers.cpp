@@ -29,25 +29,18 @@ namespace {
 constexpr int Unranked = 999999;
 constexpr int NoOrder = 99999;
 
-// -1, 0 or 1 without the overflow of a difference.
-template <typename T>
-int Order(T a, T b)
-{
-    return (a > b) - (a < b);
-}
-
 // CompareValue, with a value that is not a number after all others.
 int OrderDouble(double a, double b)
 {
     const bool nanA = std::isnan(a), nanB = std::isnan(b);
     if (nanA || nanB)
-        return Order(int(nanA), int(nanB));
+        return CompareOrder(int(nanA), int(nanB));
     return CompareValue(a, b);
 }
 
 int OrderText(const QString &a, const QString &b)
 {
-    return Order(CompareStr(a, b), 0);
+    return CompareOrder(CompareStr(a, b), 0);
 }
 
 int Rank(int ranking)
@@ -81,14 +74,14 @@ int PlayerRank(const TEntry *e)
 template <int TPlayer::*Field>
 int ComparePlayerRank(const TEntry *a, const TEntry *b)
 {
-    return Order(PlayerRank<Field>(a), PlayerRank<Field>(b));
+    return CompareOrder(PlayerRank<Field>(a), PlayerRank<Field>(b));
 }
 
 template <int (TEntry::*Value)() const>
 int CompareEntryRank(const TEntry *a, const TEntry *b)
 {
     auto key = [](const TEntry *e) { return e ? Rank((e->*Value)()) : Unranked; };
-    return Order(key(a), key(b));
+    return CompareOrder(key(a), key(b));
 }
 
 template <double (TEntry::*Value)() const>
@@ -178,19 +171,19 @@ bool IsEntered(const TEntry *e)
 int CompareEnteredITFOrder(const TEntry *a, const TEntry *b)
 {
     auto key = [](const TEntry *e) { return IsEntered(e) ? ITFOrderKey(e) : NoOrder; };
-    return Order(key(a), key(b));
+    return CompareOrder(key(a), key(b));
 }
 
 int CompareEnteredAcceptType(const TEntry *a, const TEntry *b)
 {
     auto key = [](const TEntry *e) { return AcceptTypeRank(IsEntered(e) ? e->AcceptType : 0); };
-    return Order(key(a), key(b));
+    return CompareOrder(key(a), key(b));
 }
 
 int CompareEnteredAcceptPosition(const TEntry *a, const TEntry *b)
 {
     auto key = [](const TEntry *e) { return IsEntered(e) ? AcceptPositionKey(e) : NoOrder; };
-    return Order(key(a), key(b));
+    return CompareOrder(key(a), key(b));
 }
 
 // Entries not signed in (0) of accept type 11 first; the key that applies
@@ -198,7 +191,7 @@ int CompareEnteredAcceptPosition(const TEntry *a, const TEntry *b)
 int CompareUnsignedOSWC(const TEntry *a, const TEntry *b)
 {
     auto key = [](const TEntry *e) { return e && e->SignedIn == 0 && e->AcceptType == 11 ? 0 : 1; };
-    return Order(key(a), key(b));
+    return CompareOrder(key(a), key(b));
 }
 
 bool BothSignedIn(const TEntry *a, const TEntry *b)
@@ -245,7 +238,7 @@ int BetterOfPair(const TEntry *e)
 template <int TPlayer::*Field>
 int CompareBetterOfPair(const TEntry *a, const TEntry *b)
 {
-    return Order(BetterOfPair<Field>(a), BetterOfPair<Field>(b));
+    return CompareOrder(BetterOfPair<Field>(a), BetterOfPair<Field>(b));
 }
 
 bool InOwnAgeGroup(const TEntry *e)
@@ -316,12 +309,12 @@ int RankedCount(int r1, int r2)
 int TEntryList::CompareGender(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return P1(e) ? P1(e)->Gender : 0; };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareEntryType(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(entry1 ? entry1->EntryType : 0, entry2 ? entry2->EntryType : 0);
+    return CompareOrder(entry1 ? entry1->EntryType : 0, entry2 ? entry2->EntryType : 0);
 }
 
 int TEntryList::CompareDOB(const TEntry *entry1, const TEntry *entry2)
@@ -336,7 +329,7 @@ int TEntryList::CompareDOB(const TEntry *entry1, const TEntry *entry2)
 int TEntryList::CompareNotAvailable(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return e ? e->NotAvailablePercentage(0) : 0; };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareNumEvents(const TEntry *entry1, const TEntry *entry2)
@@ -344,7 +337,7 @@ int TEntryList::CompareNumEvents(const TEntry *entry1, const TEntry *entry2)
     auto key = [](const TEntry *e) {
         return (P1(e) ? P1(e)->Entries.Count() : 0) + (P2(e) ? P2(e)->Entries.Count() : 0);
     };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareRandom(const TEntry *entry1, const TEntry *entry2)
@@ -386,7 +379,7 @@ int TEntryList::CompareOwnAgeGroup(const TEntry *entry1, const TEntry *entry2)
 int TEntryList::CompareReserve(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return e && e->Reserve != 0 ? e->Reserve : 999; };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareRGJUAK(const TEntry *entry1, const TEntry *entry2)
@@ -401,12 +394,12 @@ int TEntryList::CompareRGSEN(const TEntry *entry1, const TEntry *entry2)
 
 int TEntryList::CompareNumWins(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(P1(entry1) ? P1(entry1)->NumWins : 0, P1(entry2) ? P1(entry2)->NumWins : 0);
+    return CompareOrder(P1(entry1) ? P1(entry1)->NumWins : 0, P1(entry2) ? P1(entry2)->NumWins : 0);
 }
 
 int TEntryList::CompareNumMatches(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(P1(entry1) ? P1(entry1)->NumMatches : 0, P1(entry2) ? P1(entry2)->NumMatches : 0);
+    return CompareOrder(P1(entry1) ? P1(entry1)->NumMatches : 0, P1(entry2) ? P1(entry2)->NumMatches : 0);
 }
 
 int TEntryList::CompareWeight(const TEntry *entry1, const TEntry *entry2)
@@ -434,14 +427,14 @@ int TEntryList::CompareStagetype(const TEntry *entry1, const TEntry *entry2)
             return 999;
         }
     };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareFinalPosition(const TEntry *entry1, const TEntry *entry2)
 {
-    if (const int r = Order(entry1 ? entry1->Position2 : 0, entry2 ? entry2->Position2 : 0))
+    if (const int r = CompareOrder(entry1 ? entry1->Position2 : 0, entry2 ? entry2->Position2 : 0))
         return r;
-    return Order(entry1 ? entry1->Position1 : 0, entry2 ? entry2->Position1 : 0);
+    return CompareOrder(entry1 ? entry1->Position1 : 0, entry2 ? entry2->Position1 : 0);
 }
 
 int TEntryList::CompareAcceptMethod(const TEntry *entry1, const TEntry *entry2)
@@ -465,7 +458,7 @@ int TEntryList::CompareWTN(const TEntry *entry1, const TEntry *entry2)
 
 int TEntryList::CompareAcceptTB(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(entry1 ? entry1->AcceptTieBreak : 0, entry2 ? entry2->AcceptTieBreak : 0);
+    return CompareOrder(entry1 ? entry1->AcceptTieBreak : 0, entry2 ? entry2->AcceptTieBreak : 0);
 }
 
 int TEntryList::CompareEntered(const TEntry *entry1, const TEntry *entry2)
@@ -479,18 +472,19 @@ int TEntryList::CompareLostInRound(const TEntry *entry1, const TEntry *entry2)
         const int round = e ? e->GetIntegerValue(205, e->Player1(), nullptr) : -1;
         return round == -1 ? 99999 : round;
     };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareSignedIn(const TEntry *entry1, const TEntry *entry2, int, int)
 {
-    return Order(SignedInPriority(entry1 ? entry1->SignedIn : 0), SignedInPriority(entry2 ? entry2->SignedIn : 0));
+    return CompareOrder(SignedInPriority(entry1 ? entry1->SignedIn : 0),
+                        SignedInPriority(entry2 ? entry2->SignedIn : 0));
 }
 
 int TEntryList::CompareSignedInConsolation(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(SignedInConsolationPriority(entry1 ? entry1->SignedInConsolation : 0),
-                 SignedInConsolationPriority(entry2 ? entry2->SignedInConsolation : 0));
+    return CompareOrder(SignedInConsolationPriority(entry1 ? entry1->SignedInConsolation : 0),
+                        SignedInConsolationPriority(entry2 ? entry2->SignedInConsolation : 0));
 }
 
 namespace {
@@ -595,7 +589,7 @@ int TEntryList::CompareBestDoublesAcceptRanking(const TEntry *entry1, const TEnt
     auto protectedCount = [](const TEntry *e) {
         return e ? int(e->ProtectedRanking1D) + int(e->ProtectedRanking2D) : 0;
     };
-    if (const int r = Order(protectedCount(entry1), protectedCount(entry2)))
+    if (const int r = CompareOrder(protectedCount(entry1), protectedCount(entry2)))
         return r;
     return Chain(entry1, entry2, &CompareBetterOfPair<&TPlayer::ProRankingSi7Day>,
                  &CompareBetterOfPair<&TPlayer::ProRankingDo7Day>, &CompareBetterOfPair<&TPlayer::RankingSi7Day>,
@@ -613,24 +607,24 @@ int TEntryList::CompareNumRankingsMD(const TEntry *entry1, const TEntry *entry2)
     };
     const int g1 = group(entry1), g2 = group(entry2);
     if (g1 != g2)
-        return Order(g1, g2);
+        return CompareOrder(g1, g2);
     if (g1 == 2)
         return 0;
     const TMerits m1 = MeritsOf(entry1), m2 = MeritsOf(entry2);
-    if (const int r = Order(m1.ProtectedUsed, m2.ProtectedUsed))
+    if (const int r = CompareOrder(m1.ProtectedUsed, m2.ProtectedUsed))
         return r;
     if (g1 == 0) {
-        if (const int r = Order(m1.CombinedMerit, m2.CombinedMerit))
+        if (const int r = CompareOrder(m1.CombinedMerit, m2.CombinedMerit))
             return r;
         if (m1.CombinedMerit == 2 || m1.CombinedMerit == 3)
-            return Order(m1.BestSiRnkUsed, m2.BestSiRnkUsed);
+            return CompareOrder(m1.BestSiRnkUsed, m2.BestSiRnkUsed);
         if (m1.CombinedMerit == 4)
             return CompareBestDoublesRanking(entry1, entry2);
         return 0;
     }
-    if (const int r = Order(m1.BestMerit, m2.BestMerit))
+    if (const int r = CompareOrder(m1.BestMerit, m2.BestMerit))
         return r;
-    return Order(m1.BestSiRnkUsed, m2.BestSiRnkUsed);
+    return CompareOrder(m1.BestSiRnkUsed, m2.BestSiRnkUsed);
 }
 
 int TEntryList::CompareAcceptRankingJunior(const TEntry *, const TEntry *)
@@ -659,9 +653,9 @@ int CompareSeniorSeedValues(const TSeniorSeedValues &values1, const TSeniorSeedV
 {
     if (const int r = OrderDouble(values2.Points, values1.Points))
         return r;
-    if (const int r = Order(values1.AgeGroup, values2.AgeGroup))
+    if (const int r = CompareOrder(values1.AgeGroup, values2.AgeGroup))
         return r;
-    return Order(values1.Rank, values2.Rank);
+    return CompareOrder(values1.Rank, values2.Rank);
 }
 
 int TEntryList::CompareSeedPointsSenior(const TEntry *entry1, const TEntry *entry2)
@@ -673,13 +667,13 @@ int TEntryList::CompareSeedPointsSenior(const TEntry *entry1, const TEntry *entr
 int TEntryList::CompareSeedRankingSenior(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return P1(e) ? Rank(P1(e)->SeniorSeedRank(Ev(e))) : Unranked; };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareSeedRankWheel(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return P1(e) ? Rank(P1(e)->WheelSeedRank(Ev(e))) : Unranked; };
-    if (const int r = Order(key(entry1), key(entry2)))
+    if (const int r = CompareOrder(key(entry1), key(entry2)))
         return r;
     return CompareGender(entry1, entry2);
 }
@@ -690,12 +684,12 @@ int TEntryList::CompareSeedRankBeachDoubles(const TEntry *entry1, const TEntry *
     auto rank = [](const TPlayer *p, const TEvent *event) { return p->EventRanking(event); };
     PairRanks(entry1, rank, a, b);
     PairRanks(entry2, rank, c, d);
-    if (const int r = Order(RankedCount(c, d), RankedCount(a, b)))
+    if (const int r = CompareOrder(RankedCount(c, d), RankedCount(a, b)))
         return r;
     a = Rank(a), b = Rank(b), c = Rank(c), d = Rank(d);
-    if (const int r = Order(static_cast<long long>(a) + b, static_cast<long long>(c) + d))
+    if (const int r = CompareOrder(static_cast<long long>(a) + b, static_cast<long long>(c) + d))
         return r;
-    return Order(std::min(a, b), std::min(c, d));
+    return CompareOrder(std::min(a, b), std::min(c, d));
 }
 
 int TEntryList::CompareSeedRankWheelDoubles(const TEntry *entry1, const TEntry *entry2)
@@ -704,12 +698,12 @@ int TEntryList::CompareSeedRankWheelDoubles(const TEntry *entry1, const TEntry *
     auto rank = [](const TPlayer *p, const TEvent *event) { return p->WheelSeedRank(event); };
     PairRanks(entry1, rank, a, b);
     PairRanks(entry2, rank, c, d);
-    if (const int r = Order(RankedCount(c, d), RankedCount(a, b)))
+    if (const int r = CompareOrder(RankedCount(c, d), RankedCount(a, b)))
         return r;
-    if (const int r = Order(static_cast<long long>(a) + b, static_cast<long long>(c) + d))
+    if (const int r = CompareOrder(static_cast<long long>(a) + b, static_cast<long long>(c) + d))
         return r;
     auto better = [](int r1, int r2) { return Rank(r2 != 0 && r2 < r1 ? r2 : r1); };
-    return Order(better(a, b), better(c, d));
+    return CompareOrder(better(a, b), better(c, d));
 }
 
 TSeniorDoublesValues SeniorDoublesValues(const TEntry *entry)
@@ -724,7 +718,7 @@ int CompareSeniorDoublesValues(const TSeniorDoublesValues &values1, const TSenio
     const double c = values2.Points1, d = values2.Points2;
     if (const int r = OrderDouble(c + d, a + b))
         return r;
-    return Order(int(c > 0) + int(d > 0), int(a > 0) + int(b > 0));
+    return CompareOrder(int(c > 0) + int(d > 0), int(a > 0) + int(b > 0));
 }
 
 int TEntryList::CompareSeedPointsSeniorDoubles(const TEntry *entry1, const TEntry *entry2)
@@ -735,7 +729,7 @@ int TEntryList::CompareSeedPointsSeniorDoubles(const TEntry *entry1, const TEntr
 int TEntryList::CompareAgeGroup(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return P1(e) ? P1(e)->entryAgeGroup() : 0; };
-    return Order(key(entry1), key(entry2));
+    return CompareOrder(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareSeedRankingPROItfDoubles(const TEntry *entry1, const TEntry *entry2)
@@ -753,15 +747,15 @@ int TEntryList::CompareSeedRankingPROItfDoubles(const TEntry *entry1, const TEnt
     };
     if (l1 == QLatin1String("A")) {
         auto pro = [](const TPlayer *p) { return p->ProRanking2; };
-        return Order(sum(entry1, pro), sum(entry2, pro));
+        return CompareOrder(sum(entry1, pro), sum(entry2, pro));
     }
     if (l1 == QLatin1String("B")) {
         auto proOrRanking = [](const TPlayer *p) { return p->ProRanking2 != 0 ? p->ProRanking2 : p->Ranking2; };
-        return Order(sum(entry1, proOrRanking), sum(entry2, proOrRanking));
+        return CompareOrder(sum(entry1, proOrRanking), sum(entry2, proOrRanking));
     }
     if (l1 == QLatin1String("C")) {
         auto ranking = [](const TPlayer *p) { return p->Ranking2; };
-        return Order(sum(entry1, ranking), sum(entry2, ranking));
+        return CompareOrder(sum(entry1, ranking), sum(entry2, ranking));
     }
     return 0;
 }
@@ -785,13 +779,13 @@ int TEntryList::CompareJuniorDoublesGroupRanking(const TEntry *entry1, const TEn
             e->JuniorDoublesNumMainDraw(numMain, numQual);
         return numMain;
     };
-    if (const int r = Order(mainDraw(entry2), mainDraw(entry1)))
+    if (const int r = CompareOrder(mainDraw(entry2), mainDraw(entry1)))
         return r;
     auto ranked = [](const TEntry *e) { return e ? e->JuniorDoublesNumRanked() : 0; };
-    if (const int r = Order(ranked(entry2), ranked(entry1)))
+    if (const int r = CompareOrder(ranked(entry2), ranked(entry1)))
         return r;
     auto group = [](const TEntry *e) { return e ? e->CombinedJuniorRankingGroup() : 999; };
-    if (const int r = Order(group(entry1), group(entry2)))
+    if (const int r = CompareOrder(group(entry1), group(entry2)))
         return r;
     return Chain(entry1, entry2, &CompareEntryRank<&TEntry::CombinedSeedRankingJunior>,
                  &CompareEntryRank<&TEntry::CombinedSeedRankingPro>);
@@ -799,7 +793,7 @@ int TEntryList::CompareJuniorDoublesGroupRanking(const TEntry *entry1, const TEn
 
 int TEntryList::CompareITFOrder(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(ITFOrderKey(entry1), ITFOrderKey(entry2));
+    return CompareOrder(ITFOrderKey(entry1), ITFOrderKey(entry2));
 }
 
 int TEntryList::CompareHasOSWC(const TEntry *entry1, const TEntry *entry2)
@@ -809,7 +803,7 @@ int TEntryList::CompareHasOSWC(const TEntry *entry1, const TEntry *entry2)
 
 int TEntryList::CompareAcceptPosition(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(AcceptPositionKey(entry1), AcceptPositionKey(entry2));
+    return CompareOrder(AcceptPositionKey(entry1), AcceptPositionKey(entry2));
 }
 
 int TEntryList::CompareQuad(const TEntry *entry1, const TEntry *entry2)
@@ -819,12 +813,13 @@ int TEntryList::CompareQuad(const TEntry *entry1, const TEntry *entry2)
 
 int TEntryList::CompareAcceptType(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(AcceptTypeRank(AcceptTypeOf(entry1)), AcceptTypeRank(AcceptTypeOf(entry2)));
+    return CompareOrder(AcceptTypeRank(AcceptTypeOf(entry1)), AcceptTypeRank(AcceptTypeOf(entry2)));
 }
 
 int TEntryList::CompareAcceptTypeEuropeImport(const TEntry *entry1, const TEntry *entry2)
 {
-    return Order(AcceptTypeRankEuropeImport(AcceptTypeOf(entry1)), AcceptTypeRankEuropeImport(AcceptTypeOf(entry2)));
+    return CompareOrder(AcceptTypeRankEuropeImport(AcceptTypeOf(entry1)),
+                        AcceptTypeRankEuropeImport(AcceptTypeOf(entry2)));
 }
 
 int TEntryList::JuniorAcceptGroup(const QString &text)
@@ -876,7 +871,7 @@ int TEntryList::CompareAcceptMethodMS(const TEntry *entry1, const TEntry *entry2
             return g;
         };
         const int g = group(entry1);
-        r = Order(g, group(entry2));
+        r = CompareOrder(g, group(entry2));
         if (r == 0) {
             switch (g) {
             case 0:
@@ -933,7 +928,7 @@ int TEntryList::CompareJuniorAcceptMethod(const TEntry *entry1, const TEntry *en
     if (r != 0)
         return r;
     auto group = [](const TEntry *e) { return JuniorAcceptGroup(OrLast(e ? e->JuniorAcceptMethod() : QString())); };
-    if ((r = Order(group(entry1), group(entry2))) != 0)
+    if ((r = CompareOrder(group(entry1), group(entry2))) != 0)
         return r;
     return Chain(
         entry1, entry2, &CompareEnteredITFOrder, &CompareAcceptTB,
@@ -1021,7 +1016,7 @@ int TEntryList::CompareEuropeAcceptMethodDoubles(const TEntry *entry1, const TEn
         },
         [](const TEntry *a, const TEntry *b) { return CompareSignedIn(a, b); },
         [](const TEntry *a, const TEntry *b) {
-            return Order(a ? a->CombinedRankingJunior() : 0, b ? b->CombinedRankingJunior() : 0);
+            return CompareOrder(a ? a->CombinedRankingJunior() : 0, b ? b->CombinedRankingJunior() : 0);
         },
         &CompareAcceptTB, &CompareAcceptType, &CompareAcceptPosition);
 }

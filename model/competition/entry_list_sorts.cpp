@@ -27,12 +27,6 @@
 
 namespace {
 
-template <typename T>
-int Order(T a, T b)
-{
-    return (a > b) - (a < b);
-}
-
 // A key whose per-entry values are read once per sort: ValueOf gives an
 // entry's value, Compare compares two values and answers what the key's
 // comparer answers for their entries.
@@ -92,7 +86,7 @@ auto IndexKey(const TCachedKey<ValueOf, Compare> &key, const std::vector<TEntry 
 // The name key: compares as CompareEntryNames does.
 auto NameKey()
 {
-    return Cached(&EntryNameKey, [](const QString &a, const QString &b) { return Order(CompareText(a, b), 0); });
+    return Cached(&EntryNameKey, [](const QString &a, const QString &b) { return CompareOrder(CompareText(a, b), 0); });
 }
 
 bool IsDoubles(const TEntry *e)
@@ -219,7 +213,7 @@ void TEntryList::SortEventOrder()
         return;
     const TEvents &events = *t->Events;
     SortBy([&events](const TEntry *a, const TEntry *b) {
-        return Order(events.IndexOf(a ? a->Event() : nullptr), events.IndexOf(b ? b->Event() : nullptr));
+        return CompareOrder(events.IndexOf(a ? a->Event() : nullptr), events.IndexOf(b ? b->Event() : nullptr));
     });
 }
 
@@ -390,7 +384,7 @@ void TEntryList::SortVAVCombinedRanking()
         const TRankingEntry *r = p && category ? p->RankingEntries.FindCategory(category) : nullptr;
         return r ? r->Rank : 999999;
     };
-    SortBy(&CompareEntryEvents, [&rank](const TEntry *a, const TEntry *b) { return Order(rank(a), rank(b)); });
+    SortBy(&CompareEntryEvents, [&rank](const TEntry *a, const TEntry *b) { return CompareOrder(rank(a), rank(b)); });
 }
 
 void TEntryList::SortDrawFinalPosition(TStage *stage)
@@ -400,15 +394,15 @@ void TEntryList::SortDrawFinalPosition(TStage *stage)
         const TDrawFinalPosition *f2 = b ? b->StageFinalPosition(stage) : nullptr;
         if (!f1 || !f2)
             return 0;
-        const int r = Order(f1->Position1, f2->Position1);
-        return r != 0 ? r : Order(f1->Position2, f2->Position2);
+        const int r = CompareOrder(f1->Position1, f2->Position1);
+        return r != 0 ? r : CompareOrder(f1->Position2, f2->Position2);
     });
 }
 
 void TEntryList::SortRoundRobinRanking(TStage *drawStage)
 {
     SortBy([drawStage](const TEntry *a, const TEntry *b) {
-        return Order(a ? a->StageRanking(drawStage) : 999, b ? b->StageRanking(drawStage) : 999);
+        return CompareOrder(a ? a->StageRanking(drawStage) : 999, b ? b->StageRanking(drawStage) : 999);
     });
 }
 
