@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -367,6 +370,7 @@ void TDravoFlatDoc::Clear()
     std::vector<TEntry>().swap(FNodes);
     FLastParent = NoNode;
     FLastItem = NoNode;
+    FReadInParts = false;
 }
 
 bool TDravoFlatDoc::Parse(const QByteArray &content)
@@ -375,6 +379,11 @@ bool TDravoFlatDoc::Parse(const QByteArray &content)
 }
 
 bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
+{
+    return Parse(text, from, to, -1);
+}
+
+bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split)
 {
     Clear();
     if (from < 0 || from > to || to > text.size() || (to < text.size() && text[to] != '<'))
@@ -387,9 +396,10 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
     } else {
         FText = QByteArray(text.constData() + from, to - from);
         to -= from;
+        split -= split < 0 ? 0 : from;
         from = 0;
     }
-    if (ParseText(from, to))
+    if (ParseText(from, to, split))
         return true;
     Clear();
     return false;
@@ -402,40 +412,13 @@ bool TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
     return Parse(XmlText::NormaliseLineBreaks(node.Nodes().AsString()).toUtf8());
 }
 
-bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
-{
-    static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
-    // Positions and element numbers are 32-bit.
-    if (FText.size() >= qsizetype(INT32_MAX))
-        return false;
-    const qsizetype size = to - from;
-    // Every scan below stops at end: the byte there (the end tag's "<" or
-    // the zero after the text) is neither a character of a name or a value
-    // nor a blank, nor the ">" or quote that ends a tag or value.
-    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
-    const uchar *const end = s + to;
-    const uchar *p = s + from;
-    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        p += 3;
-    {
-        const uchar *q = p;
-        while (q < end && *q <= 0x20)
-            ++q;
-        if (end - q > 6 && std::memcmp(q, "<?xml", 5) == 0 && (IsWs(q[5]) || q[5] == '?')) {
-            const auto *gt = static_cast<const uchar *>(std::memchr(q, '>', size_t(end - q)));
-            if (!gt || gt[-1] != '?')
-                return false;
-            for (const uchar *c = q + 1; c < gt; ++c)
-                if (*c >= 0x7F || *c == '<' || (*c < 0x20 && !IsWs(*c)))
-                    return false;
-            p = gt + 1;
-        }
-    }
-
-    // Room for elements of 20 bytes on average; a text of more, smaller
-    // elements makes the array grow.
-    FNodes.reserve(size_t(size / 20) + 16);
-    FNodes.emplace_back();
+// One pass over a content, or over one of the two parts of a large one
+// that are read side by side: the head, whose elements may still be open
+// at its end, and the tail, which starts at a start tag inside them and
+// closes them.
+class TDravoFlatDoc::TParser {
+public:
+    enum class TPart { Whole, Head, Tail };
 
     struct TFrame {
         TNode Node;
@@ -452,15 +435,67 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
         uint32_t Hash;
         TNode Item;
     };
-    std::array<TFrame, MaxDepth + 1> stack;
-    int depth = 0;
-    stack[0] = {0, NoNode, 0, 0};
-    std::vector<TId> ids;
-    ids.reserve(256);
-#if defined(__SSE2__)
-    std::vector<TTagMemo> memos(256);
-#endif
+    // The tail's children of an element it did not open (the last: of the
+    // content's top level), up to that element's end tag.
+    struct TLevel {
+        TNode First = NoNode;
+        TNode Last = NoNode;
+        uint64_t Ids = 0;
+        bool RepeatsId = false;
+        std::vector<TId> IdList;
+        const uchar *Close = nullptr; // the name in the end tag
+        size_t CloseSize = 0;
+    };
 
+    TParser(const TDravoFlatDoc &doc, std::vector<TEntry> &nodes)
+        : Doc(doc), S(reinterpret_cast<const uchar *>(doc.FText.constData())), Nodes(nodes)
+    {
+        Nodes.emplace_back();
+        Stack[0] = {0, NoNode, 0, 0};
+        IdStack.reserve(256);
+    }
+
+    template <TPart Part>
+    bool Run(const uchar *p, const uchar *end);
+
+    const TDravoFlatDoc &Doc;
+    const uchar *const S;
+    std::vector<TEntry> &Nodes;
+    std::array<TFrame, MaxDepth + 1> Stack;
+    int Depth = 0;
+    std::vector<TId> IdStack;
+#if defined(__SSE2__)
+    std::vector<TTagMemo> Memos = std::vector<TTagMemo>(256);
+#endif
+    // The tail's: its levels, the first child of the one being read, and
+    // the most of (depth - level) at a start tag.
+    std::vector<TLevel> Levels;
+    TNode LevelFirst = NoNode;
+    int Deepest = INT_MIN;
+
+private:
+    // The tail's level being read ends (at the end tag whose name is
+    // given, or at the end of the text).
+    void EndLevel(const uchar *close, size_t closeSize)
+    {
+        TLevel &level = Levels.emplace_back();
+        level.First = LevelFirst;
+        level.Last = Stack[0].LastChild;
+        level.Ids = Stack[0].Ids;
+        level.RepeatsId = (Nodes[0].Flags & RepeatsId) != 0;
+        level.IdList.swap(IdStack);
+        level.Close = close;
+        level.CloseSize = closeSize;
+        IdStack.clear();
+        Stack[0] = {0, NoNode, 0, 0};
+        Nodes[0].Flags = 0;
+        LevelFirst = NoNode;
+    }
+};
+
+template <TDravoFlatDoc::TParser::TPart Part>
+bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
+{
     for (;;) {
         // Character data up to the next "<": blanks, or the text of an
         // element without children.
@@ -496,22 +531,50 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
         const uchar *te = p;
         Trim(tb, te);
         if (p == end) {
-            if (depth != 0 || tb != te)
-                return false; // open elements, or text after the last one
-            break;
+            if constexpr (Part == TPart::Head) {
+                // Open elements are read on in the tail, whose first
+                // element starts at end.
+                return tb == te;
+            } else {
+                if (Depth != 0 || tb != te)
+                    return false; // open elements, or text after the last one
+                if constexpr (Part == TPart::Tail)
+                    EndLevel(nullptr, 0);
+                return true;
+            }
         }
         const uchar *const lt = p;
         if (lt[1] == '/') {
-            if (depth == 0)
-                return false;
-            TFrame &f = stack[size_t(depth)];
-            TEntry &e = FNodes[size_t(f.Node)];
+            if (Depth == 0) {
+                if constexpr (Part != TPart::Tail) {
+                    return false;
+                } else {
+                    // The end tag of an element opened in the head: it has
+                    // children there, so no text may stand beside it.
+                    if (tb != te)
+                        return false;
+                    const uchar *const name = lt + 2;
+                    const uchar *q = name;
+                    while (Classes[*q] & NameChar)
+                        ++q;
+                    const uchar *const nameEnd = q;
+                    while (IsWs(*q))
+                        ++q;
+                    if (*q != '>' || nameEnd == name)
+                        return false;
+                    EndLevel(name, size_t(nameEnd - name));
+                    p = q + 1;
+                    continue;
+                }
+            }
+            TFrame &f = Stack[size_t(Depth)];
+            TEntry &e = Nodes[size_t(f.Node)];
             const uchar *q = lt + 2;
             if (end - q <= e.NameSize)
                 return false;
             unsigned diff = 0; // names are short: no call for them
             for (size_t i = 0; i < e.NameSize; ++i)
-                diff |= unsigned(q[i] ^ s[e.Name + i]);
+                diff |= unsigned(q[i] ^ S[e.Name + i]);
             if (diff != 0)
                 return false;
             q += e.NameSize;
@@ -536,7 +599,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
                 bool plain = false;
                 if (!CheckCdataText(cb, ce, plain))
                     return false;
-                e.Text = uint32_t(cb - s);
+                e.Text = uint32_t(cb - S);
                 e.TextSize = uint32_t(ce - cb);
                 if (plain)
                     e.Flags |= TextPlain;
@@ -546,7 +609,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
                     if (!CheckRun(tb, te, run))
                         return false;
                 }
-                e.Text = uint32_t(tb - s);
+                e.Text = uint32_t(tb - S);
                 e.TextSize = uint32_t(te - tb);
                 if (!amp && !nonAscii)
                     e.Flags |= TextPlain;
@@ -554,19 +617,18 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
                 if (tb != te)
                     return false; // text beside child elements
                 e.Flags |= HasChildren;
-                e.Text = uint32_t(f.Ids);
-                e.TextSize = uint32_t(f.Ids >> 32);
+                SetIdMask(e, f.Ids);
             }
-            ids.resize(f.FirstId);
-            --depth;
+            IdStack.resize(f.FirstId);
+            --Depth;
             p = q + 1;
             continue;
         }
         if (lt[1] == '!' && end - lt >= 12 && std::memcmp(lt + 2, "[CDATA[", 7) == 0) {
             // A CDATA section in an element without children: it ends at
             // the first "]]>", and its text at the first "]]" in it.
-            TFrame &f = stack[size_t(depth)];
-            if (depth == 0 || f.LastChild != NoNode)
+            TFrame &f = Stack[size_t(Depth)];
+            if (Depth == 0 || f.LastChild != NoNode)
                 return false; // beside elements
             const uchar *const cb = lt + 9;
             const uchar *const close = FindBytes(cb, end, "]]>", 3);
@@ -579,13 +641,15 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
         }
         if (tb != te)
             return false; // text beside elements
-        if (stack[size_t(depth)].Cdata)
+        if (Stack[size_t(Depth)].Cdata)
             return false; // an element beside a CDATA section
 
         // A start tag: name, attributes, "/" for an element without content.
-        if (depth == MaxDepth)
+        if (Depth == MaxDepth)
             return false; // nested too deep
-        const TNode index = TNode(FNodes.size());
+        if constexpr (Part == TPart::Tail)
+            Deepest = std::max(Deepest, Depth - int(Levels.size()));
+        const TNode index = TNode(Nodes.size());
         const uchar *id = nullptr;
         const uchar *idEnd = nullptr;
         bool empty = false;
@@ -612,7 +676,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
             uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xFF51AFD7ED558CCDull) ^ (c * 0xC4CEB9FE1A85EC53ull) ^
                          (d * 0x94D049BB133111EBull) ^ head;
             h ^= h >> 31;
-            memo = &memos[size_t((h * 0x9E3779B97F4A7C15ull) >> 56)];
+            memo = &Memos[size_t((h * 0x9E3779B97F4A7C15ull) >> 56)];
             const bool sameHead = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head0, memo->Head[0]),
                                                                   _mm_cmpeq_epi8(head1, memo->Head[1]))) == 0xFFFF;
             if (memo->Size != 0 && sameHead &&
@@ -626,12 +690,12 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
                     id = lt + memo->IdOffset;
                     idEnd = id + memo->IdSize;
                 }
-                TEntry &e = FNodes.emplace_back();
-                e.Name = uint32_t(lt + 1 - s);
+                TEntry &e = Nodes.emplace_back();
+                e.Name = uint32_t(lt + 1 - S);
                 e.NameSize = memo->NameSize;
                 e.Flags = flags;
                 if (id) {
-                    e.Id = uint32_t(id - s);
+                    e.Id = uint32_t(id - S);
                     e.IdSize = memo->IdSize;
                 }
                 p = lt + memo->Size;
@@ -717,8 +781,8 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
                 ++a;
             }
 
-            TEntry &e = FNodes.emplace_back();
-            e.Name = uint32_t(name - s);
+            TEntry &e = Nodes.emplace_back();
+            e.Name = uint32_t(name - S);
             e.NameSize = uint8_t(q - name);
             if (IsWord(name, e.NameSize, "item", 4))
                 flags |= IsItem;
@@ -744,7 +808,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
                         return false;
                 id = nullptr;
                 e.Flags = flags;
-                ForEachAttribute(e, [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
+                Doc.ForEachAttribute(e, [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
                     if (!IsWord(n, size_t(ne - n), "id", 2))
                         return true;
                     id = v;
@@ -757,7 +821,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
             if (id) {
                 if (idEnd - id > UINT16_MAX)
                     return false;
-                e.Id = uint32_t(id - s);
+                e.Id = uint32_t(id - S);
                 e.IdSize = uint16_t(idEnd - id);
             }
             e.Flags = flags;
@@ -777,43 +841,231 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to)
 #endif
         }
 
-        TFrame &f = stack[size_t(depth)];
+        TFrame &f = Stack[size_t(Depth)];
         if (f.LastChild != NoNode)
-            FNodes[size_t(f.LastChild)].Next = index;
+            Nodes[size_t(f.LastChild)].Next = index;
+        else if (Part == TPart::Tail && Depth == 0)
+            LevelFirst = index;
         f.LastChild = index;
         if ((flags & (IsItem | HasId)) == (IsItem | HasId)) {
-            TEntry &parent = FNodes[size_t(f.Node)];
+            TEntry &parent = Nodes[size_t(f.Node)];
             if (flags & IdDecoded) {
                 parent.Flags |= RepeatsId;
             } else if (!(parent.Flags & RepeatsId)) {
                 const uint32_t hash = IdHash(id, size_t(idEnd - id));
                 if (f.Ids & IdBit(hash)) {
-                    for (size_t i = f.FirstId; i < ids.size(); ++i) {
-                        const TEntry &other = FNodes[size_t(ids[i].Item)];
-                        if (ids[i].Hash == hash && other.IdSize == size_t(idEnd - id) &&
-                            SameFolded(s + other.Id, id, other.IdSize)) {
+                    for (size_t i = f.FirstId; i < IdStack.size(); ++i) {
+                        const TEntry &other = Nodes[size_t(IdStack[i].Item)];
+                        if (IdStack[i].Hash == hash && other.IdSize == size_t(idEnd - id) &&
+                            SameFolded(S + other.Id, id, other.IdSize)) {
                             parent.Flags |= RepeatsId;
                             break;
                         }
                     }
                 }
                 f.Ids |= IdBit(hash);
-                ids.push_back({hash, index});
+                IdStack.push_back({hash, index});
             }
         }
         if (!empty) {
-            ++depth;
-            stack[size_t(depth)] = {index, NoNode, 0, ids.size(), p};
+            ++Depth;
+            Stack[size_t(Depth)] = {index, NoNode, 0, IdStack.size(), p};
         }
     }
+}
+
+bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split)
+{
+    static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
+    // Positions and element numbers are 32-bit.
+    if (FText.size() >= qsizetype(INT32_MAX))
+        return false;
+    // Every scan below stops at end: the byte there (the end tag's "<" or
+    // the zero after the text) is neither a character of a name or a value
+    // nor a blank, nor the ">" or quote that ends a tag or value.
+    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    const uchar *const end = s + to;
+    const uchar *p = s + from;
+    if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        p += 3;
+    {
+        const uchar *q = p;
+        while (q < end && *q <= 0x20)
+            ++q;
+        if (end - q > 6 && std::memcmp(q, "<?xml", 5) == 0 && (IsWs(q[5]) || q[5] == '?')) {
+            const auto *gt = static_cast<const uchar *>(std::memchr(q, '>', size_t(end - q)));
+            if (!gt || gt[-1] != '?')
+                return false;
+            for (const uchar *c = q + 1; c < gt; ++c)
+                if (*c >= 0x7F || *c == '<' || (*c < 0x20 && !IsWs(*c)))
+                    return false;
+            p = gt + 1;
+        }
+    }
+
+    // Room for elements of 20 bytes on average; a text of more, smaller
+    // elements makes the array grow.
+    FNodes.reserve(size_t((to - from) / 20) + 16);
+    auto parser = std::make_unique<TParser>(*this, FNodes);
+    if (split < 0)
+        split = SplitPoint(p - s, to);
+    if (split > p - s && split < to && s[split] == '<') {
+        if (ParseInParts(*parser, p, s + split, end)) {
+            FReadInParts = true;
+            return true;
+        }
+        // Cut where no element ends and the next starts: once more, whole.
+        FNodes.clear();
+        parser = std::make_unique<TParser>(*this, FNodes);
+    }
+    if (!parser->Run<TParser::TPart::Whole>(p, end))
+        return false;
+    FinishRoot(parser->Stack[0].Ids);
+    return true;
+}
+
+void TDravoFlatDoc::SetIdMask(TEntry &e, uint64_t ids)
+{
+    // No mask where look-ups do not use one.
+    if (e.Flags & RepeatsId)
+        ids = 0;
+    e.Text = uint32_t(ids);
+    e.TextSize = uint32_t(ids >> 32);
+}
+
+void TDravoFlatDoc::FinishRoot(uint64_t ids)
+{
     TEntry &root = FNodes[0];
     root.Flags |= TextPlain;
     if (FNodes.size() > 1) {
         root.Flags |= HasChildren;
-        root.Text = uint32_t(stack[0].Ids);
-        root.TextSize = uint32_t(stack[0].Ids >> 32);
+        SetIdMask(root, ids);
     }
+}
+
+qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to) const
+{
+    if (to - from < SplitSize)
+        return -1;
+    // The first start tag after the middle that follows an end tag: then
+    // the element open there has a child in the head (the one just
+    // closed).
+    const char *const s = FText.constData();
+    qsizetype at = from + (to - from) / 2;
+    const qsizetype limit = std::min(to - 2, at + 65536);
+    while (at < limit) {
+        const auto *gt = static_cast<const char *>(std::memchr(s + at, '>', size_t(limit - at)));
+        if (!gt)
+            return -1;
+        at = gt - s + 1;
+        if (s[at] != '<' || !(Classes[uchar(s[at + 1])] & NameStart))
+            continue;
+        // The tag that ends at gt is an end tag.
+        const char *lt = gt;
+        while (lt > s + from && *lt != '<')
+            --lt;
+        if (*lt == '<' && lt[1] == '/')
+            return at;
+    }
+    return -1;
+}
+
+bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *split, const uchar *end)
+{
+    // The tail on a thread of its own, into an array of its own; the head
+    // here.
+    std::vector<TEntry> tailNodes;
+    tailNodes.reserve(size_t((end - split) / 20) + 16);
+    TParser tailParser(*this, tailNodes);
+    bool tailRead = false;
+    std::thread tail([&] {
+        try {
+            tailRead = tailParser.Run<TParser::TPart::Tail>(split, end);
+        } catch (...) {
+            tailRead = false;
+        }
+    });
+    bool headRead = false;
+    try {
+        headRead = head.Run<TParser::TPart::Head>(p, split);
+    } catch (...) {
+        tail.join();
+        throw;
+    }
+    tail.join();
+    if (!headRead || !tailRead)
+        return false;
+
+    // The elements open at the head's end are closed by the tail's levels
+    // in turn, innermost first; the last level is the top one.
+    const int open = head.Depth;
+    std::vector<TParser::TLevel> &levels = tailParser.Levels;
+    if (int(levels.size()) != open + 1 || head.Stack[size_t(open)].LastChild == NoNode ||
+        head.Stack[size_t(open)].Cdata || open + tailParser.Deepest >= MaxDepth)
+        return false;
+    const uchar *const s = head.S;
+    for (int j = 0; j < open; ++j) {
+        const TEntry &e = FNodes[size_t(head.Stack[size_t(open - j)].Node)];
+        if (levels[size_t(j)].CloseSize != e.NameSize ||
+            std::memcmp(levels[size_t(j)].Close, s + e.Name, e.NameSize) != 0)
+            return false;
+    }
+
+    // The tail's elements after the head's: its element n is the
+    // document's offset + n.
+    const TNode offset = TNode(FNodes.size()) - 1;
+    FNodes.reserve(FNodes.size() + tailNodes.size() - 1);
+    for (auto it = tailNodes.begin() + 1; it != tailNodes.end(); ++it) {
+        TEntry &e = FNodes.emplace_back(*it);
+        if (e.Next != NoNode)
+            e.Next += offset;
+    }
+    for (int j = 0; j <= open; ++j) {
+        TParser::TFrame &f = head.Stack[size_t(open - j)];
+        const TParser::TLevel &level = levels[size_t(j)];
+        TEntry &parent = FNodes[size_t(f.Node)];
+        if (level.First != NoNode) {
+            if (f.LastChild != NoNode)
+                FNodes[size_t(f.LastChild)].Next = level.First + offset;
+            f.LastChild = level.Last + offset;
+        }
+        // ITEM children on both sides of the cut may share an ID.
+        if (level.RepeatsId) {
+            parent.Flags |= RepeatsId;
+        } else if (!(parent.Flags & RepeatsId)) {
+            const size_t headIds = j == 0 ? head.IdStack.size() : head.Stack[size_t(open - j + 1)].FirstId;
+            for (const TParser::TId &tailId : level.IdList) {
+                if (!(f.Ids & IdBit(tailId.Hash)))
+                    continue;
+                const TEntry &a = FNodes[size_t(tailId.Item + offset)];
+                for (size_t i = f.FirstId; i < headIds && !(parent.Flags & RepeatsId); ++i) {
+                    const TEntry &b = FNodes[size_t(head.IdStack[i].Item)];
+                    if (head.IdStack[i].Hash == tailId.Hash && a.IdSize == b.IdSize &&
+                        SameFolded(s + a.Id, s + b.Id, a.IdSize))
+                        parent.Flags |= RepeatsId;
+                }
+            }
+        }
+        f.Ids |= level.Ids;
+        if (j < open) {
+            // Closed in the tail, with children.
+            parent.Flags |= HasChildren;
+            SetIdMask(parent, f.Ids);
+        }
+    }
+    FinishRoot(head.Stack[0].Ids);
     return true;
+}
+
+bool TDravoFlatDoc::ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split)
+{
+    return Parse(text, from, to, split);
+}
+
+bool TDravoFlatDoc::SameElements(const TDravoFlatDoc &other) const
+{
+    return FNodes.size() == other.FNodes.size() &&
+           std::memcmp(FNodes.data(), other.FNodes.data(), FNodes.size() * sizeof(TEntry)) == 0;
 }
 
 const unsigned char *TDravoFlatDoc::AttributesEnd(const TEntry &e) const

@@ -65,6 +65,18 @@ public:
     // Forgets the text and every element.
     void Clear();
 
+    // A content of SplitSize bytes or more is read in two parts side by
+    // side, cut where an element ends and the next starts near its middle;
+    // what is read is the same as in one pass.
+    static constexpr qsizetype SplitSize = qsizetype(1) << 21;
+    // Parse with the cut at split (a position in text; for tests: any
+    // cut must read as one pass does, or the text is read in one pass).
+    bool ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split);
+    // Both hold the same elements, entry for entry (for tests).
+    bool SameElements(const TDravoFlatDoc &other) const;
+    // The last Parse read its content in two parts.
+    bool ReadInParts() const { return FReadInParts; }
+
     static constexpr int MaxDepth = 256;
 
     // The element whose children are the content's top-level elements.
@@ -123,7 +135,7 @@ private:
         uint32_t Id = 0;   // the first ID attribute's value, IdSize bytes
         // An element without children: its trimmed text. One with
         // children (they follow it): a bit mask of its ITEM children's IDs
-        // (see IdBit).
+        // (see IdBit), none when RepeatsId.
         uint32_t Text = 0;
         uint32_t TextSize = 0;
         TNode Next = NoNode; // the next sibling
@@ -146,7 +158,14 @@ private:
     };
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
-    bool ParseText(qsizetype from, qsizetype to);
+    class TParser;
+    // split: where to cut the content in two, -1: where SplitPoint says.
+    bool Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split);
+    bool ParseText(qsizetype from, qsizetype to, qsizetype split);
+    qsizetype SplitPoint(qsizetype from, qsizetype to) const;
+    bool ParseInParts(TParser &head, const unsigned char *p, const unsigned char *split, const unsigned char *end);
+    void FinishRoot(uint64_t ids);
+    static void SetIdMask(TEntry &e, uint64_t ids);
     // Where the attributes that follow the element's name end.
     const unsigned char *AttributesEnd(const TEntry &e) const;
     TNode FindChild(TNode node, uint8_t kind, QLatin1StringView id) const;
@@ -167,4 +186,5 @@ private:
     // take turns).
     mutable TNode FLastParent = NoNode;
     mutable TNode FLastItem = NoNode;
+    bool FReadInParts = false;
 };

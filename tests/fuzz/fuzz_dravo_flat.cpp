@@ -59,6 +59,17 @@ void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool take
     }
 }
 
+// The bytes cut in two at each of their first "<"s.
+void CheckInTwo(const QByteArray &bytes, const TDravoFlatDoc &plain, bool taken)
+{
+    int cuts = 0;
+    for (qsizetype at = bytes.indexOf('<', 1); at >= 0 && cuts < 64; at = bytes.indexOf('<', at + 1), ++cuts) {
+        TDravoFlatDoc parts;
+        Check(parts.ParseInTwo(bytes, 0, bytes.size(), at) == taken, "taken in two parts", size_t(at));
+        Check(!taken || parts.SameElements(plain), "elements in two parts", size_t(at));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -69,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TDravoFlatDoc flat;
     const bool taken = flat.Parse(bytes);
     CheckInPlace(bytes, flat, taken);
+    CheckInTwo(bytes, flat, taken);
     if (!taken)
         return 0;
 

@@ -195,6 +195,62 @@ TEST(DravoFlatDoc, ReadsAsTheElementTree)
     ExpectSameAsTree(Record, 1031);
 }
 
+// A content read in two parts, cut anywhere, gives what one pass gives
+// (elements, links, flags and IDs masks entry for entry), or the same
+// refusal; a cut after an element's end is taken.
+TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
+{
+    std::vector<QByteArray> docs = Samples();
+    const QByteArray deep = QByteArray("<a>").repeated(TDravoFlatDoc::MaxDepth - 2) + "<b/><c><d/></c>" +
+                            QByteArray("</a>").repeated(TDravoFlatDoc::MaxDepth - 2);
+    docs.insert(docs.end(), {
+                                // The same ID on both sides of a cut, the second differently cased.
+                                "<G><ITEM ID=\"x\">1</ITEM><ITEM ID=\"y\">2</ITEM><ITEM ID=\"X\">3</ITEM></G><ITEM "
+                                "ID=\"t\"/><ITEM ID=\"T\"/>",
+                                "<G><ITEM ID=\"a&amp;\">1</ITEM><ITEM ID=\"b\">2</ITEM></G>",
+                                // Refused: an end tag of another name, one too many, one missing,
+                                // text beside elements, CDATA beside elements, a CR alone.
+                                "<A><B></B><C></C></X>",
+                                "<A><B></B><C></C></AB>",
+                                "<A><B></B></A></A>",
+                                "<A><B></B><C></C>",
+                                "<A><B></B>x<C></C></A>",
+                                "<A><B></B><![CDATA[x]]><C/></A>",
+                                "<A><B></B><C>\ra</C></A>",
+                                // Deep: one level short of the limit, and at it.
+                                deep,
+                                "<x>" + deep + "</x>",
+                                "<y><x>" + deep + "</x></y>",
+                            });
+    for (const QByteArray &text : docs) {
+        SCOPED_TRACE(text.left(120).toStdString());
+        TDravoFlatDoc whole;
+        const bool read = whole.Parse(text);
+        int cuts = 0;
+        // A start tag right after an end tag or an empty element's tag.
+        auto afterEndTag = [&text](qsizetype at) {
+            if (at < 1 || at + 1 >= text.size() || text[at - 1] != '>' || text[at] != '<' || text[at + 1] == '/')
+                return false;
+            const qsizetype lt = text.lastIndexOf('<', at - 1);
+            return lt >= 0 && (text[lt + 1] == '/' || text[at - 2] == '/');
+        };
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            TDravoFlatDoc parts;
+            ASSERT_EQ(parts.ParseInTwo(text, 0, text.size(), at), read) << at;
+            if (read) {
+                ASSERT_TRUE(parts.SameElements(whole)) << at;
+                if (afterEndTag(at)) {
+                    EXPECT_TRUE(parts.ReadInParts()) << at;
+                }
+            }
+            cuts += parts.ReadInParts();
+        }
+        if (read && text.count("</") >= 2) {
+            EXPECT_GT(cuts, 0);
+        }
+    }
+}
+
 TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
 {
     QByteArray deep;
