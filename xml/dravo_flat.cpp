@@ -380,14 +380,20 @@ bool TDravoFlatDoc::Parse(const QByteArray &content)
 
 bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
 {
-    return Parse(text, from, to, -1);
+    return Parse(text, from, to, -1, nullptr);
 }
 
-bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split)
+bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizetype &end)
+{
+    return Parse(text, from, text.size(), -1, &end);
+}
+
+bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd)
 {
     Clear();
     if (from < 0 || from > to || to > text.size() || (to < text.size() && text[to] != '<'))
         return false;
+    const qsizetype start = from;
     // The scan stops at the "<" at to, or at the zero byte after the text:
     // bytes over storage of the caller's (which may also go before the
     // document does) get a copy of the content that has one.
@@ -399,8 +405,11 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, 
         split -= split < 0 ? 0 : from;
         from = 0;
     }
-    if (ParseText(from, to, split))
+    if (ParseText(from, to, split, contentEnd)) {
+        if (contentEnd)
+            *contentEnd += start - from;
         return true;
+    }
     Clear();
     return false;
 }
@@ -445,6 +454,7 @@ public:
         std::vector<TId> IdList;
         const uchar *Close = nullptr; // the name in the end tag
         size_t CloseSize = 0;
+        size_t NodeCount = 0; // the tail's elements up to that end tag
     };
 
     TParser(const TDravoFlatDoc &doc, std::vector<TEntry> &nodes)
@@ -472,6 +482,9 @@ public:
     std::vector<TLevel> Levels;
     TNode LevelFirst = NoNode;
     int Deepest = INT_MIN;
+    // A whole read that ends at the content's end tag: there.
+    bool StopAtEnd = false;
+    const uchar *EndTag = nullptr;
 
 private:
     // The tail's level being read ends (at the end tag whose name is
@@ -486,6 +499,7 @@ private:
         level.IdList.swap(IdStack);
         level.Close = close;
         level.CloseSize = closeSize;
+        level.NodeCount = Nodes.size();
         IdStack.clear();
         Stack[0] = {0, NoNode, 0, 0};
         Nodes[0].Flags = 0;
@@ -547,6 +561,12 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
         if (lt[1] == '/') {
             if (Depth == 0) {
                 if constexpr (Part != TPart::Tail) {
+                    // The content's end (no text may stand before it), or
+                    // one end tag too many.
+                    if (Part == TPart::Whole && StopAtEnd && tb == te) {
+                        EndTag = lt;
+                        return true;
+                    }
                     return false;
                 } else {
                     // The end tag of an element opened in the head: it has
@@ -874,7 +894,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
     }
 }
 
-bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split)
+bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd)
 {
     static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
     // Positions and element numbers are 32-bit.
@@ -910,7 +930,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split)
     if (split < 0)
         split = SplitPoint(p - s, to);
     if (split > p - s && split < to && s[split] == '<') {
-        if (ParseInParts(*parser, p, s + split, end)) {
+        if (ParseInParts(*parser, p, s + split, end, contentEnd)) {
             FReadInParts = true;
             return true;
         }
@@ -918,8 +938,11 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split)
         FNodes.clear();
         parser = std::make_unique<TParser>(*this, FNodes);
     }
-    if (!parser->Run<TParser::TPart::Whole>(p, end))
+    parser->StopAtEnd = contentEnd != nullptr;
+    if (!parser->Run<TParser::TPart::Whole>(p, end) || (contentEnd && !parser->EndTag))
         return false;
+    if (contentEnd)
+        *contentEnd = parser->EndTag - s;
     FinishRoot(parser->Stack[0].Ids);
     return true;
 }
@@ -970,7 +993,8 @@ qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to) const
     return -1;
 }
 
-bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *split, const uchar *end)
+bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *split, const uchar *end,
+                                 qsizetype *contentEnd)
 {
     // The tail on a thread of its own, into an array of its own; the head
     // here.
@@ -997,11 +1021,14 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
         return false;
 
     // The elements open at the head's end are closed by the tail's levels
-    // in turn, innermost first; the last level is the top one.
+    // in turn, innermost first; the last level is the top one (which ends
+    // at the content's end tag when that is asked for: what the tail read
+    // after it is no part of the content).
     const int open = head.Depth;
     std::vector<TParser::TLevel> &levels = tailParser.Levels;
-    if (int(levels.size()) != open + 1 || head.Stack[size_t(open)].LastChild == NoNode ||
-        head.Stack[size_t(open)].Cdata || open + tailParser.Deepest >= MaxDepth)
+    if ((contentEnd ? int(levels.size()) < open + 1 || !levels[size_t(open)].Close : int(levels.size()) != open + 1) ||
+        head.Stack[size_t(open)].LastChild == NoNode || head.Stack[size_t(open)].Cdata ||
+        open + tailParser.Deepest >= MaxDepth)
         return false;
     const uchar *const s = head.S;
     for (int j = 0; j < open; ++j) {
@@ -1014,8 +1041,9 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
     // The tail's elements after the head's: its element n is the
     // document's offset + n.
     const TNode offset = TNode(FNodes.size()) - 1;
-    FNodes.reserve(FNodes.size() + tailNodes.size() - 1);
-    for (auto it = tailNodes.begin() + 1; it != tailNodes.end(); ++it) {
+    const size_t tailCount = contentEnd ? levels[size_t(open)].NodeCount : tailNodes.size();
+    FNodes.reserve(FNodes.size() + tailCount - 1);
+    for (auto it = tailNodes.begin() + 1; it != tailNodes.begin() + ptrdiff_t(tailCount); ++it) {
         TEntry &e = FNodes.emplace_back(*it);
         if (e.Next != NoNode)
             e.Next += offset;
@@ -1053,13 +1081,16 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
             SetIdMask(parent, f.Ids);
         }
     }
+    if (contentEnd)
+        *contentEnd = levels[size_t(open)].Close - 2 - s;
     FinishRoot(head.Stack[0].Ids);
     return true;
 }
 
-bool TDravoFlatDoc::ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split)
+bool TDravoFlatDoc::ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split,
+                               qsizetype *contentEnd)
 {
-    return Parse(text, from, to, split);
+    return Parse(text, from, contentEnd ? text.size() : to, split, contentEnd);
 }
 
 bool TDravoFlatDoc::SameElements(const TDravoFlatDoc &other) const

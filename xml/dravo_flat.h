@@ -56,6 +56,10 @@ public:
     // read as content: a construct that runs on past to is refused. Bytes
     // over storage of the caller's (fromRawData) are copied first.
     bool Parse(const QByteArray &text, qsizetype from, qsizetype to);
+    // The same on the content that starts at text[from] and ends where an
+    // end tag closes more than the content opened (its element's): end is
+    // that tag's "<". Nothing after it is read as content.
+    bool ParseContent(const QByteArray &text, qsizetype from, qsizetype &end);
     // The children of node, written as text and read back by Parse. The
     // writer's text is always taken (its texts, Html items' CDATA sections
     // among them, are of the strict form); false, with nothing kept, only
@@ -71,7 +75,9 @@ public:
     static constexpr qsizetype SplitSize = qsizetype(1) << 21;
     // Parse with the cut at split (a position in text; for tests: any
     // cut must read as one pass does, or the text is read in one pass).
-    bool ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split);
+    // With contentEnd, as ParseContent (to is not used).
+    bool ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split,
+                    qsizetype *contentEnd = nullptr);
     // Both hold the same elements, entry for entry (for tests).
     bool SameElements(const TDravoFlatDoc &other) const;
     // The last Parse read its content in two parts.
@@ -160,10 +166,12 @@ private:
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
     class TParser;
     // split: where to cut the content in two, -1: where SplitPoint says.
-    bool Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split);
-    bool ParseText(qsizetype from, qsizetype to, qsizetype split);
+    // contentEnd: as ParseContent, where to set the content's end.
+    bool Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd);
+    bool ParseText(qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd);
     qsizetype SplitPoint(qsizetype from, qsizetype to) const;
-    bool ParseInParts(TParser &head, const unsigned char *p, const unsigned char *split, const unsigned char *end);
+    bool ParseInParts(TParser &head, const unsigned char *p, const unsigned char *split, const unsigned char *end,
+                      qsizetype *contentEnd);
     void FinishRoot(uint64_t ids);
     static void SetIdMask(TEntry &e, uint64_t ids);
     // Where the attributes that follow the element's name end.

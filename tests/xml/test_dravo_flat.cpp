@@ -251,6 +251,52 @@ TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
     }
 }
 
+// A content read up to its element's end tag, with more of the document
+// after it: read as the content between known bounds is, in one pass or
+// cut in two anywhere, and nothing after the end tag is taken.
+TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
+{
+    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+    const std::vector<QByteArray> afters = {
+        "</GROUP></GROUP></DRAVOXML>\r\n",
+        "</GROUP><GROUP ID=\"After\"><ITEM ID=\"a\">1</ITEM></GROUP></GROUP></DRAVOXML>",
+        "</GROUP></GROUP></DRAVOXML><?pi?>",
+    };
+    std::vector<QByteArray> contents = Samples();
+    contents.push_back("<A><B></B><C></C></A></X>");
+    contents.push_back("<A><B></B>x</G>");
+    for (const QByteArray &after : afters)
+        for (const QByteArray &content : contents) {
+            const QByteArray text = before + content + after;
+            SCOPED_TRACE(text.left(160).toStdString());
+            TDravoFlatDoc whole;
+            qsizetype end = -1;
+            const bool read = whole.ParseContent(text, before.size(), end);
+            TDravoFlatDoc bounded;
+            const qsizetype expected = before.size() + content.size();
+            if (bounded.Parse(text, before.size(), expected)) {
+                ASSERT_TRUE(read);
+                EXPECT_EQ(end, expected);
+                EXPECT_TRUE(whole.SameElements(bounded));
+            }
+            int cuts = 0;
+            for (qsizetype at = text.indexOf('<', before.size()); at >= 0; at = text.indexOf('<', at + 1)) {
+                TDravoFlatDoc parts;
+                qsizetype partsEnd = -1;
+                ASSERT_EQ(parts.ParseInTwo(text, before.size(), 0, at, &partsEnd), read) << at;
+                if (read) {
+                    ASSERT_TRUE(parts.SameElements(whole)) << at;
+                    EXPECT_EQ(partsEnd, end) << at;
+                }
+                cuts += parts.ReadInParts();
+            }
+            // (The tail reads on to the end of the text, and takes no "<?".)
+            if (read && content.count("</") >= 2 && !after.contains("<?")) {
+                EXPECT_GT(cuts, 0);
+            }
+        }
+}
+
 TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
 {
     QByteArray deep;
