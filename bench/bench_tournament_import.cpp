@@ -225,8 +225,8 @@ int main(int argc, char **argv)
     if (station > 0 && pugixml > 0)
         std::printf("ratio: %.2fx (target at most 1.5x)\n", station / pugixml);
     // Where the station's time goes: each phase's least time over a few
-    // runs after the benchmarks (the flat read of the tournament's bytes
-    // timed on its own, then the whole import that includes it).
+    // runs after the benchmarks (the reply's load reads its tournament
+    // flat: that read is also timed on its own).
     constexpr int PhaseRuns = 10;
     double inflateMs = 1e9, replyMs = 1e9, flatMs = 1e9, importMs = 1e9;
     for (int run = 0; run < PhaseRuns; ++run) {
@@ -243,8 +243,9 @@ int main(int argc, char **argv)
             qsizetype from = 0;
             qsizetype to = 0;
             const QByteArray source = node->DeferredSource(from, to);
+            qsizetype end = 0;
             timer.restart();
-            flat.Parse(source, from, to);
+            flat.ParseContent(source, from, end);
             flatMs = std::min(flatMs, timer.nsecsElapsed() / 1e6);
         }
         TTournament t;
@@ -256,9 +257,9 @@ int main(int argc, char **argv)
         importMs = std::min(importMs, timer.nsecsElapsed() / 1e6);
         CurrentTournament = nullptr;
     }
-    std::printf("station phases (least of %d runs): inflate %.1f ms, reply envelope %.1f ms, import %.1f ms "
-                "(of which the flat read %.1f ms, build + classify %.1f ms)\n",
-                PhaseRuns, inflateMs, replyMs, importMs, flatMs, importMs - flatMs);
+    std::printf("station phases (least of %d runs): inflate %.1f ms, reply load %.1f ms (of which the "
+                "tournament's flat read %.1f ms), import (build + classify) %.1f ms\n",
+                PhaseRuns, inflateMs, replyMs, flatMs, importMs);
     std::printf("peak memory above the idle process: station import %ld KB, pugixml %ld KB\n", stationKB, pugixmlKB);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -96,10 +96,14 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     TXMLNode *tournamentNode = ReplyTournamentNode(reply);
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
-    // The whole tournament is read from one flat document: from the
-    // reply's bytes where the reply kept them unparsed (read in place, not
-    // copied), else from its tree (parsed now, within the reply's memory
-    // budget).
+    // The whole tournament is read from one flat document: the one read
+    // as the reply was loaded, else one read now from the reply's bytes
+    // where the reply kept them unparsed (in place, not copied), else from
+    // its tree (parsed now, within the reply's memory budget).
+    if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode)) {
+        ImportTournament(*flat);
+        return;
+    }
     TDravoFlatDoc doc(reply.LocalFormatSettings);
     qsizetype from = 0;
     qsizetype to = 0;

@@ -80,6 +80,8 @@ public:
                     qsizetype *contentEnd = nullptr);
     // Both hold the same elements, entry for entry (for tests).
     bool SameElements(const TDravoFlatDoc &other) const;
+    // The text read (shared with the caller's).
+    const QByteArray &Text() const { return FText; }
     // The last Parse read its content in two parts.
     bool ReadInParts() const { return FReadInParts; }
 

@@ -412,7 +412,17 @@ public:
     // by one thread after another (loaded on a worker, read on the main
     // thread) needs no more than that hand-over.
     using TDeferContentRule = std::function<bool(const TXMLNode &element, int depth)>;
-    void SetDeferContent(TDeferContentRule rule) { FDeferContent = std::move(rule); }
+    // A reader of deferred content may read it as it is met (in a form of
+    // its own) and so find where it ends: given the element, the bytes
+    // holding its content and the position the content starts at, it
+    // gives the position of the "<" of the element's end tag, or -1 to
+    // leave the content to the parser's own scan.
+    using TContentReader = std::function<qsizetype(const TXMLNode &element, const QByteArray &source, qsizetype from)>;
+    void SetDeferContent(TDeferContentRule rule, TContentReader reader = {})
+    {
+        FDeferContent = std::move(rule);
+        FContentReader = std::move(reader);
+    }
     const TDeferContentRule &DeferContent() const { return FDeferContent; }
 
     TXMLNode *FindNode(QStringView path) const { return FDocument->FindNode(path); }
@@ -448,6 +458,7 @@ private:
     struct TLoad {
         TDeferContentRule Rule;
         qint64 Budget = 0;
+        TContentReader Reader;
     };
     void Parse(const QString &text);
     // UTF-8 bytes from position from on.
@@ -468,6 +479,7 @@ private:
     std::vector<std::unique_ptr<TLoad>> FLoads;
     TXMLNodePtr FDocument;
     TDeferContentRule FDeferContent;
+    TContentReader FContentReader;
     qint64 FMemoryBudget = 0;
     qint64 FMemoryUsed = 0;
     bool FOverBudget = false;

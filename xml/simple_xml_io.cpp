@@ -1334,6 +1334,29 @@ private:
     }
     static void Declaration(TSimpleXML &doc, const uchar *b, const uchar *e) { doc.ParseDeclaration(Decode(b, e - b)); }
 
+    // Where the load's reader says the content that starts at pos ends:
+    // Closed at an end tag, or Unsure.
+    static TContentEnd ReadContent(TSimpleXML &doc, const TSimpleXML::TLoad &load, const TXMLNode &node, const uchar *s,
+                                   qsizetype size, qsizetype pos)
+    {
+        if (!load.Reader)
+            return {};
+        for (const QByteArray &source : doc.FByteSources) {
+            const auto *begin = reinterpret_cast<const uchar *>(source.constData());
+            if (s < begin || s + size > begin + source.size())
+                continue;
+            const qsizetype base = s - begin;
+            const qsizetype at = load.Reader(node, source, base + pos) - base;
+            if (at < pos || at + 1 >= size || s[at] != '<' || s[at + 1] != '/')
+                return {};
+            const auto *gt = static_cast<const uchar *>(std::memchr(s + at, '>', size_t(size - at)));
+            if (!gt)
+                return {};
+            return {TContentEnd::Closed, at, gt - s + 1};
+        }
+        return {};
+    }
+
     // Leaves the content of node, which starts at from, for later when the
     // load's rule asks for it; false when it is to be parsed now. Returns
     // where the parse goes on.
@@ -1343,7 +1366,9 @@ private:
     {
         if (!root.Load || !root.Load->Rule || !root.Load->Rule(*node, depth))
             return false;
-        const TContentEnd end = FindContentEnd(s, size, pos, depth);
+        TContentEnd end = ReadContent(doc, *root.Load, *node, s, size, pos);
+        if (end.Kind != TContentEnd::Closed)
+            end = FindContentEnd(s, size, pos, depth);
         if (end.Kind == TContentEnd::Unsure || end.End == pos)
             return false;
         void *memory = doc.FArena->Allocate(sizeof(TXMLDeferredContent), alignof(TXMLDeferredContent));
@@ -1598,7 +1623,7 @@ void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
     // leaves unparsed.
     const TLoad *load = nullptr;
     if (FDeferContent) {
-        FLoads.push_back(std::make_unique<TLoad>(TLoad{FDeferContent, FMemoryBudget}));
+        FLoads.push_back(std::make_unique<TLoad>(TLoad{FDeferContent, FMemoryBudget, FContentReader}));
         load = FLoads.back().get();
     }
     TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from,

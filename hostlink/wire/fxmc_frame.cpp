@@ -3,6 +3,7 @@
 #include "archive/gzip_member.h"
 #include "common/text_compare.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
 #include <QAbstractSocket>
@@ -232,7 +233,21 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix)
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
 {
     TSimpleXML &doc = *message.XmlDoc();
-    doc.SetDeferContent(IsReplyTournament);
+    // The tournament is read flat as it is met, which also finds its end;
+    // what the flat form does not take is left to the tree.
+    message.SetFlatContent(nullptr, 0);
+    bool read = false;
+    doc.SetDeferContent(IsReplyTournament, [&](const TXMLNode &, const QByteArray &source, qsizetype from) {
+        if (read)
+            return qsizetype(-1);
+        read = true;
+        auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
+        qsizetype end = -1;
+        if (!flat->ParseContent(source, from, end))
+            return qsizetype(-1);
+        message.SetFlatContent(std::move(flat), from);
+        return end;
+    });
     bool fits = false;
     try {
         fits = LoadWithinBudget(message, text);

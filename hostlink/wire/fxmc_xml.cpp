@@ -1,6 +1,7 @@
 #include "hostlink/wire/fxmc_xml.h"
 
 #include "common/text_compare.h"
+#include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
 #include <QHostAddress>
@@ -87,6 +88,27 @@ void TFXMCXml::Clear()
 {
     TDravoXml::Clear();
     ResetEnvelope();
+    FFlatContent.reset();
+}
+
+const TDravoFlatDoc *TFXMCXml::FlatContent(const TXMLNode &element) const
+{
+    // The flat document holds the text it read: the same bytes at the same
+    // place are the same content, whatever was loaded since.
+    if (!FFlatContent || !element.ContentDeferred())
+        return nullptr;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const QByteArray source = element.DeferredSource(from, to);
+    return !source.isNull() && source.constData() == FFlatContent->Text().constData() && from == FFlatFrom
+               ? FFlatContent.get()
+               : nullptr;
+}
+
+void TFXMCXml::SetFlatContent(std::unique_ptr<TDravoFlatDoc> doc, qsizetype from)
+{
+    FFlatContent = std::move(doc);
+    FFlatFrom = from;
 }
 
 bool TFXMCXml::HasRoot() const

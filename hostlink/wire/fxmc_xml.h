@@ -19,7 +19,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
+class TDravoFlatDoc;
 class TXMLNode;
 
 // Errors of building a message.
@@ -54,6 +56,13 @@ public:
 
     // Removes every element and the envelope references with them.
     void Clear();
+
+    // The content an element's load left unparsed, read flat while it was
+    // loaded (LoadNetworkMessage does for a reply's tournament); nullptr
+    // for any element whose content it is not.
+    const TDravoFlatDoc *FlatContent(const TXMLNode &element) const;
+    // doc read the content that starts at from in its text.
+    void SetFlatContent(std::unique_ptr<TDravoFlatDoc> doc, qsizetype from);
 
     // One item in the Action group (a String item is left out when empty);
     // nullptr when there is no Action group.
@@ -132,6 +141,8 @@ private:
     TXMLNode *FXmlHeader = nullptr;
     TXMLNode *FXmlAction = nullptr;
     TXMLNode *FXmlClient = nullptr;
+    std::unique_ptr<TDravoFlatDoc> FFlatContent;
+    qsizetype FFlatFrom = 0;
 };
 
 // The result code of a reply: its Result item when it has an Action group,

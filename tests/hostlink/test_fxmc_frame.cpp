@@ -5,6 +5,7 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
@@ -188,6 +189,54 @@ TEST(NetworkMessage, AReplysTournamentStaysUnparsedUntilRead)
     EXPECT_FALSE(tournament->ContentDeferred());
     EXPECT_EQ(Layout(tournament), Layout(ReplyTournament(eager)));
     EXPECT_EQ(reply.XmlDoc()->AsString(), eager.XmlDoc()->AsString());
+}
+
+TEST(NetworkMessage, AReplysTournamentIsReadFlatAsItLoads)
+{
+    // With a group after the tournament, which the load must still read.
+    QByteArray text = TournamentReply(40);
+    const QByteArray tail = "</GROUP></GROUP></DRAVOXML>";
+    ASSERT_TRUE(text.contains(tail));
+    text.replace(tail, "</GROUP><GROUP ID=\"After\"><ITEM ID=\"a\">1</ITEM></GROUP></GROUP></DRAVOXML>");
+    TFXMCXml reply;
+    LoadNetworkMessage(reply, text);
+    TXMLNode *tournament = ReplyTournament(reply);
+    ASSERT_TRUE(tournament);
+    ASSERT_TRUE(tournament->ContentDeferred());
+    const TDravoFlatDoc *flat = reply.FlatContent(*tournament);
+    ASSERT_TRUE(flat);
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const QByteArray source = tournament->DeferredSource(from, to);
+    TDravoFlatDoc bounded;
+    ASSERT_TRUE(bounded.Parse(source, from, to));
+    EXPECT_TRUE(flat->SameElements(bounded));
+    EXPECT_GT(flat->Count(), 40 * 3);
+    TXMLNode *result = reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result"));
+    EXPECT_EQ(reply.GetItemAsInteger(reply.GetGroup(result, QStringLiteral("After")), QStringLiteral("a")), 1);
+    EXPECT_EQ(reply.FlatContent(*result), nullptr);
+
+    // Not for a tournament loaded since, nor after Clear.
+    LoadBytes(reply, TournamentReply(3));
+    ASSERT_TRUE(ReplyTournament(reply));
+    EXPECT_EQ(reply.FlatContent(*ReplyTournament(reply)), nullptr);
+    LoadNetworkMessage(reply, text);
+    ASSERT_TRUE(reply.FlatContent(*ReplyTournament(reply)));
+    reply.Clear();
+    TFXMCXml other;
+    LoadNetworkMessage(other, text);
+    EXPECT_EQ(reply.FlatContent(*ReplyTournament(other)), nullptr);
+
+    // What the flat form does not take is left to the tree, read as before.
+    QByteArray commented = TournamentReply(5);
+    commented.insert(commented.indexOf("<GROUP ID=\"Players\">"), "<!-- note -->");
+    TFXMCXml tree;
+    LoadNetworkMessage(tree, commented);
+    ASSERT_TRUE(ReplyTournament(tree));
+    EXPECT_EQ(tree.FlatContent(*ReplyTournament(tree)), nullptr);
+    EXPECT_TRUE(ReplyTournament(tree)->ContentDeferred());
+    EXPECT_NO_THROW(MaterializeNetworkContent(*ReplyTournament(tree)));
+    EXPECT_TRUE(tree.GetGroup(ReplyTournament(tree), QStringLiteral("Players")));
 }
 
 TEST(NetworkMessage, OnlyTheReplysTournamentIsDeferred)

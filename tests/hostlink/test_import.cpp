@@ -149,6 +149,8 @@ protected:
             LoadNetworkMessage(Reply, FixtureAsSent());
             ASSERT_TRUE(ReplyTournamentNode(Reply));
             ASSERT_TRUE(ReplyTournamentNode(Reply)->ContentDeferred());
+            // Read flat as it loaded.
+            ASSERT_TRUE(Reply.FlatContent(*ReplyTournamentNode(Reply)));
         } else {
             Reply.LoadFromFile(FixturePath());
         }
