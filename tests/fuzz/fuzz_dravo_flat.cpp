@@ -49,6 +49,12 @@ void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool take
     Check(inPlace == taken, "taken in place", 0);
     if (!taken)
         return;
+    // Read up to the element's end tag, it is the same content.
+    TDravoFlatDoc content;
+    qsizetype end = -1;
+    Check(content.ParseContent(text, before.size(), end) && end == before.size() + bytes.size() &&
+              content.SameElements(flat),
+          "read up to its end tag", 0);
     Check(flat.Count() == plain.Count(), "count in place", 0);
     for (TDravoFlatDoc::TNode n = 0; n < plain.Count(); ++n) {
         Check(flat.Name(n) == plain.Name(n) && flat.RawId(n) == plain.RawId(n), "name in place", size_t(n));
