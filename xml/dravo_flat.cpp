@@ -104,10 +104,12 @@ inline bool IsWord(const uchar *s, size_t n, const char *lower, size_t m)
     return true;
 }
 
-// Equal without regard to the case of A to Z (without a branch per byte:
-// IDs are short and mostly equal where they are compared).
+// Equal without regard to the case of A to Z (IDs are short and mostly
+// equal, in the same case, where they are compared).
 inline bool SameFolded(const uchar *a, const uchar *b, size_t n)
 {
+    if (std::memcmp(a, b, n) == 0)
+        return true;
     unsigned diff = 0;
     for (size_t i = 0; i < n; ++i)
         diff |= unsigned(Folded[a[i]] ^ Folded[b[i]]);
@@ -317,19 +319,6 @@ bool CheckRun(const uchar *b, const uchar *e, TRun &run)
         }
     }
     return true;
-}
-
-// A hash of an ID that IDs equal without regard to the case of A to Z
-// share: its length and first, middle and last characters.
-inline uint32_t IdHash(const uchar *s, size_t n)
-{
-    if (n == 0)
-        return 0;
-    uint32_t h = uint32_t(n) * 0x9E3779B1u;
-    h ^= Fold(s[0]) * 0x85EBCA6Bu;
-    h ^= Fold(s[n / 2]) * 0xC2B2AE35u;
-    h ^= Fold(s[n - 1]) * 0x27D4EB2Fu;
-    return h ^ (h >> 15);
 }
 
 // The bit of the 64-bit mask of a record's IDs that an ID sets.
@@ -872,7 +861,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             if (flags & IdDecoded) {
                 parent.Flags |= RepeatsId;
             } else if (!(parent.Flags & RepeatsId)) {
-                const uint32_t hash = IdHash(id, size_t(idEnd - id));
+                const uint32_t hash = IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id));
                 if (f.Ids & IdBit(hash)) {
                     for (size_t i = f.FirstId; i < IdStack.size(); ++i) {
                         const TEntry &other = Nodes[size_t(IdStack[i].Item)];
@@ -1264,11 +1253,12 @@ TDravoFlatDoc::TNode TDravoFlatDoc::Group(TNode node, QLatin1StringView id) cons
     return FindChild(node, IsGroup, id);
 }
 
-TDravoFlatDoc::TNode TDravoFlatDoc::Item(TNode node, QLatin1StringView id) const
+TDravoFlatDoc::TNode TDravoFlatDoc::Item(TNode node, const TKey &k) const
 {
     if (!Valid(node))
         return NoNode;
-    if (!IsPlainPathText(id))
+    const QLatin1StringView id = k.Id;
+    if (!k.Plain)
         return FindByPath(node, QStringLiteral("ITEM[@ID=\"") + id + QStringLiteral("\"]"));
     const TEntry &parent = FNodes[size_t(node)];
     if (id.isEmpty() || (parent.Flags & RepeatsId) || !(parent.Flags & HasChildren))
@@ -1278,7 +1268,7 @@ TDravoFlatDoc::TNode TDravoFlatDoc::Item(TNode node, QLatin1StringView id) const
     // the mask of IDs lacks this one.
     const uint64_t mask = uint64_t(parent.Text) | uint64_t(parent.TextSize) << 32;
     const uchar *const key = reinterpret_cast<const uchar *>(id.data());
-    if (!(mask & IdBit(IdHash(key, size_t(id.size())))))
+    if (!(mask & IdBit(k.Hash)))
         return NoNode;
     const TNode first = node + 1;
     TNode start = first;
@@ -1310,12 +1300,30 @@ QString TDravoFlatDoc::ItemAsString(TNode item) const
 
 int32_t TDravoFlatDoc::ItemAsInteger(TNode item, int32_t def) const
 {
-    return Valid(item) ? WithText(item, [def](QStringView s) { return XmlText::StrToIntDef(s, def); }) : def;
+    if (!Valid(item))
+        return def;
+    // Most are one to nine decimal digits: the number they spell.
+    const TEntry &e = FNodes[size_t(item)];
+    if ((e.Flags & (TextPlain | HasChildren)) == TextPlain && e.TextSize - 1 < 9) {
+        const char *const p = FText.constData() + e.Text;
+        int32_t v = 0;
+        uint32_t i = 0;
+        for (; i < e.TextSize && uint8_t(p[i] - '0') < 10; ++i)
+            v = v * 10 + (p[i] - '0');
+        if (i == e.TextSize)
+            return v;
+    }
+    return WithText(item, [def](QStringView s) { return XmlText::StrToIntDef(s, def); });
 }
 
 bool TDravoFlatDoc::ItemAsBoolean(TNode item, bool def) const
 {
-    return Valid(item) ? WithText(item, [](QStringView s) { return SameText(s, u"true"); }) : def;
+    if (!Valid(item))
+        return def;
+    const TEntry &e = FNodes[size_t(item)];
+    if ((e.Flags & (TextPlain | HasChildren)) == TextPlain)
+        return IsWord(reinterpret_cast<const uchar *>(FText.constData()) + e.Text, e.TextSize, "true", 4);
+    return WithText(item, [](QStringView s) { return SameText(s, u"true"); });
 }
 
 double TDravoFlatDoc::ItemAsFloat(TNode item) const

@@ -113,7 +113,23 @@ public:
     // regard to the case of A to Z. Item finds a record's items in
     // constant time when they are asked for in the order they stand.
     TNode Group(TNode node, QLatin1StringView id) const;
-    TNode Item(TNode node, QLatin1StringView id) const;
+    TNode Item(TNode node, QLatin1StringView id) const { return Item(node, Key(id)); }
+
+    // An ID made ready for Item look-ups, once (at compile time for a
+    // literal) rather than on every look-up.
+    struct TKey {
+        QLatin1StringView Id;
+        uint32_t Hash = 0;
+        bool Plain = false; // none of the characters a path look-up reads apart
+    };
+    static constexpr TKey Key(QLatin1StringView id)
+    {
+        bool plain = true;
+        for (const char c : id)
+            plain &= c != '/' && c != '[' && c != ']' && c != '@' && c != '=' && c != '"';
+        return {id, IdHash(id.data(), size_t(id.size())), plain};
+    }
+    TNode Item(TNode node, const TKey &key) const;
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
@@ -166,6 +182,19 @@ private:
     };
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
+    // A hash of an ID that IDs equal without regard to the case of A to Z
+    // share: its length and first, middle and last characters.
+    static constexpr uint32_t IdHash(const char *s, size_t n)
+    {
+        if (n == 0)
+            return 0;
+        auto fold = [](char c) { return uint32_t(uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c)); };
+        uint32_t h = uint32_t(n) * 0x9E3779B1u;
+        h ^= fold(s[0]) * 0x85EBCA6Bu;
+        h ^= fold(s[n / 2]) * 0xC2B2AE35u;
+        h ^= fold(s[n - 1]) * 0x27D4EB2Fu;
+        return h ^ (h >> 15);
+    }
     class TParser;
     // split: where to cut the content in two, -1: where SplitPoint says.
     // contentEnd: as ParseContent, where to set the content's end.

@@ -179,6 +179,10 @@ const std::vector<QByteArray> &Samples()
         "<ITEM ID=\"t\">x &amp; <![CDATA[y]]> z</ITEM><ITEM ID=\"crlf\"><![CDATA[a\r\nb]]></ITEM>"
         "<ITEM ID=\"in\"><![CDATA[<![CDATA[x]]></ITEM><ITEM ID=\"q\"><![CDATA[]]]></ITEM>"
         "<ITEM ID=\"lf\"><![CDATA[x]]>\n</ITEM><ITEM ID=\"lo\"><![CDATA[]]>&amp;\xC3\xA9</ITEM></G>",
+        // Numbers and flags at the edges of their short forms.
+        "<G><ITEM ID=\"n9\">123456789</ITEM><ITEM ID=\"n10\">2147483647</ITEM><ITEM ID=\"o\">2147483648</ITEM>"
+        "<ITEM ID=\"z\">007</ITEM><ITEM ID=\"neg\">-5</ITEM><ITEM ID=\"d\">4a</ITEM><ITEM ID=\"t\">TRUE</ITEM>"
+        "<ITEM ID=\"t2\"> True </ITEM><ITEM ID=\"tx\">truex</ITEM><ITEM ID=\"tr\">tru</ITEM></G>",
         // Items at the top, nothing at all.
         "<ITEM ID=\"top\">7</ITEM><ITEM ID=\"top\">8</ITEM>",
         "",
