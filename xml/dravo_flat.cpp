@@ -108,7 +108,10 @@ inline bool IsWord(const uchar *s, size_t n, const char *lower, size_t m)
 // equal, in the same case, where they are compared).
 inline bool SameFolded(const uchar *a, const uchar *b, size_t n)
 {
-    if (std::memcmp(a, b, n) == 0)
+    unsigned same = 0;
+    for (size_t i = 0; i < n; ++i)
+        same |= unsigned(a[i] ^ b[i]);
+    if (same == 0)
         return true;
     unsigned diff = 0;
     for (size_t i = 0; i < n; ++i)

@@ -113,7 +113,8 @@ public:
     // regard to the case of A to Z. Item finds a record's items in
     // constant time when they are asked for in the order they stand.
     TNode Group(TNode node, QLatin1StringView id) const;
-    TNode Item(TNode node, QLatin1StringView id) const { return Item(node, Key(id)); }
+    // (Inline, so that a literal's key is worked out at compile time.)
+    [[gnu::always_inline]] TNode Item(TNode node, QLatin1StringView id) const { return Item(node, Key(id)); }
 
     // An ID made ready for Item look-ups, once (at compile time for a
     // literal) rather than on every look-up.
@@ -122,7 +123,7 @@ public:
         uint32_t Hash = 0;
         bool Plain = false; // none of the characters a path look-up reads apart
     };
-    static constexpr TKey Key(QLatin1StringView id)
+    [[gnu::always_inline]] static constexpr TKey Key(QLatin1StringView id)
     {
         bool plain = true;
         for (const char c : id)

@@ -472,6 +472,18 @@ qsizetype NextLineBreak(const char *s, qsizetype from, qsizetype n)
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8(0x0D);
     const __m128i lf = _mm_set1_epi8(0x0A);
+    // Most texts have few line breaks: 64 bytes a step, then the 16 that
+    // hold the break.
+    auto breaks = [&](qsizetype at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(breaks(i), breaks(i + 16)), _mm_or_si128(breaks(i + 32), breaks(i + 48)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
         const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));

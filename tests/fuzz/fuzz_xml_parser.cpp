@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the XML loader, then writes, re-parses and
-// queries what it built. Any crash, sanitizer report or hang is a fault.
+// queries what it built; loads that defer content must read the same.
+// Any crash, sanitizer report or hang is a fault.
+#include "xml/dravo_flat.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
@@ -24,10 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString formatted = doc.AsFormattedString();
 
     // Content left unparsed by the load reads as the whole load read it:
-    // every top element's, or every element's one level below.
-    for (int depth = 1; depth <= 2; ++depth) {
+    // every top element's, or every element's one level below, its end
+    // found by the parser's scan or by a flat read of it.
+    for (int run = 0; run < 4; ++run) {
+        const int depth = 1 + run % 2;
         TSimpleXML deferred;
-        deferred.SetDeferContent([depth](const TXMLNode &, int d) { return d == depth; });
+        TSimpleXML::TContentReader reader;
+        if (run >= 2)
+            reader = [](const TXMLNode &, const QByteArray &source, qsizetype from) {
+                TDravoFlatDoc flat;
+                qsizetype end = -1;
+                return flat.ParseContent(source, from, end) ? end : qsizetype(-1);
+            };
+        deferred.SetDeferContent([depth](const TXMLNode &, int d) { return d == depth; }, reader);
         QBuffer again;
         again.setData(bytes);
         again.open(QIODevice::ReadOnly);
