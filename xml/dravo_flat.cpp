@@ -372,16 +372,15 @@ bool TDravoFlatDoc::Parse(const QByteArray &content)
 
 bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
 {
-    return Parse(text, from, to, nullptr, nullptr);
+    return Parse(text, from, to, -1, nullptr);
 }
 
 bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizetype &end)
 {
-    return Parse(text, from, text.size(), nullptr, &end);
+    return Parse(text, from, text.size(), -1, &end);
 }
 
-bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, const std::vector<qsizetype> *cuts,
-                          qsizetype *contentEnd)
+bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd)
 {
     Clear();
     if (from < 0 || from > to || to > text.size() || (to < text.size() && text[to] != '<'))
@@ -395,13 +394,10 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, 
     } else {
         FText = QByteArray(text.constData() + from, to - from);
         to -= from;
+        split -= split < 0 ? 0 : from;
         from = 0;
     }
-    std::vector<qsizetype> at;
-    if (cuts)
-        for (const qsizetype cut : *cuts)
-            at.push_back(cut - (start - from));
-    if (ParseText(from, to, cuts ? &at : nullptr, contentEnd)) {
+    if (ParseText(from, to, split, contentEnd)) {
         if (contentEnd)
             *contentEnd += start - from;
         return true;
@@ -417,14 +413,13 @@ bool TDravoFlatDoc::ParseChildrenOf(const TXMLNode &node)
     return Parse(XmlText::NormaliseLineBreaks(node.Nodes().AsString()).toUtf8());
 }
 
-// One pass over a content, or over one of the parts of a large one that
-// are read side by side: the head, whose elements may still be open at
-// its end; the tail, which starts at a start tag inside them and closes
-// them; and middles between, which start as the tail does and end as the
-// head does.
+// One pass over a content, or over one of the two parts of a large one
+// that are read side by side: the head, whose elements may still be open
+// at its end, and the tail, which starts at a start tag inside them and
+// closes them.
 class TDravoFlatDoc::TParser {
 public:
-    enum class TPart { Whole, Head, Middle, Tail };
+    enum class TPart { Whole, Head, Tail };
 
     struct TFrame {
         TNode Node;
@@ -441,9 +436,8 @@ public:
         uint32_t Hash;
         TNode Item;
     };
-    // A part's children of an element it did not open, up to that
-    // element's end tag (the tail's last level: of the content's top
-    // level; a middle's last: up to its end, the element still open).
+    // The tail's children of an element it did not open (the last: of the
+    // content's top level), up to that element's end tag.
     struct TLevel {
         TNode First = NoNode;
         TNode Last = NoNode;
@@ -485,19 +479,6 @@ public:
     const uchar *EndTag = nullptr;
 
 private:
-    // A middle's level being read at its end, the frames above it open.
-    void KeepLevel()
-    {
-        TLevel &level = Levels.emplace_back();
-        level.First = LevelFirst;
-        level.Last = Stack[0].LastChild;
-        level.Ids = Stack[0].Ids;
-        level.RepeatsId = (Nodes[0].Flags & RepeatsId) != 0;
-        const size_t ids = Depth > 0 ? Stack[1].FirstId : IdStack.size();
-        level.IdList.assign(IdStack.begin(), IdStack.begin() + ptrdiff_t(ids));
-        level.NodeCount = Nodes.size();
-    }
-
     // The tail's level being read ends (at the end tag whose name is
     // given, or at the end of the text).
     void EndLevel(const uchar *close, size_t closeSize)
@@ -557,14 +538,9 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
         Trim(tb, te);
         if (p == end) {
             if constexpr (Part == TPart::Head) {
-                // Open elements are read on in the next part, whose first
+                // Open elements are read on in the tail, whose first
                 // element starts at end.
                 return tb == te;
-            } else if constexpr (Part == TPart::Middle) {
-                if (tb != te)
-                    return false;
-                KeepLevel();
-                return true;
             } else {
                 if (Depth != 0 || tb != te)
                     return false; // open elements, or text after the last one
@@ -576,7 +552,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
         const uchar *const lt = p;
         if (lt[1] == '/') {
             if (Depth == 0) {
-                if constexpr (Part == TPart::Whole || Part == TPart::Head) {
+                if constexpr (Part != TPart::Tail) {
                     // The content's end (no text may stand before it), or
                     // one end tag too many.
                     if (Part == TPart::Whole && StopAtEnd && tb == te) {
@@ -683,7 +659,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
         // A start tag: name, attributes, "/" for an element without content.
         if (Depth == MaxDepth)
             return false; // nested too deep
-        if constexpr (Part == TPart::Tail || Part == TPart::Middle)
+        if constexpr (Part == TPart::Tail)
             Deepest = std::max(Deepest, Depth - int(Levels.size()));
         const TNode index = TNode(Nodes.size());
         const uchar *id = nullptr;
@@ -880,7 +856,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
         TFrame &f = Stack[size_t(Depth)];
         if (f.LastChild != NoNode)
             Nodes[size_t(f.LastChild)].Next = index;
-        else if ((Part == TPart::Tail || Part == TPart::Middle) && Depth == 0)
+        else if (Part == TPart::Tail && Depth == 0)
             LevelFirst = index;
         f.LastChild = index;
         if ((flags & (IsItem | HasId)) == (IsItem | HasId)) {
@@ -910,7 +886,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
     }
 }
 
-bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, const std::vector<qsizetype> *cuts, qsizetype *contentEnd)
+bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd)
 {
     static_assert(sizeof(TEntry) == 24, "an entry per element: keep it small");
     // Positions and element numbers are 32-bit.
@@ -943,16 +919,10 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, const std::vector<qs
     // elements makes the array grow.
     FNodes.reserve(size_t((to - from) / 20) + 16);
     auto parser = std::make_unique<TParser>(*this, FNodes);
-    // The parts' starts: each a "<" after the one before.
-    std::vector<const uchar *> starts;
-    bool usable = true;
-    for (const qsizetype cut : cuts ? *cuts : SplitPoints(p - s, to)) {
-        usable &= cut > (starts.empty() ? p - s : starts.back() - s) && cut < to && s[cut] == '<';
-        if (usable)
-            starts.push_back(s + cut);
-    }
-    if (usable && !starts.empty()) {
-        if (ParseInParts(*parser, p, starts, end, contentEnd)) {
+    if (split < 0)
+        split = SplitPoint(p - s, to);
+    if (split > p - s && split < to && s[split] == '<') {
+        if (ParseInParts(*parser, p, s + split, end, contentEnd)) {
             FReadInParts = true;
             return true;
         }
@@ -988,27 +958,15 @@ void TDravoFlatDoc::FinishRoot(uint64_t ids)
     }
 }
 
-std::vector<qsizetype> TDravoFlatDoc::SplitPoints(qsizetype from, qsizetype to) const
+qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to) const
 {
-    // A part for every SplitSize bytes, up to MaxParts and the processors.
-    const qsizetype size = to - from;
-    const int processors = std::max(2, int(std::thread::hardware_concurrency()));
-    const int parts = int(std::min<qsizetype>(size / SplitSize + 1, std::min(MaxParts, processors)));
-    std::vector<qsizetype> points;
-    for (int i = 1; i < parts; ++i) {
-        const qsizetype at = SplitPoint(from, to, from + size / parts * i);
-        if (at > (points.empty() ? from : points.back()))
-            points.push_back(at);
-    }
-    return points;
-}
-
-qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to, qsizetype at) const
-{
-    // The first start tag from at on that follows an end tag: then the
-    // element open there has a child in the part before (the one just
+    if (to - from < SplitSize)
+        return -1;
+    // The first start tag after the middle that follows an end tag: then
+    // the element open there has a child in the head (the one just
     // closed).
     const char *const s = FText.constData();
+    qsizetype at = from + (to - from) / 2;
     const qsizetype limit = std::min(to - 2, at + 65536);
     while (at < limit) {
         const auto *gt = static_cast<const char *>(std::memchr(s + at, '>', size_t(limit - at)));
@@ -1027,89 +985,62 @@ qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to, qsizetype at) 
     return -1;
 }
 
-bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const std::vector<const uchar *> &starts,
-                                 const uchar *end, qsizetype *contentEnd)
+bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *split, const uchar *end,
+                                 qsizetype *contentEnd)
 {
-    // Each part after the head on a thread of its own, into an array of
-    // its own; the head here.
-    const size_t count = starts.size();
-    std::vector<std::vector<TEntry>> nodes(count);
-    std::vector<std::unique_ptr<TParser>> parsers;
-    std::vector<char> read(count, 0);
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < count; ++i) {
-        const uchar *const partEnd = i + 1 < count ? starts[i + 1] : end;
-        nodes[i].reserve(size_t((partEnd - starts[i]) / 20) + 16);
-        parsers.push_back(std::make_unique<TParser>(*this, nodes[i]));
-    }
-    auto joinAll = [&threads] {
-        for (std::thread &t : threads)
-            t.join();
-    };
+    // The tail on a thread of its own, into an array of its own; the head
+    // here.
+    std::vector<TEntry> tailNodes;
+    tailNodes.reserve(size_t((end - split) / 20) + 16);
+    TParser tailParser(*this, tailNodes);
+    bool tailRead = false;
+    std::thread tail([&] {
+        try {
+            tailRead = tailParser.Run<TParser::TPart::Tail>(split, end);
+        } catch (...) {
+            tailRead = false;
+        }
+    });
     bool headRead = false;
     try {
-        for (size_t i = 0; i < count; ++i)
-            threads.emplace_back([&, i] {
-                try {
-                    TParser &part = *parsers[i];
-                    read[i] = i + 1 < count ? part.Run<TParser::TPart::Middle>(starts[i], starts[i + 1])
-                                            : part.Run<TParser::TPart::Tail>(starts[i], end);
-                } catch (...) {
-                    read[i] = false;
-                }
-            });
-        headRead = head.Run<TParser::TPart::Head>(p, starts[0]);
+        headRead = head.Run<TParser::TPart::Head>(p, split);
     } catch (...) {
-        joinAll();
+        tail.join();
         throw;
     }
-    joinAll();
-    if (!headRead)
+    tail.join();
+    if (!headRead || !tailRead)
         return false;
-    for (size_t i = 0; i < count; ++i)
-        if (!read[i] || !Absorb(head, *parsers[i], nodes[i], i + 1 == count, contentEnd))
-            return false;
-    FinishRoot(head.Stack[0].Ids);
-    return true;
-}
 
-bool TDravoFlatDoc::Absorb(TParser &head, TParser &part, const std::vector<TEntry> &partNodes, bool last,
-                           qsizetype *contentEnd)
-{
-    // The elements open at the end of what is read so far are closed by
-    // the part's levels in turn, innermost first. The tail's last level is
-    // the top one (which ends at the content's end tag when that is asked
-    // for: what the tail read after it is no part of the content); a
-    // middle's last level stays open, with the elements the middle opened
-    // above it.
+    // The elements open at the head's end are closed by the tail's levels
+    // in turn, innermost first; the last level is the top one (which ends
+    // at the content's end tag when that is asked for: what the tail read
+    // after it is no part of the content).
     const int open = head.Depth;
-    const std::vector<TParser::TLevel> &levels = part.Levels;
-    const int closes = last ? open : int(levels.size()) - 1;
-    if ((last ? (contentEnd ? int(levels.size()) < open + 1 || !levels[size_t(open)].Close
-                            : int(levels.size()) != open + 1)
-              : closes > open) ||
+    std::vector<TParser::TLevel> &levels = tailParser.Levels;
+    if ((contentEnd ? int(levels.size()) < open + 1 || !levels[size_t(open)].Close : int(levels.size()) != open + 1) ||
         head.Stack[size_t(open)].LastChild == NoNode || head.Stack[size_t(open)].Cdata ||
-        open + part.Deepest >= MaxDepth)
+        open + tailParser.Deepest >= MaxDepth)
         return false;
     const uchar *const s = head.S;
-    for (int j = 0; j < closes; ++j) {
+    for (int j = 0; j < open; ++j) {
         const TEntry &e = FNodes[size_t(head.Stack[size_t(open - j)].Node)];
         if (levels[size_t(j)].CloseSize != e.NameSize ||
             std::memcmp(levels[size_t(j)].Close, s + e.Name, e.NameSize) != 0)
             return false;
     }
 
-    // The part's elements after those read so far: its element n is the
+    // The tail's elements after the head's: its element n is the
     // document's offset + n.
     const TNode offset = TNode(FNodes.size()) - 1;
-    const size_t partCount = last && contentEnd ? levels[size_t(open)].NodeCount : partNodes.size();
-    FNodes.reserve(FNodes.size() + partCount - 1);
-    for (auto it = partNodes.begin() + 1; it != partNodes.begin() + ptrdiff_t(partCount); ++it) {
+    const size_t tailCount = contentEnd ? levels[size_t(open)].NodeCount : tailNodes.size();
+    FNodes.reserve(FNodes.size() + tailCount - 1);
+    for (auto it = tailNodes.begin() + 1; it != tailNodes.begin() + ptrdiff_t(tailCount); ++it) {
         TEntry &e = FNodes.emplace_back(*it);
         if (e.Next != NoNode)
             e.Next += offset;
     }
-    for (int j = 0; j <= closes; ++j) {
+    for (int j = 0; j <= open; ++j) {
         TParser::TFrame &f = head.Stack[size_t(open - j)];
         const TParser::TLevel &level = levels[size_t(j)];
         TEntry &parent = FNodes[size_t(f.Node)];
@@ -1123,54 +1054,35 @@ bool TDravoFlatDoc::Absorb(TParser &head, TParser &part, const std::vector<TEntr
             parent.Flags |= RepeatsId;
         } else if (!(parent.Flags & RepeatsId)) {
             const size_t headIds = j == 0 ? head.IdStack.size() : head.Stack[size_t(open - j + 1)].FirstId;
-            for (const TParser::TId &partId : level.IdList) {
-                if (!(f.Ids & IdBit(partId.Hash)))
+            for (const TParser::TId &tailId : level.IdList) {
+                if (!(f.Ids & IdBit(tailId.Hash)))
                     continue;
-                const TEntry &a = FNodes[size_t(partId.Item + offset)];
+                const TEntry &a = FNodes[size_t(tailId.Item + offset)];
                 for (size_t i = f.FirstId; i < headIds && !(parent.Flags & RepeatsId); ++i) {
                     const TEntry &b = FNodes[size_t(head.IdStack[i].Item)];
-                    if (head.IdStack[i].Hash == partId.Hash && a.IdSize == b.IdSize &&
+                    if (head.IdStack[i].Hash == tailId.Hash && a.IdSize == b.IdSize &&
                         SameFolded(s + a.Id, s + b.Id, a.IdSize))
                         parent.Flags |= RepeatsId;
                 }
             }
         }
         f.Ids |= level.Ids;
-        if (j < closes) {
-            // Closed in the part, with children.
+        if (j < open) {
+            // Closed in the tail, with children.
             parent.Flags |= HasChildren;
             SetIdMask(parent, f.Ids);
         }
     }
-    if (last) {
-        if (contentEnd)
-            *contentEnd = levels[size_t(open)].Close - 2 - s;
-        return true;
-    }
-
-    // What is read so far now ends where the middle does: the element its
-    // last level is in, then those it opened, with their IDs.
-    const int kept = open - closes;
-    const size_t cut = closes == 0 ? head.IdStack.size() : head.Stack[size_t(kept + 1)].FirstId;
-    head.IdStack.resize(cut);
-    for (const TParser::TId &id : part.IdStack)
-        head.IdStack.push_back({id.Hash, id.Item + offset});
-    for (int i = 1; i <= part.Depth; ++i) {
-        TParser::TFrame f = part.Stack[size_t(i)];
-        f.Node += offset;
-        if (f.LastChild != NoNode)
-            f.LastChild += offset;
-        f.FirstId += cut;
-        head.Stack[size_t(kept + i)] = f;
-    }
-    head.Depth = kept + part.Depth;
+    if (contentEnd)
+        *contentEnd = levels[size_t(open)].Close - 2 - s;
+    FinishRoot(head.Stack[0].Ids);
     return true;
 }
 
-bool TDravoFlatDoc::ParseCut(const QByteArray &text, qsizetype from, qsizetype to, const std::vector<qsizetype> &cuts,
-                             qsizetype *contentEnd)
+bool TDravoFlatDoc::ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split,
+                               qsizetype *contentEnd)
 {
-    return Parse(text, from, contentEnd ? text.size() : to, &cuts, contentEnd);
+    return Parse(text, from, contentEnd ? text.size() : to, split, contentEnd);
 }
 
 bool TDravoFlatDoc::SameElements(const TDravoFlatDoc &other) const

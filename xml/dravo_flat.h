@@ -69,22 +69,20 @@ public:
     // Forgets the text and every element.
     void Clear();
 
-    // A content of SplitSize bytes or more is read in parts side by side
-    // (one more for every SplitSize bytes, up to MaxParts and the number of
-    // processors), cut where an element ends and the next starts; what is
-    // read is the same as in one pass.
+    // A content of SplitSize bytes or more is read in two parts side by
+    // side, cut where an element ends and the next starts near its middle;
+    // what is read is the same as in one pass.
     static constexpr qsizetype SplitSize = qsizetype(1) << 21;
-    static constexpr int MaxParts = 4;
-    // Parse with the content cut at cuts (rising positions in text; for
-    // tests: any cuts must read as one pass does, or the text is read in
-    // one pass). With contentEnd, as ParseContent (to is not used).
-    bool ParseCut(const QByteArray &text, qsizetype from, qsizetype to, const std::vector<qsizetype> &cuts,
-                  qsizetype *contentEnd = nullptr);
+    // Parse with the cut at split (a position in text; for tests: any
+    // cut must read as one pass does, or the text is read in one pass).
+    // With contentEnd, as ParseContent (to is not used).
+    bool ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split,
+                    qsizetype *contentEnd = nullptr);
     // Both hold the same elements, entry for entry (for tests).
     bool SameElements(const TDravoFlatDoc &other) const;
     // The text read (shared with the caller's).
     const QByteArray &Text() const { return FText; }
-    // The last Parse read its content in parts.
+    // The last Parse read its content in two parts.
     bool ReadInParts() const { return FReadInParts; }
 
     static constexpr int MaxDepth = 256;
@@ -199,17 +197,13 @@ private:
         return h ^ (h >> 15);
     }
     class TParser;
-    // cuts: where to cut the content in parts, nullptr: where SplitPoints
-    // says. contentEnd: as ParseContent, where to set the content's end.
-    bool Parse(const QByteArray &text, qsizetype from, qsizetype to, const std::vector<qsizetype> *cuts,
-               qsizetype *contentEnd);
-    bool ParseText(qsizetype from, qsizetype to, const std::vector<qsizetype> *cuts, qsizetype *contentEnd);
-    std::vector<qsizetype> SplitPoints(qsizetype from, qsizetype to) const;
-    qsizetype SplitPoint(qsizetype from, qsizetype to, qsizetype at) const;
-    bool ParseInParts(TParser &head, const unsigned char *p, const std::vector<const unsigned char *> &starts,
-                      const unsigned char *end, qsizetype *contentEnd);
-    // The part read after all read so far joined to it (last: the tail).
-    bool Absorb(TParser &head, TParser &part, const std::vector<TEntry> &partNodes, bool last, qsizetype *contentEnd);
+    // split: where to cut the content in two, -1: where SplitPoint says.
+    // contentEnd: as ParseContent, where to set the content's end.
+    bool Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd);
+    bool ParseText(qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd);
+    qsizetype SplitPoint(qsizetype from, qsizetype to) const;
+    bool ParseInParts(TParser &head, const unsigned char *p, const unsigned char *split, const unsigned char *end,
+                      qsizetype *contentEnd);
     void FinishRoot(uint64_t ids);
     static void SetIdMask(TEntry &e, uint64_t ids);
     // Where the attributes that follow the element's name end.

@@ -65,26 +65,15 @@ void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool take
     }
 }
 
-// The bytes cut in two at each of their first "<"s, and in three and four
-// at some of them.
-void CheckInParts(const QByteArray &bytes, const TDravoFlatDoc &plain, bool taken)
+// The bytes cut in two at each of their first "<"s.
+void CheckInTwo(const QByteArray &bytes, const TDravoFlatDoc &plain, bool taken)
 {
-    std::vector<qsizetype> lts;
-    for (qsizetype at = bytes.indexOf('<', 1); at >= 0 && lts.size() < 64; at = bytes.indexOf('<', at + 1))
-        lts.push_back(at);
-    auto check = [&](const std::vector<qsizetype> &cuts) {
+    int cuts = 0;
+    for (qsizetype at = bytes.indexOf('<', 1); at >= 0 && cuts < 64; at = bytes.indexOf('<', at + 1), ++cuts) {
         TDravoFlatDoc parts;
-        Check(parts.ParseCut(bytes, 0, bytes.size(), cuts) == taken, "taken in parts", size_t(cuts[0]));
-        Check(!taken || parts.SameElements(plain), "elements in parts", size_t(cuts[0]));
-    };
-    for (const qsizetype at : lts)
-        check({at});
-    for (size_t i = 0; i + 1 < lts.size(); i += 3)
-        for (size_t j = i + 1; j < lts.size(); j += 2) {
-            check({lts[i], lts[j]});
-            if (j + 1 < lts.size())
-                check({lts[i], lts[j], lts[lts.size() - 1 - (j - i) % (lts.size() - j)]});
-        }
+        Check(parts.ParseInTwo(bytes, 0, bytes.size(), at) == taken, "taken in two parts", size_t(at));
+        Check(!taken || parts.SameElements(plain), "elements in two parts", size_t(at));
+    }
 }
 
 } // namespace
@@ -97,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TDravoFlatDoc flat;
     const bool taken = flat.Parse(bytes);
     CheckInPlace(bytes, flat, taken);
-    CheckInParts(bytes, flat, taken);
+    CheckInTwo(bytes, flat, taken);
     if (!taken)
         return 0;
 

@@ -240,7 +240,7 @@ TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
         };
         for (qsizetype at = 0; at <= text.size(); ++at) {
             TDravoFlatDoc parts;
-            ASSERT_EQ(parts.ParseCut(text, 0, text.size(), {at}), read) << at;
+            ASSERT_EQ(parts.ParseInTwo(text, 0, text.size(), at), read) << at;
             if (read) {
                 ASSERT_TRUE(parts.SameElements(whole)) << at;
                 if (afterEndTag(at)) {
@@ -252,28 +252,6 @@ TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
         if (read && text.count("</") >= 2) {
             EXPECT_GT(cuts, 0);
         }
-
-        // Three and four parts, each cut after an element's end where the
-        // text has such places.
-        std::vector<qsizetype> ends;
-        for (qsizetype at = 0; at < text.size(); ++at)
-            if (afterEndTag(at))
-                ends.push_back(at);
-        auto expectSame = [&](const std::vector<qsizetype> &at) {
-            TDravoFlatDoc parts;
-            ASSERT_EQ(parts.ParseCut(text, 0, text.size(), at), read);
-            if (read) {
-                ASSERT_TRUE(parts.SameElements(whole));
-                EXPECT_TRUE(parts.ReadInParts());
-            }
-        };
-        for (size_t i = 0; i < ends.size(); ++i)
-            for (size_t j = i + 1; j < ends.size(); ++j) {
-                SCOPED_TRACE(testing::Message() << ends[i] << " " << ends[j]);
-                expectSame({ends[i], ends[j]});
-                if (j + 1 < ends.size())
-                    expectSame({ends[i], ends[j], ends[ends.size() - 1]});
-            }
     }
 }
 
@@ -309,7 +287,7 @@ TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
             for (qsizetype at = text.indexOf('<', before.size()); at >= 0; at = text.indexOf('<', at + 1)) {
                 TDravoFlatDoc parts;
                 qsizetype partsEnd = -1;
-                ASSERT_EQ(parts.ParseCut(text, before.size(), 0, {at}, &partsEnd), read) << at;
+                ASSERT_EQ(parts.ParseInTwo(text, before.size(), 0, at, &partsEnd), read) << at;
                 if (read) {
                     ASSERT_TRUE(parts.SameElements(whole)) << at;
                     EXPECT_EQ(partsEnd, end) << at;
