@@ -100,64 +100,6 @@ private:
     size_t FCount = 0;
 };
 
-// A small state for each match of a walk over many matches, 0 for a match
-// not given one yet.
-class TMatchStates {
-public:
-    explicit TMatchStates(size_t count)
-    {
-        size_t size = 64;
-        while (size < 4 * count)
-            size *= 2;
-        FKeys.assign(size, nullptr);
-        FStates.assign(size, 0);
-    }
-    uint8_t Get(const TMatch *m) const
-    {
-        const size_t mask = FKeys.size() - 1;
-        for (size_t i = Slot(m) & mask;; i = (i + 1) & mask) {
-            if (FKeys[i] == m)
-                return FStates[i];
-            if (!FKeys[i])
-                return 0;
-        }
-    }
-    void Set(const TMatch *m, uint8_t state)
-    {
-        if (2 * (FCount + 1) > FKeys.size())
-            Grow();
-        const size_t mask = FKeys.size() - 1;
-        for (size_t i = Slot(m) & mask;; i = (i + 1) & mask) {
-            if (!FKeys[i]) {
-                FKeys[i] = m;
-                ++FCount;
-            }
-            if (FKeys[i] == m) {
-                FStates[i] = state;
-                return;
-            }
-        }
-    }
-
-private:
-    static size_t Slot(const TMatch *m) { return size_t((uintptr_t(m) >> 4) * 0x9E3779B97F4A7C15ull >> 20); }
-    void Grow()
-    {
-        const std::vector<const TMatch *> keys = std::move(FKeys);
-        const std::vector<uint8_t> states = std::move(FStates);
-        FKeys.assign(2 * keys.size(), nullptr);
-        FStates.assign(2 * keys.size(), 0);
-        FCount = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i])
-                Set(keys[i], states[i]);
-    }
-
-    std::vector<const TMatch *> FKeys;
-    std::vector<uint8_t> FStates;
-    size_t FCount = 0;
-};
-
 // True when a link from origin to target would close a cycle: target
 // reaches origin (or is origin) along next. stack and seen are scratch
 // space kept from one call to the next.
@@ -756,99 +698,17 @@ private:
         // Second pass: the links between the draw's matches by planning.
         const TIDIndex<TMatch> &matches = Index(*T.Matches);
         const TPlanningIndex plannings(*T.Draws);
-        struct TTargets {
-            TMatch *Match, *From1, *From2, *WinnerTo, *LoserTo;
-        };
-        std::vector<TTargets> targets;
-        targets.reserve(secondPass.size());
         for (const TLinks &r : secondPass) {
             TMatch *m = matches.Find(r.ID);
             if (!m || !m->Draw())
                 continue;
-            const TDraw *draw = m->Draw();
+            TDraw *draw = m->Draw();
             auto inDraw = [&](int planning) { return plannings.Find(draw, planning); };
-            targets.push_back({m, inDraw(r.From1), inDraw(r.From2), inDraw(r.WinnerTo), inDraw(r.LoserTo)});
+            LinkSource(m, m->Source1, inDraw(r.From1), "From1");
+            LinkSource(m, m->Source2, inDraw(r.From2), "From2");
+            LinkForward(m, m->WinnerTo, inDraw(r.WinnerTo), "WinnerTo");
+            LinkForward(m, m->LoserTo, inDraw(r.LoserTo), "LoserTo");
         }
-        // A document whose links close no cycle, each match linked by one
-        // record, has nothing to cut: each link then is set as it is. Only
-        // another document has each link checked against those set before it.
-        if (LinkUnchecked(targets))
-            return;
-        for (const TTargets &r : targets)
-            r.Match->Source1 = r.Match->Source2 = r.Match->WinnerTo = r.Match->LoserTo = nullptr;
-        for (const TTargets &r : targets) {
-            TMatch *m = r.Match;
-            LinkSource(m, m->Source1, r.From1, "From1");
-            LinkSource(m, m->Source2, r.From2, "From2");
-            LinkForward(m, m->WinnerTo, r.WinnerTo, "WinnerTo");
-            LinkForward(m, m->LoserTo, r.LoserTo, "LoserTo");
-        }
-    }
-
-    // Sets every link as the records give it; true when no match is
-    // linked by two records and neither the sources nor the forward links
-    // close a cycle. Then a check of each link against those set before it
-    // cuts none, since each of them is part of the whole.
-    template <typename Targets>
-    bool LinkUnchecked(const Targets &targets)
-    {
-        FSeen.Clear();
-        for (const auto &r : targets) {
-            if (!FSeen.Insert(r.Match))
-                return false;
-            r.Match->Source1 = r.From1;
-            r.Match->Source2 = r.From2;
-            r.Match->WinnerTo = r.WinnerTo;
-            r.Match->LoserTo = r.LoserTo;
-        }
-        return !HasCycle(targets, SourceLinks) && !HasCycle(targets, ForwardLinks);
-    }
-
-    // A depth-first walk from every linked match along next; a match met
-    // again while it is on the walk's path closes a cycle.
-    template <typename Targets, typename Next>
-    bool HasCycle(const Targets &targets, Next next)
-    {
-        enum : uint8_t { Unseen = 0, OnPath = 1, Done = 2 };
-        TMatchStates states(targets.size());
-        struct TFrame {
-            TMatch *Match;
-            bool Expanded;
-        };
-        std::vector<TFrame> stack;
-        std::vector<TMatch *> following;
-        for (const auto &r : targets) {
-            if (states.Get(r.Match) != Unseen)
-                continue;
-            stack.push_back({r.Match, false});
-            while (!stack.empty()) {
-                TFrame &f = stack.back();
-                TMatch *m = f.Match;
-                if (f.Expanded) {
-                    states.Set(m, Done);
-                    stack.pop_back();
-                    continue;
-                }
-                if (states.Get(m) == Done) {
-                    stack.pop_back();
-                    continue;
-                }
-                f.Expanded = true;
-                states.Set(m, OnPath);
-                following.clear();
-                next(m, following);
-                for (TMatch *to : following) {
-                    if (!to)
-                        continue;
-                    const uint8_t s = states.Get(to);
-                    if (s == OnPath)
-                        return true;
-                    if (s == Unseen)
-                        stack.push_back({to, false});
-                }
-            }
-        }
-        return false;
     }
 
     // Each collection's index by ID, made at its first use: a group
