@@ -37,7 +37,6 @@
 #include <cstdint>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -136,37 +135,65 @@ void SourceLinks(TMatch *m, std::vector<TMatch *> &stack)
 
 // The matches of every draw by their planning: what the draw's
 // ItemByDrawPlanning finds (the first of its matches with that planning),
-// without walking the draw's list for each look-up.
+// without walking the draw's list for each look-up. One flat table with
+// open addressing, at most half full.
 class TPlanningIndex {
 public:
     explicit TPlanningIndex(const TDraws &draws)
     {
+        size_t count = 0;
+        for (TDraw *d : draws)
+            count += size_t(d->Matches.Count());
+        size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        FSlots.assign(size, TSlot{});
+        FMask = size - 1;
         for (TDraw *d : draws)
             for (TMatch *m : d->Matches)
                 if (m && m->Planning != 0 && m->Draw() && m->Draw()->ID == d->ID)
-                    FItems.try_emplace(TKey{d, m->Planning}, m);
+                    Insert(d, m);
     }
     TMatch *Find(const TDraw *draw, int planning) const
     {
         if (planning == 0)
             return nullptr;
-        const auto it = FItems.find(TKey{draw, planning});
-        return it == FItems.end() ? nullptr : it->second;
+        for (size_t i = Slot(draw, planning);; i = (i + 1) & FMask) {
+            const TSlot &s = FSlots[i];
+            if (!s.Match)
+                return nullptr;
+            if (s.Draw == draw && s.Planning == planning)
+                return s.Match;
+        }
     }
 
 private:
-    struct TKey {
-        const TDraw *Draw;
-        int Planning;
-        bool operator==(const TKey &o) const { return Draw == o.Draw && Planning == o.Planning; }
+    struct TSlot {
+        const TDraw *Draw = nullptr;
+        TMatch *Match = nullptr; // null marks a free slot
+        int Planning = 0;
     };
-    struct THash {
-        size_t operator()(const TKey &k) const
-        {
-            return std::hash<const void *>()(k.Draw) ^ (size_t(uint32_t(k.Planning)) * 0x9E3779B97F4A7C15ull);
+    size_t Slot(const TDraw *draw, int planning) const
+    {
+        const uint64_t key = (uint64_t(uintptr_t(draw)) >> 4) * 0x9E3779B97F4A7C15ull ^ uint32_t(planning);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & FMask;
+    }
+    // The first match with a planning stays.
+    void Insert(const TDraw *draw, TMatch *m)
+    {
+        for (size_t i = Slot(draw, m->Planning);; i = (i + 1) & FMask) {
+            TSlot &s = FSlots[i];
+            if (!s.Match) {
+                s = TSlot{draw, m, m->Planning};
+                return;
+            }
+            if (s.Draw == draw && s.Planning == m->Planning)
+                return;
         }
-    };
-    std::unordered_map<TKey, TMatch *, THash> FItems;
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FMask = 0;
 };
 
 // Every draw of the tournament is loading for a scope.

@@ -558,13 +558,21 @@ TEST(TournamentImport, LinksThatWouldCloseACycleAreCut)
         const char *name;
         std::vector<Link> links;
         int cut;
+        // The link that is cut: the last one of the cycle in document order.
+        const char *cutLink;
     };
     const Case cases[] = {
-        {"winner to itself", {{1, 1001, "WinnerTo", 1001}}, 1},
-        {"source is itself", {{1, 1001, "From1", 1001}}, 1},
-        {"winner and loser round", {{1, 2001, "WinnerTo", 1001}, {2, 1001, "LoserTo", 2001}}, 1},
-        {"sources round three", {{1, 1001, "From1", 2001}, {2, 2001, "From2", 3001}, {3, 3001, "From1", 1001}}, 1},
-        {"a sound structure", {{1, 1001, "From1", 2001}, {2, 2001, "WinnerTo", 1001}}, 0},
+        {"winner to itself", {{1, 1001, "WinnerTo", 1001}}, 1, "WinnerTo of match 1001 to match 1001"},
+        {"source is itself", {{1, 1001, "From1", 1001}}, 1, "From1 of match 1001 to match 1001"},
+        {"winner and loser round",
+         {{1, 2001, "WinnerTo", 1001}, {2, 1001, "LoserTo", 2001}},
+         1,
+         "WinnerTo of match 2001 to match 1001"},
+        {"sources round three",
+         {{1, 1001, "From1", 2001}, {2, 2001, "From2", 3001}, {3, 3001, "From1", 1001}},
+         1,
+         "From1 of match 3001 to match 1001"},
+        {"a sound structure", {{1, 1001, "From1", 2001}, {2, 2001, "WinnerTo", 1001}}, 0, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,6 +591,15 @@ TEST(TournamentImport, LinksThatWouldCloseACycleAreCut)
         }
         s.Import.ImportTournament(reply);
         EXPECT_EQ(s.Log.size(), c.cut);
+        if (c.cutLink && !s.Log.isEmpty()) {
+            EXPECT_TRUE(s.Log.first().contains(QLatin1String(c.cutLink))) << s.Log.first().toStdString();
+        }
+        // The links that are kept are all set.
+        int kept = 0;
+        for (TMatch *m : *s.Tournament.Matches)
+            for (TMatch *TMatch::*next : {&TMatch::WinnerTo, &TMatch::LoserTo, &TMatch::Source1, &TMatch::Source2})
+                kept += m->*next ? 1 : 0;
+        EXPECT_EQ(kept, int(c.links.size()) - c.cut);
 
         // Every chain ends.
         for (TMatch *m : *s.Tournament.Matches) {
