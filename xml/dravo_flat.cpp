@@ -878,6 +878,13 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 f.Ids |= IdBit(hash);
                 IdStack.push_back({hash, index});
             }
+        } else if ((flags & (IsGroup | HasId)) == (IsGroup | HasId)) {
+            // A GROUP child's ID is in the mask too, so that looking for a
+            // group the element lacks ends at once.
+            if (flags & IdDecoded)
+                Nodes[size_t(f.Node)].Flags |= RepeatsId;
+            else
+                f.Ids |= IdBit(GroupIdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id)));
         }
         if (!empty) {
             ++Depth;
@@ -1253,6 +1260,12 @@ TDravoFlatDoc::TNode TDravoFlatDoc::Group(TNode node, QLatin1StringView id) cons
         return NoNode;
     if (!IsPlainPathText(id))
         return FindByPath(node, QStringLiteral("GROUP[@ID=\"") + id + QStringLiteral("\"]"));
+    const TEntry &parent = FNodes[size_t(node)];
+    if (!id.isEmpty() && (parent.Flags & (RepeatsId | HasChildren)) == HasChildren) {
+        const uint64_t mask = uint64_t(parent.Text) | uint64_t(parent.TextSize) << 32;
+        if (!(mask & IdBit(GroupIdHash(id.data(), size_t(id.size())))))
+            return NoNode;
+    }
     return FindChild(node, IsGroup, id);
 }
 

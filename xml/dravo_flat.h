@@ -159,7 +159,8 @@ private:
         uint32_t Name = 0; // the name, NameSize bytes
         uint32_t Id = 0;   // the first ID attribute's value, IdSize bytes
         // An element without children: its trimmed text. One with
-        // children (they follow it): a bit mask of its ITEM children's IDs
+        // children (they follow it): a bit mask of its ITEM and GROUP
+        // children's IDs
         // (see IdBit), none when RepeatsId.
         uint32_t Text = 0;
         uint32_t TextSize = 0;
@@ -173,9 +174,9 @@ private:
         IsGroup = 2,   // named GROUP
         HasId = 4,     // has an ID attribute
         IdDecoded = 8, // the ID compares only decoded (references, non-ASCII)
-        // Two ITEM children may share an ID, or one has an ID that compares
-        // only decoded: look-ups start at the first child and the mask of
-        // IDs is not kept.
+        // Two ITEM children may share an ID, or an ITEM or GROUP child has
+        // an ID that compares only decoded: look-ups start at the first
+        // child and the mask of IDs is not kept.
         RepeatsId = 16,
         TextPlain = 32, // the text is ASCII without references
         TagSimple = 64, // no attribute value holds "=": read in one step
@@ -196,6 +197,8 @@ private:
         h ^= fold(s[n - 1]) * 0x27D4EB2Fu;
         return h ^ (h >> 15);
     }
+    // The same for a GROUP child's ID (kept in the same mask).
+    static constexpr uint32_t GroupIdHash(const char *s, size_t n) { return IdHash(s, n) ^ 0xA5B35705u; }
     class TParser;
     // split: where to cut the content in two, -1: where SplitPoint says.
     // contentEnd: as ParseContent, where to set the content's end.

@@ -179,6 +179,10 @@ const std::vector<QByteArray> &Samples()
         "<ITEM ID=\"t\">x &amp; <![CDATA[y]]> z</ITEM><ITEM ID=\"crlf\"><![CDATA[a\r\nb]]></ITEM>"
         "<ITEM ID=\"in\"><![CDATA[<![CDATA[x]]></ITEM><ITEM ID=\"q\"><![CDATA[]]]></ITEM>"
         "<ITEM ID=\"lf\"><![CDATA[x]]>\n</ITEM><ITEM ID=\"lo\"><![CDATA[]]>&amp;\xC3\xA9</ITEM></G>",
+        // Groups: found and missing, one whose ID compares only decoded,
+        // one beside items of the same ID.
+        "<R><ITEM ID=\"Sets\">1</ITEM><GROUP ID=\"Sets\"><ITEM ID=\"T1\">3</ITEM></GROUP><GROUP ID=\"a&amp;b\"/>"
+        "<GROUP ID=\"Caf\xC3\xA9\"/><GROUP/></R><R><ITEM ID=\"x\">1</ITEM><GROUP ID=\"SETS\"/></R>",
         // Numbers and flags at the edges of their short forms.
         "<G><ITEM ID=\"n9\">123456789</ITEM><ITEM ID=\"n10\">2147483647</ITEM><ITEM ID=\"o\">2147483648</ITEM>"
         "<ITEM ID=\"z\">007</ITEM><ITEM ID=\"neg\">-5</ITEM><ITEM ID=\"d\">4a</ITEM><ITEM ID=\"t\">TRUE</ITEM>"
