@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -1001,13 +1002,18 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
     tailNodes.reserve(size_t((end - split) / 20) + 16);
     TParser tailParser(*this, tailNodes);
     bool tailRead = false;
-    std::thread tail([&] {
-        try {
-            tailRead = tailParser.Run<TParser::TPart::Tail>(split, end);
-        } catch (...) {
-            tailRead = false;
-        }
-    });
+    std::thread tail;
+    try {
+        tail = std::thread([&] {
+            try {
+                tailRead = tailParser.Run<TParser::TPart::Tail>(split, end);
+            } catch (...) {
+                tailRead = false;
+            }
+        });
+    } catch (const std::system_error &) {
+        return false; // no thread to be had: read in one pass
+    }
     bool headRead = false;
     try {
         headRead = head.Run<TParser::TPart::Head>(p, split);
