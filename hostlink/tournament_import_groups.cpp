@@ -271,47 +271,47 @@ private:
             FDoc.ForEachChild(group, fn);
     }
     template <size_t N>
-    TNode Group(const char (&id)[N]) const
+    [[gnu::always_inline]] TNode Group(const char (&id)[N]) const
     {
         return FDoc.Group(FNode, Id(id));
     }
     template <size_t N>
-    TNode Item(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] TNode Item(TNode n, const char (&id)[N]) const
     {
         return FDoc.Item(n, Id(id));
     }
     template <size_t N>
-    QString Str(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] QString Str(TNode n, const char (&id)[N]) const
     {
         return FDoc.ItemAsString(Item(n, id));
     }
     template <size_t N>
-    int Int(TNode n, const char (&id)[N], int def = 0) const
+    [[gnu::always_inline]] int Int(TNode n, const char (&id)[N], int def = 0) const
     {
         return FDoc.ItemAsInteger(Item(n, id), def);
     }
     template <size_t N>
-    bool Bool(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] bool Bool(TNode n, const char (&id)[N]) const
     {
         return FDoc.ItemAsBoolean(Item(n, id));
     }
     template <size_t N>
-    double Float(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] double Float(TNode n, const char (&id)[N]) const
     {
         return FDoc.ItemAsFloat(Item(n, id));
     }
     template <size_t N>
-    Currency Money(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] Currency Money(TNode n, const char (&id)[N]) const
     {
         return Currency::FromDouble(Float(n, id));
     }
     template <size_t N>
-    TDateTime Date(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] TDateTime Date(TNode n, const char (&id)[N]) const
     {
         return FDoc.ItemAsDateTime(Item(n, id));
     }
     template <typename T, size_t N>
-    T *Ref(const TIDIndex<T> &index, TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] T *Ref(const TIDIndex<T> &index, TNode n, const char (&id)[N]) const
     {
         return index.Find(Int(n, id));
     }

@@ -1275,7 +1275,7 @@ TDravoFlatDoc::TNode TDravoFlatDoc::Group(TNode node, QLatin1StringView id) cons
     return FindChild(node, IsGroup, id);
 }
 
-TDravoFlatDoc::TNode TDravoFlatDoc::Item(TNode node, const TKey &k) const
+TDravoFlatDoc::TNode TDravoFlatDoc::FindItem(TNode node, const TKey &k) const
 {
     if (!Valid(node))
         return NoNode;

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class TXMLNode;
@@ -130,7 +131,23 @@ public:
             plain &= c != '/' && c != '[' && c != ']' && c != '@' && c != '=' && c != '"';
         return {id, IdHash(id.data(), size_t(id.size())), plain};
     }
-    TNode Item(TNode node, const TKey &key) const;
+    // (The common case inline: the item right after the last one found,
+    // its ID written as asked for.)
+    [[gnu::always_inline]] TNode Item(TNode node, const TKey &key) const
+    {
+        if (FLastParent == node && node >= 0 && key.Plain && !(FNodes[size_t(node)].Flags & RepeatsId)) {
+            const TNode next = FNodes[size_t(FLastItem)].Next;
+            if (next != NoNode) {
+                const TEntry &e = FNodes[size_t(next)];
+                if ((e.Flags & (IsItem | HasId | IdDecoded)) == (IsItem | HasId) && e.IdSize == key.Id.size() &&
+                    std::memcmp(FText.constData() + e.Id, key.Id.data(), size_t(key.Id.size())) == 0) {
+                    FLastItem = next;
+                    return next;
+                }
+            }
+        }
+        return FindItem(node, key);
+    }
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
@@ -184,6 +201,7 @@ private:
     };
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
+    TNode FindItem(TNode node, const TKey &key) const;
     // A hash of an ID that IDs equal without regard to the case of A to Z
     // share: its length and first, middle and last characters.
     static constexpr uint32_t IdHash(const char *s, size_t n)
