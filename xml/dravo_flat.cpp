@@ -1320,21 +1320,10 @@ QString TDravoFlatDoc::ItemAsString(TNode item) const
     return Valid(item) ? TextOf(item) : QString();
 }
 
-int32_t TDravoFlatDoc::ItemAsInteger(TNode item, int32_t def) const
+int32_t TDravoFlatDoc::IntegerOf(TNode item, int32_t def) const
 {
     if (!Valid(item))
         return def;
-    // Most are one to nine decimal digits: the number they spell.
-    const TEntry &e = FNodes[size_t(item)];
-    if ((e.Flags & (TextPlain | HasChildren)) == TextPlain && e.TextSize - 1 < 9) {
-        const char *const p = FText.constData() + e.Text;
-        int32_t v = 0;
-        uint32_t i = 0;
-        for (; i < e.TextSize && uint8_t(p[i] - '0') < 10; ++i)
-            v = v * 10 + (p[i] - '0');
-        if (i == e.TextSize)
-            return v;
-    }
     return WithText(item, [def](QStringView s) { return XmlText::StrToIntDef(s, def); });
 }
 

@@ -151,7 +151,23 @@ public:
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
-    int32_t ItemAsInteger(TNode item, int32_t def = 0) const;
+    // (Inline for the common case: one to nine decimal digits.)
+    [[gnu::always_inline]] int32_t ItemAsInteger(TNode item, int32_t def = 0) const
+    {
+        if (item >= 0 && size_t(item) < FNodes.size()) {
+            const TEntry &e = FNodes[size_t(item)];
+            if ((e.Flags & (TextPlain | HasChildren)) == TextPlain && e.TextSize - 1 < 9) {
+                const char *const p = FText.constData() + e.Text;
+                int32_t v = 0;
+                uint32_t i = 0;
+                for (; i < e.TextSize && uint8_t(p[i] - '0') < 10; ++i)
+                    v = v * 10 + (p[i] - '0');
+                if (i == e.TextSize)
+                    return v;
+            }
+        }
+        return IntegerOf(item, def);
+    }
     bool ItemAsBoolean(TNode item, bool def = false) const;
     double ItemAsFloat(TNode item) const;
     double ItemAsDateTime(TNode item) const;
@@ -202,6 +218,7 @@ private:
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
     TNode FindItem(TNode node, const TKey &key) const;
+    int32_t IntegerOf(TNode item, int32_t def) const;
     // A hash of an ID that IDs equal without regard to the case of A to Z
     // share: its length and first, middle and last characters.
     static constexpr uint32_t IdHash(const char *s, size_t n)
