@@ -97,23 +97,16 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
     // The whole tournament is read from one flat document: the one read
-    // as the reply was loaded, else one read now from the reply's bytes
-    // where the reply kept them unparsed (in place, not copied), else from
-    // its tree (parsed now, within the reply's memory budget).
+    // as the reply was loaded, else (the flat form did not take its text)
+    // one of the reply's tree, parsed now within the reply's memory budget.
     if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode)) {
         ImportTournament(*flat);
         return;
     }
     TDravoFlatDoc doc(reply.LocalFormatSettings);
-    qsizetype from = 0;
-    qsizetype to = 0;
-    QByteArray source;
-    if (!tournamentNode->ContentDeferred() || (source = tournamentNode->DeferredSource(from, to)).isNull() ||
-        !doc.Parse(source, from, to)) {
-        MaterializeNetworkContent(*tournamentNode);
-        if (!doc.ParseChildrenOf(*tournamentNode))
-            throw EXMLError("The tournament could not be read.");
-    }
+    MaterializeNetworkContent(*tournamentNode);
+    if (!doc.ParseChildrenOf(*tournamentNode))
+        throw EXMLError("The tournament could not be read.");
     ImportTournament(doc);
 }
 

@@ -331,26 +331,6 @@ inline uint64_t IdBit(uint32_t hash)
     return uint64_t(1) << (hash >> 26);
 }
 
-constexpr std::array<uchar, 256> MakePathDelimiters()
-{
-    std::array<uchar, 256> t{};
-    for (const char c : {'/', '[', ']', '@', '=', '"'})
-        t[size_t(uchar(c))] = 1;
-    return t;
-}
-constexpr std::array<uchar, 256> PathDelimiters = MakePathDelimiters();
-
-// Text that the path look-up reads as one plain step: none of the
-// characters that delimit its parts.
-bool IsPlainPathText(QLatin1StringView s)
-{
-    const auto *p = reinterpret_cast<const uchar *>(s.data());
-    unsigned hit = 0;
-    for (qsizetype i = 0; i < s.size(); ++i)
-        hit |= PathDelimiters[p[i]];
-    return hit == 0;
-}
-
 } // namespace
 
 TDravoFlatDoc::TDravoFlatDoc(int alcid) : FFormat(TFormatSettings::FromLCID(alcid)) {}
@@ -1264,7 +1244,7 @@ TDravoFlatDoc::TNode TDravoFlatDoc::Group(TNode node, QLatin1StringView id) cons
 {
     if (!Valid(node))
         return NoNode;
-    if (!IsPlainPathText(id))
+    if (!Key(id).Plain)
         return FindByPath(node, QStringLiteral("GROUP[@ID=\"") + id + QStringLiteral("\"]"));
     const TEntry &parent = FNodes[size_t(node)];
     if (!id.isEmpty() && (parent.Flags & (RepeatsId | HasChildren)) == HasChildren) {
