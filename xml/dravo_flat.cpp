@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -333,12 +335,33 @@ inline uint64_t IdBit(uint32_t hash)
 
 } // namespace
 
+// A read ahead of a text still being written.
+struct TDravoFlatDoc::TAhead {
+    QByteArray Text;
+    qsizetype From = 0;
+    std::mutex Lock;
+    std::condition_variable More;
+    qsizetype Ready = 0;  // (Lock)
+    bool Stopped = false; // (Lock)
+    std::thread Thread;
+    // The read's outcome, set before its thread ends.
+    bool Read = false;
+    qsizetype End = -1;
+};
+
 TDravoFlatDoc::TDravoFlatDoc(int alcid) : FFormat(TFormatSettings::FromLCID(alcid)) {}
 
 TDravoFlatDoc::TDravoFlatDoc(const TFormatSettings &format) : FFormat(format) {}
 
+TDravoFlatDoc::~TDravoFlatDoc()
+{
+    StopAhead();
+}
+
 void TDravoFlatDoc::Clear()
 {
+    StopAhead();
+    FTookReadAhead = false;
     FText = QByteArray();
     std::vector<TEntry>().swap(FNodes);
     FLastParent = NoNode;
@@ -358,6 +381,24 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
 
 bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizetype &end)
 {
+    if (const std::unique_ptr<TAhead> a = std::move(FAhead)) {
+        const bool same = a->Text.constData() == text.constData() && a->Text.size() == text.size() && a->From == from;
+        {
+            // The caller has the whole text now.
+            std::lock_guard lock(a->Lock);
+            if (same)
+                a->Ready = a->Text.size();
+            else
+                a->Stopped = true;
+        }
+        a->More.notify_all();
+        a->Thread.join();
+        if (same && a->Read) {
+            end = a->End;
+            FTookReadAhead = true;
+            return true;
+        }
+    }
     return Parse(text, from, text.size(), -1, &end);
 }
 
@@ -536,7 +577,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 if constexpr (Part != TPart::Tail) {
                     // The content's end (no text may stand before it), or
                     // one end tag too many.
-                    if (Part == TPart::Whole && StopAtEnd && tb == te) {
+                    if (StopAtEnd && tb == te) {
                         EndTag = lt;
                         return true;
                     }
@@ -885,23 +926,9 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsi
     // nor a blank, nor the ">" or quote that ends a tag or value.
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const uchar *const end = s + to;
-    const uchar *p = s + from;
-    if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        p += 3;
-    {
-        const uchar *q = p;
-        while (q < end && *q <= 0x20)
-            ++q;
-        if (end - q > 6 && std::memcmp(q, "<?xml", 5) == 0 && (IsWs(q[5]) || q[5] == '?')) {
-            const auto *gt = static_cast<const uchar *>(std::memchr(q, '>', size_t(end - q)));
-            if (!gt || gt[-1] != '?')
-                return false;
-            for (const uchar *c = q + 1; c < gt; ++c)
-                if (*c >= 0x7F || *c == '<' || (*c < 0x20 && !IsWs(*c)))
-                    return false;
-            p = gt + 1;
-        }
-    }
+    const uchar *const p = ContentStart(s + from, end);
+    if (!p)
+        return false;
 
     // Room for elements of 20 bytes on average; a text of more, smaller
     // elements makes the array grow.
@@ -927,6 +954,25 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsi
     return true;
 }
 
+const uchar *TDravoFlatDoc::ContentStart(const uchar *p, const uchar *end)
+{
+    if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        p += 3;
+    const uchar *q = p;
+    while (q < end && *q <= 0x20)
+        ++q;
+    if (end - q > 6 && std::memcmp(q, "<?xml", 5) == 0 && (IsWs(q[5]) || q[5] == '?')) {
+        const auto *gt = static_cast<const uchar *>(std::memchr(q, '>', size_t(end - q)));
+        if (!gt || gt[-1] != '?')
+            return nullptr;
+        for (const uchar *c = q + 1; c < gt; ++c)
+            if (*c >= 0x7F || *c == '<' || (*c < 0x20 && !IsWs(*c)))
+                return nullptr;
+        p = gt + 1;
+    }
+    return p;
+}
+
 void TDravoFlatDoc::SetIdMask(TEntry &e, uint64_t ids)
 {
     // No mask where look-ups do not use one.
@@ -950,11 +996,14 @@ qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to) const
 {
     if (to - from < SplitSize)
         return -1;
-    // The first start tag after the middle that follows an end tag: then
-    // the element open there has a child in the head (the one just
-    // closed).
+    // After the middle: then the element open there has a child in the
+    // head (the one just closed).
+    return SplitPoint(from, to, from + (to - from) / 2);
+}
+
+qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to, qsizetype at) const
+{
     const char *const s = FText.constData();
-    qsizetype at = from + (to - from) / 2;
     const qsizetype limit = std::min(to - 2, at + 65536);
     while (at < limit) {
         const auto *gt = static_cast<const char *>(std::memchr(s + at, '>', size_t(limit - at)));
@@ -1370,4 +1419,149 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
         return 0;
     });
     return XmlText::ZeroDate(parts) ? XmlText::TimeOnly(parts) : XmlText::FullDateTime(parts);
+}
+
+// --- reading ahead -----------------------------------------------------------
+
+template <typename Cut>
+bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, qsizetype &contentEnd)
+{
+    // Positions and element numbers are 32-bit.
+    if (FText.size() >= qsizetype(INT32_MAX))
+        return false;
+    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    const uchar *const end = s + FText.size();
+    FNodes.reserve(size_t((end - p) / 20) + 16);
+    auto parser = std::make_unique<TParser>(*this, FNodes);
+    parser->StopAtEnd = true;
+    // A chunk ends before a "<" and takes up again there, with the
+    // elements open as they were: what is read is what one pass reads (a
+    // cut inside a CDATA section fails the chunk).
+    for (;;) {
+        const uchar *const to = cut(p);
+        if (!to || !parser->Run<TParser::TPart::Head>(p, to))
+            return false;
+        if (parser->EndTag) {
+            contentEnd = parser->EndTag - s;
+            FinishRoot(parser->Stack[0].Ids);
+            return true;
+        }
+        if (to == end)
+            return false; // no end tag closes the content
+        p = to;
+    }
+}
+
+bool TDravoFlatDoc::ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
+                                         qsizetype &end)
+{
+    Clear();
+    if (from < 0 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
+        return false;
+    FText = text;
+    const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    const uchar *const p = ContentStart(s + from, s + text.size());
+    size_t next = 0;
+    auto cut = [&](const uchar *at) -> const uchar * {
+        while (next < cuts.size() && s + cuts[next] <= at)
+            ++next;
+        if (next == cuts.size())
+            return s + text.size();
+        const qsizetype c = cuts[next++];
+        return c < text.size() && s[c] == '<' ? s + c : nullptr;
+    };
+    if (p && ReadInChunks(p, cut, end))
+        return true;
+    Clear();
+    return false;
+}
+
+bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
+{
+    Clear();
+    if (from < 0 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
+        return false;
+    FText = text;
+    auto ahead = std::make_unique<TAhead>();
+    ahead->Text = text;
+    ahead->From = from;
+    try {
+        ahead->Thread = std::thread([this, a = ahead.get()] { RunAhead(*a); });
+    } catch (const std::system_error &) {
+        Clear();
+        return false;
+    }
+    FAhead = std::move(ahead);
+    return true;
+}
+
+void TDravoFlatDoc::TextReady(qsizetype bytes)
+{
+    if (!FAhead)
+        return;
+    {
+        std::lock_guard lock(FAhead->Lock);
+        FAhead->Ready = std::clamp(bytes, FAhead->Ready, FAhead->Text.size());
+    }
+    FAhead->More.notify_all();
+}
+
+void TDravoFlatDoc::StopAhead()
+{
+    if (!FAhead)
+        return;
+    {
+        std::lock_guard lock(FAhead->Lock);
+        FAhead->Stopped = true;
+    }
+    FAhead->More.notify_all();
+    FAhead->Thread.join();
+    FAhead.reset();
+    FText = QByteArray();
+    std::vector<TEntry>().swap(FNodes);
+}
+
+void TDravoFlatDoc::RunAhead(TAhead &a)
+{
+    // Each chunk ends at the last place where a start tag follows an end
+    // tag in the newest bytes there; after one, the next waits for Step
+    // more bytes (or the text's end).
+    constexpr qsizetype Step = 128 * 1024;
+    constexpr qsizetype Window = 64 * 1024;
+    const qsizetype size = a.Text.size();
+    const uchar *const s = reinterpret_cast<const uchar *>(a.Text.constData());
+    auto waitFor = [&](qsizetype want) -> qsizetype {
+        std::unique_lock lock(a.Lock);
+        a.More.wait(lock, [&] { return a.Stopped || a.Ready >= std::min(want, size); });
+        return a.Stopped ? -1 : a.Ready;
+    };
+    try {
+        qsizetype ready = waitFor(a.From + Window);
+        if (ready < 0)
+            return;
+        // The start is taken only as the whole text would give it.
+        const uchar *const p = ContentStart(s + a.From, s + ready);
+        if (!p || (ready < size && p > s + ready - Window))
+            return;
+        qsizetype want = ready;
+        auto cut = [&](const uchar *at) -> const uchar * {
+            for (;;) {
+                ready = waitFor(want);
+                if (ready < 0)
+                    return nullptr;
+                if (ready == size)
+                    return s + size;
+                const qsizetype from = at - s;
+                const qsizetype c = SplitPoint(from, ready, std::max(from + 1, ready - Window));
+                want = ready + Step;
+                if (c > from)
+                    return s + c;
+            }
+        };
+        qsizetype end = -1;
+        a.Read = ReadInChunks(p, cut, end);
+        a.End = end;
+    } catch (...) {
+        a.Read = false;
+    }
 }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 class TXMLNode;
@@ -38,6 +39,9 @@ public:
     // TDravoXml does.
     explicit TDravoFlatDoc(int alcid = 127);
     explicit TDravoFlatDoc(const TFormatSettings &format);
+    ~TDravoFlatDoc();
+    TDravoFlatDoc(const TDravoFlatDoc &) = delete;
+    TDravoFlatDoc &operator=(const TDravoFlatDoc &) = delete;
 
     // Reads content, the UTF-8 text of one element's content (a sequence
     // of elements, with blanks between them; a byte-order mark and an XML
@@ -67,8 +71,31 @@ public:
     // for a text Parse refuses (an Html value holding "]]>", which the
     // writer cannot write as one section, may be one).
     bool ParseChildrenOf(const TXMLNode &node);
-    // Forgets the text and every element.
+    // Forgets the text and every element (and stops a read ahead).
     void Clear();
+
+    // Reading a content while its text is still being written front to
+    // back (a frame's body as it is inflated). ReadAhead starts reading
+    // the content that starts at text[from], as ParseContent reads it, on
+    // a thread of its own; text has its final size and is kept (shared):
+    // the writer writes through a pointer it took from text before.
+    // TextReady(n) says that text's first n bytes are written and stay as
+    // they are; no byte is read before it is said to be there. Then
+    // ParseContent on the same text and from waits for that read and
+    // takes it. On another text or from, or when the read ahead met text
+    // it does not take, ParseContent reads as it would have without.
+    // Until then the document is used for nothing else. False when no
+    // thread can be had (nothing is read ahead).
+    bool ReadAhead(const QByteArray &text, qsizetype from);
+    void TextReady(qsizetype bytes);
+    // The last ParseContent took what was read ahead.
+    bool TookReadAhead() const { return FTookReadAhead; }
+    // The read ahead's way through a text, given: ParseContent on the
+    // content at text[from] read in chunks that end at the rising
+    // positions cuts, one after the other (for tests: it must read what
+    // one pass reads, or refuse).
+    bool ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
+                              qsizetype &end);
 
     // A content of SplitSize bytes or more is read in two parts side by
     // side, cut where an element ends and the next starts near its middle;
@@ -235,11 +262,25 @@ private:
     // The same for a GROUP child's ID (kept in the same mask).
     static constexpr uint32_t GroupIdHash(const char *s, size_t n) { return IdHash(s, n) ^ 0xA5B35705u; }
     class TParser;
+    struct TAhead;
+    // Where a content's elements start: after a byte-order mark and an XML
+    // declaration at p; nullptr for a declaration the strict form refuses.
+    static const unsigned char *ContentStart(const unsigned char *p, const unsigned char *end);
+    // Reads the content at p into the elements in chunks: cut(p) gives
+    // where the chunk that starts at p ends (a "<", or the text's end),
+    // nullptr to give up. Sets the content's end.
+    template <typename Cut>
+    bool ReadInChunks(const unsigned char *p, Cut &&cut, qsizetype &contentEnd);
+    void RunAhead(TAhead &ahead);
+    void StopAhead();
     // split: where to cut the content in two, -1: where SplitPoint says.
     // contentEnd: as ParseContent, where to set the content's end.
     bool Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd);
     bool ParseText(qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd);
     qsizetype SplitPoint(qsizetype from, qsizetype to) const;
+    // The first start tag at or after at (up to to) that follows an end
+    // tag, or -1.
+    qsizetype SplitPoint(qsizetype from, qsizetype to, qsizetype at) const;
     bool ParseInParts(TParser &head, const unsigned char *p, const unsigned char *split, const unsigned char *end,
                       qsizetype *contentEnd);
     void FinishRoot(uint64_t ids);
@@ -265,4 +306,6 @@ private:
     mutable TNode FLastParent = NoNode;
     mutable TNode FLastItem = NoNode;
     bool FReadInParts = false;
+    bool FTookReadAhead = false;
+    std::unique_ptr<TAhead> FAhead;
 };

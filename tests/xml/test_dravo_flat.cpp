@@ -9,8 +9,11 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -303,6 +306,133 @@ TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
                 EXPECT_GT(cuts, 0);
             }
         }
+}
+
+// A content read in chunks, each ending before a "<" and the next taking
+// up there: what one pass reads, or a refusal (never a different read),
+// with one cut anywhere or a cut before every "<"; cuts after elements'
+// ends are taken.
+TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
+{
+    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+    const QByteArray after = "</GROUP><GROUP ID=\"After\"><ITEM ID=\"a\">1</ITEM></GROUP></GROUP></DRAVOXML>";
+    std::vector<QByteArray> contents = Samples();
+    contents.insert(contents.end(), {"<A><B></B><C></C></A></X>", "<A><B></B>x</G>", "<A><B></B><C></C>",
+                                     "<A><B></B><![CDATA[x]]><C/></A>", "<A><![CDATA[</b><c>]]></A>"});
+    for (const QByteArray &content : contents) {
+        const QByteArray text = before + content + after;
+        SCOPED_TRACE(text.left(160).toStdString());
+        TDravoFlatDoc whole;
+        qsizetype end = -1;
+        const bool read = whole.ParseContent(text, before.size(), end);
+        auto check = [&](const std::vector<qsizetype> &cuts, bool mustTake) {
+            SCOPED_TRACE(::testing::Message() << cuts.size() << " cuts");
+            TDravoFlatDoc chunks;
+            qsizetype chunksEnd = -1;
+            const bool taken = chunks.ParseContentInChunks(text, before.size(), cuts, chunksEnd);
+            if (!read) {
+                EXPECT_FALSE(taken);
+            } else if (taken) {
+                EXPECT_TRUE(chunks.SameElements(whole));
+                EXPECT_EQ(chunksEnd, end);
+            } else {
+                EXPECT_FALSE(mustTake);
+            }
+        };
+        std::vector<qsizetype> every, afterEnds;
+        for (qsizetype at = text.indexOf('<', before.size()); at >= 0; at = text.indexOf('<', at + 1)) {
+            SCOPED_TRACE(at);
+            // Right after an end tag, and not inside a CDATA section.
+            const bool afterEnd = text[at - 1] == '>' && text.lastIndexOf('<', at - 1) >= 0 &&
+                                  text[text.lastIndexOf('<', at - 1) + 1] == '/' && !content.contains("CDATA");
+            check({at}, afterEnd);
+            every.push_back(at);
+            if (afterEnd)
+                afterEnds.push_back(at);
+        }
+        check(every, false);
+        check(afterEnds, true);
+        check({}, true);
+    }
+}
+
+// A large content written in pieces by another thread while it is read
+// ahead: ParseContent takes the read ahead, which is what one pass reads.
+// Another start, a text that is refused, a read ahead left before the text
+// is complete: each ends, and ParseContent reads as without.
+TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
+{
+    const QByteArray before = "\xEF\xBB\xBF<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">\r\n";
+    const QByteArray after = "</GROUP></GROUP></DRAVOXML>\r\n";
+    QByteArray content;
+    for (int i = 0; i < 20000; ++i)
+        content += "<GROUP ID=\"Player\"><ITEM ID=\"ID\" TYPE=\"Integer\">" + QByteArray::number(i) +
+                   "</ITEM><ITEM ID=\"Name\" TYPE=\"String\">Name " + QByteArray::number(i * 7) + "</ITEM></GROUP>\r\n";
+    const QByteArray good = before + content + after;
+    QByteArray bad = good;
+    bad.replace(bad.size() * 3 / 4, 0, "<!-- x -->");
+    // Written piece by piece as an inflater writes, up to stop bytes.
+    auto write = [](const QByteArray &source, char *out, TDravoFlatDoc *doc, qsizetype stop) {
+        std::mt19937 random(7);
+        for (qsizetype at = 0; at < stop;) {
+            const qsizetype n = std::min<qsizetype>(stop - at, 1 + random() % 70000);
+            std::memcpy(out + at, source.constData() + at, size_t(n));
+            at += n;
+            doc->TextReady(at);
+        }
+    };
+    struct TCase {
+        const char *Name;
+        const QByteArray &Source;
+        qsizetype From;
+        qsizetype WrittenAhead;
+        bool Taken;
+    };
+    const qsizetype from = before.size();
+    const TCase cases[] = {
+        {"whole", good, from, good.size(), true},
+        {"other start", good, from + 2, good.size(), false},
+        {"refused", bad, from, bad.size(), false},
+        {"left half written", good, from, good.size() / 2, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDravoFlatDoc whole;
+        qsizetype end = -1;
+        const bool read = whole.ParseContent(c.Source, from, end);
+        ASSERT_EQ(read, &c.Source == &good);
+
+        QByteArray target(c.Source.size(), Qt::Uninitialized);
+        char *const out = target.data();
+        TDravoFlatDoc ahead;
+        ASSERT_TRUE(ahead.ReadAhead(target, c.From));
+        std::thread writer(write, std::cref(c.Source), out, &ahead, c.WrittenAhead);
+        writer.join();
+        // The rest, before the text is handed over whole.
+        std::memcpy(out + c.WrittenAhead, c.Source.constData() + c.WrittenAhead,
+                    size_t(c.Source.size() - c.WrittenAhead));
+        qsizetype aheadEnd = -1;
+        ASSERT_EQ(ahead.ParseContent(target, from, aheadEnd), read);
+        EXPECT_EQ(ahead.TookReadAhead(), c.Taken);
+        if (read) {
+            EXPECT_TRUE(ahead.SameElements(whole));
+            EXPECT_EQ(aheadEnd, end);
+        }
+    }
+
+    // Left before it is complete: cleared, or destroyed.
+    QByteArray target(good.size(), Qt::Uninitialized);
+    char *const out = target.data();
+    {
+        TDravoFlatDoc ahead;
+        ASSERT_TRUE(ahead.ReadAhead(target, from));
+        write(good, out, &ahead, good.size() / 3);
+        ahead.Clear();
+        EXPECT_EQ(ahead.Count(), 0);
+        EXPECT_TRUE(ahead.Text().isEmpty());
+        TDravoFlatDoc other;
+        ASSERT_TRUE(other.ReadAhead(target, from));
+    }
 }
 
 TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
