@@ -1,7 +1,7 @@
 // The station's tournament fetch on the big judo sample (2,000 judoka,
 // about 5,000 matches) from its gzip frame: inflate + parse + build +
-// classify, the code path of the host link (UnpackFrameBody,
-// LoadNetworkMessage, TTournamentImport), against inflate + a pugixml
+// classify, the code path of the host link (LoadNetworkReply,
+// TTournamentImport), against inflate + a pugixml
 // parse of the same bytes. After the timings it prints both figures, their
 // ratio and the memory each path takes at its peak.
 //
@@ -75,8 +75,7 @@ void MakeSample(int players)
 // the caller, as the pugixml document is.
 void StationImport(TTournament &t, TFXMCXml &reply)
 {
-    const QByteArray text = UnpackFrameBody(Sample().Body);
-    LoadNetworkMessage(reply, text);
+    LoadNetworkReply(reply, Sample().Body);
     TConfiguration configuration;
     TTournamentImport import(t, configuration);
     import.ImportTournament(reply);
@@ -228,10 +227,16 @@ int main(int argc, char **argv)
     // runs after the benchmarks (the reply's load reads its tournament
     // flat: that read is also timed on its own).
     constexpr int PhaseRuns = 10;
-    double inflateMs = 1e9, replyMs = 1e9, flatMs = 1e9, importMs = 1e9;
+    double inflateMs = 1e9, replyMs = 1e9, flatMs = 1e9, importMs = 1e9, bothMs = 1e9;
     for (int run = 0; run < PhaseRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
+        {
+            TFXMCXml ahead;
+            LoadNetworkReply(ahead, s.Body);
+            bothMs = std::min(bothMs, timer.nsecsElapsed() / 1e6);
+        }
+        timer.restart();
         const QByteArray text = UnpackFrameBody(s.Body);
         inflateMs = std::min(inflateMs, timer.nsecsElapsed() / 1e6);
         TFXMCXml reply;
@@ -258,8 +263,9 @@ int main(int argc, char **argv)
         CurrentTournament = nullptr;
     }
     std::printf("station phases (least of %d runs): inflate %.1f ms, reply load %.1f ms (of which the "
-                "tournament's flat read %.1f ms), import (build + classify) %.1f ms\n",
-                PhaseRuns, inflateMs, replyMs, flatMs, importMs);
+                "tournament's flat read %.1f ms), import (build + classify) %.1f ms; inflate and reply load "
+                "with the tournament read as it inflates (the fetch's way) %.1f ms\n",
+                PhaseRuns, inflateMs, replyMs, flatMs, importMs, bothMs);
     std::printf("peak memory above the idle process: station import %ld KB, pugixml %ld KB\n", stationKB, pugixmlKB);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -405,7 +405,7 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
             return false;
         // The reply is loaded where the caller reads it; anything but a
         // REPLY leaves it empty again.
-        LoadNetworkMessage(AReturnData, UnpackFrameBody(body));
+        LoadNetworkReply(AReturnData, body);
         TXMLNode *action = AReturnData.ActionNode();
         if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {
             AReturnData.Clear();

@@ -12,6 +12,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -150,12 +153,69 @@ bool WriteFrame(QIODevice &device, const QByteArray &frame, int timeoutMs)
     return true;
 }
 
+namespace {
+
+// The size a gzip member says its data has (the trailer's last four
+// bytes), when it is one a body of body's size can inflate to within
+// MaxFrameTextSize; -1 otherwise. Only a hint: the inflater checks it.
+qint64 InflatedSizeHint(const QByteArray &body)
+{
+    // Header, an empty deflate stream and trailer take 18 bytes at least;
+    // deflate packs at most 1032 bytes into one.
+    if (body.size() < 18)
+        return -1;
+    const qint64 size = qFromLittleEndian<quint32>(body.constData() + body.size() - 4);
+    return size <= std::min(MaxFrameTextSize, qint64(body.size()) * 1032) ? size : -1;
+}
+
+// Takes a member's inflated bytes into storage of a known size, telling
+// how many are there after each write; a byte more than fits fails the
+// write.
+class TFixedSink : public QIODevice {
+public:
+    TFixedSink(char *data, qint64 size, std::function<void(qint64)> written)
+        : FData(data), FSize(size), FWritten(std::move(written))
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 Filled() const { return FFilled; }
+    bool Overflowed() const { return FOverflowed; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        if (len > FSize - FFilled) {
+            FOverflowed = true;
+            return -1;
+        }
+        std::memcpy(FData + FFilled, data, size_t(len));
+        FFilled += len;
+        FWritten(FFilled);
+        return len;
+    }
+
+private:
+    char *const FData;
+    const qint64 FSize;
+    std::function<void(qint64)> FWritten;
+    qint64 FFilled = 0;
+    bool FOverflowed = false;
+};
+
+} // namespace
+
 QByteArray UnpackFrameBody(const QByteArray &body)
 {
     QByteArray source = body;
     QBuffer in(&source);
     in.open(QIODevice::ReadOnly);
     QByteArray text;
+    // Room for what the member says it holds, so that the text is not
+    // moved as it grows.
+    if (const qint64 hint = InflatedSizeHint(body); hint > 0)
+        text.reserve(qsizetype(hint));
     QBuffer out(&text);
     out.open(QIODevice::WriteOnly);
     GZipDecompress(in, out, MaxFrameTextSize);
@@ -230,7 +290,32 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix)
     return LoadWithinBudget(message, prefix);
 }
 
-void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
+namespace {
+
+// Where the reply's tournament content starts in the first bytes of a
+// reply's text, as its load finds it; -1 when it does not start there.
+qsizetype ReplyTournamentStart(QByteArray prefix)
+{
+    QBuffer buffer(&prefix);
+    buffer.open(QIODevice::ReadOnly);
+    TSimpleXML doc;
+    qsizetype start = -1;
+    doc.SetDeferContent(IsReplyTournament, [&](const TXMLNode &, const QByteArray &, qsizetype from) {
+        if (start < 0)
+            start = from;
+        return qsizetype(-1);
+    });
+    try {
+        doc.LoadFromStream(buffer);
+    } catch (...) {
+        // (The text goes on after the prefix.)
+    }
+    return start;
+}
+
+// LoadNetworkMessage, with the tournament read by flat when it is given
+// (it may be reading ahead).
+void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDravoFlatDoc> flat)
 {
     TSimpleXML &doc = *message.XmlDoc();
     // The tournament is read flat as it is met, which also finds its end;
@@ -241,7 +326,8 @@ void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
         if (read)
             return qsizetype(-1);
         read = true;
-        auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
+        if (!flat)
+            flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
         qsizetype end = -1;
         if (!flat->ParseContent(source, from, end))
             return qsizetype(-1);
@@ -260,6 +346,58 @@ void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
         message.Clear();
         throw EXMLError("Document exceeds its memory budget");
     }
+}
+
+} // namespace
+
+void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
+{
+    LoadMessage(message, text, nullptr);
+}
+
+void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
+{
+    const qint64 size = InflatedSizeHint(body);
+    if (size < ReadAheadTextSize) {
+        LoadNetworkMessage(message, UnpackFrameBody(body));
+        return;
+    }
+    // The text at its full size, written through out while the
+    // tournament's content is read ahead from the moment its start is
+    // known (in the first EnvelopePrefixSize bytes).
+    QByteArray text(qsizetype(size), Qt::Uninitialized);
+    char *const out = text.data();
+    auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
+    bool probed = false;
+    TFixedSink sink(out, size, [&](qint64 written) {
+        if (!probed && (written >= EnvelopePrefixSize || written == size)) {
+            probed = true;
+            const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(written)));
+            if (from < 0 || !flat->ReadAhead(text, from))
+                flat.reset();
+        }
+        if (flat)
+            flat->TextReady(qsizetype(written));
+    });
+    QByteArray source = body;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    try {
+        GZipDecompress(in, sink, MaxFrameTextSize);
+    } catch (...) {
+        flat.reset();
+        // A member that holds more than it says: fails as it does unpacked.
+        if (!sink.Overflowed())
+            throw;
+        LoadNetworkMessage(message, UnpackFrameBody(body));
+        return;
+    }
+    if (sink.Filled() != size) {
+        flat.reset();
+        LoadNetworkMessage(message, UnpackFrameBody(body));
+        return;
+    }
+    LoadMessage(message, text, std::move(flat));
 }
 
 void MaterializeNetworkContent(const TXMLNode &node)

@@ -49,6 +49,13 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix);
 // children parses it then, within the same budget. Whether it fits is
 // therefore known only then; MaterializeNetworkContent tells.
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text);
+// A reply frame's body loaded as LoadNetworkMessage(message,
+// UnpackFrameBody(body)) loads it, with the same results and errors. A
+// large reply's tournament is read flat while the body is still being
+// inflated.
+void LoadNetworkReply(TFXMCXml &message, const QByteArray &body);
+// A reply's text of at least this many bytes is read ahead as it inflates.
+constexpr qint64 ReadAheadTextSize = 2 * 1024 * 1024;
 // Parses node's deferred content now (nothing when there is none).
 // Raises EXMLError "Document exceeds its memory budget" when it does not
 // fit the budget of the load (the node keeps what fitted; the message is

@@ -9,6 +9,7 @@
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -237,6 +238,123 @@ TEST(NetworkMessage, AReplysTournamentIsReadFlatAsItLoads)
     EXPECT_TRUE(ReplyTournament(tree)->ContentDeferred());
     EXPECT_NO_THROW(MaterializeNetworkContent(*ReplyTournament(tree)));
     EXPECT_TRUE(tree.GetGroup(ReplyTournament(tree), QStringLiteral("Players")));
+}
+
+namespace {
+
+// A reply large enough to be read ahead as it inflates.
+const QByteArray &LargeReply()
+{
+    static const QByteArray text = [] {
+        QByteArray t = TournamentReply(20000);
+        EXPECT_GE(t.size(), ReadAheadTextSize);
+        return t;
+    }();
+    return text;
+}
+
+// What a load gave, the deferred tournament's flat read included.
+struct TLoaded {
+    QString Text;
+    QStringList Tournament;
+    bool Flat = false;
+    bool ReadAhead = false;
+};
+
+TLoaded Loaded(TFXMCXml &reply)
+{
+    TLoaded loaded;
+    if (TXMLNode *tournament = ReplyTournament(reply)) {
+        if (const TDravoFlatDoc *flat = reply.FlatContent(*tournament)) {
+            qsizetype from = 0;
+            qsizetype to = 0;
+            const QByteArray source = tournament->DeferredSource(from, to);
+            TDravoFlatDoc bounded;
+            EXPECT_TRUE(bounded.Parse(source, from, to) && flat->SameElements(bounded));
+            loaded.Flat = true;
+            loaded.ReadAhead = flat->TookReadAhead();
+        }
+        MaterializeNetworkContent(*tournament);
+        loaded.Tournament = Layout(tournament);
+    }
+    loaded.Text = reply.XmlDoc()->AsString();
+    return loaded;
+}
+
+} // namespace
+
+// A reply's frame body loads as its unpacked text does; a large one's
+// tournament is read as the body inflates, when its start comes early in
+// the text.
+TEST(NetworkMessage, AReplysBodyLoadsAsItsText)
+{
+    QByteArray commented = LargeReply();
+    commented.insert(commented.indexOf("<GROUP ID=\"Players\">"), "<!-- note -->");
+    QByteArray late = LargeReply();
+    late.insert(late.indexOf("<GROUP ID=\"Tournament\">"),
+                "<GROUP ID=\"Before\"><ITEM ID=\"x\">" + QByteArray(EnvelopePrefixSize, 'x') + "</ITEM></GROUP>");
+    QByteArray other = LargeReply();
+    other.replace("<GROUP ID=\"Tournament\">", "<GROUP ID=\"Elsewhere\">");
+    struct TCase {
+        const char *Name;
+        QByteArray Text;
+        bool ReadAhead;
+    };
+    const TCase cases[] = {
+        {"large", LargeReply(), true},
+        {"small", TournamentReply(30), false},
+        {"refused by the flat form", commented, false},
+        {"tournament after the first bytes", late, false},
+        {"no tournament", other, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFXMCXml expected;
+        LoadNetworkMessage(expected, c.Text);
+        const TLoaded want = Loaded(expected);
+        TFXMCXml reply;
+        LoadNetworkReply(reply, PackFrame(c.Text).mid(4));
+        const TLoaded got = Loaded(reply);
+        EXPECT_EQ(got.Text, want.Text);
+        EXPECT_EQ(got.Tournament, want.Tournament);
+        EXPECT_EQ(got.Flat, want.Flat);
+        EXPECT_EQ(got.ReadAhead, c.ReadAhead);
+    }
+}
+
+// A broken body fails with the error its unpacking gives, whether the
+// trailer's size is too large, too small, or the data itself is broken.
+TEST(NetworkMessage, ABrokenReplyBodyFailsAsItsUnpacking)
+{
+    const QByteArray body = PackFrame(LargeReply()).mid(4);
+    auto setSize = [](QByteArray b, qint64 delta) {
+        const quint32 size = qFromLittleEndian<quint32>(b.constData() + b.size() - 4);
+        qToLittleEndian<quint32>(quint32(size + delta), b.data() + b.size() - 4);
+        return b;
+    };
+    QByteArray crc = body;
+    crc[crc.size() - 8] = char(crc[crc.size() - 8] ^ 1);
+    QByteArray data = body;
+    data[data.size() / 2] = char(data[data.size() / 2] ^ 0x55);
+    const QByteArray cases[] = {
+        setSize(body, 1),           setSize(body, -1),         setSize(body, 1 << 20), crc, data,
+        body.left(body.size() - 3), body.left(body.size() / 2)};
+    for (const QByteArray &broken : cases) {
+        std::string unpacking;
+        try {
+            UnpackFrameBody(broken);
+        } catch (const std::exception &e) {
+            unpacking = e.what();
+        }
+        ASSERT_FALSE(unpacking.empty());
+        TFXMCXml reply;
+        try {
+            LoadNetworkReply(reply, broken);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception &e) {
+            EXPECT_EQ(e.what(), unpacking);
+        }
+    }
 }
 
 TEST(NetworkMessage, OnlyTheReplysTournamentIsDeferred)
