@@ -1051,6 +1051,13 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
         throw;
     }
     tail.join();
+    if (headRead && head.EndTag && contentEnd) {
+        // The content ended in the head (read ahead in chunks, which
+        // stops there): the tail is none of it.
+        *contentEnd = head.EndTag - head.S;
+        FinishRoot(head.Stack[0].Ids);
+        return true;
+    }
     if (!headRead || !tailRead)
         return false;
 
@@ -1423,8 +1430,8 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
 
 // --- reading ahead -----------------------------------------------------------
 
-template <typename Cut>
-bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, qsizetype &contentEnd)
+template <typename Cut, typename Split>
+bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, Split &&split, qsizetype &contentEnd)
 {
     // Positions and element numbers are 32-bit.
     if (FText.size() >= qsizetype(INT32_MAX))
@@ -1439,7 +1446,15 @@ bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, qsizetype &contentEn
     // cut inside a CDATA section fails the chunk).
     for (;;) {
         const uchar *const to = cut(p);
-        if (!to || !parser->Run<TParser::TPart::Head>(p, to))
+        if (!to)
+            return false;
+        if (to == end) {
+            // The rest at once: in two parts when it is worth a thread.
+            const uchar *const at = split(p);
+            if (at && at > p && at < end && *at == '<')
+                return FReadInParts = ParseInParts(*parser, p, at, end, &contentEnd);
+        }
+        if (!parser->Run<TParser::TPart::Head>(p, to))
             return false;
         if (parser->EndTag) {
             contentEnd = parser->EndTag - s;
@@ -1453,7 +1468,7 @@ bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, qsizetype &contentEn
 }
 
 bool TDravoFlatDoc::ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
-                                         qsizetype &end)
+                                         qsizetype &end, qsizetype split)
 {
     Clear();
     if (from < 0 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
@@ -1470,7 +1485,8 @@ bool TDravoFlatDoc::ParseContentInChunks(const QByteArray &text, qsizetype from,
         const qsizetype c = cuts[next++];
         return c < text.size() && s[c] == '<' ? s + c : nullptr;
     };
-    if (p && ReadInChunks(p, cut, end))
+    auto last = [&](const uchar *at) { return split > at - s && split < text.size() ? s + split : nullptr; };
+    if (p && ReadInChunks(p, cut, last, end))
         return true;
     Clear();
     return false;
@@ -1528,6 +1544,7 @@ void TDravoFlatDoc::RunAhead(TAhead &a)
     // more bytes (or the text's end).
     constexpr qsizetype Step = 128 * 1024;
     constexpr qsizetype Window = 64 * 1024;
+    constexpr qsizetype FinishSplitSize = 256 * 1024;
     const qsizetype size = a.Text.size();
     const uchar *const s = reinterpret_cast<const uchar *>(a.Text.constData());
     auto waitFor = [&](qsizetype want) -> qsizetype {
@@ -1558,8 +1575,17 @@ void TDravoFlatDoc::RunAhead(TAhead &a)
                     return s + c;
             }
         };
+        // What is left when the last bytes come: in two parts when there
+        // is enough of it.
+        auto split = [&](const uchar *at) -> const uchar * {
+            const qsizetype from = at - s;
+            if (size - from < FinishSplitSize)
+                return nullptr;
+            const qsizetype c = SplitPoint(from, size, from + (size - from) / 2);
+            return c > from ? s + c : nullptr;
+        };
         qsizetype end = -1;
-        a.Read = ReadInChunks(p, cut, end);
+        a.Read = ReadInChunks(p, cut, split, end);
         a.End = end;
     } catch (...) {
         a.Read = false;

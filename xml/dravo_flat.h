@@ -92,10 +92,11 @@ public:
     bool TookReadAhead() const { return FTookReadAhead; }
     // The read ahead's way through a text, given: ParseContent on the
     // content at text[from] read in chunks that end at the rising
-    // positions cuts, one after the other (for tests: it must read what
-    // one pass reads, or refuse).
+    // positions cuts, one after the other, the last one cut in two parts
+    // at split when that is after the last cut (for tests: it must read
+    // what one pass reads, or refuse).
     bool ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
-                              qsizetype &end);
+                              qsizetype &end, qsizetype split = -1);
 
     // A content of SplitSize bytes or more is read in two parts side by
     // side, cut where an element ends and the next starts near its middle;
@@ -268,9 +269,10 @@ private:
     static const unsigned char *ContentStart(const unsigned char *p, const unsigned char *end);
     // Reads the content at p into the elements in chunks: cut(p) gives
     // where the chunk that starts at p ends (a "<", or the text's end),
-    // nullptr to give up. Sets the content's end.
-    template <typename Cut>
-    bool ReadInChunks(const unsigned char *p, Cut &&cut, qsizetype &contentEnd);
+    // nullptr to give up; split(p) where to cut the last chunk in two
+    // parts read side by side (nullptr: not). Sets the content's end.
+    template <typename Cut, typename Split>
+    bool ReadInChunks(const unsigned char *p, Cut &&cut, Split &&split, qsizetype &contentEnd);
     void RunAhead(TAhead &ahead);
     void StopAhead();
     // split: where to cut the content in two, -1: where SplitPoint says.

@@ -309,9 +309,10 @@ TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
 }
 
 // A content read in chunks, each ending before a "<" and the next taking
-// up there: what one pass reads, or a refusal (never a different read),
-// with one cut anywhere or a cut before every "<"; cuts after elements'
-// ends are taken.
+// up there, the last one also in two parts: what one pass reads, or a
+// refusal (never a different read), with one cut anywhere (and the last
+// chunk cut anywhere after it) or a cut before every "<"; cuts after
+// elements' ends are taken.
 TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
 {
     const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
@@ -325,16 +326,18 @@ TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
         TDravoFlatDoc whole;
         qsizetype end = -1;
         const bool read = whole.ParseContent(text, before.size(), end);
-        auto check = [&](const std::vector<qsizetype> &cuts, bool mustTake) {
-            SCOPED_TRACE(::testing::Message() << cuts.size() << " cuts");
+        int splitsTaken = 0;
+        auto check = [&](const std::vector<qsizetype> &cuts, bool mustTake, qsizetype split = -1) {
+            SCOPED_TRACE(::testing::Message() << cuts.size() << " cuts, split at " << split);
             TDravoFlatDoc chunks;
             qsizetype chunksEnd = -1;
-            const bool taken = chunks.ParseContentInChunks(text, before.size(), cuts, chunksEnd);
+            const bool taken = chunks.ParseContentInChunks(text, before.size(), cuts, chunksEnd, split);
             if (!read) {
                 EXPECT_FALSE(taken);
             } else if (taken) {
                 EXPECT_TRUE(chunks.SameElements(whole));
                 EXPECT_EQ(chunksEnd, end);
+                splitsTaken += chunks.ReadInParts();
             } else {
                 EXPECT_FALSE(mustTake);
             }
@@ -346,6 +349,9 @@ TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
             const bool afterEnd = text[at - 1] == '>' && text.lastIndexOf('<', at - 1) >= 0 &&
                                   text[text.lastIndexOf('<', at - 1) + 1] == '/' && !content.contains("CDATA");
             check({at}, afterEnd);
+            // The last chunk in two parts, cut anywhere after.
+            for (qsizetype split = text.indexOf('<', at + 1); split >= 0; split = text.indexOf('<', split + 1))
+                check({at}, false, split);
             every.push_back(at);
             if (afterEnd)
                 afterEnds.push_back(at);
@@ -353,6 +359,9 @@ TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
         check(every, false);
         check(afterEnds, true);
         check({}, true);
+        if (read && content.count("</") >= 2) {
+            EXPECT_GT(splitsTaken, 0);
+        }
     }
 }
 
