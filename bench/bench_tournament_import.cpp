@@ -223,6 +223,38 @@ int main(int argc, char **argv)
     std::printf("inflate + pugixml parse:                             %.1f ms\n", pugixml);
     if (station > 0 && pugixml > 0)
         std::printf("ratio: %.2fx (target at most 1.5x)\n", station / pugixml);
+    // The two side by side, one of each in turn, so that a machine whose
+    // speed drifts during the run weighs on both alike; medians, so that a
+    // stall in one round does not count.
+    constexpr int Rounds = 31;
+    std::vector<double> stationRounds, pugixmlRounds;
+    for (int round = 0; round < Rounds; ++round) {
+        QElapsedTimer timer;
+        {
+            auto t = std::make_unique<TTournament>();
+            auto reply = std::make_unique<TFXMCXml>();
+            CurrentTournament = t.get();
+            timer.start();
+            StationImport(*t, *reply);
+            stationRounds.push_back(timer.nsecsElapsed() / 1e6);
+            CurrentTournament = nullptr;
+        }
+        {
+            auto doc = std::make_unique<pugi::xml_document>();
+            timer.start();
+            PugixmlParse(*doc);
+            pugixmlRounds.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double stationMedian = median(stationRounds);
+    const double pugixmlMedian = median(pugixmlRounds);
+    std::printf("in turn, median of %d rounds: station import %.1f ms, inflate + pugixml parse %.1f ms, "
+                "ratio %.2fx (target at most 1.5x)\n",
+                Rounds, stationMedian, pugixmlMedian, stationMedian / pugixmlMedian);
     // Where the station's time goes: each phase's least time over a few
     // runs after the benchmarks (the reply's load reads its tournament
     // flat: that read is also timed on its own).
