@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -186,11 +187,20 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, qint64 maxSize)
 
 namespace {
 
+// Where inflated bytes go: a device (through the output buffer), or
+// straight into storage of a fixed size.
+struct TInflateTarget {
+    QIODevice *Device = nullptr;
+    char *Direct = nullptr;
+    qint64 DirectSize = 0;
+    const std::function<void(qint64)> *Written = nullptr;
+};
+
 // Reads one member; with prefixOnly, inflating stops after maxSize bytes
 // and the result is false when the member went on beyond them (nothing
 // past that point is checked), instead of failing.
-bool Inflate(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime, qint64 maxSize,
-             bool prefixOnly)
+bool Inflate(QIODevice &source, const TInflateTarget &target, QString &fileName, QString &comment, double &dateTime,
+             qint64 maxSize, bool prefixOnly)
 {
     fileName.clear();
     comment.clear();
@@ -241,26 +251,33 @@ bool Inflate(QIODevice &source, QIODevice &dest, QString &fileName, QString &com
             inf.Z.avail_in = uInt(n);
         }
         do {
-            inf.Z.next_out = reinterpret_cast<Bytef *>(buf.Out.get());
-            inf.Z.avail_out = uInt(OutputBuffer);
+            // Straight into the target while it has room; once it is full,
+            // into the buffer, where any byte more is one too many.
+            const qint64 room = target.Direct ? std::min<qint64>(target.DirectSize - total, qint64(OutputBuffer)) : 0;
+            char *const out = room > 0 ? target.Direct + total : buf.Out.get();
+            const size_t outSize = room > 0 ? size_t(room) : OutputBuffer;
+            inf.Z.next_out = reinterpret_cast<Bytef *>(out);
+            inf.Z.avail_out = uInt(outSize);
             ret = inflate(&inf.Z, Z_NO_FLUSH);
             if (ret == Z_NEED_DICT)
                 ret = Z_DATA_ERROR;
             if (ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR)
                 throw EZDecompressionError(zError(ret));
-            const qint64 have = qint64(OutputBuffer - inf.Z.avail_out);
+            const qint64 have = qint64(outSize - inf.Z.avail_out);
             if (have > maxSize - total) {
                 if (!prefixOnly)
                     DataError(); // inflates beyond what a member may hold
                 const qint64 part = maxSize - total;
-                if (part > 0 && dest.write(buf.Out.get(), part) != part)
+                if (part > 0 && target.Device->write(buf.Out.get(), part) != part)
                     throw EZDecompressionError("Stream write error");
                 return false;
             }
-            if (have > 0 && dest.write(buf.Out.get(), have) != have)
+            if (target.Device && have > 0 && target.Device->write(buf.Out.get(), have) != have)
                 throw EZDecompressionError("Stream write error");
-            crc = crc32(crc, reinterpret_cast<const Bytef *>(buf.Out.get()), uInt(have));
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(out), uInt(have));
             total += have;
+            if (target.Written && have > 0)
+                (*target.Written)(total);
         } while (inf.Z.avail_out == 0 && ret != Z_STREAM_END);
         if (ret != Z_STREAM_END && inputEnded)
             DataError(); // the deflate stream ends before its last block
@@ -280,6 +297,8 @@ bool Inflate(QIODevice &source, QIODevice &dest, QString &fileName, QString &com
         DataError();
     if (GetLE32(trailer) != uint32_t(crc) || GetLE32(trailer + 4) != uint32_t(uint64_t(total) & 0xFFFFFFFFu))
         DataError();
+    if (target.Direct && total != target.DirectSize)
+        DataError(); // fewer bytes than the target was made for
     return true;
 }
 
@@ -288,12 +307,20 @@ bool Inflate(QIODevice &source, QIODevice &dest, QString &fileName, QString &com
 void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime,
                     qint64 maxSize)
 {
-    Inflate(source, dest, fileName, comment, dateTime, maxSize, false);
+    Inflate(source, {&dest}, fileName, comment, dateTime, maxSize, false);
+}
+
+void GZipDecompressInto(QIODevice &source, char *dest, qint64 size, const std::function<void(qint64)> &written)
+{
+    QString fileName, comment;
+    double dateTime = 0;
+    const TInflateTarget target{nullptr, dest, std::max<qint64>(size, 0), written ? &written : nullptr};
+    Inflate(source, target, fileName, comment, dateTime, std::max<qint64>(size, 0), false);
 }
 
 bool GZipDecompressPrefix(QIODevice &source, QIODevice &dest, qint64 prefixSize)
 {
     QString fileName, comment;
     double dateTime = 0;
-    return Inflate(source, dest, fileName, comment, dateTime, prefixSize, true);
+    return Inflate(source, {&dest}, fileName, comment, dateTime, prefixSize, true);
 }

@@ -11,6 +11,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 #include "archive/archive_errors.h"
 
 class QIODevice;
@@ -37,6 +39,11 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, qint64 maxSize = GZipDef
 void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QString &comment, double &dateTime,
                     qint64 maxSize = GZipDefaultMaxSize);
 
+// Reads one member like GZipDecompress straight into the size bytes at
+// dest, which must be exactly what it holds: a member that holds more or
+// fewer fails like a damaged one (nothing is written past dest + size).
+// written, when given, is told after each piece how many bytes are there.
+void GZipDecompressInto(QIODevice &source, char *dest, qint64 size, const std::function<void(qint64)> &written = {});
 // Reads one member like GZipDecompress but inflates no more than
 // prefixSize bytes: true when the whole member fit (and passed every
 // check), false when it goes on beyond them; what lies beyond is neither

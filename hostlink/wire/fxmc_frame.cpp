@@ -12,7 +12,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -168,42 +167,6 @@ qint64 InflatedSizeHint(const QByteArray &body)
     return size <= std::min(MaxFrameTextSize, qint64(body.size()) * 1032) ? size : -1;
 }
 
-// Takes a member's inflated bytes into storage of a known size, telling
-// how many are there after each write; a byte more than fits fails the
-// write.
-class TFixedSink : public QIODevice {
-public:
-    TFixedSink(char *data, qint64 size, std::function<void(qint64)> written)
-        : FData(data), FSize(size), FWritten(std::move(written))
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-    qint64 Filled() const { return FFilled; }
-    bool Overflowed() const { return FOverflowed; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 len) override
-    {
-        if (len > FSize - FFilled) {
-            FOverflowed = true;
-            return -1;
-        }
-        std::memcpy(FData + FFilled, data, size_t(len));
-        FFilled += len;
-        FWritten(FFilled);
-        return len;
-    }
-
-private:
-    char *const FData;
-    const qint64 FSize;
-    std::function<void(qint64)> FWritten;
-    qint64 FFilled = 0;
-    bool FOverflowed = false;
-};
-
 } // namespace
 
 QByteArray UnpackFrameBody(const QByteArray &body)
@@ -211,11 +174,14 @@ QByteArray UnpackFrameBody(const QByteArray &body)
     QByteArray source = body;
     QBuffer in(&source);
     in.open(QIODevice::ReadOnly);
+    // Straight into a text of the size the member says it holds (which
+    // the inflater checks).
+    if (const qint64 size = InflatedSizeHint(body); size >= 0) {
+        QByteArray text(qsizetype(size), Qt::Uninitialized);
+        GZipDecompressInto(in, text.data(), size);
+        return text;
+    }
     QByteArray text;
-    // Room for what the member says it holds, so that the text is not
-    // moved as it grows.
-    if (const qint64 hint = InflatedSizeHint(body); hint > 0)
-        text.reserve(qsizetype(hint));
     QBuffer out(&text);
     out.open(QIODevice::WriteOnly);
     GZipDecompress(in, out, MaxFrameTextSize);
@@ -369,34 +335,21 @@ void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
     char *const out = text.data();
     auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
     bool probed = false;
-    TFixedSink sink(out, size, [&](qint64 written) {
-        if (!probed && (written >= EnvelopePrefixSize || written == size)) {
+    auto written = [&](qint64 n) {
+        if (!probed && (n >= EnvelopePrefixSize || n == size)) {
             probed = true;
-            const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(written)));
+            const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(n)));
             if (from < 0 || !flat->ReadAhead(text, from))
                 flat.reset();
         }
         if (flat)
-            flat->TextReady(qsizetype(written));
-    });
+            flat->TextReady(qsizetype(n));
+    };
     QByteArray source = body;
     QBuffer in(&source);
     in.open(QIODevice::ReadOnly);
-    try {
-        GZipDecompress(in, sink, MaxFrameTextSize);
-    } catch (...) {
-        flat.reset();
-        // A member that holds more than it says: fails as it does unpacked.
-        if (!sink.Overflowed())
-            throw;
-        LoadNetworkMessage(message, UnpackFrameBody(body));
-        return;
-    }
-    if (sink.Filled() != size) {
-        flat.reset();
-        LoadNetworkMessage(message, UnpackFrameBody(body));
-        return;
-    }
+    // (On an error, flat, made after text, stops reading before text goes.)
+    GZipDecompressInto(in, out, size, written);
     LoadMessage(message, text, std::move(flat));
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QBuffer>
 #include <QDate>
 #include <QProcess>
@@ -285,6 +288,36 @@ TEST(GZipMember, PrefixInflatesNoMoreThanAsked)
         dst.open(QIODevice::ReadWrite);
         EXPECT_EQ(GZipDecompressPrefix(src, dst, c.Prefix), c.Complete) << c.Name;
         EXPECT_EQ(dst.data(), data.left(c.Prefix)) << c.Name;
+    }
+}
+
+// Straight into storage of the member's size: the bytes, told as they
+// come; storage of another size fails like a damaged member and nothing
+// is written past it.
+TEST(GZipMember, InflatesIntoStorageOfItsSize)
+{
+    const QByteArray data = QByteArray("<ITEM ID=\"x\">12</ITEM>").repeated(20000);
+    const QByteArray member = Compress(data);
+    for (const qint64 size : {qint64(data.size()), qint64(data.size()) - 1, qint64(data.size()) + 1, qint64(0)}) {
+        SCOPED_TRACE(size);
+        QBuffer src;
+        src.setData(member);
+        src.open(QIODevice::ReadOnly);
+        QByteArray storage(qsizetype(size) + 16, '#');
+        std::vector<qint64> told;
+        auto inflate = [&] { GZipDecompressInto(src, storage.data(), size, [&](qint64 n) { told.push_back(n); }); };
+        if (size != data.size()) {
+            EXPECT_THROW(inflate(), EZDecompressionError);
+            EXPECT_EQ(storage.right(16), QByteArray(16, '#'));
+            continue;
+        }
+        inflate();
+        EXPECT_EQ(storage.left(qsizetype(size)), data);
+        EXPECT_EQ(storage.right(16), QByteArray(16, '#'));
+        ASSERT_GT(told.size(), 1u);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_EQ(told.back(), size);
+        EXPECT_TRUE(src.atEnd());
     }
 }
 
