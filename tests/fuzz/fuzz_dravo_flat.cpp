@@ -2,7 +2,8 @@
 // reader is called on every element, and each must give what the typed
 // readers give on the element tree of the same bytes; a difference
 // aborts. The same bytes read in place between the start and end tags of
-// an element must be taken or refused alike and read the same. Any
+// an element must be taken or refused alike and read the same (also in
+// chunks, as a text still being written is read: or refused). Any
 // crash, sanitizer report or hang is a fault, too.
 #include "xml/dravo_flat.h"
 #include "xml/dravo_xml.h"
@@ -47,14 +48,36 @@ void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool take
     TDravoFlatDoc flat;
     const bool inPlace = flat.Parse(text, before.size(), before.size() + bytes.size());
     Check(inPlace == taken, "taken in place", 0);
-    if (!taken)
+    if (!taken) {
+        // What is refused in place is refused in chunks.
+        for (qsizetype at = text.indexOf('<', before.size() + 1), n = 0; at >= 0 && n < 8;
+             at = text.indexOf('<', at + 1), ++n) {
+            TDravoFlatDoc chunks;
+            qsizetype chunksEnd = -1;
+            if (chunks.ParseContentInChunks(text, before.size(), {at}, chunksEnd) &&
+                chunksEnd == before.size() + bytes.size())
+                Check(false, "taken in chunks", size_t(at));
+        }
         return;
+    }
     // Read up to the element's end tag, it is the same content.
     TDravoFlatDoc content;
     qsizetype end = -1;
     Check(content.ParseContent(text, before.size(), end) && end == before.size() + bytes.size() &&
               content.SameElements(flat),
           "read up to its end tag", 0);
+    // Read in chunks as a text still being written is: cut before each
+    // of the first "<"s after the start, then also the last chunk in two.
+    int cuts = 0;
+    for (qsizetype at = text.indexOf('<', before.size() + 1); at >= 0 && cuts < 16;
+         at = text.indexOf('<', at + 1), ++cuts) {
+        for (const qsizetype split : {qsizetype(-1), text.indexOf('<', at + 1)}) {
+            TDravoFlatDoc chunks;
+            qsizetype chunksEnd = -1;
+            if (chunks.ParseContentInChunks(text, before.size(), {at}, chunksEnd, split))
+                Check(chunksEnd == end && chunks.SameElements(content), "read in chunks", size_t(at));
+        }
+    }
     Check(flat.Count() == plain.Count(), "count in place", 0);
     for (TDravoFlatDoc::TNode n = 0; n < plain.Count(); ++n) {
         Check(flat.Name(n) == plain.Name(n) && flat.RawId(n) == plain.RawId(n), "name in place", size_t(n));

@@ -4,7 +4,8 @@
 // off the wire; 1: the bytes are a message's text, packed into a valid
 // frame first so that the reader, the gzip member and the parser all see
 // them; otherwise: the bytes are a message's text loaded directly.
-// Errors are expected; crashes, hangs and unbounded allocation are not.
+// A frame's body loads as a reply as its unpacked text loads. Errors are
+// expected; crashes, hangs and unbounded allocation are not.
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "xml/simple_xml.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -73,13 +75,32 @@ void ReadFrameBytes(const QByteArray &bytes)
     try {
         text = UnpackFrameBody(body);
     } catch (const EFXError &) {
-        return;
+        // The reply's road fails alike.
+        try {
+            TFXMCXml reply;
+            LoadNetworkReply(reply, body);
+        } catch (const EFXError &) {
+            return;
+        }
+        std::abort();
     }
-    try {
-        TFXMCXml whole;
-        LoadNetworkMessage(whole, text);
-    } catch (const EFXError &) {
-    }
+    // The reply's road (inflating into the size the body gives, reading
+    // ahead) loads what the unpacked text loads, or fails alike.
+    auto loaded = [](auto load) -> std::optional<QString> {
+        try {
+            TFXMCXml message;
+            load(message);
+            if (TXMLNode *result = message.GetGroup(message.XmlRoot(), QStringLiteral("Result")))
+                if (TXMLNode *tournament = message.GetGroup(result, QStringLiteral("Tournament")))
+                    MaterializeNetworkContent(*tournament);
+            return message.XmlDoc()->AsString();
+        } catch (const EFXError &) {
+            return std::nullopt;
+        }
+    };
+    if (loaded([&](TFXMCXml &m) { LoadNetworkMessage(m, text); }) !=
+        loaded([&](TFXMCXml &m) { LoadNetworkReply(m, body); }))
+        std::abort();
     if (text.size() > MaxFrameTextSize)
         std::abort();
     ReadEnvelope(text);
