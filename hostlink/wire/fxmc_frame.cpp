@@ -265,18 +265,20 @@ qsizetype ReplyTournamentStart(QByteArray prefix)
     QBuffer buffer(&prefix);
     buffer.open(QIODevice::ReadOnly);
     TSimpleXML doc;
-    qsizetype start = -1;
-    doc.SetDeferContent(IsReplyTournament, [&](const TXMLNode &, const QByteArray &, qsizetype from) {
-        if (start < 0)
-            start = from;
-        return qsizetype(-1);
-    });
+    // The load stops where the content starts.
+    struct TFound {
+        qsizetype From;
+    };
+    doc.SetDeferContent(IsReplyTournament,
+                        [](const TXMLNode &, const QByteArray &, qsizetype from) -> qsizetype { throw TFound{from}; });
     try {
         doc.LoadFromStream(buffer);
+    } catch (const TFound &found) {
+        return found.From;
     } catch (...) {
         // (The text goes on after the prefix.)
     }
-    return start;
+    return -1;
 }
 
 // LoadNetworkMessage, with the tournament read by flat when it is given
