@@ -213,6 +213,21 @@ int main(int argc, char **argv)
         PugixmlParse(doc);
     });
 
+    // A few rounds of each first, so that neither side's timings start
+    // with the heap's first growth (page faults cost much on some
+    // machines).
+    for (int round = 0; round < 3; ++round) {
+        {
+            TTournament t;
+            TFXMCXml reply;
+            CurrentTournament = &t;
+            StationImport(t, reply);
+            CurrentTournament = nullptr;
+        }
+        pugi::xml_document doc;
+        PugixmlParse(doc);
+    }
+
     TRecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
