@@ -1539,12 +1539,15 @@ void TDravoFlatDoc::StopAhead()
 
 void TDravoFlatDoc::RunAhead(TAhead &a)
 {
-    // Each chunk ends at the last place where a start tag follows an end
-    // tag in the newest bytes there; after one, the next waits for Step
-    // more bytes (or the text's end).
+    // Each chunk ends where a start tag follows an end tag, in the newest
+    // bytes there or MaxChunk on; after one, the next waits for Step more
+    // bytes (or the text's end).
     constexpr qsizetype Step = 128 * 1024;
     constexpr qsizetype Window = 64 * 1024;
     constexpr qsizetype FinishSplitSize = 256 * 1024;
+    // (A chunk no longer than this, so that the rest is soon split when
+    // the last bytes come.)
+    constexpr qsizetype MaxChunk = 256 * 1024;
     const qsizetype size = a.Text.size();
     const uchar *const s = reinterpret_cast<const uchar *>(a.Text.constData());
     auto waitFor = [&](qsizetype want) -> qsizetype {
@@ -1560,19 +1563,21 @@ void TDravoFlatDoc::RunAhead(TAhead &a)
         const uchar *const p = ContentStart(s + a.From, s + ready);
         if (!p || (ready < size && p > s + ready - Window))
             return;
-        qsizetype want = ready;
-        auto cut = [&](const uchar *at) -> const uchar * {
-            for (;;) {
+        auto cut = [&](const uchar *start) -> const uchar * {
+            const qsizetype from = start - s;
+            // No place to cut before searched (in the windows looked at).
+            qsizetype searched = from + 1;
+            for (qsizetype want = from + Step + Window;; want += Step) {
                 ready = waitFor(want);
                 if (ready < 0)
                     return nullptr;
                 if (ready == size)
                     return s + size;
-                const qsizetype from = at - s;
-                const qsizetype c = SplitPoint(from, ready, std::max(from + 1, ready - Window));
-                want = ready + Step;
+                const qsizetype at = std::max(searched, std::min(ready - Window, from + MaxChunk));
+                const qsizetype c = SplitPoint(from, ready, at);
                 if (c > from)
                     return s + c;
+                searched = std::max(searched, std::min(ready - 2, at + Window));
             }
         };
         // What is left when the last bytes come: in two parts when there
