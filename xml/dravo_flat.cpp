@@ -1498,6 +1498,7 @@ bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
     if (from < 0 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
         return false;
     FText = text;
+    FNodes.reserve(size_t((text.size() - from) / 20) + 16);
     auto ahead = std::make_unique<TAhead>();
     ahead->Text = text;
     ahead->From = from;
