@@ -198,6 +198,20 @@ const std::vector<QByteArray> &Samples()
     return docs;
 }
 
+// A content's element and what follows it in the document.
+const QByteArray ContentBefore = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+const QByteArray ContentAfter = "</GROUP><GROUP ID=\"After\"><ITEM ID=\"a\">1</ITEM></GROUP></GROUP></DRAVOXML>";
+
+// The samples, contents that end early (an end tag too many, text beside
+// an end tag of another name) and more.
+std::vector<QByteArray> SamplesAnd(std::initializer_list<QByteArray> more)
+{
+    std::vector<QByteArray> contents = Samples();
+    contents.insert(contents.end(), {"<A><B></B><C></C></A></X>", "<A><B></B>x</G>"});
+    contents.insert(contents.end(), more);
+    return contents;
+}
+
 TEST(DravoFlatDoc, ReadsAsTheElementTree)
 {
     for (const QByteArray &doc : Samples())
@@ -267,17 +281,14 @@ TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
 // cut in two anywhere, and nothing after the end tag is taken.
 TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
 {
-    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+    const QByteArray &before = ContentBefore;
     const std::vector<QByteArray> afters = {
         "</GROUP></GROUP></DRAVOXML>\r\n",
-        "</GROUP><GROUP ID=\"After\"><ITEM ID=\"a\">1</ITEM></GROUP></GROUP></DRAVOXML>",
+        ContentAfter,
         "</GROUP></GROUP></DRAVOXML><?pi?>",
     };
-    std::vector<QByteArray> contents = Samples();
-    contents.push_back("<A><B></B><C></C></A></X>");
-    contents.push_back("<A><B></B>x</G>");
     for (const QByteArray &after : afters)
-        for (const QByteArray &content : contents) {
+        for (const QByteArray &content : SamplesAnd({})) {
             const QByteArray text = before + content + after;
             SCOPED_TRACE(text.left(160).toStdString());
             TDravoFlatDoc whole;
@@ -315,13 +326,10 @@ TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
 // elements' ends are taken.
 TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
 {
-    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
-    const QByteArray after = "</GROUP><GROUP ID=\"After\"><ITEM ID=\"a\">1</ITEM></GROUP></GROUP></DRAVOXML>";
-    std::vector<QByteArray> contents = Samples();
-    contents.insert(contents.end(), {"<A><B></B><C></C></A></X>", "<A><B></B>x</G>", "<A><B></B><C></C>",
-                                     "<A><B></B><![CDATA[x]]><C/></A>", "<A><![CDATA[</b><c>]]></A>"});
-    for (const QByteArray &content : contents) {
-        const QByteArray text = before + content + after;
+    const QByteArray &before = ContentBefore;
+    for (const QByteArray &content :
+         SamplesAnd({"<A><B></B><C></C>", "<A><B></B><![CDATA[x]]><C/></A>", "<A><![CDATA[</b><c>]]></A>"})) {
+        const QByteArray text = before + content + ContentAfter;
         SCOPED_TRACE(text.left(160).toStdString());
         TDravoFlatDoc whole;
         qsizetype end = -1;
