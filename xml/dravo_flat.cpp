@@ -338,8 +338,8 @@ inline uint64_t IdBit(uint32_t hash)
 // A read ahead of a text still being written.
 struct TDravoFlatDoc::TAhead {
     QByteArray Text;
-    qsizetype From = 0;
     std::mutex Lock;
+    qsizetype From = -1; // (Lock)
     std::condition_variable More;
     qsizetype Ready = 0;  // (Lock)
     bool Stopped = false; // (Lock)
@@ -382,10 +382,11 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
 bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizetype &end)
 {
     if (const std::unique_ptr<TAhead> a = std::move(FAhead)) {
-        const bool same = a->Text.constData() == text.constData() && a->Text.size() == text.size() && a->From == from;
+        bool same = false;
         {
             // The caller has the whole text now.
             std::lock_guard lock(a->Lock);
+            same = a->Text.constData() == text.constData() && a->Text.size() == text.size() && a->From == from;
             if (same)
                 a->Ready = a->Text.size();
             else
@@ -1495,10 +1496,10 @@ bool TDravoFlatDoc::ParseContentInChunks(const QByteArray &text, qsizetype from,
 bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
 {
     Clear();
-    if (from < 0 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
+    if (from < -1 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
         return false;
     FText = text;
-    FNodes.reserve(size_t((text.size() - from) / 20) + 16);
+    FNodes.reserve(size_t(text.size() / 20) + 16);
     auto ahead = std::make_unique<TAhead>();
     ahead->Text = text;
     ahead->From = from;
@@ -1510,6 +1511,18 @@ bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
     }
     FAhead = std::move(ahead);
     return true;
+}
+
+void TDravoFlatDoc::ReadAheadFrom(qsizetype from)
+{
+    if (!FAhead || from < 0 || from > FAhead->Text.size())
+        return;
+    {
+        std::lock_guard lock(FAhead->Lock);
+        if (FAhead->From < 0)
+            FAhead->From = from;
+    }
+    FAhead->More.notify_all();
 }
 
 void TDravoFlatDoc::TextReady(qsizetype bytes)
@@ -1557,11 +1570,19 @@ void TDravoFlatDoc::RunAhead(TAhead &a)
         return a.Stopped ? -1 : a.Ready;
     };
     try {
-        qsizetype ready = waitFor(a.From + Window);
-        if (ready < 0)
-            return;
+        // The start, and the bytes after it.
+        qsizetype from = -1;
+        qsizetype ready = -1;
+        {
+            std::unique_lock lock(a.Lock);
+            a.More.wait(lock, [&] { return a.Stopped || (a.From >= 0 && a.Ready >= std::min(a.From + Window, size)); });
+            if (a.Stopped)
+                return;
+            from = a.From;
+            ready = a.Ready;
+        }
         // The start is taken only as the whole text would give it.
-        const uchar *const p = ContentStart(s + a.From, s + ready);
+        const uchar *const p = ContentStart(s + from, s + ready);
         if (!p || (ready < size && p > s + ready - Window))
             return;
         auto cut = [&](const uchar *start) -> const uchar * {

@@ -85,8 +85,10 @@ public:
     // takes it. On another text or from, or when the read ahead met text
     // it does not take, ParseContent reads as it would have without.
     // Until then the document is used for nothing else. False when no
-    // thread can be had (nothing is read ahead).
-    bool ReadAhead(const QByteArray &text, qsizetype from);
+    // thread can be had (nothing is read ahead). from may be given later
+    // instead, by ReadAheadFrom (the thread starts at once and waits).
+    bool ReadAhead(const QByteArray &text, qsizetype from = -1);
+    void ReadAheadFrom(qsizetype from);
     void TextReady(qsizetype bytes);
     // The last ParseContent took what was read ahead.
     bool TookReadAhead() const { return FTookReadAhead; }

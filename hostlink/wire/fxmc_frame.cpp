@@ -335,17 +335,24 @@ void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
     // known (in the first EnvelopePrefixSize bytes).
     QByteArray text(qsizetype(size), Qt::Uninitialized);
     char *const out = text.data();
+    // (Its thread starts before the first bytes come.)
     auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
+    if (!flat->ReadAhead(text))
+        flat.reset();
     bool probed = false;
     auto written = [&](qint64 n) {
+        if (!flat)
+            return;
         if (!probed && (n >= EnvelopePrefixSize || n == size)) {
             probed = true;
             const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(n)));
-            if (from < 0 || !flat->ReadAhead(text, from))
+            if (from < 0) {
                 flat.reset();
+                return;
+            }
+            flat->ReadAheadFrom(from);
         }
-        if (flat)
-            flat->TextReady(qsizetype(n));
+        flat->TextReady(qsizetype(n));
     };
     QByteArray source = body;
     QBuffer in(&source);

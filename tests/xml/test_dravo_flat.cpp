@@ -389,9 +389,9 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
     QByteArray bad = good;
     bad.replace(bad.size() * 3 / 4, 0, "<!-- x -->");
     // Written piece by piece as an inflater writes, up to stop bytes.
-    auto write = [](const QByteArray &source, char *out, TDravoFlatDoc *doc, qsizetype stop) {
+    auto write = [](const QByteArray &source, char *out, TDravoFlatDoc *doc, qsizetype stop, qsizetype start = 0) {
         std::mt19937 random(7);
-        for (qsizetype at = 0; at < stop;) {
+        for (qsizetype at = start; at < stop;) {
             const qsizetype n = std::min<qsizetype>(stop - at, 1 + random() % 70000);
             std::memcpy(out + at, source.constData() + at, size_t(n));
             at += n;
@@ -404,6 +404,7 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
         qsizetype From;
         qsizetype WrittenAhead;
         bool Taken;
+        bool FromLater = false; // given after the first bytes
     };
     const qsizetype from = before.size();
     const TCase cases[] = {
@@ -411,6 +412,8 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
         {"other start", good, from + 2, good.size(), false},
         {"refused", bad, from, bad.size(), false},
         {"left half written", good, from, good.size() / 2, true},
+        {"start given later", good, from, good.size(), true, true},
+        {"start never given", good, -1, good.size(), false, true},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -422,8 +425,13 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
         QByteArray target(c.Source.size(), Qt::Uninitialized);
         char *const out = target.data();
         TDravoFlatDoc ahead;
-        ASSERT_TRUE(ahead.ReadAhead(target, c.From));
-        std::thread writer(write, std::cref(c.Source), out, &ahead, c.WrittenAhead);
+        ASSERT_TRUE(ahead.ReadAhead(target, c.FromLater ? -1 : c.From));
+        const qsizetype first = c.FromLater ? 100000 : 0;
+        if (c.FromLater) {
+            write(c.Source, out, &ahead, first);
+            ahead.ReadAheadFrom(c.From);
+        }
+        std::thread writer(write, std::cref(c.Source), out, &ahead, c.WrittenAhead, first);
         writer.join();
         // The rest, before the text is handed over whole.
         std::memcpy(out + c.WrittenAhead, c.Source.constData() + c.WrittenAhead,
@@ -443,7 +451,7 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
     {
         TDravoFlatDoc ahead;
         ASSERT_TRUE(ahead.ReadAhead(target, from));
-        write(good, out, &ahead, good.size() / 3);
+        write(good, out, &ahead, good.size() / 3, 0);
         ahead.Clear();
         EXPECT_EQ(ahead.Count(), 0);
         EXPECT_TRUE(ahead.Text().isEmpty());
