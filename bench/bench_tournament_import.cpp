@@ -270,6 +270,12 @@ int main(int argc, char **argv)
     std::printf("in turn, median of %d rounds: station import %.1f ms, inflate + pugixml parse %.1f ms, "
                 "ratio %.2fx (target at most 1.5x)\n",
                 Rounds, stationMedian, pugixmlMedian, stationMedian / pugixmlMedian);
+    // The least of each: what both take when the machine is quiet.
+    const double stationLeast = *std::min_element(stationRounds.begin(), stationRounds.end());
+    const double pugixmlLeast = *std::min_element(pugixmlRounds.begin(), pugixmlRounds.end());
+    std::printf("in turn, least of %d rounds: station import %.1f ms, inflate + pugixml parse %.1f ms, "
+                "ratio %.2fx\n",
+                Rounds, stationLeast, pugixmlLeast, stationLeast / pugixmlLeast);
     // Where the station's time goes: each phase's least time over a few
     // runs after the benchmarks (the reply's load reads its tournament
     // flat: that read is also timed on its own).
