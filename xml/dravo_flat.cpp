@@ -1395,25 +1395,46 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     const uchar *values[count] = {};
     const uchar *ends[count] = {};
     int found = 0;
+    int at = 0; // the writers write the parts in this order: that name first
     ForEachAttribute(FNodes[size_t(child)], [&](const uchar *n, const uchar *ne, const uchar *v, const uchar *ve) {
-        for (int i = 0; i < count; ++i)
-            if (!values[i] && IsWord(n, size_t(ne - n), names[i].Lower, names[i].Size)) {
-                values[i] = v;
-                ends[i] = ve;
-                ++found;
+        for (int j = 0; j < count; ++j) {
+            const int i = (at + j) % count;
+            if (IsWord(n, size_t(ne - n), names[i].Lower, names[i].Size)) {
+                if (!values[i]) {
+                    values[i] = v;
+                    ends[i] = ve;
+                    ++found;
+                }
+                at = i + 1;
+                break; // (the names differ)
             }
+        }
         return found < count;
     });
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
+    int asked = 0; // ReadDateParts asks for the names in this order, too
     const TDateParts parts = XmlText::ReadDateParts([&](QStringView name) -> int32_t {
-        for (int i = 0; i < count; ++i) {
-            // ReadDateParts asks for these names.
-            if (name.size() != qsizetype(names[i].Size) || name[0] != QLatin1Char(names[i].Lower[0] - 32) ||
-                (names[i].Size == 2 && name[1] != QLatin1Char(names[i].Lower[1] - 32)))
+        auto named = [&](int i) {
+            return name.size() == qsizetype(names[i].Size) && name[0] == QLatin1Char(names[i].Lower[0] - 32) &&
+                   (names[i].Size == 1 || name[1] == QLatin1Char(names[i].Lower[1] - 32));
+        };
+        for (int j = 0; j < count; ++j) {
+            const int i = (asked + j) % count;
+            if (!named(i))
                 continue;
+            asked = i + 1;
             if (!values[i])
                 return 0;
             const uint32_t size = uint32_t(ends[i] - values[i]);
+            // (Most are a few plain digits.)
+            if (size - 1 < 9) {
+                int32_t value = 0;
+                uint32_t k = 0;
+                for (; k < size && uint8_t(values[i][k] - '0') < 10; ++k)
+                    value = value * 10 + (values[i][k] - '0');
+                if (k == size)
+                    return value;
+            }
             char16_t buffer[16];
             bool plain = size <= 16;
             for (uint32_t k = 0; k < size && plain; ++k) {
