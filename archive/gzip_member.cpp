@@ -314,8 +314,8 @@ void GZipDecompressInto(QIODevice &source, char *dest, qint64 size, const std::f
 {
     QString fileName, comment;
     double dateTime = 0;
-    const TInflateTarget target{nullptr, dest, std::max<qint64>(size, 0), written ? &written : nullptr};
-    Inflate(source, target, fileName, comment, dateTime, std::max<qint64>(size, 0), false);
+    const qint64 room = std::max<qint64>(size, 0);
+    Inflate(source, {nullptr, dest, room, written ? &written : nullptr}, fileName, comment, dateTime, room, false);
 }
 
 bool GZipDecompressPrefix(QIODevice &source, QIODevice &dest, qint64 prefixSize)

@@ -87,6 +87,30 @@ void PugixmlParse(pugi::xml_document &doc)
     doc.load_buffer(text.constData(), static_cast<size_t>(text.size()));
 }
 
+// One import into a tournament of its own: its milliseconds (the
+// tournament and reply made and freed outside them).
+double StationRound()
+{
+    auto t = std::make_unique<TTournament>();
+    auto reply = std::make_unique<TFXMCXml>();
+    CurrentTournament = t.get();
+    QElapsedTimer timer;
+    timer.start();
+    StationImport(*t, *reply);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    CurrentTournament = nullptr;
+    return ms;
+}
+
+double PugixmlRound()
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    QElapsedTimer timer;
+    timer.start();
+    PugixmlParse(*doc);
+    return timer.nsecsElapsed() / 1e6;
+}
+
 void BM_StationImport(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -188,44 +212,23 @@ int main(int argc, char **argv)
     if (profileRuns > 0) {
         QElapsedTimer timer;
         timer.start();
-        for (int run = 0; run < profileRuns; ++run) {
-            TTournament t;
-            TFXMCXml reply;
-            CurrentTournament = &t;
-            StationImport(t, reply);
-            CurrentTournament = nullptr;
-        }
+        for (int run = 0; run < profileRuns; ++run)
+            StationRound();
         std::printf("%d station imports: %.1f ms each\n", profileRuns, timer.nsecsElapsed() / 1e6 / profileRuns);
         return 0;
     }
     std::printf("judo sample: %d players, %d matches, %lld bytes of text, %lld bytes in its gzip frame\n", s.Players,
                 s.Matches, static_cast<long long>(s.TextBytes), static_cast<long long>(s.Body.size()));
 
-    const long stationKB = PeakKB([] {
-        TTournament t;
-        TFXMCXml reply;
-        CurrentTournament = &t;
-        StationImport(t, reply);
-        CurrentTournament = nullptr;
-    });
-    const long pugixmlKB = PeakKB([] {
-        pugi::xml_document doc;
-        PugixmlParse(doc);
-    });
+    const long stationKB = PeakKB(StationRound);
+    const long pugixmlKB = PeakKB(PugixmlRound);
 
     // A few rounds of each first, so that neither side's timings start
     // with the heap's first growth (page faults cost much on some
     // machines).
     for (int round = 0; round < 3; ++round) {
-        {
-            TTournament t;
-            TFXMCXml reply;
-            CurrentTournament = &t;
-            StationImport(t, reply);
-            CurrentTournament = nullptr;
-        }
-        pugi::xml_document doc;
-        PugixmlParse(doc);
+        StationRound();
+        PugixmlRound();
     }
 
     TRecordingReporter reporter;
@@ -244,22 +247,8 @@ int main(int argc, char **argv)
     constexpr int Rounds = 31;
     std::vector<double> stationRounds, pugixmlRounds;
     for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer timer;
-        {
-            auto t = std::make_unique<TTournament>();
-            auto reply = std::make_unique<TFXMCXml>();
-            CurrentTournament = t.get();
-            timer.start();
-            StationImport(*t, *reply);
-            stationRounds.push_back(timer.nsecsElapsed() / 1e6);
-            CurrentTournament = nullptr;
-        }
-        {
-            auto doc = std::make_unique<pugi::xml_document>();
-            timer.start();
-            PugixmlParse(*doc);
-            pugixmlRounds.push_back(timer.nsecsElapsed() / 1e6);
-        }
+        stationRounds.push_back(StationRound());
+        pugixmlRounds.push_back(PugixmlRound());
     }
     auto median = [](std::vector<double> v) {
         std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());

@@ -183,6 +183,20 @@ inline int ControlOrHigh(__m128i v)
 
 // The first byte at or after p that is "<", "&", below 0x20 or non-ASCII,
 // or end.
+// The array's bytes are its own (not borrowed with fromRawData): sharing
+// it keeps them, with the zero byte after them.
+bool OwnsBytes(const QByteArray &text)
+{
+    return const_cast<QByteArray &>(text).data_ptr().isMutable(); // (only read)
+}
+
+// Room for elements of 20 bytes on average; a text of more, smaller
+// elements makes the array grow.
+size_t EntriesFor(qsizetype bytes)
+{
+    return size_t(bytes / 20) + 16;
+}
+
 inline const uchar *SkipText(const uchar *p, const uchar *end)
 {
 #if defined(__SSE2__)
@@ -412,7 +426,7 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, 
     // The scan stops at the "<" at to, or at the zero byte after the text:
     // bytes over storage of the caller's (which may also go before the
     // document does) get a copy of the content that has one.
-    if (const_cast<QByteArray &>(text).data_ptr().isMutable()) { // (only read)
+    if (OwnsBytes(text)) {
         FText = text;
     } else {
         FText = QByteArray(text.constData() + from, to - from);
@@ -931,9 +945,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsi
     if (!p)
         return false;
 
-    // Room for elements of 20 bytes on average; a text of more, smaller
-    // elements makes the array grow.
-    FNodes.reserve(size_t((to - from) / 20) + 16);
+    FNodes.reserve(EntriesFor(to - from));
     auto parser = std::make_unique<TParser>(*this, FNodes);
     if (split < 0)
         split = SplitPoint(p - s, to);
@@ -1029,7 +1041,7 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
     // The tail on a thread of its own, into an array of its own; the head
     // here.
     std::vector<TEntry> tailNodes;
-    tailNodes.reserve(size_t((end - split) / 20) + 16);
+    tailNodes.reserve(EntriesFor(end - split));
     TParser tailParser(*this, tailNodes);
     bool tailRead = false;
     std::thread tail;
@@ -1455,12 +1467,8 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
 template <typename Cut, typename Split>
 bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, Split &&split, qsizetype &contentEnd)
 {
-    // Positions and element numbers are 32-bit.
-    if (FText.size() >= qsizetype(INT32_MAX))
-        return false;
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const uchar *const end = s + FText.size();
-    FNodes.reserve(size_t((end - p) / 20) + 16);
     auto parser = std::make_unique<TParser>(*this, FNodes);
     parser->StopAtEnd = true;
     // A chunk ends before a "<" and takes up again there, with the
@@ -1492,10 +1500,8 @@ bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, Split &&split, qsize
 bool TDravoFlatDoc::ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
                                          qsizetype &end, qsizetype split)
 {
-    Clear();
-    if (from < 0 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
+    if (from < 0 || !TakeWhole(text, from))
         return false;
-    FText = text;
     const uchar *const s = reinterpret_cast<const uchar *>(FText.constData());
     const uchar *const p = ContentStart(s + from, s + text.size());
     size_t next = 0;
@@ -1514,13 +1520,21 @@ bool TDravoFlatDoc::ParseContentInChunks(const QByteArray &text, qsizetype from,
     return false;
 }
 
-bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
+bool TDravoFlatDoc::TakeWhole(const QByteArray &text, qsizetype from)
 {
     Clear();
-    if (from < -1 || from > text.size() || !const_cast<QByteArray &>(text).data_ptr().isMutable()) // (only read)
+    // Positions and element numbers are 32-bit.
+    if (from < -1 || from > text.size() || !OwnsBytes(text) || text.size() >= qsizetype(INT32_MAX))
         return false;
     FText = text;
-    FNodes.reserve(size_t(text.size() / 20) + 16);
+    FNodes.reserve(EntriesFor(text.size()));
+    return true;
+}
+
+bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
+{
+    if (!TakeWhole(text, from))
+        return false;
     auto ahead = std::make_unique<TAhead>();
     ahead->Text = text;
     ahead->From = from;

@@ -223,8 +223,7 @@ private:
         uint32_t Id = 0;   // the first ID attribute's value, IdSize bytes
         // An element without children: its trimmed text. One with
         // children (they follow it): a bit mask of its ITEM and GROUP
-        // children's IDs
-        // (see IdBit), none when RepeatsId.
+        // children's IDs (see IdBit), none when RepeatsId.
         uint32_t Text = 0;
         uint32_t TextSize = 0;
         TNode Next = NoNode; // the next sibling
@@ -241,7 +240,10 @@ private:
         // an ID that compares only decoded: look-ups start at the first
         // child and the mask of IDs is not kept.
         RepeatsId = 16,
-        TextPlain = 32, // the text is ASCII without references
+        // Set on every element (a start tag's flags begin with it), so no
+        // sign of plain text: the readers of numbers and flags that test
+        // it take a short text's bytes as they stand.
+        TextPlain = 32,
         TagSimple = 64, // no attribute value holds "=": read in one step
         HasChildren = 128,
     };
@@ -275,6 +277,10 @@ private:
     // parts read side by side (nullptr: not). Sets the content's end.
     template <typename Cut, typename Split>
     bool ReadInChunks(const unsigned char *p, Cut &&cut, Split &&split, qsizetype &contentEnd);
+    // Clear, then keep all of text (shared) for a read of the content at
+    // from (-1: not known yet), with room for its elements; false for text
+    // that cannot be read in place.
+    bool TakeWhole(const QByteArray &text, qsizetype from);
     void RunAhead(TAhead &ahead);
     void StopAhead();
     // split: where to cut the content in two, -1: where SplitPoint says.

@@ -167,20 +167,28 @@ qint64 InflatedSizeHint(const QByteArray &body)
     return size <= std::min(MaxFrameTextSize, qint64(body.size()) * 1032) ? size : -1;
 }
 
-} // namespace
-
-QByteArray UnpackFrameBody(const QByteArray &body)
+// Inflates body straight into the size bytes at out (the size it says
+// it holds, which the inflater checks).
+void InflateBodyInto(const QByteArray &body, char *out, qint64 size, const std::function<void(qint64)> &written = {})
 {
     QByteArray source = body;
     QBuffer in(&source);
     in.open(QIODevice::ReadOnly);
-    // Straight into a text of the size the member says it holds (which
-    // the inflater checks).
+    GZipDecompressInto(in, out, size, written);
+}
+
+} // namespace
+
+QByteArray UnpackFrameBody(const QByteArray &body)
+{
     if (const qint64 size = InflatedSizeHint(body); size >= 0) {
         QByteArray text(qsizetype(size), Qt::Uninitialized);
-        GZipDecompressInto(in, text.data(), size);
+        InflateBodyInto(body, text.data(), size);
         return text;
     }
+    QByteArray source = body;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
     QByteArray text;
     QBuffer out(&text);
     out.open(QIODevice::WriteOnly);
@@ -354,11 +362,8 @@ void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
         }
         flat->TextReady(qsizetype(n));
     };
-    QByteArray source = body;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
     // (On an error, flat, made after text, stops reading before text goes.)
-    GZipDecompressInto(in, out, size, written);
+    InflateBodyInto(body, out, size, written);
     LoadMessage(message, text, std::move(flat));
 }
 
