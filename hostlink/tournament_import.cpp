@@ -119,9 +119,18 @@ void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
 
     if (Hooks.EmptySendQueues)
         Hooks.EmptySendQueues();
+    // Announced once; the reset ends however the import ends.
+    if (Hooks.TournamentAboutToReset)
+        Hooks.TournamentAboutToReset();
+    struct TResetEnd {
+        const std::function<void()> &Reset;
+        ~TResetEnd()
+        {
+            if (Reset)
+                Reset();
+        }
+    } resetEnd{Hooks.TournamentReset};
     t.Clear();
-    if (Hooks.ClearMatchViews)
-        Hooks.ClearMatchViews();
 
     if (Hooks.InstallDisplayHooks)
         Hooks.InstallDisplayHooks(t);

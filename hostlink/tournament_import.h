@@ -34,9 +34,9 @@ struct TTournamentImportHooks {
     // Empties the sender's seven queues, each under its own lock, before
     // the records they point to are freed.
     std::function<void()> EmptySendQueues;
-    // Clears the main window's three match-list views (after the model's
-    // Clear).
-    std::function<void()> ClearMatchViews;
+    // The model is about to be cleared: whoever holds its records lets go
+    // of them now (after the queues are emptied, before the Clear).
+    std::function<void()> TournamentAboutToReset;
     // Installs OnUpdateMatchList, OnShowMatch and OnShowMatchInDraw.
     std::function<void(TTournament &)> InstallDisplayHooks;
     // Installs the save hooks: match, player, court, match warning, payment.
@@ -53,6 +53,10 @@ struct TTournamentImportHooks {
     // The window rebuilds its views: court and location filter lists,
     // navigation pane, sport commands, draw views, events tree.
     std::function<void()> RebuildViews;
+    // The model is whole again: the last call of an import that called
+    // TournamentAboutToReset, also when the import fails after it (the
+    // model then holds what was read so far).
+    std::function<void()> TournamentReset;
     // One line for the log.
     std::function<void(const QString &)> Log;
 };

@@ -1,5 +1,6 @@
 #include "judo/weigh_in.h"
 
+#include "hostlink/tournament_notifier.h"
 #include "judo/usage_grid.h"
 #include "judo/weight_entry.h"
 
@@ -343,6 +344,19 @@ void TFrame_WeighIn::InitFrame()
     FillClubFilter();
     FillEventList();
     RefreshPlayers();
+}
+
+void TFrame_WeighIn::Follow(TTournamentNotifier &notifier)
+{
+    connect(&notifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] {
+        WeightUsage1->ClearLists();
+        Tournament = nullptr;
+        InitFrame();
+    });
+    connect(&notifier, &TTournamentNotifier::TournamentReset, this, [this, &notifier] {
+        Tournament = notifier.Tournament();
+        InitFrame();
+    });
 }
 
 void TFrame_WeighIn::FillClubFilter()

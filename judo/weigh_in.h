@@ -8,9 +8,10 @@
 // and a search without regard to accents and case. The "Overview" tab
 // shows the weight-class usage grid and the players of its crossing.
 //
-// The page keeps lists of the tournament's players: after the tournament
-// is cleared or reloaded the station calls InitFrame before the page is
-// painted or edited again.
+// The page keeps lists of the tournament's players: a page that follows the
+// notifier (Follow) empties them when a reset is announced and reads the
+// tournament again once it is whole; by hand, InitFrame after the
+// tournament is cleared or reloaded, before the page is painted again.
 
 #include "model/base/lists.h"
 
@@ -34,6 +35,7 @@ class QTreeWidget;
 class TEvent;
 class TPlayer;
 class TTournament;
+class TTournamentNotifier;
 class TWeighInPlayerModel;
 class TWeightUsage;
 
@@ -57,6 +59,8 @@ public:
 
     // Club filter back to "<All>", every event ticked, the players again.
     void InitFrame();
+    // Follows the notifier's tournament through its resets.
+    void Follow(TTournamentNotifier &notifier);
     void FillClubFilter();
     void FillEventList();
     void RefreshPlayers();

@@ -9,11 +9,11 @@
 
 #include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
-#include "hostlink/save_hooks.h"
 #include "judo/options.h"
 #include "model/base/message_service.h"
 #include "station/main/main_window.h"
 #include "station/messages.h"
+#include "station/session/station_session.h"
 
 #include <QApplication>
 
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("fxnetwork"));
     QApplication::setApplicationDisplayName(ApplicationTitle());
 
-    TMainWindowOptions options;
+    TStationOptions options;
     if (!PortFromEnvironment("FXNETWORK_LISTEN_PORT", options.LocalPort) ||
         !PortFromEnvironment("FXNETWORK_HOST_PORT", options.ServerPort))
         return 2;
@@ -57,14 +57,12 @@ int main(int argc, char **argv)
         return AskStationQuestion(TMsgDlgType::mtConfirmation, text);
     };
 
-    // The main window, then the data module with the save hooks, then the
-    // options form, which stays hidden for the whole run.
-    TfrmMain frmMain(options);
-    TDM dm(SendThread);
-    DM = &dm;
+    // The session with the run's services (the save hooks among them), the
+    // main window on it, then the options form, which stays hidden for the
+    // whole run. The window goes before the session.
+    TStationSession session(options);
+    TfrmMain frmMain(session);
     TfrmOptions frmOptions(Configuration(), nullptr);
     frmMain.show();
-    const int result = app.exec();
-    DM = nullptr;
-    return result;
+    return app.exec();
 }

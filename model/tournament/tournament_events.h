@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type) class Type;
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type, Kind) class Type;
 #include "model/tournament/tournament_events.def"
 #undef FX_RECORD_EVENTS
 class TCourt;
@@ -25,10 +25,36 @@ class TStageEntryList;
 class TSubMatch;
 class TTournament;
 
+// The record kinds with a save and a delete event, one value each, in the
+// order of their events.
+enum class TRecordKind {
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type, Kind) Kind,
+#include "model/tournament/tournament_events.def"
+#undef FX_RECORD_EVENTS
+};
+
+// The record type behind each kind (TPlayer is the type of two kinds).
+template <TRecordKind K>
+struct TRecordKindType;
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, RecordType, Kind)                                                     \
+    template <>                                                                                                        \
+    struct TRecordKindType<TRecordKind::Kind> {                                                                        \
+        using Type = RecordType;                                                                                       \
+    };
+#include "model/tournament/tournament_events.def"
+#undef FX_RECORD_EVENTS
+
+// The record passed with a kind, typed, when the kind is K; null otherwise.
+template <TRecordKind K>
+typename TRecordKindType<K>::Type *RecordAs(TRecordKind kind, void *record)
+{
+    return kind == K ? static_cast<typename TRecordKindType<K>::Type *>(record) : nullptr;
+}
+
 class TTournamentEvents {
 public:
     // ---- persistence events ----
-#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type)                                                                 \
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type, Kind)                                                           \
     std::function<void(Type *)> SaveEvent;                                                                             \
     std::function<void(Type *)> DeleteEvent;
 #include "model/tournament/tournament_events.def"

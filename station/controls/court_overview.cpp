@@ -1,5 +1,6 @@
 #include "station/controls/court_overview.h"
 
+#include "hostlink/tournament_notifier.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -45,6 +46,19 @@ void TCourtOverview::SetTournament(TTournament *ATournament)
     FTournament = ATournament;
     CalcSize();
     update();
+}
+
+void TCourtOverview::Follow(TTournamentNotifier &ANotifier)
+{
+    connect(&ANotifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] {
+        HideHint();
+        Location = nullptr;
+    });
+    connect(&ANotifier, &TTournamentNotifier::TournamentReset, this, [this] { update(); });
+    connect(&ANotifier, &TTournamentNotifier::RecordSaved, this, [this](TRecordKind kind, void *) {
+        if (kind == TRecordKind::Court || kind == TRecordKind::Match)
+            update();
+    });
 }
 
 void TCourtOverview::SetImageList(const TImageList *AImageList)

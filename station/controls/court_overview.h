@@ -20,6 +20,7 @@ class TCourtHintWindow;
 class TImageList;
 class TLocation;
 class TTournament;
+class TTournamentNotifier;
 
 class TCourtOverview : public QWidget {
 public:
@@ -36,6 +37,10 @@ public:
     // collection; none shows nothing.
     TTournament *Tournament() const { return FTournament; }
     void SetTournament(TTournament *ATournament);
+    // Follows the notifier: the court under the mouse and the chosen
+    // location are let go when a reset is announced, and the overview is
+    // painted again after every court or match saved and every reset.
+    void Follow(TTournamentNotifier &ANotifier);
     // The court pictures (not owned): CourtImageIndex is the free court,
     // CourtBusyImageIndex the first of the overlays by kind of match
     // (TEvent::MatchTypeIconIndex, counting from 1).

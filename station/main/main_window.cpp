@@ -18,8 +18,9 @@
 #include "station/main/highlight_colors.h"
 #include "station/main/match_list_model.h"
 #include "station/main/station_icons.h"
-#include "station/main/tournament_notifier.h"
+#include "hostlink/tournament_notifier.h"
 #include "station/messages.h"
+#include "station/session/station_session.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -43,11 +44,6 @@
 
 #include <exception>
 
-TFXMCBase *HostLink = nullptr;
-TMCSendThread *SendThread = nullptr;
-int HighlightImageBase = 0;
-TDM *DM = nullptr;
-
 namespace {
 
 // Five blanks before the page's word in the caption strip.
@@ -58,141 +54,73 @@ QColor ColorOf(TColor AColor)
     return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
 }
 
-// The host's calls: the listening server has already checked the
-// password (and the tournament code of SENDUPDATE) and answers REPLY
-// itself; the station reads and changes nothing for them. Runs in the
-// server's connection threads.
-void HostReceiveData(TFXMCBase *, const QString &, TFXMCXml *, TFXMCXml *) {}
-
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *AParent) : TfrmMain(TMainWindowOptions(), AParent) {}
-
-TfrmMain::TfrmMain(const TMainWindowOptions &AOptions, QWidget *AParent) : QMainWindow(AParent)
+TfrmMain::TfrmMain(TStationSession &ASession, QWidget *AParent)
+    : QMainWindow(AParent), FSession(ASession), FNotifier(&ASession.Notifier()), FTournament(&ASession.Tournament()),
+      FHostLink(&ASession.HostLink()), FSendThread(&ASession.SendThread()), JudoMatch(&ASession.JudoMatch())
 {
-    FormCreate(AOptions);
+    FormCreate();
 }
 
-void TfrmMain::FormCreate(const TMainWindowOptions &AOptions)
+void TfrmMain::FormCreate()
 {
     BuildFrame();
 
-    // 1. The program folder, before any picture is read.
-    ProgramFolder = ExecutableFolder();
-    if (!AOptions.ProgramFolder.isEmpty())
-        ProgramFolder = QDir(AOptions.ProgramFolder).absolutePath() + QLatin1Char('/');
-
-    // 2. The settings.
-    FSettingsFile = AOptions.SettingsFile;
-    LoadSettings();
-
-    // 3, 4. The daily log of this run, fixed now for the whole run.
-    if (AOptions.LogFolder.isEmpty()) {
-        LogFilename = DailyLogFileName(QDate::currentDate());
-    } else {
-        QDir().mkpath(AOptions.LogFolder);
-        LogFilename = QDir(AOptions.LogFolder)
-                          .filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
-    }
-    WriteLog(ApplicationTitle() + QStringLiteral(" Started"));
-
-    // 5. The tournament; the notifier is the only one that takes its slots.
-    FTournament = std::make_unique<TTournament>();
-    CurrentTournament = FTournament.get();
-    FNotifier = std::make_unique<TTournamentNotifier>();
-    FNotifier->Attach(*FTournament);
-    connect(FNotifier.get(), &TTournamentNotifier::MatchProperties, this,
+    // The tournament's events reach the window through the notifier only.
+    connect(FNotifier, &TTournamentNotifier::MatchProperties, this,
             [this](TMatch *match) { TournamentMatchProperties(match); });
-    connect(FNotifier.get(), &TTournamentNotifier::UpdateMatchList, this,
-            [this](TMatchList *list) { TournamentUpdateMatchList(list); });
-    connect(FNotifier.get(), &TTournamentNotifier::ShowMatch, this, [this](TMatch *match) { ShowMatch(match); });
-    connect(FNotifier.get(), &TTournamentNotifier::ShowMatchInDraw, this,
+    connect(FNotifier, &TTournamentNotifier::SportChanged, this, [this](int sport) {
+        ApplySport(sport);
+        InitMatchColumns();
+    });
+    connect(FNotifier, &TTournamentNotifier::ShowMatch, this, [this](TMatch *match) { ShowMatch(match); });
+    connect(FNotifier, &TTournamentNotifier::ShowMatchInDraw, this,
             [this](TMatch *match) { ShowMatchInDraw(match); });
+    connect(FNotifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { TournamentAboutToReset(); });
+    connect(FNotifier, &TTournamentNotifier::TournamentReset, this, [this] { TournamentReset(); });
     InitTournamentInformation();
-    AttachMatchViews();
 
-    // 6, 7. The Matches page and the match lists' columns.
+    // The Matches page and the match lists' columns.
     ShowPage(PageMatches);
     InitMatchColumns();
 
-    // 8. The host link; its server listens from now on.
-    FHostLink = std::make_unique<TFXMCBase>();
-    HostLink = FHostLink.get();
-    FHostLink->SetServerPort(AOptions.ServerPort);
-    FHostLink->SetLocalPort(AOptions.LocalPort);
-    FHostLink->SetTimeout(AOptions.Timeout);
-    FHostLink->OnReceiveData = HostReceiveData;
-    FHostLink->SetEnabled(true);
-    if (!FHostLink->Enabled())
-        WriteLog(QStringLiteral("Listening port %1 could not be opened").arg(AOptions.LocalPort));
-
-    // 9. The flags of the countries.
+    // The flags of the countries.
     LoadFlags();
 
-    // 10. The sender thread, running from now on.
-    TMCSendThread::TOptions senderOptions;
-    senderOptions.WakeUp = AOptions.SenderWakeUp;
-    FSendThread = std::make_unique<TMCSendThread>(*FHostLink, senderOptions);
-    SendThread = FSendThread.get();
+    // The sender's reports.
     FSendThread->OnProcess = [this](TMCSendThread *, int status) { SendThreadProcess(status); };
-    // A payment or match warning deleted while queued leaves the queues
-    // before it is freed.
-    FSendThread->InstallQueueRelease(*FTournament);
 
-    // 11. Caption and navigation pane.
+    // Caption and navigation pane.
     UpdateCaption();
     FillNavBar();
 
-    // 12. The judo match of this mat.
+    // The judo match of this mat: its five events are the window's.
     FScoreboardOutput = std::make_unique<TMonitorOutput>();
     FScoreboardOutput->MainWindow = this;
-    JudoMatch = std::make_unique<TJudoMatch>();
-    JudoMatch->SettingsSource = [] { return JudoSettingsFrom(Configuration()); };
     JudoMatch->OnPaintScoreBoard = [this](TJudoMatch *) { JudoMatchPaintScoreBoard(); };
     JudoMatch->OnToggleMatchClock = [this](TJudoMatch *) { JudoMatchToggleMatchClock(); };
     JudoMatch->OnPlaySound = [this](TJudoMatch *) { JudoMatchPlaySound(); };
     JudoMatch->OnNewMatch = [this](TJudoMatch *) { JudoMatchNewMatch(); };
     JudoMatch->OnRefreshTournament = [this](TJudoMatch *) { JudoMatchRefreshTournament(); };
 
-    // 13, 14. The highlight swatches and the idle connection picture.
+    // The highlight swatches and the idle connection picture.
     AddHighlightImages();
     SetConnectionImage(ImageConnectionIdle);
 }
 
 TfrmMain::~TfrmMain()
 {
-    // FormDestroy. The judo match goes first, its paint event cleared, so
-    // that no scoreboard paint reaches a half-destroyed window.
-    if (JudoMatch)
-        JudoMatch->OnPaintScoreBoard = nullptr;
-    JudoMatch.reset();
+    // FormDestroy. The judo match's events go first, so that no scoreboard
+    // paint reaches a half-destroyed window; then the sender's reports.
+    JudoMatch->OnPaintScoreBoard = nullptr;
+    JudoMatch->OnToggleMatchClock = nullptr;
+    JudoMatch->OnPlaySound = nullptr;
+    JudoMatch->OnNewMatch = nullptr;
+    JudoMatch->OnRefreshTournament = nullptr;
     FScoreboardOutput.reset();
-
-    WriteLog(ApplicationTitle() + QStringLiteral(" Stopped"));
-
-    // The sender uses the host link, the settings and the tournament: it
-    // stops before any of them goes.
-    if (FSendThread)
-        FSendThread->Stop();
-    FSendThread.reset();
-    SendThread = nullptr;
-
-    SaveSettings();
-
-    FHostLink.reset();
-    HostLink = nullptr;
-
-    // Nothing may keep pointers into the tournament once it is freed.
-    if (Frame_WeighIn1) {
-        Frame_WeighIn1->WeightUsage1->ClearLists();
-        Frame_WeighIn1->Tournament = nullptr;
-        Frame_WeighIn1->InitFrame();
-    }
-    ClearMatchViews();
-    FNotifier.reset();
-    if (CurrentTournament == FTournament.get())
-        CurrentTournament = nullptr;
-    FTournament.reset();
+    FSendThread->OnProcess = nullptr;
+    disconnect(FNotifier, nullptr, this, nullptr);
 }
 
 void TfrmMain::BuildFrame()
@@ -321,6 +249,7 @@ void TfrmMain::BuildFrame()
     weighIn->setContentsMargins(0, 0, 0, 0);
     Frame_WeighIn1 = new TFrame_WeighIn(tabWeighIn);
     Frame_WeighIn1->SmallImage = [this](int index) { return imlSmall.Image(index); };
+    Frame_WeighIn1->Follow(*FNotifier);
     weighIn->addWidget(Frame_WeighIn1);
     BuildMatchesPage();
     BuildCourtHooks();
@@ -341,26 +270,6 @@ void TfrmMain::BuildFrame()
     }
 }
 
-void TfrmMain::LoadSettings() const
-{
-    if (FSettingsFile.isEmpty()) {
-        Configuration().Load();
-        return;
-    }
-    QSettings settings(FSettingsFile, QSettings::IniFormat);
-    Configuration().Load(settings);
-}
-
-void TfrmMain::SaveSettings() const
-{
-    if (FSettingsFile.isEmpty()) {
-        Configuration().Save();
-        return;
-    }
-    QSettings settings(FSettingsFile, QSettings::IniFormat);
-    Configuration().Save(settings);
-}
-
 void TfrmMain::LoadFlags()
 {
     // One strip of 21 x 14 pictures, one per flag; a country's ImageIndex
@@ -379,7 +288,7 @@ void TfrmMain::LoadFlags()
 
 void TfrmMain::AddHighlightImages()
 {
-    HighlightImageBase = imlSmall.Count();
+    FHighlightImageBase = imlSmall.Count();
     for (int code = 1; code <= 6; ++code) {
         QImage swatch(16, 16, QImage::Format_ARGB32);
         swatch.fill(Qt::transparent);
@@ -396,7 +305,12 @@ void TfrmMain::AddHighlightImages()
 
 void TfrmMain::WriteLog(const QString &AText) const
 {
-    AppendLogLine(LogFilename, AText);
+    FSession.WriteLog(AText);
+}
+
+const QString &TfrmMain::LogFileName() const
+{
+    return FSession.LogFileName();
 }
 
 QString TfrmMain::UndeliveredChangesQuestion(int ACount)
@@ -413,7 +327,7 @@ TFormDisplay *TfrmMain::ScoreboardMonitor() const
 
 bool TfrmMain::ConfirmClose()
 {
-    const int queued = FSendThread ? FSendThread->QueuedCount() : 0;
+    const int queued = FSession.QueuedCount();
     if (queued == 0)
         return true;
     return AskStationQuestion(TMsgDlgType::mtWarning, UndeliveredChangesQuestion(queued));
@@ -430,18 +344,10 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     FClosed = true;
-    // FormClose. The sender stops first, so that no hand-over of it reads
-    // a record while the model is cleared; what it still holds is dropped.
-    if (FSendThread) {
-        FSendThread->Stop();
-        FSendThread->ClearQueues();
-    }
-    Frame_WeighIn1->WeightUsage1->ClearLists();
-    // The views let go of the records before they are freed.
-    ClearMatchViews();
-    FTournament->Clear();
-    Frame_WeighIn1->InitFrame();
-    FillCourtCombo();
+    // FormClose: the session stops the sender and clears the model; the
+    // views let go of their records and bind to the empty model through
+    // the notifier's reset pair.
+    FSession.Close();
     event->accept();
 }
 
@@ -457,10 +363,28 @@ void TfrmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     // FormActivate: whenever the window becomes active again, the judo
     // match is repainted and paused.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && JudoMatch) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         JudoMatch->Invalidate();
         JudoMatch->SetPause(true);
     }
+}
+
+void TfrmMain::TournamentAboutToReset()
+{
+    // The lists, the overview and the weigh-in follow the notifier
+    // themselves; a refresh says the import has begun.
+    if (FRefreshing)
+        ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
+}
+
+void TfrmMain::TournamentReset()
+{
+    lblStatusText->setText(FTournament->ClubName);
+    FillLocationCombo();
+    FillCourtCombo();
+    FillNavBar();
+    UpdateSportActions();
+    UpdateCaption();
 }
 
 void TfrmMain::ShowMatchInDraw(TMatch *) {}

@@ -1,11 +1,9 @@
 #pragma once
-// TfrmMain: the station's main window. It makes and owns the program's
-// long-lived objects for the whole run: the one tournament
-// (CurrentTournament), the host-link endpoint (HostLink) with its
-// listening server, the sender thread (SendThread) and the judo match of
-// the station's mat, in this order at creation and in the reverse order
-// at destruction. Nothing is fetched from the host at start: the model
-// stays empty until the operator logs in.
+// TfrmMain: the station's main window. It shows the run's services, which
+// the station session owns (the tournament, the host link, the sender, the
+// judo match of the mat): the window takes the session by reference and
+// must be freed before it. Nothing is fetched from the host at start: the
+// model stays empty until the operator logs in.
 //
 // The window's areas plug into the frame built here: the navigation pane
 // into pnlNavBar, the pages into pgMain (tabDraw, TabMatches, tabWeighIn),
@@ -56,43 +54,11 @@ class TJudoMatch;
 class TMCSendThread;
 class TMatch;
 class TMonitorOutput;
-class TSenderWakeUp;
+class TStationSession;
 class TTournament;
 class TTournamentImport;
 class TTournamentNotifier;
 class TfrmJudoScreen;
-
-// The host-link endpoint and the sender thread of the run: set while the
-// main window exists, null otherwise (CurrentTournament likewise).
-extern TFXMCBase *HostLink;
-extern TMCSendThread *SendThread;
-// Index in the small image list of the first of the six highlight
-// swatches; highlight codes 1 to 6 use HighlightImageBase to
-// HighlightImageBase + 5.
-extern int HighlightImageBase;
-// The data module with the save hooks, made by the program right after the
-// main window (null until then, and in tests that make none).
-class TDM;
-extern TDM *DM;
-
-// What the program (or a test) may choose about the start.
-struct TMainWindowOptions {
-    // The station's listening port and the host's port (0 for the
-    // listening port: any free port).
-    int LocalPort = 9900;
-    int ServerPort = 9901;
-    // The host link's connect and read time-out, milliseconds.
-    int Timeout = 3000;
-    // The program folder; empty: the executable's folder.
-    QString ProgramFolder;
-    // The folder of the daily log; empty: "Log" in the station's data
-    // folder (GetAppDataFolder).
-    QString LogFolder;
-    // An ini file for the settings; empty: the user's settings store.
-    QString SettingsFile;
-    // The sender's wake-up; null: real time.
-    std::shared_ptr<TSenderWakeUp> SenderWakeUp;
-};
 
 class TfrmMain : public QMainWindow {
 public:
@@ -107,10 +73,10 @@ public:
     // The text of the warning bar.
     static QString UndeliveredWarning();
 
-    // FormCreate: builds the window and the run's objects.
-    explicit TfrmMain(QWidget *AParent = nullptr);
-    explicit TfrmMain(const TMainWindowOptions &AOptions, QWidget *AParent = nullptr);
-    // FormDestroy: frees them in the reverse order.
+    // FormCreate: builds the window on the session's services.
+    explicit TfrmMain(TStationSession &ASession, QWidget *AParent = nullptr);
+    // FormDestroy: the window lets go of the judo match's events and of
+    // every record it shows; the session's services stay.
     ~TfrmMain() override;
     TfrmMain(const TfrmMain &) = delete;
     TfrmMain &operator=(const TfrmMain &) = delete;
@@ -120,21 +86,25 @@ public:
     void ShowMatchInDraw(TMatch *AMatch);
     void ShowMatch(TMatch *AMatch);
 
+    TStationSession &Session() const { return FSession; }
     // Appends one line to this run's daily log.
     void WriteLog(const QString &AText) const;
     // The daily log file of this run, fixed at the start.
-    const QString &LogFileName() const { return LogFilename; }
+    const QString &LogFileName() const;
 
     // The question asked at close while changes are still queued.
     static QString UndeliveredChangesQuestion(int ACount);
 
-    TJudoMatch *CurrentJudoMatch() const { return JudoMatch.get(); }
+    TJudoMatch *CurrentJudoMatch() const { return JudoMatch; }
     TFormDisplay *ScoreboardMonitor() const;
     int CurrentPage() const { return ActivePage; }
     const TImageList &SmallImages() const { return imlSmall; }
     const TImageList &LargeImages() const { return imlLarge; }
     const TImageList &FlagImages() const { return imlFlag; }
     TTournamentNotifier &Notifier() const { return *FNotifier; }
+    // Index in the small image list of the first of the six highlight
+    // swatches; highlight codes 1 to 6 use it to it + 5.
+    int HighlightImageBase() const { return FHighlightImageBase; }
 
     // ---- login, refresh and send status ----
     // "Login": the login dialog, then the refresh.
@@ -172,8 +142,6 @@ public:
     void SearchMatch(int ADirection);
     const QString &CurrentMatchSearchText() const { return MatchSearchText; }
     const TMatchRowStyle &RowStyle() const { return FRowStyle; }
-    // OnUpdateMatchList: the row count of the list view showing the list.
-    void TournamentUpdateMatchList(TMatchList *AList);
     // The filters, from the model as it is now.
     void FillLocationCombo();
     void FillCourtCombo();
@@ -298,10 +266,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void FormCreate(const TMainWindowOptions &AOptions);
+    void FormCreate();
     void BuildFrame();
-    void LoadSettings() const;
-    void SaveSettings() const;
     void LoadFlags();
     void AddHighlightImages();
     // Whether the window may close: asks when changes are still queued.
@@ -316,11 +282,6 @@ private:
     void InitMatchColumns();
     // The caption: the title, then the tournament's name once one is open.
     void UpdateCaption();
-    // Empties the three match-list views (no rows, no lists) before the
-    // tournament is cleared or reloaded.
-    void ClearMatchViews();
-    // Binds the three views to the tournament's filtered lists again.
-    void AttachMatchViews();
     // OnMatchProperties: the match dialog for the match, then what follows
     // it (freed courts, the next-match-warned question, the log lines).
     void TournamentMatchProperties(TMatch *AMatch);
@@ -332,8 +293,10 @@ private:
     void SetConnectionImage(int AImage);
     void ShowRefreshProgress(const QString &AText);
     void HideRefreshProgress();
-    // The import's hooks into this window.
-    void InstallImportHooks(TTournamentImport &AImport);
+    // The notifier's reset pair: the window's own records let go, and its
+    // filters, navigation pane, commands and caption built again.
+    void TournamentAboutToReset();
+    void TournamentReset();
 
     // The court overview's events and context menu.
     void BuildCourtHooks();
@@ -362,19 +325,19 @@ private:
     TImageList imlLarge{32, 32};
     TImageList imlFlag{21, 14};
 
-    // The run's objects, freed in FormDestroy in the reverse order.
-    std::unique_ptr<TTournamentNotifier> FNotifier;
-    std::unique_ptr<TTournament> FTournament;
-    std::unique_ptr<TFXMCBase> FHostLink;
-    std::unique_ptr<TMCSendThread> FSendThread;
+    // The session and its services, which outlive the window.
+    TStationSession &FSession;
+    TTournamentNotifier *const FNotifier;
+    TTournament *const FTournament;
+    TFXMCBase *const FHostLink;
+    TMCSendThread *const FSendThread;
+    TJudoMatch *const JudoMatch;
+    int FHighlightImageBase = 0;
 
-    std::unique_ptr<TJudoMatch> JudoMatch;
     std::unique_ptr<TMonitorOutput> FScoreboardOutput;
     TfrmJudoScreen *frmJudoScreen = nullptr;
     int ActivePage = PageMatches;
-    QString LogFilename;
     QPoint CourtOverviewPos;
     QString MatchSearchText;
-    QString FSettingsFile;
     bool FClosed = false;
 };

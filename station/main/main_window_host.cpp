@@ -14,8 +14,9 @@
 #include "judo/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "station/forms/login_dialog.h"
-#include "station/main/tournament_notifier.h"
+#include "hostlink/tournament_notifier.h"
 #include "station/messages.h"
+#include "station/session/station_session.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -57,7 +58,7 @@ void TfrmMain::Button1Click()
 {
     if (!FLoginDialog)
         FLoginDialog = new TfrmLogin(this);
-    FLoginDialog->FXMCBase = FHostLink.get();
+    FLoginDialog->FXMCBase = FHostLink;
     if (FLoginDialog->exec() == QDialog::Accepted) {
         WriteLog(QStringLiteral("Login OK"));
         FLoginDialog->close();
@@ -68,45 +69,11 @@ void TfrmMain::Button1Click()
     FLoginDialog->close();
 }
 
-void TfrmMain::InstallImportHooks(TTournamentImport &AImport)
-{
-    TTournamentImportHooks &hooks = AImport.Hooks;
-    hooks.EmptySendQueues = [this] {
-        // Nothing may keep a pointer to the records about to be freed:
-        // the send queues, the views' lists and the weigh-in's grid.
-        if (FSendThread)
-            FSendThread->ClearQueues();
-        ClearMatchViews();
-        Frame_WeighIn1->WeightUsage1->ClearLists();
-    };
-    hooks.ClearMatchViews = [this] { ClearMatchViews(); };
-    hooks.InstallDisplayHooks = [this](TTournament &t) { FNotifier->Attach(t); };
-    hooks.InstallSaveHooks = [this](TTournament &t) { FNotifier->Attach(t); };
-    hooks.SetTournamentCode = [this](const QString &code) { FHostLink->SetTournamentCode(code); };
-    hooks.TournamentNameChanged = [this](const QString &) { UpdateCaption(); };
-    hooks.SportApplied = [this](int sport) {
-        ApplySport(sport);
-        InitMatchColumns();
-    };
-    hooks.RebuildViews = [this] {
-        AttachMatchViews();
-        lblStatusText->setText(FTournament->ClubName);
-        FillLocationCombo();
-        FillCourtCombo();
-        FillNavBar();
-        UpdateSportActions();
-        Frame_WeighIn1->Tournament = FTournament.get();
-        Frame_WeighIn1->InitFrame();
-        UpdateCaption();
-    };
-    hooks.Log = [this](const QString &text) { WriteLog(text); };
-}
-
 void TfrmMain::RequestTournament()
 {
     // A timer that fires while the host is asked (the judo match asks for
     // refreshes) waits for this refresh.
-    if (!FHostLink || !FTournament || FRefreshing)
+    if (FRefreshing)
         return;
     FRefreshing = true;
     // The window takes no input while the tournament is fetched; it keeps
@@ -116,19 +83,15 @@ void TfrmMain::RequestTournament()
     SetConnectionImage(ImageConnectionBusy);
     ShowRefreshProgress(QStringLiteral("Fetching the tournament..."));
 
+    // The import starts once the document is in: the window's reset slot
+    // says so in the progress.
     TTournamentImport importer(*FTournament, Configuration());
-    InstallImportHooks(importer);
-    // The import starts once the document is in: the progress says so.
-    const std::function<void()> emptyQueues = importer.Hooks.EmptySendQueues;
-    importer.Hooks.EmptySendQueues = [this, emptyQueues]() {
-        ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
-        emptyQueues();
-    };
+    FSession.InstallImportHooks(importer);
 
     TRefreshResult result;
     QString failure;
     try {
-        result = RefreshTournament(*FHostLink, FSendThread.get(), importer, Configuration().FXServer);
+        result = RefreshTournament(*FHostLink, FSendThread, importer, Configuration().FXServer);
     } catch (const std::exception &e) {
         // A document the import refuses (or any other failure inside it)
         // must not leave the window disabled nor reach the event loop.
@@ -143,8 +106,8 @@ void TfrmMain::RequestTournament()
 
     if (!failure.isEmpty()) {
         WriteLog(QStringLiteral("Refresh Tournament - ") + failure);
-        // The views are bound again to whatever the model holds now.
-        AttachMatchViews();
+        // The views were bound again to whatever the model holds now when
+        // the import's reset ended.
         ShowStationMessage(TMsgDlgType::mtError, failure);
     } else if (result.Imported) {
         WriteLog(QStringLiteral("Refresh Tournament - OK"));
@@ -177,6 +140,5 @@ void TfrmMain::SendThreadProcess(int AStatus)
 
 void TfrmMain::btnWarningSubmitClick()
 {
-    if (FSendThread)
-        FSendThread->ErrorCount = 0;
+    FSendThread->ErrorCount = 0;
 }

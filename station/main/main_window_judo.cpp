@@ -63,7 +63,7 @@ void TfrmMain::btnScoreboardClick()
             TfrmJudoScreen *&Screen;
             ~TForget() { Screen = nullptr; }
         } forget{frmJudoScreen};
-        screen->JudoMatch = JudoMatch.get();
+        screen->JudoMatch = JudoMatch;
         try {
             JudoMatch->Init(match);
             screen->exec();
@@ -81,7 +81,7 @@ void TfrmMain::btnScoreboardClick()
 
 void TfrmMain::dxBarBtnPlayerCheckWeightClick()
 {
-    TfrmWeightCheck dialog(FTournament.get(), this, [this](int index) { return imlSmall.Image(index); });
+    TfrmWeightCheck dialog(FTournament, this, [this](int index) { return imlSmall.Image(index); });
     dialog.exec();
 }
 

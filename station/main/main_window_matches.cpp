@@ -34,6 +34,16 @@ namespace {
 
 constexpr int HelpContextMatches = 5000;
 
+// The lists of lvMatch1 to lvMatch3.
+const TMatchListSource MatchListSources[3] = {
+    {[](const TTournament &t) { return &t.ScheduledMatches; },
+     [](const TTournament &t) { return &t.FilteredScheduledMatches; }},
+    {[](const TTournament &t) { return &t.UnscheduledMatches; },
+     [](const TTournament &t) { return &t.FilteredUnscheduledMatches; }},
+    {[](const TTournament &t) { return &t.FinishedMatches; },
+     [](const TTournament &t) { return &t.FilteredFinishedMatches; }},
+};
+
 } // namespace
 
 void TfrmMain::BuildMatchesPage()
@@ -46,6 +56,7 @@ void TfrmMain::BuildMatchesPage()
     CourtOverview1->SetImageList(&imlLarge);
     CourtOverview1->SetCourtImageIndex(FCourtOverviewImage);
     CourtOverview1->SetCourtBusyImageIndex(24);
+    CourtOverview1->Follow(*FNotifier);
     page->addWidget(CourtOverview1);
 
     // The search panel.
@@ -117,6 +128,7 @@ void TfrmMain::BuildMatchesPage()
         auto *view = new TMatchListView(pgMatches);
         *views[i] = view;
         FMatchModels[i] = new TMatchListModel(view);
+        FMatchModels[i]->Follow(*FNotifier, MatchListSources[i]);
         view->setModel(FMatchModels[i]);
         view->setItemDelegate(new TMatchRowDelegate(FRowStyle, view));
         view->setProperty("HelpContext", HelpContextMatches);
@@ -188,38 +200,6 @@ void TfrmMain::InitMatchColumns()
         FMatchModels[i]->SetColumns(i == 2 ? MatchColumns(sport, courtWord, true) : columns);
         const_cast<TMatchListView *>(views[i])->ApplyColumnWidths();
     }
-}
-
-void TfrmMain::AttachMatchViews()
-{
-    if (!FTournament)
-        return;
-    FMatchModels[0]->Attach(&FTournament->FilteredScheduledMatches);
-    FMatchModels[1]->Attach(&FTournament->FilteredUnscheduledMatches);
-    FMatchModels[2]->Attach(&FTournament->FilteredFinishedMatches);
-}
-
-void TfrmMain::ClearMatchViews()
-{
-    for (TMatchListModel *model : FMatchModels)
-        if (model)
-            model->Detach();
-}
-
-void TfrmMain::TournamentUpdateMatchList(TMatchList *AList)
-{
-    if (!FTournament || !AList)
-        return;
-    // A list the views are not bound to (between Detach and Attach) is
-    // bound now: the import reports its lists once they are filled.
-    if (!FMatchModels[0]->List())
-        AttachMatchViews();
-    if (AList == &FTournament->ScheduledMatches)
-        FMatchModels[0]->SetRowCount(FTournament->FilteredScheduledMatches.Count());
-    else if (AList == &FTournament->UnscheduledMatches)
-        FMatchModels[1]->SetRowCount(FTournament->FilteredUnscheduledMatches.Count());
-    else if (AList == &FTournament->FinishedMatches)
-        FMatchModels[2]->SetRowCount(FTournament->FilteredFinishedMatches.Count());
 }
 
 void TfrmMain::SearchMatch(int ADirection)
@@ -306,7 +286,7 @@ void TfrmMain::FillCourtCombo()
     cbMatchCourt->blockSignals(blocked);
     if (FTournament)
         FTournament->SetCourtFilter(static_cast<TCourt *>(cbMatchCourt->ItemObject(selected)));
-    CourtOverview1->SetTournament(FTournament.get());
+    CourtOverview1->SetTournament(FTournament);
     CourtOverview1->CalcSize();
     CourtOverview1->update();
     // Without courts the overview keeps a strip of 10 pixels above the
@@ -333,8 +313,8 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
         images.Flags = &imlFlag;
         images.MatchIcon = FMatchIcon;
         images.CourtListIcon = FCourtListIcon;
-        images.HighlightImageBase = HighlightImageBase;
-        TfrmMatchProperties dialog(this, FTournament.get(), images);
+        images.HighlightImageBase = FHighlightImageBase;
+        TfrmMatchProperties dialog(this, FTournament, images);
         dialog.OnCourtsChanged = [this] { CourtOverview1->update(); };
         dialog.SetMatch(AMatch);
         const int shownWinner = AMatch->Winner();

@@ -59,7 +59,7 @@ void TfrmMain::ShowPage(int APage)
     case PageWeighIn:
         lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Weigh In"));
         ImageListPicture2->SetImageIndex(siWeighIn);
-        Frame_WeighIn1->Tournament = FTournament.get();
+        Frame_WeighIn1->Tournament = FTournament;
         Frame_WeighIn1->InitFrame();
         Frame_WeighIn1->WeightApprovedCheckbox = Configuration().WeightApprovedCheckbox;
         break;

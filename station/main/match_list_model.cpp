@@ -1,5 +1,6 @@
 #include "station/main/match_list_model.h"
 
+#include "hostlink/tournament_notifier.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
@@ -21,6 +22,37 @@ void TMatchListModel::Attach(const TMatchList *list)
 void TMatchListModel::Detach()
 {
     Attach(nullptr);
+}
+
+void TMatchListModel::Follow(TTournamentNotifier &notifier, TMatchListSource source)
+{
+    FNotifier = &notifier;
+    FSource = std::move(source);
+    connect(&notifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { Detach(); });
+    connect(&notifier, &TTournamentNotifier::TournamentReset, this, [this] {
+        if (const TTournament *t = FNotifier->Tournament())
+            Attach(FSource.Shown(*t));
+    });
+    connect(&notifier, &TTournamentNotifier::UpdateMatchList, this,
+            [this](TMatchList *list) { ListReported(list); });
+    connect(&notifier, &TTournamentNotifier::RecordSaved, this, [this](TRecordKind kind, void *) {
+        if (kind == TRecordKind::Match && FRowCount > 0)
+            emit dataChanged(index(0, 0), index(FRowCount - 1, std::max(columnCount() - 1, 0)));
+    });
+    if (const TTournament *t = notifier.Tournament())
+        Attach(FSource.Shown(*t));
+}
+
+void TMatchListModel::ListReported(const TMatchList *list)
+{
+    const TTournament *t = FNotifier ? FNotifier->Tournament() : nullptr;
+    if (!t || !list || FNotifier->Resetting())
+        return;
+    // Bound again on the first report after a failed reset.
+    if (!FList)
+        FList = FSource.Shown(*t);
+    if (list == FSource.Reported(*t))
+        SetRowCount(FSource.Shown(*t)->Count());
 }
 
 void TMatchListModel::SetColumns(std::vector<TMatchColumn> columns)

@@ -6,10 +6,11 @@
 // OnUpdateMatchList), so that the view is told of every change through a
 // reset. A row beyond the list's count stays empty.
 //
-// The list's records are the tournament's: before the tournament is
-// cleared or reloaded the owner calls Detach, which resets the model to
-// no rows and no list, so no view asks for a freed record; Attach binds
-// it again afterwards.
+// The list's records are the tournament's: a model that follows the
+// notifier (Follow) lets go of them when a reset is announced (no rows, no
+// list, so no view asks for a freed record), binds again once the model is
+// whole, takes the row counts the tournament reports and repaints its rows
+// when a match is saved. Attach and Detach do the same by hand.
 //
 // The texts of DisplayRole are what the row painter draws (for tests,
 // copying and accessibility); MatchRole gives the match.
@@ -18,10 +19,21 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <vector>
 
 class TMatch;
 class TMatchList;
+class TTournament;
+class TTournamentNotifier;
+
+// Which of the tournament's lists a model shows: the full list the
+// tournament reports (ScheduledMatches ...) and the filtered twin it reads
+// (FilteredScheduledMatches ...).
+struct TMatchListSource {
+    std::function<const TMatchList *(const TTournament &)> Reported;
+    std::function<const TMatchList *(const TTournament &)> Shown;
+};
 
 class TMatchListModel : public QAbstractTableModel {
 public:
@@ -34,6 +46,9 @@ public:
     void Attach(const TMatchList *list);
     // No list, no rows.
     void Detach();
+    // Follows the notifier's tournament: bound to the source's list now and
+    // after every reset, let go of it when one is announced.
+    void Follow(TTournamentNotifier &notifier, TMatchListSource source);
     const TMatchList *List() const { return FList; }
 
     void SetColumns(std::vector<TMatchColumn> columns);
@@ -58,6 +73,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void ListReported(const TMatchList *list);
+
+    TTournamentNotifier *FNotifier = nullptr;
+    TMatchListSource FSource;
     const TMatchList *FList = nullptr;
     int FRowCount = 0;
     std::vector<TMatchColumn> FColumns;

@@ -42,11 +42,11 @@ protected:
         Link.SetPassword(QStringLiteral("secret"));
         Link.SetTournamentCode(QStringLiteral("T1"));
         Link.SetTimeout(2000);
-        T.OnSaveMatch = [this](TMatch *m) { DM.SaveMatch(m); };
-        T.OnSavePlayer = [this](TPlayer *p) { DM.SavePlayer(p); };
-        T.OnSaveCourt = [this](TCourt *c) { DM.SaveCourt(c); };
-        T.OnSaveMatchWarning = [this](TMatchWarning *w) { DM.SaveMatchWarning(w); };
-        T.OnSavePayment = [this](TPayment *p) { DM.SavePayment(p); };
+        T.OnSaveMatch = [this](TMatch *m) { SaveHooks.SaveMatch(m); };
+        T.OnSavePlayer = [this](TPlayer *p) { SaveHooks.SavePlayer(p); };
+        T.OnSaveCourt = [this](TCourt *c) { SaveHooks.SaveCourt(c); };
+        T.OnSaveMatchWarning = [this](TMatchWarning *w) { SaveHooks.SaveMatchWarning(w); };
+        T.OnSavePayment = [this](TPayment *p) { SaveHooks.SavePayment(p); };
     }
     ~SenderTest() override
     {
@@ -82,7 +82,7 @@ protected:
             sender_test::TMainWait::Instance().Poke();
         };
         Sender->InstallQueueRelease(T);
-        DM.SetSendThread(Sender.get());
+        SaveHooks.SetSendThread(Sender.get());
         if (stepped) {
             ASSERT_TRUE(Wake->Started());
         }
@@ -127,7 +127,7 @@ protected:
     TFXMCBase Link;
     std::shared_ptr<sender_test::TSteppedWakeUp> Wake = std::make_shared<sender_test::TSteppedWakeUp>();
     std::unique_ptr<TMCSendThread> Sender;
-    TDM DM{nullptr, Dir.filePath(QStringLiteral("fxnetwork.log"))};
+    TDM SaveHooks{nullptr, Dir.filePath(QStringLiteral("fxnetwork.log"))};
     std::unique_ptr<hostlink_test::THostProcess> Host;
     std::vector<int> Statuses;
     std::function<void(int status)> OnStatus;

@@ -57,7 +57,7 @@ struct TStation {
     {
         TTournamentImportHooks &h = Import.Hooks;
         h.EmptySendQueues = [this] { Calls << QStringLiteral("empty queues"); };
-        h.ClearMatchViews = [this] { Calls << QStringLiteral("clear views"); };
+        h.TournamentAboutToReset = [this] { Calls << QStringLiteral("about to reset"); };
         h.InstallDisplayHooks = [this](TTournament &t) {
             Calls << QStringLiteral("display hooks");
             t.OnUpdateMatchList = [](TMatchList *) {};
@@ -76,6 +76,7 @@ struct TStation {
             Calls << QStringLiteral("sport %1 with %2 sets").arg(sport).arg(Tournament.NumSets);
         };
         h.RebuildViews = [this] { Calls << QStringLiteral("rebuild views"); };
+        h.TournamentReset = [this] { Calls << QStringLiteral("reset"); };
         h.Log = [this](const QString &line) { Log << line; };
     }
 };
@@ -168,8 +169,8 @@ protected:
 
 TEST_P(FixtureImport, StationStepsRunInOrderAndNothingIsQueued)
 {
-    EXPECT_EQ(S.Calls, QStringList({"empty queues", "clear views", "display hooks", "name Spring Open",
-                                    "sport 13 with 1 sets", "save hooks", "rebuild views"}));
+    EXPECT_EQ(S.Calls, QStringList({"empty queues", "about to reset", "display hooks", "name Spring Open",
+                                    "sport 13 with 1 sets", "save hooks", "rebuild views", "reset"}));
     EXPECT_EQ(S.Saves, 0);
 }
 

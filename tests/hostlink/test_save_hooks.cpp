@@ -49,12 +49,12 @@ protected:
         Sender = std::make_unique<TMCSendThread>(Link, options);
         EXPECT_TRUE(Wake->Started());
         LogFile = Dir.filePath(QStringLiteral("fxnetwork.log"));
-        DM = std::make_unique<TDM>(Sender.get(), LogFile);
-        T.OnSaveMatch = [this](TMatch *m) { DM->SaveMatch(m); };
-        T.OnSavePlayer = [this](TPlayer *p) { DM->SavePlayer(p); };
-        T.OnSaveCourt = [this](TCourt *c) { DM->SaveCourt(c); };
-        T.OnSaveMatchWarning = [this](TMatchWarning *w) { DM->SaveMatchWarning(w); };
-        T.OnSavePayment = [this](TPayment *p) { DM->SavePayment(p); };
+        SaveHooks = std::make_unique<TDM>(Sender.get(), LogFile);
+        T.OnSaveMatch = [this](TMatch *m) { SaveHooks->SaveMatch(m); };
+        T.OnSavePlayer = [this](TPlayer *p) { SaveHooks->SavePlayer(p); };
+        T.OnSaveCourt = [this](TCourt *c) { SaveHooks->SaveCourt(c); };
+        T.OnSaveMatchWarning = [this](TMatchWarning *w) { SaveHooks->SaveMatchWarning(w); };
+        T.OnSavePayment = [this](TPayment *p) { SaveHooks->SavePayment(p); };
         MessageService().ShowMessage = [this](const QString &text) { Messages << text; };
     }
     ~SaveHooksTest() override
@@ -96,7 +96,7 @@ protected:
     std::shared_ptr<TSteppedWakeUp> Wake = std::make_shared<TSteppedWakeUp>();
     std::unique_ptr<TMCSendThread> Sender;
     QString LogFile;
-    std::unique_ptr<TDM> DM;
+    std::unique_ptr<TDM> SaveHooks;
     QStringList Messages;
 };
 
@@ -228,8 +228,8 @@ TEST_F(SaveHooksTest, ScoreWithAnEmptySetBeforeAScoredOneIsRefused)
 TEST_F(SaveHooksTest, LogFileIsCreatedAndAnUnwritableOneLosesTheLineOnly)
 {
     ASSERT_FALSE(QFileInfo::exists(LogFile));
-    DM->Log(QStringLiteral("first"));
-    DM->Log(QString());
+    SaveHooks->Log(QStringLiteral("first"));
+    SaveHooks->Log(QString());
     EXPECT_EQ(LogTexts(), QStringList({QStringLiteral("first"), QString()}));
 
     TDM lost(Sender.get(), Dir.filePath(QStringLiteral("missing/folder/fxnetwork.log")));

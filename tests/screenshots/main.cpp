@@ -24,6 +24,7 @@
 #include "station/controls/score_edit_box.h"
 #include "station/forms/match_properties.h"
 #include "station/main/main_window.h"
+#include "station/session/station_session.h"
 #include "station/main/match_list_view.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
@@ -165,20 +166,22 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
         std::fprintf(stderr, "fx_screenshots: fixtra-host did not start\n");
         return false;
     }
-    TMainWindowOptions options;
+    TStationOptions options;
     options.LocalPort = 0;
     options.ServerPort = line.mid(13).toInt();
     options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
     options.LogFolder = scratch.filePath(QStringLiteral("Log"));
     options.SettingsFile = scratch.filePath(QStringLiteral("settings.ini"));
+    options.QueuedSavesLog = scratch.filePath(QStringLiteral("queued.log"));
     bool ok = false;
     {
-        TfrmMain window(options);
+        TStationSession session(options);
+        TfrmMain window(session);
         window.setGeometry(0, 0, 1148, 700);
         window.show();
         // What an accepted login leaves: the host and the password.
         Configuration().FXServer = QStringLiteral("127.0.0.1");
-        HostLink->SetPassword(QStringLiteral("demo"));
+        session.HostLink().SetPassword(QStringLiteral("demo"));
         window.RequestTournament();
         // A sample without scheduled matches shows the ones still to
         // schedule.
@@ -273,12 +276,14 @@ int main(int argc, char **argv)
     // settings go to a folder of its own, its server to any free port.
     {
         QTemporaryDir scratch;
-        TMainWindowOptions options;
+        TStationOptions options;
         options.LocalPort = 0;
         options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         options.LogFolder = scratch.filePath(QStringLiteral("Log"));
         options.SettingsFile = scratch.filePath(QStringLiteral("settings.ini"));
-        TfrmMain window(options);
+        options.QueuedSavesLog = scratch.filePath(QStringLiteral("queued.log"));
+        TStationSession session(options);
+        TfrmMain window(session);
         window.setGeometry(0, 0, 1148, 700);
         window.show();
         QApplication::processEvents();

@@ -28,9 +28,9 @@ protected:
         };
         Import.Hooks.SetTournamentCode = [this](const QString &code) { Link.SetTournamentCode(code); };
         Import.Hooks.InstallSaveHooks = [this](TTournament &t) {
-            t.OnSaveMatch = [this](TMatch *m) { DM.SaveMatch(m); };
-            t.OnSavePlayer = [this](TPlayer *p) { DM.SavePlayer(p); };
-            t.OnSaveCourt = [this](TCourt *c) { DM.SaveCourt(c); };
+            t.OnSaveMatch = [this](TMatch *m) { SaveHooks.SaveMatch(m); };
+            t.OnSavePlayer = [this](TPlayer *p) { SaveHooks.SavePlayer(p); };
+            t.OnSaveCourt = [this](TCourt *c) { SaveHooks.SaveCourt(c); };
         };
         Import.Hooks.Log = [this](const QString &line) { ImportLog << line; };
     }

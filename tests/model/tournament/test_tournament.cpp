@@ -167,7 +167,7 @@ TEST_F(TournamentTest, FreshTournamentDefaults)
 TEST_F(TournamentTest, ClearEmptiesEveryCollectionWithoutDeleteEvents)
 {
     int deletes = 0;
-#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type) T.DeleteEvent = [&](Type *) { ++deletes; };
+#define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type, Kind) T.DeleteEvent = [&](Type *) { ++deletes; };
 #include "model/tournament/tournament_events.def"
 #undef FX_RECORD_EVENTS
 

@@ -29,6 +29,7 @@
 #include "station/forms/next_match_warned.h"
 #include "station/forms/payment_properties.h"
 #include "station/main/main_window.h"
+#include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/messages.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -64,6 +65,7 @@ protected:
         Options.LocalPort = 0;
         Options.Timeout = 3000;
         Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
         Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
@@ -76,8 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        DM = nullptr;
-        Window.reset();
+        Window.Stop();
         Hooks.reset();
         StationMessages() = TStationMessages();
     }
@@ -85,9 +86,7 @@ protected:
     void Login(int hostPort)
     {
         Options.ServerPort = hostPort;
-        Window = std::make_unique<TfrmMain>(Options);
-        Hooks = std::make_unique<TDM>(SendThread, Folder.filePath(QStringLiteral("queued.log")));
-        DM = Hooks.get();
+        Window.Start(Options);
         ASSERT_TRUE(WakeUp->Started());
         QTimer::singleShot(0, [this] {
             TfrmLogin *dialog = Window->LoginDialog();
@@ -145,9 +144,8 @@ protected:
     QTemporaryDir Folder;
     QString JournalFile;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    TMainWindowOptions Options;
-    std::unique_ptr<TfrmMain> Window;
-    std::unique_ptr<TDM> Hooks;
+    TStationOptions Options;
+    TStationRun Window;
     QStringList Messages;
     bool WarnedShown = false;
 };
@@ -181,7 +179,7 @@ TEST_F(MatchDialogHostTest, AResultReachesTheHostInOneUpdateAndMovesTheWinnerOn)
     ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
     TTournament &t = *CurrentTournament;
     ASSERT_EQ(t.Sport, 2);
-    ASSERT_EQ(SendThread->QueuedCount(), 0);
+    ASSERT_EQ(Window.SendThread().QueuedCount(), 0);
     t.CheckNextMatchWarned = false;
 
     TMatch *match = PlayableMatch(t);
@@ -223,9 +221,9 @@ TEST_F(MatchDialogHostTest, AResultReachesTheHostInOneUpdateAndMovesTheWinnerOn)
     EXPECT_TRUE(log.contains(QStringLiteral("Court %1 free by match winner ").arg(court->Name) + match->LogInfo()));
 
     // One pass of the sender: one SENDUPDATE with everything queued.
-    ASSERT_GT(SendThread->QueuedCount(), 0);
+    ASSERT_GT(Window.SendThread().QueuedCount(), 0);
     ASSERT_TRUE(WakeUp->RunLoop());
-    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_EQ(Window.SendThread().QueuedCount(), 0);
     QList<QJsonObject> lines = Journal();
     ASSERT_FALSE(lines.isEmpty());
     std::set<qint64> requests;
@@ -284,7 +282,7 @@ TEST_F(MatchDialogHostTest, AResultReachesTheHostInOneUpdateAndMovesTheWinnerOn)
     EXPECT_TRUE(Log().contains(QStringLiteral("Match winner updated (old:1)") + match->LogInfo()));
 
     ASSERT_TRUE(WakeUp->RunLoop());
-    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_EQ(Window.SendThread().QueuedCount(), 0);
     lines = Journal();
     bool resent = false, warningSent = false;
     for (int i = linesBefore; i < lines.size(); ++i) {
@@ -319,7 +317,7 @@ TEST_F(MatchDialogHostTest, APaymentMadeAtTheDeskReachesTheHostByAddRecord)
     Login(host.Port);
     ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
     TTournament &t = *CurrentTournament;
-    ASSERT_EQ(SendThread->QueuedCount(), 0);
+    ASSERT_EQ(Window.SendThread().QueuedCount(), 0);
     t.CheckNextMatchWarned = false;
     TMatch *match = PlayableMatch(t);
     ASSERT_NE(match, nullptr);
@@ -370,9 +368,9 @@ TEST_F(MatchDialogHostTest, APaymentMadeAtTheDeskReachesTheHostByAddRecord)
     EXPECT_EQ(player->Payments.Count(), playerPaymentsBefore + 1);
     EXPECT_EQ(player->AmountDue(), Currency());
     EXPECT_LE(made->ID, 0);
-    ASSERT_EQ(SendThread->QueuedCount(), 1);
+    ASSERT_EQ(Window.SendThread().QueuedCount(), 1);
     ASSERT_TRUE(WakeUp->RunLoop());
-    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_EQ(Window.SendThread().QueuedCount(), 0);
     EXPECT_GT(made->ID, 0);
     QList<QJsonObject> lines = Journal();
     int added = 0;
@@ -395,11 +393,11 @@ TEST_F(MatchDialogHostTest, APaymentMadeAtTheDeskReachesTheHostByAddRecord)
     int queuedAfterApply = -1;
     payInDialog([&](TfrmPaymentProperties &p) {
         p.Button1->click();
-        queuedAfterApply = SendThread->QueuedCount();
+        queuedAfterApply = Window.SendThread().QueuedCount();
         p.Button2->click();
     });
     EXPECT_EQ(queuedAfterApply, 1);
-    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_EQ(Window.SendThread().QueuedCount(), 0);
     EXPECT_EQ(t.Payments->Count(), paymentsBefore + 1);
     EXPECT_EQ(player->Payments.Count(), playerPaymentsBefore + 1);
     EXPECT_EQ(player->AmountDue(), second);

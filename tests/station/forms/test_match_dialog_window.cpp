@@ -13,6 +13,7 @@
 #include "station/forms/match_properties.h"
 #include "station/forms/next_match_warned.h"
 #include "station/main/main_window.h"
+#include "station/station_run.h"
 #include "station/messages.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ protected:
         Options.LocalPort = 0;
         Options.ServerPort = 1; // nothing reaches a host here
         Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
         Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
@@ -46,7 +48,7 @@ protected:
             Messages << text;
             return true;
         };
-        Window = std::make_unique<TfrmMain>(Options);
+        Window.Start(Options);
         TTournament &t = *CurrentTournament;
         t.NumSets = 3;
         TDraw *draw = AddDraw(t, 1, QStringLiteral("Women's Singles"));
@@ -77,7 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        Window.reset();
+        Window.Stop();
         StationMessages() = TStationMessages();
     }
 
@@ -119,8 +121,8 @@ protected:
 
     QTemporaryDir Folder;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    TMainWindowOptions Options;
-    std::unique_ptr<TfrmMain> Window;
+    TStationOptions Options;
+    TStationRun Window;
     TMatch *Match = nullptr;
     TMatch *Final = nullptr;
     TCourt *Court = nullptr;

@@ -19,6 +19,7 @@
 #include "station/controls/nav_bar.h"
 #include "station/forms/login_dialog.h"
 #include "station/main/main_window.h"
+#include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/messages.h"
@@ -65,6 +66,7 @@ protected:
         Options.LocalPort = 0;
         Options.Timeout = 2000;
         Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
         Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
@@ -77,17 +79,16 @@ protected:
     }
     void TearDown() override
     {
-        DM = nullptr;
-        Window.reset();
+        Station.Stop();
         StationMessages() = TStationMessages();
     }
 
     TfrmMain &Create(int hostPort)
     {
         Options.ServerPort = hostPort;
-        Window = std::make_unique<TfrmMain>(Options);
-        Window->OpenMatchDialog = [](TMatch *) {};
-        return *Window;
+        TfrmMain &window = Station.Start(Options);
+        window.OpenMatchDialog = [](TMatch *) {};
+        return window;
     }
 
     // "Login" with the texts typed into the dialog; then OK, and Cancel
@@ -95,7 +96,7 @@ protected:
     void Login(const QString &server, const QString &password)
     {
         QTimer::singleShot(0, [this, server, password] {
-            TfrmLogin *dialog = Window->LoginDialog();
+            TfrmLogin *dialog = Station->LoginDialog();
             ASSERT_NE(dialog, nullptr);
             DialogWasShown = dialog->isVisible();
             dialog->edtFXServer->setText(server);
@@ -104,15 +105,15 @@ protected:
             if (dialog->isVisible())
                 dialog->Button1->click();
         });
-        Window->Button1Click();
+        Station->Button1Click();
     }
 
-    QStringList Log() const { return LogTexts(Window->LogFileName()); }
+    QStringList Log() const { return LogTexts(Station->LogFileName()); }
 
     QTemporaryDir Folder;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    TMainWindowOptions Options;
-    std::unique_ptr<TfrmMain> Window;
+    TStationOptions Options;
+    TStationRun Station;
     QStringList Messages;
     std::vector<TMsgDlgType> MessageTypes;
     bool DialogWasShown = false;
@@ -129,7 +130,7 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
     EXPECT_TRUE(DialogWasShown);
     EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
     EXPECT_EQ(Configuration().FXServer, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(HostLink->TournamentCode(), QStringLiteral("FXT-2026-017"));
+    EXPECT_EQ(Station.HostLink().TournamentCode(), QStringLiteral("FXT-2026-017"));
     const QStringList log = Log();
     EXPECT_TRUE(log.contains(QStringLiteral("Login OK")));
     EXPECT_TRUE(log.contains(QStringLiteral("Refresh Tournament - OK")));
@@ -173,7 +174,7 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
     const int matches = t.Matches->Count();
     const int rows = window.MatchModel(window.lvMatch1)->rowCount();
     // Nothing answers where the host was.
-    HostLink->SetServerPort(ClosedPort());
+    Station.HostLink().SetServerPort(ClosedPort());
     window.RequestTournament();
     EXPECT_EQ(Messages, QStringList{QStringLiteral("No connection could be made.")});
     ASSERT_EQ(MessageTypes.size(), 1u);
@@ -206,7 +207,7 @@ TEST_F(HostTrafficTest, TheSampleTournamentsFillTheListsWithTheirSportsColumns)
         THostProcess host(
             {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), fileName});
         ASSERT_GT(host.Port, 0);
-        Window.reset();
+        Station.Stop();
         TfrmMain &window = Create(host.Port);
         Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
         EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
@@ -246,7 +247,7 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     TfrmMain &window = Create(host.Port);
     window.show();
     Configuration().FXServer = QStringLiteral("127.0.0.1");
-    HostLink->SetPassword(QStringLiteral("secret"));
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
     // Posted before the refresh: it runs while the host is asked.
     bool ran = false;
     bool disabled = false;
@@ -301,10 +302,10 @@ TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)
         // The stored host name changes only on success; the link keeps
         // what was typed.
         EXPECT_EQ(Configuration().FXServer, QStringLiteral("stored-host"));
-        EXPECT_EQ(HostLink->Password(), c.Password);
+        EXPECT_EQ(Station.HostLink().Password(), c.Password);
         EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
         EXPECT_FALSE(window.LoginDialog()->isVisible());
-        Window.reset();
+        Station.Stop();
     }
 }
 
@@ -332,32 +333,30 @@ TEST_F(HostTrafficTest, AHostThatStopsAnsweringShowsTheWarningBarAndRetrySendsWh
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     Configuration().FXServer = QStringLiteral("127.0.0.1");
-    HostLink->SetPassword(QStringLiteral("secret"));
-    TDM dm(SendThread, Folder.filePath(QStringLiteral("queued.log")));
-    DM = &dm;
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
     ASSERT_TRUE(WakeUp->Started());
 
     TMatch *match = CurrentTournament->Matches->Add();
     match->ID = 7;
     match->Save();
-    ASSERT_EQ(SendThread->QueuedCount(), 1);
+    ASSERT_EQ(Station.SendThread().QueuedCount(), 1);
     EXPECT_FALSE(window.pnlWarning->isVisibleTo(&window));
 
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(WakeUp->RunLoop());
-    EXPECT_EQ(SendThread->ErrorCount, 4);
+    EXPECT_EQ(Station.SendThread().ErrorCount, 4);
     EXPECT_TRUE(window.pnlWarning->isVisibleTo(&window));
     EXPECT_EQ(window.lblWarning->text(), QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA"));
     EXPECT_EQ(window.btnWarningSubmit->text(), QStringLiteral("Retry"));
     // Blocked: nothing goes while the bar waits for "Retry".
     ASSERT_TRUE(WakeUp->RunLoop());
-    EXPECT_EQ(SendThread->QueuedCount(), 1);
+    EXPECT_EQ(Station.SendThread().QueuedCount(), 1);
     EXPECT_EQ(window.ConnectionImage(), TfrmMain::ImageConnectionIdle);
 
     window.btnWarningSubmit->click();
-    EXPECT_EQ(SendThread->ErrorCount, 0);
+    EXPECT_EQ(Station.SendThread().ErrorCount, 0);
     ASSERT_TRUE(WakeUp->RunLoop());
-    EXPECT_EQ(SendThread->QueuedCount(), 0);
+    EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
     EXPECT_FALSE(window.pnlWarning->isVisibleTo(&window));
     QFile file(journal);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -27,6 +27,7 @@
 #include "model/vocabulary/sports.h"
 #include "station/controls/court_overview.h"
 #include "station/main/main_window.h"
+#include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/messages.h"
@@ -114,9 +115,7 @@ protected:
     }
     void TearDown() override
     {
-        DM = nullptr;
-        Window.reset();
-        Dm.reset();
+        Station.Stop();
         StationMessages() = TStationMessages();
         Configuration().FXServer.clear();
     }
@@ -141,8 +140,8 @@ protected:
     // Sends what the station queued and returns what the host journaled.
     std::vector<TJournalLine> Deliver()
     {
-        EXPECT_TRUE(SendThread->SendQueued(10000));
-        EXPECT_EQ(SendThread->QueuedCount(), 0);
+        EXPECT_TRUE(Station.SendThread().SendQueued(10000));
+        EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
         return NewJournalLines();
     }
     static const TJournalLine *Find(const std::vector<TJournalLine> &lines, const QString &group, int id)
@@ -186,8 +185,7 @@ protected:
     QTemporaryDir Folder;
     QString JournalFile;
     int JournalRead = 0;
-    std::unique_ptr<TfrmMain> Window;
-    std::unique_ptr<TDM> Dm;
+    TStationRun Station;
     QStringList Messages;
     QStringList Questions;
 };
@@ -207,20 +205,18 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
                        documentFile, QStringLiteral("--journal"), JournalFile});
     ASSERT_GT(host.Port, 0);
 
-    TMainWindowOptions options;
+    TStationOptions options;
     options.LocalPort = 0;
     options.ServerPort = host.Port;
     options.Timeout = 5000;
     options.LogFolder = Folder.filePath(QStringLiteral("Log"));
     options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
     options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-    Window = std::make_unique<TfrmMain>(options);
-    TfrmMain &window = *Window;
+    options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
+    TfrmMain &window = Station.Start(options);
     window.OpenMatchDialog = [](TMatch *) {};
-    Dm = std::make_unique<TDM>(SendThread, Folder.filePath(QStringLiteral("queued.log")));
-    DM = Dm.get();
     Configuration().FXServer = QStringLiteral("127.0.0.1");
-    HostLink->SetPassword(QStringLiteral("secret"));
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
     window.RequestTournament();
     ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
 

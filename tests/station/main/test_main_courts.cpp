@@ -26,6 +26,7 @@
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/main_window.h"
+#include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/messages.h"
@@ -56,16 +57,17 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
-        TMainWindowOptions options;
+        TStationOptions options;
         options.LocalPort = 0;
         options.ServerPort = 1;
         options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
         options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
         options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         options.SenderWakeUp = WakeUp;
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
-        Window = std::make_unique<TfrmMain>(options);
+        Window.Start(options);
         Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
             Messages << text;
@@ -76,15 +78,11 @@ protected:
             QuestionTypes.push_back(type);
             return Answer;
         };
-        Dm = std::make_unique<TDM>(SendThread, Folder.filePath(QStringLiteral("queued.log")));
-        DM = Dm.get();
         T = CurrentTournament;
     }
     void TearDown() override
     {
-        DM = nullptr;
-        Window.reset();
-        Dm.reset();
+        Window.Stop();
         StationMessages() = TStationMessages();
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
@@ -162,16 +160,16 @@ protected:
     QList<TCourt *> QueuedCourts() const
     {
         QList<TCourt *> out;
-        for (int i = 0; i < SendThread->CourtList.Count(); ++i)
-            out << SendThread->CourtList.GetCourt(i);
+        for (int i = 0; i < Window.SendThread().CourtList.Count(); ++i)
+            out << Window.SendThread().CourtList.GetCourt(i);
         return out;
     }
     // The court's queued saves, with the match each carried.
     int QueuedMatches(const TMatch *match) const
     {
         int n = 0;
-        for (int i = 0; i < SendThread->MatchList.Count(); ++i)
-            n += SendThread->MatchList.Get(i) == match ? 1 : 0;
+        for (int i = 0; i < Window.SendThread().MatchList.Count(); ++i)
+            n += Window.SendThread().MatchList.Get(i) == match ? 1 : 0;
         return n;
     }
     QString SetLine(const TCourt *court, const TMatch *match) const
@@ -181,8 +179,7 @@ protected:
 
     QTemporaryDir Folder;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    std::unique_ptr<TfrmMain> Window;
-    std::unique_ptr<TDM> Dm;
+    TStationRun Window;
     TTournament *T = nullptr;
     std::vector<TMatch *> Opened;
     QStringList Messages;
@@ -233,7 +230,7 @@ TEST_F(MainCourtsTest, OnlyDragsFromTheScheduledListAreTakenAndADropNeedsACourtA
                            {Window->lvMatch2, false},
                            {Window->lvMatch3, false},
                            {nullptr, false},
-                           {Window.get(), false}};
+                           {Window.Window.get(), false}};
     for (const TCase &c : cases) {
         bool accept = !c.Accepted;
         Window->CourtOverview1->OnDragOver(Window->CourtOverview1, c.Source, At(Court1), accept);
@@ -397,7 +394,7 @@ TEST_F(MainCourtsTest, FreeingACourtGivesAStartedMatchItsDurationOnce)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.StartedMinutesAgo);
-        SendThread->ClearQueues();
+        Window.SendThread().ClearQueues();
         Questions.clear();
         Drop(S1, Court1);
         S1->StartTime = c.StartedMinutesAgo > 0 ? Now() - c.StartedMinutesAgo / MinsPerDay : 0;
@@ -446,7 +443,7 @@ TEST_F(MainCourtsTest, FreeingIsAskedAndAFreeCourtIsLoggedWithoutAMatch)
 
     // FreeCourtOfMatch lets every court holding the match go.
     Court3->Match = S1;
-    SendThread->ClearQueues();
+    Window.SendThread().ClearQueues();
     Window->FreeCourtOfMatch(S1);
     EXPECT_EQ(Court1->Match, nullptr);
     EXPECT_EQ(Court3->Match, nullptr);
@@ -508,7 +505,7 @@ TEST_F(MainCourtsTest, TheScoreboardNeedsBothPlayers)
     Build(SportJudo);
     Window->lvMatch1->SelectRow(Scheduled().RowOf(H));
     bool opened = false;
-    QTimer::singleShot(0, Window.get(), [&] {
+    QTimer::singleShot(0, Window.Window.get(), [&] {
         opened = Window->JudoScreen() != nullptr;
         if (QWidget *w = QApplication::activeModalWidget())
             w->close();
@@ -529,11 +526,11 @@ TEST_F(MainCourtsTest, TheScoreboardRunsTheSelectedMatchAndItsResultIsSavedAndRe
 {
     Build(SportJudo);
     Drop(S1, Court1);
-    ASSERT_TRUE(Window->btnScoreboard->isVisibleTo(Window.get()));
+    ASSERT_TRUE(Window->btnScoreboard->isVisibleTo(Window.Window.get()));
     Window->lvMatch1->SelectRow(Scheduled().RowOf(S1));
     TMatch *loaded = nullptr;
     TMatch *next = nullptr;
-    QTimer::singleShot(0, Window.get(), [&] {
+    QTimer::singleShot(0, Window.Window.get(), [&] {
         TfrmJudoScreen *screen = Window->JudoScreen();
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(screen->isVisible());
@@ -576,7 +573,7 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
 
     // "Check Weight...": the weigh-in dialog, modal.
     QString title;
-    QTimer::singleShot(0, Window.get(), [&] {
+    QTimer::singleShot(0, Window.Window.get(), [&] {
         auto *dialog = dynamic_cast<TfrmWeightCheck *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
@@ -590,7 +587,7 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
     ASSERT_EQ(Window->dxNavBar1->Count(), 2);
     Configuration().WeightApprovedCheckbox = true;
     Window->Frame_WeighIn1->WeightApprovedCheckbox = true;
-    QTimer::singleShot(0, Window.get(), [&] {
+    QTimer::singleShot(0, Window.Window.get(), [&] {
         auto *dialog = dynamic_cast<TfrmOptions *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->chkShowMatches->setChecked(false);

@@ -15,7 +15,8 @@
 #include "platform/program_helpers.h"
 #include "station/main/highlight_colors.h"
 #include "station/main/main_window.h"
-#include "station/main/tournament_notifier.h"
+#include "station/station_run.h"
+#include "hostlink/tournament_notifier.h"
 #include "station/messages.h"
 
 #include <QFile>
@@ -55,6 +56,7 @@ protected:
         Options.LocalPort = 0;
         Options.ServerPort = 1; // nothing is sent to the host in these tests
         Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
         Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
@@ -67,20 +69,19 @@ protected:
     }
     void TearDown() override
     {
-        Window.reset();
+        Station.Stop();
         StationMessages() = TStationMessages();
     }
 
     TfrmMain &Create()
     {
-        Window = std::make_unique<TfrmMain>(Options);
-        return *Window;
+        return Station.Start(Options);
     }
 
     QTemporaryDir Folder;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    TMainWindowOptions Options;
-    std::unique_ptr<TfrmMain> Window;
+    TStationOptions Options;
+    TStationRun Station;
     QStringList Questions;
     std::vector<TMsgDlgType> QuestionTypes;
     QStringList Messages;
@@ -102,21 +103,19 @@ TEST_F(MainWindowTest, CreationMakesTheRunsObjectsAndDestructionFreesThem)
 
     // The listening server answers; before a login every request is refused
     // with result 3, after it a PING with the password is answered with 1.
-    ASSERT_NE(HostLink, nullptr);
-    EXPECT_TRUE(HostLink->Enabled());
-    EXPECT_EQ(HostLink->ServerPort(), 1);
-    EXPECT_EQ(HostLink->Timeout(), 3000);
-    const int port = HostLink->ListeningPort();
+    EXPECT_TRUE(Station.HostLink().Enabled());
+    EXPECT_EQ(Station.HostLink().ServerPort(), 1);
+    EXPECT_EQ(Station.HostLink().Timeout(), 3000);
+    const int port = Station.HostLink().ListeningPort();
     ASSERT_GT(port, 0);
     EXPECT_EQ(Ping(port, QString()), 3);
     EXPECT_EQ(Ping(port, QStringLiteral("secret")), 3);
-    HostLink->SetPassword(QStringLiteral("secret"));
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
     EXPECT_EQ(Ping(port, QStringLiteral("secret")), 1);
     EXPECT_EQ(Ping(port, QStringLiteral("other")), 3);
 
     // The sender runs and reaches its first pause.
-    ASSERT_NE(SendThread, nullptr);
-    EXPECT_TRUE(SendThread->isRunning());
+    EXPECT_TRUE(Station.SendThread().isRunning());
     EXPECT_TRUE(WakeUp->Started());
 
     // The judo match exists with its five events taken.
@@ -131,12 +130,10 @@ TEST_F(MainWindowTest, CreationMakesTheRunsObjectsAndDestructionFreesThem)
     EXPECT_EQ(window.pgMain->currentWidget(), window.TabMatches);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Fixtra Network"));
 
-    Window.reset();
+    Station.Stop();
     EXPECT_EQ(LogTexts(log),
               QStringList({QStringLiteral("Fixtra Network Started"), QStringLiteral("Fixtra Network Stopped")}));
     EXPECT_EQ(CurrentTournament, nullptr);
-    EXPECT_EQ(HostLink, nullptr);
-    EXPECT_EQ(SendThread, nullptr);
     // The server is gone with the host link.
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
@@ -151,7 +148,7 @@ TEST_F(MainWindowTest, TwoRunsOfADayAppendToOneLog)
     QString log;
     for (int run = 0; run < 2; ++run) {
         log = Create().LogFileName();
-        Window.reset();
+        Station.Stop();
     }
     EXPECT_EQ(LogTexts(log),
               QStringList({QStringLiteral("Fixtra Network Started"), QStringLiteral("Fixtra Network Stopped"),
@@ -170,9 +167,9 @@ TEST_F(MainWindowTest, FlagsAndHighlightSwatches)
     EXPECT_GT(window.FlagImages().Count(), 0);
 
     // Six swatches at HighlightImageBase, each filled with its colour.
-    ASSERT_EQ(window.SmallImages().Count(), HighlightImageBase + 6);
+    ASSERT_EQ(window.SmallImages().Count(), window.HighlightImageBase() + 6);
     for (int code = 1; code <= 6; ++code) {
-        const QImage swatch = window.SmallImages().Image(HighlightImageBase + code - 1).toImage();
+        const QImage swatch = window.SmallImages().Image(window.HighlightImageBase() + code - 1).toImage();
         ASSERT_EQ(swatch.size(), QSize(16, 16));
         const TColor c = HighlightColor(code);
         const QColor expected(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -187,7 +184,7 @@ TEST_F(MainWindowTest, MissingArchiveLeavesTheFlagsEmpty)
     TfrmMain &window = Create();
     EXPECT_EQ(window.FlagImages().Count(), 0);
     EXPECT_TRUE(LogTexts(window.LogFileName()).last().startsWith(QStringLiteral("flags.bmp could not be read: ")));
-    EXPECT_NE(SendThread, nullptr);
+    EXPECT_TRUE(Station.SendThread().isRunning());
     EXPECT_NE(window.CurrentJudoMatch(), nullptr);
 }
 
@@ -197,10 +194,10 @@ TEST_F(MainWindowTest, ATakenPortIsLoggedAndTheRestStarts)
     ASSERT_TRUE(taken.listen(QHostAddress::Any));
     Options.LocalPort = taken.serverPort();
     TfrmMain &window = Create();
-    EXPECT_FALSE(HostLink->Enabled());
+    EXPECT_FALSE(Station.HostLink().Enabled());
     EXPECT_TRUE(LogTexts(window.LogFileName())
                     .contains(QStringLiteral("Listening port %1 could not be opened").arg(Options.LocalPort)));
-    EXPECT_TRUE(SendThread->isRunning());
+    EXPECT_TRUE(Station.SendThread().isRunning());
 }
 
 TEST_F(MainWindowTest, CloseClearsTheModelAfterTheSenderStopped)
@@ -211,7 +208,7 @@ TEST_F(MainWindowTest, CloseClearsTheModelAfterTheSenderStopped)
     match->ID = 7;
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(Questions.isEmpty());
-    EXPECT_TRUE(SendThread->isFinished());
+    EXPECT_TRUE(Station.SendThread().isFinished());
     EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
 }
 
@@ -237,9 +234,9 @@ TEST_F(MainWindowTest, QueuedChangesAtCloseAreCountedAndAskedAbout)
         TMatch *match = CurrentTournament->Matches->Add();
         match->ID = 7;
         {
-            TListGuard guard(SendThread->MatchList);
+            TListGuard guard(Station.SendThread().MatchList);
             for (int i = 0; i < c.Queued; ++i)
-                SendThread->MatchList.Add(match);
+                Station.SendThread().MatchList.Add(match);
         }
         EXPECT_EQ(window.close(), c.Answer) << c.Queued;
         EXPECT_EQ(Questions, QStringList{c.Question});
@@ -247,16 +244,16 @@ TEST_F(MainWindowTest, QueuedChangesAtCloseAreCountedAndAskedAbout)
         EXPECT_EQ(QuestionTypes[0], TMsgDlgType::mtWarning);
         if (c.Answer) {
             // Stopped, emptied, then the model cleared.
-            EXPECT_TRUE(SendThread->isFinished());
-            EXPECT_EQ(SendThread->QueuedCount(), 0);
+            EXPECT_TRUE(Station.SendThread().isFinished());
+            EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
             EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
         } else {
             // Nothing changed: the sender goes on and the change stays queued.
-            EXPECT_TRUE(SendThread->isRunning());
-            EXPECT_EQ(SendThread->QueuedCount(), c.Queued);
+            EXPECT_TRUE(Station.SendThread().isRunning());
+            EXPECT_EQ(Station.SendThread().QueuedCount(), c.Queued);
             EXPECT_EQ(CurrentTournament->Matches->Count(), 1);
         }
-        Window.reset();
+        Station.Stop();
         EXPECT_EQ(LogTexts(Options.LogFolder + QLatin1Char('/') +
                            QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"))
                       .last(),

@@ -13,6 +13,7 @@
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/main_window.h"
+#include "station/station_run.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
@@ -101,23 +102,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
-        TMainWindowOptions options;
+        TStationOptions options;
         options.LocalPort = 0;
         options.ServerPort = 1;
         options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
         options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
         options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         options.SenderWakeUp = WakeUp;
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
-        Window = std::make_unique<TfrmMain>(options);
+        Window.Start(options);
         Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};
         T = CurrentTournament;
     }
     void TearDown() override
     {
-        Window.reset();
+        Window.Stop();
         StationMessages() = TStationMessages();
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
@@ -168,7 +170,7 @@ protected:
 
     QTemporaryDir Folder;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    std::unique_ptr<TfrmMain> Window;
+    TStationRun Window;
     TTournament *T = nullptr;
     std::vector<TMatch *> Opened;
     TLocation *North = nullptr;
@@ -402,7 +404,7 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     EXPECT_EQ(T->CourtWords[0], QStringLiteral("Table"));
     EXPECT_EQ(Window->lblMatchCourt->text(), QStringLiteral("Table:"));
     EXPECT_TRUE(Window->actRoundRobinResults->isVisible());
-    EXPECT_FALSE(Window->btnScoreboard->isVisibleTo(Window.get()));
+    EXPECT_FALSE(Window->btnScoreboard->isVisibleTo(Window.Window.get()));
     EXPECT_EQ(Window->MatchIcon(), 19);
 
     // Sport 7: the icons stay, the words are the court words.
@@ -416,7 +418,7 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     Window->FillNavBar();
     Window->ShowPage(TfrmMain::PageDraws);
     Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.Window.get()));
     QTest::mouseClick(Window->dxNavBar1, Qt::LeftButton, {}, Window->dxNavBar1->ItemRect(0).center());
     EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageMatches);
 }

@@ -1,0 +1,174 @@
+#include "station/session/station_session.h"
+
+#include "common/clock.h"
+#include "hostlink/configuration.h"
+#include "hostlink/log_files.h"
+#include "hostlink/save_hooks.h"
+#include "hostlink/send_thread.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "judo/judo_configuration.h"
+#include "judo/judo_match.h"
+#include "model/tournament/tournament.h"
+#include "platform/program_helpers.h"
+#include "hostlink/tournament_notifier.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+// The host's calls: the listening server has already checked the
+// password (and the tournament code of SENDUPDATE) and answers REPLY
+// itself; the station reads and changes nothing for them. Runs in the
+// server's connection threads.
+void HostReceiveData(TFXMCBase *, const QString &, TFXMCXml *, TFXMCXml *) {}
+
+} // namespace
+
+TStationSession::TStationSession(const TStationOptions &AOptions)
+    : FClock(AOptions.Clock ? AOptions.Clock : std::shared_ptr<const TClock>(&SystemClock(), [](const TClock *) {}))
+{
+    // The program folder, before any picture is read.
+    ProgramFolder = ExecutableFolder();
+    if (!AOptions.ProgramFolder.isEmpty())
+        ProgramFolder = QDir(AOptions.ProgramFolder).absolutePath() + QLatin1Char('/');
+
+    // The settings.
+    FSettingsFile = AOptions.SettingsFile;
+    LoadSettings();
+
+    // The daily log of this run, fixed now for the whole run.
+    if (AOptions.LogFolder.isEmpty()) {
+        FLogFileName = DailyLogFileName(QDate::currentDate());
+    } else {
+        QDir().mkpath(AOptions.LogFolder);
+        FLogFileName = QDir(AOptions.LogFolder)
+                           .filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+    }
+    WriteLog(ApplicationTitle() + QStringLiteral(" Started"));
+
+    // The tournament, with its information records before anything reads
+    // its name.
+    FTournament = std::make_unique<TTournament>();
+    CurrentTournament = FTournament.get();
+
+    // The host link; its server listens from now on.
+    FHostLink = std::make_unique<TFXMCBase>();
+    FHostLink->SetServerPort(AOptions.ServerPort);
+    FHostLink->SetLocalPort(AOptions.LocalPort);
+    FHostLink->SetTimeout(AOptions.Timeout);
+    FHostLink->OnReceiveData = HostReceiveData;
+    FHostLink->SetEnabled(true);
+    if (!FHostLink->Enabled())
+        WriteLog(QStringLiteral("Listening port %1 could not be opened").arg(AOptions.LocalPort));
+
+    // The sender thread, running from now on. A payment or match warning
+    // deleted while queued leaves the queues before it is freed.
+    TMCSendThread::TOptions senderOptions;
+    senderOptions.WakeUp = AOptions.SenderWakeUp;
+    FSendThread = std::make_unique<TMCSendThread>(*FHostLink, senderOptions);
+    FSendThread->InstallQueueRelease(*FTournament);
+
+    // The save hooks, then the notifier on every slot of the tournament.
+    FSaveHooks = std::make_unique<TDM>(FSendThread.get(), AOptions.QueuedSavesLog.isEmpty()
+                                                              ? QueuedSavesLogFileName()
+                                                              : AOptions.QueuedSavesLog);
+    FNotifier = std::make_unique<TTournamentNotifier>(*FSaveHooks);
+    FNotifier->Attach(*FTournament);
+
+    // The judo match of this mat; its events are the window's.
+    FJudoMatch = std::make_unique<TJudoMatch>();
+    FJudoMatch->SettingsSource = [] { return JudoSettingsFrom(Configuration()); };
+    // The contest lets go of its match before the model is cleared.
+    QObject::connect(FNotifier.get(), &TTournamentNotifier::TournamentAboutToReset, FNotifier.get(), [this] {
+        if (FJudoMatch && FJudoMatch->Match)
+            FJudoMatch->Init(nullptr);
+    });
+}
+
+TStationSession::~TStationSession()
+{
+    FJudoMatch.reset();
+
+    WriteLog(ApplicationTitle() + QStringLiteral(" Stopped"));
+
+    // The sender uses the host link, the settings and the tournament: it
+    // stops before any of them goes.
+    if (FSendThread)
+        FSendThread->Stop();
+    FSendThread.reset();
+    FSaveHooks->SetSendThread(nullptr);
+
+    SaveSettings();
+
+    FHostLink.reset();
+
+    FNotifier.reset();
+    if (CurrentTournament == FTournament.get())
+        CurrentTournament = nullptr;
+    FTournament.reset();
+    FSaveHooks.reset();
+}
+
+TDateTime TStationSession::Now() const
+{
+    return FClock->Now();
+}
+
+void TStationSession::WriteLog(const QString &AText) const
+{
+    AppendLogLine(FLogFileName, AText);
+}
+
+void TStationSession::InstallImportHooks(TTournamentImport &AImport)
+{
+    TTournamentImportHooks &hooks = AImport.Hooks;
+    // Nothing may keep a pointer to the records about to be freed: the send
+    // queues first, then every view (through the notifier).
+    hooks.EmptySendQueues = [this] { FSendThread->ClearQueues(); };
+    hooks.TournamentAboutToReset = [this] { FNotifier->BeginReset(); };
+    hooks.InstallDisplayHooks = [this](TTournament &t) { FNotifier->Attach(t); };
+    hooks.InstallSaveHooks = [this](TTournament &t) { FNotifier->Attach(t); };
+    hooks.SetTournamentCode = [this](const QString &code) { FHostLink->SetTournamentCode(code); };
+    hooks.TournamentReset = [this] { FNotifier->EndReset(); };
+    hooks.Log = [this](const QString &text) { WriteLog(text); };
+}
+
+int TStationSession::QueuedCount() const
+{
+    return FSendThread ? FSendThread->QueuedCount() : 0;
+}
+
+void TStationSession::Close()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    FSendThread->Stop();
+    FSendThread->ClearQueues();
+    FNotifier->BeginReset();
+    FTournament->Clear();
+    FNotifier->EndReset();
+}
+
+void TStationSession::LoadSettings() const
+{
+    if (FSettingsFile.isEmpty()) {
+        Configuration().Load();
+        return;
+    }
+    QSettings settings(FSettingsFile, QSettings::IniFormat);
+    Configuration().Load(settings);
+}
+
+void TStationSession::SaveSettings() const
+{
+    if (FSettingsFile.isEmpty()) {
+        Configuration().Save();
+        return;
+    }
+    QSettings settings(FSettingsFile, QSettings::IniFormat);
+    Configuration().Save(settings);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// TStationSession: the run's services, made once by the program (or a
+// test) and handed by reference to the main window, its dialogs and views:
+// the tournament, the host link with its listening server, the sender
+// thread, the save hooks, the notifier, the judo match of the mat and the
+// clock. No service is a global; CurrentTournament is only the model's
+// handle of the open tournament while the session exists.
+//
+// Made in this order: the program folder, the settings, the daily log
+// (" Started"), the tournament, the host link (listening from then on),
+// the sender thread (running from then on), the save hooks and the
+// notifier on the tournament's slots, the judo match. The save hooks exist
+// before any slot is taken, so that nothing the model saves can miss them.
+// Freed in the reverse order: the judo match, " Stopped", the sender (it
+// uses the host link, the settings and the tournament), the settings
+// saved, the host link, the notifier and the hooks, the tournament.
+//
+// A port that cannot be bound is written to the daily log and the rest
+// starts. Main thread only; the host link's server threads and the sender
+// thread reach the station only through their events.
+
+#include "common/datetime.h"
+
+#include <QString>
+
+#include <memory>
+
+class TClock;
+class TDM;
+class TFXMCBase;
+class TJudoMatch;
+class TMCSendThread;
+class TSenderWakeUp;
+class TTournament;
+class TTournamentImport;
+class TTournamentNotifier;
+
+// What the program (or a test) may choose about the start.
+struct TStationOptions {
+    // The station's listening port and the host's port (0 for the
+    // listening port: any free port).
+    int LocalPort = 9900;
+    int ServerPort = 9901;
+    // The host link's connect and read time-out, milliseconds.
+    int Timeout = 3000;
+    // The program folder; empty: the executable's folder.
+    QString ProgramFolder;
+    // The folder of the daily log; empty: "Log" in the station's data
+    // folder (GetAppDataFolder).
+    QString LogFolder;
+    // An ini file for the settings; empty: the user's settings store.
+    QString SettingsFile;
+    // The queued-saves log; empty: the program file's name with ".log".
+    QString QueuedSavesLog;
+    // The sender's wake-up; null: real time.
+    std::shared_ptr<TSenderWakeUp> SenderWakeUp;
+    // The clock the station's rules read; null: the computer's clock.
+    std::shared_ptr<const TClock> Clock;
+};
+
+class TStationSession {
+public:
+    explicit TStationSession(const TStationOptions &AOptions = TStationOptions());
+    ~TStationSession();
+    TStationSession(const TStationSession &) = delete;
+    TStationSession &operator=(const TStationSession &) = delete;
+
+    TTournament &Tournament() const { return *FTournament; }
+    TFXMCBase &HostLink() const { return *FHostLink; }
+    TMCSendThread &SendThread() const { return *FSendThread; }
+    TDM &SaveHooks() const { return *FSaveHooks; }
+    TTournamentNotifier &Notifier() const { return *FNotifier; }
+    TJudoMatch &JudoMatch() const { return *FJudoMatch; }
+    const TClock &Clock() const { return *FClock; }
+    // The clock's time now.
+    TDateTime Now() const;
+
+    // Appends one line to this run's daily log.
+    void WriteLog(const QString &AText) const;
+    // The daily log file of this run, fixed at the start.
+    const QString &LogFileName() const { return FLogFileName; }
+
+    // The import's hooks: the sender's queues emptied, the notifier's reset
+    // pair around the clear and fill with its slots taken again, the host
+    // link's tournament code, the log. The views follow the notifier.
+    void InstallImportHooks(TTournamentImport &AImport);
+
+    // How many changes still wait for the host.
+    int QueuedCount() const;
+    // The close: the sender stops and drops what it still holds, so that no
+    // hand-over reads a record being freed, then the model is cleared
+    // between the notifier's reset pair. Once only; later calls do nothing.
+    void Close();
+    bool Closed() const { return FClosed; }
+
+private:
+    void LoadSettings() const;
+    void SaveSettings() const;
+
+    QString FSettingsFile;
+    QString FLogFileName;
+    std::shared_ptr<const TClock> FClock;
+    std::unique_ptr<TTournament> FTournament;
+    std::unique_ptr<TFXMCBase> FHostLink;
+    std::unique_ptr<TMCSendThread> FSendThread;
+    std::unique_ptr<TDM> FSaveHooks;
+    std::unique_ptr<TTournamentNotifier> FNotifier;
+    std::unique_ptr<TJudoMatch> FJudoMatch;
+    bool FClosed = false;
+};

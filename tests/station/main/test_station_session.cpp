@@ -1,0 +1,108 @@
+// The station session: its services exist before any window, a save made
+// then reaches the sender's queue, its close announces one reset and
+// clears the model after the sender stopped, and its clock is the one it
+// was given.
+#include "hostlink/sender_test_util.h"
+#include "station/log_texts.h"
+
+#include "common/clock.h"
+#include "hostlink/save_hooks.h"
+#include "hostlink/send_thread.h"
+#include "hostlink/tournament_notifier.h"
+#include "judo/judo_match.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "station/session/station_session.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StationSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Options.LocalPort = 0;
+        Options.ServerPort = 1;
+        Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
+        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
+        Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        Options.SenderWakeUp = WakeUp;
+    }
+
+    QTemporaryDir Folder;
+    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    TStationOptions Options;
+};
+
+TEST_F(StationSessionTest, ASaveMadeBeforeAnyWindowReachesTheSendersQueue)
+{
+    TStationSession session(Options);
+    EXPECT_EQ(CurrentTournament, &session.Tournament());
+    EXPECT_EQ(session.Notifier().Tournament(), &session.Tournament());
+    EXPECT_EQ(&session.Notifier().SaveHooks(), &session.SaveHooks());
+    EXPECT_EQ(session.SaveHooks().SendThread(), &session.SendThread());
+
+    TMatch *match = session.Tournament().Matches->Add();
+    match->ID = 7;
+    match->Save();
+    EXPECT_EQ(session.QueuedCount(), 1);
+    QFile log(Options.QueuedSavesLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Saved match 7"));
+}
+
+TEST_F(StationSessionTest, CloseStopsTheSenderThenClearsTheModelBetweenOneResetPair)
+{
+    TStationSession session(Options);
+    ASSERT_TRUE(WakeUp->Started());
+    TMatch *match = session.Tournament().Matches->Add();
+    match->ID = 7;
+    match->Save();
+    session.JudoMatch().Init(match);
+    ASSERT_EQ(session.JudoMatch().Match, match);
+
+    int queuedAtReset = -1;
+    bool senderRunningAtReset = true;
+    QObject::connect(&session.Notifier(), &TTournamentNotifier::TournamentAboutToReset, [&] {
+        queuedAtReset = session.QueuedCount();
+        senderRunningAtReset = session.SendThread().isRunning();
+    });
+    QSignalSpy aboutToReset(&session.Notifier(), &TTournamentNotifier::TournamentAboutToReset);
+    QSignalSpy reset(&session.Notifier(), &TTournamentNotifier::TournamentReset);
+    session.Close();
+    session.Close();
+    EXPECT_EQ(aboutToReset.count(), 1);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(queuedAtReset, 0);
+    EXPECT_FALSE(senderRunningAtReset);
+    EXPECT_EQ(session.Tournament().Matches->Count(), 0);
+    // The contest let go of its match before it was freed.
+    EXPECT_EQ(session.JudoMatch().Match, nullptr);
+}
+
+TEST_F(StationSessionTest, TheLogFramesTheRunAndTheClockIsTheOneGiven)
+{
+    auto clock = std::make_shared<TFixedClock>(46000.5);
+    Options.Clock = clock;
+    QString logFile;
+    {
+        TStationSession session(Options);
+        logFile = session.LogFileName();
+        EXPECT_EQ(session.Now(), 46000.5);
+        clock->Time = 46001.25;
+        EXPECT_EQ(session.Clock().Now(), 46001.25);
+    }
+    EXPECT_EQ(CurrentTournament, nullptr);
+    EXPECT_EQ(LogTexts(logFile),
+              QStringList({QStringLiteral("Fixtra Network Started"), QStringLiteral("Fixtra Network Stopped")}));
+    EXPECT_TRUE(QFile::exists(Options.SettingsFile));
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The station as the program starts it: the session with the run's
+// services, then the main window on it; Stop frees them in the reverse
+// order, as the program's end does.
+
+#include "station/main/main_window.h"
+#include "station/session/station_session.h"
+
+#include <memory>
+
+class TStationRun {
+public:
+    ~TStationRun() { Stop(); }
+
+    TfrmMain &Start(const TStationOptions &options)
+    {
+        Stop();
+        Session = std::make_unique<TStationSession>(options);
+        Window = std::make_unique<TfrmMain>(*Session);
+        return *Window;
+    }
+    void Stop()
+    {
+        Window.reset();
+        Session.reset();
+    }
+
+    TFXMCBase &HostLink() const { return Session->HostLink(); }
+    TMCSendThread &SendThread() const { return Session->SendThread(); }
+    TfrmMain *operator->() const { return Window.get(); }
+    explicit operator bool() const { return bool(Window); }
+
+    std::unique_ptr<TStationSession> Session;
+    std::unique_ptr<TfrmMain> Window;
+};

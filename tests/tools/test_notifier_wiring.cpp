@@ -1,0 +1,221 @@
+// The station's wiring without a widget: the notifier on the tournament's
+// slots with the save hooks behind it, the import's reset pair, and a list
+// that follows the notifier as the station's views do. Served by
+// fixtra-host on 127.0.0.1 with the judo sample.
+
+#include "hostlink/sender_fixture.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/tournament_notifier.h"
+#include "hostlink/tournament_refresh.h"
+#include "model/draws/draw.h"
+#include "model/vocabulary/winners.h"
+#include "tools/sample-tournament/sample_tournament.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+constexpr int WaitMs = 10000;
+
+// A list of the tournament's scheduled matches held the way a view holds
+// its rows: it reads every record it holds whenever the notifier speaks,
+// so that a record kept past a reset is read after it was freed (which the
+// address sanitizer reports).
+class TFollowingList : public QObject {
+public:
+    explicit TFollowingList(TTournamentNotifier &notifier) : FNotifier(notifier)
+    {
+        connect(&notifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] {
+            Touch();
+            Rows.clear();
+            ++AboutToReset;
+        });
+        connect(&notifier, &TTournamentNotifier::TournamentReset, this, [this] {
+            ++Reset;
+            Bind();
+        });
+        connect(&notifier, &TTournamentNotifier::UpdateMatchList, this, [this](TMatchList *) { Touch(); });
+        connect(&notifier, &TTournamentNotifier::RecordSaved, this, [this](TRecordKind, void *) { Touch(); });
+        Bind();
+    }
+
+    void Bind()
+    {
+        Rows.clear();
+        if (TTournament *t = FNotifier.Tournament())
+            for (TMatch *m : *t->Matches)
+                Rows.push_back(m);
+    }
+    // Reads each row's record.
+    void Touch()
+    {
+        for (const TMatch *m : Rows)
+            Checksum += m->ID + m->Winner();
+    }
+
+    std::vector<TMatch *> Rows;
+    long long Checksum = 0;
+    int AboutToReset = 0;
+    int Reset = 0;
+
+private:
+    TTournamentNotifier &FNotifier;
+};
+
+class NotifierWiring : public SenderTest {
+protected:
+    NotifierWiring()
+    {
+        // As the station session wires the import.
+        Import.Hooks.EmptySendQueues = [this] {
+            if (Sender)
+                Sender->ClearQueues();
+        };
+        Import.Hooks.TournamentAboutToReset = [this] { Notifier.BeginReset(); };
+        Import.Hooks.InstallDisplayHooks = [this](TTournament &t) { Notifier.Attach(t); };
+        Import.Hooks.InstallSaveHooks = [this](TTournament &t) { Notifier.Attach(t); };
+        Import.Hooks.SetTournamentCode = [this](const QString &code) { Link.SetTournamentCode(code); };
+        Import.Hooks.TournamentReset = [this] { Notifier.EndReset(); };
+        Notifier.Attach(T);
+    }
+
+    // Serves the judo sample, logs in and starts a sender in real time.
+    void StartStation()
+    {
+        {
+            QFile file(TournamentFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(WriteSampleDocument(TSampleSport::Judo, TSampleOptions{0, 5}));
+        }
+        StartHost();
+        Link.SetServerName(QStringLiteral("127.0.0.1"));
+        Link.SetTournamentCode(QString());
+        TFXMCXml login(QStringLiteral("LOGIN"), QStringLiteral("secret"), QString());
+        TFXMCXml welcome;
+        ASSERT_TRUE(Link.SendXml(login, welcome));
+        StartSender(false);
+    }
+
+    TRefreshResult Refresh()
+    {
+        return RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), WaitMs);
+    }
+
+    TMatch *DueMatch() const
+    {
+        for (TMatchList *list : {&T.UnscheduledMatches, &T.ScheduledMatches})
+            for (TMatch *m : *list)
+                if (m->Entry1() && m->Entry2() && m->Winner() == WinnerNone && m->Draw())
+                    return m;
+        return nullptr;
+    }
+
+    TConfiguration Configuration;
+    TTournamentImport Import{T, Configuration};
+    TTournamentNotifier Notifier{SaveHooks};
+};
+
+TEST_F(NotifierWiring, AnImportAnnouncesOneResetAndTheFollowingListLetsGoOfTheOldRecords)
+{
+    StartStation();
+    TFollowingList list(Notifier);
+    QSignalSpy aboutToReset(&Notifier, &TTournamentNotifier::TournamentAboutToReset);
+    QSignalSpy reset(&Notifier, &TTournamentNotifier::TournamentReset);
+
+    ASSERT_TRUE(Refresh().Imported);
+    EXPECT_EQ(aboutToReset.count(), 1);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_FALSE(Notifier.Resetting());
+    ASSERT_FALSE(list.Rows.empty());
+    EXPECT_EQ(int(list.Rows.size()), T.Matches->Count());
+
+    // A second import frees every record the first one made: the list
+    // holds only the new ones afterwards, and reads them on every save.
+    ASSERT_TRUE(Refresh().Imported);
+    EXPECT_EQ(aboutToReset.count(), 2);
+    EXPECT_EQ(reset.count(), 2);
+    EXPECT_EQ(list.AboutToReset, 2);
+    EXPECT_EQ(list.Reset, 2);
+    for (TMatch *m : list.Rows)
+        EXPECT_EQ(T.Matches->ItemByID(m->ID), m);
+    TMatch *due = DueMatch();
+    ASSERT_NE(due, nullptr);
+    due->Save();
+}
+
+TEST_F(NotifierWiring, AResultSavedThroughTheModelReachesTheHostMovesTheListsAndInvalidatesTheDraw)
+{
+    StartStation();
+    ASSERT_TRUE(Refresh().Imported);
+    ASSERT_EQ(Notifier.Tournament(), &T);
+    TMatch *m = DueMatch();
+    ASSERT_NE(m, nullptr);
+    const int id = m->ID;
+    const int finishedBefore = T.FinishedMatches.Count();
+
+    QSignalSpy saved(&Notifier, &TTournamentNotifier::RecordSaved);
+    QSignalSpy lists(&Notifier, &TTournamentNotifier::UpdateMatchList);
+    QSignalSpy invalidated(&Notifier, &TTournamentNotifier::InvalidateDraw);
+    m->SetScores(1, 1, 10);
+    m->SetScores(1, 2, 0);
+    m->SetWinner(WinnerSide1);
+    m->Save();
+    m->ProcessWinner();
+
+    // The lists moved: the match is finished, and the finished list was
+    // reported.
+    EXPECT_TRUE(T.FinishedMatches.Contains(m));
+    EXPECT_EQ(T.FinishedMatches.Count(), finishedBefore + 1);
+    bool finishedReported = false;
+    for (const QList<QVariant> &args : lists)
+        finishedReported |= args.at(0).value<TMatchList *>() == &T.FinishedMatches;
+    EXPECT_TRUE(finishedReported);
+    // The draw's sheet is told to paint again.
+    bool drawInvalidated = false;
+    for (const QList<QVariant> &args : invalidated)
+        drawInvalidated |= args.at(0).value<TDraw *>() == m->Draw();
+    EXPECT_TRUE(drawInvalidated);
+    // The save went through the hooks (queued) and was announced.
+    bool matchAnnounced = false;
+    for (const QList<QVariant> &args : saved)
+        matchAnnounced |= args.at(0).value<TRecordKind>() == TRecordKind::Match && args.at(1).value<void *>() == m;
+    EXPECT_TRUE(matchAnnounced);
+
+    // It reaches the host.
+    ASSERT_TRUE(sender_test::TMainWait::Instance().Until([&] { return Sender->QueuedCount() == 0; }, WaitMs));
+    QJsonObject record;
+    for (const QJsonObject &line : JournalLines())
+        if (line.value(u"group").toString() == u"Matches" &&
+            line.value(u"record").toObject().value(u"ID").toInt() == id)
+            record = line.value(u"record").toObject();
+    ASSERT_FALSE(record.isEmpty()) << "match " << id << " not in the journal";
+    EXPECT_EQ(record.value(u"Winner").toInt(), WinnerSide1);
+}
+
+TEST_F(NotifierWiring, EverySaveAndDeleteIsAnnouncedWithItsKind)
+{
+    QSignalSpy saved(&Notifier, &TTournamentNotifier::RecordSaved);
+    QSignalSpy deleted(&Notifier, &TTournamentNotifier::RecordDeleted);
+    TCourt *court = NewCourt(3);
+    court->Save();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved[0].at(0).value<TRecordKind>(), TRecordKind::Court);
+    EXPECT_EQ(RecordAs<TRecordKind::Court>(saved[0].at(0).value<TRecordKind>(), saved[0].at(1).value<void *>()),
+              court);
+    EXPECT_EQ(RecordAs<TRecordKind::Match>(saved[0].at(0).value<TRecordKind>(), saved[0].at(1).value<void *>()),
+              nullptr);
+    ASSERT_TRUE(T.OnDeleteNote);
+    T.OnDeleteNote(nullptr);
+    ASSERT_EQ(deleted.count(), 1);
+    EXPECT_EQ(deleted[0].at(0).value<TRecordKind>(), TRecordKind::Note);
+
+    // Detached, the slots are empty again.
+    Notifier.Detach();
+    EXPECT_FALSE(T.OnSaveMatch);
+    EXPECT_FALSE(T.OnDeleteNote);
+    EXPECT_FALSE(T.OnInvalidateDraw);
+}
+
+} // namespace
