@@ -12,6 +12,7 @@
 #include "model/people/player_level.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
+#include "model/vocabulary/organisations.h"
 
 #include <algorithm>
 #include <climits>
@@ -351,7 +352,7 @@ QString TEntry::AcceptMethod(int StageType) const
     if (!FEvent)
         return QString();
     const bool doubles = FEvent->IsDoubles();
-    if (t && t->Organization == 17) {
+    if (t && t->Organization == OrganisationCounties) {
         if (!doubles)
             return QStringLiteral("A");
         if (!FPlayer1 || !FPlayer2)

@@ -1,6 +1,7 @@
 #include "model/competition/event.h"
 
 #include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/organisations.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/stage_types.h"
 
@@ -334,18 +335,7 @@ TYmd WithYear(TYmd date, long long year)
 
 bool JudoLikeRule(const TTournament *t)
 {
-    switch (t->Organization) {
-    case 83:
-    case 90:
-    case 91:
-    case 93:
-    case 102:
-    case 126:
-    case 141:
-        return true;
-    default:
-        return t->Sport == SportJudo;
-    }
+    return HasYearStartAges(t->Organization) || t->Sport == SportJudo;
 }
 
 bool DayOfCollection(const TTournament *t, bool last, TYmd &out)
@@ -380,13 +370,13 @@ TDateTime TEvent::MaxDOB() const
         value = date;
         set = true;
     };
-    if (t->Organization == 31) {
+    if (t->Organization == OrganisationMonthEndAges) {
         // End of the last day's month plus 24 hours is the 1st of the next
         // month; whole years back from there.
         TYmd next = AddMonths({last.y, last.m, 1}, 1);
         apply(AddMonths(next, -12 * years));
     }
-    if (t->Organization == 1 || t->Organization == 104) {
+    if (HasYearEndAges(t->Organization)) {
         long long baseYear = last.y;
         if (Grading == 11 && baseYear <= 2018 && last.m >= 10)
             ++baseYear;
@@ -421,11 +411,12 @@ TDateTime TEvent::MinDOB() const
         value = date;
         set = true;
     };
-    if (hasLast && t->Organization == 31)
+    if (hasLast && t->Organization == OrganisationMonthEndAges)
         apply(AddMonths({last.y, last.m, DaysInMonth(last.y, last.m)}, -12 * years));
-    if (hasLast && (t->Organization == 1 || t->Organization == 104)) {
+    if (hasLast && HasYearEndAges(t->Organization)) {
         long long baseYear = last.y;
-        const bool shift = Grading == 11 && last.m >= 10 && (t->Organization == 1 || baseYear <= 2018);
+        const bool shift =
+            Grading == 11 && last.m >= 10 && (t->Organization == OrganisationOpenNrt || baseYear <= 2018);
         if (shift)
             ++baseYear;
         apply({baseYear - years, 12, 31});
@@ -500,7 +491,7 @@ int TEvent::CheckPlayerLevel(const TPlayer *player) const
         return 1;
     if (MinLevel && index > levels.IndexOf(MinLevel))
         return 1;
-    if (t->Organization == 104 && level->LevelType() == 3) {
+    if (t->Organization == OrganisationGradedNrt && level->LevelType() == 3) {
         if ((MaxLevel && level->ID < MaxLevel->ID) || (MinLevel && level->ID > MinLevel->ID))
             return 1;
     }
@@ -639,7 +630,7 @@ TStage *TEvent::CheckStages()
     int next = 1;
     if (!StageOfType(StageTypeMain))
         NewStage(StageTypeMain, StageBaseName(StageTypeMain), next++);
-    if (SeparateSeeding || t->Organization == 17 || t->Organization == 85) {
+    if (SeparateSeeding || AddsQualifyingStages(t->Organization)) {
         if (!StageOfType(StageTypeQualifying))
             NewStage(StageTypeQualifying, StageBaseName(StageTypeQualifying), next++);
         if (IsTennisScored(t->Sport) && !StageOfType(StageTypeLuckyLosers))
@@ -649,13 +640,13 @@ TStage *TEvent::CheckStages()
         NewStage(StageTypeReserve, QCoreApplication::translate("TEvent", "Reserve"), StageTypeReserve);
     if (!StageOfType(StageTypeExclude))
         NewStage(StageTypeExclude, QCoreApplication::translate("TEvent", "Exclude"), StageTypeExclude);
-    if (t->Organization == 17) {
+    if (t->Organization == OrganisationCounties) {
         if (!StageOfType(StageTypeConsolation))
             InsertStageTypeBefore(StageTypeConsolation, StageOfType(StageTypeQualifying));
         if (!StageOfType(StageTypeExtra))
             InsertStageTypeBefore(StageTypeExtra, StageOfType(StageTypeConsolation));
     }
-    if (t->Organization == 64) {
+    if (t->Organization == OrganisationExtraStageAfterMain) {
         if (!StageOfType(StageTypeQualifying))
             InsertStageTypeBefore(StageTypeQualifying, StageOfType(StageTypeMain));
         if (!StageOfType(StageTypeExtra))
@@ -719,9 +710,9 @@ bool TEvent::IsNrt() const
     const TTournament *t = Tournament();
     if (!t)
         return false;
-    if (t->Organization == 104)
+    if (t->Organization == OrganisationGradedNrt)
         return Grading == 3;
-    if (t->Organization == 1)
+    if (t->Organization == OrganisationOpenNrt)
         return !MaxLevel && MinAge == 0 && MaxAge == 0 && NumChildEvents() == 0 && !FParentEvent;
     return false;
 }
@@ -758,7 +749,7 @@ int OrganizationCode(const TTournament *t)
 
 bool TEvent::ShowConsolationRoster() const
 {
-    if (OrganizationCode(Tournament()) != 31)
+    if (OrganizationCode(Tournament()) != OrganisationMonthEndAges)
         return false;
     return std::any_of(Draws.begin(), Draws.end(), [](const TDraw *d) {
         return !(d->Stage && d->Stage->StageType == StageTypeQualifying) && d->Consolation == ConsolationTypeCustom;
@@ -767,7 +758,7 @@ bool TEvent::ShowConsolationRoster() const
 
 bool TEvent::ShowQualConsolationRoster() const
 {
-    if (OrganizationCode(Tournament()) != 31)
+    if (OrganizationCode(Tournament()) != OrganisationMonthEndAges)
         return false;
     return std::any_of(Draws.begin(), Draws.end(), [](const TDraw *d) {
         return d->Stage && d->Stage->StageType == StageTypeQualifying && d->Consolation == ConsolationTypeCustom;
@@ -776,7 +767,7 @@ bool TEvent::ShowQualConsolationRoster() const
 
 bool TEvent::ShowPreQualificationRoster() const
 {
-    return OrganizationCode(Tournament()) == 69;
+    return OrganizationCode(Tournament()) == OrganisationAsianNames;
 }
 
 namespace {

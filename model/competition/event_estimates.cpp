@@ -12,6 +12,7 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/organisations.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/stage_types.h"
 #include "model/vocabulary/winners.h"
@@ -388,7 +389,7 @@ void TEvent::CalculateFinalPositions(TEntryList &entryList)
     TDrawList visit;
     for (TDraw *d : Draws) {
         const int stageType = d->Stage ? d->Stage->StageType : 0;
-        if (stageType == StageTypeConsolation || (organization == 17 && stageType == StageTypeExtra))
+        if (stageType == StageTypeConsolation || (organization == OrganisationCounties && stageType == StageTypeExtra))
             continue;
         visit.Add(d);
     }

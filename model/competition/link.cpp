@@ -2,6 +2,7 @@
 
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/entry_statuses.h"
+#include "model/vocabulary/organisations.h"
 #include "model/vocabulary/stage_types.h"
 
 #include "model/base/message_service.h"
@@ -222,7 +223,7 @@ void TLink::GenerateName()
         return;
     const QString drawName = FSourceDraw->Name;
     const TTournament *t = Tournament();
-    const bool qualifierWords = t && t->Organization == 31;
+    const bool qualifierWords = t && t->Organization == OrganisationMonthEndAges;
     if (FSourceDraw->DrawType != DrawTypeQualifying) {
         Name = QStringLiteral("%1 #%2").arg(drawName).arg(SourceRanking);
     } else if (InternalSourceRanking >= 0) {

@@ -10,6 +10,7 @@
 #include "model/competition/stage_entry.h"
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/organisations.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void TStageEntryList::SortSeedRating()
     const TStageEntry *first = Count() > 0 ? Get(0) : nullptr;
     const TTournament *t = first ? first->Tournament() : nullptr;
     const TStageEntryCompare byValue =
-        t && t->Organization == 17 ? OnEntries<CompareEntryLevels> : OnEntries<CompareEntryRatings>;
+        t && t->Organization == OrganisationCounties ? OnEntries<CompareEntryLevels> : OnEntries<CompareEntryRatings>;
     SortChain({OnEntries<CompareEntryEvents>, &CompareStageEntrySeeds, byValue, OnEntries<CompareEntryRankings>});
 }
 

@@ -8,6 +8,7 @@
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "model/vocabulary/organisations.h"
 
 TCodeViolation::TCodeViolation() : Date(Today()) {}
 
@@ -43,7 +44,7 @@ void TCodeViolation::CalculateOffence()
     const TTournament *t = Tournament();
     if (OffenceType != cvoEntryOffence || !FPlayer || !t)
         return;
-    if (t->Organization == 17) {
+    if (t->Organization == OrganisationCounties) {
         if (EntryOffence >= 51 && EntryOffence <= 53)
             Code = EntryOffence + 100;
         return;

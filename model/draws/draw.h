@@ -31,6 +31,8 @@ class TFixtureTemplate;
 class TLocation;
 class TPlayer;
 class TStage;
+struct TTieBreakChain;
+enum class TTieBreakStep : unsigned char;
 class TTournament;
 
 // Draw type code 0..20, kept in one byte:
@@ -306,6 +308,10 @@ private:
     void ApplyManualRanking();
     void CalculateSwissRanking();
     void CalculateRuleRanking(TMatchList &excluded);
+    // Leaves out the lines the chain excludes and runs its steps.
+    void RunTieBreakChain(const TTieBreakChain &chain, TMatchList &excluded);
+    // One tie-break step (not Passes nor End); the number of ranks changed.
+    int RunTieBreakStep(TTieBreakStep step, const TMatchList &excluded);
     void RefreshCalcScores();
     // Whole-pool steps: a key per entry line, then RankBySortValue.
     int RankMatchPoints();

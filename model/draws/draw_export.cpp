@@ -6,6 +6,7 @@
 
 #include "model/vocabulary/code_texts.h"
 #include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/points_types.h"
 #include "model/vocabulary/stage_types.h"
 #include "model/vocabulary/stat.h"
 
@@ -116,7 +117,7 @@ QString TMatch::StandingValue(int statID) const
     if (!s)
         return QString();
     const TTournament *t = Tournament();
-    const bool partijPunten = t && t->PointsType == 2;
+    const bool partijPunten = t && t->PointsType == PointsTypePointTotals;
     switch (statID) {
     case 0:
         return QString::number(s->Ranking());

@@ -1,6 +1,7 @@
 #include "model/draws/draw_format.h"
 
 #include "model/vocabulary/draw_compositions.h"
+#include "model/vocabulary/organisations.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/stage_types.h"
 
@@ -145,7 +146,7 @@ void TDrawFormat::InitDefaultItems()
     std::span<const TDefaultItem> items = OrdinaryItems;
     if (t->Sport == SportJudo)
         items = JudoItems;
-    else if (t->Organization == 123)
+    else if (t->Organization == OrganisationOwnDrawFormats)
         items = Organization123Items;
     for (const TDefaultItem &d : items) {
         TDrawFormatItem *item = t->DrawFormatItems->Add();

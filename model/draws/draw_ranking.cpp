@@ -19,6 +19,7 @@
 #include "model/competition/stage_lists.h"
 #include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
+#include "model/draws/tie_break_chains.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/rule.h"
 
@@ -26,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -160,25 +162,6 @@ void KeyLines(TMatchList &lines, const std::function<int(TMatch *, TEntryStats &
         line->EntryStats()->SortValue = key(line, *line->EntryStats());
 }
 
-constexpr int PassLimit = 50;
-
-// Runs the steps in order until one changes a rank, which starts the next
-// pass; ends after a pass without change or after PassLimit passes.
-void RunPasses(const std::vector<std::function<int()>> &steps)
-{
-    for (int pass = 0; pass < PassLimit; ++pass) {
-        bool changed = false;
-        for (const auto &step : steps) {
-            if (step() > 0) {
-                changed = true;
-                break;
-            }
-        }
-        if (!changed)
-            return;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -235,143 +218,95 @@ void TDraw::CalculateRanking()
     }
 
     const TTournament *t = Tournament();
-    const int pointsType = t ? t->PointsType : 0;
     TMatchList excluded;
-    auto stats = [&](bool a, bool b, bool c) { CalculateEntryStats(a, b, c, excluded); };
-    switch (pointsType) {
-    case 2:
-        stats(true, true, false);
-        RankMatchPoints();
-        RankRelativeMatchPoints();
-        RankGamePercentage();
-        RankRelativeGameDifference();
-        break;
-    case 3:
-    case 10:
-    case 18:
-    case 13:
-        if (pointsType == 13)
-            stats(false, false, false);
-        else
-            stats(true, pointsType == 3, false);
-        RankMatchPoints();
-        RankHeadToHead();
-        RankSetPercentage();
-        RankHeadToHead();
-        RankGamePercentage();
-        RankHeadToHead();
-        break;
-    case 12:
-    case 16:
-        stats(true, true, true);
-        RankMatchPoints();
-        RankHeadToHead();
-        RankRubberPointsDifference();
-        RankSetPercentage();
-        RankGamePercentage();
-        break;
-    case 15:
-        stats(true, true, false);
-        RankMatchPoints();
-        RankNumPlayed();
-        RankHeadToHead();
-        RankSetDifference(excluded);
-        RankGameDifference(excluded);
-        break;
-    case 17:
-    case 100:
-        stats(true, true, false);
-        RankMatchPoints();
-        RankHeadToHead();
-        RankSetDifference(excluded);
-        RankHeadToHead();
-        RankGameDifference(excluded);
-        RankHeadToHead();
-        break;
-    case 101:
-        stats(true, true, false);
-        RankMatchPoints();
-        RankSetDifference(excluded);
-        RankGameDifference(excluded);
-        RankRelativeMatchPoints();
-        RankRelativeSetDifference();
-        RankRelativeGameDifference();
-        break;
-    case 102:
-        stats(true, true, true);
-        RankMatchPoints();
-        RankHeadToHead();
-        RankRubberPointsDifference();
-        RankHeadToHead();
-        RankSetDifference(excluded);
-        RankHeadToHead();
-        RankGameDifference(excluded);
-        RankHeadToHead();
-        break;
-    case 103:
-        stats(true, true, true);
-        RankMatchPoints();
-        RankRubberPointsDifference();
-        RankHeadToHead();
-        RankSetPercentage();
-        RankHeadToHead();
-        RankGamePercentage();
-        RankHeadToHead();
-        break;
-    case 104:
-        stats(true, true, true);
-        RankMatchPoints();
-        RankRubberPointsDifference();
-        RankSetDifference(excluded);
-        RankGameDifference(excluded);
-        break;
-    case 300:
-        stats(false, false, false);
-        RankMatchPoints();
-        RunPasses({[this] { return RankRelativeMatchPoints(); }, [this] { return RankRelativeSetRatio(); },
-                   [this] { return RankRelativeGameRatio(); }, [this] { return RankGroupSetRatio(); },
-                   [this] { return RankGroupGameRatio(); }});
-        break;
-    case 301:
-        stats(false, false, false);
-        RankMatchPoints();
-        RankRelativeMatchPoints();
-        RunPasses({[this] { return RankRelativeGameRatio(); }, [this] { return RankRelativeSetRatio(); },
-                   [this] { return RankRelativeGameRatio(); }, [this] { return RankRelativeSetRatio(); }});
-        break;
-    case 400:
-        stats(false, false, false);
-        RankMatchPoints();
-        RankHeadToHead();
-        RankSetsFor();
-        RankHeadToHead();
-        RankSetDifference(excluded);
-        RankHeadToHead();
-        RankGameDifference(excluded);
-        RankHeadToHead();
-        break;
-    case 401:
-        stats(false, false, true);
-        RankMatchPoints();
-        RankHeadToHead();
-        RankRubberPointsDifference();
-        RankHeadToHead();
-        RankSetDifference(excluded);
-        RankHeadToHead();
-        RankGameDifference(excluded);
-        RankHeadToHead();
-        break;
-    case 600:
-        stats(true, true, false);
-        RankMatchPoints();
-        RankGamesFor();
-        RankHeadToHead();
-        break;
-    default:
-        CalculateRuleRanking(excluded);
+    if (const TTieBreakChain *chain = FixedTieBreakChain(t ? t->PointsType : PointsTypeResultValues)) {
+        RunTieBreakChain(*chain, excluded);
+        ApplyManualRanking();
         return;
     }
-    ApplyManualRanking();
+    CalculateRuleRanking(excluded);
+}
+
+void TDraw::RunTieBreakChain(const TTieBreakChain &chain, TMatchList &excluded)
+{
+    CalculateEntryStats(chain.ExcludeVoidingLosses, chain.ExcludeRetiredLosses, chain.ExcludeWithdrawn, excluded);
+    const std::span<const TTieBreakStep> steps = chain.StepList();
+    const auto passes = std::find(steps.begin(), steps.end(), TTieBreakStep::Passes);
+    for (auto step = steps.begin(); step != passes; ++step)
+        RunTieBreakStep(*step, excluded);
+    if (passes == steps.end())
+        return;
+    // The rest in passes: each pass runs the steps until one changes a
+    // rank; a pass without change ends them.
+    for (int pass = 0; pass < TieBreakPassLimit; ++pass) {
+        bool changed = false;
+        for (auto step = passes + 1; step != steps.end() && !changed; ++step)
+            changed = RunTieBreakStep(*step, excluded) > 0;
+        if (!changed)
+            return;
+    }
+}
+
+int TDraw::RunTieBreakStep(TTieBreakStep step, const TMatchList &excluded)
+{
+    switch (step) {
+    case TTieBreakStep::MatchPoints:
+        return RankMatchPoints();
+    case TTieBreakStep::NumPlayed:
+        return RankNumPlayed();
+    case TTieBreakStep::BHZ:
+        return RankBHZ();
+    case TTieBreakStep::MatchesWon:
+        return RankMatchesWon();
+    case TTieBreakStep::RubbersWon:
+        return RankRubbersWon();
+    case TTieBreakStep::RubberPointsDifference:
+        return RankRubberPointsDifference();
+    case TTieBreakStep::RubberPercentage:
+        return RankRubberPercentage();
+    case TTieBreakStep::GameRatio:
+        return RankGameRatio();
+    case TTieBreakStep::SetRatio:
+        return RankSetRatio();
+    case TTieBreakStep::GamePercentage:
+        return RankGamePercentage();
+    case TTieBreakStep::SetPercentage:
+        return RankSetPercentage();
+    case TTieBreakStep::GameDifference:
+        return RankGameDifference(excluded);
+    case TTieBreakStep::SetDifference:
+        return RankSetDifference(excluded);
+    case TTieBreakStep::GamesFor:
+        return RankGamesFor();
+    case TTieBreakStep::SetsFor:
+        return RankSetsFor();
+    case TTieBreakStep::HeadToHead:
+        return RankHeadToHead();
+    case TTieBreakStep::RelativeMatchPoints:
+        return RankRelativeMatchPoints();
+    case TTieBreakStep::RelativeSetDifference:
+        return RankRelativeSetDifference();
+    case TTieBreakStep::RelativeGameDifference:
+        return RankRelativeGameDifference();
+    case TTieBreakStep::RelativeRubberPoints:
+        return RankRelativeRubberPoints();
+    case TTieBreakStep::RelativeSetRatio:
+        return RankRelativeSetRatio();
+    case TTieBreakStep::RelativeGameRatio:
+        return RankRelativeGameRatio();
+    case TTieBreakStep::GroupSetRatio:
+        return RankGroupSetRatio();
+    case TTieBreakStep::GroupGameRatio:
+        return RankGroupGameRatio();
+    case TTieBreakStep::RelativeSetPercentage:
+        return RankRelativeSetPercentage();
+    case TTieBreakStep::RelativeGamePercentage:
+        return RankRelativeGamePercentage();
+    case TTieBreakStep::End:
+    case TTieBreakStep::Passes:
+        break;
+    }
+    return 0;
 }
 
 void TDraw::CalculateRuleRanking(TMatchList &excluded)
@@ -381,94 +316,18 @@ void TDraw::CalculateRuleRanking(TMatchList &excluded)
     CalculateEntryStats(retired, retired, RuleActive(t, 19), excluded);
     if (RuleActive(t, 21))
         RankAllMatchesWon(excluded);
-    if (t) {
-        for (const TRule *rule : t->RuleList) {
-            if (!rule || !rule->Active)
-                continue;
-            switch (rule->RuleID) {
-            case 1:
-                RankMatchPoints();
-                break;
-            case 2:
-                RankSetDifference(excluded);
-                break;
-            case 3:
-                RankGameDifference(excluded);
-                break;
-            case 4:
-                RankGamesFor();
-                break;
-            case 5:
-                RankRelativeMatchPoints();
-                break;
-            case 6:
-                RankRelativeSetDifference();
-                break;
-            case 7:
-                RankRelativeGameDifference();
-                break;
-            case 8:
-                RankSetRatio();
-                break;
-            case 9:
-                RankGameRatio();
-                break;
-            case 11:
-                RankRubberPointsDifference();
-                break;
-            case 12:
-                RankRelativeRubberPoints();
-                break;
-            case 13:
-                RankSetPercentage();
-                break;
-            case 14:
-                RankGamePercentage();
-                break;
-            case 15:
-                RankHeadToHead();
-                break;
-            case 16:
-                RankMatchesWon();
-                break;
-            case 17:
-                RankSetsFor();
-                break;
-            case 18:
-                RankRubbersWon();
-                break;
-            case 22:
-                RankRubberPercentage();
-                break;
-            case 23:
-                RankRelativeSetRatio();
-                break;
-            case 24:
-                RankRelativeGameRatio();
-                break;
-            case 25:
-                RankRelativeSetPercentage();
-                break;
-            case 26:
-                RankRelativeGamePercentage();
-                break;
-            default:
-                break; // 10, 19 and 21 are flags; others select nothing
-            }
-        }
-    }
+    // Rules 10, 19 and 21 are flags; they and unknown IDs select no step.
+    if (t)
+        for (const TRule *rule : t->RuleList)
+            if (rule && rule->Active)
+                RunTieBreakStep(StandingRuleStep(rule->RuleID), excluded);
     ApplyManualRanking();
 }
 
 void TDraw::CalculateSwissRanking()
 {
     TMatchList excluded;
-    CalculateEntryStats(false, false, false, excluded);
-    RankMatchesWon();
-    RankBHZ();
-    RankHeadToHead();
-    RankSetDifference(excluded);
-    RankGameDifference(excluded);
+    RunTieBreakChain(TieBreakChainSteps::Swiss, excluded);
 }
 
 // ---------------------------------------------------------------------------
@@ -508,7 +367,7 @@ void TDraw::CalculateEntryStats(bool a, bool b, bool c, TMatchList &excluded)
     RefreshCalcScores();
 
     const TTournament *t = Tournament();
-    const bool partijPunten = t && t->PointsType == 2;
+    const bool partijPunten = t && t->PointsType == PointsTypePointTotals;
     TMatchList lines;
     GetRoundRobinEntryMatches(lines);
     TMatchList pool;

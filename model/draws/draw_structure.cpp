@@ -5,6 +5,7 @@
 
 #include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/organisations.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 
@@ -521,7 +522,7 @@ void TDraw::InitRoundNames()
                 m->RoundName = prefix + QStringLiteral("SF");
             else if (rr == 3)
                 m->RoundName = prefix + QStringLiteral("QF");
-            else if (org == 17)
+            else if (org == OrganisationCounties)
                 m->RoundName = prefix + FmtOrg(c + 1 - rr, DrawSize / 2);
             else
                 m->RoundName = prefix + RoundOfPlayers(Power2(rr));
@@ -576,7 +577,7 @@ void TDraw::InitRoundNames()
             if (!m->IsMatch())
                 continue;
             const int n = r0 + 1 - m->Planning / 1000;
-            m->RoundName = org == 17 ? FmtOrg(n, DrawSize) : RoundOfPlayers(n);
+            m->RoundName = org == OrganisationCounties ? FmtOrg(n, DrawSize) : RoundOfPlayers(n);
         }
         break;
     case DrawTypeMatchPlay:
@@ -585,7 +586,7 @@ void TDraw::InitRoundNames()
                 continue;
             const bool consolation = m->Planning > 100000;
             const int r = consolation ? (m->Planning / 1000) % 100 : m->Planning / 1000;
-            const QString name = org == 17 ? FmtOrg(5 - r, DrawSize) : RoundOfPlayers(5 - r);
+            const QString name = org == OrganisationCounties ? FmtOrg(5 - r, DrawSize) : RoundOfPlayers(5 - r);
             m->RoundName = consolation ? QStringLiteral("C-") + name : name;
         }
         break;

@@ -18,6 +18,7 @@
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/sports.h"
 
 #include <utility>
 
@@ -227,7 +228,7 @@ QString TMatch::AsXML() const
 
     xml += Attr(QStringLiteral("T"), FormatDisplayTime(FPlayTime, t ? t->TimeDisplayStyle : 0)) +
            Attr(QStringLiteral("W"), FWinner);
-    if (t && t->Sport == 0)
+    if (t && t->Sport == SportTennis)
         xml += Attr(QStringLiteral("CI"), IsComplete() ? 1 : 0);
     xml += Attr(QStringLiteral("S"), ReverseHomeAway ? GetReverseScore() : GetScore());
     if (IsWalkoverStatus(FScoreStatus))

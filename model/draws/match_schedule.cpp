@@ -5,6 +5,7 @@
 
 #include "model/draws/match.h"
 
+#include "model/vocabulary/check_in_types.h"
 #include "model/vocabulary/winners.h"
 
 #include "model/competition/entry.h"
@@ -58,12 +59,12 @@ bool IsDoublesMatch(const TMatch *match)
 }
 
 // The match's players present at the tournament (the rule of IsComplete,
-// one player at a time): the check-in flag under CheckInType 1, else the
+// one player at a time): the check-in flag under CheckInTypePerPlayer, else the
 // match's Status bit of the player's place.
 bool PlayerPresent(const TMatch *match, const TPlayer *player, int bit)
 {
     const TTournament *t = match->Tournament();
-    if (t && t->CheckInType == 1)
+    if (t && t->CheckInType == CheckInTypePerPlayer)
         return player && player->CheckedIn;
     return (match->Status & bit) != 0;
 }

@@ -5,6 +5,7 @@
 
 #include "common/text_compare.h"
 
+#include "model/vocabulary/points_types.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
@@ -190,11 +191,11 @@ int TMatch::StandingPoints(bool side2) const
     const int own1 = FScores.Get(1, side), other1 = FScores.Get(1, other);
 
     switch (t->PointsType) {
-    case 0:
+    case PointsTypeResultValues:
         if (lost && t->NoLoserPointsWalkover && IsWalkover(FScoreStatus))
             return 0;
         return byResult(t->PointsMatchWon, t->PointsMatchLost, t->PointsMatchDraw);
-    case 1: {
+    case PointsTypeSetMargins: {
         const int values[] = {t->PointsSetLost3, t->PointsSetLost2, t->PointsSetLost1, t->PointsSetDraw,
                               t->PointsSetWon1,  t->PointsSetWon2,  t->PointsSetWon3};
         int points = 0;
@@ -203,40 +204,40 @@ int TMatch::StandingPoints(bool side2) const
                 points += ByMargin(FScores.Get(set, side) - FScores.Get(set, other), values);
         return points;
     }
-    case 2:
-    case 17:
-    case 103:
+    case PointsTypePointTotals:
+    case PointsTypeHeadToHeadDifferencesTwoPoints:
+    case PointsTypeRubbersHeadToHeadShares:
         return byResult(2, 0, 1);
-    case 3:
-    case 10:
-    case 12:
-    case 13:
-    case 15:
-    case 16:
-    case 18:
-    case 100:
-    case 101:
-    case 102:
-    case 200:
-    case 400:
-    case 401:
-    case 600:
+    case PointsTypeHeadToHeadShares:
+    case PointsTypeHeadToHeadSharesCompleted:
+    case PointsTypeRubberDifference:
+    case PointsTypeHeadToHeadSharesAllCount:
+    case PointsTypeFewestPlayed:
+    case PointsTypeRubberDifferenceTwin:
+    case PointsTypeHeadToHeadSharesVoidingOnly:
+    case PointsTypeHeadToHeadDifferences:
+    case PointsTypeDifferencesThenRelative:
+    case PointsTypeRubbersHeadToHeadDifferences:
+    case PointsTypeWonOneByRules:
+    case PointsTypeSetsForHeadToHead:
+    case PointsTypeRubbersHeadToHeadDifferencesWithdrawn:
+    case PointsTypeGamesForHeadToHead:
         return byResult(1, 0, 0);
-    case 4: {
+    case PointsTypeGameTotals: {
         int points = 0;
         for (int set = 1; set <= TScore::SetCount; ++set)
             points += FScores.Get(set, side);
         return points;
     }
-    case 14: {
+    case PointsTypeSetDifferenceValues: {
         const int values[] = {t->SetsDifferenceLost3, t->SetsDifferenceLost2, t->SetsDifferenceLost1,
                               t->SetsDifferenceDraw,  t->SetsDifferenceWon1,  t->SetsDifferenceWon2,
                               t->SetsDifferenceWon3};
         return ByMargin(side2 ? -SetSaldo() : SetSaldo(), values);
     }
-    case 50:
+    case PointsTypeFirstSetScore:
         return own1;
-    case 51: {
+    case PointsTypeFirstSetMargin: {
         if (!SetHasScores(FScores, 1))
             return 0;
         const int values[] = {
@@ -248,7 +249,7 @@ int TMatch::StandingPoints(bool side2) const
             t->MatchPointsDifferenceWon7,  t->MatchPointsDifferenceWon8};
         return ByMargin(own1 - other1, values);
     }
-    case 104:
+    case PointsTypeFirstSetScale:
         switch (own1) {
         case 3:
             return 1;
@@ -261,12 +262,12 @@ int TMatch::StandingPoints(bool side2) const
         default:
             return 0;
         }
-    case 300:
-    case 301:
+    case PointsTypeRelativeRatioPasses:
+    case PointsTypeRelativeGameRatioPasses:
         if (lost && (FScoreStatus == ScoreStatusRetired || IsWalkover(FScoreStatus)))
             return 0;
         return byResult(2, 1, 0);
-    case 501:
+    case PointsTypePenaltyShootOut:
         if (FScoreStatus == ScoreStatusPenalties)
             return side2 ? byResult(3, 2, 3) : byResult(3, 1, 2);
         return byResult(4, 1, 3);

@@ -1,5 +1,6 @@
 #include "model/draws/score_rules.h"
 
+#include "model/vocabulary/points_types.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
@@ -216,7 +217,7 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
     const bool sportCompletes = sport == SportTennis || sport == SportSquash || sport == SportBadminton ||
                                 sport == SportTableTennis || sport == SportTennisVariant ||
                                 sport == SportBadmintonVariant;
-    if (!sportCompletes && pointsType != 10 && pointsType != 102 && pointsType != 300)
+    if (!sportCompletes && !CompletesScoresInEverySport(pointsType))
         return;
     if (!IsSideWinner(winner))
         return;
@@ -293,7 +294,7 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
 int WinnerFromScore(const TScore &score, const TScoringFormat *format)
 {
     const TTournament *t = RulesTournament(format);
-    if (t && t->PointsType == 2) {
+    if (t && t->PointsType == PointsTypePointTotals) {
         int total1 = 0, total2 = 0;
         return WinnerFromPoints(score, total1, total2);
     }

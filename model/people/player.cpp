@@ -31,6 +31,7 @@
 #include "model/tournament/tournament_information.h"
 #include "model/tournament/tournament_message.h"
 #include "model/tournament/transaction.h"
+#include "model/vocabulary/organisations.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -264,7 +265,7 @@ QString TPlayer::AsLabel() const
         s += Address2 + crlf;
     if (!Address3.trimmed().isEmpty())
         s += Address3 + crlf;
-    if (Tournament() && Tournament()->Organization == 17) {
+    if (Tournament() && Tournament()->Organization == OrganisationCounties) {
         s += City + crlf;
         if (!State.trimmed().isEmpty())
             s += State + crlf;
@@ -572,7 +573,7 @@ int TPlayer::BreakTime() const
 TPlayer *TPlayers::Add()
 {
     TPlayer *p = TRecordCollection<TPlayer>::Add();
-    if (Tournament() && Tournament()->Organization == 69)
+    if (Tournament() && Tournament()->Organization == OrganisationAsianNames)
         p->HasAsianName = true;
     return p;
 }

@@ -15,6 +15,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/code_texts.h"
+#include "model/vocabulary/organisations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ bool UsesStatement(const TTournament *t)
 {
     if (!t)
         return false;
-    return t->Organization == 83 || t->Organization == 102 || t->Organization == 126;
+    return IsItfOrganisation(t->Organization);
 }
 
 // The ID of the men's (gender 1) or women's (gender 2) half; null for any

@@ -23,6 +23,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 #include "model/vocabulary/code_texts.h"
+#include "model/vocabulary/organisations.h"
 
 namespace {
 
@@ -86,13 +87,13 @@ TRankingCategory *TRankingCategories::FindCategory(int gender, int gameType, int
         maxAge = 0;
     const TTournament *t = Tournament();
     const int organization = t ? t->Organization : 0;
-    if (organization == 88) {
+    if (organization == OrganisationAge99Lists) {
         if (minAge >= 40)
             minAge = 99;
         if (maxAge >= 1 && maxAge <= 21)
             maxAge = 99;
     }
-    if (organization != 57 && organization != 59 && organization != 88) {
+    if (!KeepsRankingAgeLimits(organization)) {
         if (!t || !t->UseJuniorRanking)
             maxAge = 0;
         if (!t || !t->UseSeniorRanking)

@@ -19,6 +19,8 @@
 #include "model/people/team_player.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
+#include "model/vocabulary/organisations.h"
+#include "model/vocabulary/sports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +126,7 @@ int TPlayer::EventRanking(const TEvent *event) const
     if (!event)
         return 0;
     const TTournament *t = Tournament();
-    if (OrganizationOf(t) == 52)
+    if (OrganizationOf(t) == OrganisationDtbRankings)
         return event->MinAge < 30 ? DTBRGJUAK : DTBRGSEN;
     int base = Ranking1;
     if (event->IsDoubles()) {
@@ -236,11 +238,11 @@ TRankingCategory *TPlayer::EventRankingCategory(const TEvent *event) const
     int g = event->Gender;
     int type = event->EventType;
     const bool ownGender = Gender == 1 || Gender == 2;
-    if (organization == 34 && (event->MaxAge == 8 || event->MaxAge == 10) && type == 2 && g == 6)
+    if (organization == OrganisationMiniDoubles && (event->MaxAge == 8 || event->MaxAge == 10) && type == 2 && g == 6)
         return find(g, type, event->MinAge, event->MaxAge, event->MaxLevel, event->ParaClass);
-    if (organization == 71 && event->MinAge >= 35)
+    if (organization == OrganisationSenior35 && event->MinAge >= 35)
         return find(g, type, 35, 0, event->MaxLevel, event->ParaClass);
-    if (g == 6 && organization != 42 && organization != 128 && ownGender)
+    if (g == 6 && !RanksByEventGender(organization) && ownGender)
         g = Gender;
     if (g == 3) {
         if (t->UseSeniorRanking && !t->UseSeniorMixedRanking && event->MinAge >= 30) {
@@ -257,14 +259,14 @@ TRankingCategory *TPlayer::EventRankingCategory(const TEvent *event) const
     }
     if (t->UseGenderLessRanking)
         g = 3;
-    if (organization == 3 && type == 1)
+    if (organization == OrganisationGenderlessSingles && type == 1)
         g = 3;
-    if (organization == 89) {
+    if (organization == OrganisationSinglesRatings) {
         type = 1;
         g = 0;
     }
     TRankingCategory *c = find(g, type, event->MinAge, event->MaxAge, event->MaxLevel, event->ParaClass);
-    if (!c && event->MaxAge < 20 && t->Sport == 2)
+    if (!c && event->MaxAge < 20 && t->Sport == SportBadminton)
         c = find(g, type, event->MinAge, event->MaxAge - 1, event->MaxLevel, event->ParaClass);
     if (c)
         return c;
@@ -388,7 +390,7 @@ double TPlayer::EventRating(const TEvent *event) const
     if (!event)
         return 0;
     const TTournament *t = Tournament();
-    if (OrganizationOf(t) == 104 && event->Grading == 14)
+    if (OrganizationOf(t) == OrganisationGradedNrt && event->Grading == 14)
         return FindPlayerRating(3, 2);
     int matchType = 1;
     if (event->IsDoubles()) {
@@ -405,7 +407,7 @@ TPlayerLevel *TPlayer::EventLevel(const TEvent *event) const
     if (!event)
         return nullptr;
     const TTournament *t = Tournament();
-    if (OrganizationOf(t) == 104) {
+    if (OrganizationOf(t) == OrganisationGradedNrt) {
         const int sub = event->SubGrading;
         if ((sub >= 110 && sub <= 112) || (sub >= 1103 && sub <= 1105))
             return FindPlayerLevel(2, 1);

@@ -25,6 +25,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/transaction.h"
 #include "model/vocabulary/code_texts.h"
+#include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 
 #include <utility>
@@ -174,7 +175,7 @@ QString OfficialText(const TOrderOfPlayItem &cell, const TOfficial *official, co
     if (!show)
         return QString();
     QString text;
-    if (t->Sport == 2)
+    if (t->Sport == SportBadminton)
         text += QLatin1String(sport2Label);
     text += QLatin1Char(' ') + official->InitialName();
     if (official->Country && !IsFederationEdition(TournamentEdition))

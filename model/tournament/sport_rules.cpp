@@ -5,6 +5,7 @@
 #include "model/tournament/tournament.h"
 
 #include "model/base/message_service.h"
+#include "model/vocabulary/organisations.h"
 #include "model/vocabulary/rule.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/stat.h"
@@ -219,18 +220,17 @@ void TTournament::InitSport(int aSport, TTournamentType tournamentType)
             if (tournamentType == ttRacquet) {
                 FillRuleList(*Rules, RuleList, {1, 2, 3, 4, 5, 6, 7, 10, 15, 13, 14, 25, 26});
                 FillStatList(*Stats, StatList, {3, 2, 51, 52});
-                if (Organization == 17 || Organization == 26 || Organization == 84 || Organization == 104 ||
-                    Organization == 126 || Organization == 131) {
+                if (HasWinsStatistics(Organization)) {
                     FillStatList(*Stats, StatList, {4, 3, 21, 22});
                     setStatCaption(4, "Wins");
                 }
-                if (Organization == 104) {
+                if (Organization == OrganisationGradedNrt) {
                     FillStatList(*Stats, StatList, {3, 2, 51, 52, 21, 22});
                     setStatCaption(4, "Wins");
                 }
             } else if (tournamentType == ttRacquetLeague) {
                 FillRuleList(*Rules, RuleList, {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19, 21, 13, 14, 22, 15});
-                if (Organization == 17 || Organization == 28)
+                if (HasLeagueTotals(Organization))
                     FillStatList(*Stats, StatList, {3, 4, 5, 6, 2, 53, 54, 21, 55, 22});
                 else
                     FillStatList(*Stats, StatList, {3, 4, 5, 6, 2, 53, 54, 55});

@@ -1,6 +1,7 @@
 #include "model/vocabulary/code_texts.h"
 
 #include "common/currency.h"
+#include "model/vocabulary/organisations.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -360,7 +361,7 @@ QString CodeViolationReasonCode(int code)
 
 QString AcceptTypeCode(int code, int organization)
 {
-    if (code == 3 && (organization == 83 || organization == 102 || organization == 126))
+    if (code == 3 && IsItfOrganisation(organization))
         return QCoreApplication::translate("CodeTexts", "Alt");
     return TranslatedText(AcceptTypeCodes, code);
 }
@@ -452,7 +453,7 @@ QString FormatFloatFixed(double value, int precision, int digits)
 
 QString FormatPoints(double value, int organization)
 {
-    return value == 0 ? QString() : FormatFloatFixed(value, 8, organization == 69 ? 4 : 2);
+    return value == 0 ? QString() : FormatFloatFixed(value, 8, organization == OrganisationAsianNames ? 4 : 2);
 }
 
 QString FormatOneDecimal(double value)
@@ -503,12 +504,12 @@ QString FormatRating(double value, int organization)
 {
     if (value == 0)
         return QString();
-    if (organization == 17) {
+    if (organization == OrganisationCounties) {
         if (value < 11)
             return FormatFloatFixed(value, 4, 1);
         return FixedText(RatingGrades, RatingTenths(value));
     }
-    return FormatFloatFixed(value, 5, organization == 89 ? 2 : 4);
+    return FormatFloatFixed(value, 5, organization == OrganisationSinglesRatings ? 2 : 4);
 }
 
 int LTARatingIndex(double value)

@@ -1,5 +1,7 @@
 #include "model/vocabulary/country_table.h"
 
+#include "model/vocabulary/organisations.h"
+
 namespace {
 
 enum class TRowWhen { Always, Sport, SportOther, ItfOrganisation };
@@ -289,11 +291,6 @@ bool NamedSport(int id, int sport)
         if (r.ID == id && r.When == TRowWhen::Sport && r.Sport == sport)
             return true;
     return false;
-}
-
-bool IsItfOrganisation(int organization)
-{
-    return organization == 83 || organization == 102 || organization == 126;
 }
 
 } // namespace

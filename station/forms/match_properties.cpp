@@ -18,7 +18,10 @@
 #include "model/tournament/message_match.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_message.h"
+#include "model/vocabulary/check_in_types.h"
 #include "model/vocabulary/code_texts.h"
+#include "model/vocabulary/points_types.h"
+#include "model/vocabulary/sports.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/image_list.h"
 #include "station/controls/image_list_picture.h"
@@ -169,25 +172,25 @@ void TfrmMatchProperties::FormCreate()
     PageControl1->setCurrentIndex(pgScore);
     // C2, C7. The program-wide court word.
     if (FTournament)
-        FTournament->CourtWords[0] = sport == 13  ? QStringLiteral("Mat")
-                                     : sport == 3 ? QStringLiteral("Table")
-                                                  : QStringLiteral("Court");
+        FTournament->CourtWords[0] = sport == SportJudo          ? QStringLiteral("Mat")
+                                     : sport == SportTableTennis ? QStringLiteral("Table")
+                                                                 : QStringLiteral("Court");
     // C3, C4. The score box.
     ScoreEditBox1->ImageList = FImages.Flags;
     ScoreEditBox1->AutoComplete = true;
-    ScoreEditBox1->TieBreak = sport == 0;
-    ScoreEditBox1->setFixedHeight(sport == 0 ? 85 : 65);
+    ScoreEditBox1->TieBreak = sport == SportTennis;
+    ScoreEditBox1->setFixedHeight(sport == SportTennis ? 85 : 65);
     // C5 to C7. Shuttles in badminton; the second official in badminton,
     // squash ("Marker") and table tennis ("Assistant-Umpire").
-    const bool shuttles = sport == 2;
+    const bool shuttles = sport == SportBadminton;
     lblShuttles->setVisible(shuttles);
     udShuttles->setVisible(shuttles);
-    const bool secondOfficial = sport == 1 || sport == 2 || sport == 3;
+    const bool secondOfficial = sport == SportSquash || sport == SportBadminton || sport == SportTableTennis;
     lblServiceJudge->setVisible(secondOfficial);
     cbServiceJudge->setVisible(secondOfficial);
-    if (sport == 1)
+    if (sport == SportSquash)
         lblServiceJudge->setText(QStringLiteral("Marker") + QStringLiteral(":"));
-    else if (sport == 3)
+    else if (sport == SportTableTennis)
         lblServiceJudge->setText(QStringLiteral("Assistant-Umpire") + QStringLiteral(":"));
     // C8.
     PageControl1->setTabVisible(pgCodeViolation, false);
@@ -208,7 +211,7 @@ void TfrmMatchProperties::FormCreate()
     // C10. The statuses.
     cbScoreStatus->clear();
     cbScoreStatus->addItem(QString(), 0);
-    if (sport == 13) {
+    if (sport == SportJudo) {
         cbScoreStatus->addItem(ScoreStatusName(16), 16);
         cbScoreStatus->addItem(ScoreStatusName(18), 18);
     } else {
@@ -590,8 +593,8 @@ void TfrmMatchProperties::SetMatch(TMatch *aMatch)
     const TPlayer *own[RowCount] = {Match->Player1(), Match->Player2(), Match->Player3(), Match->Player4()};
     bool present[RowCount];
     for (int i = 0; i < RowCount; ++i)
-        present[i] = FTournament && FTournament->CheckInType == 1 ? (own[i] && own[i]->CheckedIn)
-                                                                  : (Match->Status & (1 << i)) != 0;
+        present[i] = FTournament && FTournament->CheckInType == CheckInTypePerPlayer ? (own[i] && own[i]->CheckedIn)
+                                                                                     : (Match->Status & (1 << i)) != 0;
     // Row r shows the match's player at this index.
     const int ownIndex[RowCount] = {reverse ? 2 : 0, reverse ? 3 : 1, reverse ? 0 : 2, reverse ? 1 : 3};
 
@@ -874,7 +877,7 @@ bool TfrmMatchProperties::CheckAndApply()
         ShowStationMessage(TMsgDlgType::mtError, ScoreEditBox1->ErrorString);
         return false;
     }
-    if (check != TScoreEditBox::CheckPassed && !(FTournament && FTournament->PointsType == 2)) {
+    if (check != TScoreEditBox::CheckPassed && !(FTournament && FTournament->PointsType == PointsTypePointTotals)) {
         const QString question = ScoreEditBox1->ErrorString + QStringLiteral("\r") +
                                  QStringLiteral("Click yes to save.") + QStringLiteral("\r\n") +
                                  QStringLiteral("Click no to edit.");
@@ -960,7 +963,7 @@ void TfrmMatchProperties::Apply()
     // A12. The eight bits of the byte; anything above them stays.
     Match->Status = (Match->Status & ~0xFF) | status;
     // A13.
-    if (FTournament && FTournament->CheckInType == 1) {
+    if (FTournament && FTournament->CheckInType == CheckInTypePerPlayer) {
         TPlayer *own[RowCount] = {Match->Player1(), Match->Player2(), Match->Player3(), Match->Player4()};
         for (int i = 0; i < RowCount; ++i) {
             if (!own[i])
@@ -995,7 +998,7 @@ void TfrmMatchProperties::Apply()
     // A19.
     Match->ProcessWinner();
     // A20.
-    if (FTournament && FTournament->Sport == 0) {
+    if (FTournament && FTournament->Sport == SportTennis) {
         if (Match->IsComplete())
             Match->MoveCompleteMatch();
         else

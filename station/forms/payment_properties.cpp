@@ -6,6 +6,7 @@
 #include "model/people/club.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
+#include "model/vocabulary/organisations.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/image_list_picture.h"
 #include "station/forms/dialog_buttons.h"
@@ -23,21 +24,12 @@
 #include <QVBoxLayout>
 
 #include <cstdint>
-#include <initializer_list>
 
 namespace {
 
 constexpr int HelpContextDialog = 6006;
 constexpr int HelpContextPages = 9400;
 constexpr int ImagePayment = 54;
-
-bool OrganizationIn(int organization, std::initializer_list<int> codes)
-{
-    for (int code : codes)
-        if (organization == code)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -116,29 +108,29 @@ void TfrmPaymentProperties::FormCreate(int AOrganization, const TImageList *ALar
     cbPaymentType->BeginUpdate();
     AddPaymentType(QStringLiteral("Cash"), ptCash);
     AddPaymentType(QStringLiteral("Paypal"), ptPaypal);
-    if (o == 31) {
+    if (o == OrganisationMonthEndAges) {
         AddPaymentType(QStringLiteral("Active"), ptActive);
         AddPaymentType(QStringLiteral("Stripe"), ptStripe);
     }
-    if (o == 17) {
+    if (o == OrganisationCounties) {
         AddPaymentType(QStringLiteral("Stripe"), ptStripe);
         AddPaymentType(QStringLiteral("Admin"), ptAdmin);
     }
-    if (o == 26)
+    if (o == OrganisationNuPay)
         AddPaymentType(QStringLiteral("NuPay"), ptNuPay);
-    if (o == 69)
+    if (o == OrganisationAsianNames)
         AddPaymentType(QStringLiteral("GMO"), ptGMO);
-    if (o == 84)
+    if (o == OrganisationMtc)
         AddPaymentType(QStringLiteral("MTC"), ptMTC);
-    if (o == 99)
+    if (o == OrganisationPayEx)
         AddPaymentType(QStringLiteral("PayEx"), ptPayEx);
     AddPaymentType(QStringLiteral("CreditCard"), ptCreditCard);
-    if (OrganizationIn(o, {1, 2, 3, 4, 104})) {
+    if (TakesIdealPayments(o)) {
         AddPaymentType(QStringLiteral("iDeal"), ptIDeal);
         AddPaymentType(QStringLiteral("iDeal2"), ptIDeal2);
     }
     AddPaymentType(QStringLiteral("Bank"), ptBank);
-    if (o == 17)
+    if (o == OrganisationCounties)
         AddPaymentType(QStringLiteral("Cheque"), ptCheque);
     cbPaymentType->EndUpdate();
     cbPaymentType->setCurrentIndex(-1);

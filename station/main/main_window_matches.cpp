@@ -12,6 +12,7 @@
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/organisations.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/match_properties.h"
@@ -323,8 +324,7 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
             if (AMatch->Winner() != 0)
                 FreeCourtOfMatch(AMatch);
             const int organization = FTournament->Organization;
-            const bool noQuestion = organization == 28 || organization == 39 || organization == 41 ||
-                                    organization == 57 || organization == 59;
+            const bool noQuestion = SkipsNextMatchQuestion(organization);
             TMatch *next = AMatch->WinnerTo;
             if (!noQuestion && AMatch->Winner() != shownWinner && AMatch->Winner() != 0 && next &&
                 next->PlayTime() != 0 && FTournament->CheckNextMatchWarned) {

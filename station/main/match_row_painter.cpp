@@ -12,6 +12,7 @@
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/check_in_types.h"
 #include "platform/program_helpers.h"
 #include "station/controls/image_list.h"
 #include "station/main/highlight_colors.h"
@@ -82,7 +83,7 @@ TColor CheckInColor(const TMatchRowStyle &style, const TPlayer *player, const TM
         return CheckInPlayingColor;
     const TPlayer *players[4] = {match.Player1(), match.Player2(), match.Player3(), match.Player4()};
     const TTournament *t = match.Tournament();
-    const bool ownCheckIn = t && t->CheckInType == 1;
+    const bool ownCheckIn = t && t->CheckInType == CheckInTypePerPlayer;
     for (int i = 0; i < 4; ++i) {
         if (players[i] != player)
             continue;

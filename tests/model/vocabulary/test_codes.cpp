@@ -1,4 +1,7 @@
+#include "model/vocabulary/check_in_types.h"
 #include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/organisations.h"
+#include "model/vocabulary/points_types.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
@@ -109,4 +112,104 @@ TEST(DomainCodes, SetTypePredicates)
     for (int code : {204, 206, 299, 300, 301, 302, 303, 304, 305, 307, 308, 309, 351, 999, 1000, 1101, 1102})
         domain.push_back(code);
     ExpectTrueExactlyFor(IsSuperTieBreakSetType, domain, {101, 102, 103, 110, 112, 113}, "IsSuperTieBreakSetType");
+}
+
+TEST(DomainCodes, OrganisationPredicates)
+{
+    const std::vector<int> domain = Range(-1, 200);
+    ExpectTrueExactlyFor(IsItfOrganisation, domain, {83, 102, 126}, "IsItfOrganisation");
+    ExpectTrueExactlyFor(HasYearStartAges, domain, {83, 90, 91, 93, 102, 126, 141}, "HasYearStartAges");
+    ExpectTrueExactlyFor(HasYearEndAges, domain, {1, 104}, "HasYearEndAges");
+    ExpectTrueExactlyFor(SkipsNextMatchQuestion, domain, {28, 39, 41, 57, 59}, "SkipsNextMatchQuestion");
+    ExpectTrueExactlyFor(KeepsRankingAgeLimits, domain, {57, 59, 88}, "KeepsRankingAgeLimits");
+    ExpectTrueExactlyFor(RanksByEventGender, domain, {42, 128}, "RanksByEventGender");
+    ExpectTrueExactlyFor(HasWinsStatistics, domain, {17, 26, 84, 104, 126, 131}, "HasWinsStatistics");
+    ExpectTrueExactlyFor(HasLeagueTotals, domain, {17, 28}, "HasLeagueTotals");
+    ExpectTrueExactlyFor(AddsQualifyingStages, domain, {17, 85}, "AddsQualifyingStages");
+    ExpectTrueExactlyFor(TakesIdealPayments, domain, {1, 2, 3, 4, 104}, "TakesIdealPayments");
+}
+
+TEST(DomainCodes, OrganisationWireValues)
+{
+    const std::pair<int, int> values[] = {
+        {OrganisationNone, 0},
+        {OrganisationOpenNrt, 1},
+        {OrganisationIdeal2, 2},
+        {OrganisationGenderlessSingles, 3},
+        {OrganisationIdeal4, 4},
+        {OrganisationCounties, 17},
+        {OrganisationNuPay, 26},
+        {OrganisationLeagueStatistics, 28},
+        {OrganisationMonthEndAges, 31},
+        {OrganisationMiniDoubles, 34},
+        {OrganisationQuietNextMatch39, 39},
+        {OrganisationQuietNextMatch41, 41},
+        {OrganisationEventGender42, 42},
+        {OrganisationDtbRankings, 52},
+        {OrganisationOwnAgeLists57, 57},
+        {OrganisationOwnAgeLists59, 59},
+        {OrganisationExtraStageAfterMain, 64},
+        {OrganisationAsianNames, 69},
+        {OrganisationSenior35, 71},
+        {OrganisationItf83, 83},
+        {OrganisationMtc, 84},
+        {OrganisationQualifyingStages, 85},
+        {OrganisationAge99Lists, 88},
+        {OrganisationSinglesRatings, 89},
+        {OrganisationYearStartAges90, 90},
+        {OrganisationYearStartAges91, 91},
+        {OrganisationYearStartAges93, 93},
+        {OrganisationPayEx, 99},
+        {OrganisationItf102, 102},
+        {OrganisationGradedNrt, 104},
+        {OrganisationOwnDrawFormats, 123},
+        {OrganisationItf126, 126},
+        {OrganisationEventGender128, 128},
+        {OrganisationWinsStatistics131, 131},
+        {OrganisationYearStartAges141, 141},
+    };
+    for (const auto &[name, wire] : values)
+        EXPECT_EQ(name, wire);
+}
+
+TEST(DomainCodes, PointsTypePredicates)
+{
+    ExpectTrueExactlyFor(CompletesScoresInEverySport, Range(-1, 1000), {10, 102, 300}, "CompletesScoresInEverySport");
+}
+
+TEST(DomainCodes, PointsTypeAndCheckInTypeWireValues)
+{
+    const std::pair<int, int> values[] = {
+        {PointsTypeResultValues, 0},
+        {PointsTypeSetMargins, 1},
+        {PointsTypePointTotals, 2},
+        {PointsTypeHeadToHeadShares, 3},
+        {PointsTypeGameTotals, 4},
+        {PointsTypeHeadToHeadSharesCompleted, 10},
+        {PointsTypeRubberDifference, 12},
+        {PointsTypeHeadToHeadSharesAllCount, 13},
+        {PointsTypeSetDifferenceValues, 14},
+        {PointsTypeFewestPlayed, 15},
+        {PointsTypeRubberDifferenceTwin, 16},
+        {PointsTypeHeadToHeadDifferencesTwoPoints, 17},
+        {PointsTypeHeadToHeadSharesVoidingOnly, 18},
+        {PointsTypeFirstSetScore, 50},
+        {PointsTypeFirstSetMargin, 51},
+        {PointsTypeHeadToHeadDifferences, 100},
+        {PointsTypeDifferencesThenRelative, 101},
+        {PointsTypeRubbersHeadToHeadDifferences, 102},
+        {PointsTypeRubbersHeadToHeadShares, 103},
+        {PointsTypeFirstSetScale, 104},
+        {PointsTypeWonOneByRules, 200},
+        {PointsTypeRelativeRatioPasses, 300},
+        {PointsTypeRelativeGameRatioPasses, 301},
+        {PointsTypeSetsForHeadToHead, 400},
+        {PointsTypeRubbersHeadToHeadDifferencesWithdrawn, 401},
+        {PointsTypePenaltyShootOut, 501},
+        {PointsTypeGamesForHeadToHead, 600},
+        {CheckInTypeMatchStatus, 0},
+        {CheckInTypePerPlayer, 1},
+    };
+    for (const auto &[name, wire] : values)
+        EXPECT_EQ(name, wire);
 }
