@@ -79,7 +79,6 @@ protected:
     void TearDown() override
     {
         Window.Stop();
-        Hooks.reset();
         StationMessages() = TStationMessages();
     }
 
