@@ -3,16 +3,23 @@
 // classify, the code path of the host link (LoadNetworkReply,
 // TTournamentImport), against inflate + a pugixml
 // parse of the same bytes. After the timings it prints both figures, their
-// ratio and the memory each path takes at its peak.
+// ratio and the memory each path takes at its peak. It also sets the fetch
+// against the same reply loaded through the tree path (the whole text
+// parsed as an element tree, as a reply the flat reader does not take is,
+// and the import reading the tournament from the tree), one of each in
+// turn.
 //
-//   bench_tournament_import [--players N] [--profile N] [google benchmark options]
+//   bench_tournament_import [--players N] [--profile N] [--versus-tree N] [google benchmark options]
 //
 // --profile N runs only the station import, N times, for a profiler.
+// --versus-tree N runs only N rounds of the fetch and of the tree path in
+// turn and prints their medians and the time the fetch saves.
 
 #include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "hostlink/wire/read_runner.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -23,11 +30,13 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -81,6 +90,20 @@ void StationImport(TTournament &t, TFXMCXml &reply)
     import.ImportTournament(reply);
 }
 
+// The tree path on the same reply: the body inflated, the whole text
+// loaded as an element tree (nothing deferred, no flat read), then the
+// import, which reads the tournament from the reply's tree.
+void TreeImport(TTournament &t, TFXMCXml &reply)
+{
+    QByteArray text = UnpackFrameBody(Sample().Body);
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    reply.LoadFromStream(buffer);
+    TConfiguration configuration;
+    TTournamentImport import(t, configuration);
+    import.ImportTournament(reply);
+}
+
 void PugixmlParse(pugi::xml_document &doc)
 {
     const QByteArray text = UnpackFrameBody(Sample().Body);
@@ -100,6 +123,54 @@ double StationRound()
     const double ms = timer.nsecsElapsed() / 1e6;
     CurrentTournament = nullptr;
     return ms;
+}
+
+double TreeRound()
+{
+    auto t = std::make_unique<TTournament>();
+    auto reply = std::make_unique<TFXMCXml>();
+    CurrentTournament = t.get();
+    QElapsedTimer timer;
+    timer.start();
+    TreeImport(*t, *reply);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    CurrentTournament = nullptr;
+    return ms;
+}
+
+// The cores this process may run on (taskset's).
+int CoresToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : -1;
+}
+
+double Median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The fetch and the tree path, one of each in turn (so that a machine
+// whose speed drifts weighs on both alike), after a few rounds of each to
+// warm the heap: their medians and what the fetch saves.
+void VersusTree(int rounds)
+{
+    for (int round = 0; round < 3; ++round) {
+        StationRound();
+        TreeRound();
+    }
+    std::vector<double> fetch, tree;
+    for (int round = 0; round < rounds; ++round) {
+        fetch.push_back(StationRound());
+        tree.push_back(TreeRound());
+    }
+    const double fetchMedian = Median(fetch);
+    const double treeMedian = Median(tree);
+    std::printf("in turn, median of %d rounds on %d cores: fetch (flat reader) %.1f ms, tree path %.1f ms: "
+                "saves %.1f ms, ratio %.2fx\n",
+                rounds, CoresToRunOn(), fetchMedian, treeMedian, treeMedian - fetchMedian, treeMedian / fetchMedian);
 }
 
 double PugixmlRound()
@@ -195,12 +266,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     int players = SampleMaxPlayers;
     int profileRuns = 0;
+    int versusTreeRounds = 0;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--players") == 0 && i + 1 < argc)
             players = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
             profileRuns = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--versus-tree") == 0 && i + 1 < argc)
+            versusTreeRounds = std::atoi(argv[++i]);
         else
             args.push_back(argv[i]);
     }
@@ -219,6 +293,10 @@ int main(int argc, char **argv)
     }
     std::printf("judo sample: %d players, %d matches, %lld bytes of text, %lld bytes in its gzip frame\n", s.Players,
                 s.Matches, static_cast<long long>(s.TextBytes), static_cast<long long>(s.Body.size()));
+    if (versusTreeRounds > 0) {
+        VersusTree(versusTreeRounds);
+        return 0;
+    }
 
     const long stationKB = PeakKB(StationRound);
     const long pugixmlKB = PeakKB(PugixmlRound);
@@ -250,12 +328,8 @@ int main(int argc, char **argv)
         stationRounds.push_back(StationRound());
         pugixmlRounds.push_back(PugixmlRound());
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double stationMedian = median(stationRounds);
-    const double pugixmlMedian = median(pugixmlRounds);
+    const double stationMedian = Median(stationRounds);
+    const double pugixmlMedian = Median(pugixmlRounds);
     std::printf("in turn, median of %d rounds: station import %.1f ms, inflate + pugixml parse %.1f ms, "
                 "ratio %.2fx (target at most 1.5x)\n",
                 Rounds, stationMedian, pugixmlMedian, stationMedian / pugixmlMedian);
@@ -286,7 +360,7 @@ int main(int argc, char **argv)
         LoadNetworkMessage(reply, text);
         replyMs = std::min(replyMs, timer.nsecsElapsed() / 1e6);
         if (const TXMLNode *node = ReplyTournamentNode(reply); node && node->ContentDeferred()) {
-            TDravoFlatDoc flat;
+            TDravoFlatDoc flat(reply.LocalFormatSettings, ReadRunner());
             qsizetype from = 0;
             qsizetype to = 0;
             const QByteArray source = node->DeferredSource(from, to);
@@ -304,6 +378,7 @@ int main(int argc, char **argv)
         importMs = std::min(importMs, timer.nsecsElapsed() / 1e6);
         CurrentTournament = nullptr;
     }
+    VersusTree(Rounds);
     std::printf("station phases (least of %d runs): inflate %.1f ms, reply load %.1f ms (of which the "
                 "tournament's flat read %.1f ms), import (build + classify) %.1f ms; inflate and reply load "
                 "with the tournament read as it inflates (the fetch's way) %.1f ms\n",

@@ -1,8 +1,10 @@
 // Parsing and writing a tournament-sized typed document (about 20 MB:
 // a DRAVOXML root with thousands of player and match groups of items),
 // with pugixml on the same bytes for comparison, and the flat read-only
-// form of the same bytes.
-#include "xml/dravo_flat.h"
+// form of the same bytes (read, as the host link reads it, in two parts
+// side by side on the host link's threads).
+#include "hostlink/wire/read_runner.h"
+#include "xml/dravo_flat_testing.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
@@ -168,7 +170,7 @@ void BM_FlatParse(benchmark::State &state)
 {
     const QByteArray &bytes = Document();
     for (auto _ : state) {
-        TDravoFlatDoc doc(1033);
+        TDravoFlatTestDoc doc(1033, ReadRunner());
         const bool ok = doc.Parse(bytes);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(doc.Count());
@@ -242,7 +244,7 @@ struct TTreeReader {
 };
 
 struct TFlatReader {
-    const TDravoFlatDoc &Doc;
+    const TDravoFlatTestDoc &Doc;
     using TNode = TDravoFlatDoc::TNode;
     TNode GetGroup(TNode n, QLatin1StringView id) const { return Doc.Group(n, id); }
     template <class Fn>
@@ -284,7 +286,7 @@ void BM_FlatParseAndReadRecords(benchmark::State &state)
     const TRecordIds<QLatin1StringView> ids([](const char *s) { return QLatin1StringView(s); });
     int64_t total = 0;
     for (auto _ : state) {
-        TDravoFlatDoc doc(1033);
+        TDravoFlatTestDoc doc(1033, ReadRunner());
         doc.Parse(bytes);
         const TFlatReader reader{doc};
         total = ReadRecords(reader, doc.Group(doc.FirstChild(doc.Root()), ids.Tournament), ids);
@@ -317,7 +319,7 @@ BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
 
 void BM_FlatReadRecords(benchmark::State &state)
 {
-    TDravoFlatDoc doc(1033);
+    TDravoFlatTestDoc doc(1033);
     doc.Parse(Document());
     const TRecordIds<QLatin1StringView> ids([](const char *s) { return QLatin1StringView(s); });
     int64_t total = 0;

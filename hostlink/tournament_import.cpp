@@ -3,6 +3,7 @@
 #include "hostlink/configuration.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "hostlink/wire/read_runner.h"
 #include "model/people/country.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
@@ -103,7 +104,7 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
         ImportTournament(*flat);
         return;
     }
-    TDravoFlatDoc doc(reply.LocalFormatSettings);
+    TDravoFlatDoc doc(reply.LocalFormatSettings, ReadRunner());
     MaterializeNetworkContent(*tournamentNode);
     if (!doc.ParseChildrenOf(*tournamentNode))
         throw EXMLError("The tournament could not be read.");

@@ -13,8 +13,6 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -349,7 +347,8 @@ inline uint64_t IdBit(uint32_t hash)
 
 } // namespace
 
-// A read ahead of a text still being written.
+// A read ahead of a text still being written, a task on the runner's
+// thread.
 struct TDravoFlatDoc::TAhead {
     QByteArray Text;
     std::mutex Lock;
@@ -357,15 +356,16 @@ struct TDravoFlatDoc::TAhead {
     std::condition_variable More;
     qsizetype Ready = 0;  // (Lock)
     bool Stopped = false; // (Lock)
-    std::thread Thread;
-    // The read's outcome, set before its thread ends.
+    TFlatWait Wait;       // until the task has ended
+    // The read's outcome, set before its task ends.
     bool Read = false;
     qsizetype End = -1;
 };
 
-TDravoFlatDoc::TDravoFlatDoc(int alcid) : FFormat(TFormatSettings::FromLCID(alcid)) {}
-
-TDravoFlatDoc::TDravoFlatDoc(const TFormatSettings &format) : FFormat(format) {}
+TDravoFlatDoc::TDravoFlatDoc(const TFormatSettings &format, TFlatRunner runner)
+    : FFormat(format), FRunner(std::move(runner))
+{
+}
 
 TDravoFlatDoc::~TDravoFlatDoc()
 {
@@ -407,7 +407,7 @@ bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizety
                 a->Stopped = true;
         }
         a->More.notify_all();
-        a->Thread.join();
+        a->Wait();
         if (same && a->Read) {
             end = a->End;
             FTookReadAhead = true;
@@ -947,7 +947,8 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsi
 
     FNodes.reserve(EntriesFor(to - from));
     auto parser = std::make_unique<TParser>(*this, FNodes);
-    if (split < 0)
+    // (Two parts are worth it only side by side.)
+    if (split < 0 && FRunner)
         split = SplitPoint(p - s, to);
     if (split > p - s && split < to && s[split] == '<') {
         if (ParseInParts(*parser, p, s + split, end, contentEnd)) {
@@ -1038,32 +1039,37 @@ qsizetype TDravoFlatDoc::SplitPoint(qsizetype from, qsizetype to, qsizetype at) 
 bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *split, const uchar *end,
                                  qsizetype *contentEnd)
 {
-    // The tail on a thread of its own, into an array of its own; the head
-    // here.
+    // The tail into an array of its own, as a task on the runner's thread
+    // while the head is read here; without a runner, after the head.
     std::vector<TEntry> tailNodes;
     tailNodes.reserve(EntriesFor(end - split));
     TParser tailParser(*this, tailNodes);
     bool tailRead = false;
-    std::thread tail;
-    try {
-        tail = std::thread([&] {
-            try {
-                tailRead = tailParser.Run<TParser::TPart::Tail>(split, end);
-            } catch (...) {
-                tailRead = false;
-            }
-        });
-    } catch (const std::system_error &) {
-        return false; // no thread to be had: read in one pass
+    const TFlatTask readTail = [&] {
+        try {
+            tailRead = tailParser.Run<TParser::TPart::Tail>(split, end);
+        } catch (...) {
+            tailRead = false;
+        }
+    };
+    TFlatWait tail;
+    if (FRunner) {
+        tail = FRunner(readTail);
+        if (!tail)
+            return false; // no thread to be had: read in one pass
     }
     bool headRead = false;
     try {
         headRead = head.Run<TParser::TPart::Head>(p, split);
     } catch (...) {
-        tail.join();
+        if (tail)
+            tail();
         throw;
     }
-    tail.join();
+    if (tail)
+        tail();
+    else if (headRead && !(head.EndTag && contentEnd))
+        readTail();
     if (headRead && head.EndTag && contentEnd) {
         // The content ended in the head (read ahead in chunks, which
         // stops there): the tail is none of it.
@@ -1533,14 +1539,13 @@ bool TDravoFlatDoc::TakeWhole(const QByteArray &text, qsizetype from)
 
 bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
 {
-    if (!TakeWhole(text, from))
+    if (!FRunner || !TakeWhole(text, from))
         return false;
     auto ahead = std::make_unique<TAhead>();
     ahead->Text = text;
     ahead->From = from;
-    try {
-        ahead->Thread = std::thread([this, a = ahead.get()] { RunAhead(*a); });
-    } catch (const std::system_error &) {
+    ahead->Wait = FRunner([this, a = ahead.get()] { RunAhead(*a); });
+    if (!ahead->Wait) {
         Clear();
         return false;
     }
@@ -1580,7 +1585,7 @@ void TDravoFlatDoc::StopAhead()
         FAhead->Stopped = true;
     }
     FAhead->More.notify_all();
-    FAhead->Thread.join();
+    FAhead->Wait();
     FAhead.reset();
     FText = QByteArray();
     std::vector<TEntry>().swap(FNodes);

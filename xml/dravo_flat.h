@@ -9,10 +9,14 @@
 // Its readers give exactly what TDravoXml's readers give on the element
 // tree the tolerant parser makes of the same text (the first ITEM or GROUP
 // child with that ID without regard to the case of A to Z, the same
-// conversions, the same defaults). Parse takes only the strict form that
-// the writers write and the host sends; for anything else it keeps
-// nothing and says so, and the caller reads the text through the element
-// tree instead (ParseChildrenOf takes the children of a tree's element).
+// conversions, the same defaults). It takes only the strict form that the
+// writers write and the host sends; for anything else it keeps nothing and
+// says so, and the caller reads the text through the element tree instead
+// (ParseChildrenOf takes the children of a tree's element).
+//
+// It starts no thread of its own: the threads that read a large content in
+// two parts and read a content ahead while it inflates are its caller's,
+// given as a runner (the host link's, hostlink/wire/read_runner.h).
 
 #include "xml/xml_text.h"
 
@@ -23,10 +27,21 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TXMLNode;
+
+// Work the flat document hands to a thread that its caller supplies: the
+// document itself starts none. A runner runs the task on some thread and
+// gives back a wait, which returns once the task has ended (the document
+// calls it exactly once); an empty wait when no thread can be had (the
+// task is then not run). It may be called from the thread of a task it
+// runs. The document's tasks let no exception out.
+using TFlatTask = std::function<void()>;
+using TFlatWait = std::function<void()>;
+using TFlatRunner = std::function<TFlatWait(TFlatTask)>;
 
 class TDravoFlatDoc {
 public:
@@ -35,98 +50,65 @@ public:
     using TNode = int32_t;
     static constexpr TNode NoNode = -1;
 
-    // Float items use the number format of the Windows locale alcid, as
-    // TDravoXml does.
-    explicit TDravoFlatDoc(int alcid = 127);
-    explicit TDravoFlatDoc(const TFormatSettings &format);
+    // Float items use the number format given, as TDravoXml does. With a
+    // runner, a large content is read in two parts side by side (the
+    // second on a thread of the runner's) and a content can be read ahead
+    // (on another); without one, every read is one pass on the caller's
+    // thread. What is read is the same either way.
+    explicit TDravoFlatDoc(const TFormatSettings &format = {}, TFlatRunner runner = {});
     ~TDravoFlatDoc();
     TDravoFlatDoc(const TDravoFlatDoc &) = delete;
     TDravoFlatDoc &operator=(const TDravoFlatDoc &) = delete;
 
-    // Reads content, the UTF-8 text of one element's content (a sequence
-    // of elements, with blanks between them; a byte-order mark and an XML
-    // declaration at its start are passed over): its elements become the
-    // children of Root(). Keeps content (shared, not copied). False, with
-    // nothing kept, for text outside the strict form: a construct other
-    // than elements, attributes, character data, CDATA sections in
-    // elements without children and the five entity references or numeric
-    // ones (comments, processing instructions, DOCTYPE), a CDATA section
-    // beside child elements, a tag that is not closed by its own name,
-    // text that is not UTF-8, elements nested deeper than MaxDepth. It
-    // never allocates more than a bounded multiple of the text's size.
-    bool Parse(const QByteArray &content);
-    // The same on the content text[from, to), read in place (text is
-    // kept, shared): text[to] is the "<" of the end tag that closes the
-    // content's element, or to is text's size. Nothing at or after to is
-    // read as content: a construct that runs on past to is refused. Bytes
-    // over storage of the caller's (fromRawData) are copied first.
-    bool Parse(const QByteArray &text, qsizetype from, qsizetype to);
-    // The same on the content that starts at text[from] and ends where an
-    // end tag closes more than the content opened (its element's): end is
-    // that tag's "<". Nothing after it is read as content.
+    // Reads the UTF-8 text of one element's content (a sequence of
+    // elements, with blanks between them; a byte-order mark and an XML
+    // declaration at its start are passed over) that starts at text[from]
+    // and ends where an end tag closes more than the content opened (its
+    // element's): end is that tag's "<". Nothing after it is read as
+    // content. Its elements become the children of Root(); text is kept
+    // (shared, not copied; bytes over storage of the caller's,
+    // fromRawData, are copied first). False, with nothing kept, for text
+    // outside the strict form: a construct other than elements,
+    // attributes, character data, CDATA sections in elements without
+    // children and the five entity references or numeric ones (comments,
+    // processing instructions, DOCTYPE), a CDATA section beside child
+    // elements, a tag that is not closed by its own name, text that is not
+    // UTF-8, elements nested deeper than 256. It never allocates more than
+    // a bounded multiple of the text's size. A content of 2 MB or more is
+    // read in two parts when the document has a runner (see SplitSize).
     bool ParseContent(const QByteArray &text, qsizetype from, qsizetype &end);
-    // The children of node, written as text and read back by Parse. The
+    // The children of node, written as text and read as one content. The
     // writer's text is always taken (its texts, Html items' CDATA sections
     // among them, are of the strict form); false, with nothing kept, only
-    // for a text Parse refuses (an Html value holding "]]>", which the
-    // writer cannot write as one section, may be one).
+    // for a text the strict form refuses (an Html value holding "]]>",
+    // which the writer cannot write as one section, may be one).
     bool ParseChildrenOf(const TXMLNode &node);
-    // Forgets the text and every element (and stops a read ahead).
-    void Clear();
 
     // Reading a content while its text is still being written front to
     // back (a frame's body as it is inflated). ReadAhead starts reading
-    // the content that starts at text[from], as ParseContent reads it, on
-    // a thread of its own; text has its final size and is kept (shared):
+    // the content that starts at text[from], as ParseContent reads it, as
+    // a task on the runner's thread, in chunks of at most 256 KB that each
+    // take up where the last one stopped, the rest in two parts once the
+    // last bytes are there. text has its final size and is kept (shared):
     // the writer writes through a pointer it took from text before.
     // TextReady(n) says that text's first n bytes are written and stay as
     // they are; no byte is read before it is said to be there. Then
     // ParseContent on the same text and from waits for that read and
     // takes it. On another text or from, or when the read ahead met text
     // it does not take, ParseContent reads as it would have without.
-    // Until then the document is used for nothing else. False when no
-    // thread can be had (nothing is read ahead). from may be given later
-    // instead, by ReadAheadFrom (the thread starts at once and waits).
+    // Until then the document is used for nothing else. False when the
+    // document has no runner or the runner no thread (nothing is read
+    // ahead). from may be given later instead, by ReadAheadFrom (the task
+    // starts at once and waits).
     bool ReadAhead(const QByteArray &text, qsizetype from = -1);
     void ReadAheadFrom(qsizetype from);
     void TextReady(qsizetype bytes);
-    // The last ParseContent took what was read ahead.
-    bool TookReadAhead() const { return FTookReadAhead; }
-    // The read ahead's way through a text, given: ParseContent on the
-    // content at text[from] read in chunks that end at the rising
-    // positions cuts, one after the other, the last one cut in two parts
-    // at split when that is after the last cut (for tests: it must read
-    // what one pass reads, or refuse).
-    bool ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
-                              qsizetype &end, qsizetype split = -1);
 
-    // A content of SplitSize bytes or more is read in two parts side by
-    // side, cut where an element ends and the next starts near its middle;
-    // what is read is the same as in one pass.
-    static constexpr qsizetype SplitSize = qsizetype(1) << 21;
-    // Parse with the cut at split (a position in text; for tests: any
-    // cut must read as one pass does, or the text is read in one pass).
-    // With contentEnd, as ParseContent (to is not used).
-    bool ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split,
-                    qsizetype *contentEnd = nullptr);
-    // Both hold the same elements, entry for entry (for tests).
-    bool SameElements(const TDravoFlatDoc &other) const;
     // The text read (shared with the caller's).
     const QByteArray &Text() const { return FText; }
-    // The last Parse read its content in two parts.
-    bool ReadInParts() const { return FReadInParts; }
-
-    static constexpr int MaxDepth = 256;
 
     // The element whose children are the content's top-level elements.
     TNode Root() const { return 0; }
-    int Count() const { return int(FNodes.size()); }
-
-    TNode FirstChild(TNode node) const
-    {
-        return Valid(node) && (FNodes[size_t(node)].Flags & HasChildren) ? node + 1 : NoNode;
-    }
-    TNode NextSibling(TNode node) const { return Valid(node) ? FNodes[size_t(node)].Next : NoNode; }
     template <typename Fn>
     void ForEachChild(TNode node, Fn &&fn) const
     {
@@ -134,50 +116,12 @@ public:
             fn(c);
     }
 
-    // The element's name and its first ID attribute's value, as they
-    // stand in the text (the value as it is stored, before its references
-    // are replaced).
-    QByteArrayView Name(TNode node) const;
-    QByteArrayView RawId(TNode node) const;
-
     // The first GROUP (ITEM) child of node whose ID equals id without
     // regard to the case of A to Z. Item finds a record's items in
     // constant time when they are asked for in the order they stand.
     TNode Group(TNode node, QLatin1StringView id) const;
     // (Inline, so that a literal's key is worked out at compile time.)
     [[gnu::always_inline]] TNode Item(TNode node, QLatin1StringView id) const { return Item(node, Key(id)); }
-
-    // An ID made ready for Item look-ups, once (at compile time for a
-    // literal) rather than on every look-up.
-    struct TKey {
-        QLatin1StringView Id;
-        uint32_t Hash = 0;
-        bool Plain = false; // none of the characters a path look-up reads apart
-    };
-    [[gnu::always_inline]] static constexpr TKey Key(QLatin1StringView id)
-    {
-        bool plain = true;
-        for (const char c : id)
-            plain &= c != '/' && c != '[' && c != ']' && c != '@' && c != '=' && c != '"';
-        return {id, IdHash(id.data(), size_t(id.size())), plain};
-    }
-    // (The common case inline: the item right after the last one found,
-    // its ID written as asked for.)
-    [[gnu::always_inline]] TNode Item(TNode node, const TKey &key) const
-    {
-        if (FLastParent == node && node >= 0 && key.Plain && !(FNodes[size_t(node)].Flags & RepeatsId)) {
-            const TNode next = FNodes[size_t(FLastItem)].Next;
-            if (next != NoNode) {
-                const TEntry &e = FNodes[size_t(next)];
-                if ((e.Flags & (IsItem | HasId | IdDecoded)) == (IsItem | HasId) && e.IdSize == key.Id.size() &&
-                    std::memcmp(FText.constData() + e.Id, key.Id.data(), size_t(key.Id.size())) == 0) {
-                    FLastItem = next;
-                    return next;
-                }
-            }
-        }
-        return FindItem(node, key);
-    }
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
@@ -216,6 +160,88 @@ public:
     double GetItemAsDateTime(TNode node, QLatin1StringView id) const { return ItemAsDateTime(Item(node, id)); }
 
 private:
+    // Tests and the fuzzer reach the ways of reading below, and what they
+    // compare, through xml/dravo_flat_testing.h.
+    friend class TDravoFlatTestDoc;
+
+    // A content of SplitSize bytes or more is read in two parts side by
+    // side (with a runner), cut where an element ends and the next starts
+    // near its middle; what is read is the same as in one pass.
+    static constexpr qsizetype SplitSize = qsizetype(1) << 21;
+    static constexpr int MaxDepth = 256;
+
+    // The content text[from, to) (all of content), read in place: text[to]
+    // is the "<" of the end tag that closes the content's element, or to
+    // is text's size. Nothing at or after to is read as content: a
+    // construct that runs on past to is refused.
+    bool Parse(const QByteArray &content);
+    bool Parse(const QByteArray &text, qsizetype from, qsizetype to);
+    // Forgets the text and every element (and stops a read ahead).
+    void Clear();
+    // The read ahead's way through a text, given: ParseContent on the
+    // content at text[from] read in chunks that end at the rising
+    // positions cuts, one after the other, the last one cut in two parts
+    // at split when that is after the last cut (it must read what one pass
+    // reads, or refuse). Without a runner the two parts are read one after
+    // the other on the caller's thread.
+    bool ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
+                              qsizetype &end, qsizetype split = -1);
+    // Parse with the cut at split (a position in text: any cut must read
+    // as one pass does, or the text is read in one pass). With contentEnd,
+    // as ParseContent (to is not used). Without a runner the two parts are
+    // read one after the other on the caller's thread.
+    bool ParseInTwo(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split,
+                    qsizetype *contentEnd = nullptr);
+    // Both hold the same elements, entry for entry.
+    bool SameElements(const TDravoFlatDoc &other) const;
+    // The last Parse read its content in two parts.
+    bool ReadInParts() const { return FReadInParts; }
+    // The last ParseContent took what was read ahead.
+    bool TookReadAhead() const { return FTookReadAhead; }
+    int Count() const { return int(FNodes.size()); }
+    TNode FirstChild(TNode node) const
+    {
+        return Valid(node) && (FNodes[size_t(node)].Flags & HasChildren) ? node + 1 : NoNode;
+    }
+    TNode NextSibling(TNode node) const { return Valid(node) ? FNodes[size_t(node)].Next : NoNode; }
+    // The element's name and its first ID attribute's value, as they
+    // stand in the text (the value as it is stored, before its references
+    // are replaced).
+    QByteArrayView Name(TNode node) const;
+    QByteArrayView RawId(TNode node) const;
+
+    // An ID made ready for Item look-ups, once (at compile time for a
+    // literal) rather than on every look-up.
+    struct TKey {
+        QLatin1StringView Id;
+        uint32_t Hash = 0;
+        bool Plain = false; // none of the characters a path look-up reads apart
+    };
+    [[gnu::always_inline]] static constexpr TKey Key(QLatin1StringView id)
+    {
+        bool plain = true;
+        for (const char c : id)
+            plain &= c != '/' && c != '[' && c != ']' && c != '@' && c != '=' && c != '"';
+        return {id, IdHash(id.data(), size_t(id.size())), plain};
+    }
+    // (The common case inline: the item right after the last one found,
+    // its ID written as asked for.)
+    [[gnu::always_inline]] TNode Item(TNode node, const TKey &key) const
+    {
+        if (FLastParent == node && node >= 0 && key.Plain && !(FNodes[size_t(node)].Flags & RepeatsId)) {
+            const TNode next = FNodes[size_t(FLastItem)].Next;
+            if (next != NoNode) {
+                const TEntry &e = FNodes[size_t(next)];
+                if ((e.Flags & (IsItem | HasId | IdDecoded)) == (IsItem | HasId) && e.IdSize == key.Id.size() &&
+                    std::memcmp(FText.constData() + e.Id, key.Id.data(), size_t(key.Id.size())) == 0) {
+                    FLastItem = next;
+                    return next;
+                }
+            }
+        }
+        return FindItem(node, key);
+    }
+
     // An element: positions in FText, its tree links and what the parse
     // learnt of it.
     struct TEntry {
@@ -317,5 +343,7 @@ private:
     mutable TNode FLastItem = NoNode;
     bool FReadInParts = false;
     bool FTookReadAhead = false;
+    // Where the parts and the read ahead run; none: one pass here.
+    TFlatRunner FRunner;
     std::unique_ptr<TAhead> FAhead;
 };

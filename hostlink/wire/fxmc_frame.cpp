@@ -3,6 +3,7 @@
 #include "archive/gzip_member.h"
 #include "common/text_compare.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "hostlink/wire/read_runner.h"
 #include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
@@ -290,7 +291,8 @@ qsizetype ReplyTournamentStart(QByteArray prefix)
 }
 
 // LoadNetworkMessage, with the tournament read by flat when it is given
-// (it may be reading ahead).
+// (it may be reading ahead). A flat document made here reads a large
+// tournament in two parts, the second on a thread of ReadRunner's.
 void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDravoFlatDoc> flat)
 {
     TSimpleXML &doc = *message.XmlDoc();
@@ -303,7 +305,7 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDra
             return qsizetype(-1);
         read = true;
         if (!flat)
-            flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
+            flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
         qsizetype end = -1;
         if (!flat->ParseContent(source, from, end))
             return qsizetype(-1);
@@ -343,8 +345,9 @@ void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
     // known (in the first EnvelopePrefixSize bytes).
     QByteArray text(qsizetype(size), Qt::Uninitialized);
     char *const out = text.data();
-    // (Its thread starts before the first bytes come.)
-    auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings);
+    // (Its thread, one of ReadRunner's, starts before the first bytes
+    // come.)
+    auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
     if (!flat->ReadAhead(text))
         flat.reset();
     bool probed = false;

@@ -52,7 +52,7 @@ void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text);
 // A reply frame's body loaded as LoadNetworkMessage(message,
 // UnpackFrameBody(body)) loads it, with the same results and errors. A
 // large reply's tournament is read flat while the body is still being
-// inflated.
+// inflated, on a thread of ReadRunner's (read_runner.h).
 void LoadNetworkReply(TFXMCXml &message, const QByteArray &body);
 // A reply's text of at least this many bytes is read ahead as it inflates.
 constexpr qint64 ReadAheadTextSize = 2 * 1024 * 1024;

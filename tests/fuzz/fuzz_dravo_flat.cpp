@@ -5,7 +5,7 @@
 // an element must be taken or refused alike and read the same (also in
 // chunks, as a text still being written is read: or refused). Any
 // crash, sanitizer report or hang is a fault, too.
-#include "xml/dravo_flat.h"
+#include "xml/dravo_flat_testing.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
@@ -41,18 +41,18 @@ bool SameDouble(double a, double b)
 }
 
 // The bytes read in place inside more markup, as a deferred content is.
-void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool taken)
+void CheckInPlace(const QByteArray &bytes, const TDravoFlatTestDoc &plain, bool taken)
 {
     const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
     const QByteArray text = before + bytes + "</GROUP></GROUP></DRAVOXML>";
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     const bool inPlace = flat.Parse(text, before.size(), before.size() + bytes.size());
     Check(inPlace == taken, "taken in place", 0);
     if (!taken) {
         // What is refused in place is refused in chunks.
         for (qsizetype at = text.indexOf('<', before.size() + 1), n = 0; at >= 0 && n < 8;
              at = text.indexOf('<', at + 1), ++n) {
-            TDravoFlatDoc chunks;
+            TDravoFlatTestDoc chunks;
             qsizetype chunksEnd = -1;
             if (chunks.ParseContentInChunks(text, before.size(), {at}, chunksEnd) &&
                 chunksEnd == before.size() + bytes.size())
@@ -61,7 +61,7 @@ void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool take
         return;
     }
     // Read up to the element's end tag, it is the same content.
-    TDravoFlatDoc content;
+    TDravoFlatTestDoc content;
     qsizetype end = -1;
     Check(content.ParseContent(text, before.size(), end) && end == before.size() + bytes.size() &&
               content.SameElements(flat),
@@ -72,7 +72,7 @@ void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool take
     for (qsizetype at = text.indexOf('<', before.size() + 1); at >= 0 && cuts < 16;
          at = text.indexOf('<', at + 1), ++cuts) {
         for (const qsizetype split : {qsizetype(-1), text.indexOf('<', at + 1)}) {
-            TDravoFlatDoc chunks;
+            TDravoFlatTestDoc chunks;
             qsizetype chunksEnd = -1;
             if (chunks.ParseContentInChunks(text, before.size(), {at}, chunksEnd, split))
                 Check(chunksEnd == end && chunks.SameElements(content), "read in chunks", size_t(at));
@@ -89,11 +89,11 @@ void CheckInPlace(const QByteArray &bytes, const TDravoFlatDoc &plain, bool take
 }
 
 // The bytes cut in two at each of their first "<"s.
-void CheckInTwo(const QByteArray &bytes, const TDravoFlatDoc &plain, bool taken)
+void CheckInTwo(const QByteArray &bytes, const TDravoFlatTestDoc &plain, bool taken)
 {
     int cuts = 0;
     for (qsizetype at = bytes.indexOf('<', 1); at >= 0 && cuts < 64; at = bytes.indexOf('<', at + 1), ++cuts) {
-        TDravoFlatDoc parts;
+        TDravoFlatTestDoc parts;
         Check(parts.ParseInTwo(bytes, 0, bytes.size(), at) == taken, "taken in two parts", size_t(at));
         Check(!taken || parts.SameElements(plain), "elements in two parts", size_t(at));
     }
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > (1u << 20))
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     const bool taken = flat.Parse(bytes);
     CheckInPlace(bytes, flat, taken);
     CheckInTwo(bytes, flat, taken);

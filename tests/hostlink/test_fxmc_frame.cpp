@@ -5,7 +5,7 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
-#include "xml/dravo_flat.h"
+#include "xml/dravo_flat_testing.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
@@ -209,10 +209,10 @@ TEST(NetworkMessage, AReplysTournamentIsReadFlatAsItLoads)
     qsizetype from = 0;
     qsizetype to = 0;
     const QByteArray source = tournament->DeferredSource(from, to);
-    TDravoFlatDoc bounded;
+    TDravoFlatTestDoc bounded;
     ASSERT_TRUE(bounded.Parse(source, from, to));
-    EXPECT_TRUE(flat->SameElements(bounded));
-    EXPECT_GT(flat->Count(), 40 * 3);
+    EXPECT_TRUE(bounded.SameElements(*flat));
+    EXPECT_GT(TDravoFlatTestDoc::CountOf(*flat), 40 * 3);
     TXMLNode *result = reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result"));
     EXPECT_EQ(reply.GetItemAsInteger(reply.GetGroup(result, QStringLiteral("After")), QStringLiteral("a")), 1);
     EXPECT_EQ(reply.FlatContent(*result), nullptr);
@@ -269,10 +269,10 @@ TLoaded Loaded(TFXMCXml &reply)
             qsizetype from = 0;
             qsizetype to = 0;
             const QByteArray source = tournament->DeferredSource(from, to);
-            TDravoFlatDoc bounded;
-            EXPECT_TRUE(bounded.Parse(source, from, to) && flat->SameElements(bounded));
+            TDravoFlatTestDoc bounded;
+            EXPECT_TRUE(bounded.Parse(source, from, to) && bounded.SameElements(*flat));
             loaded.Flat = true;
-            loaded.ReadAhead = flat->TookReadAhead();
+            loaded.ReadAhead = TDravoFlatTestDoc::TookReadAheadOf(*flat);
         }
         MaterializeNetworkContent(*tournament);
         loaded.Tournament = Layout(tournament);

@@ -1,7 +1,7 @@
 // The flat read-only document: every reader gives what the typed readers
 // give on the element tree of the same text; what it cannot read the same
 // it refuses; the writers' text it takes.
-#include "xml/dravo_flat.h"
+#include "xml/dravo_flat_testing.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
@@ -10,7 +10,9 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +21,15 @@
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
+
+// Runs each task on a thread of its own, as the host link's runner does.
+TFlatRunner ThreadRunner()
+{
+    return [](TFlatTask task) -> TFlatWait {
+        auto thread = std::make_shared<std::thread>(std::move(task));
+        return [thread] { thread->join(); };
+    };
+}
 
 // The element tree of content as the host link loads it (UTF-8 with its
 // byte-order mark, from a stream).
@@ -66,7 +77,7 @@ std::vector<QByteArray> IdsOf(const std::vector<TXMLNode *> &nodes)
 void ExpectSameAsTree(const QByteArray &content, int alcid = 127)
 {
     SCOPED_TRACE(content.left(200).toStdString());
-    TDravoFlatDoc flat(alcid);
+    TDravoFlatTestDoc flat(alcid);
     ASSERT_TRUE(flat.Parse(content));
     TDravoXml dom(alcid);
     LoadTree(dom, content);
@@ -226,8 +237,8 @@ TEST(DravoFlatDoc, ReadsAsTheElementTree)
 TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
 {
     std::vector<QByteArray> docs = Samples();
-    const QByteArray deep = QByteArray("<a>").repeated(TDravoFlatDoc::MaxDepth - 2) + "<b/><c><d/></c>" +
-                            QByteArray("</a>").repeated(TDravoFlatDoc::MaxDepth - 2);
+    const QByteArray deep = QByteArray("<a>").repeated(TDravoFlatTestDoc::MaxDepth - 2) + "<b/><c><d/></c>" +
+                            QByteArray("</a>").repeated(TDravoFlatTestDoc::MaxDepth - 2);
     docs.insert(docs.end(), {
                                 // The same ID on both sides of a cut, the second differently cased.
                                 "<G><ITEM ID=\"x\">1</ITEM><ITEM ID=\"y\">2</ITEM><ITEM ID=\"X\">3</ITEM></G><ITEM "
@@ -249,7 +260,7 @@ TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
                             });
     for (const QByteArray &text : docs) {
         SCOPED_TRACE(text.left(120).toStdString());
-        TDravoFlatDoc whole;
+        TDravoFlatTestDoc whole;
         const bool read = whole.Parse(text);
         int cuts = 0;
         // A start tag right after an end tag or an empty element's tag.
@@ -260,7 +271,7 @@ TEST(DravoFlatDoc, ReadsInTwoPartsAsInOne)
             return lt >= 0 && (text[lt + 1] == '/' || text[at - 2] == '/');
         };
         for (qsizetype at = 0; at <= text.size(); ++at) {
-            TDravoFlatDoc parts;
+            TDravoFlatTestDoc parts;
             ASSERT_EQ(parts.ParseInTwo(text, 0, text.size(), at), read) << at;
             if (read) {
                 ASSERT_TRUE(parts.SameElements(whole)) << at;
@@ -291,10 +302,10 @@ TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
         for (const QByteArray &content : SamplesAnd({})) {
             const QByteArray text = before + content + after;
             SCOPED_TRACE(text.left(160).toStdString());
-            TDravoFlatDoc whole;
+            TDravoFlatTestDoc whole;
             qsizetype end = -1;
             const bool read = whole.ParseContent(text, before.size(), end);
-            TDravoFlatDoc bounded;
+            TDravoFlatTestDoc bounded;
             const qsizetype expected = before.size() + content.size();
             if (bounded.Parse(text, before.size(), expected)) {
                 ASSERT_TRUE(read);
@@ -303,7 +314,7 @@ TEST(DravoFlatDoc, ReadsAContentUpToItsEndTag)
             }
             int cuts = 0;
             for (qsizetype at = text.indexOf('<', before.size()); at >= 0; at = text.indexOf('<', at + 1)) {
-                TDravoFlatDoc parts;
+                TDravoFlatTestDoc parts;
                 qsizetype partsEnd = -1;
                 ASSERT_EQ(parts.ParseInTwo(text, before.size(), 0, at, &partsEnd), read) << at;
                 if (read) {
@@ -331,13 +342,13 @@ TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
          SamplesAnd({"<A><B></B><C></C>", "<A><B></B><![CDATA[x]]><C/></A>", "<A><![CDATA[</b><c>]]></A>"})) {
         const QByteArray text = before + content + ContentAfter;
         SCOPED_TRACE(text.left(160).toStdString());
-        TDravoFlatDoc whole;
+        TDravoFlatTestDoc whole;
         qsizetype end = -1;
         const bool read = whole.ParseContent(text, before.size(), end);
         int splitsTaken = 0;
         auto check = [&](const std::vector<qsizetype> &cuts, bool mustTake, qsizetype split = -1) {
             SCOPED_TRACE(::testing::Message() << cuts.size() << " cuts, split at " << split);
-            TDravoFlatDoc chunks;
+            TDravoFlatTestDoc chunks;
             qsizetype chunksEnd = -1;
             const bool taken = chunks.ParseContentInChunks(text, before.size(), cuts, chunksEnd, split);
             if (!read) {
@@ -389,7 +400,7 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
     QByteArray bad = good;
     bad.replace(bad.size() * 3 / 4, 0, "<!-- x -->");
     // Written piece by piece as an inflater writes, up to stop bytes.
-    auto write = [](const QByteArray &source, char *out, TDravoFlatDoc *doc, qsizetype stop, qsizetype start = 0) {
+    auto write = [](const QByteArray &source, char *out, TDravoFlatTestDoc *doc, qsizetype stop, qsizetype start = 0) {
         std::mt19937 random(7);
         for (qsizetype at = start; at < stop;) {
             const qsizetype n = std::min<qsizetype>(stop - at, 1 + random() % 70000);
@@ -417,14 +428,14 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        TDravoFlatDoc whole;
+        TDravoFlatTestDoc whole;
         qsizetype end = -1;
         const bool read = whole.ParseContent(c.Source, from, end);
         ASSERT_EQ(read, &c.Source == &good);
 
         QByteArray target(c.Source.size(), Qt::Uninitialized);
         char *const out = target.data();
-        TDravoFlatDoc ahead;
+        TDravoFlatTestDoc ahead(127, ThreadRunner());
         ASSERT_TRUE(ahead.ReadAhead(target, c.FromLater ? -1 : c.From));
         const qsizetype first = c.FromLater ? 100000 : 0;
         if (c.FromLater) {
@@ -449,21 +460,84 @@ TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
     QByteArray target(good.size(), Qt::Uninitialized);
     char *const out = target.data();
     {
-        TDravoFlatDoc ahead;
+        TDravoFlatTestDoc ahead(127, ThreadRunner());
         ASSERT_TRUE(ahead.ReadAhead(target, from));
         write(good, out, &ahead, good.size() / 3, 0);
         ahead.Clear();
         EXPECT_EQ(ahead.Count(), 0);
         EXPECT_TRUE(ahead.Text().isEmpty());
-        TDravoFlatDoc other;
+        TDravoFlatTestDoc other(127, ThreadRunner());
         ASSERT_TRUE(other.ReadAhead(target, from));
+    }
+}
+
+// Where the work runs: without a runner every read is one pass on the
+// caller's thread and nothing is read ahead; with one, a large content's
+// second part and the read ahead are tasks handed to it; a runner with no
+// thread to give leaves each read to one pass. What is read is the same in
+// every case.
+TEST(DravoFlatDoc, HandsItsPartsAndReadAheadToTheRunner)
+{
+    const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+    QByteArray content;
+    for (int i = 0; content.size() < TDravoFlatTestDoc::SplitSize + 4096; ++i)
+        content += "<GROUP ID=\"Player\"><ITEM ID=\"ID\" TYPE=\"Integer\">" + QByteArray::number(i) +
+                   "</ITEM><ITEM ID=\"Name\" TYPE=\"String\">Name " + QByteArray::number(i * 7) + "</ITEM></GROUP>";
+    const QByteArray text = before + content + "</GROUP></GROUP></DRAVOXML>";
+    const qsizetype from = before.size();
+    TDravoFlatTestDoc bounded;
+    ASSERT_TRUE(bounded.Parse(text, from, from + content.size()));
+    ASSERT_FALSE(bounded.ReadInParts());
+
+    struct TCase {
+        const char *Name;
+        bool HasRunner;
+        bool HasThreads;
+        bool InParts;     // ParseContent read two parts side by side
+        int ContentTasks; // the tasks ParseContent handed to the runner
+        bool ReadAhead;
+        int AheadTasks; // asked for by ReadAhead and the ParseContent after it
+    };
+    const TCase cases[] = {
+        {"no runner", false, false, false, 0, false, 0},
+        {"threads", true, true, true, 1, true, 2},
+        {"no thread to give", true, false, false, 1, false, 2},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::atomic<int> tasks{0};
+        TFlatRunner runner;
+        if (c.HasRunner)
+            runner = [&tasks, threads = c.HasThreads](TFlatTask task) -> TFlatWait {
+                ++tasks;
+                return threads ? ThreadRunner()(std::move(task)) : TFlatWait();
+            };
+
+        TDravoFlatTestDoc doc(127, runner);
+        qsizetype end = -1;
+        ASSERT_TRUE(doc.ParseContent(text, from, end));
+        EXPECT_EQ(end, from + content.size());
+        EXPECT_TRUE(doc.SameElements(bounded));
+        EXPECT_EQ(doc.ReadInParts(), c.InParts);
+        EXPECT_EQ(tasks.load(), c.ContentTasks);
+
+        tasks = 0;
+        TDravoFlatTestDoc ahead(127, runner);
+        ASSERT_EQ(ahead.ReadAhead(text, from), c.ReadAhead);
+        ahead.TextReady(text.size());
+        qsizetype aheadEnd = -1;
+        ASSERT_TRUE(ahead.ParseContent(text, from, aheadEnd));
+        EXPECT_EQ(ahead.TookReadAhead(), c.ReadAhead);
+        EXPECT_EQ(aheadEnd, end);
+        EXPECT_TRUE(ahead.SameElements(bounded));
+        EXPECT_EQ(tasks.load(), c.AheadTasks);
     }
 }
 
 TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
 {
     QByteArray deep;
-    for (int i = 0; i <= TDravoFlatDoc::MaxDepth; ++i)
+    for (int i = 0; i <= TDravoFlatTestDoc::MaxDepth; ++i)
         deep += "<A>";
     const QByteArray docs[] = {
         "<!-- c --><A/>",
@@ -528,7 +602,7 @@ TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
         "<A ID=\"" + QByteArray(70000, 'x') + "\"/>",
     };
     for (const QByteArray &doc : docs) {
-        TDravoFlatDoc flat;
+        TDravoFlatTestDoc flat;
         ASSERT_TRUE(flat.Parse("<X><Y/></X>"));
         EXPECT_FALSE(flat.Parse(doc)) << doc.toStdString();
         EXPECT_EQ(flat.Count(), 0) << doc.toStdString();
@@ -537,19 +611,19 @@ TEST(DravoFlatDoc, RefusesWhatItCannotReadTheSame)
     }
     // As deep as allowed is fine.
     QByteArray deepest;
-    for (int i = 0; i < TDravoFlatDoc::MaxDepth; ++i)
+    for (int i = 0; i < TDravoFlatTestDoc::MaxDepth; ++i)
         deepest += "<A>";
-    for (int i = 0; i < TDravoFlatDoc::MaxDepth; ++i)
+    for (int i = 0; i < TDravoFlatTestDoc::MaxDepth; ++i)
         deepest += "</A>";
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     EXPECT_TRUE(flat.Parse(deepest));
-    EXPECT_EQ(flat.Count(), TDravoFlatDoc::MaxDepth + 1);
+    EXPECT_EQ(flat.Count(), TDravoFlatTestDoc::MaxDepth + 1);
 }
 
 TEST(DravoFlatDoc, KeepsItsOwnCopyOfBorrowedBytes)
 {
     std::string text = "<G><ITEM ID=\"a\">12</ITEM><ITEM ID=\"b\">x</ITEM></G>";
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     ASSERT_TRUE(flat.Parse(QByteArray::fromRawData(text.data(), qsizetype(text.size()) - 4)) == false);
     ASSERT_TRUE(flat.Parse(QByteArray::fromRawData(text.data(), qsizetype(text.size()))));
     text.assign(text.size(), '?');
@@ -572,7 +646,7 @@ TEST(DravoFlatDoc, KeepsItsOwnCopyOfBorrowedBytes)
 }
 
 // Two parses read the same elements.
-void ExpectSameDocs(const TDravoFlatDoc &a, const TDravoFlatDoc &b)
+void ExpectSameDocs(const TDravoFlatTestDoc &a, const TDravoFlatTestDoc &b)
 {
     ASSERT_EQ(a.Count(), b.Count());
     for (TDravoFlatDoc::TNode n = 0; n < a.Count(); ++n) {
@@ -596,13 +670,13 @@ TEST(DravoFlatDoc, ReadsAContentInPlace)
         for (const QByteArray &after : afters) {
             SCOPED_TRACE(content.left(100).toStdString() + " | " + after.toStdString());
             const QByteArray text = before + content + after;
-            TDravoFlatDoc copied;
+            TDravoFlatTestDoc copied;
             ASSERT_TRUE(copied.Parse(content));
-            TDravoFlatDoc inPlace;
+            TDravoFlatTestDoc inPlace;
             ASSERT_TRUE(inPlace.Parse(text, before.size(), before.size() + content.size()));
             ExpectSameDocs(inPlace, copied);
             // To the end of the text, too.
-            TDravoFlatDoc toEnd;
+            TDravoFlatTestDoc toEnd;
             ASSERT_TRUE(toEnd.Parse(before + content, before.size(), before.size() + content.size()));
             ExpectSameDocs(toEnd, copied);
         }
@@ -626,14 +700,14 @@ TEST(DravoFlatDoc, RefusesAContentThatRunsOnPastItsEnd)
     for (const auto &[content, after] : cases) {
         SCOPED_TRACE(content.toStdString());
         const QByteArray text = "<G>" + content + after;
-        TDravoFlatDoc flat;
+        TDravoFlatTestDoc flat;
         ASSERT_TRUE(flat.Parse("<X/>"));
         EXPECT_FALSE(flat.Parse(text, 3, 3 + content.size()));
         EXPECT_EQ(flat.Count(), 0);
     }
     // A range that does not end at a "<" or at the end, or lies outside.
     const QByteArray text = "<G><A/></G>";
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     EXPECT_FALSE(flat.Parse(text, 3, 6));
     EXPECT_FALSE(flat.Parse(text, 3, text.size() + 1));
     EXPECT_FALSE(flat.Parse(text, 4, 3));
@@ -687,7 +761,7 @@ TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
     for (int i = 0; i < int(std::size(html)); ++i)
         x.AddHtmlItem(g, "H" + QString::number(i), html[i], false);
 
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     ASSERT_TRUE(flat.ParseChildrenOf(*x.XmlRoot()));
     ASSERT_GT(flat.Count(), 1);
     const auto top = flat.FirstChild(flat.Root());
@@ -723,7 +797,7 @@ TEST(DravoFlatDoc, RefusesTheWritersTextOnlyWhenAnHtmlValueBreaksItsSection)
     TDravoXml x;
     TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
     x.AddHtmlItem(root, "H", "a]]><b>");
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     ASSERT_TRUE(flat.Parse("<X/>"));
     EXPECT_FALSE(flat.ParseChildrenOf(*x.XmlRoot()));
     EXPECT_EQ(flat.Count(), 0);
@@ -735,7 +809,7 @@ TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
     for (int i = 0; i < 12; ++i)
         text += "<ITEM ID=\"I" + QByteArray::number(i) + "\">" + QByteArray::number(i) + "</ITEM>";
     text += "</R><D><ITEM ID=\"a\">1</ITEM><ITEM ID=\"b\">2</ITEM><ITEM ID=\"A\">3</ITEM><ITEM ID=\"b\">4</ITEM></D>";
-    TDravoFlatDoc flat;
+    TDravoFlatTestDoc flat;
     ASSERT_TRUE(flat.Parse(text));
     const auto r = flat.FirstChild(flat.Root());
     const auto d = flat.NextSibling(r);

@@ -1,0 +1,11 @@
+#pragma once
+// The threads the host link lends the flat document (xml/dravo_flat.h),
+// which starts none of its own: a large reply's tournament is read ahead
+// on one while its body inflates, and a large content's second half is
+// read on another while the first is read where the read was asked for.
+
+#include "xml/dravo_flat.h"
+
+// Runs each task on a thread of its own, started for it; its wait joins
+// that thread. An empty wait when no thread can be started.
+TFlatRunner ReadRunner();
