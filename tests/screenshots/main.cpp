@@ -123,7 +123,7 @@ QImage MatchDialog(TfrmMain &window)
     images.Flags = &window.FlagImages();
     images.MatchIcon = window.MatchIcon();
     images.CourtListIcon = window.CourtListIcon();
-    images.HighlightImageBase = HighlightImageBase;
+    images.HighlightImageBase = window.HighlightImageBase();
     TfrmMatchProperties dialog(&window, &tournament, images);
     dialog.SetMatch(match);
     dialog.ScoreEditBox1->Score.Set(1, 1, 21);

@@ -13,7 +13,6 @@
 #include "model/vocabulary/winners.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
-#include <QSignalSpy>
 
 namespace {
 
@@ -105,7 +104,7 @@ protected:
 
     TMatch *DueMatch() const
     {
-        for (TMatchList *list : {&T.UnscheduledMatches, &T.ScheduledMatches})
+        for (const TMatchList *list : {&T.UnscheduledMatches, &T.ScheduledMatches})
             for (TMatch *m : *list)
                 if (m->Entry1() && m->Entry2() && m->Winner() == WinnerNone && m->Draw())
                     return m;
@@ -121,12 +120,13 @@ TEST_F(NotifierWiring, AnImportAnnouncesOneResetAndTheFollowingListLetsGoOfTheOl
 {
     StartStation();
     TFollowingList list(Notifier);
-    QSignalSpy aboutToReset(&Notifier, &TTournamentNotifier::TournamentAboutToReset);
-    QSignalSpy reset(&Notifier, &TTournamentNotifier::TournamentReset);
+    int aboutToReset = 0, reset = 0;
+    QObject::connect(&Notifier, &TTournamentNotifier::TournamentAboutToReset, [&] { ++aboutToReset; });
+    QObject::connect(&Notifier, &TTournamentNotifier::TournamentReset, [&] { ++reset; });
 
     ASSERT_TRUE(Refresh().Imported);
-    EXPECT_EQ(aboutToReset.count(), 1);
-    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(aboutToReset, 1);
+    EXPECT_EQ(reset, 1);
     EXPECT_FALSE(Notifier.Resetting());
     ASSERT_FALSE(list.Rows.empty());
     EXPECT_EQ(int(list.Rows.size()), T.Matches->Count());
@@ -134,8 +134,8 @@ TEST_F(NotifierWiring, AnImportAnnouncesOneResetAndTheFollowingListLetsGoOfTheOl
     // A second import frees every record the first one made: the list
     // holds only the new ones afterwards, and reads them on every save.
     ASSERT_TRUE(Refresh().Imported);
-    EXPECT_EQ(aboutToReset.count(), 2);
-    EXPECT_EQ(reset.count(), 2);
+    EXPECT_EQ(aboutToReset, 2);
+    EXPECT_EQ(reset, 2);
     EXPECT_EQ(list.AboutToReset, 2);
     EXPECT_EQ(list.Reset, 2);
     for (TMatch *m : list.Rows)
@@ -155,9 +155,14 @@ TEST_F(NotifierWiring, AResultSavedThroughTheModelReachesTheHostMovesTheListsAnd
     const int id = m->ID;
     const int finishedBefore = T.FinishedMatches.Count();
 
-    QSignalSpy saved(&Notifier, &TTournamentNotifier::RecordSaved);
-    QSignalSpy lists(&Notifier, &TTournamentNotifier::UpdateMatchList);
-    QSignalSpy invalidated(&Notifier, &TTournamentNotifier::InvalidateDraw);
+    bool matchAnnounced = false, finishedReported = false, drawInvalidated = false;
+    QObject::connect(&Notifier, &TTournamentNotifier::RecordSaved, [&](TRecordKind kind, void *record) {
+        matchAnnounced |= RecordAs<TRecordKind::Match>(kind, record) == m;
+    });
+    QObject::connect(&Notifier, &TTournamentNotifier::UpdateMatchList,
+                     [&](TMatchList *list) { finishedReported |= list == &T.FinishedMatches; });
+    QObject::connect(&Notifier, &TTournamentNotifier::InvalidateDraw,
+                     [&](TDraw *draw) { drawInvalidated |= draw == m->Draw(); });
     m->SetScores(1, 1, 10);
     m->SetScores(1, 2, 0);
     m->SetWinner(WinnerSide1);
@@ -168,19 +173,10 @@ TEST_F(NotifierWiring, AResultSavedThroughTheModelReachesTheHostMovesTheListsAnd
     // reported.
     EXPECT_TRUE(T.FinishedMatches.Contains(m));
     EXPECT_EQ(T.FinishedMatches.Count(), finishedBefore + 1);
-    bool finishedReported = false;
-    for (const QList<QVariant> &args : lists)
-        finishedReported |= args.at(0).value<TMatchList *>() == &T.FinishedMatches;
     EXPECT_TRUE(finishedReported);
     // The draw's sheet is told to paint again.
-    bool drawInvalidated = false;
-    for (const QList<QVariant> &args : invalidated)
-        drawInvalidated |= args.at(0).value<TDraw *>() == m->Draw();
     EXPECT_TRUE(drawInvalidated);
     // The save went through the hooks (queued) and was announced.
-    bool matchAnnounced = false;
-    for (const QList<QVariant> &args : saved)
-        matchAnnounced |= args.at(0).value<TRecordKind>() == TRecordKind::Match && args.at(1).value<void *>() == m;
     EXPECT_TRUE(matchAnnounced);
 
     // It reaches the host.
@@ -196,20 +192,21 @@ TEST_F(NotifierWiring, AResultSavedThroughTheModelReachesTheHostMovesTheListsAnd
 
 TEST_F(NotifierWiring, EverySaveAndDeleteIsAnnouncedWithItsKind)
 {
-    QSignalSpy saved(&Notifier, &TTournamentNotifier::RecordSaved);
-    QSignalSpy deleted(&Notifier, &TTournamentNotifier::RecordDeleted);
+    std::vector<std::pair<TRecordKind, void *>> saved, deleted;
+    QObject::connect(&Notifier, &TTournamentNotifier::RecordSaved,
+                     [&](TRecordKind kind, void *record) { saved.emplace_back(kind, record); });
+    QObject::connect(&Notifier, &TTournamentNotifier::RecordDeleted,
+                     [&](TRecordKind kind, void *record) { deleted.emplace_back(kind, record); });
     TCourt *court = NewCourt(3);
     court->Save();
-    ASSERT_EQ(saved.count(), 1);
-    EXPECT_EQ(saved[0].at(0).value<TRecordKind>(), TRecordKind::Court);
-    EXPECT_EQ(RecordAs<TRecordKind::Court>(saved[0].at(0).value<TRecordKind>(), saved[0].at(1).value<void *>()),
-              court);
-    EXPECT_EQ(RecordAs<TRecordKind::Match>(saved[0].at(0).value<TRecordKind>(), saved[0].at(1).value<void *>()),
-              nullptr);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].first, TRecordKind::Court);
+    EXPECT_EQ(RecordAs<TRecordKind::Court>(saved[0].first, saved[0].second), court);
+    EXPECT_EQ(RecordAs<TRecordKind::Match>(saved[0].first, saved[0].second), nullptr);
     ASSERT_TRUE(T.OnDeleteNote);
     T.OnDeleteNote(nullptr);
-    ASSERT_EQ(deleted.count(), 1);
-    EXPECT_EQ(deleted[0].at(0).value<TRecordKind>(), TRecordKind::Note);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].first, TRecordKind::Note);
 
     // Detached, the slots are empty again.
     Notifier.Detach();
