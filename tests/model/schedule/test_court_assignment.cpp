@@ -149,7 +149,7 @@ TEST_F(CourtAssignmentTest, FreeingACourtGivesAStartedMatchWithoutDurationItsMin
         EXPECT_EQ(release.DurationSet, c.set);
         EXPECT_EQ(C1->Match, nullptr);
         EXPECT_EQ(a->Duration(), c.expected);
-        EXPECT_EQ(Saves, c.set ? QStringList{"court 1", "match 1"} : QStringList{"court 1"});
+        EXPECT_EQ(Saves, (c.set ? QStringList{"court 1", "match 1"} : QStringList{"court 1"}));
     }
     // A free court is saved all the same and tells no match.
     Saves.clear();
