@@ -3,6 +3,7 @@
 
 #include "judo/judo_match.h"
 
+#include "common/datetime.h"
 #include "judo/scoreboard_colors.h"
 #include "judo/scoreboard_pictures.h"
 
@@ -10,6 +11,7 @@
 #include "model/competition/league.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/match_result.h"
 #include "model/tournament/tournament.h"
 
 #include <QFileInfo>
@@ -354,11 +356,13 @@ void TJudoMatch::SaveResult()
 {
     if (!Match || Winner == 0)
         return;
-    Match->SetWinner(Winner);
     // A complete result: the winner's points in set 1, the loser's 0 and
     // nothing else, so that a contest scored again leaves no points of the
     // earlier result behind.
-    Match->ClearScores();
+    TMatchResultInput input;
+    input.Source = TMatchResultSource::Scoreboard;
+    input.Winner = Winner;
+    input.Scores.Clear();
     auto points = [](int ippon, int wazari, int hantei, int opponentShido, int opponentWazari) {
         if (ippon == 1 || opponentShido == 3)
             return 10;
@@ -368,12 +372,11 @@ void TJudoMatch::SaveResult()
             return 1;
         return 0;
     };
-    if (Match->Winner() == 1)
-        Match->SetScores(1, 1, points(Ippon1, Wazari1, Hantei1, Shido2, Wazari2));
-    else if (Match->Winner() == 2)
-        Match->SetScores(1, 2, points(Ippon2, Wazari2, Hantei2, Shido1, Wazari1));
-    Match->Save();
-    // Moves the winner on in the draw, mirrors a pool result into the
-    // reverse match and saves what that changes.
-    Match->ProcessWinner();
+    if (Winner == 1)
+        input.Scores.Set(1, 1, points(Ippon1, Wazari1, Hantei1, Shido2, Wazari2));
+    else if (Winner == 2)
+        input.Scores.Set(1, 2, points(Ippon2, Wazari2, Hantei2, Shido1, Wazari1));
+    // Saves the match, then moves the winner on in the draw, mirrors a
+    // pool result into the reverse match and saves what that changes.
+    EnterMatchResult(*Match, input, Now());
 }

@@ -15,6 +15,7 @@
 #include "model/competition/stage_entry.h"
 #include "model/people/club.h"
 #include "model/people/player.h"
+#include "model/people/weigh_in_approval.h"
 #include "model/schedule/event_schedule.h"
 #include "model/schedule/event_schedule_block.h"
 #include "model/schedule/tournament_day.h"
@@ -277,8 +278,7 @@ QString TFrame_WeighIn::WeightText(double weight)
 
 TEvent *TFrame_WeighIn::PlayerEvent(const TPlayer *player)
 {
-    const TEntry *first = player->Entries.First();
-    return first ? first->Event() : nullptr;
+    return WeighInEvent(*player);
 }
 
 bool TFrame_WeighIn::WeightMarked(const TPlayer *player, double weight)
@@ -601,9 +601,7 @@ void TFrame_WeighIn::lvPlayerMouseDown(QMouseEvent *event)
     const QModelIndex index = lvPlayer->indexAt(event->position().toPoint());
     if (!index.isValid() || index.column() != colCheck || !WeightApprovedCheckbox)
         return;
-    TPlayer *p = FilteredPlayerList.GetPlayer(index.row());
-    p->WeightChecked = !p->WeightChecked;
-    p->Save();
+    ToggleWeighInApproval(*FilteredPlayerList.GetPlayer(index.row()), WeightApprovedCheckbox);
     RepaintRow(index.row());
 }
 
@@ -647,25 +645,9 @@ void TFrame_WeighIn::EndWeightEdit()
         FEnding = false;
         return;
     }
-    double &stored = FEditColumn == colWeight1 ? p->Weight : p->Weight2;
-    bool changed = false;
-    if (stored != value) {
-        stored = value;
-        changed = true;
-    }
     // Approval follows a weight only while the player stands in the class
     // that fits; elsewhere the "Event" mark tells the desk.
-    if (TEvent *event = PlayerEvent(p)) {
-        if (value > 0 && p->CalculateJudoEvent() == event) {
-            const bool approved = event->HoldsWeight(value);
-            if (approved != p->WeightChecked) {
-                p->WeightChecked = approved;
-                changed = true;
-            }
-        }
-    }
-    if (changed)
-        p->Save();
+    EnterWeighInWeight(*p, FEditColumn == colWeight1 ? 1 : 2, value);
     RepaintRow(EditIndex);
     EditPlayer = nullptr;
     ListViewEditor->hide();

@@ -14,6 +14,7 @@
 #include "model/draws/sub_match.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
+#include "model/people/player_presence.h"
 #include "model/schedule/court.h"
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/order_of_play_item.h"
@@ -56,17 +57,6 @@ bool IsDoublesMatch(const TMatch *match)
 {
     const TDraw *d = match->Draw();
     return d && d->Event && d->Event->IsDoubles();
-}
-
-// The match's players present at the tournament (the rule of IsComplete,
-// one player at a time): the check-in flag under CheckInTypePerPlayer, else the
-// match's Status bit of the player's place.
-bool PlayerPresent(const TMatch *match, const TPlayer *player, int bit)
-{
-    const TTournament *t = match->Tournament();
-    if (t && t->CheckInType == CheckInTypePerPlayer)
-        return player && player->CheckedIn;
-    return (match->Status & bit) != 0;
 }
 
 } // namespace
@@ -282,9 +272,9 @@ void TMatch::MoveIncompleteMatch()
 bool TMatch::IsComplete() const
 {
     const bool doubles = IsDoublesMatch(this);
-    if (!PlayerPresent(this, Player1(), 1) || !PlayerPresent(this, Player3(), 4))
+    if (!IsPlayerPresent(*this, 0) || !IsPlayerPresent(*this, 2))
         return false;
-    if (doubles && (!PlayerPresent(this, Player2(), 2) || !PlayerPresent(this, Player4(), 8)))
+    if (doubles && (!IsPlayerPresent(*this, 1) || !IsPlayerPresent(*this, 3)))
         return false;
     return true;
 }
@@ -295,11 +285,10 @@ bool TMatch::ReadyToPlay() const
         return false;
     const bool doubles = IsDoublesMatch(this);
     const TPlayer *players[] = {Player1(), Player2(), Player3(), Player4()};
-    const int bits[] = {1, 2, 4, 8};
     for (int i = 0; i < 4; ++i) {
         if (!doubles && (i == 1 || i == 3))
             continue;
-        if (players[i] && PlayerPresent(this, players[i], bits[i]) && players[i]->IsPlaying)
+        if (players[i] && IsPlayerPresent(*this, i) && players[i]->IsPlaying)
             return false;
     }
     return true;
@@ -322,10 +311,9 @@ bool TMatch::CheckOfficalNeutrality(const TOfficial *official) const
     if (!official)
         return false;
     const TPlayer *players[] = {Player1(), Player2(), Player3(), Player4()};
-    const int bits[] = {1, 2, 4, 8};
     for (int i = 0; i < 4; ++i) {
         const TPlayer *p = players[i];
-        if (!p || !PlayerPresent(this, p, bits[i]))
+        if (!p || !IsPlayerPresent(*this, i))
             continue;
         if (official->Country && p->Country == official->Country)
             return true;

@@ -345,7 +345,12 @@ Currency TPlayer::TotalFee() const
 
 Currency TPlayer::AmountDue() const
 {
-    return TotalFee() - Payments.Total() - Discount;
+    return AmountDueWithDiscount(Discount);
+}
+
+Currency TPlayer::AmountDueWithDiscount(Currency ADiscount) const
+{
+    return TotalFee() - Payments.Total() - ADiscount;
 }
 
 // ---------------------------------------------------------------------------

@@ -194,6 +194,9 @@ public:
     Currency TotalFee() const;
     // TotalFee less the payments and the discount; may be negative.
     Currency AmountDue() const;
+    // The amount due if the player had the given discount instead of its
+    // own (a discount being typed); the player is not changed.
+    Currency AmountDueWithDiscount(Currency ADiscount) const;
 
     // ---- entries and matches ----
     // Entries with at least one draw position.

@@ -8,11 +8,13 @@
 #include "model/draws/code_violation.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/match_result.h"
 #include "model/draws/score_rules.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
+#include "model/people/player_presence.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/tournament/message_match.h"
@@ -590,11 +592,9 @@ void TfrmMatchProperties::SetMatch(TMatch *aMatch)
     // S4.
     ScoreEditBox1->AllPlayersPresent = Entry1 && Entry2;
     // S5. Presence in the match's own numbering.
-    const TPlayer *own[RowCount] = {Match->Player1(), Match->Player2(), Match->Player3(), Match->Player4()};
     bool present[RowCount];
     for (int i = 0; i < RowCount; ++i)
-        present[i] = FTournament && FTournament->CheckInType == CheckInTypePerPlayer ? (own[i] && own[i]->CheckedIn)
-                                                                                     : (Match->Status & (1 << i)) != 0;
+        present[i] = IsPlayerPresent(*Match, i);
     // Row r shows the match's player at this index.
     const int ownIndex[RowCount] = {reverse ? 2 : 0, reverse ? 3 : 1, reverse ? 0 : 2, reverse ? 1 : 3};
 
@@ -913,110 +913,55 @@ void TfrmMatchProperties::Apply()
     if (!Match)
         return;
     const bool reverse = Match->ReverseHomeAway;
-    // A1 to A3.
-    Match->SetCourt(ComboSelectedItem<TCourt>(cbCourt));
-    Match->SetOfficial1(ComboSelectedItem<TOfficial>(cbUmpire));
-    Match->SetOfficial2(ComboSelectedItem<TOfficial>(cbServiceJudge));
-    // A4.
+    TMatchResultInput input;
+    input.Source = TMatchResultSource::MatchDialog;
+    input.Court = ComboSelectedItem<TCourt>(cbCourt);
+    input.Umpire = ComboSelectedItem<TOfficial>(cbUmpire);
+    input.ServiceJudge = ComboSelectedItem<TOfficial>(cbServiceJudge);
+    // The score box holds the display sides.
     const TScore &score = ScoreEditBox1->Score;
     for (int set = 1; set <= TScore::SetCount; ++set) {
-        Match->SetScores(set, 1, score.Get(set, reverse ? 2 : 1));
-        Match->SetScores(set, 2, score.Get(set, reverse ? 1 : 2));
-        Match->SetScores(set, 3, score.Get(set, 3));
+        input.Scores.Set(set, 1, score.Get(set, reverse ? 2 : 1));
+        input.Scores.Set(set, 2, score.Get(set, reverse ? 1 : 2));
+        input.Scores.Set(set, 3, score.Get(set, 3));
     }
-    // A5.
-    int winner = 0;
     if (rgTeam1->isChecked())
-        winner = reverse ? 2 : 1;
+        input.Winner = reverse ? 2 : 1;
     else if (rgTeam2->isChecked())
-        winner = reverse ? 1 : 2;
+        input.Winner = reverse ? 1 : 2;
     else if (rgDraw->isChecked())
-        winner = 3;
-    Match->SetWinner(winner);
-    // A6. A code the list does not hold stays as it is.
+        input.Winner = 3;
+    // A code the list does not hold stays as it is.
     if (cbScoreStatus->currentIndex() >= 0)
-        Match->SetScoreStatus(SelectedScoreStatus());
-    // A7, A8.
-    Match->ForwardLoser = chkForwardLoser->isChecked();
+        input.ScoreStatus = SelectedScoreStatus();
+    input.ForwardLoser = chkForwardLoser->isChecked();
     if (cbScoringFormat->currentIndex() >= 0)
-        Match->ScoringFormat = static_cast<TScoringFormat *>(cbScoringFormat->currentData().value<void *>());
-    // A9. Row r stands for the match's player at ownIndex[r].
+        input.ScoringFormat = static_cast<TScoringFormat *>(cbScoringFormat->currentData().value<void *>());
+    // Row r stands for the match's player at ownIndex[r].
     const int ownIndex[RowCount] = {reverse ? 2 : 0, reverse ? 3 : 1, reverse ? 0 : 2, reverse ? 1 : 3};
-    int status = 0;
-    for (int r = 0; r < RowCount; ++r) {
-        if (chkAanwezig[r]->isChecked())
-            status |= 1 << ownIndex[r];
-        if (chkWaarschuw[r]->isChecked())
-            status |= 1 << (ownIndex[r] + 4);
-    }
-    // A10.
-    for (int r = 0; r < RowCount; ++r)
-        Match->SetPlayerWarned(MatchPlayerOfRow(r), chkWaarschuw[r]->isChecked());
-    // A11.
-    for (int r = 0; r < RowCount; ++r) {
-        TPlayer *player = MatchPlayerOfRow(r);
-        if (player && chkFirstCheckIn[r]->isChecked() != player->FirstCheckIn) {
-            player->FirstCheckIn = chkFirstCheckIn[r]->isChecked();
-            player->Save();
-        }
-    }
-    // A12. The eight bits of the byte; anything above them stays.
-    Match->Status = (Match->Status & ~0xFF) | status;
-    // A13.
-    if (FTournament && FTournament->CheckInType == CheckInTypePerPlayer) {
-        TPlayer *own[RowCount] = {Match->Player1(), Match->Player2(), Match->Player3(), Match->Player4()};
-        for (int i = 0; i < RowCount; ++i) {
-            if (!own[i])
-                continue;
-            for (int r = 0; r < RowCount; ++r)
-                if (ownIndex[r] == i)
-                    own[i]->CheckedIn = chkAanwezig[r]->isChecked();
-            own[i]->Save();
-        }
-    }
-    // A14, A15.
-    Match->SetDuration(Match->Winner() != 0 ? udDuration->value() : 0);
-    Match->Shuttles = udShuttles->value();
-    // A16. A code the list does not hold stays as it is.
-    if (cbHighlight->currentIndex() >= 0)
-        Match->Highlight = static_cast<int>(ComboSelectedObject(cbHighlight, -1));
-    // A17.
-    Match->Note = MatchMemo->toPlainText();
-    if (MatchMemoChanged)
-        Match->NoteTimeStamp = Now();
-    // A18.
-    if (StartWinner == 0 && Match->Winner() != 0) {
-        const TDateTime now = Now();
-        Match->EndTime = now;
-        for (TPlayer *player : Players) {
-            if (!player)
-                continue;
-            player->LastTimeOnCourt = now;
-            player->Save();
-        }
-    }
-    // A19.
-    Match->ProcessWinner();
-    // A20.
-    if (FTournament && FTournament->Sport == SportTennis) {
-        if (Match->IsComplete())
-            Match->MoveCompleteMatch();
-        else
-            Match->MoveIncompleteMatch();
-    }
-    // A21. Checked readable before anything was written.
+    // Checked readable before anything was written; from an unreadable
+    // row on the discounts stay as they are.
     std::array<Currency, RowCount> discounts;
     int badRow = -1;
     ReadDiscounts(discounts, badRow);
     for (int r = 0; r < RowCount; ++r) {
-        TPlayer *player = Players[r];
-        if (!player || (badRow >= 0 && r >= badRow) || discounts[r] == player->Discount)
-            continue;
-        player->Discount = discounts[r];
-        player->Save();
+        const int i = ownIndex[r];
+        input.Present[i] = chkAanwezig[r]->isChecked();
+        input.Warned[i] = chkWaarschuw[r]->isChecked();
+        input.FirstCheckIn[i] = chkFirstCheckIn[r]->isChecked();
+        if (Players[r] && !(badRow >= 0 && r >= badRow))
+            input.Discounts[i] = discounts[r];
     }
-    // A22.
-    if (Match->Winner() != 0 && Match->Court() && OnCourtsChanged)
+    input.Duration = udDuration->value();
+    input.Shuttles = udShuttles->value();
+    // A code the list does not hold stays as it is.
+    if (cbHighlight->currentIndex() >= 0)
+        input.Highlight = static_cast<int>(ComboSelectedObject(cbHighlight, -1));
+    input.Note = MatchMemo->toPlainText();
+    input.NoteChanged = MatchMemoChanged;
+    input.StartWinner = StartWinner;
+    FResult = EnterMatchResult(*Match, input, Now());
+    if (FResult.CourtRepaint && OnCourtsChanged)
         OnCourtsChanged();
 }
 
@@ -1025,16 +970,11 @@ void TfrmMatchProperties::Apply()
 
 Currency TfrmMatchProperties::TypedAmountDue(int ARow) const
 {
-    TPlayer *player = Players[ARow];
     Currency discount;
     if (!ParseDiscount(edtDiscount[ARow]->text(), discount))
         discount = Currency();
     // The player's balance with the typed discount; the player keeps its own.
-    const Currency stored = player->Discount;
-    player->Discount = discount;
-    const Currency due = player->AmountDue();
-    player->Discount = stored;
-    return due;
+    return Players[ARow]->AmountDueWithDiscount(discount);
 }
 
 void TfrmMatchProperties::edtDiscountChange(int ARow)

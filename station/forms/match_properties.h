@@ -23,6 +23,7 @@
 // written.
 
 #include "common/currency.h"
+#include "model/draws/match_result.h"
 
 #include <QDialog>
 #include <QString>
@@ -96,6 +97,8 @@ public:
     // Runs after Apply when the match has a winner and a court: the main
     // window repaints its court overview.
     std::function<void()> OnCourtsChanged;
+    // What the last Apply did (nothing entered before the first).
+    const TMatchResultOutcome &Result() const { return FResult; }
     // "Receipt" of a payments row (0 .. 3): the receipt report connects
     // here. Unset, the rows' "Receipt" buttons stay disabled. Set it before
     // SetMatch.
@@ -218,6 +221,7 @@ private:
 
     TTournament *FTournament;
     TMatchDialogImages FImages;
+    TMatchResultOutcome FResult;
 };
 
 // The text of a balance due, shown red and bold when above 0.

@@ -17,6 +17,7 @@
 #include "model/draws/match.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/schedule/court_assignment.h"
 #include "model/tournament/tournament.h"
 #include "station/controls/court_overview.h"
 #include "station/main/match_list_model.h"
@@ -49,8 +50,7 @@ constexpr int ImageFreeCourt = 135;
 // time ahead of this station's clock is no negative duration).
 long long MinutesSince(TDateTime AStart)
 {
-    const long long minutes = std::llround((Now() - AStart) * MinsPerDay);
-    return minutes < 0 ? 0 : minutes;
+    return MinutesSinceStart(AStart, Now());
 }
 
 QString EventNameOf(const TMatch *AMatch)
@@ -151,45 +151,34 @@ void TfrmMain::PutMatchOnCourt(TMatch *AMatch, TCourt *ACourt)
         return;
     const THourGlass hourGlass;
     const QString courtWord = FTournament->CourtWords[0];
-
-    // 1. The match's players who are on another court now.
-    QString elsewhere;
-    const auto checkPlayer = [&](const TPlayer *player) {
-        if (!player)
-            return;
-        const TCourt *court = player->IsOnCourt();
-        if (!court)
-            return;
-        elsewhere += QStringLiteral("Player %1 is playing %2 on %3 %4.")
-                         .arg(player->FormatName(), EventNameOf(court->Match), courtWord, court->Name) +
-                     QLatin1Char('\n');
-    };
-    for (const TEntry *entry : {AMatch->Entry1(), AMatch->Entry2()}) {
-        if (!entry)
-            continue;
-        checkPlayer(entry->Player1());
-        checkPlayer(entry->Player2());
-    }
+    const TCourtAssignmentCheck check = CheckCourtAssignment(*AMatch, *ACourt, CourtOverview1->Location);
 
     // A court of another location is refused before anything is asked or
     // logged: a confirmed overwrite that then does not happen would be
     // logged as done.
-    if (CourtOverview1->Location && ACourt->Location() != CourtOverview1->Location) {
+    if (check.OtherLocation) {
         ShowStationMessage(TMsgDlgType::mtError,
                            QStringLiteral("You cannot put this match on %1 %2 as it is on another location.")
                                .arg(courtWord, ACourt->Name));
         return;
     }
 
-    // 2. Players elsewhere.
-    if (!elsewhere.isEmpty() &&
-        !AskStationQuestion(TMsgDlgType::mtConfirmation,
-                            elsewhere + QLatin1Char('\n') +
-                                QStringLiteral("Do you still want to put this match on the %1?").arg(courtWord)))
-        return;
+    // Players elsewhere.
+    if (!check.PlayersElsewhere.empty()) {
+        QString elsewhere;
+        for (const TPlayerElsewhere &other : check.PlayersElsewhere)
+            elsewhere +=
+                QStringLiteral("Player %1 is playing %2 on %3 %4.")
+                    .arg(other.Player->FormatName(), EventNameOf(other.Court->Match), courtWord, other.Court->Name) +
+                QLatin1Char('\n');
+        if (!AskStationQuestion(TMsgDlgType::mtConfirmation,
+                                elsewhere + QLatin1Char('\n') +
+                                    QStringLiteral("Do you still want to put this match on the %1?").arg(courtWord)))
+            return;
+    }
 
-    // 3. A busy court.
-    if (ACourt->Match) {
+    // A busy court.
+    if (check.CourtBusy) {
         if (!AskStationQuestion(TMsgDlgType::mtWarning,
                                 QStringLiteral("Another match is already on this %1. Do you want to put this match on "
                                                "this %1 instead?")
@@ -199,8 +188,8 @@ void TfrmMain::PutMatchOnCourt(TMatch *AMatch, TCourt *ACourt)
                  QStringLiteral(" USER CONFIRMED OVERWRITE BUSY COURT"));
     }
 
-    // 5. Scheduled on another court.
-    if (TCourt *scheduled = AMatch->Court(); scheduled && scheduled != ACourt) {
+    // Scheduled on another court.
+    if (TCourt *scheduled = check.ScheduledCourt) {
         if (!AskStationQuestion(TMsgDlgType::mtWarning,
                                 QStringLiteral("This match is scheduled for %1 %2. Are you sure you want to put this "
                                                "match on %1 %3 instead?")
@@ -210,19 +199,9 @@ void TfrmMain::PutMatchOnCourt(TMatch *AMatch, TCourt *ACourt)
                  QStringLiteral(" USER CONFIRMED OVERWRITE MATCH SCHEDULED TO COURT ") + scheduled->Name);
     }
 
-    // 6. Off the courts that held it, onto this one.
-    for (TCourt *court : *FTournament->Courts) {
-        if (court->Match == AMatch) {
-            court->Match = nullptr;
-            court->Save();
-        }
-    }
-    CourtOverview1->update();
-    ACourt->Match = AMatch;
-    ACourt->Save();
+    // Off the courts that held it, onto this one.
+    AssignMatchToCourt(*FTournament, *AMatch, *ACourt, Now());
     WriteLog(QStringLiteral("Set match on court ") + ACourt->Name + QLatin1Char(' ') + AMatch->LogInfo());
-    AMatch->SetCourt(ACourt);
-    AMatch->StartTime = Now();
     CourtOverview1->update();
     FTournament->InitIsPlaying();
     lvMatch1->viewport()->update();
@@ -236,15 +215,9 @@ void TfrmMain::FreeCourt(TCourt *ACourt, bool AAsk)
             !AskStationQuestion(TMsgDlgType::mtConfirmation,
                                 QStringLiteral("Are you sure you want to clear %1 %2?").arg(courtWord, ACourt->Name)))
             return;
-        TMatch *match = ACourt->Match;
-        ACourt->Match = nullptr;
-        ACourt->Save();
-        if (match && match->Duration() == 0 && match->StartTime != 0) {
-            match->SetDuration(int(std::min<long long>(MinutesSince(match->StartTime), 999)));
-            match->Save();
-        }
+        const TCourtRelease release = ReleaseCourt(*ACourt, Now());
         WriteLog(QStringLiteral("Clear court ") + ACourt->Name + QLatin1Char(' ') +
-                 (match ? match->LogInfo() : QStringLiteral(" - ")));
+                 (release.Match ? release.Match->LogInfo() : QStringLiteral(" - ")));
     }
     CourtOverview1->update();
     if (FTournament)
@@ -256,12 +229,7 @@ void TfrmMain::FreeCourtOfMatch(TMatch *AMatch)
 {
     if (!AMatch || !FTournament)
         return;
-    for (TCourt *court : *FTournament->Courts) {
-        if (court->Match == AMatch) {
-            court->Match = nullptr;
-            court->Save();
-        }
-    }
+    ReleaseCourtsOfMatch(*FTournament, *AMatch);
     CourtOverview1->update();
 }
 

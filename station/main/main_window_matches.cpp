@@ -321,7 +321,9 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
         const int shownWinner = AMatch->Winner();
         accepted = dialog.exec() == QDialog::Accepted;
         if (accepted) {
-            if (AMatch->Winner() != 0)
+            // The result is final: the courts still holding the decided
+            // match are free.
+            if (!dialog.Result().CourtsToFree.empty())
                 FreeCourtOfMatch(AMatch);
             const int organization = FTournament->Organization;
             const bool noQuestion = SkipsNextMatchQuestion(organization);

@@ -10,6 +10,7 @@
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
+#include "model/people/player_presence.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/check_in_types.h"
@@ -82,13 +83,10 @@ TColor CheckInColor(const TMatchRowStyle &style, const TPlayer *player, const TM
     if (player->IsPlaying)
         return CheckInPlayingColor;
     const TPlayer *players[4] = {match.Player1(), match.Player2(), match.Player3(), match.Player4()};
-    const TTournament *t = match.Tournament();
-    const bool ownCheckIn = t && t->CheckInType == CheckInTypePerPlayer;
     for (int i = 0; i < 4; ++i) {
         if (players[i] != player)
             continue;
-        const bool present = ownCheckIn ? players[i]->CheckedIn : (match.Status & (1 << i)) != 0;
-        if (present)
+        if (IsPlayerPresent(match, i))
             return CheckInPresentColor;
         const bool warned =
             style.IsPlayerWarned ? style.IsPlayerWarned(match, *player) : DefaultIsPlayerWarned(match, *player);

@@ -1,0 +1,104 @@
+#pragma once
+// Entering a match's result: the one road by which a result reaches the
+// model, whichever window took it. The match dialog fills the whole input
+// (court, officials, score, winner, check-in, warnings, duration, note,
+// discounts); the judo scoreboard fills the winner and the score only.
+// The steps run in a fixed order (EnterMatchResult below) and every record
+// they change is saved through its own Save, so the save hooks queue it
+// for the host. The time is an argument: nothing here reads the clock.
+
+#include "common/currency.h"
+#include "common/datetime.h"
+#include "model/draws/score.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class TCourt;
+class TMatch;
+class TOfficial;
+class TScoringFormat;
+
+// Where a result comes from; each source has its own steps.
+enum class TMatchResultSource {
+    // The match dialog: everything it shows is written back, on every
+    // apply, also without a winner.
+    MatchDialog,
+    // The judo scoreboard: only a decided contest is written (winner and
+    // score), the match is saved, then the winner moves on.
+    Scoreboard,
+};
+
+// What the operator entered. Per-player values are in the match's own
+// numbering: index 0..3 is TMatch::Player1 .. Player4.
+struct TMatchResultInput {
+    TMatchResultSource Source = TMatchResultSource::MatchDialog;
+
+    // The result (both sources).
+    TScore Scores;
+    int Winner = 0;
+
+    // The match dialog's other fields.
+    TCourt *Court = nullptr;
+    TOfficial *Umpire = nullptr;
+    TOfficial *ServiceJudge = nullptr;
+    // No value keeps the match's own (a code the dialog's list does not hold).
+    std::optional<int> ScoreStatus;
+    bool ForwardLoser = false;
+    // No value keeps the match's own format.
+    std::optional<TScoringFormat *> ScoringFormat;
+    std::array<bool, 4> Present{};
+    std::array<bool, 4> Warned{};
+    std::array<bool, 4> FirstCheckIn{};
+    int Duration = 0;
+    int Shuttles = 0;
+    // No value keeps the match's own highlight.
+    std::optional<int> Highlight;
+    QString Note;
+    bool NoteChanged = false;
+    // The match's winner when the dialog was filled: the end time and the
+    // players' last time on court are stamped when it was 0 and the match
+    // now has a winner.
+    int StartWinner = 0;
+    // No value leaves the player's discount as it is.
+    std::array<std::optional<Currency>, 4> Discounts{};
+};
+
+// What the caller needs to know afterwards.
+struct TMatchResultOutcome {
+    // False when nothing was written (a scoreboard without a decision).
+    bool Entered = false;
+    // The winner differs from the one the match had before this call.
+    bool WinnerChanged = false;
+    // A result has just been entered: the end time was stamped.
+    bool ResultStamped = false;
+    // The match is decided and stands on a court of its own: the court
+    // overview shows it differently now.
+    bool CourtRepaint = false;
+    // The courts still holding the decided match (the caller frees them
+    // when the result is final).
+    std::vector<TCourt *> CourtsToFree;
+};
+
+// Writes the input into the match, in this order:
+//  1. court, umpire, service judge (dialog);
+//  2. the scores of sets 1..7 and the winner; score status, forward
+//     loser and scoring format (dialog);
+//  3. status bits: presence bits 0..3 and warned bits 4..7 (dialog);
+//  4. warnings of the match per player, first check-in (dialog);
+//  5. the status byte, then the players' own check-in under check-in
+//     type 1, every such player saved (dialog);
+//  6. duration (kept only with a winner), shuttles, highlight, note and
+//     its time stamp (dialog);
+//  7. end time and last time on court when a result has just been
+//     entered (dialog);
+//  8. the scoreboard saves the match first; then winner processing, which
+//     moves the winner on and saves the match;
+//  9. the complete-match move in tennis (dialog);
+// 10. discounts, each changed one saved (dialog).
+// Players are visited in the order the dialog shows them (side 2 first for
+// a match with ReverseHomeAway) where each is saved on its own.
+TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AInput, TDateTime ANow);
