@@ -1,4 +1,4 @@
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 
 #include <QImage>
 #include <QPainter>

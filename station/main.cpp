@@ -10,10 +10,9 @@
 #include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
 #include "hostlink/save_hooks.h"
-#include "judo/options.h"
-#include "model/base/message_service.h"
+#include "judo/scoreboard/options.h"
 #include "station/main/main_window.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 
@@ -52,10 +51,7 @@ int main(int argc, char **argv)
         return 2;
 
     // Where the model speaks to the operator itself.
-    MessageService().ShowMessage = [](const QString &text) { ShowStationMessage(TMsgDlgType::mtInformation, text); };
-    MessageService().AskYesNo = [](const QString &text) {
-        return AskStationQuestion(TMsgDlgType::mtConfirmation, text);
-    };
+    RouteModelMessages();
 
     // The main window, then the data module with the save hooks, then the
     // options form, which stays hidden for the whole run.

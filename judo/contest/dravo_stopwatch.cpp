@@ -1,4 +1,4 @@
-#include "judo/dravo_stopwatch.h"
+#include "judo/contest/dravo_stopwatch.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "judo/judo_clock.h"
+#include "judo/contest/judo_clock.h"
 
 #include <QObject>
 #include <QTimer>

@@ -9,7 +9,7 @@
 // counter; a test gives the judo match a clock of its own that steps time
 // and fires the timers exactly.
 
-#include "judo/dravo_stopwatch.h"
+#include "judo/contest/dravo_stopwatch.h"
 
 #include <functional>
 

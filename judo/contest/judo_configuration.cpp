@@ -1,4 +1,4 @@
-#include "judo/judo_configuration.h"
+#include "judo/contest/judo_configuration.h"
 
 #include "hostlink/configuration.h"
 

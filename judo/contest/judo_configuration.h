@@ -1,7 +1,7 @@
 #pragma once
 // The judo settings as the station's settings object holds them now.
 
-#include "judo/judo_settings.h"
+#include "judo/contest/judo_settings.h"
 
 class TConfiguration;
 

@@ -1,10 +1,9 @@
 // TJudoMatch: creation, the scores, the winner, loading a match and saving
 // its result, the pause screen and the events.
 
-#include "judo/judo_match.h"
+#include "judo/contest/judo_match.h"
 
-#include "judo/scoreboard_colors.h"
-#include "judo/scoreboard_pictures.h"
+#include "judo/scoreboard/scoreboard_colors.h"
 
 #include "model/competition/event.h"
 #include "model/competition/league.h"
@@ -51,8 +50,7 @@ TJudoMatch::TJudoMatch(TJudoClock *clock)
       tmrNextMatch(ClockOrSystem(clock), RotationInterval, [this] { tmrNextMatchTimer(); }),
       MatchStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))),
       BlinkStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))),
-      HoudGreepStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))), FFlags(std::make_unique<TFlagCache>()),
-      FPausePicture(std::make_unique<TPausePicture>()), FTexts(std::make_unique<TTextCache>())
+      HoudGreepStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock)))
 {
     ScoreboardColors = TScoreboardColors();
 }

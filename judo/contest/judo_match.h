@@ -8,27 +8,25 @@
 // Side 1 is the match's team 1, side 2 its team 2. The main window owns
 // one judo match for the life of the program, takes its five events, loads
 // a match with Init and saves the result with SaveResult when the operator
-// window closes; the operator window changes scores and clocks.
+// window closes; the operator window changes scores and clocks. The
+// scoreboard is painted from it by TScoreboardPainter
+// (judo/scoreboard/scoreboard_painter.h), which asks it first what the
+// board shows (EvaluateBoardDisplay).
 //
-// Time comes from a TJudoClock (judo/judo_clock.h): the program's QTimers
+// Time comes from a TJudoClock (judo/contest/judo_clock.h): the program's QTimers
 // and monotonic counter by default, a stepped clock in tests. Everything
 // runs on the main thread.
 
-#include "judo/dravo_stopwatch.h"
-#include "judo/judo_clock.h"
-#include "judo/judo_settings.h"
+#include "judo/contest/dravo_stopwatch.h"
+#include "judo/contest/judo_clock.h"
+#include "judo/contest/judo_settings.h"
+#include "model/base/color.h"
 
 #include <QString>
 
 #include <functional>
-#include <memory>
 
-class QPainter;
-class QRect;
-class TFlagCache;
 class TMatch;
-class TPausePicture;
-class TTextCache;
 
 class TJudoMatch {
 public:
@@ -98,6 +96,8 @@ public:
 
     // The station's settings as they are now; unassigned, the defaults.
     std::function<TJudoSettings()> SettingsSource;
+    // SettingsSource's settings, or the defaults.
+    TJudoSettings Settings() const;
 
     // ---- timers and stopwatches ----
     TJudoTimer tmrMatchDuration;
@@ -200,24 +200,31 @@ public:
         bool WazariBlinks = false;
     };
     // The virtual scores of side 1 or 2 from the hold-down and the
-    // opponent's shido; the painter runs it for each side just before it
-    // paints that side's score area. A virtual ippon halts the clocks.
+    // opponent's shido. A virtual ippon halts the clocks.
     TScoreDisplay EvaluateVirtualScore(int side);
 
-    // ---- painting (judo_match_paint.cpp) ----
-    // The whole scoreboard, or the pause screen, on Width x Height pixels
-    // from the canvas origin, every position and font size a proportion of
-    // that size. The pause screen shows without a match, and with Pause on
-    // on the public display (IsPreview false). Painting a match evaluates
-    // the virtual scores, so it may halt the clocks. The canvas's font face
-    // is used; only its size, style and colour change.
-    void PaintScoreboard(QPainter &ACanvas, int Width, int Height, bool IsPreview);
-    // The country's flag, from the cache or the picture archive, stretched
-    // into the rectangle with a dark frame; nothing for an empty code or a
-    // country without a flag, and nothing on any failure.
-    void DrawFlag(QPainter &ACanvas, const QRect &ARect, const QString &ACode);
-    // The flags read so far, by country code.
-    const TFlagCache &Flags() const { return *FFlags; }
+    // What one paint of the scoreboard shows.
+    struct TBoardDisplay {
+        // The match's board; false: the pause screen.
+        bool Board = false;
+        // Side 1's and side 2's blinking digits.
+        TScoreDisplay Sides[2];
+        // The background of the clock area.
+        TColor ClockColor = 0;
+        // The golden score banner covers the bottom strip.
+        bool GoldenScoreBanner = false;
+    };
+    // Decided just before each paint of the board, on the display
+    // (IsPreview false) or in the preview. The pause screen shows without
+    // a match, and with Pause on on the display. For the board, in this
+    // order: a side with a player takes over the blink phase
+    // (DisplayBlinkStatus); side 1's virtual scores are evaluated; the
+    // clock area takes the clock colour of that moment; side 2's are
+    // evaluated (so a hold-down of side 2 that halts the clocks shows in
+    // the clock's colour from the next paint on); the banner shows in
+    // golden score before its clock has first run while there is no
+    // winner, and makes the golden score colour the clock colour.
+    TBoardDisplay EvaluateBoardDisplay(bool IsPreview);
 
     // ---- timer handlers ----
     void tmrMatchDurationTimer();
@@ -227,21 +234,12 @@ public:
     void tmrNextMatchTimer();
 
 private:
-    TJudoSettings Settings() const;
     void StartHoudGreep(int side);
     // OnPlaySound from a timer: a failure of the sound is ignored.
     void PlaySoundIgnoringFailure();
     // The contest time of the match in seconds.
     int ContestSeconds(const TMatch *match) const;
 
-    void PaintPauseScreen(QPainter &ACanvas, int Width, int Height, const TJudoSettings &ASettings);
-    void PaintBoard(QPainter &ACanvas, int Width, int Height);
-    void PaintSide(QPainter &ACanvas, int side, int Width, int Height);
-    void PaintMatNr(QPainter &ACanvas, int Width, int Height, const TJudoSettings &ASettings);
-
-    std::unique_ptr<TFlagCache> FFlags;
-    std::unique_ptr<TPausePicture> FPausePicture;
-    std::unique_ptr<TTextCache> FTexts;
     int FOpponentColor = 0;
     bool FShowDistrict = false;
     bool FShowCountry = false;

@@ -1,9 +1,13 @@
 // TJudoMatch: the match clock, golden score, the hold-down clock, the
-// virtual scores a hold-down gives, the blink phase and the timer ticks.
+// virtual scores a hold-down gives, what a paint of the scoreboard shows,
+// the blink phase and the timer ticks.
 
-#include "judo/judo_match.h"
+#include "judo/contest/judo_match.h"
 
-#include "judo/scoreboard_colors.h"
+#include "judo/scoreboard/scoreboard_colors.h"
+
+#include "model/competition/entry.h"
+#include "model/draws/match.h"
 
 #include <algorithm>
 
@@ -12,6 +16,14 @@ namespace {
 int WholeSeconds(qint64 milliseconds)
 {
     return int(std::clamp<qint64>(milliseconds / 1000, -(qint64(1) << 30), qint64(1) << 30));
+}
+
+bool HasSidePlayer(const TMatch *match, int side)
+{
+    if (!match)
+        return false;
+    const TEntry *entry = side == 1 ? match->Entry1() : match->Entry2();
+    return entry && entry->Player1();
 }
 
 } // namespace
@@ -257,6 +269,26 @@ TJudoMatch::TScoreDisplay TJudoMatch::EvaluateVirtualScore(int side)
     if (display.IpponBlinks)
         virtualWazari = wazari;
     display.WazariBlinks = Winner == 0 && virtualWazari != wazari;
+    return display;
+}
+
+TJudoMatch::TBoardDisplay TJudoMatch::EvaluateBoardDisplay(bool IsPreview)
+{
+    TBoardDisplay display;
+    display.Board = Match && !(FPause && !IsPreview);
+    if (!display.Board)
+        return display;
+    for (int side = 1; side <= 2; ++side) {
+        if (HasSidePlayer(Match, side))
+            DisplayBlinkStatus = BlinkStatus;
+        display.Sides[side - 1] = EvaluateVirtualScore(side);
+        if (side == 1)
+            display.ClockColor = ScoreboardColors.ClockColor;
+    }
+    display.GoldenScoreBanner =
+        GoldenScoreActive && !IsRunning() && MatchStopWatch.ElapsedMilliseconds() == 0 && Winner == 0;
+    if (display.GoldenScoreBanner)
+        ScoreboardColors.ClockColor = ScoreboardColors.GoldenScore;
     return display;
 }
 

@@ -3,7 +3,7 @@
 // scoreboard's choices of the options dialog, under their registry names.
 // The station fills them from its settings object each time the judo match
 // asks (TJudoMatch::SettingsSource; JudoSettingsFrom in
-// judo/judo_configuration.h).
+// judo/contest/judo_configuration.h).
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "judo/color_button.h"
+#include "judo/scoreboard/color_button.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,17 +1,19 @@
 // TfrmJudoScreen: the scoreboard's operator window.
 
-#include "judo/judo_screen.h"
+#include "judo/scoreboard/judo_screen.h"
 
-#include "judo/color_button.h"
-#include "judo/judo_match.h"
-#include "judo/scoreboard_colors.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/color_button.h"
+#include "judo/scoreboard/scoreboard_colors.h"
+#include "judo/scoreboard/scoreboard_painter.h"
 
+#include "common/program_folder.h"
 #include "hostlink/configuration.h"
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
-#include "platform/program_helpers.h"
+#include "views/common/messages.h"
 
 #include <QAudioDevice>
 #include <QCheckBox>
@@ -23,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaDevices>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -77,7 +78,8 @@ private:
 TfrmJudoScreen::TfrmJudoScreen(QWidget *AParent) : TfrmJudoScreen(Configuration(), AParent) {}
 
 TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent)
-    : QDialog(AParent, Qt::Dialog | Qt::FramelessWindowHint), FConfiguration(AConfiguration)
+    : QDialog(AParent, Qt::Dialog | Qt::FramelessWindowHint), FConfiguration(AConfiguration),
+      FPainter(std::make_unique<TScoreboardPainter>())
 {
     // The draw's own readiness and the link's forwarding without questions,
     // unless the station or a test puts others in.
@@ -88,6 +90,8 @@ TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent)
     };
     FormCreate();
 }
+
+TfrmJudoScreen::~TfrmJudoScreen() = default;
 
 void TfrmJudoScreen::FormCreate()
 {
@@ -443,7 +447,7 @@ void TfrmJudoScreen::RenderPreview()
         FPreview = QImage(size, QImage::Format_RGB32);
     QPainter p(&FPreview);
     if (JudoMatch)
-        JudoMatch->PaintScoreboard(p, size.width(), size.height(), true);
+        FPainter->Paint(p, *JudoMatch, size.width(), size.height(), true);
     else
         p.fillRect(FPreview.rect(), Qt::black);
 }
@@ -501,17 +505,6 @@ void TfrmJudoScreen::NewMatch()
         JudoMatch->NextMatch = NextMatch;
 }
 
-bool TfrmJudoScreen::Ask(TQuestion AKind, const QString &AText)
-{
-    if (AskQuestion)
-        return AskQuestion(AKind, AText);
-    const QMessageBox::StandardButton answer =
-        AKind == TQuestion::Warning
-            ? QMessageBox::warning(this, windowTitle(), AText, QMessageBox::Yes | QMessageBox::No)
-            : QMessageBox::question(this, windowTitle(), AText, QMessageBox::Yes | QMessageBox::No);
-    return answer == QMessageBox::Yes;
-}
-
 void TfrmJudoScreen::BtnNextMatchClick()
 {
     // After the last match nothing is loaded: there is nothing to save and
@@ -519,8 +512,8 @@ void TfrmJudoScreen::BtnNextMatchClick()
     if (!JudoMatch || !JudoMatch->Match)
         return;
     if (JudoMatch->Winner == 0 &&
-        !Ask(TQuestion::Warning,
-             QStringLiteral("The match has no winner. Are you sure you want to start the next match?")))
+        !AskStationQuestion(TMsgDlgType::mtWarning,
+                            QStringLiteral("The match has no winner. Are you sure you want to start the next match?")))
         return;
     TDraw *draw = JudoMatch->Match->Draw();
     const bool wasReady = draw && DrawReady && DrawReady(draw);
@@ -559,7 +552,8 @@ void TfrmJudoScreen::Button1Click()
 void TfrmJudoScreen::closeEvent(QCloseEvent *event)
 {
     if (JudoMatch && JudoMatch->Winner == 0 &&
-        !Ask(TQuestion::Confirmation, QStringLiteral("Er is nog geen winnaar, weet je zeker dat je wilt sluiten?"))) {
+        !AskStationQuestion(TMsgDlgType::mtConfirmation,
+                            QStringLiteral("Er is nog geen winnaar, weet je zeker dat je wilt sluiten?"))) {
         event->ignore();
         return;
     }

@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -25,12 +26,14 @@ class TDraw;
 class TJudoMatch;
 class TLink;
 class TMatch;
+class TScoreboardPainter;
 
 class TfrmJudoScreen : public QDialog {
 public:
     // The settings it reads (sound, golden score) and saves (golden score).
     explicit TfrmJudoScreen(QWidget *AParent = nullptr);
     TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent);
+    ~TfrmJudoScreen() override;
 
     // Set by the main window right after creation; not owned.
     TJudoMatch *JudoMatch = nullptr;
@@ -48,10 +51,9 @@ public:
     // Finds the next match after an Init and shows it.
     void NewMatch();
 
-    // ---- how it asks, plays and leans on the draws (replaced by tests) ----
-    enum class TQuestion { Warning, Confirmation };
-    // A Yes/No question; true for Yes. Qt's message box unless replaced.
-    std::function<bool(TQuestion, const QString &)> AskQuestion;
+    // ---- how it plays and leans on the draws (replaced by tests) ----
+    // Its Yes/No questions go the program's one way, AskStationQuestion
+    // (views/common/messages.h).
     // Plays a sound file that exists. QSoundEffect unless replaced.
     std::function<void(const QString &)> PlaySoundFile;
     // The draw is complete (every playable match decided) and a pool
@@ -120,11 +122,12 @@ private:
     void FormKeyDown(QKeyEvent *event);
     void RenderPreview();
     void HoudGreepClick(int side);
-    bool Ask(TQuestion AKind, const QString &AText);
     // Calls the judo match's operation when one is set.
     void WithMatch(void (TJudoMatch::*AOperation)());
 
     TConfiguration &FConfiguration;
     QImage FPreview;
+    // The preview's painter, with what it keeps between paints.
+    std::unique_ptr<TScoreboardPainter> FPainter;
     QSoundEffect *FSound = nullptr;
 };

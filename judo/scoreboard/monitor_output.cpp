@@ -1,6 +1,7 @@
-#include "judo/monitor_output.h"
+#include "judo/scoreboard/monitor_output.h"
 
-#include "judo/judo_match.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/scoreboard_painter.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -73,6 +74,8 @@ void TFormDisplay::keyPressEvent(QKeyEvent *event)
 // ---------------------------------------------------------------------------
 // The main window's side
 
+TMonitorOutput::TMonitorOutput() : FPainter(std::make_unique<TScoreboardPainter>()) {}
+
 TMonitorOutput::~TMonitorOutput()
 {
     FreeDisplay();
@@ -130,7 +133,7 @@ void TMonitorOutput::Update(TJudoMatch &AJudoMatch, const std::vector<QRect> &AM
         bitmap = QImage(FDisplay->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     {
         QPainter p(&bitmap);
-        AJudoMatch.PaintScoreboard(p, bitmap.width(), bitmap.height(), false);
+        FPainter->Paint(p, AJudoMatch, bitmap.width(), bitmap.height(), false);
     }
     FDisplay->update();
 }

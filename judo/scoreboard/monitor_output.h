@@ -18,10 +18,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
 class TJudoMatch;
+class TScoreboardPainter;
 
 class TFormDisplay : public QWidget {
 public:
@@ -56,7 +58,7 @@ public:
     // neither creates a display nor removes one.
     static constexpr int MaxMonitorWidth = 3000;
 
-    TMonitorOutput() = default;
+    TMonitorOutput();
     ~TMonitorOutput();
     TMonitorOutput(const TMonitorOutput &) = delete;
     TMonitorOutput &operator=(const TMonitorOutput &) = delete;
@@ -81,4 +83,6 @@ private:
     void FreeDisplay();
 
     QPointer<TFormDisplay> FDisplay;
+    // The display's painter, with what it keeps between paints.
+    std::unique_ptr<TScoreboardPainter> FPainter;
 };

@@ -1,6 +1,6 @@
 // TfrmOptions: the station's options dialog.
 
-#include "judo/options.h"
+#include "judo/scoreboard/options.h"
 
 #include "hostlink/configuration.h"
 

@@ -1,3 +1,3 @@
-#include "judo/scoreboard_colors.h"
+#include "judo/scoreboard/scoreboard_colors.h"
 
 TScoreboardColors ScoreboardColors;

@@ -1,5 +1,5 @@
-// TJudoMatch: painting the scoreboard and the pause screen onto a canvas of
-// any size, the flags and the penalty cards.
+// TScoreboardPainter: painting the scoreboard and the pause screen onto a
+// canvas of any size, the flags and the penalty cards.
 //
 // Every position and font size is a proportion of the canvas, so the same
 // routine serves the operator's small preview and a large public screen.
@@ -7,10 +7,10 @@
 // the pause text's, which is the height of the characters; point sizes are
 // taken at 96 pixels per inch whatever the canvas says.
 
-#include "judo/judo_match.h"
+#include "judo/scoreboard/scoreboard_painter.h"
 
-#include "judo/scoreboard_colors.h"
-#include "judo/scoreboard_pictures.h"
+#include "judo/scoreboard/scoreboard_colors.h"
+#include "judo/scoreboard/scoreboard_pictures.h"
 
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -187,10 +187,18 @@ void DrawPenaltyCards(QPainter &p, const QRect &area, int shido)
 
 } // namespace
 
+TScoreboardPainter::TScoreboardPainter()
+    : FFlags(std::make_unique<TFlagCache>()), FPausePicture(std::make_unique<TPausePicture>()),
+      FTexts(std::make_unique<TTextCache>())
+{
+}
+
+TScoreboardPainter::~TScoreboardPainter() = default;
+
 // ---------------------------------------------------------------------------
 // Flags
 
-void TJudoMatch::DrawFlag(QPainter &ACanvas, const QRect &ARect, const QString &ACode)
+void TScoreboardPainter::DrawFlag(QPainter &ACanvas, const QRect &ARect, const QString &ACode)
 {
     const QString code = ACode.trimmed();
     if (code.isEmpty() || ARect.isEmpty())
@@ -227,26 +235,37 @@ void TJudoMatch::DrawFlag(QPainter &ACanvas, const QRect &ARect, const QString &
 // ---------------------------------------------------------------------------
 // The whole picture
 
-void TJudoMatch::PaintScoreboard(QPainter &ACanvas, int Width, int Height, bool IsPreview)
+void TScoreboardPainter::Paint(QPainter &ACanvas, TJudoMatch &AMatch, int Width, int Height, bool IsPreview)
 {
     if (Width <= 0 || Height <= 0)
         return;
-    const TJudoSettings settings = Settings();
+    const TJudoMatch::TBoardDisplay display = AMatch.EvaluateBoardDisplay(IsPreview);
+    PaintDisplay(ACanvas, AMatch, display, Width, Height);
+}
+
+void TScoreboardPainter::PaintDisplay(QPainter &ACanvas, const TJudoMatch &AMatch,
+                                      const TJudoMatch::TBoardDisplay &ADisplay, int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0)
+        return;
+    const TJudoSettings settings = AMatch.Settings();
     ACanvas.save();
     ACanvas.setClipRect(0, 0, Width, Height);
-    if (!Match || (FPause && !IsPreview))
-        PaintPauseScreen(ACanvas, Width, Height, settings);
+    if (!ADisplay.Board)
+        PaintPauseScreen(ACanvas, AMatch, Width, Height, settings);
     else
-        PaintBoard(ACanvas, Width, Height);
+        PaintBoard(ACanvas, AMatch, ADisplay, Width, Height);
     PaintMatNr(ACanvas, Width, Height, settings);
     ACanvas.restore();
 }
 
-void TJudoMatch::PaintPauseScreen(QPainter &p, int Width, int Height, const TJudoSettings &settings)
+void TScoreboardPainter::PaintPauseScreen(QPainter &p, const TJudoMatch &AMatch, int Width, int Height,
+                                          const TJudoSettings &settings)
 {
     p.fillRect(0, 0, Width, Height, Qt::black);
 
-    const QImage &picture = FPausePicture->Get(PauseIndex == 1 ? settings.JudoPauseScreen2 : settings.JudoPauseScreen1);
+    const QImage &picture =
+        FPausePicture->Get(AMatch.PauseIndex == 1 ? settings.JudoPauseScreen2 : settings.JudoPauseScreen1);
     if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
         // Never enlarged: scaled down to the height, then to the width.
         double w = picture.width(), h = picture.height();
@@ -284,7 +303,7 @@ void TJudoMatch::PaintPauseScreen(QPainter &p, int Width, int Height, const TJud
     }
 }
 
-void TJudoMatch::PaintMatNr(QPainter &p, int Width, int Height, const TJudoSettings &settings)
+void TScoreboardPainter::PaintMatNr(QPainter &p, int Width, int Height, const TJudoSettings &settings)
 {
     if (!settings.JudoShowMatNr)
         return;
@@ -297,38 +316,39 @@ void TJudoMatch::PaintMatNr(QPainter &p, int Width, int Height, const TJudoSetti
     DrawLine(p, *FTexts, r, Qt::AlignCenter, text, 0);
 }
 
-void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
+void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJudoMatch::TBoardDisplay &display,
+                                    int Width, int Height)
 {
     // Side 1's band, name and score.
-    PaintSide(p, 1, Width, Height);
+    PaintSide(p, m, display.Sides[0], 1, Width, Height);
 
     // The clock.
     const int clockTop = Rnd(0.7 * Height);
     const QRect clock = Span(0, clockTop, Width / 2, Height);
     const int cw = clock.width(), ch = clock.height();
-    Fill(p, clock, ScoreboardColors.ClockColor);
+    Fill(p, clock, display.ClockColor);
     {
         const QRect digits = Span(clock.left() + cw / 3, clock.top(), clock.left() + cw, clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * digits.height()), false);
-        const int seconds = GoldenScoreActive ? DisplayGoldenScoreTime : DisplayRemainingTime;
+        const int seconds = m.GoldenScoreActive ? m.DisplayGoldenScoreTime : m.DisplayRemainingTime;
         DrawLine(p, *FTexts, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
                  ScoreboardColors.Side1Text);
     }
 
     // The hold-down bar.
-    if (HoudGreep != 0) {
+    if (m.HoudGreep != 0) {
         const QRect bar = Span(Rnd(0.2 * cw), clock.top() + Rnd(0.1 * ch), Rnd(0.3 * cw), clock.top() + Rnd(0.9 * ch));
         p.fillRect(bar, Qt::black);
         const int filled =
-            HoudGreepTime > 0
-                ? std::clamp(Rnd(double(bar.height()) * DisplayHoudGreepTime / HoudGreepTime), 0, bar.height())
+            m.HoudGreepTime > 0
+                ? std::clamp(Rnd(double(bar.height()) * m.DisplayHoudGreepTime / m.HoudGreepTime), 0, bar.height())
                 : 0;
         const QRect part =
             Span(bar.left(), bar.top() + bar.height() - filled, bar.left() + bar.width(), bar.top() + bar.height());
-        Fill(p, part, HoudGreep == 1 ? clWhite : ScoreboardColors.Side2Color);
+        Fill(p, part, m.HoudGreep == 1 ? clWhite : ScoreboardColors.Side2Color);
         const QRect secondsArea = Span(clock.left(), clock.top(), bar.left(), clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * ch) / 2, true);
-        DrawLine(p, *FTexts, secondsArea, Qt::AlignCenter, QString::number(DisplayHoudGreepTime % 60),
+        DrawLine(p, *FTexts, secondsArea, Qt::AlignCenter, QString::number(m.DisplayHoudGreepTime % 60),
                  ScoreboardColors.Side1Text);
         p.save();
         p.setBrush(Qt::NoBrush);
@@ -340,28 +360,27 @@ void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
     }
 
     // Side 2's band, name and score.
-    PaintSide(p, 2, Width, Height);
+    PaintSide(p, m, display.Sides[1], 2, Width, Height);
 
     // The info panel.
     const QRect info = Span(Width / 2, clockTop, Width, Height);
     Fill(p, info, ScoreboardColors.InfoBackground);
-    if (Match) {
+    if (m.Match) {
         SetCellHeight(p, info.height() / 4, true);
         QString text;
-        if (NextMatchStatus && NextMatch) {
-            text = QStringLiteral("Next") + QStringLiteral(": ") + QLatin1Char('\n') + EventName(NextMatch) +
-                   QLatin1Char('\n') + NextMatch->Team1(false, false, false) + QLatin1Char('\n') +
-                   NextMatch->Team2(false, false, false);
+        if (m.NextMatchStatus && m.NextMatch) {
+            text = QStringLiteral("Next") + QStringLiteral(": ") + QLatin1Char('\n') + EventName(m.NextMatch) +
+                   QLatin1Char('\n') + m.NextMatch->Team1(false, false, false) + QLatin1Char('\n') +
+                   m.NextMatch->Team2(false, false, false);
         } else {
-            text = QStringLiteral(" ") + Match->RoundName + QStringLiteral(" \n ") + EventName(Match) +
+            text = QStringLiteral(" ") + m.Match->RoundName + QStringLiteral(" \n ") + EventName(m.Match) +
                    QStringLiteral(" ");
         }
         DrawText(p, *FTexts, info, Qt::AlignLeft | Qt::AlignTop, text, ScoreboardColors.InfoText);
     }
 
     // The golden score banner, before the golden score clock has first run.
-    if (GoldenScoreActive && !IsRunning() && MatchStopWatch.ElapsedMilliseconds() == 0 && Winner == 0) {
-        ScoreboardColors.ClockColor = ScoreboardColors.GoldenScore;
+    if (display.GoldenScoreBanner) {
         const QRect strip = Span(0, clockTop, Width, Height);
         Fill(p, strip, ScoreboardColors.GoldenScore);
         SetCellHeight(p, strip.height() / 2, true);
@@ -369,7 +388,8 @@ void TJudoMatch::PaintBoard(QPainter &p, int Width, int Height)
     }
 }
 
-void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
+void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudoMatch::TScoreDisplay &shown, int side,
+                                   int Width, int Height)
 {
     const bool first = side == 1;
     const QRect band = BandRect(side, Width, Height);
@@ -379,10 +399,10 @@ void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
     SetCellHeight(p, bh, false);
 
     // The name, with the flag before it.
-    if (const TPlayer *player = SidePlayer(Match, side)) {
+    if (const TPlayer *player = SidePlayer(m.Match, side)) {
         QRect name = Span(0, top + Rnd(0.2 * bh), Rnd(0.73 * bw), top + Rnd(0.7 * bh));
         SetCellHeight(p, name.height(), true);
-        if (FShowCountry && player->Country) {
+        if (m.ShowCountry() && player->Country) {
             const int flagWidth = std::abs(Rnd(name.height() * 1.25));
             DrawFlag(p, QRect(name.left(), name.top(), flagWidth, name.height()), player->Country->Code);
             name.setLeft(name.left() + flagWidth);
@@ -393,9 +413,8 @@ void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
             text = QStringLiteral(" ") + player->InitialName();
             alignment = Qt::AlignLeft | Qt::AlignVCenter;
         }
-        DisplayBlinkStatus = BlinkStatus;
         // The winner's name blinks.
-        if (!(Winner == side && !BlinkStatus)) {
+        if (!(m.Winner == side && !m.BlinkStatus)) {
             while (!text.isEmpty() && TextWidth(p, text) > name.width())
                 text.chop(1);
             if (!text.isEmpty())
@@ -403,7 +422,7 @@ void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
         }
 
         // District and club.
-        if (FShowDistrict && player->Club()) {
+        if (m.ShowDistrict() && player->Club()) {
             const TClub *club = player->Club();
             QRect line = Span(0, top + Rnd(0.7 * bh), Rnd(0.75 * bw), bottom);
             SetCellHeight(p, line.height(), true);
@@ -421,22 +440,21 @@ void TJudoMatch::PaintSide(QPainter &p, int side, int Width, int Height)
     // The score.
     const QRect score = Span(Rnd(0.75 * bw), top, bw, bottom);
     SetCellHeight(p, Rnd(0.75 * score.height()), true);
-    const TScoreDisplay shown = EvaluateVirtualScore(side);
-    const int hantei = first ? Hantei1 : Hantei2;
-    const int virtualIppon = first ? VirtualIppon1 : VirtualIppon2;
-    const int virtualWazari = first ? VirtualWazari1 : VirtualWazari2;
+    const int hantei = first ? m.Hantei1 : m.Hantei2;
+    const int virtualIppon = first ? m.VirtualIppon1 : m.VirtualIppon2;
+    const int virtualWazari = first ? m.VirtualWazari1 : m.VirtualWazari2;
     if (hantei == 1 || virtualIppon == 1) {
         Fill(p, score, ScoreFillColor);
-        const bool visible = hantei == 1 || !shown.IpponBlinks || !BlinkStatus;
+        const bool visible = hantei == 1 || !shown.IpponBlinks || !m.BlinkStatus;
         if (visible) {
             SetPoints(p, score.height() / 6, true);
             DrawLine(p, *FTexts, score, Qt::AlignCenter,
                      hantei == 1 ? QStringLiteral("WINNER") : QStringLiteral("IPPON"), 0);
         }
     } else {
-        if (!shown.WazariBlinks || !BlinkStatus)
+        if (!shown.WazariBlinks || !m.BlinkStatus)
             DrawLine(p, *FTexts, score, Qt::AlignLeft | Qt::AlignVCenter, QString::number(virtualWazari), textColour);
-        const int shido = first ? Shido1 : Shido2;
+        const int shido = first ? m.Shido1 : m.Shido2;
         if (shido > 0)
             DrawPenaltyCards(p, Span(Rnd(0.85 * bw), top, bw, bottom), shido);
     }

@@ -1,4 +1,4 @@
-#include "judo/scoreboard_pictures.h"
+#include "judo/scoreboard/scoreboard_pictures.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "judo/usage_grid.h"
+#include "judo/weighin/usage_grid.h"
 
 #include "model/competition/event.h"
 #include "model/competition/league.h"

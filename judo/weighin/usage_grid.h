@@ -12,8 +12,8 @@
 // rebuild to the next: when the tournament is cleared or reloaded the
 // station calls ClearLists first, and sets Tournament again to show it.
 
-#include "judo/grid_control.h"
 #include "model/base/lists.h"
+#include "views/grid/grid_control.h"
 
 class TEvent;
 class TTournament;

@@ -1,7 +1,7 @@
-#include "judo/weigh_in.h"
+#include "judo/weighin/weigh_in.h"
 
-#include "judo/usage_grid.h"
-#include "judo/weight_entry.h"
+#include "judo/weighin/usage_grid.h"
+#include "judo/weighin/weight_entry.h"
 
 #include "common/text_compare.h"
 #include "model/base/date_texts.h"

@@ -1,6 +1,6 @@
-#include "judo/weight_check.h"
+#include "judo/weighin/weight_check.h"
 
-#include "judo/weight_entry.h"
+#include "judo/weighin/weight_entry.h"
 
 #include "model/base/message_service.h"
 #include "model/base/string_utils.h"

@@ -1,4 +1,4 @@
-#include "judo/weight_entry.h"
+#include "judo/weighin/weight_entry.h"
 
 #include <QLocale>
 #include <QString>

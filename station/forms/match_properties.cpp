@@ -19,13 +19,13 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_message.h"
 #include "model/vocabulary/code_texts.h"
+#include "platform/image_list.h"
 #include "station/controls/dravo_combo_box.h"
-#include "station/controls/image_list.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/score_edit_box.h"
-#include "station/forms/dialog_buttons.h"
 #include "station/forms/payment_properties.h"
-#include "station/messages.h"
+#include "views/common/dialog_buttons.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The grid control: its integer list, colours, geometry, clamps, the
 // current cell and OnChange, mouse, keys and scroll bars.
 
-#include "judo/grid_control.h"
+#include "views/grid/grid_control.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 // backgrounds and the current cell, corner marks, frame lines, the
 // selection shading, texts by alignment and rotation, and pictures.
 
-#include "judo/grid_control.h"
+#include "views/grid/grid_control.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "station/forms/dialog_buttons.h"
+#include "views/common/dialog_buttons.h"
 
 #include <QBoxLayout>
 #include <QDialog>

@@ -1,6 +1,5 @@
 #pragma once
-// The OK, Cancel and Apply row at the foot of the station's properties
-// dialogs.
+// The OK, Cancel and Apply row at the foot of the properties dialogs.
 
 class QBoxLayout;
 class QDialog;

@@ -1,5 +1,6 @@
-#include "station/messages.h"
+#include "views/common/messages.h"
 
+#include "model/base/message_service.h"
 #include "platform/program_helpers.h"
 
 #include <QApplication>
@@ -47,4 +48,12 @@ bool AskStationQuestion(TMsgDlgType type, const QString &text)
     QMessageBox box(IconOf(type), GetApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     return box.exec() == QMessageBox::Yes;
+}
+
+void RouteModelMessages()
+{
+    MessageService().ShowMessage = [](const QString &text) { ShowStationMessage(TMsgDlgType::mtInformation, text); };
+    MessageService().AskYesNo = [](const QString &text) {
+        return AskStationQuestion(TMsgDlgType::mtConfirmation, text);
+    };
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The station's one road to the operator for messages and questions: the
-// message dialog with its icon and buttons. Tests (and anything that must
-// not block) install their own handlers; unset, Qt's message boxes are
-// shown with the application's title as caption.
+// The program's one road to the operator for messages and questions: the
+// message dialog with its icon and buttons, used by the station's windows
+// and dialogs, the judo windows and (through RouteModelMessages) the
+// model's message service. Tests (and anything that must not block)
+// install their own handlers; unset, Qt's message boxes are shown with the
+// application's title as caption over the active window.
 
 #include <QString>
 #include <functional>
@@ -19,3 +21,8 @@ struct TStationMessages {
 TStationMessages &StationMessages();
 void ShowStationMessage(TMsgDlgType type, const QString &text);
 bool AskStationQuestion(TMsgDlgType type, const QString &text);
+
+// Installs the model's message service (model/base/message_service.h) so
+// that the model's messages and questions take this road: a message as
+// information, a question as a confirmation.
+void RouteModelMessages();

@@ -1,4 +1,4 @@
-#include "judo/grid_control.h"
+#include "views/grid/grid_control.h"
 
 #include <QApplication>
 #include <QFontMetrics>

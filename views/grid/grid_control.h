@@ -6,16 +6,16 @@
 // rotation). The grid keeps a current cell (Col, Row) and a rectangular
 // selection, and asks its descendant to fill each cell just before it is
 // painted (UpdateCellInformation). The weight-class usage grid is built on
-// it (judo/usage_grid.h).
+// it (judo/weighin/usage_grid.h).
 //
 // Geometry is in pixels of the client area (the viewport), from its top
 // left corner. The arithmetic that decides what is visible and how far to
 // scroll works on the control's outer width and height (the border is two
 // pixels on each side) less a scroll bar that is shown.
 
-#include "judo/grid_integer_list.h"
 #include "model/base/collections.h"
 #include "model/base/color.h"
+#include "views/grid/grid_integer_list.h"
 
 #include <QAbstractScrollArea>
 #include <QList>

@@ -13,7 +13,7 @@
 #include "station/forms/match_properties.h"
 #include "station/forms/next_match_warned.h"
 #include "station/main/main_window.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QPushButton>
