@@ -364,6 +364,39 @@ TEST_F(ScoreboardPaintTest, PaintingHaltsTheClockAtAVirtualIppon)
     (void)board;
 }
 
+TEST_F(ScoreboardPaintTest, ADecidedDisplayIsPaintedFromTheMatchAlone)
+{
+    const int w = 800, h = 600;
+    const QPoint clockArea(2, Rnd(0.7 * h) + 2);
+    J.Init(NamedContest());
+    J.StartHoudGreep2();
+    Clock.Advance(20'000);
+    ASSERT_EQ(J.DisplayHoudGreepTime, 20);
+    ASSERT_TRUE(J.IsRunning());
+
+    // Side 2 is evaluated after the clock area took its colour: the clock
+    // halts in this paint and shows so from the next one on.
+    const TJudoMatch::TBoardDisplay display = J.EvaluateBoardDisplay(true);
+    EXPECT_TRUE(display.Board);
+    EXPECT_FALSE(J.IsRunning());
+    EXPECT_EQ(J.VirtualIppon2, 1);
+    EXPECT_EQ(display.ClockColor, TScoreboardColors::ClockRunningColor);
+    EXPECT_TRUE(display.Sides[1].IpponBlinks);
+    EXPECT_FALSE(display.Sides[0].IpponBlinks);
+
+    // Painting what was decided reads the match only: twice the same.
+    const auto paintDecided = [&] {
+        QImage image(w, h, QImage::Format_RGB32);
+        QPainter p(&image);
+        Painter.PaintDisplay(p, J, display, w, h);
+        return image;
+    };
+    const QImage first = paintDecided();
+    EXPECT_EQ(paintDecided(), first);
+    EXPECT_EQ(At(first, clockArea.x(), clockArea.y()), ClockGreen);
+    EXPECT_EQ(At(Paint(w, h), clockArea.x(), clockArea.y()), ClockRed);
+}
+
 TEST(TextCacheTest, KeepsTextsWithinItsBudget)
 {
     TTextCache cache;
