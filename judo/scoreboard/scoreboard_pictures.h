@@ -1,8 +1,9 @@
 #pragma once
-// The pictures the scoreboard painter keeps between paints.
+// The pictures the scoreboard painter (scoreboard_painter.h) keeps between
+// paints.
 //
 // TFlagCache: the country flags read from the picture archive, by country
-// code, for the life of the judo match (reading one means opening the
+// code, for the life of the painter (reading one means opening the
 // archive and unpacking the entry). Each is kept as the framed 390 x 192
 // picture the painter stretches into the flag rectangle. A code the archive
 // has no flag for is not kept, so it is looked up again at the next paint.
