@@ -5,8 +5,9 @@
 #include "judo/demo_contest.h"
 #include "judo/manual_judo_clock.h"
 
-#include "judo/judo_match.h"
-#include "platform/program_helpers.h"
+#include "common/program_folder.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/scoreboard_painter.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -36,10 +37,11 @@ void PaintLoop(benchmark::State &state, bool pause, bool preview)
     judo.IncShido2();
     judo.StartHoudGreep2();
     clock.Advance(4'000);
+    TScoreboardPainter painter;
     QImage image(w, h, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
-        judo.PaintScoreboard(p, w, h, preview);
+        painter.Paint(p, judo, w, h, preview);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
         clock.Advance(20); // one tick of the clock between two paints

@@ -1,5 +1,6 @@
 #include "hostlink/configuration.h"
 
+#include "common/settings_names.h"
 #include "common/text_compare.h"
 
 #include <QSettings>
@@ -114,14 +115,11 @@ private:
 
 } // namespace
 
-const QString TConfiguration::Organisation = QStringLiteral("Pelmora");
-const QString TConfiguration::Application = QStringLiteral("RA Zuvevuv");
-
 TConfiguration::TConfiguration() = default;
 
 void TConfiguration::Load()
 {
-    QSettings settings(Organisation, Application);
+    QSettings settings(SettingsOrganisation(), SettingsApplication());
     settings.setFallbacksEnabled(false);
     Load(settings);
 }
@@ -151,7 +149,7 @@ void TConfiguration::Load(QSettings &settings)
 
 void TConfiguration::Save() const
 {
-    QSettings settings(Organisation, Application);
+    QSettings settings(SettingsOrganisation(), SettingsApplication());
     settings.setFallbacksEnabled(false);
     Save(settings);
 }

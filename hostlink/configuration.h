@@ -1,7 +1,7 @@
 #pragma once
 // TConfiguration: the station's settings object. Fourteen values live in
-// the user's settings store (QSettings with organisation "Pelmora" and
-// application "RA Zuvevuv": on Windows the key
+// the user's settings store (QSettings under the names of
+// common/settings_names.h: on Windows the key
 // HKEY_CURRENT_USER\Software\Pelmora\RA Zuvevuv, elsewhere an ini file in
 // the user's configuration folder); every other field keeps the default
 // the constructor gives it. NaamDisplay, ShowMatchFlags and ShowMatchColors
@@ -19,10 +19,6 @@ class QSettings;
 class TConfiguration {
 public:
     TConfiguration();
-
-    // The organisation and application names of the store.
-    static const QString Organisation; // "Pelmora"
-    static const QString Application;  // "RA Zuvevuv"
 
     // Reads each stored value that exists; the others keep their current
     // value. A value of the wrong kind is skipped as if it were absent.

@@ -1,6 +1,7 @@
 #include "hostlink/log_files.h"
 
 #include "common/cp1252.h"
+#include "common/settings_names.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,7 +46,7 @@ void AppendLogLine(const QString &fileName, const QString &text, const QDateTime
 QString GetAppDataFolder(const QString &title)
 {
     const QString common = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString folder = QDir(common).filePath(QStringLiteral("Pelmora/") + title);
+    const QString folder = QDir(common).filePath(SettingsOrganisation() + QLatin1Char('/') + title);
     QDir().mkpath(folder);
     return QDir::toNativeSeparators(folder + QLatin1Char('/'));
 }

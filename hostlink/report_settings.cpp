@@ -1,6 +1,6 @@
 #include "hostlink/report_settings.h"
 
-#include "hostlink/configuration.h"
+#include "common/settings_names.h"
 
 #include <QSettings>
 #include <QVariant>
@@ -15,7 +15,7 @@ const QString GroupName = QStringLiteral("ReportSettings");
 
 std::unique_ptr<QSettings> OpenStore()
 {
-    auto settings = std::make_unique<QSettings>(TConfiguration::Organisation, TConfiguration::Application);
+    auto settings = std::make_unique<QSettings>(SettingsOrganisation(), SettingsApplication());
     settings->setFallbacksEnabled(false);
     settings->beginGroup(GroupName);
     return settings;

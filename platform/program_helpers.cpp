@@ -3,12 +3,12 @@
 #include "archive/archive.h"
 #include "archive/archive_errors.h"
 #include "archive/streams.h"
+#include "common/program_folder.h"
 #include "platform/arc_geometry.h"
 #include "platform/graphic_error.h"
 #include "platform/wmf_player.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -20,16 +20,7 @@
 #include <iterator>
 #include <numbers>
 
-QString ProgramFolder;
 QString MemberIDText = QStringLiteral("Member ID");
-
-QString ExecutableFolder()
-{
-    QString folder = QCoreApplication::applicationDirPath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 QByteArray ReadDataFileEntry(const QString &AEntryName)
 {

@@ -1,6 +1,6 @@
 // Small routines and texts that many windows and reports of the station
-// share: the program folder, pictures from the picture archive next to the
-// program, the application title, a file-name cleaner and a pie segment.
+// share: pictures from the picture archive in the program folder
+// (common/program_folder.h), the application title, a file-name cleaner and a pie segment.
 // None of them keeps state beyond the two texts.
 #pragma once
 
@@ -13,9 +13,6 @@ class QPainter;
 class QPoint;
 class TMetafile;
 
-// The folder of the program file with a trailing separator; empty until the
-// main window sets it at its creation, before any picture is loaded.
-extern QString ProgramFolder;
 // "Member ID" at start; the match-list print dialog offers it as a column
 // caption.
 extern QString MemberIDText;
@@ -25,10 +22,6 @@ inline constexpr char DataFileName[] = "FXNETWORK.DAT";
 // The largest archive entry read as a picture; a bigger one is refused
 // before anything is extracted.
 inline constexpr qint64 MaxDataFileEntrySize = 64 * 1024 * 1024;
-
-// The running executable's folder with a trailing separator: what the main
-// window puts into ProgramFolder.
-QString ExecutableFolder();
 
 // The bytes of the entry of that full name (backslashes as stored, case of
 // A to Z ignored) in ProgramFolder + "FXNETWORK.DAT"; empty when the

@@ -11,8 +11,9 @@ never one above. On top of that:
   * hostlink/wire knows nothing of the model and nothing of the rest of
     hostlink (a test peer links the wire alone);
   * the GUI-free libraries (common, xml, archive, model, hostlink) include
-    no QtWidgets header;
-  * updater includes nothing of the station's libraries;
+    no QtWidgets header, and neither does platform (it links QtGui only);
+    the first library with widgets is views;
+  * updater includes nothing of the station's libraries but common;
   * no library includes tools, tests or benchmarks;
   * tools use common, xml, archive and hostlink/wire only, except
     tools/sample-tournament, which may also use the model.
@@ -45,6 +46,10 @@ LAYERS = [
 ]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 GUI_FREE = {"common", "xml", "archive", "model", "hostlink/wire", "hostlink"}
+# Libraries with QtGui but without widgets.
+GUI_WITHOUT_WIDGETS = {"platform"}
+# What the updater may include (besides its own folder).
+UPDATER_ALLOWED = {"common"}
 
 # What a tool may include (besides its own folder).
 TOOL_ALLOWED = {"common", "xml", "archive", "hostlink/wire"}
@@ -194,9 +199,9 @@ def check_include(src_area, dst_rel):
             return f"{name} includes {dst_name}, a higher layer (dependencies point down the layer table)"
         return None
     if kind == "updater":
-        if dst_kind != "updater":
-            return "the updater includes a station library or tool (it links only QtCore and QtNetwork)"
-        return None
+        if dst_kind == "updater" or (dst_kind == "layer" and dst_name in UPDATER_ALLOWED):
+            return None
+        return "the updater includes a station library or tool (it links QtCore, QtNetwork and at most fx_common)"
     if kind == "tool":
         if dst_kind == "tool":
             if dst_name != name:
@@ -252,6 +257,11 @@ def check_tree(root):
             if src_area[0] == "layer" and src_area[1] in GUI_FREE and is_widgets_include(target, widgets):
                 problems.append(
                     (rel, number, shown, f"a QtWidgets header in the GUI-free {src_area[1]} library")
+                )
+                continue
+            if src_area[0] == "layer" and src_area[1] in GUI_WITHOUT_WIDGETS and is_widgets_include(target, widgets):
+                problems.append(
+                    (rel, number, shown, f"a QtWidgets header in {src_area[1]}, which links QtGui only")
                 )
                 continue
             dst = resolve(root, rel, quote, target)

@@ -9,11 +9,11 @@
 
 #include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
-#include "judo/options.h"
+#include "judo/scoreboard/options.h"
 #include "model/base/message_service.h"
 #include "station/main/main_window.h"
-#include "station/messages.h"
 #include "station/session/station_session.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 
@@ -52,10 +52,7 @@ int main(int argc, char **argv)
         return 2;
 
     // Where the model speaks to the operator itself.
-    MessageService().ShowMessage = [](const QString &text) { ShowStationMessage(TMsgDlgType::mtInformation, text); };
-    MessageService().AskYesNo = [](const QString &text) {
-        return AskStationQuestion(TMsgDlgType::mtConfirmation, text);
-    };
+    RouteModelMessages();
 
     // The session with the run's services (the save hooks among them), the
     // main window on it, then the options form, which stays hidden for the

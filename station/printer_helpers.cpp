@@ -1,6 +1,6 @@
 #include "station/printer_helpers.h"
 
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>

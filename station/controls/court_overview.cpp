@@ -6,8 +6,8 @@
 #include "model/draws/match.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "platform/image_list.h"
 #include "station/controls/court_hint_window.h"
-#include "station/controls/image_list.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #include "station/controls/dravo_combo_box.h"
 
 #include "common/text_compare.h"
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 
 #include <QElapsedTimer>
 #include <QIcon>

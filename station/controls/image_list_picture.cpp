@@ -1,6 +1,6 @@
 #include "station/controls/image_list_picture.h"
 
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 
 #include <QMouseEvent>
 #include <QPainter>

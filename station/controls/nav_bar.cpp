@@ -1,6 +1,6 @@
 #include "station/controls/nav_bar.h"
 
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 
 #include <QMouseEvent>
 #include <QPainter>

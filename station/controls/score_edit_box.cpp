@@ -10,7 +10,7 @@
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 
 #include "hostlink/configuration.h"
 #include "hostlink/host_login.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -24,13 +24,13 @@
 #include "model/vocabulary/code_texts.h"
 #include "model/vocabulary/points_types.h"
 #include "model/vocabulary/sports.h"
+#include "platform/image_list.h"
 #include "station/controls/dravo_combo_box.h"
-#include "station/controls/image_list.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/score_edit_box.h"
-#include "station/forms/dialog_buttons.h"
 #include "station/forms/payment_properties.h"
-#include "station/messages.h"
+#include "views/common/dialog_buttons.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "model/competition/entry.h"
 #include "model/draws/match.h"
 #include "station/controls/image_list_picture.h"
-#include "station/forms/dialog_buttons.h"
+#include "views/common/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

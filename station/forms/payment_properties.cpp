@@ -9,8 +9,8 @@
 #include "model/vocabulary/organisations.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/image_list_picture.h"
-#include "station/forms/dialog_buttons.h"
-#include "station/messages.h"
+#include "views/common/dialog_buttons.h"
+#include "views/common/messages.h"
 
 #include <QDateEdit>
 #include <QDateTime>

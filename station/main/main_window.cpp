@@ -1,14 +1,15 @@
 #include "station/main/main_window.h"
 
+#include "common/program_folder.h"
 #include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
-#include "judo/judo_configuration.h"
-#include "judo/judo_match.h"
-#include "judo/monitor_output.h"
-#include "judo/usage_grid.h"
-#include "judo/weigh_in.h"
+#include "judo/contest/judo_configuration.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/monitor_output.h"
+#include "judo/weighin/usage_grid.h"
+#include "judo/weighin/weigh_in.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
@@ -19,8 +20,8 @@
 #include "station/main/match_list_model.h"
 #include "station/main/station_icons.h"
 #include "hostlink/tournament_notifier.h"
-#include "station/messages.h"
 #include "station/session/station_session.h"
+#include "views/common/messages.h"
 
 #include <QCloseEvent>
 #include <QDate>

@@ -16,7 +16,7 @@
 // Main thread only; the host link's server threads and the sender thread
 // reach the window only through the events it assigns.
 
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 #include "station/main/match_row_painter.h"
 
 #include <QList>

@@ -22,7 +22,7 @@
 #include "station/controls/court_overview.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,13 +10,13 @@
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
-#include "judo/usage_grid.h"
-#include "judo/weigh_in.h"
+#include "judo/weighin/usage_grid.h"
+#include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "station/forms/login_dialog.h"
 #include "hostlink/tournament_notifier.h"
-#include "station/messages.h"
 #include "station/session/station_session.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QIcon>

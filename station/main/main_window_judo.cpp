@@ -7,17 +7,17 @@
 #include "station/main/main_window.h"
 
 #include "hostlink/configuration.h"
-#include "judo/judo_match.h"
-#include "judo/judo_screen.h"
-#include "judo/monitor_output.h"
-#include "judo/options.h"
-#include "judo/weigh_in.h"
-#include "judo/weight_check.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/judo_screen.h"
+#include "judo/scoreboard/monitor_output.h"
+#include "judo/scoreboard/options.h"
+#include "judo/weighin/weigh_in.h"
+#include "judo/weighin/weight_check.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
 #include "station/main/match_list_view.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -4,7 +4,7 @@
 #include "station/main/main_window.h"
 
 #include "hostlink/configuration.h"
-#include "judo/weigh_in.h"
+#include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
 #include "station/controls/court_overview.h"

@@ -1,6 +1,6 @@
 #include "station/main/station_icons.h"
 
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 
 #include <QImage>
 #include <QPainter>

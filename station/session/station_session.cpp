@@ -7,10 +7,10 @@
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_base.h"
-#include "judo/judo_configuration.h"
-#include "judo/judo_match.h"
+#include "judo/contest/judo_configuration.h"
+#include "judo/contest/judo_match.h"
 #include "model/tournament/tournament.h"
-#include "platform/program_helpers.h"
+#include "common/program_folder.h"
 #include "hostlink/tournament_notifier.h"
 
 #include <QDate>

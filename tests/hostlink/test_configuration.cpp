@@ -6,6 +6,7 @@
 
 #include "common/cp1252.h"
 #include "common/datetime.h"
+#include "common/settings_names.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,7 +29,7 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Dir.path());
     }
 
-    QSettings Store() { return QSettings(TConfiguration::Organisation, TConfiguration::Application); }
+    QSettings Store() { return QSettings(SettingsOrganisation(), SettingsApplication()); }
 
     QTemporaryDir Dir;
 };

@@ -7,9 +7,9 @@
 //   J.StartClock();
 //   Clock.Advance(240'000);        // every 20 ms tick on the way fires
 
-#include "judo/judo_match.h"
+#include "judo/contest/judo_match.h"
 #include "judo/manual_judo_clock.h"
-#include "judo/scoreboard_colors.h"
+#include "judo/scoreboard/scoreboard_colors.h"
 
 #include "model/match_test_helpers.h"
 

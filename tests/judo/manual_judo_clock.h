@@ -5,7 +5,7 @@
 // counter runs at a chosen frequency; 0 means no high-resolution counter,
 // so that the stopwatch falls back to the millisecond tick count.
 
-#include "judo/judo_clock.h"
+#include "judo/contest/judo_clock.h"
 
 #include <functional>
 #include <map>

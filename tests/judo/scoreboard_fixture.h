@@ -10,10 +10,12 @@
 
 #include "judo/judo_fixture.h"
 
+#include "judo/scoreboard/scoreboard_painter.h"
+
+#include "common/program_folder.h"
 #include "model/people/club.h"
 #include "model/people/country.h"
 #include "model/people/district.h"
-#include "platform/program_helpers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -66,7 +68,7 @@ protected:
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(QColor(1, 2, 3)); // what the painter leaves unpainted shows
         QPainter p(&image);
-        J.PaintScoreboard(p, w, h, preview);
+        Painter.Paint(p, J, w, h, preview);
         return image;
     }
 
@@ -126,6 +128,8 @@ protected:
     }
 
     TJudoSettings Settings;
+    // The board's painter, as a window keeps one.
+    TScoreboardPainter Painter;
 
 private:
     QString FOldFolder;

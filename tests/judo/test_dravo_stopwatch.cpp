@@ -1,4 +1,4 @@
-#include "judo/dravo_stopwatch.h"
+#include "judo/contest/dravo_stopwatch.h"
 
 #include "judo/manual_judo_clock.h"
 

@@ -4,10 +4,11 @@
 // to the tournament.
 #include "judo/scoreboard_fixture.h"
 
-#include "judo/color_button.h"
-#include "judo/judo_screen.h"
+#include "judo/scoreboard/color_button.h"
+#include "judo/scoreboard/judo_screen.h"
 
 #include "hostlink/configuration.h"
+#include "views/common/messages.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,7 +35,7 @@ protected:
         Cfg.JudoSound = 3;
         Screen = std::make_unique<TfrmJudoScreen>(Cfg, nullptr);
         Screen->JudoMatch = &J;
-        Screen->AskQuestion = [this](TfrmJudoScreen::TQuestion kind, const QString &text) {
+        StationMessages().AskYesNo = [this](TMsgDlgType kind, const QString &text) {
             Questions.push_back({kind, text});
             return Answer;
         };
@@ -54,6 +55,7 @@ protected:
     {
         J.OnPaintScoreBoard = J.OnToggleMatchClock = J.OnPlaySound = J.OnNewMatch = nullptr;
         Screen.reset();
+        StationMessages() = TStationMessages();
     }
 
     // A loaded contest as the main window opens the window for it.
@@ -93,7 +95,7 @@ protected:
     }
 
     struct TAsked {
-        TfrmJudoScreen::TQuestion Kind;
+        TMsgDlgType Kind;
         QString Text;
     };
 
@@ -304,7 +306,7 @@ TEST_F(JudoScreenTest, NextAsksWithoutAWinnerAndLoadsTheNextMatch)
     Answer = false;
     Screen->BtnNextMatch->click();
     ASSERT_EQ(Questions.size(), 1u);
-    EXPECT_EQ(Questions[0].Kind, TfrmJudoScreen::TQuestion::Warning);
+    EXPECT_EQ(Questions[0].Kind, TMsgDlgType::mtWarning);
     EXPECT_EQ(Questions[0].Text,
               QStringLiteral("The match has no winner. Are you sure you want to start the next match?"));
     EXPECT_EQ(J.Match, m) << "No: nothing happens";
@@ -376,7 +378,7 @@ TEST_F(JudoScreenTest, ClosingWithoutAWinnerAsks)
     Answer = false;
     Screen->Button14->click();
     ASSERT_EQ(Questions.size(), 1u);
-    EXPECT_EQ(Questions[0].Kind, TfrmJudoScreen::TQuestion::Confirmation);
+    EXPECT_EQ(Questions[0].Kind, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(Questions[0].Text, QStringLiteral("Er is nog geen winnaar, weet je zeker dat je wilt sluiten?"));
     EXPECT_TRUE(Screen->isVisible());
     Answer = true;

@@ -3,7 +3,7 @@
 // closing.
 #include "judo/scoreboard_fixture.h"
 
-#include "judo/monitor_output.h"
+#include "judo/scoreboard/monitor_output.h"
 
 #include <QKeyEvent>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The options dialog: every setting shown and stored, OK refused with both
 // pages off, Cancel and "Apply" storing nothing, the pause pictures chosen.
-#include "judo/judo_configuration.h"
-#include "judo/options.h"
+#include "judo/contest/judo_configuration.h"
+#include "judo/scoreboard/options.h"
 
 #include "hostlink/configuration.h"
 

@@ -4,7 +4,7 @@
 // and the mat number.
 #include "judo/scoreboard_fixture.h"
 
-#include "judo/scoreboard_pictures.h"
+#include "judo/scoreboard/scoreboard_pictures.h"
 
 #include <QTemporaryDir>
 
@@ -257,9 +257,9 @@ TEST_F(ScoreboardPaintTest, FlagsFromTheArchiveAreCached)
     EXPECT_EQ(Near(board, QRect(x, nameTop + nameHeight / 2, 1, 1), White), 1);
     EXPECT_EQ(Near(board, QRect(x, nameTop + nameHeight * 3 / 4, 1, 1), qRgb(33, 70, 139)), 1);
     EXPECT_EQ(Near(board, QRect(0, nameTop + nameHeight / 2, 1, 1), qRgb(32, 32, 32)), 1) << "the frame";
-    EXPECT_TRUE(J.Flags().Contains(QStringLiteral("NED")));
-    EXPECT_FALSE(J.Flags().Contains(QStringLiteral("XXX"))) << "a code without a flag is not kept";
-    EXPECT_EQ(J.Flags().Count(), 1);
+    EXPECT_TRUE(Painter.Flags().Contains(QStringLiteral("NED")));
+    EXPECT_FALSE(Painter.Flags().Contains(QStringLiteral("XXX"))) << "a code without a flag is not kept";
+    EXPECT_EQ(Painter.Flags().Count(), 1);
 
     // An empty code, and a program folder without the archive: no flag,
     // no failure; the cached flag is still drawn.
@@ -268,8 +268,8 @@ TEST_F(ScoreboardPaintTest, FlagsFromTheArchiveAreCached)
     ProgramFolder = QStringLiteral("/nonexistent/");
     {
         QPainter p(&none);
-        J.DrawFlag(p, QRect(0, 0, 50, 50), QStringLiteral("  "));
-        J.DrawFlag(p, QRect(0, 0, 50, 50), QStringLiteral("GER"));
+        Painter.DrawFlag(p, QRect(0, 0, 50, 50), QStringLiteral("  "));
+        Painter.DrawFlag(p, QRect(0, 0, 50, 50), QStringLiteral("GER"));
     }
     EXPECT_EQ(Ink(none, none.rect(), White), 0);
     EXPECT_EQ(At(Paint(w, h), x, nameTop + nameHeight / 4) != White, true);
@@ -362,6 +362,39 @@ TEST_F(ScoreboardPaintTest, PaintingHaltsTheClockAtAVirtualIppon)
     EXPECT_EQ(J.VirtualIppon1, 1);
     EXPECT_EQ(J.Ippon1, 0);
     (void)board;
+}
+
+TEST_F(ScoreboardPaintTest, ADecidedDisplayIsPaintedFromTheMatchAlone)
+{
+    const int w = 800, h = 600;
+    const QPoint clockArea(2, Rnd(0.7 * h) + 2);
+    J.Init(NamedContest());
+    J.StartHoudGreep2();
+    Clock.Advance(20'000);
+    ASSERT_EQ(J.DisplayHoudGreepTime, 20);
+    ASSERT_TRUE(J.IsRunning());
+
+    // Side 2 is evaluated after the clock area took its colour: the clock
+    // halts in this paint and shows so from the next one on.
+    const TJudoMatch::TBoardDisplay display = J.EvaluateBoardDisplay(true);
+    EXPECT_TRUE(display.Board);
+    EXPECT_FALSE(J.IsRunning());
+    EXPECT_EQ(J.VirtualIppon2, 1);
+    EXPECT_EQ(display.ClockColor, TScoreboardColors::ClockRunningColor);
+    EXPECT_TRUE(display.Sides[1].IpponBlinks);
+    EXPECT_FALSE(display.Sides[0].IpponBlinks);
+
+    // Painting what was decided reads the match only: twice the same.
+    const auto paintDecided = [&] {
+        QImage image(w, h, QImage::Format_RGB32);
+        QPainter p(&image);
+        Painter.PaintDisplay(p, J, display, w, h);
+        return image;
+    };
+    const QImage first = paintDecided();
+    EXPECT_EQ(paintDecided(), first);
+    EXPECT_EQ(At(first, clockArea.x(), clockArea.y()), ClockGreen);
+    EXPECT_EQ(At(Paint(w, h), clockArea.x(), clockArea.y()), ClockRed);
 }
 
 TEST(TextCacheTest, KeepsTextsWithinItsBudget)

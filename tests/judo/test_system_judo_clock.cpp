@@ -1,8 +1,8 @@
 // The program's clock: QTimers on the main thread and the platform's
 // monotonic counter. Waits run an event loop with a bounded time-out.
 
-#include "judo/judo_clock.h"
-#include "judo/judo_match.h"
+#include "judo/contest/judo_clock.h"
+#include "judo/contest/judo_match.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 // league, the counts by usage type, the colours, the current crossing's
 // event and the emptying of its lists.
 
-#include "judo/usage_grid.h"
+#include "judo/weighin/usage_grid.h"
 
 #include "model/model_fixture.h"
 

@@ -2,8 +2,8 @@
 // built here: filters and search, typed weights under the weight-class
 // rule, approvals, and one player save per change.
 
-#include "judo/weigh_in.h"
-#include "judo/weight_check.h"
+#include "judo/weighin/weigh_in.h"
+#include "judo/weighin/weight_check.h"
 
 #include "model/base/message_service.h"
 #include "model/model_fixture.h"

@@ -38,7 +38,9 @@ CLEAN_TREE = {
     "station/main/main_window.h": (
         '#pragma once\n#include "judo/scoreboard.h"\n#include "hostlink/upload_records.h"\n#include <QMainWindow>\n'
     ),
-    "updater/main.cpp": '#include "updater/download.h"\n#include <QNetworkAccessManager>\n',
+    "updater/main.cpp": (
+        '#include "updater/download.h"\n#include "common/program_folder.h"\n#include <QNetworkAccessManager>\n'
+    ),
     "updater/download.h": "#pragma once\n",
     "tools/fixtra-host/fixtra_host.h": '#pragma once\n#include "hostlink/wire/fxmc_xml.h"\n',
     "tools/fixtra-host/main.cpp": '#include "fixtra_host.h"\n#include "tools/fixtra-host/fixtra_host.h"\n',
@@ -172,6 +174,12 @@ class LayeringCheckTest(unittest.TestCase):
         self.assertEqual(rc, 0, out)
         self.assertNotIn("platform/", out)
 
+    def test_widgets_in_platform(self):
+        for include in ("<QWidget>", "<QApplication>", "<QtWidgets/QLabel>"):
+            with self.subTest(include=include):
+                self.plant("platform/wmf_player.h", include, "QtWidgets header in platform")
+                self.write("platform/wmf_player.h", CLEAN_TREE["platform/wmf_player.h"])
+
     def test_lower_gui_layer_including_higher(self):
         self.plant("views/draw_sheet.h", '"reports/report.h"', "views includes reports")
         self.write("views/draw_sheet.h", CLEAN_TREE["views/draw_sheet.h"])
@@ -197,7 +205,10 @@ class LayeringCheckTest(unittest.TestCase):
         self.plant("tools/fxarchive/main.cpp", '"views/draw_sheet.h"', "tools are not part of the station")
 
     def test_updater_including_station_libraries(self):
-        self.plant("updater/main.cpp", '"common/fx_error.h"', "the updater includes")
+        for include in ('"xml/simple_xml.h"', '"hostlink/upload_records.h"', '"platform/wmf_player.h"'):
+            with self.subTest(include=include):
+                self.plant("updater/main.cpp", include, "the updater includes")
+                self.write("updater/main.cpp", CLEAN_TREE["updater/main.cpp"])
 
     def test_missing_project_header_still_counts(self):
         self.plant("xml/simple_xml.h", '"model/not_there_yet.h"', "higher layer")

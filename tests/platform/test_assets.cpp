@@ -2,6 +2,7 @@
 // program folder: the picture archive's entries, read and played as the
 // station reads them, and the sound files.
 #include "archive/archive.h"
+#include "common/program_folder.h"
 #include "model/vocabulary/country_table.h"
 #include "platform/program_helpers.h"
 #include "platform/wmf_player.h"

@@ -4,12 +4,12 @@
 
 #include "archive/archive.h"
 #include "archive/streams.h"
+#include "common/program_folder.h"
 #include "model/draws/draw_stats.h"
 #include "platform/program_helpers.h"
 #include "platform/wmf_player.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -95,11 +95,9 @@ TEST(ProgramHelpers, RemoveInvalidFileNameChars)
         EXPECT_EQ(RemoveInvalidFileNameChars(c.Text), c.Expected) << c.Text.toStdString();
 }
 
-TEST(ProgramHelpers, TextsAndFolders)
+TEST(ProgramHelpers, Texts)
 {
     EXPECT_EQ(MemberIDText, QStringLiteral("Member ID"));
-    EXPECT_TRUE(ExecutableFolder().endsWith(QLatin1Char('/')));
-    EXPECT_TRUE(QFileInfo(ExecutableFolder()).isDir());
     const QString old = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Fixtra Network"));
     EXPECT_EQ(GetApplicationTitle(), QStringLiteral("Fixtra Network"));

@@ -8,10 +8,12 @@
 #include "judo/demo_contest.h"
 #include "judo/manual_judo_clock.h"
 
+#include "common/program_folder.h"
 #include "hostlink/configuration.h"
 #include "hostlink/wire/fxmc_base.h"
-#include "judo/judo_match.h"
-#include "judo/judo_screen.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/judo_screen.h"
+#include "judo/scoreboard/scoreboard_painter.h"
 #include "model/competition/entry.h"
 #include "model/competition/scoring_format.h"
 #include "model/draws/match.h"
@@ -19,8 +21,8 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
+#include "platform/image_list.h"
 #include "platform/program_helpers.h"
-#include "station/controls/image_list.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/match_properties.h"
 #include "station/main/main_window.h"
@@ -57,7 +59,8 @@ QImage Board(TJudoMatch &judo, int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
-    judo.PaintScoreboard(p, w, h, false);
+    TScoreboardPainter painter;
+    painter.Paint(p, judo, w, h, false);
     return image;
 }
 

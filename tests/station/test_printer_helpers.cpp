@@ -1,5 +1,5 @@
-#include "station/messages.h"
 #include "station/printer_helpers.h"
+#include "views/common/messages.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,6 +1,6 @@
+#include "platform/image_list.h"
 #include "station/controls/court_hint_window.h"
 #include "station/controls/court_overview.h"
-#include "station/controls/image_list.h"
 #include "station/station_fixture.h"
 
 #include <QApplication>

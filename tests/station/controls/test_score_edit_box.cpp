@@ -7,7 +7,7 @@
 #include "model/schedule/order_of_play_item.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 #include "station/station_fixture.h"
 
 #include <QApplication>

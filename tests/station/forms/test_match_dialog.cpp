@@ -18,7 +18,7 @@
 #include "station/controls/score_edit_box.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/next_match_warned.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -31,8 +31,8 @@
 #include "station/main/main_window.h"
 #include "station/station_run.h"
 #include "station/main/match_list_model.h"
-#include "station/messages.h"
 #include "tools/sample-tournament/sample_tournament.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "station/forms/next_match_warned.h"
 #include "station/main/main_window.h"
 #include "station/station_run.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -15,7 +15,7 @@
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/payment_properties.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QDateEdit>

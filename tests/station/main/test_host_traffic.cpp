@@ -22,8 +22,8 @@
 #include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
-#include "station/messages.h"
 #include "tools/sample-tournament/sample_tournament.h"
+#include "views/common/messages.h"
 
 #include <QFile>
 #include <QFrame>

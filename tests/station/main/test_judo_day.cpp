@@ -13,10 +13,10 @@
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
-#include "judo/color_button.h"
-#include "judo/judo_match.h"
-#include "judo/judo_screen.h"
-#include "judo/weigh_in.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/color_button.h"
+#include "judo/scoreboard/judo_screen.h"
+#include "judo/weighin/weigh_in.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/draws/match.h"
@@ -30,9 +30,9 @@
 #include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
-#include "station/messages.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
+#include "views/common/messages.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -12,12 +12,12 @@
 #include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
-#include "judo/color_button.h"
-#include "judo/judo_match.h"
-#include "judo/judo_screen.h"
-#include "judo/options.h"
-#include "judo/weigh_in.h"
-#include "judo/weight_check.h"
+#include "judo/contest/judo_match.h"
+#include "judo/scoreboard/color_button.h"
+#include "judo/scoreboard/judo_screen.h"
+#include "judo/scoreboard/options.h"
+#include "judo/weighin/weigh_in.h"
+#include "judo/weighin/weight_check.h"
 #include "model/base/date_texts.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
@@ -29,7 +29,7 @@
 #include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,19 +5,20 @@
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
+#include "common/program_folder.h"
 #include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
-#include "judo/judo_match.h"
+#include "judo/contest/judo_match.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
 #include "station/main/highlight_colors.h"
 #include "station/main/main_window.h"
-#include "station/station_run.h"
 #include "hostlink/tournament_notifier.h"
-#include "station/messages.h"
+#include "station/station_run.h"
+#include "views/common/messages.h"
 
 #include <QFile>
 #include <QHostAddress>

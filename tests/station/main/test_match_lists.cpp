@@ -17,7 +17,7 @@
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
-#include "station/messages.h"
+#include "views/common/messages.h"
 
 #include <QAction>
 #include <QLabel>

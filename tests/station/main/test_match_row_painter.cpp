@@ -8,7 +8,7 @@
 #include "model/draws/match_warning.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
-#include "station/controls/image_list.h"
+#include "platform/image_list.h"
 #include "station/main/highlight_colors.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"

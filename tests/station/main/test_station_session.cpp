@@ -9,7 +9,7 @@
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_notifier.h"
-#include "judo/judo_match.h"
+#include "judo/contest/judo_match.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "station/session/station_session.h"

@@ -1,0 +1,3 @@
+#include "judo/scoreboard/scoreboard_colors.h"
+
+TScoreboardColors ScoreboardColors;

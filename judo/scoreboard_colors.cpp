@@ -1,3 +1,0 @@
-#include "judo/scoreboard_colors.h"
-
-TScoreboardColors ScoreboardColors;
