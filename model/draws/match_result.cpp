@@ -1,5 +1,6 @@
 #include "model/draws/match_result.h"
 
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
@@ -135,6 +136,10 @@ TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AI
             player->Save();
         }
     }
+
+    // Whoever shows the draw paints it again (nothing is saved by this).
+    if (TDraw *draw = AMatch.Draw())
+        draw->Invalidate();
 
     outcome.WinnerChanged = AMatch.Winner() != previousWinner;
     outcome.CourtRepaint = AMatch.Winner() != 0 && AMatch.Court();

@@ -10,6 +10,7 @@
 #include "hostlink/tournament_notifier.h"
 #include "hostlink/tournament_refresh.h"
 #include "model/draws/draw.h"
+#include "model/draws/match_result.h"
 #include "model/vocabulary/winners.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
@@ -163,11 +164,15 @@ TEST_F(NotifierWiring, AResultSavedThroughTheModelReachesTheHostMovesTheListsAnd
                      [&](TMatchList *list) { finishedReported |= list == &T.FinishedMatches; });
     QObject::connect(&Notifier, &TTournamentNotifier::InvalidateDraw,
                      [&](TDraw *draw) { drawInvalidated |= draw == m->Draw(); });
-    m->SetScores(1, 1, 10);
-    m->SetScores(1, 2, 0);
-    m->SetWinner(WinnerSide1);
-    m->Save();
-    m->ProcessWinner();
+    // The scoreboard's road: the winner and the score, no dialog.
+    TMatchResultInput result;
+    result.Source = TMatchResultSource::Scoreboard;
+    result.Winner = WinnerSide1;
+    result.Scores.Set(1, 1, 10);
+    result.Scores.Set(1, 2, 0);
+    const TMatchResultOutcome outcome = EnterMatchResult(*m, result, 46000.5);
+    EXPECT_TRUE(outcome.Entered);
+    EXPECT_TRUE(outcome.WinnerChanged);
 
     // The lists moved: the match is finished, and the finished list was
     // reported.
