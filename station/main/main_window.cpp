@@ -4,6 +4,7 @@
 #include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
 #include "hostlink/send_thread.h"
+#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_configuration.h"
 #include "judo/contest/judo_match.h"
@@ -19,7 +20,6 @@
 #include "station/main/highlight_colors.h"
 #include "station/main/match_list_model.h"
 #include "station/main/station_icons.h"
-#include "hostlink/tournament_notifier.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 
@@ -76,8 +76,7 @@ void TfrmMain::FormCreate()
         InitMatchColumns();
     });
     connect(FNotifier, &TTournamentNotifier::ShowMatch, this, [this](TMatch *match) { ShowMatch(match); });
-    connect(FNotifier, &TTournamentNotifier::ShowMatchInDraw, this,
-            [this](TMatch *match) { ShowMatchInDraw(match); });
+    connect(FNotifier, &TTournamentNotifier::ShowMatchInDraw, this, [this](TMatch *match) { ShowMatchInDraw(match); });
     connect(FNotifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { TournamentAboutToReset(); });
     connect(FNotifier, &TTournamentNotifier::TournamentReset, this, [this] { TournamentReset(); });
     InitTournamentInformation();

@@ -7,6 +7,7 @@
 #include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
+#include "hostlink/tournament_notifier.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -14,7 +15,6 @@
 #include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "station/forms/login_dialog.h"
-#include "hostlink/tournament_notifier.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 

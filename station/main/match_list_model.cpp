@@ -33,8 +33,7 @@ void TMatchListModel::Follow(TTournamentNotifier &notifier, TMatchListSource sou
         if (const TTournament *t = FNotifier->Tournament())
             Attach(FSource.Shown(*t));
     });
-    connect(&notifier, &TTournamentNotifier::UpdateMatchList, this,
-            [this](TMatchList *list) { ListReported(list); });
+    connect(&notifier, &TTournamentNotifier::UpdateMatchList, this, [this](TMatchList *list) { ListReported(list); });
     connect(&notifier, &TTournamentNotifier::RecordSaved, this, [this](TRecordKind kind, void *) {
         if (kind == TRecordKind::Match && FRowCount > 0)
             emit dataChanged(index(0, 0), index(FRowCount - 1, std::max(columnCount() - 1, 0)));

@@ -1,17 +1,17 @@
 #include "station/session/station_session.h"
 
 #include "common/clock.h"
+#include "common/program_folder.h"
 #include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
+#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_configuration.h"
 #include "judo/contest/judo_match.h"
 #include "model/tournament/tournament.h"
-#include "common/program_folder.h"
-#include "hostlink/tournament_notifier.h"
 
 #include <QDate>
 #include <QDir>
@@ -44,8 +44,9 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
         FLogFileName = DailyLogFileName(QDate::currentDate());
     } else {
         QDir().mkpath(AOptions.LogFolder);
-        FLogFileName = QDir(AOptions.LogFolder)
-                           .filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+        FLogFileName =
+            QDir(AOptions.LogFolder)
+                .filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
     }
     WriteLog(ApplicationTitle() + QStringLiteral(" Started"));
 
@@ -72,9 +73,8 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
     FSendThread->InstallQueueRelease(*FTournament);
 
     // The save hooks, then the notifier on every slot of the tournament.
-    FSaveHooks = std::make_unique<TDM>(FSendThread.get(), AOptions.QueuedSavesLog.isEmpty()
-                                                              ? QueuedSavesLogFileName()
-                                                              : AOptions.QueuedSavesLog);
+    FSaveHooks = std::make_unique<TDM>(FSendThread.get(), AOptions.QueuedSavesLog.isEmpty() ? QueuedSavesLogFileName()
+                                                                                            : AOptions.QueuedSavesLog);
     FNotifier = std::make_unique<TTournamentNotifier>(*FSaveHooks);
     FNotifier->Attach(*FTournament);
 

@@ -26,8 +26,8 @@
 #include "station/controls/score_edit_box.h"
 #include "station/forms/match_properties.h"
 #include "station/main/main_window.h"
-#include "station/session/station_session.h"
 #include "station/main/match_list_view.h"
+#include "station/session/station_session.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 #include <QApplication>

@@ -14,7 +14,6 @@
 #include "model/vocabulary/winners.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
-
 namespace {
 
 constexpr int WaitMs = 10000;

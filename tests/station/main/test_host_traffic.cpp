@@ -19,9 +19,9 @@
 #include "station/controls/nav_bar.h"
 #include "station/forms/login_dialog.h"
 #include "station/main/main_window.h"
-#include "station/station_run.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
+#include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
 

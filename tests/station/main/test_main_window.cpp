@@ -8,6 +8,7 @@
 #include "common/program_folder.h"
 #include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
+#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "judo/contest/judo_match.h"
@@ -16,7 +17,6 @@
 #include "platform/program_helpers.h"
 #include "station/main/highlight_colors.h"
 #include "station/main/main_window.h"
-#include "hostlink/tournament_notifier.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
 
@@ -74,10 +74,7 @@ protected:
         StationMessages() = TStationMessages();
     }
 
-    TfrmMain &Create()
-    {
-        return Station.Start(Options);
-    }
+    TfrmMain &Create() { return Station.Start(Options); }
 
     QTemporaryDir Folder;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
