@@ -100,6 +100,17 @@ protected:
         return out;
     }
 
+    // The last record of the group with the ID the host journaled; empty
+    // when there is none.
+    QJsonObject JournalRecord(const QString &group, int id) const
+    {
+        QJsonObject record;
+        for (const QJsonObject &line : JournalLines())
+            if (line.value(u"group").toString() == group && line.value(u"record").toObject().value(u"ID").toInt() == id)
+                record = line.value(u"record").toObject();
+        return record;
+    }
+
     TMatch *NewMatch(int id)
     {
         TMatch *m = T.Matches->Add();

@@ -185,11 +185,7 @@ TEST_F(NotifierWiring, AResultSavedThroughTheModelReachesTheHostMovesTheListsAnd
 
     // It reaches the host.
     ASSERT_TRUE(sender_test::TMainWait::Instance().Until([&] { return Sender->QueuedCount() == 0; }, WaitMs));
-    QJsonObject record;
-    for (const QJsonObject &line : JournalLines())
-        if (line.value(u"group").toString() == u"Matches" &&
-            line.value(u"record").toObject().value(u"ID").toInt() == id)
-            record = line.value(u"record").toObject();
+    const QJsonObject record = JournalRecord(QStringLiteral("Matches"), id);
     ASSERT_FALSE(record.isEmpty()) << "match " << id << " not in the journal";
     EXPECT_EQ(record.value(u"Winner").toInt(), WinnerSide1);
 }
