@@ -961,8 +961,6 @@ void TfrmMatchProperties::Apply()
     input.NoteChanged = MatchMemoChanged;
     input.StartWinner = StartWinner;
     FResult = EnterMatchResult(*Match, input, Now());
-    if (FResult.CourtRepaint && OnCourtsChanged)
-        OnCourtsChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -94,9 +94,6 @@ public:
     // no status is selected.
     void SetWinnerFromScore();
 
-    // Runs after Apply when the match has a winner and a court: the main
-    // window repaints its court overview.
-    std::function<void()> OnCourtsChanged;
     // What the last Apply did (nothing entered before the first).
     const TMatchResultOutcome &Result() const { return FResult; }
     // "Receipt" of a payments row (0 .. 3): the receipt report connects

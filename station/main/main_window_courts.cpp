@@ -202,9 +202,8 @@ void TfrmMain::PutMatchOnCourt(TMatch *AMatch, TCourt *ACourt)
     // Off the courts that held it, onto this one.
     AssignMatchToCourt(*FTournament, *AMatch, *ACourt, Now());
     WriteLog(QStringLiteral("Set match on court ") + ACourt->Name + QLatin1Char(' ') + AMatch->LogInfo());
-    CourtOverview1->update();
+    // The overview and the lists repaint on the saves.
     FTournament->InitIsPlaying();
-    lvMatch1->viewport()->update();
 }
 
 void TfrmMain::FreeCourt(TCourt *ACourt, bool AAsk)
@@ -230,7 +229,6 @@ void TfrmMain::FreeCourtOfMatch(TMatch *AMatch)
     if (!AMatch || !FTournament)
         return;
     ReleaseCourtsOfMatch(*FTournament, *AMatch);
-    CourtOverview1->update();
 }
 
 QString TfrmMain::CourtOverview1GetHintText(const TCourt *ACourt) const

@@ -316,7 +316,6 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
         images.CourtListIcon = FCourtListIcon;
         images.HighlightImageBase = FHighlightImageBase;
         TfrmMatchProperties dialog(this, FTournament, images);
-        dialog.OnCourtsChanged = [this] { CourtOverview1->update(); };
         dialog.SetMatch(AMatch);
         const int shownWinner = AMatch->Winner();
         accepted = dialog.exec() == QDialog::Accepted;
@@ -375,7 +374,6 @@ void TfrmMain::MoveSelectedMatch(int ADirection)
                                           : (ADirection < 0 ? match->MoveUp() : match->MoveDown());
     if (!moved)
         return;
-    view->viewport()->update();
     view->SelectRow(FMatchModels[0]->RowOf(match));
 }
 
