@@ -1,9 +1,11 @@
-# fx_library(NAME [AUTOMOC] [RECURSE] [EXCLUDE file.cpp ...] LINKS ...)
+# fx_library(NAME [AUTOMOC] [RECURSE] [PCH kind] [EXCLUDE file.cpp ...] LINKS ...)
 # One static library built from every .cpp of the calling folder (and of
 # its sub-folders with RECURSE), except the files named in EXCLUDE
-# (relative to the folder: a program's main beside its library).
+# (relative to the folder: a program's main beside its library). PCH names
+# the precompiled header it is compiled with (cmake/FxPch.cmake): core
+# unless given; gui and widgets for the GUI layers.
 function(fx_library name)
-  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "PCH" "LINKS;EXCLUDE" ${ARGN})
   if(ARG_RECURSE)
     set(_glob GLOB_RECURSE)
   else()
@@ -23,12 +25,17 @@ function(fx_library name)
   if(ARG_AUTOMOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
+  if(NOT ARG_PCH)
+    set(ARG_PCH core)
+  endif()
+  fx_use_pch(${name} ${ARG_PCH})
 endfunction()
 
 # fx_test(NAME [GUI] [RECURSE] LINKS ...)
 # One GoogleTest executable from every .cpp of the calling folder (and of
 # its sub-folders with RECURSE), each test registered with CTest. GUI
-# tests get a QApplication and the CTest label "gui".
+# tests get a QApplication and the CTest label "gui". Both kinds are
+# compiled with a precompiled header that holds GoogleTest.
 function(fx_test name)
   cmake_parse_arguments(ARG "GUI;RECURSE" "" "LINKS" ${ARGN})
   if(ARG_RECURSE)
@@ -48,6 +55,11 @@ function(fx_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE FX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_GUI)
+    fx_use_pch(${name} test_widgets)
+  else()
+    fx_use_pch(${name} test_core)
+  endif()
   # GUI tests carry the label "gui", so that a run can leave them out
   # (ctest -LE '^gui$'), as the sanitizer tree does.
   set(_labels)
