@@ -3,15 +3,24 @@
 // writes in front of its data, and the store kind TCompressorNull.
 #pragma once
 
+#include "archive/io_action.h"
+
 #include <QtGlobal>
 
 #include <functional>
+#include <limits>
 
 class TStream;
 
-enum TIOAction : int { IOIdle = 0, IORead = 1, IOWrite = 2 };
-
 using TProgressEvent = std::function<void(qint64 AOffset, qint64 ATotalSize, TIOAction AIOAction)>;
+
+// A size as the block coders take it: 0 below 0, INT_MAX above it.
+inline int ClampToInt(qint64 AValue)
+{
+    if (AValue < 0)
+        return 0;
+    return AValue > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(AValue);
+}
 
 // Advances an untyped buffer pointer by ACount bytes.
 inline void *AdvancePointer(void *APointer, qint64 ACount)

@@ -34,13 +34,6 @@ namespace {
     throw EStreamError(message);
 }
 
-int ClampToInt(qint64 AValue)
-{
-    if (AValue < 0)
-        return 0;
-    return AValue > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(AValue);
-}
-
 } // namespace
 
 TCompressorFast::TCompressorFast() = default;

@@ -26,13 +26,6 @@ namespace {
 
 constexpr qint64 HeaderSize = 8;
 
-int ClampToInt(qint64 AValue)
-{
-    if (AValue < 0)
-        return 0;
-    return AValue > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(AValue);
-}
-
 } // namespace
 
 TCompressorGood::TCompressorGood() = default;

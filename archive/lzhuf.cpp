@@ -1,4 +1,5 @@
 #include "archive/lzhuf.h"
+#include "archive/io_action.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -506,8 +507,6 @@ TLzhDecodeResult DecodeCore(qint64 ACount, Read &&ARead, Write &&AWrite, Trace &
     return result;
 }
 
-constexpr int IORead = 1;
-constexpr int IOWrite = 2;
 constexpr qint64 WriteBufferSize = 10240;
 
 struct TFlushFailed {};

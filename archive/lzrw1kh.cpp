@@ -1,4 +1,5 @@
 #include "archive/lzrw1kh.h"
+#include "archive/io_action.h"
 
 #include <QIODevice>
 
@@ -288,9 +289,6 @@ bool LZRW1KHIsCompressorError(TLzrw1KHStreamError AError)
 }
 
 namespace {
-
-constexpr int IORead = 1;
-constexpr int IOWrite = 2;
 
 void Report(const TLzrw1KHProgress &AProgress, int AOffset, int ATotal, int AAction)
 {

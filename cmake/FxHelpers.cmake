@@ -1,11 +1,9 @@
-# fx_library(NAME [AUTOMOC] [RECURSE] [PCH kind] [EXCLUDE file.cpp ...] LINKS ...)
+# fx_library(NAME [AUTOMOC] [RECURSE] [EXCLUDE file.cpp ...] LINKS ...)
 # One static library built from every .cpp of the calling folder (and of
 # its sub-folders with RECURSE), except the files named in EXCLUDE
-# (relative to the folder: a program's main beside its library). PCH names
-# the precompiled header it is compiled with (cmake/FxPch.cmake): core
-# unless given; gui and widgets for the GUI layers.
+# (relative to the folder: a program's main beside its library).
 function(fx_library name)
-  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "PCH" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "AUTOMOC;RECURSE" "" "LINKS;EXCLUDE" ${ARGN})
   if(ARG_RECURSE)
     set(_glob GLOB_RECURSE)
   else()
@@ -25,17 +23,13 @@ function(fx_library name)
   if(ARG_AUTOMOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  if(NOT ARG_PCH)
-    set(ARG_PCH core)
-  endif()
-  fx_use_pch(${name} ${ARG_PCH})
+  _fx_unity(${name})
 endfunction()
 
 # fx_test(NAME [GUI] [RECURSE] LINKS ...)
 # One GoogleTest executable from every .cpp of the calling folder (and of
 # its sub-folders with RECURSE), each test registered with CTest. GUI
-# tests get a QApplication and the CTest label "gui". Both kinds are
-# compiled with a precompiled header that holds GoogleTest.
+# tests get a QApplication and the CTest label "gui".
 function(fx_test name)
   cmake_parse_arguments(ARG "GUI;RECURSE" "" "LINKS" ${ARGN})
   if(ARG_RECURSE)
@@ -55,11 +49,7 @@ function(fx_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   fx_test_paths(${name} FX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  if(ARG_GUI)
-    fx_use_pch(${name} test_widgets)
-  else()
-    fx_use_pch(${name} test_core)
-  endif()
+  _fx_unity(${name})
   # GUI tests carry the label "gui", so that a run can leave them out
   # (ctest -LE '^gui$'), as the sanitizer tree does.
   set(_labels)
@@ -139,4 +129,82 @@ function(_fx_includes_any file headers out)
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# Unity builds (-DFX_UNITY=ON; CI builds with them).
+#
+# The files of one folder of a library or a test are compiled together,
+# up to FX_UNITY_BATCH at a time, in one file that includes them: the
+# headers they share (the model's above all) are read and instantiated once
+# a batch instead of once a file. The batches are made when the folder's
+# CMakeLists.txt has been read, so that the files fx_test_paths gives
+# definitions of their own stay out of them and compile alone, as do files
+# with a Q_OBJECT of their own (moc must see them).
+#
+# A batch includes its files by their path in the tree ("model/x.cpp"),
+# not by an absolute one, so that ccache finds a batch compiled in another
+# clone.
+#
+# What a file keeps to itself (an unnamed namespace, a static function)
+# must not have the name of something in another file of its folder: CI's
+# unity build says so with a redefinition error.
+set(FX_UNITY_BATCH 8 CACHE STRING "Largest number of files in a batch of a unity build")
+
+function(_fx_unity target)
+  if(FX_UNITY)
+    # A deferred call reads its arguments when it runs: name the target now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _fx_unity_batches [[${target}]])")
+  endif()
+endfunction()
+
+function(_fx_unity_batches target)
+  get_target_property(_srcs ${target} SOURCES)
+  set(_sources)
+  set(_dirs)
+  foreach(_s ${_srcs})
+    set(_alone TRUE)
+    if(_s MATCHES "\\.cpp$" AND IS_ABSOLUTE "${_s}")
+      file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_s})
+      get_source_file_property(_defs ${_s} COMPILE_DEFINITIONS)
+      file(STRINGS ${_s} _moc REGEX "Q_OBJECT|Q_GADGET")
+      if(NOT _rel MATCHES "^\\.\\." AND NOT _defs AND NOT _moc)
+        set(_alone FALSE)
+      endif()
+    endif()
+    if(_alone)
+      list(APPEND _sources ${_s})
+    else()
+      get_filename_component(_dir ${_rel} DIRECTORY)
+      string(MAKE_C_IDENTIFIER "${_dir}" _key)
+      list(APPEND _dirs ${_key})
+      list(APPEND _in_${_key} ${_rel})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _dirs)
+  foreach(_key ${_dirs})
+    list(LENGTH _in_${_key} _n)
+    if(_n EQUAL 1)
+      list(APPEND _sources ${PROJECT_SOURCE_DIR}/${_in_${_key}})
+      continue()
+    endif()
+    # Batches of about equal size, none above FX_UNITY_BATCH.
+    math(EXPR _batches "(${_n} + ${FX_UNITY_BATCH} - 1) / ${FX_UNITY_BATCH}")
+    math(EXPR _per "(${_n} + ${_batches} - 1) / ${_batches}")
+    set(_i 0)
+    set(_batch 0)
+    set(_content "")
+    foreach(_rel ${_in_${_key}})
+      string(APPEND _content "#include \"${_rel}\"\n")
+      math(EXPR _i "${_i} + 1")
+      math(EXPR _left "${_i} % ${_per}")
+      if(_left EQUAL 0 OR _i EQUAL _n)
+        set(_file ${CMAKE_CURRENT_BINARY_DIR}/fx_unity/${target}_${_key}_${_batch}.cpp)
+        file(CONFIGURE OUTPUT ${_file} CONTENT "${_content}" @ONLY)
+        list(APPEND _sources ${_file})
+        math(EXPR _batch "${_batch} + 1")
+        set(_content "")
+      endif()
+    endforeach()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${_sources})
 endfunction()

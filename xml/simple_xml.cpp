@@ -20,15 +20,6 @@ void AppendHex(QString &out, char16_t c)
     out += u';';
 }
 
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // Attribute values as written: & < > and " escaped.
 void AppendAttributeValue(QString &out, const QString &value)
 {
@@ -85,7 +76,7 @@ QString XMLEscape(QStringView value)
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
             out += QChar(c);
             out += QChar(s[i + 1]);
             ++i;

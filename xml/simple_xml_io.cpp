@@ -560,15 +560,6 @@ void WriteFile(const QString &fileName, const QByteArray &bytes)
 
 namespace {
 
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // The replacement of the four characters escaped in attribute values, or
 // nullptr.
 inline const char *AttributeEntity(char16_t c)
@@ -831,13 +822,13 @@ private:
                 } else if (c < 0x800) {
                     *o++ = char(0xC0 | (c >> 6));
                     *o++ = char(0x80 | (c & 0x3F));
-                } else if (IsHighSurrogate(c) && p < end && IsLowSurrogate(*p)) {
+                } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
                     const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
                     *o++ = char(0xF0 | (u >> 18));
                     *o++ = char(0x80 | ((u >> 12) & 0x3F));
                     *o++ = char(0x80 | ((u >> 6) & 0x3F));
                     *o++ = char(0x80 | (u & 0x3F));
-                } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+                } else if (QChar::isHighSurrogate(c) || QChar::isLowSurrogate(c)) {
                     *o++ = '?';
                 } else {
                     *o++ = char(0xE0 | (c >> 12));

@@ -13,6 +13,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "platform/colors.h"
 #include "views/common/messages.h"
 
 #include <QAudioDevice>
@@ -37,11 +38,6 @@ const QColor Lime(0, 255, 0);
 const QColor Red(255, 0, 0);
 const QColor Silver(192, 192, 192);
 const QColor Side2DesignColor(10, 98, 245); // 16081418
-
-QColor Col(TColor c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 QFont Tahoma(int pixels, bool bold)
 {
@@ -259,7 +255,7 @@ void TfrmJudoScreen::FormActivate()
 
 void TfrmJudoScreen::ApplyOpponentColor()
 {
-    const QColor side2 = Col(ScoreboardColors.Side2Color);
+    const QColor side2 = ToQColor(ScoreboardColors.Side2Color);
     for (TColorButton *b : {btnIppon2Plus, btnIppon2Minus, btnWazari2Plus, btnWazari2Minus, btnShido2Plus,
                             btnShido2Minus, btnHoudgreep2Start})
         b->SetColor(side2);

@@ -21,6 +21,7 @@
 #include "model/people/district.h"
 #include "model/people/player.h"
 
+#include "platform/colors.h"
 #include "platform/program_helpers.h"
 #include "platform/wmf_player.h"
 
@@ -45,11 +46,6 @@ constexpr TColor ScoreFillColor = 8912895; // RGB 255, 255, 135
 int Rnd(double x)
 {
     return static_cast<int>(std::lround(x));
-}
-
-QColor Col(TColor c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 int PointsToPixels(int points)
@@ -100,7 +96,7 @@ int TextWidth(const QPainter &p, const QString &text)
 
 void Fill(QPainter &p, const QRect &r, TColor c)
 {
-    p.fillRect(r, Col(c));
+    p.fillRect(r, ToQColor(c));
 }
 
 // The text in the canvas font, clipped to the rectangle, from the cache.
@@ -108,7 +104,7 @@ void DrawText(QPainter &p, TTextCache &cache, const QRect &r, int flags, const Q
 {
     if (r.isEmpty() || text.isEmpty())
         return;
-    p.drawImage(r.topLeft(), cache.Get(p.font(), Col(colour), r.size(), flags, text));
+    p.drawImage(r.topLeft(), cache.Get(p.font(), ToQColor(colour), r.size(), flags, text));
 }
 
 void DrawLine(QPainter &p, TTextCache &cache, const QRect &r, int alignment, const QString &text, TColor colour)
@@ -217,7 +213,7 @@ void TScoreboardPainter::DrawFlag(QPainter &ACanvas, const QRect &ARect, const Q
                 QPainter fp(&framed);
                 flag.Play(fp, QRectF(0, 0, FlagPictureWidth, FlagPictureHeight));
                 fp.setBrush(Qt::NoBrush);
-                fp.setPen(QPen(Col(FlagFrameColor), FlagFrameWidth));
+                fp.setPen(QPen(ToQColor(FlagFrameColor), FlagFrameWidth));
                 fp.drawRect(QRectF(0, 0, FlagPictureWidth, FlagPictureHeight));
             }
             FFlags->Add(code, framed);

@@ -5,6 +5,7 @@
 #include "model/base/utils.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
+#include "model/competition/ranking_order.h"
 #include "model/competition/stage_entry.h"
 #include "model/draws/draw_final_position.h"
 #include "model/people/club.h"
@@ -23,9 +24,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int Unranked = 999999;
-constexpr int NoLevel = 99999;
 
 // Doubles compare by value; a value that is not a number sorts after all
 // others, so that the order stays a strict weak order.
@@ -370,13 +368,6 @@ int ProRankingPriority(int proRanking, int ranking, int)
         return 2;
     return 999;
 }
-
-namespace {
-int OrUnranked(int ranking)
-{
-    return ranking == 0 ? Unranked : ranking;
-}
-} // namespace
 
 int CompareProRankingPriority(int group1, int group2, int pro1, int pro2, int rank1, int rank2, int)
 {

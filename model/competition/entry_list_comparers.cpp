@@ -16,6 +16,7 @@
 #include "model/competition/entry_comparers.h"
 #include "model/competition/entry_list_seed_values.h"
 #include "model/competition/event.h"
+#include "model/competition/ranking_order.h"
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
 #include "model/people/country.h"
@@ -26,11 +27,10 @@
 
 namespace {
 
-constexpr int Unranked = 999999;
 constexpr int NoOrder = 99999;
 
 // CompareValue, with a value that is not a number after all others.
-int OrderDouble(double a, double b)
+int OrderValue(double a, double b)
 {
     const bool nanA = std::isnan(a), nanB = std::isnan(b);
     if (nanA || nanB)
@@ -88,7 +88,7 @@ template <double (TEntry::*Value)() const>
 int CompareEntryDouble(const TEntry *a, const TEntry *b)
 {
     auto key = [](const TEntry *e) { return e ? (e->*Value)() : 0.0; };
-    return OrderDouble(key(a), key(b));
+    return OrderValue(key(a), key(b));
 }
 
 // An acceptance text; none becomes "zzzz" so that it sorts last.
@@ -323,7 +323,7 @@ int TEntryList::CompareDOB(const TEntry *entry1, const TEntry *entry2)
         const double d1 = P1(e) ? P1(e)->DateOfBirth : 0;
         return P2(e) ? std::max(d1, double(P2(e)->DateOfBirth)) : d1;
     };
-    return OrderDouble(key(entry1), key(entry2));
+    return OrderValue(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareNotAvailable(const TEntry *entry1, const TEntry *entry2)
@@ -405,7 +405,7 @@ int TEntryList::CompareNumMatches(const TEntry *entry1, const TEntry *entry2)
 int TEntryList::CompareWeight(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return P1(e) ? P1(e)->CurrentWeight() : 0.0; };
-    return OrderDouble(key(entry1), key(entry2));
+    return OrderValue(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareStagetype(const TEntry *entry1, const TEntry *entry2)
@@ -453,7 +453,7 @@ int TEntryList::CompareWTN(const TEntry *entry1, const TEntry *entry2)
         const double wtn = P1(e) ? P1(e)->EventWTN(Ev(e)) : 0;
         return wtn == 0 ? double(Unranked) : wtn;
     };
-    return OrderDouble(key(entry1), key(entry2));
+    return OrderValue(key(entry1), key(entry2));
 }
 
 int TEntryList::CompareAcceptTB(const TEntry *entry1, const TEntry *entry2)
@@ -651,7 +651,7 @@ TSeniorSeedValues SeniorSeedValues(const TEntry *entry)
 
 int CompareSeniorSeedValues(const TSeniorSeedValues &values1, const TSeniorSeedValues &values2)
 {
-    if (const int r = OrderDouble(values2.Points, values1.Points))
+    if (const int r = OrderValue(values2.Points, values1.Points))
         return r;
     if (const int r = CompareOrder(values1.AgeGroup, values2.AgeGroup))
         return r;
@@ -661,7 +661,7 @@ int CompareSeniorSeedValues(const TSeniorSeedValues &values1, const TSeniorSeedV
 int TEntryList::CompareSeedPointsSenior(const TEntry *entry1, const TEntry *entry2)
 {
     auto key = [](const TEntry *e) { return P1(e) ? P1(e)->SeniorSeedPoints(Ev(e)) : 0.0; };
-    return OrderDouble(key(entry2), key(entry1));
+    return OrderValue(key(entry2), key(entry1));
 }
 
 int TEntryList::CompareSeedRankingSenior(const TEntry *entry1, const TEntry *entry2)
@@ -716,7 +716,7 @@ int CompareSeniorDoublesValues(const TSeniorDoublesValues &values1, const TSenio
 {
     const double a = values1.Points1, b = values1.Points2;
     const double c = values2.Points1, d = values2.Points2;
-    if (const int r = OrderDouble(c + d, a + b))
+    if (const int r = OrderValue(c + d, a + b))
         return r;
     return CompareOrder(int(c > 0) + int(d > 0), int(a > 0) + int(b > 0));
 }

@@ -7,6 +7,7 @@
 
 #include "model/competition/event.h"
 #include "model/competition/event_sub_match.h"
+#include "model/competition/ranking_order.h"
 #include "model/competition/stage_entry.h"
 #include "model/people/player.h"
 #include "model/people/player_level.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int Unranked = 999999;
-constexpr int NoLevel = 99999;
 constexpr int NoGroup = 999;
 
 // The sum of two figures of the pair, held within the integer range: the
@@ -29,11 +28,6 @@ int Sum(int a, int b)
 {
     const long long sum = static_cast<long long>(a) + b;
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
-
-int OrUnranked(int value)
-{
-    return value == 0 ? Unranked : value;
 }
 
 // Counts the players (of those given) for which the test holds.

@@ -8,6 +8,7 @@
 #include "common/text_compare.h"
 #include "model/base/date_texts.h"
 #include "model/base/list_sort.h"
+#include "model/base/utils.h"
 #include "model/base/xml_text.h"
 #include "model/competition/entry.h"
 #include "model/competition/event_info.h"
@@ -50,11 +51,6 @@
 #include <limits>
 
 namespace {
-int CompareInt(int a, int b)
-{
-    return (a > b) - (a < b);
-}
-
 // Leave the old record's list, store, join the new record's list.
 template <typename Target>
 void Relink(TEvent *event, Target *&field, Target *value)
@@ -1171,7 +1167,7 @@ int CompareEvents(const TEvent *a, const TEvent *b)
     else if (b->ParentEvent() == a)
         r = -1;
     else
-        r = CompareInt(InformationID(b), InformationID(a));
+        r = CompareOrder(InformationID(b), InformationID(a));
     if (r != 0)
         return r;
     const int keysA[] = {a->League() ? a->League()->DisplayOrder : 0,
@@ -1201,7 +1197,7 @@ int CompareEvents(const TEvent *a, const TEvent *b)
                          b->SubGrading,
                          b->SubGrading2};
     for (size_t k = 0; k < std::size(keysA); ++k)
-        if ((r = CompareInt(keysA[k], keysB[k])) != 0)
+        if ((r = CompareOrder(keysA[k], keysB[k])) != 0)
             return r;
     return CompareText(a->Name, b->Name);
 }

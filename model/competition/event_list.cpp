@@ -5,16 +5,12 @@
 #include "common/text_compare.h"
 #include "model/base/list_sort.h"
 #include "model/base/lists.h"
+#include "model/base/utils.h"
 #include "model/competition/event.h"
 #include "model/people/player_level.h"
 #include "model/tournament/tournament.h"
 
 namespace {
-
-int CompareInt(int a, int b)
-{
-    return (a > b) - (a < b);
-}
 
 int IndexInTournament(const TEvent *event)
 {
@@ -86,7 +82,7 @@ void TEventList::SortDisplayOrder()
                                {a->MinWeight, b->MinWeight},  {a->MaxWeight, b->MaxWeight},   {a->Grading, b->Grading},
                                {a->SubGrading, b->SubGrading}};
         for (const auto &k : keys)
-            if (int r = CompareInt(k[0], k[1]))
+            if (int r = CompareOrder(k[0], k[1]))
                 return r;
         return CompareText(a->Name, b->Name);
     });
@@ -98,7 +94,7 @@ void TEventList::SortGenderAge()
         const int keys[][2] = {
             {a->Gender, b->Gender}, {a->MinAge, b->MinAge}, {a->MaxAge, b->MaxAge}, {a->EventType, b->EventType}};
         for (const auto &k : keys)
-            if (int r = CompareInt(k[0], k[1]))
+            if (int r = CompareOrder(k[0], k[1]))
                 return r;
         return CompareText(a->Name, b->Name);
     });
@@ -109,7 +105,7 @@ void TEventList::SortWeight()
     ListExchangeSort(*this, [](const TEvent *a, const TEvent *b) {
         const int keys[][2] = {{a->MinWeight, b->MinWeight}, {a->MaxWeight, b->MaxWeight}, {a->Gender, b->Gender}};
         for (const auto &k : keys)
-            if (int r = CompareInt(k[0], k[1]))
+            if (int r = CompareOrder(k[0], k[1]))
                 return r;
         return CompareText(a->Name, b->Name);
     });
@@ -121,7 +117,7 @@ void TEventList::SortAgeWeight()
         const int keys[][2] = {
             {a->MinAge, b->MinAge}, {a->MaxAge, b->MaxAge}, {a->MinWeight, b->MinWeight}, {a->MaxWeight, b->MaxWeight}};
         for (const auto &k : keys)
-            if (int r = CompareInt(k[0], k[1]))
+            if (int r = CompareOrder(k[0], k[1]))
                 return r;
         return CompareText(a->Name, b->Name);
     });

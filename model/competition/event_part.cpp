@@ -1,6 +1,7 @@
 #include "model/competition/event_part.h"
 
 #include "model/base/list_sort.h"
+#include "model/base/utils.h"
 #include "model/competition/event.h"
 #include "model/schedule/event_schedule_block.h"
 #include "model/schedule/event_schedule_item.h"
@@ -11,11 +12,6 @@
 #include <utility>
 
 namespace {
-
-int CompareInt(int a, int b)
-{
-    return (a > b) - (a < b);
-}
 
 // Leave the old owner's parts, store, join the new owner's parts.
 template <typename Owner>
@@ -76,11 +72,11 @@ void TEventPart::Delete()
 void TEventParts::Sort()
 {
     auto compare = [](const TEventPart *p1, const TEventPart *p2) {
-        if (int r = CompareInt(EventDuration(p2), EventDuration(p1)))
+        if (int r = CompareOrder(EventDuration(p2), EventDuration(p1)))
             return r;
-        if (int r = CompareInt(EventID(p1), EventID(p2)))
+        if (int r = CompareOrder(EventID(p1), EventID(p2)))
             return r;
-        return CompareInt(p1->PartNr, p2->PartNr);
+        return CompareOrder(p1->PartNr, p2->PartNr);
     };
     const int n = Count();
     for (int i = 0; i < n - 1; ++i)
@@ -108,18 +104,18 @@ void TEventPartList::Sort()
         const TEvent *e2 = p2->Event();
         const int location1 = e1 && e1->Location ? e1->Location->ID : 0;
         const int location2 = e2 && e2->Location ? e2->Location->ID : 0;
-        if (int r = CompareInt(location2, location1))
+        if (int r = CompareOrder(location2, location1))
             return r;
-        if (int r = CompareInt(EventDuration(p2), EventDuration(p1)))
+        if (int r = CompareOrder(EventDuration(p2), EventDuration(p1)))
             return r;
         if (e1 && e2) {
             const int keys[][2] = {{e1->MinAge, e2->MinAge}, {e1->MaxAge, e2->MaxAge}, {e1->Gender, e2->Gender}};
             for (const auto &k : keys)
-                if (int r = CompareInt(k[0], k[1]))
+                if (int r = CompareOrder(k[0], k[1]))
                     return r;
         }
-        if (int r = CompareInt(EventID(p1), EventID(p2)))
+        if (int r = CompareOrder(EventID(p1), EventID(p2)))
             return r;
-        return CompareInt(p1->PartNr, p2->PartNr);
+        return CompareOrder(p1->PartNr, p2->PartNr);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "common/text_compare.h"
 #include "model/base/list_sort.h"
+#include "model/base/utils.h"
 #include "model/competition/event.h"
 #include "model/draws/draw_format.h"
 #include "model/tournament/record_protocol.h"
@@ -136,20 +137,15 @@ void TLeagues::SetDefaultOrder()
 }
 
 namespace {
-int CompareInt(int a, int b)
-{
-    return (a > b) - (a < b);
-}
-
 int CompareByAge(const TLeague *a, const TLeague *b)
 {
-    int r = CompareInt(a->MinAge, b->MinAge);
+    int r = CompareOrder(a->MinAge, b->MinAge);
     if (r == 0)
-        r = CompareInt(a->MaxAge, b->MaxAge);
+        r = CompareOrder(a->MaxAge, b->MaxAge);
     if (r == 0)
-        r = CompareInt(a->EventType(), b->EventType());
+        r = CompareOrder(a->EventType(), b->EventType());
     if (r == 0)
-        r = CompareInt(a->Gender, b->Gender);
+        r = CompareOrder(a->Gender, b->Gender);
     if (r == 0)
         r = CompareText(a->Name, b->Name);
     return r;
@@ -170,7 +166,7 @@ void SortLeagues(TLeagues &leagues, Compare compare)
 void TLeagues::Sort()
 {
     SortLeagues(*this, [](const TLeague *a, const TLeague *b) {
-        int r = CompareInt(a->DisplayOrder, b->DisplayOrder);
+        int r = CompareOrder(a->DisplayOrder, b->DisplayOrder);
         return r != 0 ? r : CompareByAge(a, b);
     });
 }
@@ -186,9 +182,9 @@ void TLeagues::SortByAge()
 void TLeagueList::SortAge()
 {
     ListExchangeSort(*this, [](const TLeague *a, const TLeague *b) {
-        int r = CompareInt(a->MinAge, b->MinAge);
+        int r = CompareOrder(a->MinAge, b->MinAge);
         if (r == 0)
-            r = CompareInt(a->MaxAge, b->MaxAge);
+            r = CompareOrder(a->MaxAge, b->MaxAge);
         if (r == 0)
             r = CompareText(a->Name, b->Name);
         return r;
@@ -198,11 +194,11 @@ void TLeagueList::SortAge()
 void TLeagueList::SortGenderAge()
 {
     ListExchangeSort(*this, [](const TLeague *a, const TLeague *b) {
-        int r = CompareInt(a->Gender, b->Gender);
+        int r = CompareOrder(a->Gender, b->Gender);
         if (r == 0)
-            r = CompareInt(a->MinAge, b->MinAge);
+            r = CompareOrder(a->MinAge, b->MinAge);
         if (r == 0)
-            r = CompareInt(a->MaxAge, b->MaxAge);
+            r = CompareOrder(a->MaxAge, b->MaxAge);
         if (r == 0)
             r = CompareText(a->Name, b->Name);
         return r;

@@ -288,3 +288,8 @@ void TStage::SetScoringFormatCons(TScoringFormat *value)
     if (FScoringFormatCons)
         FScoringFormatCons->ConsStages.Add(this);
 }
+
+int SetTypeOf(const TScoringFormat *format, int setNum)
+{
+    return format ? format->SetTypeForSet(setNum) : SetTypeDefault;
+}

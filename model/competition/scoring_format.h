@@ -53,6 +53,9 @@ public:
 private:
 };
 
+// The set type of set setNum under the format; the usual set without one.
+int SetTypeOf(const TScoringFormat *format, int setNum);
+
 class TScoringFormats : public TRecordCollection<TScoringFormat> {
 public:
     using TRecordCollection<TScoringFormat>::TRecordCollection;

@@ -21,16 +21,6 @@
 
 namespace {
 
-int CompareInt(int a, int b)
-{
-    return (a > b) - (a < b);
-}
-
-int CompareDouble(double a, double b)
-{
-    return (a > b) - (a < b);
-}
-
 int EventID(const TDraw *d)
 {
     return d->Event ? d->Event->ID : 0;
@@ -69,11 +59,11 @@ TDraw *TDrawList::ItemByName(const QString &name) const
 void TDrawList::Sort()
 {
     ListExchangeSort(*this, [](const TDraw *d1, const TDraw *d2) {
-        if (int r = CompareInt(EventID(d1), EventID(d2)))
+        if (int r = CompareOrder(EventID(d1), EventID(d2)))
             return r;
-        if (int r = CompareInt(StageOrder(d1), StageOrder(d2)))
+        if (int r = CompareOrder(StageOrder(d1), StageOrder(d2)))
             return r;
-        if (int r = CompareInt(d1->Position, d2->Position))
+        if (int r = CompareOrder(d1->Position, d2->Position))
             return r;
         return CompareText(d1->Name, d2->Name);
     });
@@ -87,13 +77,13 @@ void TDrawList::SortFinalPositions()
 void TDrawList::SortPlayOrder()
 {
     ListExchangeSort(*this, [](const TDraw *d1, const TDraw *d2) {
-        if (int r = CompareInt(EventID(d1), EventID(d2)))
+        if (int r = CompareOrder(EventID(d1), EventID(d2)))
             return r;
         if (DrawLinksTo(d1, d2))
             return -1;
         if (DrawLinksTo(d2, d1))
             return 1;
-        if (int r = CompareInt(StageOrder(d1), StageOrder(d2)))
+        if (int r = CompareOrder(StageOrder(d1), StageOrder(d2)))
             return r;
         return CompareText(d1->Name, d2->Name);
     });
@@ -102,9 +92,9 @@ void TDrawList::SortPlayOrder()
 void TDrawList::SortSize()
 {
     ListExchangeSort(*this, [](const TDraw *d1, const TDraw *d2) {
-        if (int r = CompareInt(d1->DrawSize, d2->DrawSize))
+        if (int r = CompareOrder(d1->DrawSize, d2->DrawSize))
             return r;
-        if (int r = CompareInt(EventID(d1), EventID(d2)))
+        if (int r = CompareOrder(EventID(d1), EventID(d2)))
             return r;
         return CompareText(d1->Name, d2->Name);
     });
@@ -113,9 +103,9 @@ void TDrawList::SortSize()
 void TDrawList::SortSizeDesc()
 {
     ListExchangeSort(*this, [](const TDraw *d1, const TDraw *d2) {
-        if (int r = CompareInt(d2->DrawSize, d1->DrawSize))
+        if (int r = CompareOrder(d2->DrawSize, d1->DrawSize))
             return r;
-        if (int r = CompareInt(EventID(d1), EventID(d2)))
+        if (int r = CompareOrder(EventID(d1), EventID(d2)))
             return r;
         return CompareText(d1->Name, d2->Name);
     });
@@ -137,9 +127,9 @@ void TLinkList::SortPosition()
     // Positive first, then zero, then negative.
     auto signRank = [](int ranking) { return ranking > 0 ? 0 : (ranking == 0 ? 1 : 2); };
     ListExchangeSort(*this, [&](const TLink *l1, const TLink *l2) {
-        if (int r = CompareInt(signRank(l1->SourceRanking), signRank(l2->SourceRanking)))
+        if (int r = CompareOrder(signRank(l1->SourceRanking), signRank(l2->SourceRanking)))
             return r;
-        if (int r = CompareInt(std::abs(l1->SourceRanking), std::abs(l2->SourceRanking)))
+        if (int r = CompareOrder(std::abs(l1->SourceRanking), std::abs(l2->SourceRanking)))
             return r;
         const QString n1 = l1->SourceDraw() ? l1->SourceDraw()->Name : QString();
         const QString n2 = l2->SourceDraw() ? l2->SourceDraw()->Name : QString();
@@ -157,7 +147,7 @@ void TClubList::Sort()
         const QString n2 = c2 ? c2->Name : QString();
         if (int r = CompareText(n1, n2))
             return r;
-        return CompareInt(c1 ? c1->ID : 0, c2 ? c2->ID : 0);
+        return CompareOrder(c1 ? c1->ID : 0, c2 ? c2->ID : 0);
     });
 }
 
@@ -203,7 +193,7 @@ int GenderOf(const TTeamPlayer *m)
 // PlayerOrder, Name, FirstName: the tail of most member orders.
 int CompareOrderAndName(const TTeamPlayer *m1, const TTeamPlayer *m2)
 {
-    if (int r = CompareInt(PlayerOrderKey(m1), PlayerOrderKey(m2)))
+    if (int r = CompareOrder(PlayerOrderKey(m1), PlayerOrderKey(m2)))
         return r;
     if (int r = CompareText(NameOf(m1), NameOf(m2)))
         return r;
@@ -261,7 +251,7 @@ void TTeamPlayerList::SortPlayerRankOrder()
     ListExchangeSort(*this, [](const TTeamPlayer *m1, const TTeamPlayer *m2) {
         if (int r = CompareBooleans(m1->WithDrawn, m2->WithDrawn))
             return r;
-        if (int r = CompareInt(RankingKey(m1), RankingKey(m2)))
+        if (int r = CompareOrder(RankingKey(m1), RankingKey(m2)))
             return r;
         return CompareOrderAndName(m1, m2);
     });
@@ -272,7 +262,7 @@ void TTeamPlayerList::SortPlayerWTNOrder()
     ListExchangeSort(*this, [](const TTeamPlayer *m1, const TTeamPlayer *m2) {
         if (int r = CompareBooleans(m1->WithDrawn, m2->WithDrawn))
             return r;
-        if (int r = CompareDouble(WTNKey(m1), WTNKey(m2)))
+        if (int r = CompareOrder(WTNKey(m1), WTNKey(m2)))
             return r;
         return CompareOrderAndName(m1, m2);
     });
@@ -283,7 +273,7 @@ void TTeamPlayerList::SortGenderPlayerOrder(const TEvent *event)
     const bool byGender = !(event && (event->Gender == 6 || event->Gender == 7));
     ListExchangeSort(*this, [&](const TTeamPlayer *m1, const TTeamPlayer *m2) {
         if (byGender)
-            if (int r = CompareInt(GenderOf(m1), GenderOf(m2)))
+            if (int r = CompareOrder(GenderOf(m1), GenderOf(m2)))
                 return r;
         return CompareOrderAndName(m1, m2);
     });
@@ -292,8 +282,8 @@ void TTeamPlayerList::SortGenderPlayerOrder(const TEvent *event)
 void TTeamPlayerList::SortGenderRankingOrder()
 {
     ListExchangeSort(*this, [](const TTeamPlayer *m1, const TTeamPlayer *m2) {
-        if (int r = CompareInt(GenderOf(m1), GenderOf(m2)))
+        if (int r = CompareOrder(GenderOf(m1), GenderOf(m2)))
             return r;
-        return CompareInt(RankingKey(m1), RankingKey(m2));
+        return CompareOrder(RankingKey(m1), RankingKey(m2));
     });
 }

@@ -125,11 +125,6 @@ int TStageEntryList::NumCompleteEntries() const
 // Comparers
 
 namespace {
-int Sign(int a, int b)
-{
-    return (a > b) - (a < b);
-}
-
 int SeedValue(int seed)
 {
     return seed == 0 ? 999 : seed;
@@ -185,7 +180,7 @@ void TStageEntryList::Sort()
     ListExchangeSort(*this, [](const TStageEntry *a, const TStageEntry *b) {
         const int da = a->Stage() ? a->Stage()->DisplayOrder() : 0;
         const int db = b->Stage() ? b->Stage()->DisplayOrder() : 0;
-        return Sign(da, db);
+        return CompareOrder(da, db);
     });
 }
 
@@ -198,8 +193,8 @@ void TStageEntryList::SortRandom()
 {
     for (TStageEntry *se : *this)
         se->RandomTag = RandomBetween(1, 10000);
-    ListExchangeSort(*this,
-                     [](const TStageEntry *a, const TStageEntry *b) { return Sign(a->RandomTag, b->RandomTag); });
+    ListExchangeSort(
+        *this, [](const TStageEntry *a, const TStageEntry *b) { return CompareOrder(a->RandomTag, b->RandomTag); });
 }
 
 void TStageEntryList::CheckSeedTB(const std::function<TSeedTieKeys(const TStageEntry *)> &keys)

@@ -22,12 +22,6 @@
 
 namespace {
 
-// The set type of set s under the format; the usual set without one.
-int SetTypeOf(const TScoringFormat *format, int set)
-{
-    return format ? format->SetTypeForSet(set) : SetTypeDefault;
-}
-
 bool SetHasScores(const TScore &score, int set)
 {
     return score.Get(set, 1) != 0 || score.Get(set, 2) != 0;

@@ -45,12 +45,6 @@ int CategoryNumber(const TTournament *t)
     return ok ? n : 0;
 }
 
-// The set type of set s under the format; the usual set without one.
-int SetTypeOf(const TScoringFormat *format, int set)
-{
-    return format ? format->SetTypeForSet(set) : SetTypeDefault;
-}
-
 // The points of a set by the margin d of the side asked (the sub points
 // type 1 table).
 int SetPointsByMargin(const TTournamentSettings &s, int d)

@@ -22,14 +22,6 @@ namespace {
 constexpr int Unranked = 999999;
 constexpr int NoLevel = 99999;
 
-int CompareInts3(int a, int b)
-{
-    return (a > b) - (a < b);
-}
-int CompareMoney(Currency a, Currency b)
-{
-    return (a > b) - (a < b);
-}
 int ByID(TPlayer *p1, TPlayer *p2)
 {
     return p1->ID - p2->ID;
@@ -221,22 +213,22 @@ int TPlayerList::CompareYOB(TPlayer *p1, TPlayer *p2)
 
 int TPlayerList::CompareGender(TPlayer *p1, TPlayer *p2)
 {
-    return CompareInts3(p1->Gender, p2->Gender);
+    return CompareOrder(p1->Gender, p2->Gender);
 }
 
 int TPlayerList::CompareTotalFee(TPlayer *p1, TPlayer *p2)
 {
-    return CompareMoney(p1->TotalFee(), p2->TotalFee());
+    return CompareOrder(p1->TotalFee(), p2->TotalFee());
 }
 
 int TPlayerList::CompareAmountDue(TPlayer *p1, TPlayer *p2)
 {
-    return CompareMoney(p1->AmountDue(), p2->AmountDue());
+    return CompareOrder(p1->AmountDue(), p2->AmountDue());
 }
 
 int TPlayerList::ComparePaid(TPlayer *p1, TPlayer *p2)
 {
-    return CompareMoney(p1->Payments.Total(), p2->Payments.Total());
+    return CompareOrder(p1->Payments.Total(), p2->Payments.Total());
 }
 
 int TPlayerList::CompareEvents(TPlayer *p1, TPlayer *p2)
@@ -261,7 +253,7 @@ int TPlayerList::CompareMatchCount(TPlayer *p1, TPlayer *p2)
 
 int TPlayerList::CompareRandom(TPlayer *p1, TPlayer *p2)
 {
-    return CompareInts3(p1->RandomTag, p2->RandomTag);
+    return CompareOrder(p1->RandomTag, p2->RandomTag);
 }
 
 int TPlayerList::CompareRanking1(TPlayer *p1, TPlayer *p2)

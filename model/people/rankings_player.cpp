@@ -9,6 +9,7 @@
 #include "model/competition/entry.h"
 #include "model/competition/entry_comparers.h"
 #include "model/competition/event.h"
+#include "model/competition/ranking_order.h"
 #include "model/people/player_level.h"
 #include "model/people/player_level_entry.h"
 #include "model/people/player_utr.h"
@@ -26,8 +27,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int Unranked = 999999;
 
 QString NonZeroText(int value)
 {

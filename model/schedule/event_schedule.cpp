@@ -8,6 +8,7 @@
 #include "common/text_compare.h"
 #include "model/base/date_texts.h"
 #include "model/base/list_sort.h"
+#include "model/base/utils.h"
 #include "model/competition/event.h"
 #include "model/competition/event_part.h"
 #include "model/schedule/court.h"
@@ -28,11 +29,6 @@
 namespace {
 
 constexpr double MinutesPerDay = 24.0 * 60.0;
-
-int CompareInt(int a, int b)
-{
-    return (a > b) - (a < b);
-}
 
 // Date-times less than a millisecond apart are the same moment.
 bool Before(TDateTime a, TDateTime b)
@@ -69,7 +65,7 @@ int DayOf(const TEventScheduleBlock *b)
 
 int CompareBlocks(const TEventScheduleBlock *b1, const TEventScheduleBlock *b2)
 {
-    if (int r = CompareInt(DayOf(b1), DayOf(b2)))
+    if (int r = CompareOrder(DayOf(b1), DayOf(b2)))
         return r;
     return CompareDateTime(TimeOf(b1->StartTime), TimeOf(b2->StartTime));
 }
@@ -80,11 +76,11 @@ int CompareCourts(const TCourt *c1, const TCourt *c2)
         return 0;
     if (!c1 || !c2)
         return c1 ? 1 : -1;
-    if (int r = CompareInt(c1->SortOrder, c2->SortOrder))
+    if (int r = CompareOrder(c1->SortOrder, c2->SortOrder))
         return r;
     if (int r = CompareText(c1->Name, c2->Name))
         return r;
-    return CompareInt(c1->ID, c2->ID);
+    return CompareOrder(c1->ID, c2->ID);
 }
 
 } // namespace

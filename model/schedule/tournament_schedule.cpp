@@ -1,6 +1,7 @@
 #include "model/schedule/tournament_schedule.h"
 
 #include "model/base/list_sort.h"
+#include "model/base/utils.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/schedule/location.h"
@@ -11,24 +12,19 @@
 
 namespace {
 
-int CompareInt(int a, int b)
-{
-    return (a > b) - (a < b);
-}
-
 int CompareDisplayOrder(const TTournamentSchedule *s1, const TTournamentSchedule *s2)
 {
     if (s1->Location && s2->Location)
-        if (int c = CompareInt(s1->Location->ID, s2->Location->ID))
+        if (int c = CompareOrder(s1->Location->ID, s2->Location->ID))
             return c;
-    return CompareInt(s1->SortOrder, s2->SortOrder);
+    return CompareOrder(s1->SortOrder, s2->SortOrder);
 }
 
 int CompareSchedule(const TTournamentSchedule *s1, const TTournamentSchedule *s2)
 {
     const int d1 = s1->TournamentDay ? DateOf(s1->TournamentDay->Date) : 0;
     const int d2 = s2->TournamentDay ? DateOf(s2->TournamentDay->Date) : 0;
-    if (int c = CompareInt(d1, d2))
+    if (int c = CompareOrder(d1, d2))
         return c;
     return CompareDisplayOrder(s1, s2);
 }

@@ -22,6 +22,7 @@
 
 #include "common/datetime.h"
 #include "model/base/utils.h"
+#include "model/vocabulary/score_statuses.h"
 
 #include <cmath>
 
@@ -76,11 +77,6 @@ void AppendTotal(TEventStatistics &stats)
     for (int r = 1; r <= 10; ++r)
         total->Average[r] = total->Matches[r] > 0 ? static_cast<double>(total->TotalTime[r]) / total->Matches[r] : 0;
     total->Totalize();
-}
-
-bool IsWalkover(int status)
-{
-    return status == 1 || status == 6 || status == 15;
 }
 
 void AverageMinutes(TEventInfo &info)

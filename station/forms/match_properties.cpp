@@ -57,8 +57,8 @@
 
 namespace {
 
-constexpr int HelpContextDialog = 5100;
-constexpr int HelpContextScore = 5110;
+constexpr int HelpContextMatchDialog = 5100;
+constexpr int HelpContextMatchScore = 5110;
 constexpr int HelpContextCheckIn = 5120;
 constexpr int HelpContextWarned = 5130;
 constexpr int HelpContextPayments = 5140;
@@ -145,7 +145,7 @@ void TfrmMatchProperties::FormCreate()
 {
     setWindowTitle(QStringLiteral("Match Information"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setProperty("HelpContext", HelpContextDialog);
+    setProperty("HelpContext", HelpContextMatchDialog);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);
@@ -238,7 +238,7 @@ void TfrmMatchProperties::FormCreate()
 void TfrmMatchProperties::BuildScorePage()
 {
     TabScore = new QWidget(PageControl1);
-    TabScore->setProperty("HelpContext", HelpContextScore);
+    TabScore->setProperty("HelpContext", HelpContextMatchScore);
     PageControl1->addTab(TabScore, QStringLiteral("Score"));
     QHBoxLayout *beside = nullptr;
     QVBoxLayout *page = StartPage(TabScore, ImageListPictures[0], beside);

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int HelpContextDialog = 6006;
-constexpr int HelpContextPages = 9400;
+constexpr int HelpContextPaymentDialog = 6006;
+constexpr int HelpContextPaymentPages = 9400;
 constexpr int ImagePayment = 54;
 
 } // namespace
@@ -43,7 +43,7 @@ void TfrmPaymentProperties::FormCreate(int AOrganization, const TImageList *ALar
 {
     setWindowTitle(QStringLiteral("Payment Properties"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setProperty("HelpContext", HelpContextDialog);
+    setProperty("HelpContext", HelpContextPaymentDialog);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);
@@ -51,7 +51,7 @@ void TfrmPaymentProperties::FormCreate(int AOrganization, const TImageList *ALar
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     PageControl1 = new QTabWidget(this);
-    PageControl1->setProperty("HelpContext", HelpContextPages);
+    PageControl1->setProperty("HelpContext", HelpContextPaymentPages);
     PageControl1->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(PageControl1, 1);
 

@@ -14,6 +14,7 @@
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/check_in_types.h"
+#include "platform/colors.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
 #include "station/main/highlight_colors.h"
@@ -28,11 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-QColor ColorOf(TColor c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 bool DefaultOnCourt(const TMatch &match)
 {
@@ -101,8 +97,8 @@ void DrawBreakPie(QPainter &canvas, const TImageList *smallImages, int x, int y,
     DrawSmall(canvas, smallImages, x, y, ImageBreakClock);
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setBrush(ColorOf(BreakPieColor));
-    canvas.setPen(ColorOf(BreakPieColor));
+    canvas.setBrush(ToQColor(BreakPieColor));
+    canvas.setPen(ToQColor(BreakPieColor));
     // From 3 o'clock counterclockwise by the angle: the pie shows
     // the rest still due (120 degrees for 20 minutes; at 60 minutes the
     // two radials meet and the circle is full).
@@ -151,7 +147,7 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // when selected), else the system's colours.
     QColor background = selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base);
     if (match && match->Highlight != 0 && HighlightColor(match->Highlight) != 0)
-        background = ColorOf(HighlightColor(match->Highlight, selected));
+        background = ToQColor(HighlightColor(match->Highlight, selected));
     p.fillRect(cell, background);
     if (!match) {
         p.restore();
@@ -209,7 +205,7 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                                 (FStyle.CheckOfficalNeutrality ? FStyle.CheckOfficalNeutrality(*match, *official)
                                                                : DefaultCheckOfficalNeutrality(*match, *official));
         if (notNeutral) {
-            p.fillRect(cell, ColorOf(0x0000FF));
+            p.fillRect(cell, ToQColor(0x0000FF));
             p.setPen(Qt::black);
         }
         CellText(p, cell, 4, MatchCellText(*match, tag));
@@ -377,7 +373,7 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
             if (c != clNone) {
                 p.save();
                 p.setPen(Qt::NoPen);
-                p.setBrush(ColorOf(c));
+                p.setBrush(ToQColor(c));
                 p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
                 p.restore();
             }
@@ -422,7 +418,7 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
             if (!side1Column && !partB && pB)
                 x2 -= fm.horizontalAdvance(QStringLiteral("+"));
             if (x2 > x1)
-                p.fillRect(QRect(x1, cell.top() + height - 3, x2 - x1, 2), ColorOf(FStyle.AmountDueColor));
+                p.fillRect(QRect(x1, cell.top() + height - 3, x2 - x1, 2), ToQColor(FStyle.AmountDueColor));
         }
     };
     if (side1Column) {

@@ -1,6 +1,9 @@
 #pragma once
 // Sample data of the kinds the picture archive holds (text, bitmap-like,
-// metafile-like, incompressible), for the block coder tests.
+// metafile-like, incompressible) and what their progress reports, for the
+// block coder tests.
+
+#include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +66,17 @@ inline Bytes RandomSample(size_t n, unsigned seed = 3)
     for (auto &b : out)
         b = uint8_t(rng());
     return out;
+}
+
+// One call of a coder's progress report.
+struct TProgressCall {
+    int Offset, Total, Action;
+    bool operator==(const TProgressCall &) const = default;
+};
+
+inline QByteArray ToQByteArray(const Bytes &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
 }
 
 } // namespace codec_samples

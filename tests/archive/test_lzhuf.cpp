@@ -200,20 +200,6 @@ TEST(Lzhuf, ArbitraryBytesDecodeWithinBounds)
 
 // ---- Stream framing of the good compressor --------------------------------------
 
-namespace {
-
-struct TProgressCall {
-    int Offset, Total, Action;
-    bool operator==(const TProgressCall &) const = default;
-};
-
-QByteArray ToQByteArray(const Bytes &b)
-{
-    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
-}
-
-} // namespace
-
 TEST(LzhufStream, CompressReadsToTheEndAndReportsEvery1000Bytes)
 {
     const Bytes source = TextSample(2500);

@@ -187,16 +187,6 @@ TEST(Lzrw1KH, BlockRecordsInMemoryRoundTrip)
 
 namespace {
 
-struct TProgressCall {
-    int Offset, Total, Action;
-    bool operator==(const TProgressCall &) const = default;
-};
-
-QByteArray ToQByteArray(const Bytes &b)
-{
-    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
-}
-
 QByteArray WriteRecords(const Bytes &source, std::vector<TProgressCall> *progress = nullptr,
                         TLzrw1KHStreamError expect = TLzrw1KHStreamError::None, int size = -1)
 {

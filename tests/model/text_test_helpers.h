@@ -1,11 +1,17 @@
 #pragma once
-// Helpers for tests of texts: readable QString output in failure messages,
+// Helpers for tests of texts: UTF-8 literals, readable QString output in failure messages,
 // and a default locale pinned for one test so that locale-dependent texts
 // are the same on every machine.
 
 #include <QLocale>
 #include <QString>
 #include <ostream>
+
+// A UTF-8 literal as a QString.
+inline QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {

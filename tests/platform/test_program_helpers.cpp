@@ -19,14 +19,6 @@
 
 namespace {
 
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Black = 0xFF000000;
-
-QRgb At(const QImage &AImage, int AX, int AY)
-{
-    return AImage.pixel(AX, AY) | 0xFF000000;
-}
-
 // Keeps ProgramFolder as it was.
 class ProgramFolderGuard {
 public:

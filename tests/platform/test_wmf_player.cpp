@@ -18,8 +18,6 @@ namespace {
 constexpr QRgb Red = 0xFFFF0000;
 constexpr QRgb Green = 0xFF00FF00;
 constexpr QRgb Blue = 0xFF0000FF;
-constexpr QRgb Black = 0xFF000000;
-constexpr QRgb White = 0xFFFFFFFF;
 
 constexpr int PS_SOLID = 0, PS_NULL = 5;
 constexpr int BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2;
@@ -36,11 +34,6 @@ QImage Played(const QByteArray &ABytes, QSize ASize = QSize(100, 100), QRect ATa
     metafile.Play(painter, ATarget.isNull() ? QRect(QPoint(0, 0), ASize) : ATarget);
     painter.end();
     return image;
-}
-
-QRgb At(const QImage &AImage, int AX, int AY)
-{
-    return AImage.pixel(AX, AY) | 0xFF000000;
 }
 
 // A file with a null pen in slot 0 and a solid brush of AColor in slot 1.

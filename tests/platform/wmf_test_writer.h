@@ -3,12 +3,22 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
 #include <QRgb>
 #include <QtGlobal>
 
 #include <initializer_list>
 #include <vector>
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Black = 0xFF000000;
+
+// The opaque colour of a pixel of what was played.
+inline QRgb At(const QImage &AImage, int AX, int AY)
+{
+    return AImage.pixel(AX, AY) | 0xFF000000;
+}
 
 class TTestWmf {
 public:

@@ -1,5 +1,6 @@
 // The typed document: groups and items of the nine types, written and read
 // back, through the text form as well.
+#include "common/datetime.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
 
@@ -13,14 +14,9 @@
 
 namespace {
 
-double Days(int y, int m, int d)
-{
-    return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
-}
-
 double Today()
 {
-    return Days(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
+    return EncodeDate(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
 }
 
 class CountingXml : public TDravoXml {
@@ -50,11 +46,11 @@ protected:
         x.AddFloatItem(g, "Amount", 2.5);
         x.AddFloatItem(g, "Third", 1.0 / 3);
         x.AddFloatItem(g, "Zero", 0, 0);
-        x.AddDateTimeItem(g, "Start", Days(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0);
+        x.AddDateTimeItem(g, "Start", EncodeDate(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0);
         x.AddDateTimeItem(g, "TimeOfDay", 0.75);
         x.AddDateTimeItem(g, "Never", 0);
         x.AddDateTimeItem(g, "Old", -1.25);
-        x.AddTimeItem(g, "Clock", Days(2020, 1, 1) + 0.5 + 1.0 / 86400);
+        x.AddTimeItem(g, "Clock", EncodeDate(2020, 1, 1) + 0.5 + 1.0 / 86400);
         x.AddHtmlItem(g, "Html", "<b>bold</b> & more");
         QBuffer bytes;
         bytes.setData(QByteArray("\x00\x01\xFF binary", 10));
@@ -94,7 +90,8 @@ TEST_P(DravoXmlRoundTrip, ItemsReadBackWhatWasWritten)
     EXPECT_DOUBLE_EQ(x.GetItemAsFloat(g, "Amount"), 2.5);
     EXPECT_NEAR(x.GetItemAsFloat(g, "Third"), 1.0 / 3, 1e-15);
     EXPECT_FALSE(x.NodeExists(g, "Zero"));
-    EXPECT_NEAR(x.GetItemAsDateTime(g, "Start"), Days(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0, 1e-9);
+    EXPECT_NEAR(x.GetItemAsDateTime(g, "Start"), EncodeDate(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0,
+                1e-9);
     EXPECT_NEAR(x.GetItemAsDateTime(g, "TimeOfDay"), 0.75, 1e-9);
     EXPECT_FALSE(x.NodeExists(g, "Never"));
     EXPECT_EQ(x.GetItemAsDateTime(g, "Never"), 0);

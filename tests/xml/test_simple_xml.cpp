@@ -1,4 +1,5 @@
 // Document model: escaping, lookup by path and predicate, typed readers.
+#include "common/datetime.h"
 #include "xml/simple_xml.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +7,6 @@
 #include <QDate>
 
 namespace {
-
-double Days(int y, int m, int d)
-{
-    return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
-}
 
 TEST(XmlEscape, TextIsStoredEscapedAndReadsBack)
 {
@@ -348,16 +344,16 @@ TEST_F(XmlReaders, TextNumbersAndBooleans)
 
 TEST_F(XmlReaders, DatesAndTimes)
 {
-    const double expected = Days(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0;
+    const double expected = EncodeDate(2024, 5, 17) + (13 * 3600 + 45 * 60 + 30.25) / 86400.0;
     EXPECT_NEAR(r->NodeAsDateTime(u"dt"), expected, 1e-9);
     EXPECT_EQ(r->NodeAsDateTime(u"nodt"), 0);
     EXPECT_EQ(r->NodeAsDateTime(u"missing"), 0);
     EXPECT_EQ(r->NodeAsDateTime(u"zero"), 0); // a date is required by path
-    EXPECT_NEAR(r->NodeAsDateTime_WithoutSubNode(u"flat"), Days(2000, 1, 1) + 10 / 24.0, 1e-9);
+    EXPECT_NEAR(r->NodeAsDateTime_WithoutSubNode(u"flat"), EncodeDate(2000, 1, 1) + 10 / 24.0, 1e-9);
     EXPECT_EQ(r->NodeAsDateTime("ITEM", "ID", "Bad"), 0);
     EXPECT_NEAR(r->NodeAsDateTime("ITEM", "ID", "TimeOnly"), 6.5 / 24.0, 1e-9);
     // Only the low 16 bits count: 67520 is read as 1984.
-    EXPECT_NEAR(r->NodeAsDateTime("ITEM", "ID", "Wrap"), Days(1984, 1, 1), 1e-9);
+    EXPECT_NEAR(r->NodeAsDateTime("ITEM", "ID", "Wrap"), EncodeDate(1984, 1, 1), 1e-9);
     const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     EXPECT_NEAR(r->NodeAsTime("ITEM", "ID", "T"), today + 8.25 / 24.0, 1e-9);
     EXPECT_EQ(r->NodeAsTime("ITEM", "ID", "T24"), 0);

@@ -1,4 +1,5 @@
 #include "views/grid/grid_control.h"
+#include "platform/colors.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -77,8 +78,7 @@ TColor ColorToRGB(TColor color)
 
 QColor ToQColor(TColor color, const QPalette &palette)
 {
-    const TColor rgb = ColorToRGB(color, palette);
-    return QColor(Red(rgb), Green(rgb), Blue(rgb));
+    return ::ToQColor(ColorToRGB(color, palette));
 }
 
 TColor FromQColor(const QColor &color)

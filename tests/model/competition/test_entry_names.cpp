@@ -8,17 +8,13 @@
 #include "model/draws/entry_stats.h"
 #include "model/people/club.h"
 #include "model/people/country.h"
+#include "model/text_test_helpers.h"
 #include "model/vocabulary/code_texts.h"
 #include "xml/simple_xml.h"
 
 #include <QStringList>
 
 namespace {
-
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 class EntryNamesTest : public ModelTest {
 protected:

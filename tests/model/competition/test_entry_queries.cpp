@@ -9,13 +9,9 @@
 #include "model/competition/link.h"
 #include "model/draws/entry_stats.h"
 #include "model/schedule/availability.h"
+#include "model/text_test_helpers.h"
 
 namespace {
-
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 class EntryQueriesTest : public DrawTest {
 protected:

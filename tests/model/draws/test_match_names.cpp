@@ -11,16 +11,12 @@
 #include "model/competition/stage_entry.h"
 #include "model/draws/bye_tables.h"
 #include "model/people/country.h"
+#include "model/text_test_helpers.h"
 #include "model/tournament/tournament_information.h"
 
 #include <QStringList>
 
 namespace {
-
-QString S(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 class MatchNamesTest : public DrawTest {
 protected:

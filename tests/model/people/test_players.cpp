@@ -9,6 +9,7 @@
 #include "model/tournament/tournament_message.h"
 
 #include "model/model_fixture.h"
+#include "model/text_test_helpers.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,10 +17,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 } // namespace
 
 class PlayersTest : public ModelTest {
