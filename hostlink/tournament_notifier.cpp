@@ -60,6 +60,7 @@ void TTournamentNotifier::Attach(TTournament &ATournament)
     ATournament.OnInvalidateDraw = [this](TDraw *draw) { emit InvalidateDraw(draw); };
     ATournament.OnEventStatusChanged = [this](TEvent *event) { emit EventStatusChanged(event); };
     ATournament.OnTournamentStatusChanged = [this] { emit TournamentStatusChanged(); };
+    ATournament.OnPlayingChanged = [this] { emit PlayingChanged(); };
 }
 
 void TTournamentNotifier::Detach()
@@ -79,6 +80,7 @@ void TTournamentNotifier::Detach()
     FTournament->OnInvalidateDraw = nullptr;
     FTournament->OnEventStatusChanged = nullptr;
     FTournament->OnTournamentStatusChanged = nullptr;
+    FTournament->OnPlayingChanged = nullptr;
     FTournament = nullptr;
 }
 

@@ -71,6 +71,8 @@ signals:
     // OnEventStatusChanged and OnTournamentStatusChanged.
     void EventStatusChanged(TEvent *AEvent);
     void TournamentStatusChanged();
+    // OnPlayingChanged: players went on or off the courts.
+    void PlayingChanged();
     // Around the clear and fill of the model (see above).
     void TournamentAboutToReset();
     void TournamentReset();

@@ -357,6 +357,32 @@ void TFrame_WeighIn::Follow(TTournamentNotifier &notifier)
         Tournament = notifier.Tournament();
         InitFrame();
     });
+    connect(&notifier, &TTournamentNotifier::RecordSaved, this, [this](TRecordKind kind, void *record) {
+        if (const TPlayer *player = RecordAs<TRecordKind::Player>(kind, record))
+            PlayerSaved(player);
+    });
+    connect(&notifier, &TTournamentNotifier::RecordDeleted, this, [this](TRecordKind kind, void *record) {
+        if (const TPlayer *player = RecordAs<TRecordKind::Player>(kind, record))
+            PlayerDeleted(player);
+    });
+}
+
+void TFrame_WeighIn::PlayerSaved(const TPlayer *player)
+{
+    RepaintRow(FilteredPlayerList.IndexOf(player));
+}
+
+void TFrame_WeighIn::PlayerDeleted(const TPlayer *player)
+{
+    if (PlayerList.IndexOf(player) < 0 && FilteredPlayerList.IndexOf(player) < 0)
+        return;
+    if (EditPlayer == player) {
+        ListViewEditor->hide();
+        EditPlayer = nullptr;
+    }
+    PlayerList.RemoveAll(player);
+    FilteredPlayerList.RemoveAll(player);
+    FModel->Reset();
 }
 
 void TFrame_WeighIn::FillClubFilter()
@@ -601,8 +627,8 @@ void TFrame_WeighIn::lvPlayerMouseDown(QMouseEvent *event)
     const QModelIndex index = lvPlayer->indexAt(event->position().toPoint());
     if (!index.isValid() || index.column() != colCheck || !WeightApprovedCheckbox)
         return;
+    // The row repaints on the player's save.
     ToggleWeighInApproval(*FilteredPlayerList.GetPlayer(index.row()), WeightApprovedCheckbox);
-    RepaintRow(index.row());
 }
 
 void TFrame_WeighIn::lvPlayerClick(const QModelIndex &index)
@@ -648,7 +674,6 @@ void TFrame_WeighIn::EndWeightEdit()
     // Approval follows a weight only while the player stands in the class
     // that fits; elsewhere the "Event" mark tells the desk.
     EnterWeighInWeight(*p, FEditColumn == colWeight1 ? 1 : 2, value);
-    RepaintRow(EditIndex);
     EditPlayer = nullptr;
     ListViewEditor->hide();
     FEnding = false;

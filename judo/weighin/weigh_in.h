@@ -59,7 +59,8 @@ public:
 
     // Club filter back to "<All>", every event ticked, the players again.
     void InitFrame();
-    // Follows the notifier's tournament through its resets.
+    // Follows the notifier's tournament through its resets, and its
+    // players' saves and deletes wherever they are made.
     void Follow(TTournamentNotifier &notifier);
     void FillClubFilter();
     void FillEventList();
@@ -118,6 +119,10 @@ private:
     void lvPlayerMouseDown(QMouseEvent *event);
     void lvPlayerClick(const QModelIndex &index);
     void RepaintRow(int row);
+    // A listed player saved: its row again. Deleted: out of the lists (and
+    // out of the editor) before it is freed.
+    void PlayerSaved(const TPlayer *player);
+    void PlayerDeleted(const TPlayer *player);
 
     TPlayerList PlayerList;
     TPlayerList FilteredPlayerList;

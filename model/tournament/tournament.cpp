@@ -82,7 +82,9 @@
 #include "model/vocabulary/rule.h"
 #include "model/vocabulary/stat.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 TTournament *CurrentTournament = nullptr;
 
@@ -486,10 +488,16 @@ void TTournament::InitEntryStatus()
 
 void TTournament::InitIsPlaying()
 {
-    for (TPlayer *p : *Players)
-        p->IsPlaying = false;
-    for (TPlayer *t : *Teams)
-        t->IsPlaying = false;
+    std::vector<const TPlayer *> wasPlaying;
+    auto unmark = [&](auto &list) {
+        for (TPlayer *p : list) {
+            if (p->IsPlaying)
+                wasPlaying.push_back(p);
+            p->IsPlaying = false;
+        }
+    };
+    unmark(*Players);
+    unmark(*Teams);
     auto mark = [](TPlayer *p) {
         if (p)
             p->IsPlaying = true;
@@ -511,6 +519,19 @@ void TTournament::InitIsPlaying()
                 mark(p);
         }
     }
+    // Changed unless the same players are marked: all who were still are,
+    // and no more are.
+    size_t playing = 0;
+    auto count = [&](const auto &list) {
+        for (const TPlayer *p : list)
+            playing += p->IsPlaying ? 1 : 0;
+    };
+    count(*Players);
+    count(*Teams);
+    const bool changed = playing != wasPlaying.size() || std::any_of(wasPlaying.begin(), wasPlaying.end(),
+                                                                     [](const TPlayer *p) { return !p->IsPlaying; });
+    if (changed && OnPlayingChanged)
+        OnPlayingChanged();
 }
 
 TTournamentInformation *TTournament::EventTournamentInformation(TEvent *) const

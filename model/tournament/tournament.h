@@ -148,7 +148,8 @@ public:
     void ResetStatus();
     // Fills MainStatus and QualStatus for the current sport.
     void InitEntryStatus();
-    // Marks the players of every match and rubber now on a court.
+    // Marks the players of every match and rubber now on a court;
+    // OnPlayingChanged when a player's mark changed.
     void InitIsPlaying();
     TTournamentInformation *EventTournamentInformation(TEvent *event) const;
     Currency CalculateEntryFee(const TEntryList &entryList) const;

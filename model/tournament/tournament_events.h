@@ -85,6 +85,8 @@ public:
     std::function<void(TDraw *)> OnInvalidateDraw;
     std::function<void(TEvent *)> OnEventStatusChanged;
     std::function<void()> OnTournamentStatusChanged;
+    // InitIsPlaying changed which players are marked as playing.
+    std::function<void()> OnPlayingChanged;
     std::function<void(int valueID)> OnTournamentValueChanged;
     std::function<void(TDraw *, QStringList *drawTemplate)> OnReadDrawTemplate;
     std::function<void(TLocation *)> OnUploadLocation;

@@ -218,10 +218,10 @@ void TfrmMain::FreeCourt(TCourt *ACourt, bool AAsk)
         WriteLog(QStringLiteral("Clear court ") + ACourt->Name + QLatin1Char(' ') +
                  (release.Match ? release.Match->LogInfo() : QStringLiteral(" - ")));
     }
-    CourtOverview1->update();
+    // The overview and the lists repaint on the court's save and on the
+    // players' going off it.
     if (FTournament)
         FTournament->InitIsPlaying();
-    lvMatch1->viewport()->update();
 }
 
 void TfrmMain::FreeCourtOfMatch(TMatch *AMatch)

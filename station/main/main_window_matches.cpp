@@ -346,8 +346,8 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
         else
             WriteLog(QStringLiteral("Court free by match winner") + AMatch->LogInfo());
     }
+    // The lists repaint on the saves and on the players' change.
     FTournament->InitIsPlaying();
-    lvMatch1->viewport()->update();
 }
 
 void TfrmMain::MatchPropertiesLVExecute()

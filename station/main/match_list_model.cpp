@@ -35,11 +35,19 @@ void TMatchListModel::Follow(TTournamentNotifier &notifier, TMatchListSource sou
     });
     connect(&notifier, &TTournamentNotifier::UpdateMatchList, this, [this](TMatchList *list) { ListReported(list); });
     connect(&notifier, &TTournamentNotifier::RecordSaved, this, [this](TRecordKind kind, void *) {
-        if (kind == TRecordKind::Match && FRowCount > 0)
-            emit dataChanged(index(0, 0), index(FRowCount - 1, std::max(columnCount() - 1, 0)));
+        if (kind == TRecordKind::Match)
+            RowsChanged();
     });
+    // A row marks the players on a court.
+    connect(&notifier, &TTournamentNotifier::PlayingChanged, this, [this] { RowsChanged(); });
     if (const TTournament *t = notifier.Tournament())
         Attach(FSource.Shown(*t));
+}
+
+void TMatchListModel::RowsChanged()
+{
+    if (FRowCount > 0)
+        emit dataChanged(index(0, 0), index(FRowCount - 1, std::max(columnCount() - 1, 0)));
 }
 
 void TMatchListModel::ListReported(const TMatchList *list)

@@ -74,6 +74,7 @@ public:
 
 private:
     void ListReported(const TMatchList *list);
+    void RowsChanged();
 
     TTournamentNotifier *FNotifier = nullptr;
     TMatchListSource FSource;

@@ -5,6 +5,8 @@
 #include "judo/weighin/weigh_in.h"
 #include "judo/weighin/weight_check.h"
 
+#include "hostlink/save_hooks.h"
+#include "hostlink/tournament_notifier.h"
 #include "model/base/message_service.h"
 #include "model/model_fixture.h"
 #include "model/people/club.h"
@@ -13,7 +15,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -259,6 +263,38 @@ TEST_F(WeighInPageTest, ClickOnAWeightCellOpensTheEditor)
     EXPECT_TRUE(Page.ListViewEditor->isVisible());
     EXPECT_EQ(Page.EditPlayer, p);
     EXPECT_EQ(Page.ListViewEditor->text(), QStringLiteral("64.0"));
+}
+
+// A save made elsewhere (the scoreboard, the host's refresh) repaints the
+// player's row; a player deleted elsewhere leaves the lists and the
+// editor before it is freed.
+TEST_F(WeighInPageTest, FollowsPlayersSavedAndDeletedElsewhere)
+{
+    QTemporaryDir dir;
+    TDM hooks(nullptr, dir.filePath(QStringLiteral("saves.log")));
+    TTournamentNotifier notifier(hooks);
+    notifier.Attach(T);
+    Page.Follow(notifier);
+    TPlayer *aoki = Judoka("Aoki", 1, U66);
+    TPlayer *baba = Judoka("Baba", 1, U66);
+    Page.InitFrame();
+    Page.show();
+    QSignalSpy repainted(Page.lvPlayer->model(), &QAbstractItemModel::dataChanged);
+
+    baba->Weight = 65;
+    baba->Save();
+    ASSERT_EQ(repainted.count(), 1);
+    EXPECT_EQ(repainted[0][0].value<QModelIndex>().row(), Page.FilteredPlayers().IndexOf(baba));
+
+    Page.StartWeightEdit(Page.FilteredPlayers().IndexOf(aoki), TFrame_WeighIn::colWeight1);
+    ASSERT_EQ(Page.EditPlayer, aoki);
+    aoki->Delete();
+    EXPECT_EQ(Page.EditPlayer, nullptr);
+    EXPECT_FALSE(Page.ListViewEditor->isVisible());
+    EXPECT_EQ(Names(Page.Players()), QStringList{QStringLiteral("Baba")});
+    EXPECT_EQ(Names(Page.FilteredPlayers()), QStringList{QStringLiteral("Baba")});
+    EXPECT_EQ(Page.lvPlayer->model()->rowCount(), 1);
+    notifier.Detach();
 }
 
 class WeightCheckTest : public WeighInTest {};

@@ -4,10 +4,12 @@
 
 #include "model/draw_fixture.h"
 
+#include "model/draws/match_result.h"
 #include "model/draws/sub_match.h"
 #include "model/people/club.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
+#include "model/vocabulary/sports.h"
 
 #include <tuple>
 
@@ -316,6 +318,34 @@ TEST_F(MatchScheduleTest, CompleteMatchesMoveBeforeIncompleteOnes)
     EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{a->ID, c->ID, e->ID, b->ID}));
     a->MoveIncompleteMatch();
     EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{a->ID, c->ID, e->ID, b->ID})) << "a is complete";
+}
+
+// The match dialog's result road: in tennis a match the desk marks
+// present moves before the incomplete matches of its slot, and one marked
+// absent again after the complete ones; in other sports it stays.
+TEST_F(MatchScheduleTest, TheResultRoadMovesATennisMatchByItsPresence)
+{
+    TDraw *d = FullKnockOut();
+    TMatch *a = Cell(d, 3001);
+    TMatch *b = Cell(d, 3002);
+    TMatch *c = Cell(d, 3003);
+    Book(a, At(4, 10, 0), 1);
+    Book(b, At(4, 10, 0), 2);
+    Book(c, At(4, 10, 0), 3);
+    a->Status = 1 | 4;
+    TMatchResultInput present;
+    present.Present = {true, false, true, false};
+    const TMatchResultInput absent;
+    const TDateTime now = At(4, 10, 5);
+
+    T.Sport = SportBadminton;
+    EnterMatchResult(*c, present, now);
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{a->ID, b->ID, c->ID}));
+    T.Sport = SportTennis;
+    EnterMatchResult(*c, present, now);
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{a->ID, c->ID, b->ID}));
+    EnterMatchResult(*a, absent, now);
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{c->ID, a->ID, b->ID}));
 }
 
 TEST_F(MatchScheduleTest, ReadinessCourtWinnerAndNeutrality)

@@ -414,6 +414,37 @@ TEST_F(TournamentTest, InitIsPlayingMarksPlayersOnCourts)
     EXPECT_FALSE(team->IsPlaying);
 }
 
+// The views repaint when players go on or off a court, and only then.
+TEST_F(TournamentTest, InitIsPlayingAnnouncesOnlyAChangeOfTheMarks)
+{
+    TPlayer *p1 = NewPlayer(1, "A");
+    TPlayer *p2 = NewPlayer(2, "B");
+    TPlayer *p3 = NewPlayer(3, "C");
+    TMatch *m = NewMatch(1, nullptr);
+    m->Source1 = EntryLine(p1);
+    m->Source2 = EntryLine(p2);
+    TMatch *other = NewMatch(2, nullptr);
+    other->Source1 = EntryLine(p3);
+    TCourt *court = NewCourt(1, "1");
+    int changes = 0;
+    T.OnPlayingChanged = [&] { ++changes; };
+
+    T.InitIsPlaying(); // nobody on a court, nobody marked
+    EXPECT_EQ(changes, 0);
+    court->Match = m;
+    T.InitIsPlaying();
+    EXPECT_EQ(changes, 1);
+    T.InitIsPlaying(); // the same players
+    EXPECT_EQ(changes, 1);
+    court->Match = other; // as many marked, but others
+    T.InitIsPlaying();
+    EXPECT_EQ(changes, 2);
+    court->Match = nullptr;
+    T.InitIsPlaying();
+    EXPECT_EQ(changes, 3);
+    EXPECT_FALSE(p3->IsPlaying);
+}
+
 TEST_F(TournamentTest, SettersWithSideEffects)
 {
     T.SetShowWomenFirst(1);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -209,6 +210,23 @@ TEST_F(MatchListsTest, TheListsShowTheClassifiedMatchesAndEmptyBeforeTheTourname
         EXPECT_EQ(Model(i).rowCount(), 0);
         EXPECT_EQ(Model(i).MatchAt(0), nullptr);
     }
+}
+
+// A row marks the players on a court: the lists repaint when players go
+// on or off one, and not when the marks stay as they were.
+TEST_F(MatchListsTest, PlayersGoingOnOrOffACourtRepaintTheLists)
+{
+    Build();
+    T->InitIsPlaying();
+    QSignalSpy repainted(&Model(1), &QAbstractItemModel::dataChanged);
+    Court1->Match = S1;
+    T->InitIsPlaying();
+    EXPECT_EQ(repainted.count(), 1);
+    T->InitIsPlaying();
+    EXPECT_EQ(repainted.count(), 1);
+    Court1->Match = nullptr;
+    T->InitIsPlaying();
+    EXPECT_EQ(repainted.count(), 2);
 }
 
 TEST_F(MatchListsTest, TheSearchFindsASideCaptionWithoutWrapping)
