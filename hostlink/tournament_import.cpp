@@ -74,6 +74,15 @@ TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
     return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
 }
 
+bool ReplyTournamentComplete(const TFXMCXml &reply)
+{
+    // The tolerant parser keeps what it read of a text that stops early;
+    // only the end tags tell a whole document from a cut one.
+    const TXMLNode *tournament = ReplyTournamentNode(reply);
+    return tournament && tournament->EndTagSeen() && tournament->Parent() && tournament->Parent()->EndTagSeen() &&
+           reply.XmlRoot() && reply.XmlRoot()->EndTagSeen();
+}
+
 TTournamentImport::TTournamentImport(TTournament &tournament, TConfiguration &configuration)
     : FTournament(tournament), FConfiguration(configuration)
 {
@@ -97,6 +106,8 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     TXMLNode *tournamentNode = ReplyTournamentNode(reply);
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
+    if (!ReplyTournamentComplete(reply))
+        throw ETournamentImportError("The tournament document is incomplete: it ends before its end tag.");
     // The whole tournament is read from one flat document: the one read
     // as the reply was loaded, else (the flat form did not take its text)
     // one of the reply's tree, parsed now within the reply's memory budget.
@@ -168,8 +179,8 @@ void TTournamentImport::ResetSettings(bool applyDefaultSport)
 {
     TTournament &t = FTournament;
     const TTournamentSettings d;
-    if (Hooks.SetTournamentCode)
-        Hooks.SetTournamentCode(QString());
+    // The tournament code stays as it was: a document without setting
+    // 1000 keeps the code that later requests carry.
     if (t.TournamentInformation)
         t.TournamentInformation->TournamentName.clear();
     t.TournamentType = d.TournamentType;

@@ -41,8 +41,8 @@ struct TTournamentImportHooks {
     std::function<void(TTournament &)> InstallDisplayHooks;
     // Installs the save hooks: match, player, court, match warning, payment.
     std::function<void(TTournament &)> InstallSaveHooks;
-    // The host-link object's tournament code (setting 1000; "" before the
-    // settings are read).
+    // The host-link object's tournament code (setting 1000; called only
+    // when the document holds it).
     std::function<void(const QString &)> SetTournamentCode;
     // Setting 1001 was read: the window rebuilds its caption.
     std::function<void(const QString &)> TournamentNameChanged;
@@ -72,7 +72,9 @@ public:
 
     // The whole import. ETournamentImportError "The reply holds no
     // tournament." when the reply has no DRAVOXML root with Result >
-    // Tournament; then nothing has changed.
+    // Tournament, "The tournament document is incomplete: it ends before
+    // its end tag." when its text stops inside them; then nothing has
+    // changed.
     void ImportTournament(const TFXMCXml &reply);
     // The same on the Tournament group's content read flat: the document's
     // top-level elements are the Tournament group's children.
@@ -81,9 +83,9 @@ public:
     // The Settings group of the Tournament group: each child in document
     // order; unknown IDs are ignored. Resets nothing.
     void ReadSettings(const TDravoFlatDoc &doc, int tournamentNode);
-    // Every setting that ReadSettings can set back to its default, the
-    // tournament code included; the station's own values (configuration,
-    // settings 1901 to 1903) stay.
+    // Every setting that ReadSettings can set back to its default; the
+    // tournament code (setting 1000) and the station's own values
+    // (configuration, settings 1901 to 1903) stay.
     void ResetSettings(bool applyDefaultSport);
     // The record groups 1 to 23, in their order.
     void ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode);
@@ -98,3 +100,7 @@ private:
 
 // The Tournament group of a reply (DRAVOXML > Result > Tournament), or null.
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply);
+// Whether the reply holds a tournament whose text ran to the end tags of
+// the Tournament group, of Result and of the root: a text that stops
+// early (the frame whole, the document cut) is no tournament to import.
+bool ReplyTournamentComplete(const TFXMCXml &reply);

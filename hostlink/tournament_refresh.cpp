@@ -55,9 +55,9 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         return result;
     // The changes the user gave up go now, whatever the import's hooks do:
     // no queue may keep a record that the import frees. A reply that is no
-    // tournament is refused by the import before it changes anything, and
-    // then the changes stay queued too.
-    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentNode(reply))
+    // tournament, or a cut one, is refused by the import before it changes
+    // anything, and then the changes stay queued too.
+    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentComplete(reply))
         sender->ClearQueues();
     import.ImportTournament(reply);
     result.Imported = true;

@@ -256,6 +256,12 @@ public:
     // The content of this element went over the memory budget when it was
     // parsed late (see Materialize).
     bool ContentOverBudget() const { return FContentOverBudget; }
+    // The parser met the element's end tag (or the element closed itself,
+    // <X/>); false for an element the text ended inside. The tolerant
+    // parse keeps such an element with what was read, and this tells a
+    // whole element from a cut one. Elements made through the API count
+    // as closed.
+    bool EndTagSeen() const { return FEndTagSeen; }
 
     // Path of names separated by "\": the first child of each name, with
     // no backtracking.
@@ -352,6 +358,7 @@ private:
     mutable bool FTextInSource = false;
     mutable bool FContentDeferred = false;
     mutable bool FContentOverBudget = false;
+    bool FEndTagSeen = true;
 };
 
 class TSimpleXML {

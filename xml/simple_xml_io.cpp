@@ -1383,6 +1383,7 @@ private:
         node->FText8 = reinterpret_cast<const char *>(content);
         node->FText8Size = 0;
         node->FContentDeferred = true;
+        node->FEndTagSeen = end.Kind == TContentEnd::Closed;
         pos = end.Next;
         return true;
     }
@@ -1475,6 +1476,7 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
                 break;
             case u'/': {
                 endElement(lt);
+                open.back().Node->FEndTagSeen = true;
                 closeFrame();
                 if (open.empty())
                     return TStop::TopClose; // a stray closing tag at the top ends the parse
@@ -1492,6 +1494,8 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
                 void *memory = arena->Allocate(sizeof(TXMLNode), alignof(TXMLNode));
                 TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
                 child->FInArena = true;
+                // Open until its end tag is met.
+                child->FEndTagSeen = empty;
                 children.push_back(child);
                 const Char *const contentEnd = empty ? tagEnd - 1 : tagEnd;
                 if (const TXMLNode *same = tags.Find(tag, contentEnd)) {

@@ -408,7 +408,8 @@ TEST_P(FixtureImport, ASecondDocumentResetsWhatItLeavesOut)
 
     TTournament &t = S.Tournament;
     const TTournamentSettings d;
-    EXPECT_EQ(S.TournamentCode, "");
+    // The code is kept: the document names none.
+    EXPECT_EQ(S.TournamentCode, "FXT-2026-017");
     EXPECT_EQ(t.TournamentInformation->TournamentName, "");
     EXPECT_EQ(t.City, "Gouda");
     EXPECT_EQ(t.ClubName, d.ClubName);

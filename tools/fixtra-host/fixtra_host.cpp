@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -96,27 +97,37 @@ TFixtraHost::TFixtraHost(const TFixtraHostOptions &options) : FOptions(options) 
 
 TFixtraHost::~TFixtraHost() = default;
 
-bool TFixtraHost::Prepare(QString &error)
+bool TFixtraHost::ReadTournament(QString &error)
 {
+    if (!FOptions.ReplyTextFile.isEmpty()) {
+        QFile file(FOptions.ReplyTextFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("cannot read %1").arg(FOptions.ReplyTextFile);
+            return false;
+        }
+        FTournamentFrame = PackFrame(file.readAll());
+        return true;
+    }
+    TSimpleXML document;
+    TXMLNode *content = nullptr;
     if (!FOptions.TournamentFile.isEmpty()) {
-        FTournament = std::make_unique<TSimpleXML>();
         try {
-            FTournament->LoadFromFile(FOptions.TournamentFile);
+            document.LoadFromFile(FOptions.TournamentFile);
         } catch (const std::exception &e) {
             error = QStringLiteral("cannot read %1: %2").arg(FOptions.TournamentFile, QString::fromUtf8(e.what()));
             return false;
         }
-        if (FTournament->Document()->Nodes().Count() == 0) {
+        if (document.Document()->Nodes().Count() == 0) {
             error = QStringLiteral("%1 holds no XML element").arg(FOptions.TournamentFile);
             return false;
         }
         // A whole document or a Tournament group: its content; any other
         // file: its top elements.
-        FTournamentContent = FindGroupDeep(FTournament->Document(), QStringLiteral("Tournament"));
-        if (!FTournamentContent)
-            FTournamentContent = FTournament->Document();
+        content = FindGroupDeep(document.Document(), QStringLiteral("Tournament"));
+        if (!content)
+            content = document.Document();
         TFXMCXml reader;
-        if (TXMLNode *settings = reader.GetGroup(FTournamentContent, QStringLiteral("Settings"))) {
+        if (TXMLNode *settings = reader.GetGroup(content, QStringLiteral("Settings"))) {
             for (int i = 0; i < settings->Nodes().Count(); ++i) {
                 TXMLNode *setting = settings->Nodes().Items(i);
                 if (reader.GetItemAsInteger(setting, QStringLiteral("ID")) == 1000) {
@@ -126,6 +137,25 @@ bool TFixtraHost::Prepare(QString &error)
             }
         }
     }
+    // The reply every fetch gets, built and packed once.
+    TFXMCXml reply(QStringLiteral("REPLY"), FOptions.Password, FTournamentCode);
+    reply.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_OK);
+    TXMLNode *tournament =
+        reply.AddGroup(reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
+    if (content) {
+        for (int i = 0; i < content->Nodes().Count(); ++i) {
+            const TXMLNode *child = content->Nodes().Items(i);
+            CopyNode(child, tournament->Nodes().Add(child->Name));
+        }
+    }
+    FTournamentFrame = PackMessage(reply);
+    return true;
+}
+
+bool TFixtraHost::Prepare(QString &error)
+{
+    if (!ReadTournament(error))
+        return false;
     if (!FOptions.JournalFile.isEmpty()) {
         FJournal.setFileName(FOptions.JournalFile);
         if (!FJournal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
@@ -243,19 +273,6 @@ void TFixtraHost::AddRecordIDs(TFXMCXml &request, TFXMCXml &reply)
     }
 }
 
-void TFixtraHost::CopyTournament(TXMLNode *tournament)
-{
-    // Reading the parsed document gives its texts strings of their own:
-    // one reader at a time.
-    std::lock_guard lock(FLock);
-    if (!FTournamentContent)
-        return;
-    for (int i = 0; i < FTournamentContent->Nodes().Count(); ++i) {
-        const TXMLNode *child = FTournamentContent->Nodes().Items(i);
-        CopyNode(child, tournament->Nodes().Add(child->Name));
-    }
-}
-
 QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
 {
     drop = false;
@@ -308,9 +325,10 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
         if (actionID == u"LOGIN" || actionID == u"PING") {
             reply->AddActionResult(actionID, FXMC_RESULT_OK);
         } else if (actionID == u"SENDTOURNAMENTINFO") {
-            reply->AddActionResult(actionID, FXMC_RESULT_OK);
-            TXMLNode *result = reply->AddGroup(reply->XmlRoot(), QStringLiteral("Result"));
-            CopyTournament(reply->AddGroup(result, QStringLiteral("Tournament")));
+            // The same bytes for every fetch, packed when the host started.
+            if (faults.DelayMs > 0)
+                QThread::msleep(faults.DelayMs);
+            return FTournamentFrame;
         } else if (actionID == u"SENDUPDATE") {
             if (code != FTournamentCode) {
                 reply->AddActionResult(actionID, FXMC_RESULT_WRONG_TOURNAMENT);
@@ -333,7 +351,7 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
     // A slow host: what it received is journaled, its reply comes late.
     if (faults.DelayMs > 0)
         QThread::msleep(faults.DelayMs);
-    return text;
+    return PackFrame(text);
 }
 
 void TFixtraHost::Serve(QTcpSocket &socket, const std::atomic<bool> *stopping)
@@ -344,7 +362,7 @@ void TFixtraHost::Serve(QTcpSocket &socket, const std::atomic<bool> *stopping)
             bool drop = false;
             const QByteArray reply = Answer(body, drop);
             if (!drop)
-                WriteFrame(socket, PackFrame(reply), IdleTimeoutMs);
+                WriteFrame(socket, reply, IdleTimeoutMs);
         }
     } catch (const std::exception &) {
         // A broken request is not answered.

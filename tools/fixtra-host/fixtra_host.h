@@ -15,8 +15,6 @@
 #include <mutex>
 
 class TFXMCXml;
-class TSimpleXML;
-class TXMLNode;
 class QTcpSocket;
 
 struct TFixtraHostOptions {
@@ -24,6 +22,10 @@ struct TFixtraHostOptions {
     int Port = 9901;
     QString Password;
     QString TournamentFile;
+    // Answered to SENDTOURNAMENTINFO as the reply's text, byte for byte
+    // and unchecked, in place of a reply built from TournamentFile: how
+    // tests serve cut, oversized or otherwise hostile documents.
+    QString ReplyTextFile;
     QString JournalFile;
     // Faults, applied to every Every-th request (1: every request), or,
     // with FailFirst above 0, to the first FailFirst requests only. A
@@ -44,13 +46,14 @@ public:
     explicit TFixtraHost(const TFixtraHostOptions &options);
     ~TFixtraHost();
 
-    // Reads the tournament file and opens the journal; the error text on
-    // failure.
+    // Reads the tournament file (or the reply text) and packs the reply to
+    // SENDTOURNAMENTINFO once, so that each fetch is served from those
+    // bytes; opens the journal. The error text on failure.
     bool Prepare(QString &error);
-    // The reply text to one request frame's body; empty with drop set when
-    // the connection is to be closed unanswered. The request is read as
-    // far as its envelope until its password is known to be right. Raises
-    // on a broken or oversized request.
+    // The reply frame to one request frame's body; empty with drop set
+    // when the connection is to be closed unanswered. The request is read
+    // as far as its envelope until its password is known to be right.
+    // Raises on a broken or oversized request.
     QByteArray Answer(const QByteArray &body, bool &drop);
     // Serves one accepted connection; stopping, when given, ends the wait
     // for the request.
@@ -71,14 +74,14 @@ private:
     // gets the ID it got then.
     int RecordID(const QString &guid);
     void AddRecordIDs(TFXMCXml &request, TFXMCXml &reply);
-    void CopyTournament(TXMLNode *tournament);
+    bool ReadTournament(QString &error);
 
     TFixtraHostOptions FOptions;
-    std::unique_ptr<TSimpleXML> FTournament;
-    // The nodes whose children make up the Tournament group of the reply.
-    TXMLNode *FTournamentContent = nullptr;
     QString FTournamentCode;
-    // Guards the journal and the reading of the tournament document.
+    // The whole frame answered to SENDTOURNAMENTINFO, packed at Prepare
+    // (shared by every connection, never changed after).
+    QByteArray FTournamentFrame;
+    // Guards the journal.
     std::mutex FLock;
     QFile FJournal;
     std::atomic<long long> FRequests{0};

@@ -1,5 +1,5 @@
 // fixtra-host --port N --password P [--address A] [--tournament FILE]
-//             [--journal FILE] [--fail-code C] [--delay-ms MS] [--drop]
+//             [--reply-text FILE] [--journal FILE] [--fail-code C] [--delay-ms MS] [--drop]
 //             [--every N | --fail-first K] [--rotate]
 // Listens on A:N (127.0.0.1:9901 by default), prints "listening on PORT"
 // when ready and serves until killed, connections side by side (16 at
@@ -51,6 +51,9 @@ int main(int argc, char **argv)
         {QStringLiteral("password"), QStringLiteral("The password callers must present."), QStringLiteral("P")},
         {QStringLiteral("tournament"), QStringLiteral("Tournament document answered to SENDTOURNAMENTINFO."),
          QStringLiteral("FILE")},
+        {QStringLiteral("reply-text"),
+         QStringLiteral("Answer SENDTOURNAMENTINFO with this file's bytes as the reply text, unchecked."),
+         QStringLiteral("FILE")},
         {QStringLiteral("journal"), QStringLiteral("File that receives one JSON line per uploaded record."),
          QStringLiteral("FILE")},
         {QStringLiteral("fail-code"), QStringLiteral("Answer with this result code."), QStringLiteral("C")},
@@ -71,6 +74,7 @@ int main(int argc, char **argv)
     options.Password = parser.value(QStringLiteral("password"));
     options.Address = parser.value(QStringLiteral("address"));
     options.TournamentFile = parser.value(QStringLiteral("tournament"));
+    options.ReplyTextFile = parser.value(QStringLiteral("reply-text"));
     options.JournalFile = parser.value(QStringLiteral("journal"));
     options.Drop = parser.isSet(QStringLiteral("drop"));
     options.Rotate = parser.isSet(QStringLiteral("rotate"));

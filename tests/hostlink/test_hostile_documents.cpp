@@ -1,0 +1,151 @@
+// Hostile tournament documents served by fixtra-host on 127.0.0.1, fetched
+// by the refresh: a document cut short, one without its tournament code,
+// one whose few bytes hold millions of empty records. Each is refused, or
+// imported as it stands, and the tournament shown before stays whole when
+// it is refused.
+
+#include "sender_fixture.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/tournament_refresh.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "model/tournament/tournament_information.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int SendTimeoutMs = 5000;
+const QString FixtureCode = QStringLiteral("FXT-2026-017");
+
+QByteArray FixtureText()
+{
+    QFile file(QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class HostileDocumentTest : public SenderTest {
+protected:
+    HostileDocumentTest()
+    {
+        Import.Hooks.EmptySendQueues = [this] {
+            if (Sender)
+                Sender->ClearQueues();
+        };
+        Import.Hooks.SetTournamentCode = [this](const QString &code) { Link.SetTournamentCode(code); };
+        Import.Hooks.TournamentAboutToReset = [this] { ++Resets; };
+        // The tournament the station shows before the fetch.
+        TFXMCXml fixture;
+        fixture.LoadFromFile(QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml"));
+        Import.ImportTournament(fixture);
+        Matches = T.Matches->Count();
+        Players = T.Players->Count();
+        Resets = 0;
+    }
+
+    // fixtra-host answers the fetch with text as it stands.
+    void Serve(const QByteArray &text)
+    {
+        const QString file = Dir.filePath(QStringLiteral("reply.xml"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        StartHost({QStringLiteral("--reply-text"), file});
+    }
+
+    TRefreshResult Refresh()
+    {
+        return RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), SendTimeoutMs);
+    }
+
+    // The tournament shown before is whole: its records, its code, and
+    // no view was asked to let go of it.
+    void ExpectTournamentKept()
+    {
+        EXPECT_EQ(T.Matches->Count(), Matches);
+        EXPECT_EQ(T.Players->Count(), Players);
+        EXPECT_EQ(Link.TournamentCode(), FixtureCode);
+        ASSERT_NE(T.TournamentInformation, nullptr);
+        EXPECT_EQ(T.TournamentInformation->TournamentName, "Spring Open");
+        EXPECT_EQ(Resets, 0);
+    }
+
+    TConfiguration Configuration;
+    TTournamentImport Import{T, Configuration};
+    int Matches = 0;
+    int Players = 0;
+    int Resets = 0;
+};
+
+TEST_F(HostileDocumentTest, TheFixtureIsTheTournamentShown)
+{
+    EXPECT_GT(Matches, 5);
+    EXPECT_GT(Players, 5);
+    EXPECT_EQ(Link.TournamentCode(), FixtureCode);
+}
+
+struct TCut {
+    const char *Name;
+    // Where the text stops.
+    qsizetype (*At)(const QByteArray &text);
+};
+
+const TCut Cuts[] = {
+    {"at half", [](const QByteArray &t) { return t.size() / 2; }},
+    {"right after Tournament opens",
+     [](const QByteArray &t) {
+         const QByteArray open = "<GROUP ID=\"Tournament\">";
+         return t.indexOf(open) + open.size();
+     }},
+    {"inside the last record", [](const QByteArray &t) { return t.lastIndexOf("<ITEM ID=\"ToFinish\""); }},
+    {"before the end tag of Result",
+     [](const QByteArray &t) { return t.lastIndexOf("</GROUP>", t.lastIndexOf("</DRAVOXML>")); }},
+    {"before the end tag of the root", [](const QByteArray &t) { return t.lastIndexOf("</DRAVOXML>"); }},
+    {"inside the end tag of the root", [](const QByteArray &t) { return t.lastIndexOf("</DRAVOXML>") + 5; }},
+};
+
+TEST_F(HostileDocumentTest, ACutDocumentIsRefusedAndTheTournamentKept)
+{
+    const QByteArray text = FixtureText();
+    ASSERT_FALSE(text.isEmpty());
+    for (const TCut &cut : Cuts) {
+        SCOPED_TRACE(cut.Name);
+        const qsizetype at = cut.At(text);
+        ASSERT_GT(at, 0);
+        Serve(text.left(at));
+        try {
+            Refresh();
+            ADD_FAILURE() << "a cut document was imported";
+        } catch (const ETournamentImportError &e) {
+            EXPECT_STREQ(e.what(), "The tournament document is incomplete: it ends before its end tag.");
+        }
+        ExpectTournamentKept();
+    }
+}
+
+TEST_F(HostileDocumentTest, TheWholeDocumentStillImports)
+{
+    Serve(FixtureText());
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(T.Matches->Count(), Matches);
+    EXPECT_EQ(Resets, 1);
+}
+
+TEST_F(HostileDocumentTest, ADocumentWithoutSetting1000KeepsTheTournamentCode)
+{
+    QByteArray text = FixtureText();
+    const QByteArray codeSetting = "<ITEM ID=\"ID\" TYPE=\"Integer\">1000</ITEM>";
+    ASSERT_TRUE(text.contains(codeSetting));
+    // The setting's ID no longer names the code: the document carries none.
+    text.replace(codeSetting, "<ITEM ID=\"ID\" TYPE=\"Integer\">999</ITEM>");
+    Serve(text);
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(T.Matches->Count(), Matches);
+    EXPECT_EQ(Link.TournamentCode(), FixtureCode);
+}
+
+} // namespace
