@@ -12,6 +12,10 @@
 #include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
+#include <algorithm>
+#include <new>
+#include <vector>
+
 namespace {
 
 // Setting IDs of the Settings group.
@@ -74,6 +78,11 @@ TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
     return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
 }
 
+qint64 ImportMemoryBudget(qint64 textSize)
+{
+    return std::max(ImportMemoryFloor, ImportMemoryFactor * std::max<qint64>(textSize, 0));
+}
+
 bool ReplyTournamentComplete(const TFXMCXml &reply)
 {
     // The tolerant parser keeps what it read of a text that stops early;
@@ -96,9 +105,21 @@ void TTournamentImport::LogLine(const QString &text) const
 
 void TTournamentImport::ApplySport(int sport)
 {
-    FTournament.InitSport(sport & 0xFF, ttRacquet);
-    if (Hooks.SportApplied)
-        Hooks.SportApplied(FTournament.Sport);
+    TTournament &t = Target();
+    t.InitSport(sport & 0xFF, ttRacquet);
+    const int applied = t.Sport;
+    Notify([this, applied] {
+        if (Hooks.SportApplied)
+            Hooks.SportApplied(applied);
+    });
+}
+
+void TTournamentImport::Notify(std::function<void()> step)
+{
+    if (FBuilding)
+        FDeferred.push_back(std::move(step));
+    else
+        step();
 }
 
 void TTournamentImport::ImportTournament(const TFXMCXml &reply)
@@ -124,14 +145,42 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
 
 void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
 {
-    const TDravoFlatDoc::TNode tournamentNode = doc.Root();
-    TTournament &t = FTournament;
-    const int locationFilterID = t.LocationFilter() ? t.LocationFilter()->ID : -1;
-    const int courtFilterID = t.CourtFilter() ? t.CourtFilter()->ID : -1;
+    TTournament &live = FTournament;
+    const int locationFilterID = live.LocationFilter() ? live.LocationFilter()->ID : -1;
+    const int courtFilterID = live.CourtFilter() ? live.CourtFilter()->ID : -1;
+
+    // The new tournament is built beside the open one, which stays as it
+    // is until the document has been read whole: a refused document (over
+    // its memory budget, or anything else that raises) changes nothing.
+    auto built = std::make_unique<TTournament>();
+    built->CopySettingsFrom(live);
+    FDeferred.clear();
+    FBuilding = true;
+    FTarget = built.get();
+    struct TBuildEnd {
+        TTournamentImport &Import;
+        ~TBuildEnd()
+        {
+            Import.FBuilding = false;
+            Import.FTarget = nullptr;
+        }
+    };
+    try {
+        const TBuildEnd buildEnd{*this};
+        BuildTournament(doc, *built);
+    } catch (const std::bad_alloc &) {
+        FDeferred.clear();
+        throw ETournamentImportError("The tournament document is too large to import.");
+    } catch (...) {
+        FDeferred.clear();
+        throw;
+    }
+    std::vector<std::function<void()>> deferred;
+    deferred.swap(FDeferred);
 
     if (Hooks.EmptySendQueues)
         Hooks.EmptySendQueues();
-    // Announced once; the reset ends however the import ends.
+    // Announced once; the reset ends however the rest ends.
     if (Hooks.TournamentAboutToReset)
         Hooks.TournamentAboutToReset();
     struct TResetEnd {
@@ -142,10 +191,31 @@ void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
                 Reset();
         }
     } resetEnd{Hooks.TournamentReset};
-    t.Clear();
+    live.SwapContent(*built);
+    // The old records go now, before anything looks at the new ones.
+    built.reset();
 
     if (Hooks.InstallDisplayHooks)
-        Hooks.InstallDisplayHooks(t);
+        Hooks.InstallDisplayHooks(live);
+    // What the settings told the station, in document order.
+    for (const auto &step : deferred)
+        step();
+    if (Hooks.InstallSaveHooks)
+        Hooks.InstallSaveHooks(live);
+
+    live.ClassifyAllMatches();
+    live.InitIsPlaying();
+
+    live.SetLocationFilter(locationFilterID >= 1 ? live.Locations->ItemByID(locationFilterID) : nullptr);
+    live.SetCourtFilter(courtFilterID >= 1 ? live.Courts->ItemByID(courtFilterID) : nullptr);
+
+    if (Hooks.RebuildViews)
+        Hooks.RebuildViews();
+}
+
+void TTournamentImport::BuildTournament(const TDravoFlatDoc &doc, TTournament &t)
+{
+    const TDravoFlatDoc::TNode tournamentNode = doc.Root();
     t.TournamentInformations->Init();
 
     // The sport's default set-up only when the document names no sport,
@@ -160,24 +230,13 @@ void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
     // Built for the document's sport and organisation, so that each of
     // their country codes resolves.
     InitCountries(t);
-    if (Hooks.InstallSaveHooks)
-        Hooks.InstallSaveHooks(t);
 
     ReadRecordGroups(doc, tournamentNode);
-
-    t.ClassifyAllMatches();
-    t.InitIsPlaying();
-
-    t.SetLocationFilter(locationFilterID >= 1 ? t.Locations->ItemByID(locationFilterID) : nullptr);
-    t.SetCourtFilter(courtFilterID >= 1 ? t.Courts->ItemByID(courtFilterID) : nullptr);
-
-    if (Hooks.RebuildViews)
-        Hooks.RebuildViews();
 }
 
 void TTournamentImport::ResetSettings(bool applyDefaultSport)
 {
-    TTournament &t = FTournament;
+    TTournament &t = Target();
     const TTournamentSettings d;
     // The tournament code stays as it was: a document without setting
     // 1000 keeps the code that later requests carry.
@@ -185,8 +244,10 @@ void TTournamentImport::ResetSettings(bool applyDefaultSport)
         t.TournamentInformation->TournamentName.clear();
     t.TournamentType = d.TournamentType;
     t.CheckInType = d.CheckInType;
-    ProgramValue1005 = 0;
-    ProgramValue1006 = 0;
+    Notify([this] {
+        ProgramValue1005 = 0;
+        ProgramValue1006 = 0;
+    });
     t.ClubName = d.ClubName;
     t.Website = d.Website;
     t.Organization = d.Organization;
@@ -226,7 +287,7 @@ void TTournamentImport::ResetSettings(bool applyDefaultSport)
 
 void TTournamentImport::ReadSettings(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TTournament &t = FTournament;
+    TTournament &t = Target();
     const QLatin1StringView value("Value");
     doc.ForEachChild(doc.Group(tournamentNode, QLatin1StringView("Settings")), [&](TDravoFlatDoc::TNode s) {
         auto str = [&] { return doc.GetItemAsString(s, value); };
@@ -235,15 +296,19 @@ void TTournamentImport::ReadSettings(const TDravoFlatDoc &doc, int tournamentNod
         auto money = [&] { return MoneyItem(doc, s, value); };
         switch (doc.GetItemAsInteger(s, QLatin1StringView("ID"))) {
         case SetTournamentCode:
-            if (Hooks.SetTournamentCode)
-                Hooks.SetTournamentCode(str());
+            Notify([this, code = str()] {
+                if (Hooks.SetTournamentCode)
+                    Hooks.SetTournamentCode(code);
+            });
             break;
         case SetTournamentName:
             if (!t.TournamentInformation)
                 t.TournamentInformations->Init();
             t.TournamentInformation->TournamentName = str();
-            if (Hooks.TournamentNameChanged)
-                Hooks.TournamentNameChanged(t.TournamentInformation->TournamentName);
+            Notify([this, name = t.TournamentInformation->TournamentName] {
+                if (Hooks.TournamentNameChanged)
+                    Hooks.TournamentNameChanged(name);
+            });
             break;
         case SetTournamentType:
             t.TournamentType = num();
@@ -255,10 +320,10 @@ void TTournamentImport::ReadSettings(const TDravoFlatDoc &doc, int tournamentNod
             ApplySport(num());
             break;
         case SetProgramValue1005:
-            ProgramValue1005 = num();
+            Notify([this, value = num()] { ProgramValue1005 = value; });
             break;
         case SetProgramValue1006:
-            ProgramValue1006 = num();
+            Notify([this, value = num()] { ProgramValue1006 = value; });
             break;
         case SetClubName:
             t.ClubName = str();
@@ -354,14 +419,14 @@ void TTournamentImport::ReadSettings(const TDravoFlatDoc &doc, int tournamentNod
             t.ScoreSheetInfo = num();
             break;
         case SetNaamDisplay:
-            FConfiguration.NaamDisplay = num();
-            t.PlayerNameFormat = FConfiguration.NaamDisplay;
+            t.PlayerNameFormat = num();
+            Notify([this, value = t.PlayerNameFormat] { FConfiguration.NaamDisplay = value; });
             break;
         case SetShowMatchFlags:
-            FConfiguration.ShowMatchFlags = flag();
+            Notify([this, value = flag()] { FConfiguration.ShowMatchFlags = value; });
             break;
         case SetShowMatchColors:
-            FConfiguration.ShowMatchColors = flag();
+            Notify([this, value = flag()] { FConfiguration.ShowMatchColors = value; });
             break;
         default:
             break;

@@ -5,7 +5,12 @@
 // the host's IDs. GUI-free: what the station itself does around it (the
 // sender's queues, its hooks, its views) it is given as TTournamentImportHooks.
 //
-// A document that is not a tournament is refused before anything changes.
+// A document that is not a tournament is refused before anything changes,
+// and so is one that fails later: the new tournament is built beside the
+// open one (TTournament::SwapContent) and takes its place only once the
+// document was read whole. The records it builds count against a memory
+// budget set by the document's size (ImportMemoryBudget); a document
+// over it is refused.
 // Nothing in a document can leave a dangling pointer or a loop without
 // end: references that name no record stay empty, a match whose draw is
 // unknown is left out, and a draw link that would close a cycle is cut.
@@ -15,6 +20,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class TConfiguration;
 class TDravoFlatDoc;
@@ -54,8 +60,8 @@ struct TTournamentImportHooks {
     // navigation pane, sport commands, draw views, events tree.
     std::function<void()> RebuildViews;
     // The model is whole again: the last call of an import that called
-    // TournamentAboutToReset, also when the import fails after it (the
-    // model then holds what was read so far).
+    // TournamentAboutToReset (which only an import that read its document
+    // whole does).
     std::function<void()> TournamentReset;
     // One line for the log.
     std::function<void(const QString &)> Log;
@@ -91,12 +97,33 @@ public:
     void ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode);
 
 private:
+    // Reads the document into t, a tournament beside the open one.
+    void BuildTournament(const TDravoFlatDoc &doc, TTournament &t);
     void ApplySport(int sport);
     void LogLine(const QString &text) const;
+    // The tournament being read into: the one built beside the open one
+    // during an import, else the open one.
+    TTournament &Target() const { return FTarget ? *FTarget : FTournament; }
+    // A step that reaches the station or its settings (the code, the
+    // name, the sport, the configuration's values): taken at once, or,
+    // while a tournament is being built, once it has replaced the open
+    // one.
+    void Notify(std::function<void()> step);
 
     TTournament &FTournament;
     TConfiguration &FConfiguration;
+    TTournament *FTarget = nullptr;
+    bool FBuilding = false;
+    std::vector<std::function<void()>> FDeferred;
 };
+
+// A document and what the import builds of it, together, are kept within
+// ImportMemoryFactor times the document's text (at least
+// ImportMemoryFloor): a tournament's records take a small multiple of their
+// text, a text of empty records many times more.
+constexpr qint64 ImportMemoryFactor = 8;
+constexpr qint64 ImportMemoryFloor = 16 * 1024 * 1024;
+qint64 ImportMemoryBudget(qint64 textSize);
 
 // The Tournament group of a reply (DRAVOXML > Result > Tournament), or null.
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply);

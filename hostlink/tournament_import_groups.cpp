@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -221,7 +222,8 @@ class TGroupReader {
 public:
     TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t,
                  const std::function<void(const QString &)> &log)
-        : FDoc(doc), FNode(tournamentNode), T(t), FLog(log)
+        : FDoc(doc), FNode(tournamentNode), T(t), FLog(log),
+          FBudget(ImportMemoryBudget(doc.Text().size()) - doc.MemoryUse())
     {
     }
 
@@ -283,7 +285,29 @@ private:
     template <size_t N>
     [[gnu::always_inline]] QString Str(TNode n, const char (&id)[N]) const
     {
-        return FDoc.ItemAsString(Item(n, id));
+        QString text = FDoc.ItemAsString(Item(n, id));
+        if (!text.isEmpty())
+            Charge(StringCost + 2 * qint64(text.size()));
+        return text;
+    }
+
+    // What the records cost, counted against the budget before they are
+    // made: a record, its place in its collection, its index entries and
+    // the lists that point to it; a text of its own.
+    static constexpr qint64 RecordCost = 96;
+    static constexpr qint64 StringCost = 32;
+    void Charge(qint64 bytes) const
+    {
+        FUsed += bytes;
+        if (FUsed > FBudget)
+            throw ETournamentImportError("The tournament document holds more records than its size allows.");
+    }
+    template <typename C>
+    auto *NewRecord(C &records)
+    {
+        using R = std::remove_pointer_t<decltype(records.Add())>;
+        Charge(qint64(sizeof(R)) + RecordCost);
+        return records.Add();
     }
     template <size_t N>
     [[gnu::always_inline]] int Int(TNode n, const char (&id)[N], int def = 0) const
@@ -327,7 +351,9 @@ private:
     template <typename R>
     void MakeRoom(TOwnedCollection<R> &records, TNode group) const
     {
-        records.Reserve(records.Count() + RecordCount(group));
+        const int count = RecordCount(group);
+        Charge(qint64(count) * qint64(sizeof(void *)));
+        records.Reserve(records.Count() + count);
     }
     void Log(const QString &text) const
     {
@@ -338,7 +364,7 @@ private:
     void ReadTournamentDays()
     {
         ForEachChild(Group("Tournamentdays"), [&](TNode n) {
-            TTournamentDay *d = T.TournamentDays->Add();
+            TTournamentDay *d = NewRecord(*T.TournamentDays);
             d->ID = Int(n, "ID");
             d->Date = Date(n, "Date");
         });
@@ -347,7 +373,7 @@ private:
     void ReadScoringFormats()
     {
         ForEachChild(Group("ScoringFormats"), [&](TNode n) {
-            TScoringFormat *f = T.ScoringFormats->Add();
+            TScoringFormat *f = NewRecord(*T.ScoringFormats);
             f->ID = Int(n, "ID");
             f->Name = Str(n, "Name");
             f->NumSets = Int(n, "NumSets");
@@ -362,7 +388,7 @@ private:
     {
         const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
         ForEachChild(Group("EventSchedules"), [&](TNode n) {
-            TEventSchedule *s = T.EventSchedules->Add();
+            TEventSchedule *s = NewRecord(*T.EventSchedules);
             s->ID = Int(n, "ID");
             s->TournamentDay = Ref(days, n, "TournamentDayID");
             s->NumCourts = Int(n, "NumCourts");
@@ -373,7 +399,7 @@ private:
     {
         const TIDIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
         ForEachChild(Group("EventScheduleBlocks"), [&](TNode n) {
-            TEventScheduleBlock *b = T.EventScheduleBlocks->Add();
+            TEventScheduleBlock *b = NewRecord(*T.EventScheduleBlocks);
             b->ID = Int(n, "ID");
             b->SetEventSchedule(Ref(schedules, n, "EventScheduleID"));
             b->StartTime = Date(n, "StartTime");
@@ -387,7 +413,7 @@ private:
     void ReadDistricts()
     {
         ForEachChild(Group("Districts"), [&](TNode n) {
-            TDistrict *d = T.Districts->Add();
+            TDistrict *d = NewRecord(*T.Districts);
             d->ID = Int(n, "ID");
             d->Name = Str(n, "Name");
             d->Abbreviation = Str(n, "Abbreviation");
@@ -398,7 +424,7 @@ private:
     {
         const TIDIndex<TDistrict> &districts = Index(*T.Districts);
         ForEachChild(Group("Clubs"), [&](TNode n) {
-            TClub *c = T.Clubs->Add();
+            TClub *c = NewRecord(*T.Clubs);
             c->ID = Int(n, "ID");
             c->Name = Str(n, "Name");
             c->Abbreviation = Str(n, "Abbreviation");
@@ -409,7 +435,7 @@ private:
     void ReadLocations()
     {
         ForEachChild(Group("Locations"), [&](TNode n) {
-            TLocation *l = T.Locations->Add();
+            TLocation *l = NewRecord(*T.Locations);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
         });
@@ -419,7 +445,7 @@ private:
     {
         const TIDIndex<TLocation> &locations = Index(*T.Locations);
         ForEachChild(Group("Courts"), [&](TNode n) {
-            TCourt *c = T.Courts->Add();
+            TCourt *c = NewRecord(*T.Courts);
             c->ID = Int(n, "ID");
             c->Name = Str(n, "Name");
             c->SetLocation(Ref(locations, n, "LocationID"));
@@ -430,7 +456,7 @@ private:
     void ReadOfficials()
     {
         ForEachChild(Group("Officials"), [&](TNode n) {
-            TOfficial *o = T.Officials->Add();
+            TOfficial *o = NewRecord(*T.Officials);
             o->ID = Int(n, "ID");
             o->Name = Str(n, "Name");
             o->FirstName = Str(n, "FirstName");
@@ -441,7 +467,7 @@ private:
     void ReadLeagues()
     {
         ForEachChild(Group("Leagues"), [&](TNode n) {
-            TLeague *l = T.Leagues->Add();
+            TLeague *l = NewRecord(*T.Leagues);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
             l->SetEventType(Int(n, "EventTypeID"));
@@ -460,7 +486,7 @@ private:
         const TIDIndex<TLeague> &leagues = Index(*T.Leagues);
         const TIDIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
         ForEachChild(Group("Events"), [&](TNode n) {
-            TEvent *e = T.Events->Add();
+            TEvent *e = NewRecord(*T.Events);
             e->ID = Int(n, "ID");
             e->Name = Str(n, "Name");
             e->EventType = Int(n, "GameTypeID");
@@ -483,7 +509,7 @@ private:
         const TIDIndex<TEvent> &events = Index(*T.Events);
         const TIDIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
         ForEachChild(Group("Stages"), [&](TNode n) {
-            TStage *s = T.Stages->Add();
+            TStage *s = NewRecord(*T.Stages);
             s->ID = Int(n, "ID");
             s->Name = Str(n, "Name");
             s->SetEvent(Ref(events, n, "EventID"));
@@ -501,7 +527,7 @@ private:
         const TIDIndex<TLocation> &locations = Index(*T.Locations);
         const TIDIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("Draws"), [&](TNode n) {
-            TDraw *d = T.Draws->Add();
+            TDraw *d = NewRecord(*T.Draws);
             d->ID = Int(n, "ID");
             d->Name = Str(n, "Name");
             // The draw's event and stage keep their draw lists; a draw's
@@ -535,7 +561,7 @@ private:
         const TNode group = Group("Players");
         MakeRoom(*T.Players, group);
         ForEachChild(group, [&](TNode n) {
-            TPlayer *p = T.Players->Add();
+            TPlayer *p = NewRecord(*T.Players);
             p->ID = Int(n, "ID");
             p->SetMemberID(Str(n, "MemberID"));
             p->SetName(Str(n, "Lastname"));
@@ -568,7 +594,7 @@ private:
         const TNode group = Group("Payments");
         MakeRoom(*T.Payments, group);
         ForEachChild(group, [&](TNode n) {
-            TPayment *p = T.Payments->Add();
+            TPayment *p = NewRecord(*T.Payments);
             p->ID = Int(n, "ID");
             p->SetPlayer(Ref(players, n, "PlayerID"));
             p->SetClub(Ref(clubs, n, "ClubID"));
@@ -586,7 +612,7 @@ private:
         const TNode group = Group("Entries");
         MakeRoom(*T.Entries, group);
         ForEachChild(group, [&](TNode n) {
-            TEntry *e = T.Entries->Add();
+            TEntry *e = NewRecord(*T.Entries);
             e->ID = Int(n, "ID");
             e->SetEvent(Ref(events, n, "EventID"));
             e->SetPlayer1(Ref(players, n, "Player1ID"));
@@ -601,7 +627,7 @@ private:
         const TNode group = Group("StageEntries");
         MakeRoom(*T.StageEntries, group);
         ForEachChild(group, [&](TNode n) {
-            TStageEntry *s = T.StageEntries->Add();
+            TStageEntry *s = NewRecord(*T.StageEntries);
             s->ID = Int(n, "ID");
             s->SetEntry(Ref(entries, n, "EntryID"));
             s->SetStage(Ref(stages, n, "StageID"));
@@ -616,7 +642,7 @@ private:
     {
         const TIDIndex<TDraw> &draws = Index(*T.Draws);
         ForEachChild(Group("Links"), [&](TNode n) {
-            TLink *l = T.Links->Add();
+            TLink *l = NewRecord(*T.Links);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
             l->SetSourceDraw(Ref(draws, n, "DrawID"));
@@ -640,7 +666,9 @@ private:
         };
         std::vector<TLinks> secondPass;
         MakeRoom(*T.Matches, group);
-        secondPass.reserve(size_t(RecordCount(group)));
+        const int matchCount = RecordCount(group);
+        Charge(qint64(matchCount) * qint64(sizeof(TLinks)));
+        secondPass.reserve(size_t(matchCount));
         ForEachChild(group, [&](TNode n) {
             // The items in the order the host writes them, each found
             // where the last one was.
@@ -656,7 +684,7 @@ private:
                 Log(QStringLiteral("Import: match %1 skipped, its draw %2 does not exist").arg(id).arg(drawID));
                 return;
             }
-            TMatch *m = T.Matches->Add();
+            TMatch *m = NewRecord(*T.Matches);
             m->ID = id;
             m->SetDraw(draw);
             m->Planning = planning;
@@ -768,7 +796,7 @@ private:
         const TNode group = Group("MatchWarnings");
         MakeRoom(*T.MatchWarnings, group);
         ForEachChild(group, [&](TNode n) {
-            TMatchWarning *w = T.MatchWarnings->Add();
+            TMatchWarning *w = NewRecord(*T.MatchWarnings);
             w->ID = Int(n, "ID");
             const QString guid = Str(n, "GUID");
             if (!guid.isEmpty())
@@ -786,12 +814,13 @@ private:
         const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
         const TIDIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("OrderOfPlays"), [&](TNode n) {
-            TOrderOfPlay *o = T.OrderOfPlays->Add();
+            TOrderOfPlay *o = NewRecord(*T.OrderOfPlays);
             o->ID = Int(n, "ID");
             o->TournamentDay = Ref(days, n, "TournamentDayID");
             o->NumRounds = Int(n, "NumRounds");
             ForEachChild(FDoc.Group(n, Id("OrderOfPlayCourts")), [&](TNode c) {
                 TCourt *court = Ref(courts, c, "CourtID");
+                Charge(qint64(sizeof(TCourt *)));
                 if (court && !o->Courts.Contains(court))
                     o->Courts.Add(court);
             });
@@ -807,7 +836,7 @@ private:
         const TNode group = Group("OrderOfPlayItems");
         MakeRoom(*T.OrderOfPlayItems, group);
         ForEachChild(group, [&](TNode n) {
-            TOrderOfPlayItem *i = T.OrderOfPlayItems->Add();
+            TOrderOfPlayItem *i = NewRecord(*T.OrderOfPlayItems);
             i->ID = Int(n, "ID");
             i->SetOrderOfPlay(Ref(orders, n, "OrderOfPlayID"));
             i->Planning = Int(n, "Planning");
@@ -823,6 +852,9 @@ private:
     TNode FNode;
     TTournament &T;
     const std::function<void(const QString &)> &FLog;
+    // What the records may take, and have taken.
+    const qint64 FBudget;
+    mutable qint64 FUsed = 0;
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
     const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
@@ -841,5 +873,5 @@ private:
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader(doc, tournamentNode, FTournament, Hooks.Log).ReadAll();
+    TGroupReader(doc, tournamentNode, Target(), Hooks.Log).ReadAll();
 }

@@ -106,6 +106,8 @@ public:
 
     // The text read (shared with the caller's).
     const QByteArray &Text() const { return FText; }
+    // The bytes the document holds: its text and its elements.
+    qint64 MemoryUse() const { return qint64(FText.size()) + qint64(FNodes.capacity() * sizeof(TEntry)); }
 
     // The element whose children are the content's top-level elements.
     TNode Root() const { return 0; }

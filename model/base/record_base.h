@@ -43,6 +43,15 @@ public:
     // Takes ownership of a record made elsewhere; it now belongs to this
     // collection's tournament.
     T *Adopt(std::unique_ptr<T> item) { return Own(TOwnedCollection<T>::Adopt(std::move(item))); }
+    // The collection, and every record in it, now belongs to owner (the
+    // tournament that took the collection over).
+    void SetTournament(TTournament *owner)
+    {
+        FTournament = owner;
+        if constexpr (std::is_base_of_v<TRecord, T>)
+            for (T *item : *this)
+                item->SetTournament(owner);
+    }
 
 private:
     T *Own(T *item)

@@ -128,6 +128,17 @@ public:
     // lists, the classification batch and the filters; fires no delete
     // event. Settings, sport and vocabularies stay.
     void Clear();
+    // A tournament built beside this one becomes this one: every record
+    // collection, the derived lists, the vocabularies, the settings (the
+    // open state aside), the filters and the information records change
+    // places with other's, and each record then belongs to the tournament
+    // that holds it. The events, the queue release, the batches and the
+    // update state stay where they are; both batches are emptied first.
+    void SwapContent(TTournament &other);
+    // The settings of other (the open state aside) and its plain settings
+    // with side effects, copied without their effects: the start of a
+    // tournament built beside other.
+    void CopySettingsFrom(const TTournament &other);
     void BeginUpdate()
     {
         ++FUpdateCount;

@@ -9,7 +9,9 @@
 #include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
+#include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "model/competition/event.h"
 #include "model/tournament/tournament_information.h"
 
 #include <QFile>
@@ -19,10 +21,15 @@ namespace {
 constexpr int SendTimeoutMs = 5000;
 const QString FixtureCode = QStringLiteral("FXT-2026-017");
 
+// The fixture as the host sends a document: UTF-8 with its byte-order mark.
 QByteArray FixtureText()
 {
     QFile file(QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray text = file.readAll();
+    return text.startsWith(bom) ? text : bom + text;
 }
 
 class HostileDocumentTest : public SenderTest {
@@ -146,6 +153,49 @@ TEST_F(HostileDocumentTest, ADocumentWithoutSetting1000KeepsTheTournamentCode)
     EXPECT_TRUE(r.Imported);
     EXPECT_EQ(T.Matches->Count(), Matches);
     EXPECT_EQ(Link.TournamentCode(), FixtureCode);
+}
+
+// A reply whose Tournament holds a Settings group with the code and one
+// group of count empty records, written as text.
+QByteArray EmptyRecords(const char *group, int count)
+{
+    QByteArray text = FixtureText();
+    const QByteArray open = "<GROUP ID=\"Tournament\">";
+    text.truncate(text.indexOf(open) + open.size());
+    text += "<GROUP ID=\"Settings\"><GROUP><ITEM ID=\"ID\" TYPE=\"Integer\">1000</ITEM>"
+            "<ITEM ID=\"Value\" TYPE=\"String\">EVIL</ITEM></GROUP></GROUP><GROUP ID=\"";
+    text += group;
+    text += "\">";
+    text += QByteArray("<E/>").repeated(count);
+    text += "</GROUP></GROUP></GROUP></DRAVOXML>";
+    return text;
+}
+
+TEST_F(HostileDocumentTest, ASmallFrameOfMillionsOfEmptyRecordsIsRefused)
+{
+    for (const char *group : {"Events", "Players", "Matches"}) {
+        SCOPED_TRACE(group);
+        const QByteArray text = EmptyRecords(group, 2'000'000);
+        // A few kilobytes on the wire.
+        ASSERT_LT(PackFrame(text).size(), 64 * 1024);
+        Serve(text);
+        try {
+            const TRefreshResult r = Refresh();
+            ADD_FAILURE() << "millions of empty records were not refused by the import, result " << r.ResultCode;
+        } catch (const ETournamentImportError &e) {
+            EXPECT_STREQ(e.what(), "The tournament document holds more records than its size allows.");
+        }
+        ExpectTournamentKept();
+    }
+}
+
+TEST_F(HostileDocumentTest, AFewEmptyRecordsAreImportedAsTheyStand)
+{
+    Serve(EmptyRecords("Events", 1000));
+    EXPECT_TRUE(Refresh().Imported);
+    EXPECT_EQ(T.Events->Count(), 1000);
+    EXPECT_EQ(T.Matches->Count(), 0);
+    EXPECT_EQ(Link.TournamentCode(), "EVIL");
 }
 
 } // namespace
