@@ -397,8 +397,11 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
             std::lock_guard lock(FClientLock);
             QTcpSocket socket;
             socket.connectToHost(FServerName, quint16(FServerPort));
+            // Each step within the time-out; the reply as a whole within
+            // the time-out plus its length at the slowest rate allowed, so
+            // that a host trickling its bytes lets go of the client lock.
             if (socket.waitForConnected(FTimeout) && WriteFrame(socket, frame, FTimeout))
-                received = ReadFrame(socket, FTimeout, 0, body) == TFrameStatus::Ok;
+                received = ReadFrame(socket, FTimeout, 0, body, nullptr, ClientMinBytesPerSecond) == TFrameStatus::Ok;
             CloseSocket(socket);
         }
         if (!received)
@@ -487,7 +490,7 @@ void TFXMCBase::TCPServerOnExecuteHandler(QTcpSocket &AContext, int readTimeout,
         try {
             const bool fits = LoadNetworkEnvelope(request, envelope);
             if (request.HasRoot() && !(complete && fits) && PresentsPassword(request, Password()))
-                LoadNetworkMessage(request, complete ? envelope : UnpackFrameBody(body));
+                LoadNetworkRequest(request, complete ? envelope : UnpackFrameBody(body, MaxRequestTextSize));
         } catch (...) {
             loaded = false;
         }

@@ -10,6 +10,7 @@
 #include <QAbstractSocket>
 #include <QBuffer>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -117,9 +118,11 @@ QByteArray PackMessage(const TFXMCXml &message)
 }
 
 TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
-                       const std::atomic<bool> *abort)
+                       const std::atomic<bool> *abort, qint64 minBytesPerSecond)
 {
-    const QDeadlineTimer total =
+    QElapsedTimer clock;
+    clock.start();
+    QDeadlineTimer total =
         totalTimeoutMs > 0 ? QDeadlineTimer(totalTimeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
     TFrameStatus status = TFrameStatus::Ok;
     QByteArray head;
@@ -128,6 +131,14 @@ TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs,
     const qint32 length = qFromBigEndian<qint32>(head.constData());
     if (length <= 0 || length > MaxFrameBodySize)
         return TFrameStatus::BadLength;
+    if (minBytesPerSecond > 0) {
+        // The whole frame within the first-bytes wait plus its length at
+        // the slowest rate allowed, counted from the start.
+        const qint64 allowed = qint64(idleTimeoutMs) + qint64(length) * 1000 / minBytesPerSecond;
+        const QDeadlineTimer byRate(std::max<qint64>(allowed - clock.elapsed(), 0));
+        if (total.isForever() || byRate.deadline() < total.deadline())
+            total = byRate;
+    }
     QByteArray data;
     if (!ReadExactly(device, length, data, idleTimeoutMs, total, abort, status))
         return status;
@@ -158,14 +169,14 @@ namespace {
 // The size a gzip member says its data has (the trailer's last four
 // bytes), when it is one a body of body's size can inflate to within
 // MaxFrameTextSize; -1 otherwise. Only a hint: the inflater checks it.
-qint64 InflatedSizeHint(const QByteArray &body)
+qint64 InflatedSizeHint(const QByteArray &body, qint64 maxTextSize = MaxFrameTextSize)
 {
     // Header, an empty deflate stream and trailer take 18 bytes at least;
     // deflate packs at most 1032 bytes into one.
     if (body.size() < 18)
         return -1;
     const qint64 size = qFromLittleEndian<quint32>(body.constData() + body.size() - 4);
-    return size <= std::min(MaxFrameTextSize, qint64(body.size()) * 1032) ? size : -1;
+    return size <= std::min(maxTextSize, qint64(body.size()) * 1032) ? size : -1;
 }
 
 // Inflates body straight into the size bytes at out (the size it says
@@ -182,7 +193,13 @@ void InflateBodyInto(const QByteArray &body, char *out, qint64 size, const std::
 
 QByteArray UnpackFrameBody(const QByteArray &body)
 {
-    if (const qint64 size = InflatedSizeHint(body); size >= 0) {
+    return UnpackFrameBody(body, MaxFrameTextSize);
+}
+
+QByteArray UnpackFrameBody(const QByteArray &body, qint64 maxTextSize)
+{
+    maxTextSize = std::min(maxTextSize, MaxFrameTextSize);
+    if (const qint64 size = InflatedSizeHint(body, maxTextSize); size >= 0) {
         QByteArray text(qsizetype(size), Qt::Uninitialized);
         InflateBodyInto(body, text.data(), size);
         return text;
@@ -193,7 +210,7 @@ QByteArray UnpackFrameBody(const QByteArray &body)
     QByteArray text;
     QBuffer out(&text);
     out.open(QIODevice::WriteOnly);
-    GZipDecompress(in, out, MaxFrameTextSize);
+    GZipDecompress(in, out, maxTextSize);
     out.close();
     return text;
 }
@@ -220,13 +237,13 @@ namespace {
 
 // Loads text into message within the budget of its size; false when the
 // load stopped at the budget (what was read so far stays).
-bool LoadWithinBudget(TFXMCXml &message, const QByteArray &text)
+bool LoadWithinBudget(TFXMCXml &message, const QByteArray &text, qint64 budget = -1)
 {
     QByteArray bytes = text;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     TSimpleXML &doc = *message.XmlDoc();
-    doc.SetMemoryBudget(NetworkMemoryBudget(text.size()));
+    doc.SetMemoryBudget(budget > 0 ? budget : NetworkMemoryBudget(text.size()));
     try {
         message.LoadFromStream(buffer);
     } catch (...) {
@@ -327,6 +344,22 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDra
 }
 
 } // namespace
+
+void LoadNetworkRequest(TFXMCXml &message, const QByteArray &text)
+{
+    const qint64 budget = std::max(NetworkMemoryFloor, RequestMemoryFactor * qint64(text.size()));
+    bool fits = false;
+    try {
+        fits = LoadWithinBudget(message, text, budget);
+    } catch (...) {
+        message.Clear();
+        throw;
+    }
+    if (!fits) {
+        message.Clear();
+        throw EXMLError("Document exceeds its memory budget");
+    }
+}
 
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
 {

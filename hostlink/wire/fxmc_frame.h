@@ -35,6 +35,16 @@ constexpr qint64 NetworkMemoryFactor = 16;
 constexpr qint64 NetworkMemoryFloor = 1024 * 1024;
 qint64 NetworkMemoryBudget(qint64 textSize);
 
+// A request whose password is right is read whole, but never past this
+// many bytes of text, and within RequestMemoryFactor times its text (at
+// least NetworkMemoryFloor): a listener serves several peers at once.
+constexpr qint64 MaxRequestTextSize = 16 * 1024 * 1024;
+constexpr qint64 RequestMemoryFactor = 8;
+// Loads a request's whole text after its password was found right, within
+// the request budget; raises EXMLError "Document exceeds its memory
+// budget" (the message then stays empty) when it does not fit.
+void LoadNetworkRequest(TFXMCXml &message, const QByteArray &text);
+
 // Loads the first bytes of a request's text within their memory budget,
 // keeping what fits (the envelope comes first); false when not all of
 // them fitted.
@@ -72,10 +82,16 @@ enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted };
 
 // Reads one frame's body from device (a socket, or any device holding the
 // bytes). idleTimeoutMs bounds each wait for more bytes; totalTimeoutMs,
-// when above 0, bounds the whole frame. abort, when given, is polled while
-// waiting. The body is only filled with Ok.
+// when above 0, bounds the whole frame. minBytesPerSecond, when above 0,
+// bounds it too, once its length is known: the frame must be whole within
+// idleTimeoutMs plus its length at that rate, so a peer that trickles its
+// bytes cannot hold the reader for long. abort, when given, is polled
+// while waiting. The body is only filled with Ok.
 TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
-                       const std::atomic<bool> *abort = nullptr);
+                       const std::atomic<bool> *abort = nullptr, qint64 minBytesPerSecond = 0);
+
+// The rate below which the station's client gives up on a reply.
+constexpr qint64 ClientMinBytesPerSecond = 64 * 1024;
 
 // Writes all of frame within timeoutMs; false when the peer went away or
 // the time ran out.
@@ -84,6 +100,8 @@ bool WriteFrame(QIODevice &device, const QByteArray &frame, int timeoutMs);
 // The text of a frame's body: one gzip member inflated to at most
 // MaxFrameTextSize bytes. Raises the gzip reader's error on a broken member.
 QByteArray UnpackFrameBody(const QByteArray &body);
+// The same with a smaller bound on the text.
+QByteArray UnpackFrameBody(const QByteArray &body, qint64 maxTextSize);
 // The first EnvelopePrefixSize bytes of a frame body's text; complete
 // tells whether they are the whole text (then checked as UnpackFrameBody
 // checks it). Raises the gzip reader's error on a broken start.

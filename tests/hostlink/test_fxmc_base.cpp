@@ -329,6 +329,39 @@ TEST(FXMCBaseClient, PeerThatNeverAnswersTimesOut)
     release.set_value();
 }
 
+TEST(FXMCBaseClient, AHostTricklingItsReplyIsLeftWithinTheDeadline)
+{
+    // A whole reply, sent one byte every 100 ms: each byte comes within
+    // the time-out, the reply as a whole would take half a minute.
+    TFXMCXml answer(QStringLiteral("REPLY"), QStringLiteral("pw"), QString());
+    answer.AddActionResult(QStringLiteral("PING"), FXMC_RESULT_OK);
+    const QByteArray frame = PackMessage(answer);
+    TRawPeer peer([frame](QTcpSocket &socket, const QByteArray &) {
+        for (qsizetype i = 0; i < frame.size(); ++i) {
+            if (socket.write(frame.constData() + i, 1) != 1 || !socket.waitForBytesWritten(1000))
+                return;
+            // The peer's own pace, not a wait for anything.
+            if (socket.waitForDisconnected(100))
+                return;
+        }
+    });
+    TFXMCBase link;
+    PointAt(link, peer.Port, ShortTimeout);
+    TFXMCXml request(QStringLiteral("PING"), QStringLiteral("pw"), QString());
+    TFXMCXml reply;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(link.SendXml(request, reply));
+    EXPECT_LT(clock.elapsed(), 3 * ShortTimeout + 1000);
+    EXPECT_TRUE(reply.IsEmpty());
+    // The client lock is free again for another thread.
+    auto other = std::async(std::launch::async, [&link] {
+        link.LockClient();
+        link.UnlockClient();
+    });
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+}
+
 // ---------------------------------------------------------------------------
 // The station's listening server
 
@@ -443,6 +476,42 @@ TEST_F(StationServer, RequestWithoutActionGetsTheEnvelopeOnly)
     EXPECT_EQ(ReplyResultCode(reply), 0);
     EXPECT_FALSE(answer.Text.contains("pw"));
     EXPECT_TRUE(Handled().isEmpty());
+}
+
+TEST_F(StationServer, ARequestWithThePasswordIsReadWithinItsBudget)
+{
+    // A PING with the right password and filler before the root's end tag.
+    auto ping = [](const QByteArray &filler) {
+        QByteArray text = "<DRAVOXML VERSION=\"1.0\"><GROUP ID=\"Header\"/><GROUP ID=\"Action\">"
+                          "<ITEM ID=\"ID\" TYPE=\"String\">PING</ITEM>"
+                          "<ITEM ID=\"Password\" TYPE=\"String\">pw</ITEM></GROUP>";
+        return text + filler + "</DRAVOXML>";
+    };
+    struct Case {
+        const char *Name;
+        QByteArray Text;
+        bool Handled;
+    };
+    const Case cases[] = {
+        {"a little filler", ping(QByteArray("<GROUP ID=\"x\"/>").repeated(1000)), true},
+        // Each empty group costs about 14 times its text as a tree.
+        {"empty groups past the budget", ping(QByteArray("<GROUP ID=\"x\"/>").repeated(200'000)), false},
+        {"a text past its bound", ping("<GROUP ID=\"x\">" + QByteArray(MaxRequestTextSize, 'a') + "</GROUP>"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            std::lock_guard lock(HandlerLock);
+            HandlerActions.clear();
+        }
+        const TRawAnswer answer = RawExchange(Port, PackFrame(c.Text), 5000);
+        EXPECT_TRUE(answer.Closed);
+        EXPECT_EQ(Handled(), c.Handled ? QStringList({QStringLiteral("PING")}) : QStringList());
+        // A request that is not read gets a reply without text.
+        if (!c.Handled) {
+            EXPECT_TRUE(answer.Text.isEmpty());
+        }
+    }
 }
 
 TEST_F(StationServer, RefusesBrokenFramesWithoutHarm)
