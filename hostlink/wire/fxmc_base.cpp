@@ -223,7 +223,7 @@ void TFXMCBase::StartServer()
         [this, totalTimeout](QTcpSocket &socket, const std::atomic<bool> &stopping) {
             TCPServerOnExecuteHandler(socket, totalTimeout, &stopping);
         },
-        TFXMCListener::TLimits{FMaxConnections, FMaxConnectionsPerAddress});
+        TFXMCListener::TLimits{FMaxConnections, FMaxConnectionsPerAddress, FMaxConnections, totalTimeout});
     if (server->Start(*FLocalAddress, FLocalPort))
         FServer = std::move(server);
 }

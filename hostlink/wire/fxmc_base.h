@@ -93,9 +93,10 @@ public:
     // request; each wait for more bytes (the first ones too) is bounded by
     // Timeout.
     static constexpr int DefaultServerReadTimeout = 10000;
-    // Connections served at once, and from any one peer address; more are
-    // closed at once.
-    static constexpr int DefaultMaxConnections = 16;
+    // Connections served at once, and from any one peer address; more
+    // wait their turn (as many as MaxConnections, for at most the server
+    // read time-out), and beyond those are closed at once.
+    static constexpr int DefaultMaxConnections = 64;
     static constexpr int DefaultMaxConnectionsPerAddress = 4;
 
     TFXMCBase();

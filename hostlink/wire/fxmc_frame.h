@@ -38,7 +38,7 @@ qint64 NetworkMemoryBudget(qint64 textSize);
 // A request whose password is right is read whole, but never past this
 // many bytes of text, and within RequestMemoryFactor times its text (at
 // least NetworkMemoryFloor): a listener serves several peers at once.
-constexpr qint64 MaxRequestTextSize = 16 * 1024 * 1024;
+constexpr qint64 MaxRequestTextSize = 4 * 1024 * 1024;
 constexpr qint64 RequestMemoryFactor = 8;
 // Loads a request's whole text after its password was found right, within
 // the request budget; raises EXMLError "Document exceeds its memory

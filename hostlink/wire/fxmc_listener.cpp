@@ -1,14 +1,17 @@
 #include "hostlink/wire/fxmc_listener.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <condition_variable>
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -91,16 +94,33 @@ protected:
             FReady = true;
         }
         FStartSignal.notify_all();
-        if (ok)
+        if (ok) {
+            {
+                std::lock_guard lock(FCountLock);
+                FServer = &server;
+            }
+            // Waiting connections whose time is up are closed even when
+            // no connection ends.
+            QTimer expiry;
+            QObject::connect(&expiry, &QTimer::timeout, &server, [this] { StartWaiting(); });
+            expiry.start(ExpiryCheckMs);
             exec();
+            std::lock_guard lock(FCountLock);
+            FServer = nullptr;
+        }
         server.close();
         FStopping = true;
+        for (const TWaiting &w : FWaiting)
+            Refuse(w.Handle);
+        FWaiting.clear();
         for (auto &connection : FConnections)
             connection->wait();
         FConnections.clear();
     }
 
 private:
+    static constexpr int ExpiryCheckMs = 100;
+
     class TServer : public QTcpServer {
     public:
         explicit TServer(TThread *owner) : FOwner(owner) {}
@@ -112,22 +132,86 @@ private:
         TThread *FOwner;
     };
 
+    // A connection waiting for its turn: accepted, not yet served.
+    struct TWaiting {
+        qintptr Handle;
+        QString Peer;
+        QElapsedTimer Since;
+    };
+
+    // Whether a connection of peer may be served now (FCountLock held).
+    bool HasRoom(const QString &peer) const
+    {
+        const auto it = FPerAddress.find(peer);
+        return FActive < FLimits.MaxConnections && (it == FPerAddress.end() || it->second < FLimits.MaxPerAddress);
+    }
+
     // In the accepting thread.
     void Accept(qintptr handle)
     {
         FConnections.remove_if([](const std::unique_ptr<QThread> &t) { return t->isFinished(); });
         const QString peer = PeerKey(PeerOf(handle));
+        if (FStopping) {
+            Refuse(handle);
+            return;
+        }
+        // A peer's connections are served in the order they came.
+        bool waitingBefore = false;
+        for (const TWaiting &w : FWaiting)
+            waitingBefore |= w.Peer == peer;
+        bool room = false;
         {
             std::lock_guard lock(FCountLock);
-            int &fromPeer = FPerAddress[peer];
-            if (FStopping || FActive >= FLimits.MaxConnections || fromPeer >= FLimits.MaxPerAddress) {
-                if (fromPeer == 0)
-                    FPerAddress.erase(peer);
-                Refuse(handle);
-                return;
+            room = !waitingBefore && HasRoom(peer);
+        }
+        if (room) {
+            Serve(handle, peer);
+            return;
+        }
+        if (int(FWaiting.size()) >= FLimits.MaxWaiting) {
+            Refuse(handle);
+            return;
+        }
+        TWaiting waiting{handle, peer, QElapsedTimer()};
+        waiting.Since.start();
+        FWaiting.push_back(std::move(waiting));
+    }
+
+    // In the accepting thread: closes the waiting connections whose time
+    // is up, then serves the others in order while there is room.
+    void StartWaiting()
+    {
+        FConnections.remove_if([](const std::unique_ptr<QThread> &t) { return t->isFinished(); });
+        std::set<QString> passed; // peers with an earlier connection still waiting
+        for (auto it = FWaiting.begin(); it != FWaiting.end();) {
+            if (FStopping || it->Since.hasExpired(FLimits.WaitTimeoutMs)) {
+                Refuse(it->Handle);
+                it = FWaiting.erase(it);
+                continue;
             }
+            bool room = false;
+            if (!passed.count(it->Peer)) {
+                std::lock_guard lock(FCountLock);
+                room = HasRoom(it->Peer);
+            }
+            if (!room) {
+                passed.insert(it->Peer);
+                ++it;
+                continue;
+            }
+            const qintptr handle = it->Handle;
+            const QString peer = it->Peer;
+            it = FWaiting.erase(it);
+            Serve(handle, peer);
+        }
+    }
+
+    void Serve(qintptr handle, const QString &peer)
+    {
+        {
+            std::lock_guard lock(FCountLock);
             ++FActive;
-            ++fromPeer;
+            ++FPerAddress[peer];
         }
         std::unique_ptr<QThread> thread(QThread::create([this, handle, peer] {
             try {
@@ -141,6 +225,10 @@ private:
             --FActive;
             if (--FPerAddress[peer] <= 0)
                 FPerAddress.erase(peer);
+            // The next waiting connection is served at once.
+            if (FServer)
+                QMetaObject::invokeMethod(
+                    FServer, [this] { StartWaiting(); }, Qt::QueuedConnection);
         }));
         thread->start();
         FConnections.push_back(std::move(thread));
@@ -157,11 +245,14 @@ private:
     int FBoundPort = 0;
 
     std::atomic<bool> FStopping{false};
+    // Guards the counts and FServer, which the connection threads reach.
     std::mutex FCountLock;
     int FActive = 0;
     std::map<QString, int> FPerAddress;
-    // Only the accepting thread touches the list.
+    TServer *FServer = nullptr;
+    // Only the accepting thread touches these.
     std::list<std::unique_ptr<QThread>> FConnections;
+    std::list<TWaiting> FWaiting;
 };
 
 TFXMCListener::TFXMCListener(THandler handler, TLimits limits)

@@ -5,7 +5,10 @@
 // at most MaxConnections at once, and at most MaxPerAddress at once from
 // any one peer address, so that a peer holding idle connections cannot
 // keep a peer on another address from being answered. A connection beyond
-// either bound is closed at once.
+// either bound waits its turn (only its socket is kept, no thread) and is
+// served as soon as there is room, a peer's connections in the order they
+// came; one that waited WaitTimeoutMs, or that finds MaxWaiting others
+// waiting, is closed unanswered.
 //
 // The handler runs in the connection's thread with the connected socket
 // and a flag that is set when the listener stops; it must return soon
@@ -24,12 +27,16 @@ class TFXMCListener {
 public:
     using THandler = std::function<void(QTcpSocket &socket, const std::atomic<bool> &stopping)>;
 
-    static constexpr int DefaultMaxConnections = 16;
+    static constexpr int DefaultMaxConnections = 64;
     static constexpr int DefaultMaxPerAddress = 4;
+    static constexpr int DefaultMaxWaiting = 256;
+    static constexpr int DefaultWaitTimeoutMs = 10000;
 
     struct TLimits {
         int MaxConnections = DefaultMaxConnections;
         int MaxPerAddress = DefaultMaxPerAddress;
+        int MaxWaiting = DefaultMaxWaiting;
+        int WaitTimeoutMs = DefaultWaitTimeoutMs;
     };
 
     TFXMCListener(THandler handler, TLimits limits);

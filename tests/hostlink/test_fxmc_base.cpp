@@ -550,17 +550,18 @@ TEST_F(StationServer, ClosesConnectionsBeyondTheCap)
     Station.SetServerReadTimeout(5000);
     Station.SetEnabled(true);
     Port = Station.ListeningPort();
+    // Two served and two waiting their turn fill the cap.
     std::vector<std::unique_ptr<QTcpSocket>> idle;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         idle.push_back(std::make_unique<QTcpSocket>());
         idle.back()->connectToHost(QHostAddress::LocalHost, quint16(Port));
         ASSERT_TRUE(idle.back()->waitForConnected(2000));
     }
     QElapsedTimer clock;
     clock.start();
-    const TRawAnswer third = RawExchange(Port, QByteArray(), 3000);
-    EXPECT_FALSE(third.Replied);
-    EXPECT_TRUE(third.Closed);
+    const TRawAnswer fifth = RawExchange(Port, QByteArray(), 3000);
+    EXPECT_FALSE(fifth.Replied);
+    EXPECT_TRUE(fifth.Closed);
     EXPECT_LT(clock.elapsed(), 2500);
     idle.clear();
     // Once the idle connections are gone the server answers again.

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -122,7 +126,7 @@ TEST(FXMCListener, PeerKeyTakesMappedIPv4AsIPv4)
 TEST_F(StationListener, DefaultsBoundEachAddressAndTheFirstBytes)
 {
     EXPECT_EQ(Station.MaxConnectionsPerAddress(), 4);
-    EXPECT_EQ(Station.MaxConnections(), 16);
+    EXPECT_EQ(Station.MaxConnections(), 64);
     EXPECT_EQ(Station.Timeout(), 3000);
 }
 
@@ -130,23 +134,75 @@ TEST_F(StationListener, IdleConnectionsFromOneAddressLeaveRoomForAnother)
 {
     if (!CanBindOtherLoopback())
         GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    Station.SetTimeout(500);
     Enable();
-    // Five idle connections from 127.0.0.1: the fifth is beyond its share
-    // and is closed at once.
+    const QByteArray ping = PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString()));
+    // Four idle connections from 127.0.0.1 fill its share.
     auto idle = HoldIdle(Port, 4);
     QElapsedTimer clock;
     clock.start();
-    const TRawAnswer fifth = RawExchange(Port, QByteArray(), 2500);
-    EXPECT_FALSE(fifth.Replied);
-    EXPECT_TRUE(fifth.Closed);
-    EXPECT_LT(clock.elapsed(), 2000);
-
-    clock.restart();
-    const TRawAnswer other = RawExchange(
-        Port, PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString())), 3000, OtherLoopback);
+    // Another address is served at once.
+    const TRawAnswer other = RawExchange(Port, ping, 3000, OtherLoopback);
     ASSERT_TRUE(other.Replied);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 400);
     EXPECT_EQ(ResultOf(other), 1);
+
+    // A fifth from 127.0.0.1 waits its turn: it is answered once an idle
+    // one has been dropped after its first-bytes wait.
+    clock.restart();
+    const TRawAnswer fifth = RawExchange(Port, ping, 5000);
+    ASSERT_TRUE(fifth.Replied);
+    EXPECT_EQ(ResultOf(fifth), 1);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_F(StationListener, TwentyClientsOnOneAddressAreAllAnswered)
+{
+    Enable();
+    const QByteArray ping = PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString()));
+    constexpr int Clients = 20;
+    constexpr int Requests = 50;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < Clients; ++c)
+        clients.emplace_back([&] {
+            for (int r = 0; r < Requests; ++r) {
+                const TRawAnswer a = RawExchange(Port, ping, 5000);
+                if (a.Replied && ResultOf(a) == 1)
+                    ++answered;
+            }
+        });
+    for (std::thread &t : clients)
+        t.join();
+    EXPECT_EQ(answered.load(), Clients * Requests);
+    EXPECT_EQ(HandledActions().size(), Clients * Requests);
+}
+
+TEST_F(StationListener, IdlePeersOnFourOtherAddressesLeaveRoomForAWorkingOne)
+{
+    const QHostAddress others[] = {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QStringLiteral("127.0.0.3")),
+                                   QHostAddress(QStringLiteral("127.0.0.4")),
+                                   QHostAddress(QStringLiteral("127.0.0.5"))};
+    for (const QHostAddress &a : others) {
+        QTcpSocket probe;
+        if (!probe.bind(a, 0))
+            GTEST_SKIP() << "other loopback addresses cannot be bound here";
+    }
+    Enable();
+    // Sixteen idle connections, four from each of four addresses.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (const QHostAddress &a : others)
+        for (int i = 0; i < 4; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            ASSERT_TRUE(ConnectFrom(*idle.back(), Port, a));
+        }
+    QElapsedTimer clock;
+    clock.start();
+    const TRawAnswer working =
+        RawExchange(Port, PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString())), 3000);
+    ASSERT_TRUE(working.Replied);
+    EXPECT_EQ(ResultOf(working), 1);
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST_F(StationListener, ASilentPeerIsDroppedAfterTheLinkTimeout)
@@ -314,6 +370,27 @@ TEST_F(TestHostListener, IdleConnectionsFromOneAddressLeaveRoomForAnother)
     ASSERT_TRUE(other.Replied);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_EQ(ResultOf(other), 1);
+}
+
+TEST_F(TestHostListener, TwentyClientsOnOneAddressAreAllAnswered)
+{
+    auto host = StartHost();
+    const QByteArray login = Login(QStringLiteral("secret"));
+    constexpr int Clients = 20;
+    constexpr int Requests = 50;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < Clients; ++c)
+        clients.emplace_back([&] {
+            for (int r = 0; r < Requests; ++r) {
+                const TRawAnswer a = RawExchange(host->Port, login, 5000);
+                if (a.Replied && ResultOf(a) == 1)
+                    ++answered;
+            }
+        });
+    for (std::thread &t : clients)
+        t.join();
+    EXPECT_EQ(answered.load(), Clients * Requests);
 }
 
 TEST_F(TestHostListener, EmptyElementsAreAnsweredFromTheEnvelope)

@@ -2,8 +2,8 @@
 //             [--reply-text FILE] [--journal FILE] [--fail-code C] [--delay-ms MS] [--drop]
 //             [--every N | --fail-first K] [--rotate]
 // Listens on A:N (127.0.0.1:9901 by default), prints "listening on PORT"
-// when ready and serves until killed, connections side by side (16 at
-// once, 4 from any one address).
+// when ready and serves until killed, connections side by side (64 at
+// once, 4 from any one address; more wait their turn).
 
 #include "tools/fixtra-host/fixtra_host.h"
 
