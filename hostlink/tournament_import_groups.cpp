@@ -36,8 +36,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -45,6 +48,80 @@ namespace {
 constexpr int MaxSets = 7;
 
 using TNode = TDravoFlatDoc::TNode;
+
+// A collection's records by ID, for the reader's look-ups: one flat table
+// with open addressing (ID 0 marks a free slot), at most half full, the
+// first record of an ID kept. The ID is mixed with a seed drawn once per
+// run before it is hashed, so that a document cannot choose IDs that
+// crowd into neighbouring slots and make every look-up a long walk.
+template <typename T>
+class TImportIndex {
+public:
+    explicit TImportIndex(const TOwnedCollection<T> &collection)
+    {
+        size_t size = 16;
+        int bits = 4;
+        while (size < 2 * size_t(collection.Count())) {
+            size *= 2;
+            ++bits;
+        }
+        FShift = 32 - bits;
+        FMask = size - 1;
+        FSlots.assign(size, TSlot{});
+        for (T *item : collection)
+            Insert(item->ID, item);
+    }
+    T *Find(int id) const
+    {
+        if (id == 0)
+            return nullptr;
+        for (size_t i = SlotOf(id);; i = (i + 1) & FMask) {
+            if (FSlots[i].ID == id)
+                return FSlots[i].Item;
+            if (FSlots[i].ID == 0)
+                return nullptr;
+        }
+    }
+
+private:
+    struct TSlot {
+        int ID = 0;
+        T *Item = nullptr;
+    };
+    void Insert(int id, T *item)
+    {
+        if (id == 0)
+            return;
+        size_t i = SlotOf(id);
+        while (FSlots[i].ID != 0 && FSlots[i].ID != id)
+            i = (i + 1) & FMask;
+        if (FSlots[i].ID == 0)
+            FSlots[i] = TSlot{id, item};
+    }
+    size_t SlotOf(int id) const
+    {
+        uint32_t h = uint32_t(id) ^ FSeed;
+        h ^= h >> 16;
+        h *= 0x85EBCA6Bu;
+        h ^= h >> 13;
+        h *= 0xC2B2AE35u;
+        h ^= h >> 16;
+        return (h * 2654435769u) >> FShift;
+    }
+    static uint32_t RunSeed()
+    {
+        static const uint32_t seed = [] {
+            std::random_device device;
+            return uint32_t(device());
+        }();
+        return seed;
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FMask = 0;
+    int FShift = 28;
+    const uint32_t FSeed = RunSeed();
+};
 
 // A set of matches for one walk after another: emptied by a new stamp
 // instead of freeing and clearing, since the second pass walks four times
@@ -335,7 +412,7 @@ private:
         return FDoc.ItemAsDateTime(Item(n, id));
     }
     template <typename T, size_t N>
-    [[gnu::always_inline]] T *Ref(const TIDIndex<T> &index, TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] T *Ref(const TImportIndex<T> &index, TNode n, const char (&id)[N]) const
     {
         return index.Find(Int(n, id));
     }
@@ -386,7 +463,7 @@ private:
 
     void ReadEventSchedules()
     {
-        const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
+        const TImportIndex<TTournamentDay> &days = Index(*T.TournamentDays);
         ForEachChild(Group("EventSchedules"), [&](TNode n) {
             TEventSchedule *s = NewRecord(*T.EventSchedules);
             s->ID = Int(n, "ID");
@@ -397,7 +474,7 @@ private:
 
     void ReadEventScheduleBlocks()
     {
-        const TIDIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
+        const TImportIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
         ForEachChild(Group("EventScheduleBlocks"), [&](TNode n) {
             TEventScheduleBlock *b = NewRecord(*T.EventScheduleBlocks);
             b->ID = Int(n, "ID");
@@ -422,7 +499,7 @@ private:
 
     void ReadClubs()
     {
-        const TIDIndex<TDistrict> &districts = Index(*T.Districts);
+        const TImportIndex<TDistrict> &districts = Index(*T.Districts);
         ForEachChild(Group("Clubs"), [&](TNode n) {
             TClub *c = NewRecord(*T.Clubs);
             c->ID = Int(n, "ID");
@@ -443,7 +520,7 @@ private:
 
     void ReadCourts()
     {
-        const TIDIndex<TLocation> &locations = Index(*T.Locations);
+        const TImportIndex<TLocation> &locations = Index(*T.Locations);
         ForEachChild(Group("Courts"), [&](TNode n) {
             TCourt *c = NewRecord(*T.Courts);
             c->ID = Int(n, "ID");
@@ -483,8 +560,8 @@ private:
 
     void ReadEvents()
     {
-        const TIDIndex<TLeague> &leagues = Index(*T.Leagues);
-        const TIDIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
+        const TImportIndex<TLeague> &leagues = Index(*T.Leagues);
+        const TImportIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
         ForEachChild(Group("Events"), [&](TNode n) {
             TEvent *e = NewRecord(*T.Events);
             e->ID = Int(n, "ID");
@@ -506,8 +583,8 @@ private:
 
     void ReadStages()
     {
-        const TIDIndex<TEvent> &events = Index(*T.Events);
-        const TIDIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
+        const TImportIndex<TEvent> &events = Index(*T.Events);
+        const TImportIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
         ForEachChild(Group("Stages"), [&](TNode n) {
             TStage *s = NewRecord(*T.Stages);
             s->ID = Int(n, "ID");
@@ -522,10 +599,10 @@ private:
 
     void ReadDraws()
     {
-        const TIDIndex<TEvent> &events = Index(*T.Events);
-        const TIDIndex<TStage> &stages = Index(*T.Stages);
-        const TIDIndex<TLocation> &locations = Index(*T.Locations);
-        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        const TImportIndex<TEvent> &events = Index(*T.Events);
+        const TImportIndex<TStage> &stages = Index(*T.Stages);
+        const TImportIndex<TLocation> &locations = Index(*T.Locations);
+        const TImportIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("Draws"), [&](TNode n) {
             TDraw *d = NewRecord(*T.Draws);
             d->ID = Int(n, "ID");
@@ -557,7 +634,7 @@ private:
 
     void ReadPlayers()
     {
-        const TIDIndex<TClub> &clubs = Index(*T.Clubs);
+        const TImportIndex<TClub> &clubs = Index(*T.Clubs);
         const TNode group = Group("Players");
         MakeRoom(*T.Players, group);
         ForEachChild(group, [&](TNode n) {
@@ -589,8 +666,8 @@ private:
 
     void ReadPayments()
     {
-        const TIDIndex<TPlayer> &players = Index(*T.Players);
-        const TIDIndex<TClub> &clubs = Index(*T.Clubs);
+        const TImportIndex<TPlayer> &players = Index(*T.Players);
+        const TImportIndex<TClub> &clubs = Index(*T.Clubs);
         const TNode group = Group("Payments");
         MakeRoom(*T.Payments, group);
         ForEachChild(group, [&](TNode n) {
@@ -607,8 +684,8 @@ private:
 
     void ReadEntries()
     {
-        const TIDIndex<TEvent> &events = Index(*T.Events);
-        const TIDIndex<TPlayer> &players = Index(*T.Players);
+        const TImportIndex<TEvent> &events = Index(*T.Events);
+        const TImportIndex<TPlayer> &players = Index(*T.Players);
         const TNode group = Group("Entries");
         MakeRoom(*T.Entries, group);
         ForEachChild(group, [&](TNode n) {
@@ -622,8 +699,8 @@ private:
 
     void ReadStageEntries()
     {
-        const TIDIndex<TEntry> &entries = Index(*T.Entries);
-        const TIDIndex<TStage> &stages = Index(*T.Stages);
+        const TImportIndex<TEntry> &entries = Index(*T.Entries);
+        const TImportIndex<TStage> &stages = Index(*T.Stages);
         const TNode group = Group("StageEntries");
         MakeRoom(*T.StageEntries, group);
         ForEachChild(group, [&](TNode n) {
@@ -640,7 +717,7 @@ private:
 
     void ReadLinks()
     {
-        const TIDIndex<TDraw> &draws = Index(*T.Draws);
+        const TImportIndex<TDraw> &draws = Index(*T.Draws);
         ForEachChild(Group("Links"), [&](TNode n) {
             TLink *l = NewRecord(*T.Links);
             l->ID = Int(n, "ID");
@@ -653,12 +730,12 @@ private:
     void ReadMatches()
     {
         const TNode group = Group("Matches");
-        const TIDIndex<TDraw> &draws = Index(*T.Draws);
-        const TIDIndex<TEntry> &entries = Index(*T.Entries);
-        const TIDIndex<TLink> &links = Index(*T.Links);
-        const TIDIndex<TCourt> &courts = Index(*T.Courts);
-        const TIDIndex<TLocation> &locations = Index(*T.Locations);
-        const TIDIndex<TOfficial> &officials = Index(*T.Officials);
+        const TImportIndex<TDraw> &draws = Index(*T.Draws);
+        const TImportIndex<TEntry> &entries = Index(*T.Entries);
+        const TImportIndex<TLink> &links = Index(*T.Links);
+        const TImportIndex<TCourt> &courts = Index(*T.Courts);
+        const TImportIndex<TLocation> &locations = Index(*T.Locations);
+        const TImportIndex<TOfficial> &officials = Index(*T.Officials);
         // What the second pass needs of each record, read while its items
         // are at hand.
         struct TLinks {
@@ -724,30 +801,123 @@ private:
         });
 
         // Second pass: the links between the draw's matches by planning.
-        const TIDIndex<TMatch> &matches = Index(*T.Matches);
+        const TImportIndex<TMatch> &matches = Index(*T.Matches);
         const TPlanningIndex plannings(*T.Draws);
+        std::vector<TResolved> resolved;
+        Charge(qint64(secondPass.size()) * qint64(sizeof(TResolved) + 48));
+        resolved.reserve(secondPass.size());
+        std::unordered_map<const TMatch *, int> nodes;
+        nodes.reserve(secondPass.size());
+        bool repeated = false;
         for (const TLinks &r : secondPass) {
             TMatch *m = matches.Find(r.ID);
             if (!m || !m->Draw())
                 continue;
             TDraw *draw = m->Draw();
             auto inDraw = [&](int planning) { return plannings.Find(draw, planning); };
-            LinkSource(m, m->Source1, inDraw(r.From1), "From1");
-            LinkSource(m, m->Source2, inDraw(r.From2), "From2");
-            LinkForward(m, m->WinnerTo, inDraw(r.WinnerTo), "WinnerTo");
-            LinkForward(m, m->LoserTo, inDraw(r.LoserTo), "LoserTo");
+            resolved.push_back({m, {inDraw(r.From1), inDraw(r.From2), inDraw(r.WinnerTo), inDraw(r.LoserTo)}});
+            repeated |= !nodes.emplace(m, int(resolved.size() - 1)).second;
         }
+        // A link can close a cycle only within a strongly connected part
+        // of all the links the document asks for: a walk is needed only
+        // there, and it stays there. (A document that names a match twice
+        // is linked step by step, walking all links made so far.)
+        std::vector<int> sourceParts, forwardParts;
+        if (!repeated) {
+            sourceParts = StrongParts(resolved, nodes, 0);
+            forwardParts = StrongParts(resolved, nodes, 2);
+        }
+        for (size_t i = 0; i < resolved.size(); ++i) {
+            const TResolved &x = resolved[i];
+            TMatch *m = x.M;
+            LinkSource(m, m->Source1, x.To[0], "From1", nodes, sourceParts);
+            LinkSource(m, m->Source2, x.To[1], "From2", nodes, sourceParts);
+            LinkForward(m, m->WinnerTo, x.To[2], "WinnerTo", nodes, forwardParts);
+            LinkForward(m, m->LoserTo, x.To[3], "LoserTo", nodes, forwardParts);
+        }
+    }
+
+    // A match of the second pass and the four matches it links to (From1,
+    // From2, WinnerTo, LoserTo; null for none).
+    struct TResolved {
+        TMatch *M;
+        TMatch *To[4];
+    };
+
+    // The strongly connected parts of the links To[first] and
+    // To[first + 1] of every match (Tarjan's way, without recursion): the
+    // part of each match by its index.
+    static std::vector<int> StrongParts(const std::vector<TResolved> &resolved,
+                                        const std::unordered_map<const TMatch *, int> &nodes, int first)
+    {
+        const int n = int(resolved.size());
+        std::vector<int> index(size_t(n), -1), low(size_t(n), 0), part(size_t(n), -1);
+        std::vector<char> onStack(size_t(n), 0);
+        std::vector<int> stack;
+        struct TFrame {
+            int Node;
+            int Edge;
+        };
+        std::vector<TFrame> frames;
+        int counter = 0, parts = 0;
+        auto target = [&](int v, int edge) -> int {
+            const TMatch *t = resolved[size_t(v)].To[first + edge];
+            if (!t)
+                return -1;
+            const auto it = nodes.find(t);
+            return it == nodes.end() ? -1 : it->second;
+        };
+        auto open = [&](int v) {
+            index[size_t(v)] = low[size_t(v)] = counter++;
+            stack.push_back(v);
+            onStack[size_t(v)] = 1;
+            frames.push_back({v, 0});
+        };
+        for (int s = 0; s < n; ++s) {
+            if (index[size_t(s)] >= 0)
+                continue;
+            open(s);
+            while (!frames.empty()) {
+                const int v = frames.back().Node;
+                if (frames.back().Edge < 2) {
+                    const int w = target(v, frames.back().Edge++);
+                    if (w < 0)
+                        continue;
+                    if (index[size_t(w)] < 0)
+                        open(w);
+                    else if (onStack[size_t(w)])
+                        low[size_t(v)] = std::min(low[size_t(v)], index[size_t(w)]);
+                    continue;
+                }
+                frames.pop_back();
+                if (!frames.empty()) {
+                    const int parent = frames.back().Node;
+                    low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(v)]);
+                }
+                if (low[size_t(v)] == index[size_t(v)]) {
+                    int w = -1;
+                    do {
+                        w = stack.back();
+                        stack.pop_back();
+                        onStack[size_t(w)] = 0;
+                        part[size_t(w)] = parts;
+                    } while (w != v);
+                    ++parts;
+                }
+            }
+        }
+        return part;
     }
 
     // Each collection's index by ID, made at its first use: a group
     // refers only to the records of groups read before it, which no later
     // group adds to.
     template <typename R>
-    const TIDIndex<R> &Index(const TOwnedCollection<R> &records)
+    const TImportIndex<R> &Index(const TOwnedCollection<R> &records)
     {
-        auto &index = std::get<std::unique_ptr<TIDIndex<R>>>(FIndexes);
+        auto &index = std::get<std::unique_ptr<TImportIndex<R>>>(FIndexes);
         if (!index)
-            index = std::make_unique<TIDIndex<R>>(records);
+            index = std::make_unique<TImportIndex<R>>(records);
         return *index;
     }
 
@@ -759,20 +929,52 @@ private:
                 .arg(target->ID));
     }
 
-    void LinkSource(TMatch *m, TMatch *&slot, TMatch *target, const char *item)
+    // Whether the link from m to target must be walked: always without
+    // parts, else only within one part (the walk then keeps to it).
+    template <typename Next>
+    bool MayCloseCycle(TMatch *m, TMatch *target, Next next, const std::unordered_map<const TMatch *, int> &nodes,
+                       const std::vector<int> &parts)
+    {
+        if (parts.empty())
+            return ClosesCycle(m, target, next, FWalk, FSeen);
+        const auto from = nodes.find(m);
+        const auto to = nodes.find(target);
+        if (from == nodes.end() || to == nodes.end())
+            return ClosesCycle(m, target, next, FWalk, FSeen);
+        const int part = parts[size_t(from->second)];
+        if (parts[size_t(to->second)] != part)
+            return false;
+        return ClosesCycle(
+            m, target,
+            [&](TMatch *x, std::vector<TMatch *> &stack) {
+                const size_t before = stack.size();
+                next(x, stack);
+                // Off the part no path leads back to m.
+                for (size_t i = before; i < stack.size(); ++i) {
+                    const auto it = stack[i] ? nodes.find(stack[i]) : nodes.end();
+                    if (it == nodes.end() || parts[size_t(it->second)] != part)
+                        stack[i] = nullptr;
+                }
+            },
+            FWalk, FSeen);
+    }
+
+    void LinkSource(TMatch *m, TMatch *&slot, TMatch *target, const char *item,
+                    const std::unordered_map<const TMatch *, int> &nodes, const std::vector<int> &parts)
     {
         slot = nullptr;
-        if (target && ClosesCycle(m, target, SourceLinks, FWalk, FSeen)) {
+        if (target && MayCloseCycle(m, target, SourceLinks, nodes, parts)) {
             CutLog(m, item, target);
             return;
         }
         slot = target;
     }
 
-    void LinkForward(TMatch *m, TMatch *&slot, TMatch *target, const char *item)
+    void LinkForward(TMatch *m, TMatch *&slot, TMatch *target, const char *item,
+                     const std::unordered_map<const TMatch *, int> &nodes, const std::vector<int> &parts)
     {
         slot = nullptr;
-        if (target && ClosesCycle(m, target, ForwardLinks, FWalk, FSeen)) {
+        if (target && MayCloseCycle(m, target, ForwardLinks, nodes, parts)) {
             CutLog(m, item, target);
             return;
         }
@@ -781,8 +983,8 @@ private:
 
     void ReadCourtMatches()
     {
-        const TIDIndex<TCourt> &courts = Index(*T.Courts);
-        const TIDIndex<TMatch> &matches = Index(*T.Matches);
+        const TImportIndex<TCourt> &courts = Index(*T.Courts);
+        const TImportIndex<TMatch> &matches = Index(*T.Matches);
         ForEachChild(Group("Courts"), [&](TNode n) {
             if (TCourt *c = courts.Find(Int(n, "ID")))
                 c->Match = Ref(matches, n, "MatchID");
@@ -791,8 +993,8 @@ private:
 
     void ReadMatchWarnings()
     {
-        const TIDIndex<TMatch> &matches = Index(*T.Matches);
-        const TIDIndex<TPlayer> &players = Index(*T.Players);
+        const TImportIndex<TMatch> &matches = Index(*T.Matches);
+        const TImportIndex<TPlayer> &players = Index(*T.Players);
         const TNode group = Group("MatchWarnings");
         MakeRoom(*T.MatchWarnings, group);
         ForEachChild(group, [&](TNode n) {
@@ -811,17 +1013,19 @@ private:
 
     void ReadOrderOfPlays()
     {
-        const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
-        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        const TImportIndex<TTournamentDay> &days = Index(*T.TournamentDays);
+        const TImportIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("OrderOfPlays"), [&](TNode n) {
             TOrderOfPlay *o = NewRecord(*T.OrderOfPlays);
             o->ID = Int(n, "ID");
             o->TournamentDay = Ref(days, n, "TournamentDayID");
             o->NumRounds = Int(n, "NumRounds");
+            // Each court once, found in constant time.
+            std::unordered_set<const TCourt *> listed;
             ForEachChild(FDoc.Group(n, Id("OrderOfPlayCourts")), [&](TNode c) {
                 TCourt *court = Ref(courts, c, "CourtID");
-                Charge(qint64(sizeof(TCourt *)));
-                if (court && !o->Courts.Contains(court))
+                Charge(qint64(sizeof(TCourt *)) * 4);
+                if (court && listed.insert(court).second)
                     o->Courts.Add(court);
             });
             o->Courts.Sort();
@@ -831,8 +1035,8 @@ private:
 
     void ReadOrderOfPlayItems()
     {
-        const TIDIndex<TOrderOfPlay> &orders = Index(*T.OrderOfPlays);
-        const TIDIndex<TMatch> &matches = Index(*T.Matches);
+        const TImportIndex<TOrderOfPlay> &orders = Index(*T.OrderOfPlays);
+        const TImportIndex<TMatch> &matches = Index(*T.Matches);
         const TNode group = Group("OrderOfPlayItems");
         MakeRoom(*T.OrderOfPlayItems, group);
         ForEachChild(group, [&](TNode n) {
@@ -858,14 +1062,15 @@ private:
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
     const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
-    std::tuple<std::unique_ptr<TIDIndex<TTournamentDay>>, std::unique_ptr<TIDIndex<TEventSchedule>>,
-               std::unique_ptr<TIDIndex<TEventScheduleBlock>>, std::unique_ptr<TIDIndex<TDistrict>>,
-               std::unique_ptr<TIDIndex<TClub>>, std::unique_ptr<TIDIndex<TLocation>>,
-               std::unique_ptr<TIDIndex<TCourt>>, std::unique_ptr<TIDIndex<TOfficial>>,
-               std::unique_ptr<TIDIndex<TLeague>>, std::unique_ptr<TIDIndex<TEvent>>, std::unique_ptr<TIDIndex<TStage>>,
-               std::unique_ptr<TIDIndex<TScoringFormat>>, std::unique_ptr<TIDIndex<TDraw>>,
-               std::unique_ptr<TIDIndex<TPlayer>>, std::unique_ptr<TIDIndex<TEntry>>, std::unique_ptr<TIDIndex<TLink>>,
-               std::unique_ptr<TIDIndex<TMatch>>, std::unique_ptr<TIDIndex<TOrderOfPlay>>>
+    std::tuple<std::unique_ptr<TImportIndex<TTournamentDay>>, std::unique_ptr<TImportIndex<TEventSchedule>>,
+               std::unique_ptr<TImportIndex<TEventScheduleBlock>>, std::unique_ptr<TImportIndex<TDistrict>>,
+               std::unique_ptr<TImportIndex<TClub>>, std::unique_ptr<TImportIndex<TLocation>>,
+               std::unique_ptr<TImportIndex<TCourt>>, std::unique_ptr<TImportIndex<TOfficial>>,
+               std::unique_ptr<TImportIndex<TLeague>>, std::unique_ptr<TImportIndex<TEvent>>,
+               std::unique_ptr<TImportIndex<TStage>>, std::unique_ptr<TImportIndex<TScoringFormat>>,
+               std::unique_ptr<TImportIndex<TDraw>>, std::unique_ptr<TImportIndex<TPlayer>>,
+               std::unique_ptr<TImportIndex<TEntry>>, std::unique_ptr<TImportIndex<TLink>>,
+               std::unique_ptr<TImportIndex<TMatch>>, std::unique_ptr<TImportIndex<TOrderOfPlay>>>
         FIndexes;
 };
 

@@ -1,5 +1,8 @@
 #include "model/schedule/court.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/text_compare.h"
 #include "model/base/list_sort.h"
 #include "model/draws/draw.h"
@@ -259,7 +262,7 @@ void TCourts::MoveDown(TCourt *court)
 void TCourtList::Sort()
 {
     auto locationName = [](const TCourt *c) { return c->Location() ? c->Location()->Name : QString(); };
-    ListExchangeSort(*this, [&](const TCourt *a, const TCourt *b) {
+    auto compare = [&](const TCourt *a, const TCourt *b) {
         if (int r = CompareText(locationName(a), locationName(b)))
             return r;
         if (int r = a->SortOrder - b->SortOrder)
@@ -267,7 +270,17 @@ void TCourtList::Sort()
         if (int r = CompareText(a->Name, b->Name))
             return r;
         return a->ID - b->ID;
-    });
+    };
+    // The order ends with the ID, which separates the courts, so the
+    // exchange sort's order is the sorted order: made in n log n, since an
+    // order of play may hold thousands of courts. Courts that compare
+    // equal keep their places among each other.
+    std::vector<TCourt *> &items = Raw();
+    if (std::find(items.begin(), items.end(), nullptr) != items.end()) {
+        ListExchangeSort(*this, compare);
+        return;
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const TCourt *a, const TCourt *b) { return compare(a, b) < 0; });
 }
 
 void TCourtList::RenumberSortOrder()

@@ -61,7 +61,7 @@ TEST(FXMCBase, DefaultsAreThoseOfTheClass)
     EXPECT_EQ(link.ServerPort(), 9900);
     EXPECT_EQ(link.LocalPort(), 9901);
     EXPECT_EQ(link.ServerReadTimeout(), 10000);
-    EXPECT_EQ(link.MaxConnections(), 16);
+    EXPECT_EQ(link.MaxConnections(), 64);
     EXPECT_EQ(link.ListeningPort(), 0);
     EXPECT_TRUE(link.Password().isEmpty());
     EXPECT_TRUE(link.TournamentCode().isEmpty());

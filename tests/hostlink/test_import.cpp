@@ -615,4 +615,58 @@ TEST(TournamentImport, LinksThatWouldCloseACycleAreCut)
     }
 }
 
+TEST(TournamentImport, ALongChainKeepsEveryLinkButTheOneClosingItsCycle)
+{
+    // Matches 1..N, each the winner's way to the next; the last leads
+    // back to the first, which closes one cycle over all of them.
+    constexpr int N = 5000;
+    TStation s;
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    AddRecord(reply, tournament, QStringLiteral("Draws"), 1);
+    for (int i = 1; i <= N; ++i) {
+        TXMLNode *m = AddRecord(reply, tournament, QStringLiteral("Matches"), i);
+        reply.AddIntegerItem(m, QStringLiteral("DrawID"), 1);
+        reply.AddIntegerItem(m, QStringLiteral("PlanningID"), i);
+        reply.AddIntegerItem(m, QStringLiteral("WinnerTo"), i < N ? i + 1 : 1);
+        reply.AddIntegerItem(m, QStringLiteral("From1"), i > 1 ? i - 1 : 0);
+    }
+    s.Import.ImportTournament(reply);
+    ASSERT_EQ(s.Tournament.Matches->Count(), N);
+    ASSERT_EQ(s.Log.size(), 1);
+    EXPECT_TRUE(s.Log.first().contains(QStringLiteral("WinnerTo of match %1 to match 1").arg(N)));
+    int winners = 0, sources = 0;
+    for (TMatch *m : *s.Tournament.Matches) {
+        winners += m->WinnerTo ? 1 : 0;
+        sources += m->Source1 ? 1 : 0;
+    }
+    EXPECT_EQ(winners, N - 1);
+    EXPECT_EQ(sources, N - 1);
+}
+
+TEST(TournamentImport, AnOrderOfPlayListsEachCourtOnceInCourtOrder)
+{
+    TStation s;
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    for (int id : {3, 5, 9}) {
+        TXMLNode *c = AddRecord(reply, tournament, QStringLiteral("Courts"), id);
+        reply.AddIntegerItem(c, QStringLiteral("SortOrder"), 10 - id);
+    }
+    TXMLNode *order = AddRecord(reply, tournament, QStringLiteral("OrderOfPlays"), 1);
+    TXMLNode *courts = reply.AddGroup(order, QStringLiteral("OrderOfPlayCourts"));
+    for (int id : {5, 3, 5, 9, 7, 3}) {
+        TXMLNode *c = reply.AddGroup(courts, QStringLiteral("OrderOfPlayCourt"));
+        reply.AddIntegerItem(c, QStringLiteral("CourtID"), id);
+    }
+    s.Import.ImportTournament(reply);
+    ASSERT_EQ(s.Tournament.OrderOfPlays->Count(), 1);
+    const TCourtList &listed = s.Tournament.OrderOfPlays->Items(0)->Courts;
+    ASSERT_EQ(listed.Count(), 3);
+    // By their sort order: 9 (1), 5 (5), 3 (7).
+    EXPECT_EQ(listed.Items(0)->ID, 9);
+    EXPECT_EQ(listed.Items(1)->ID, 5);
+    EXPECT_EQ(listed.Items(2)->ID, 3);
+}
+
 } // namespace

@@ -1,0 +1,219 @@
+// The import against documents shaped to make it slow or large, each read
+// from its reply frame the way the station reads a fetch (LoadNetworkReply,
+// then TTournamentImport): an order of play listing 100,000 courts, one
+// draw whose 100,000 matches form one long chain of links, and 100,000
+// players whose IDs would crowd one corner of a plain Fibonacci-hashed
+// index. After the timings it prints the peak memory of the fetch of the
+// 2,000-player judo sample and of a small frame of millions of empty
+// records (refused), each against the document's inflated size.
+//
+//   bench_import_limits [--hostile-mib N] [google benchmark options]
+//
+// Run on one thread (the import is single-threaded; the read runner may
+// read a large content on a second one).
+
+#include "hostlink/configuration.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
+#include "model/draws/match.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/order_of_play.h"
+#include "model/tournament/tournament.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "tools/sample-tournament/tournament_document.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int Records = 100'000;
+
+QByteArray Item(const char *id, const char *type, const QByteArray &value)
+{
+    return QByteArray("<ITEM ID=\"") + id + "\" TYPE=\"" + type + "\">" + value + "</ITEM>";
+}
+
+QByteArray Int(const char *id, qint64 value)
+{
+    return Item(id, "Integer", QByteArray::number(value));
+}
+
+// A reply to SENDTOURNAMENTINFO around the Tournament group's content.
+QByteArray Reply(const QByteArray &content)
+{
+    return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
+                      "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
+                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
+                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
+                      "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">") +
+           content + "</GROUP></GROUP></DRAVOXML>";
+}
+
+QByteArray ManyCourts()
+{
+    QByteArray courts = "<GROUP ID=\"Courts\">";
+    QByteArray listed = "<GROUP ID=\"OrderOfPlayCourts\">";
+    for (int i = 1; i <= Records; ++i) {
+        courts += "<GROUP>" + Int("ID", i) + Item("Name", "String", "Court " + QByteArray::number(i)) +
+                  Int("SortOrder", Records - i) + "</GROUP>";
+        // Listed in reverse, every tenth twice.
+        const int id = Records + 1 - i;
+        listed += "<GROUP>" + Int("CourtID", id) + "</GROUP>";
+        if (i % 10 == 0)
+            listed += "<GROUP>" + Int("CourtID", id) + "</GROUP>";
+    }
+    return Reply(courts + "</GROUP><GROUP ID=\"OrderOfPlays\"><GROUP>" + Int("ID", 1) + Int("NumRounds", 1) + listed +
+                 "</GROUP></GROUP></GROUP>");
+}
+
+QByteArray LongChain()
+{
+    QByteArray matches = "<GROUP ID=\"Matches\">";
+    for (int i = 1; i <= Records; ++i)
+        matches += "<GROUP>" + Int("ID", i) + Int("DrawID", 1) + Int("PlanningID", i) + Int("From1", i - 1) +
+                   Int("WinnerTo", i < Records ? i + 1 : 0) + "</GROUP>";
+    return Reply("<GROUP ID=\"Draws\"><GROUP>" + Int("ID", 1) + Item("Name", "String", "Chain") + Int("DrawTypeID", 0) +
+                 "</GROUP></GROUP>" + matches + "</GROUP>");
+}
+
+// IDs whose plain Fibonacci slots (the multiplier 2654435769, a table of
+// 2^18 slots) fall into its first 1,024.
+QByteArray CollidingPlayers()
+{
+    QByteArray players = "<GROUP ID=\"Players\">";
+    int found = 0;
+    for (quint32 id = 1; found < Records && id < 0x7FFFFFFFu; ++id) {
+        if (((id * 2654435769u) >> 14) >= 1024)
+            continue;
+        ++found;
+        players += "<GROUP>" + Int("ID", id) + Item("Lastname", "String", "P" + QByteArray::number(found)) + "</GROUP>";
+    }
+    return Reply(players + "</GROUP>");
+}
+
+QByteArray EmptyRecords(qint64 bytes)
+{
+    return Reply("<GROUP ID=\"Events\">" + QByteArray("<E/>").repeated(int(bytes / 4)) + "</GROUP>");
+}
+
+// Imports the frame's body into a new tournament; false when refused.
+bool Fetch(const QByteArray &body, int *records = nullptr)
+{
+    TTournament t;
+    TFXMCXml reply;
+    LoadNetworkReply(reply, body);
+    TConfiguration configuration;
+    TTournamentImport import(t, configuration);
+    try {
+        import.ImportTournament(reply);
+    } catch (const ETournamentImportError &) {
+        return false;
+    }
+    if (records)
+        *records = t.Players->Count() + t.Matches->Count() + t.Courts->Count();
+    return true;
+}
+
+void RunImport(benchmark::State &state, const QByteArray &text)
+{
+    const QByteArray body = PackFrame(text).mid(4);
+    int records = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Fetch(body, &records));
+    state.counters["records"] = records;
+    state.counters["text MB"] = double(text.size()) / 1e6;
+}
+
+void BM_OrderOfPlayWith100000Courts(benchmark::State &state)
+{
+    static const QByteArray text = ManyCourts();
+    RunImport(state, text);
+}
+BENCHMARK(BM_OrderOfPlayWith100000Courts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ChainOf100000LinkedMatches(benchmark::State &state)
+{
+    static const QByteArray text = LongChain();
+    RunImport(state, text);
+}
+BENCHMARK(BM_ChainOf100000LinkedMatches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_100000PlayersWithCrowdedIDs(benchmark::State &state)
+{
+    static const QByteArray text = CollidingPlayers();
+    RunImport(state, text);
+}
+BENCHMARK(BM_100000PlayersWithCrowdedIDs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The process's resident high-water mark, in bytes, since the last reset.
+qint64 ReadStatus(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+void ResetPeak()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void PeakOf(const char *name, const QByteArray &text)
+{
+    const QByteArray body = PackFrame(text).mid(4);
+    ResetPeak();
+    const qint64 before = ReadStatus("VmRSS:");
+    const bool imported = Fetch(body);
+    const qint64 peak = ReadStatus("VmHWM:") - before;
+    std::printf("%-36s frame %8.1f KB  text %8.1f MB  peak %8.1f MB  = %5.2f x text  (%s)\n", name,
+                double(body.size()) / 1e3, double(text.size()) / 1e6, double(peak) / 1e6,
+                double(peak) / double(text.size()), imported ? "imported" : "refused");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qint64 hostileMiB = 250;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--hostile-mib") == 0) {
+            hostileMiB = std::atoll(argv[i + 1]);
+            for (int j = i; j + 2 <= argc; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    QByteArray sample;
+    {
+        TTournament t;
+        BuildJudoSample(t, {SampleMaxPlayers, 1});
+        sample = WriteTournamentDocument(t, {SampleTournamentCode(TSampleSport::Judo, {SampleMaxPlayers, 1})});
+    }
+    PeakOf("fetch of the 2,000-player sample", sample);
+    sample.clear();
+    PeakOf("empty records, hostile frame", EmptyRecords(hostileMiB * 1024 * 1024));
+    return 0;
+}
