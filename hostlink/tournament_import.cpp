@@ -108,7 +108,12 @@ void TTournamentImport::ApplySport(int sport)
     TTournament &t = Target();
     t.InitSport(sport & 0xFF, ttRacquet);
     const int applied = t.Sport;
-    Notify([this, applied] {
+    // A tournament built beside the open one has no events of its own: the
+    // open one announces the sport's change once it holds the new content.
+    const bool beside = &t != &FTournament;
+    Notify([this, applied, beside] {
+        if (beside && FTournament.OnChangeSport)
+            FTournament.OnChangeSport(&FTournament);
         if (Hooks.SportApplied)
             Hooks.SportApplied(applied);
     });
