@@ -27,6 +27,15 @@ int OpenProcessForWaiting(qint64 pid)
     return fd < 0 ? -1 : static_cast<int>(fd);
 }
 
+QString ProgressText(const QString &line)
+{
+    QString text = line;
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('?');
+    return text;
+}
+
 TLinuxUpdaterPlatform::TLinuxUpdaterPlatform(QString privateFolder, QByteArray publicKey)
     : FFolder(std::move(privateFolder)), FKey(std::move(publicKey))
 {
@@ -34,7 +43,7 @@ TLinuxUpdaterPlatform::TLinuxUpdaterPlatform(QString privateFolder, QByteArray p
 
 void TLinuxUpdaterPlatform::Progress(const QString &line)
 {
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    const QByteArray bytes = ProgressText(line).toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
 }

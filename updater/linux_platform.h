@@ -29,6 +29,11 @@ private:
     int FSerial = 0;
 };
 
+// LINE as one line of output: a control character (a line break in a path
+// a caller sent, say) becomes "?", so that no text can pose as a line of
+// its own.
+QString ProgressText(const QString &line);
+
 // A pidfd of the process PID that may only be waited on, or -1 when there
 // is no such process to wait for (PID is not a process ID, or it has
 // ended).

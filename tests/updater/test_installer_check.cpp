@@ -127,3 +127,14 @@ TEST(InstallerCheck, OnlyAProcessIdOfALiveProcessIsOpenedForWaiting)
     ASSERT_TRUE(ended.waitForFinished(10000));
     EXPECT_EQ(OpenProcessForWaiting(pid), -1) << "an ended and reaped process";
 }
+
+TEST(InstallerCheck, AProgressLineHoldsNoLineBreakOfACallersText)
+{
+    EXPECT_EQ(ProgressText("Product Path : /opt/a\nInstallation Finished"),
+              QStringLiteral("Product Path : /opt/a?Installation Finished"));
+    EXPECT_EQ(ProgressText(QStringLiteral("Install /a\r\t\x7f/b")), QStringLiteral("Install /a?"
+                                                                                   "?"
+                                                                                   "?/b"));
+    EXPECT_EQ(ProgressText(QStringLiteral("Install /srv/\u00e9t\u00e9.run")),
+              QStringLiteral("Install /srv/\u00e9t\u00e9.run"));
+}
