@@ -5,16 +5,23 @@
 #include "views/table/data/table_rounding.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyle>
+#include <QTextOption>
 #include <QWheelEvent>
 
+#include <QtMath>
 #include <algorithm>
+#include <optional>
+
 #include <cmath>
+#include <vector>
 
 using namespace DravoTable;
 using ViewRounding::ScalePercent;
@@ -62,9 +69,148 @@ QFont ItemFont(const QFont &base, const TDravoTableCellItem &item, int size)
     return font;
 }
 
+// The font size from the item's down to the floor, as long as the text
+// does not fit: for a multi-line text its height must stay below the
+// rectangle's, for one line its width within the rectangle's.
+template <typename MetricsOf>
+int ShrunkFontSize(const TDravoTableCellItem &item, const QString &text, const QRect &rect, MetricsOf metricsOf)
+{
+    int size = item.FontSize;
+    while (size > MinShrinkFontSize) {
+        const QFontMetrics &metrics = metricsOf(size);
+        const bool fits = item.MultiLine ? metrics.boundingRect(rect, TextFlags(item), text).height() < rect.height()
+                                         : metrics.boundingRect(rect, 0, text).width() <= rect.width();
+        if (fits)
+            break;
+        --size;
+    }
+    return std::min(size, item.FontSize);
+}
+
 } // namespace
 
-TCustomDravoTable::TCustomDravoTable(QWidget *parent) : QAbstractScrollArea(parent)
+// Fonts and laid-out single-line texts of the items, kept between paints:
+// a draw sheet shows the same names paint after paint. Emptied when the
+// base font changes, and when it grows past its bound.
+struct TCustomDravoTable::TTextCache {
+    struct TSlot {
+        QFont Font;
+        QFontMetrics Metrics;
+    };
+    struct TTextKey {
+        QString Text;
+        int Slot;
+        // The wrapping width, -1 for one line; the alignment of wrapped lines.
+        int Width;
+        int Align;
+        bool operator==(const TTextKey &) const = default;
+    };
+    static constexpr int MaxFontSize = 200;
+    // Texts are kept in two generations: when the newer is full it
+    // becomes the older, and a text found in the older moves back.
+    static constexpr qsizetype MaxTexts = 16384;
+
+    QFont Base;
+    bool HasBase = false;
+    std::vector<std::unique_ptr<TSlot>> Slots;
+    QHash<TTextKey, QStaticText> Texts;
+    QHash<TTextKey, QStaticText> OlderTexts;
+
+    static int SlotOf(int size, bool bold, bool italic)
+    {
+        return (std::clamp(size, 1, MaxFontSize) * 2 + (bold ? 1 : 0)) * 2 + (italic ? 1 : 0);
+    }
+    void Rebase(const QFont &base)
+    {
+        if (HasBase && base == Base)
+            return;
+        Base = base;
+        HasBase = true;
+        Slots.clear();
+        Texts.clear();
+        OlderTexts.clear();
+    }
+    const TSlot &Get(int size, bool bold, bool italic)
+    {
+        const int slot = SlotOf(size, bold, italic);
+        if (Slots.size() <= static_cast<size_t>(slot))
+            Slots.resize(static_cast<size_t>(slot) + 1);
+        if (!Slots[static_cast<size_t>(slot)]) {
+            QFont font = Base;
+            font.setPointSize(std::clamp(size, 1, MaxFontSize));
+            font.setBold(bold);
+            font.setItalic(italic);
+            Slots[static_cast<size_t>(slot)] = std::make_unique<TSlot>(TSlot{font, QFontMetrics(font)});
+        }
+        return *Slots[static_cast<size_t>(slot)];
+    }
+    // The text laid out in the slot's font: on one line for a width of
+    // -1, else wrapped at word breaks within the width with its lines
+    // aligned.
+    const QStaticText &Layout(const QString &text, int slot, int width, int align)
+    {
+        TTextKey key{text, slot, width, width < 0 ? 0 : align};
+        auto it = Texts.find(key);
+        if (it != Texts.end())
+            return it.value();
+        if (Texts.size() >= MaxTexts) {
+            OlderTexts = std::move(Texts);
+            Texts = QHash<TTextKey, QStaticText>();
+        }
+        if (auto older = OlderTexts.find(key); older != OlderTexts.end()) {
+            it = Texts.insert(key, older.value());
+        } else {
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+            if (width >= 0) {
+                laidOut.setTextWidth(width);
+                QTextOption option(static_cast<Qt::Alignment>(align));
+                option.setWrapMode(QTextOption::WordWrap);
+                laidOut.setTextOption(option);
+            }
+            laidOut.prepare(QTransform(), Slots[static_cast<size_t>(slot)]->Font);
+            it = Texts.insert(key, laidOut);
+        }
+        return it.value();
+    }
+    // The longest start of a one-line text that is at most the width wide:
+    // what a left-aligned text shows of itself when cut at the right edge.
+    const QStaticText &Start(const QString &text, int slot, int width)
+    {
+        const TTextKey key{text, slot, -2 - width, 0};
+        if (auto it = Texts.find(key); it != Texts.end())
+            return it.value();
+        if (auto older = OlderTexts.find(key); older != OlderTexts.end())
+            return Texts.insert(key, older.value()).value();
+        const QFontMetrics &metrics = Slots[static_cast<size_t>(slot)]->Metrics;
+        qsizetype fits = 0, tooLong = text.size();
+        while (tooLong - fits > 1) {
+            const qsizetype mid = (fits + tooLong) / 2;
+            if (metrics.horizontalAdvance(text.left(mid)) <= width)
+                fits = mid;
+            else
+                tooLong = mid;
+        }
+        if (Texts.size() >= MaxTexts) {
+            OlderTexts = std::move(Texts);
+            Texts = QHash<TTextKey, QStaticText>();
+        }
+        QStaticText laidOut(text.left(fits));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), Slots[static_cast<size_t>(slot)]->Font);
+        return Texts.insert(key, laidOut).value();
+    }
+};
+
+size_t qHash(const TCustomDravoTable::TTextCache::TTextKey &key, size_t seed)
+{
+    return qHashMulti(seed, key.Text, key.Slot, key.Width, key.Align);
+}
+
+TCustomDravoTable::TCustomDravoTable(QWidget *parent)
+    : QAbstractScrollArea(parent), FTextCache(std::make_unique<TTextCache>())
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -201,25 +347,25 @@ void TCustomDravoTable::paintEvent(QPaintEvent *)
         FPaintBounds = QRect();
         return;
     }
-    // The part of the table that the client shows, at full size (the
-    // whole table at most), shrunk into the client.
+    // Below 100 the table is painted at its own size through a painter
+    // that shrinks it, smoothing lines, texts and pictures: the same
+    // picture as painting it whole and shrinking the bitmap with
+    // half-tones, at the cost of the client's pixels only.
     const int zoom = Zoom();
-    const int fullW = std::max(1, std::min(TotalColWidth(), UnscalePercent(w, zoom) + 1));
-    const int fullH = std::max(1, std::min(TotalRowHeight(), UnscalePercent(h, zoom) + 1));
-    QImage full(fullW, fullH, QImage::Format_RGB32);
-    full.fill(TableColor(clWindow, palette()));
-    {
-        QPainter offScreen(&full);
-        offScreen.setFont(font());
-        offScreen.setBrush(Qt::NoBrush);
-        FPaintBounds = full.rect();
-        PaintCells(offScreen, bw, bw, fullW - 2 * bw, fullH - 2 * bw);
-        FPaintBounds = QRect();
-    }
     canvas.fillRect(client->rect(), Qt::white);
-    const QImage shrunk = full.scaled(std::max(1, ScalePercent(fullW, zoom)), std::max(1, ScalePercent(fullH, zoom)),
-                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    canvas.drawImage(0, 0, shrunk);
+    const double scale = zoom / 100.0;
+    const QRect shown(0, 0, std::min(TotalColWidth(), UnscalePercent(w, zoom) + 1),
+                      std::min(TotalRowHeight(), UnscalePercent(h, zoom) + 1));
+    canvas.save();
+    canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    canvas.scale(scale, scale);
+    canvas.fillRect(shown, TableColor(clWindow, palette()));
+    canvas.setFont(font());
+    canvas.setBrush(Qt::NoBrush);
+    FPaintBounds = shown;
+    PaintCells(canvas, bw, bw, shown.width() - 2 * bw, shown.height() - 2 * bw);
+    FPaintBounds = QRect();
+    canvas.restore();
 }
 
 void TCustomDravoTable::PaintCells(QPainter &ACanvas, int, int, int, int)
@@ -400,45 +546,32 @@ void TCustomDravoTable::PaintItemPicture(QPainter &canvas, const TDravoTableCell
 
 int TCustomDravoTable::FittedFontSize(const QFont &AFont, const TDravoTableCellItem &AItem, const QRect &ARect)
 {
-    int size = AItem.FontSize;
     if (!AItem.ShrinkToFit || AItem.FontRotation != 0)
-        return size;
-    const QString text = DisplayText(AItem.Text);
-    if (AItem.MultiLine) {
-        while (size > MinShrinkFontSize) {
-            const QFontMetrics metrics(ItemFont(AFont, AItem, size));
-            if (metrics.boundingRect(ARect, TextFlags(AItem), text).height() < ARect.height())
-                break;
-            --size;
-        }
-    } else {
-        while (size > MinShrinkFontSize) {
-            const QFontMetrics metrics(ItemFont(AFont, AItem, size));
-            if (metrics.boundingRect(ARect, 0, text).width() <= ARect.width())
-                break;
-            --size;
-        }
-    }
-    return std::min(size, AItem.FontSize);
+        return AItem.FontSize;
+    std::optional<QFontMetrics> metrics;
+    return ShrunkFontSize(AItem, DisplayText(AItem.Text), ARect, [&](int size) -> const QFontMetrics & {
+        metrics.emplace(ItemFont(AFont, AItem, size));
+        return *metrics;
+    });
 }
 
 void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item,
                                       const QRect &itemRect)
 {
     const QFont base = canvas.font();
+    TTextCache &cache = *FTextCache;
+    cache.Rebase(base);
     const bool black = IsPrinting() && !PrintColor;
     canvas.setPen(black ? QColor(Qt::black) : TableColor(item->FontColor, palette()));
-    if (item->BackColor == clNone) {
-        canvas.setBackgroundMode(Qt::TransparentMode);
-    } else {
+    const bool opaque = item->BackColor != clNone;
+    if (opaque) {
         canvas.setBackgroundMode(Qt::OpaqueMode);
         canvas.setBackground(TableColor(item->BackColor, palette()));
     }
-    const QString text = DisplayText(item->Text);
+    const QString text = item->Text.contains(QLatin1Char('\r')) ? DisplayText(item->Text) : item->Text;
 
     if (item->FontRotation != 0) {
-        const QFont font = ItemFont(base, *item, item->FontSize);
-        const QFont rotated = DravoGrid::CreateRotatedFont(font);
+        const QFont rotated = DravoGrid::CreateRotatedFont(ItemFont(base, *item, item->FontSize));
         const QFontMetrics metrics(rotated);
         canvas.save();
         canvas.translate(itemRect.left() + metrics.boundingRect(QStringLiteral("0")).height(), itemRect.top() + 2);
@@ -455,11 +588,34 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
         const int bottom = itemRect.top() + itemRect.height() - (cell->FrameBottom ? 1 : 0);
         const QRect box(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
         const int flags = TextFlags(*item);
-        const int size = FittedFontSize(base, *item, box);
-        const QFont font = ItemFont(base, *item, size);
-        canvas.setFont(font);
+        // On screen the laid-out texts are kept; on paper (and for texts
+        // with line breaks or a background) the text is laid out as drawn.
+        const bool cached = !IsPrinting() && !opaque && !text.contains(QLatin1Char('\n'));
+        const bool wrap = item->MultiLine;
+        auto laidOut = [&](int s, int width, int align) -> const QStaticText & {
+            cache.Get(s, item->FontBold, item->FontItalic);
+            return cache.Layout(text, TTextCache::SlotOf(s, item->FontBold, item->FontItalic), width, align);
+        };
+        int size = item->FontSize;
+        if (item->ShrinkToFit && cached) {
+            while (size > MinShrinkFontSize) {
+                const QSizeF extent = laidOut(size, wrap ? box.width() : -1, Qt::AlignLeft).size();
+                if (wrap ? extent.height() < box.height() : extent.width() <= box.width())
+                    break;
+                --size;
+            }
+            size = std::min(size, item->FontSize);
+        } else if (item->ShrinkToFit) {
+            size = ShrunkFontSize(*item, text, box, [&](int s) -> const QFontMetrics & {
+                return cache.Get(s, item->FontBold, item->FontItalic).Metrics;
+            });
+        }
+        const TTextCache::TSlot &slot = cache.Get(size, item->FontBold, item->FontItalic);
+        canvas.setFont(slot.Font);
+
         if (item->VerticalAlignment == vaBottom || item->VerticalAlignment == vaCenter) {
-            const int measured = QFontMetrics(font).boundingRect(box, flags, text).height();
+            const int measured = cached ? qCeil(laidOut(size, wrap ? box.width() : -1, Qt::AlignLeft).size().height())
+                                        : slot.Metrics.boundingRect(box, flags, text).height();
             if (item->VerticalAlignment == vaBottom)
                 top = bottom - measured;
             else
@@ -486,13 +642,42 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
             break;
         }
         const QRect textRect(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
-        // drawText clips to the rectangle itself, also when a picture
-        // replays it.
-        if (!textRect.isEmpty())
+        if (textRect.isEmpty()) {
+            // nothing to draw in
+        } else if (cached) {
+            const QStaticText &laid = laidOut(size, wrap ? textRect.width() : -1, align);
+            const QSizeF extent = laid.size();
+            qreal x = left;
+            if (!wrap && align == Qt::AlignRight)
+                x = right - extent.width();
+            else if (!wrap && align == Qt::AlignHCenter)
+                x = left + (textRect.width() - extent.width()) / 2.0;
+            const bool inside = x >= left && x + extent.width() <= right + 0.5 && extent.height() <= textRect.height();
+            const bool fitsHeight = extent.height() <= textRect.height();
+            if (inside) {
+                canvas.drawStaticText(QPointF(x, top), laid);
+            } else if (!wrap && align == Qt::AlignLeft && fitsHeight) {
+                // Cut at the right edge by whole characters: a clip of the
+                // painter for every such text costs more than the rest of
+                // the paint.
+                canvas.drawStaticText(
+                    QPointF(left, top),
+                    cache.Start(text, TTextCache::SlotOf(size, item->FontBold, item->FontItalic), textRect.width()));
+            } else {
+                canvas.save();
+                canvas.setClipRect(textRect, Qt::IntersectClip);
+                canvas.drawStaticText(QPointF(x, top), laid);
+                canvas.restore();
+            }
+        } else {
+            // drawText clips to the rectangle itself, also when a picture
+            // replays it.
             canvas.drawText(textRect, flags | align | Qt::AlignTop, text);
+        }
     }
     canvas.setFont(base);
-    canvas.setBackgroundMode(Qt::TransparentMode);
+    if (opaque)
+        canvas.setBackgroundMode(Qt::TransparentMode);
 }
 
 void TCustomDravoTable::PaintToMetaFileCanvas(QPainter &, int, int, int, int) {}

@@ -9,9 +9,13 @@
 // (UpdateCellInformation).
 //
 // Painting at zoom 100 goes straight onto the client area (Qt buffers
-// it); below 100 the visible part of the table is painted at full size
-// into an image and shrunk with smoothing, as the table's lines and texts
-// look at 100.
+// it); below 100 through a painter that shrinks the table with smoothing,
+// the picture of the table painted at 100 and shrunk with half-tones. Only
+// the rows and cells inside the area being repainted are painted. On
+// screen the items' fonts and laid-out texts are kept between paints, and
+// a left-aligned line too long for its cell is cut by whole characters
+// (a clip per text would cost more than the rest of the paint); on paper
+// every text is laid out as drawn and clipped exactly.
 
 #include "views/table/data/table_data.h"
 
@@ -74,6 +78,9 @@ public:
     int ClientHeight() const override;
     bool IsShowing() const override;
 
+    // The fonts and laid-out texts of the items (dravo_table.cpp).
+    struct TTextCache;
+
 protected:
     void Invalidate() override;
     void ScrollStateChanged(DravoTable::TScrollBarKind kind) override;
@@ -104,4 +111,5 @@ private:
     QRect FPaintBounds;
     // The table sets its scroll bars: their value changes are not scrolls.
     bool FSyncingBars = false;
+    std::unique_ptr<TTextCache> FTextCache;
 };
