@@ -9,6 +9,9 @@
 #include "hostlink/configuration.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
+#include "model/schedule/order_of_play.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/schedule/tournament_day.h"
 #include "model/vocabulary/sports.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
@@ -278,6 +281,43 @@ TEST_F(MatchListsTest, CtrlUpMovesAMatchBeforeTheOneAtTheSameTime)
     EXPECT_EQ(view->SelectedMatch(), S2);
     QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(Model(0).MatchAt(0), S2);
+}
+
+TEST_F(MatchListsTest, CtrlArrowsInAnOrderOfPlayShowTheNewOrderAndTheSelectionFollows)
+{
+    // As a host sends a day: both scheduled matches in cells of the order
+    // of play (court 1, court 2) at the same time.
+    Build();
+    Window->show();
+    S2->SetPlayTime(S1->PlayTime());
+    TTournamentDay *day = T->TournamentDays->Add();
+    day->Date = DateOf(S1->PlayTime());
+    TOrderOfPlay *oop = T->OrderOfPlays->Add();
+    oop->TournamentDay = day;
+    int planning = 1001;
+    for (TMatch *m : {S1, S2}) {
+        TOrderOfPlayItem *cell = T->OrderOfPlayItems->Add();
+        cell->OrderOfPlay = oop;
+        cell->Planning = planning++;
+        cell->SetMatch(m);
+    }
+    T->ClassifyAllMatches();
+    TMatchListView *view = Window->lvMatch1;
+    ASSERT_EQ(Model(0).MatchAt(0), S1);
+    view->SelectRow(1);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(0), S2);
+    EXPECT_EQ(Model(0).MatchAt(1), S1);
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    EXPECT_EQ(view->SelectedRow(), 0);
+    // A second press at the top changes nothing; it does not swap back.
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(0), S2);
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(1), S2);
+    EXPECT_EQ(view->SelectedRow(), 1);
+    EXPECT_EQ(view->SelectedMatch(), S2);
 }
 
 TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList)
