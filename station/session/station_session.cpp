@@ -12,8 +12,10 @@
 #include "judo/contest/judo_configuration.h"
 #include "judo/contest/judo_match.h"
 #include "model/tournament/tournament.h"
+#include "platform/program_helpers.h"
 #include "views/common/messages.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QSettings>
@@ -142,6 +144,12 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
         const QString summary = ImportNoticeSummary(notices);
         QTimer::singleShot(0, FNotifier.get(), [summary] { ShowStationMessage(TMsgDlgType::mtWarning, summary); });
     };
+}
+
+void NameStationProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("fxnetwork"));
+    SetApplicationTitle(ApplicationTitle());
 }
 
 QString ImportNoticeSummary(const QStringList &ANotices)

@@ -58,6 +58,12 @@ struct TStationOptions {
     std::shared_ptr<const TClock> Clock;
 };
 
+// The program's names, set once at start: "fxnetwork" for the system and
+// the title (ApplicationTitle) for windows and messages through
+// GetApplicationTitle. No display name is set: the window system would add
+// it to every window's title, which already names the program.
+void NameStationProgram();
+
 // The one message after an import whose model gave notices: how many
 // values were left out, the first few of them, and where the rest are.
 QString ImportNoticeSummary(const QStringList &ANotices);
