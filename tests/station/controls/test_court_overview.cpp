@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDragMoveEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include <vector>
 
@@ -386,6 +388,32 @@ TEST_F(CourtOverviewHintTest, NearTheScreensLeftEdgeThePointMovesLeft)
     EXPECT_EQ(hint->geometry().left(), screen.left());
     // The point still sits 16 pixels right of the cell's left edge.
     EXPECT_EQ(hint->geometry().left() + hint->HintWidth / 2 + hint->XOffset, corner.x() + 16);
+}
+
+TEST_F(CourtOverviewHintTest, AtTheScreensRightAndTopEdgesTheBalloonStaysOnTheScreen)
+{
+    // A long event name: the title line, drawn one point larger than the
+    // bold lines, is measured in its own font.
+    busy->Match->Draw()->Event->Name = QStringLiteral("Mixed Doubles Veterans Over Fifty Consolation Plate");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    Overview.move(screen.right() - Overview.width() + 1, screen.top());
+    Overview.show();
+    Paint();
+    TCourtHintWindow *hint = Overview.HintWindow();
+    MoveTo(Centre(1));
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_TRUE(screen.contains(hint->geometry())) << hint->geometry().x() << "," << hint->geometry().y();
+    QFont title = QToolTip::font();
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() + 1);
+    else
+        title.setPixelSize(title.pixelSize() + 1);
+    EXPECT_GE(hint->HintWidth, QFontMetrics(title).horizontalAdvance(hint->S1) + 20);
+    // The point stays on the box, as near the court as the box allows.
+    const int tip = hint->HintWidth / 2 + hint->XOffset;
+    EXPECT_GE(tip, 10);
+    EXPECT_LE(tip, hint->HintWidth - 10);
 }
 
 TEST_F(CourtOverviewHintTest, ClicksAndMouseDownReachTheOwner)
