@@ -522,6 +522,9 @@ void TFrame_WeighIn::BuildBlockCheckBoxes()
         connect(box, &QCheckBox::clicked, this, [this] { ApplyEventFilter(); });
         BlockCheckList.push_back(box);
     }
+    // A block's date and time in this system's font: the panel widens to
+    // show them whole.
+    FitTextsToFont(pnlEventFilter);
 }
 
 void TFrame_WeighIn::ApplyEventFilter()

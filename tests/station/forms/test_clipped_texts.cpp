@@ -10,6 +10,7 @@
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/judo_screen.h"
 #include "judo/scoreboard/options.h"
+#include "judo/weighin/weigh_in.h"
 #include "judo/weighin/weight_check.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -156,6 +157,9 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
     Check(window, QStringLiteral("main window, matches"));
     window.ShowPage(TfrmMain::PageWeighIn);
     Check(window, QStringLiteral("main window, weigh-in"));
+    // Its events page with the blocks' check boxes.
+    window.Frame_WeighIn1->PageControl1->setCurrentIndex(1);
+    Check(window, QStringLiteral("main window, weigh-in events"));
 
     TMatch *contest = Contest();
     ASSERT_NE(contest, nullptr);
