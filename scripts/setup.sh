@@ -10,7 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev lld
   xvfb xauth gzip
-  python3 clang-format fonts-dejavu-core
+  python3 clang-format fonts-dejavu-core fonts-droid-fallback
 )
 
 missing=()

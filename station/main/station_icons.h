@@ -20,6 +20,8 @@ enum TStationImage : int {
     siMat = 45,
     siLocation = 49,
     siDraws = 57,
+    // The first of seven busy-court overlays, one per kind of match
+    // (TEvent::MatchTypeIconIndex 1 .. 7).
     siCourtBusy = 72,
     siWarning = 85,
     siWeighInLarge = 89,
