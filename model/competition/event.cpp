@@ -854,9 +854,7 @@ void TEvent::AsXML(QStringList &xml) const
     xml << QStringLiteral("  <STAGES>");
     for (const TStage *s : Stages)
         xml << QStringLiteral("  <STAGE ID=\"%1\" NAME=\"%2\" STAGETYPE=\"%3\" />")
-                   .arg(s->ID)
-                   .arg(XmlAttributeText(s->Name))
-                   .arg(s->StageType);
+                   .arg(QString::number(s->ID), XmlAttributeText(s->Name), QString::number(s->StageType));
     xml << QStringLiteral("  </STAGES>");
     xml << QStringLiteral("  <ENTRIES>");
     for (const TEntry *e : Entries)

@@ -15,6 +15,7 @@
 #include "model/tournament/transaction.h"
 
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
@@ -541,6 +542,29 @@ TEST_F(EventTest, AsXMLEscapesTheNames)
                        "</DRAWS>",
                        "  </EVENT>",
                    }));
+}
+
+TEST_F(EventTest, AsXMLNamesWithTabsAndLineBreaksReadBackWhole)
+{
+    const QString eventName = "Boys\tU18\r\nday 1\n";
+    const QString stageName = "Main %3\tdraw\r";
+    TEvent *e = NewEvent(7, eventName);
+    TStage *s = T.Stages->Add();
+    s->ID = 3;
+    s->Name = stageName;
+    s->StageType = 1;
+    s->SetEvent(e);
+    QStringList xml;
+    e->AsXML(xml);
+    // A conforming reader turns a raw tab or line break in a value into a
+    // blank; the references come back as the characters.
+    QXmlStreamReader reader(xml.join(QStringLiteral("\r\n")));
+    QStringList names;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.attributes().hasAttribute("NAME"))
+            names << reader.attributes().value("NAME").toString();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(names, QStringList({eventName, stageName}));
 }
 
 TEST_F(EventTest, SaveFiresOnSaveEvent)
