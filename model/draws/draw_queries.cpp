@@ -438,3 +438,13 @@ void TDraw::ForwardByes()
         if (m && m->IsMatch())
             m->ForwardBye();
 }
+
+void TDraw::CreateSubMatches()
+{
+    // A copy: making and deleting rubbers saves, and handlers may touch the
+    // draw's list.
+    const TMatchList cells = Matches;
+    for (TMatch *m : cells)
+        if (m && m->IsMatch())
+            m->CreateSubMatches();
+}

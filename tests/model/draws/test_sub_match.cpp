@@ -618,6 +618,22 @@ TEST_F(TeamEventTest, CreateSubMatchesNumbersTheRubbersOfEachType)
     EXPECT_EQ(T.SubMatches->Count(), 2);
 }
 
+TEST_F(TeamEventTest, DrawCreatesTheRubbersOfEveryRealMatch)
+{
+    Definition(1, 1, 1);
+    Definition(1, 2, 2);
+    TMatch *m = TeamMatch(Event);
+    TDraw *d = m->Draw();
+    ASSERT_NE(d, nullptr);
+    d->CreateSubMatches();
+    EXPECT_EQ(Names(m), Q({"MS1/1", "MS2/2"}));
+    // The lines are no matches and get none.
+    for (const TMatch *line : {m->Source1, m->Source2})
+        EXPECT_EQ(line->SubMatches.Count(), 0);
+    d->CreateSubMatches();
+    EXPECT_EQ(T.SubMatches->Count(), 2);
+}
+
 TEST_F(TeamEventTest, CreateSubMatchesDeletesOnlyUnusedRubbers)
 {
     Definition(1, 1, 1);
