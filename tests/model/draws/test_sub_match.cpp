@@ -322,6 +322,14 @@ TEST_F(RubberTest, LiveScoringStartsOnForCategories19And20)
         T.Category = QString::fromLatin1(c.category);
         EXPECT_EQ(T.SubMatches->Add()->Livescore(), c.livescore) << c.category;
     }
+    // The rubber's own tournament decides, not the one open.
+    TTournament other;
+    other.Category = QStringLiteral("19");
+    T.Category = QString();
+    EXPECT_EQ(other.SubMatches->Add()->Livescore(), 1);
+    CurrentTournament = &other;
+    EXPECT_EQ(T.SubMatches->Add()->Livescore(), 0);
+    CurrentTournament = &T;
     TSubMatch *s = T.SubMatches->Add();
     EXPECT_EQ(s->ID, 0);
     for (int set = 1; set <= 7; ++set)
