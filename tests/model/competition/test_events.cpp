@@ -690,6 +690,25 @@ TEST_F(EventTest, MergeToMovesEntriesAndDraws)
     EXPECT_EQ(EventNames(), QStringList({"To"}));
 }
 
+TEST_F(EventTest, MergeToMovesTheDrawsIntoTheNewStagesLists)
+{
+    TEvent *from = NewEvent(1, "From");
+    TEvent *to = NewEvent(2, "To");
+    TStage *oldMain = from->CheckStages();
+    TStage *newMain = to->CheckStages();
+    ASSERT_NE(oldMain, nullptr);
+    ASSERT_NE(newMain, nullptr);
+    ASSERT_EQ(oldMain->StageType, newMain->StageType);
+    TDraw *d = NewDraw(5, "Main");
+    d->SetEvent(from);
+    d->SetStage(oldMain);
+    from->MergeTo(to);
+    EXPECT_EQ(d->Event, to);
+    EXPECT_EQ(to->Draws.Count(), 1);
+    EXPECT_EQ(d->Stage, newMain);
+    EXPECT_TRUE(newMain->Draws.Contains(d));
+}
+
 TEST_F(EventTest, LookUps)
 {
     TLeague *boys = NewLeague("Boys");
