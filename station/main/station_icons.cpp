@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace {
 
@@ -230,6 +231,44 @@ QPixmap Picture(int index, int size)
         p.setBrush(index == siConnectionBusy ? QColor(0x20, 0xC0, 0x40) : QColor(0xA0, 0xA0, 0xA0));
         p.drawEllipse(QRectF(3, 3, 10, 10));
         break;
+    case siMessageStatus0:
+    case siMessageStatus1:
+    case siMessageStatus2:
+    case siMessageStatus3:
+    case siMessageStatus100: {
+        // An envelope, with the state's mark in its lower right corner.
+        p.setPen(outline);
+        p.setBrush(index == siMessageStatus100 ? QColor(0xD8, 0xE8, 0xFF) : Qt::white);
+        p.drawRect(QRectF(1.5, 3.5, 12, 8));
+        p.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(7.5, 8), QPointF(13.5, 3.5)}));
+        switch (index) {
+        case siMessageStatus1: // on its way
+            p.setPen(QPen(QColor(0x20, 0x60, 0xC0), 1.6));
+            p.drawLine(QPointF(9, 13), QPointF(14.5, 13));
+            p.drawPolyline(QPolygonF({QPointF(12.5, 11), QPointF(14.5, 13), QPointF(12.5, 15)}));
+            break;
+        case siMessageStatus2: // sent
+            p.setPen(QPen(QColor(0x20, 0xA0, 0x30), 1.8));
+            p.drawPolyline(QPolygonF({QPointF(9, 12.5), QPointF(11, 14.5), QPointF(15, 10)}));
+            break;
+        case siMessageStatus3: // failed
+            p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.8));
+            p.drawLine(QPointF(10, 10.5), QPointF(14.5, 15));
+            p.drawLine(QPointF(14.5, 10.5), QPointF(10, 15));
+            break;
+        case siMessageStatus100: // read
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x20, 0x60, 0xC0));
+            p.drawEllipse(QRectF(10, 10, 5, 5));
+            break;
+        default: // waiting
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x90, 0x90, 0x90));
+            p.drawEllipse(QRectF(10, 10, 5, 5));
+            break;
+        }
+        break;
+    }
     default:
         break;
     }

@@ -522,8 +522,8 @@ TEST(TournamentImport, GroupNamesIgnoreLetterCase)
 }
 
 // A reply built as a tree (nothing deferred) is written out and read flat:
-// Html items (written as CDATA sections) are read with the rest, and a
-// text the writer cannot write is refused before anything changes.
+// Html items (written as CDATA sections, one holding the section's end
+// split across two) are read with the rest.
 TEST(TournamentImport, ATreeReplyWithHtmlItemsIsRead)
 {
     TStation s;
@@ -540,9 +540,7 @@ TEST(TournamentImport, ATreeReplyWithHtmlItemsIsRead)
     EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
 
     reply.AddHtmlItem(day, QStringLiteral("Other"), QStringLiteral("a]]><b>"));
-    s.Calls.clear();
-    EXPECT_THROW(s.Import.ImportTournament(reply), EXMLError);
-    EXPECT_TRUE(s.Calls.isEmpty());
+    EXPECT_NO_THROW(s.Import.ImportTournament(reply));
     EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
     EXPECT_EQ(s.Tournament.TournamentInformation->TournamentName, "Autumn Cup");
 }
