@@ -132,17 +132,19 @@ TMCSendThread::TMCSendThread(TFXMCBase &hostLink) : TMCSendThread(hostLink, TOpt
 
 TMCSendThread::TMCSendThread(TFXMCBase &hostLink, TOptions options)
     : FHostLink(hostLink), FOptions(std::move(options)), FWakeUp(FOptions.WakeUp), FTarget(std::make_unique<QObject>()),
-      FSelf(std::make_shared<TMCSendThread *>(this)), FStartTime(QDateTime::currentMSecsSinceEpoch())
+      FSelf(std::make_shared<TReleaseTarget>()), FStartTime(QDateTime::currentMSecsSinceEpoch())
 {
     if (!FWakeUp)
         FWakeUp = SystemSenderWakeUp();
+    FSelf->Sender = this;
     start();
 }
 
 TMCSendThread::~TMCSendThread()
 {
     Stop();
-    *FSelf = nullptr;
+    std::lock_guard lock(FSelf->Lock);
+    FSelf->Sender = nullptr;
 }
 
 void TMCSendThread::Stop()
@@ -474,19 +476,53 @@ void TMCSendThread::ClearQueues()
     FSentNewPayments.Clear();
 }
 
+template <typename Fn>
+void TMCSendThread::WithSender(TReleaseTarget &target, Fn &&fn)
+{
+    std::lock_guard lock(target.Lock);
+    if (target.Sender)
+        fn(*target.Sender);
+}
+
 void TMCSendThread::InstallQueueRelease(TTournament &tournament)
 {
-    // The hooks outlive the thread harmlessly: they ask whether it is still
-    // there.
-    std::shared_ptr<TMCSendThread *> self = FSelf;
-    tournament.QueueRelease.ReleasePayment = [self](TPayment *payment) {
-        if (*self)
-            (*self)->ReleasePayment(payment);
+    // The hooks outlive the thread harmlessly: they ask, under the release
+    // lock, whether it is still there.
+    std::shared_ptr<TReleaseTarget> self = FSelf;
+    TQueueRelease &release = tournament.QueueRelease;
+    release.ReleaseMatch = [self](TMatch *match) {
+        WithSender(*self, [match](TMCSendThread &sender) { sender.ReleaseMatch(match); });
     };
-    tournament.QueueRelease.ReleaseMatchWarning = [self](TMatchWarning *warning) {
-        if (*self)
-            (*self)->ReleaseMatchWarning(warning);
+    release.ReleaseCourt = [self](TCourt *court) {
+        WithSender(*self, [court](TMCSendThread &sender) { sender.ReleaseCourt(court); });
     };
+    release.ReleasePlayer = [self](TPlayer *player) {
+        WithSender(*self, [player](TMCSendThread &sender) { sender.ReleasePlayer(player); });
+    };
+    release.ReleasePayment = [self](TPayment *payment) {
+        WithSender(*self, [payment](TMCSendThread &sender) { sender.ReleasePayment(payment); });
+    };
+    release.ReleaseMatchWarning = [self](TMatchWarning *warning) {
+        WithSender(*self, [warning](TMCSendThread &sender) { sender.ReleaseMatchWarning(warning); });
+    };
+}
+
+void TMCSendThread::ReleaseMatch(TMatch *match)
+{
+    RemoveFromLockedList(MatchList, match);
+    FSentMatches.RemoveAll(match);
+}
+
+void TMCSendThread::ReleaseCourt(TCourt *court)
+{
+    RemoveFromLockedList(CourtList, court);
+    FSentCourts.RemoveAll(court);
+}
+
+void TMCSendThread::ReleasePlayer(TPlayer *player)
+{
+    RemoveFromLockedList(PlayerList, player);
+    FSentPlayers.RemoveAll(player);
 }
 
 void TMCSendThread::ReleasePayment(TPayment *payment)

@@ -16,8 +16,11 @@
 // IDs and removing what was sent. Each queue is touched only under its own
 // lock, one lock at a time, never across the exchange. The records in
 // flight (the copies) are known to the main thread only; the queue release
-// hooks take a deleted payment or warning out of them too, and ClearQueues
-// empties them, so the reply never reaches a freed or foreign record.
+// hooks take a deleted record of any of the five kinds out of them too, and
+// ClearQueues empties them, so neither the next message nor the reply ever
+// reaches a freed or foreign record. The hooks run under the sender's
+// release lock, which the sender's destructor takes too: a hook finds the
+// sender whole or finds it gone.
 
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
@@ -35,6 +38,11 @@ class QEventLoop;
 class QObject;
 class TFXMCBase;
 class TFXMCXml;
+class TCourt;
+class TMatch;
+class TMatchWarning;
+class TPayment;
+class TPlayer;
 class TTournament;
 
 // What the sender waits on between its passes. The program's waits real
@@ -128,9 +136,13 @@ public:
     // Empties the seven queues, each under its lock, and forgets what is in
     // flight: the import does this before it clears the model. Main thread.
     void ClearQueues();
-    // Installs the tournament's queue release hooks: a deleted payment or
-    // warning leaves every queue and the records in flight. Main thread.
+    // Installs the tournament's queue release hooks: a deleted match,
+    // court, player, warning or payment leaves every queue and the records
+    // in flight. Main thread.
     void InstallQueueRelease(TTournament &tournament);
+    void ReleaseMatch(TMatch *match);
+    void ReleaseCourt(TCourt *court);
+    void ReleasePlayer(TPlayer *player);
     void ReleasePayment(TPayment *payment);
     void ReleaseMatchWarning(TMatchWarning *warning);
 
@@ -166,8 +178,16 @@ private:
     std::shared_ptr<TSenderWakeUp> FWakeUp;
     // Lives on the main thread; the hand-overs run in its thread.
     std::unique_ptr<QObject> FTarget;
-    // What the queue release hooks reach; cleared when the thread goes.
-    std::shared_ptr<TMCSendThread *> FSelf;
+    // What the queue release hooks reach: the sender, under the release
+    // lock; cleared under it when the sender goes.
+    struct TReleaseTarget {
+        std::mutex Lock;
+        TMCSendThread *Sender = nullptr;
+    };
+    std::shared_ptr<TReleaseTarget> FSelf;
+    // Runs fn(sender) under the target's lock while the sender is there.
+    template <typename Fn>
+    static void WithSender(TReleaseTarget &target, Fn &&fn);
 
     // The records in flight: the copies of the queues (main thread only).
     TMatchList FSentMatches;

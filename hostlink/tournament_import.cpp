@@ -4,6 +4,7 @@
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
+#include "model/base/message_service.h"
 #include "model/people/country.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
@@ -149,6 +150,29 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
 }
 
 void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
+{
+    // What the model would tell the operator while the import runs (a
+    // value the station cannot use) goes to the log and is gathered, so
+    // that no box stops the import once per record; one summary follows.
+    QStringList notices;
+    {
+        TMessageService &service = MessageService();
+        struct TGather {
+            TMessageService &Service;
+            std::function<void(const QString &)> Held;
+            ~TGather() { Service.ShowMessage = std::move(Held); }
+        } gather{service, std::move(service.ShowMessage)};
+        service.ShowMessage = [this, &notices](const QString &text) {
+            notices << text;
+            LogLine(QStringLiteral("Import notice: ") + text);
+        };
+        ImportDocument(doc);
+    }
+    if (!notices.isEmpty() && Hooks.Notices)
+        Hooks.Notices(notices);
+}
+
+void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
 {
     TTournament &live = FTournament;
     const int locationFilterID = live.LocationFilter() ? live.LocationFilter()->ID : -1;

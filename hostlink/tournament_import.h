@@ -19,6 +19,7 @@
 #include "common/fx_error.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct TTournamentImportHooks {
     std::function<void()> TournamentReset;
     // One line for the log.
     std::function<void(const QString &)> Log;
+    // The import is over (the model whole again) and the model gave
+    // notices on the way, each already written to the log: values the
+    // station cannot use, left out. Called once, with all of them; the
+    // station shows one summary. Not called when the import fails.
+    std::function<void(const QStringList &)> Notices;
 };
 
 class TTournamentImport {
@@ -97,6 +103,7 @@ public:
     void ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode);
 
 private:
+    void ImportDocument(const TDravoFlatDoc &doc);
     // Reads the document into t, a tournament beside the open one.
     void BuildTournament(const TDravoFlatDoc &doc, TTournament &t);
     void ApplySport(int sport);

@@ -59,9 +59,23 @@ void LoadGraphicFromDataFile(QImage &AGraphic, const QString &AEntryName)
     AGraphic = image;
 }
 
+namespace {
+QString &ApplicationTitleSet()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
 QString GetApplicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    const QString &title = ApplicationTitleSet();
+    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+void SetApplicationTitle(const QString &ATitle)
+{
+    ApplicationTitleSet() = ATitle;
 }
 
 QString RemoveInvalidFileNameChars(const QString &AText)

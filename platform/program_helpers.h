@@ -36,8 +36,12 @@ void LoadGraphicFromDataFile(TMetafile &AGraphic, const QString &AEntryName);
 void LoadGraphicFromDataFile(QImage &AGraphic, const QString &AEntryName);
 
 // The application's title; the reports use it as their title and the
-// receipt prints it.
+// receipt prints it. The one SetApplicationTitle gave, else the
+// application's display name. The station sets its title here and leaves
+// the display name unset, which the window system would add to every
+// window's title a second time.
 QString GetApplicationTitle();
+void SetApplicationTitle(const QString &ATitle);
 
 // A copy of the text without the characters file names do not allow:
 // double quote, apostrophe, * / : ; < = > backslash and |. The question

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the screenshot program and paints the scoreboard (running, golden
-# score, winner), the scoreboard operator window, the score entry box and
-# the main window (at start, and after a login to fixtra-host serving the
-# judo and the badminton sample) and the match dialog into docs/screenshots/, headless. Uses the build tree build/
-# (BUILD_DIR) like scripts/test.sh.
+# score, winner), the scoreboard operator window, the score entry box, the
+# court overview's busy courts, the main window (at start, and after a
+# login to fixtra-host serving the judo and the badminton sample), the
+# match dialog, the weigh-in page, the weight check and the login dialog
+# into docs/screenshots/, headless. Uses the build tree build/ (BUILD_DIR)
+# like scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

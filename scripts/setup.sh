@@ -7,10 +7,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
   libgl-dev libxkbcommon-dev
-  libxlsxwriter-dev zlib1g-dev
+  libxlsxwriter-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev lld
   xvfb xauth gzip
-  python3 clang-format fonts-dejavu-core
+  python3 clang-format fonts-dejavu-core fonts-droid-fallback
 )
 
 missing=()

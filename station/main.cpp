@@ -43,8 +43,7 @@ bool PortFromEnvironment(const char *name, int &port)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("fxnetwork"));
-    QApplication::setApplicationDisplayName(ApplicationTitle());
+    NameStationProgram();
 
     TStationOptions options;
     if (!PortFromEnvironment("FXNETWORK_LISTEN_PORT", options.LocalPort) ||

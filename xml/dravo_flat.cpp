@@ -22,12 +22,12 @@
 // (see simple_xml_io.cpp):
 //  - an element's text is kept only when it has no child elements, with
 //    the characters up to U+0020 at both ends removed, and read with the
-//    five entity references replaced; numeric references stay as they are;
+//    five entity references and the numeric ones replaced;
 //  - a CDATA section in an element without children gives its text: the
 //    bytes up to the first "]]" in it, untrimmed, when they are not blank
 //    (the last such section wins); else the element's whole content,
 //    trimmed, sections and all, is its text;
-//  - an attribute value is the text between its quotes with the same five
+//  - an attribute value is the text between its quotes with the same
 //    references replaced (and one pair of apostrophes around it removed);
 //    a value holding "=" is cut up in the tree parser's own way, which the
 //    readers here follow step by step (ForEachAttribute);

@@ -80,8 +80,7 @@ public:
     // The children of node, written as text and read as one content. The
     // writer's text is always taken (its texts, Html items' CDATA sections
     // among them, are of the strict form); false, with nothing kept, only
-    // for a text the strict form refuses (an Html value holding "]]>",
-    // which the writer cannot write as one section, may be one).
+    // for a text the strict form refuses.
     bool ParseChildrenOf(const TXMLNode &node);
 
     // Reading a content while its text is still being written front to

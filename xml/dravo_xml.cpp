@@ -126,7 +126,11 @@ TXMLNode *TDravoXml::AddHtmlItem(TXMLNode *node, const QString &id, const QStrin
     if (ignoreEmpty && value.isEmpty())
         return nullptr;
     TXMLNode *item = AddItem(node, id, QStringLiteral("Html"));
-    item->SetEncodedText(QStringLiteral("<![CDATA[") + value + QStringLiteral("]]>"));
+    // A "]]>" in the value would end the section early: it is split between
+    // two sections, "]]" closing the first and ">" opening the next.
+    QString text = value;
+    text.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+    item->SetEncodedText(QStringLiteral("<![CDATA[") + text + QStringLiteral("]]>"));
     return item;
 }
 

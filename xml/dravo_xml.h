@@ -56,6 +56,8 @@ public:
 
     TXMLNode *AddGroup(TXMLNode *node, const QString &id);
     TXMLNode *AddStringItem(TXMLNode *node, const QString &id, const QString &value, bool ignoreEmpty = true);
+    // The value in a CDATA section, unescaped; a "]]>" in it is split
+    // across two sections, so that the document stays well-formed.
     TXMLNode *AddHtmlItem(TXMLNode *node, const QString &id, const QString &value, bool ignoreEmpty = true);
     TXMLNode *AddIntegerItem(TXMLNode *node, const QString &id, int32_t value);
     TXMLNode *AddIntegerItem(TXMLNode *node, const QString &id, int32_t value, int32_t notIfValue);

@@ -163,6 +163,42 @@ void TXMLNodeDeleter::operator()(TXMLNode *node) const
         delete node;
 }
 
+namespace {
+
+// The numeric reference at the start of rest ("&#" then decimal digits, or
+// "&#x" then hexadecimal ones, and ";"): its length, and its value in
+// code; 0 when rest holds none the reader takes.
+qsizetype NumericReference(QStringView rest, char32_t &code)
+{
+    if (rest.size() < 4 || rest[1] != u'#')
+        return 0;
+    const bool hex = rest[2] == u'x' || rest[2] == u'X';
+    qsizetype i = hex ? 3 : 2;
+    const qsizetype digits = i;
+    char32_t value = 0;
+    for (; i < rest.size(); ++i) {
+        const char16_t c = rest[i].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            break;
+        value = value * (hex ? 16 : 10) + char32_t(digit);
+        if (value > 0x10FFFF)
+            return 0;
+    }
+    if (i == digits || i >= rest.size() || rest[i] != u';')
+        return 0;
+    code = value;
+    return i + 1;
+}
+
+} // namespace
+
 QString XMLUnescape(QStringView value)
 {
     qsizetype amp = value.indexOf(u'&');
@@ -186,10 +222,24 @@ QString XMLUnescape(QStringView value)
                 hit = &e;
                 break;
             }
-        if (hit) {
+        char32_t code = 0;
+        const qsizetype numeric = hit ? 0 : NumericReference(rest, code);
+        if (hit || numeric > 0) {
             out.append(value.sliced(run, amp - run));
-            out.append(hit->Char);
-            run = amp + hit->Text.size();
+            if (hit) {
+                out.append(hit->Char);
+                run = amp + hit->Text.size();
+            } else {
+                // A code unit the writer wrote as a reference (a lone
+                // surrogate among them) comes back as that code unit.
+                if (code > 0xFFFF) {
+                    out.append(QChar(QChar::highSurrogate(code)));
+                    out.append(QChar(QChar::lowSurrogate(code)));
+                } else {
+                    out.append(QChar(char16_t(code)));
+                }
+                run = amp + numeric;
+            }
             amp = value.indexOf(u'&', run);
         } else {
             amp = value.indexOf(u'&', amp + 1);

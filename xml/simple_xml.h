@@ -56,8 +56,10 @@ public:
 // Stored form of a text: XML 1.0 characters with the five entities
 // escaped, any other code unit as a numeric reference (&#x0001;).
 QString XMLEscape(QStringView value);
-// The five entity references back to their characters, in one pass;
-// numeric references stay.
+// The five entity references and the numeric ones (&#x0001;, &#65;, as
+// XMLEscape writes them and other writers do) back to their characters, in
+// one pass; a numeric reference beyond U+10FFFF, or without digits or its
+// ";", stays as it stands.
 QString XMLUnescape(QStringView value);
 
 class TXMLAttribute {

@@ -30,7 +30,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QStringList>
+#include <QStyle>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +49,24 @@ QFont Tahoma(int pixels, bool bold)
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
+}
+
+// The design's button sizes were made for Tahoma; in a wider font the
+// caption's size comes down until every caption the button shows fits.
+void FitCaptionsIn(QPushButton *AButton, const QStringList &ACaptions)
+{
+    QFont font = AButton->font();
+    const int margin = AButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, AButton);
+    auto widest = [&] {
+        const QFontMetrics metrics(font);
+        int w = 0;
+        for (const QString &caption : ACaptions)
+            w = std::max(w, metrics.horizontalAdvance(caption) + 2 * margin);
+        return w;
+    };
+    while (font.pixelSize() > 8 && widest() > AButton->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    AButton->setFont(font);
 }
 
 } // namespace
@@ -128,6 +150,15 @@ void TfrmJudoScreen::FormCreate()
     btnHantei2Minus = colourButton(QStringLiteral("Hantei -"), Side2DesignColor, 363, 16, 80, 29, 13);
     for (TColorButton *b : {btnHantei1Plus, btnHantei1Minus, btnHantei2Plus, btnHantei2Minus})
         b->hide();
+    // Each button's captions, the ones the clocks give it included.
+    FitCaptionsIn(btnStart, {QStringLiteral("Hajime"), QStringLiteral("Mate")});
+    for (TColorButton *b : {btnHoudgreep1Start, btnHoudgreep2Start})
+        FitCaptionsIn(b, {QStringLiteral("Start Houd"), QStringLiteral("Stop Houd")});
+    for (TColorButton *b :
+         {btnIppon1Plus, btnIppon1Minus, btnWazari1Plus, btnWazari1Minus, btnShido1Plus, btnShido1Minus, btnIppon2Plus,
+          btnIppon2Minus, btnWazari2Plus, btnWazari2Minus, btnShido2Plus, btnShido2Minus, btnResetHoudgreep,
+          btnHantei1Plus, btnHantei1Minus, btnHantei2Plus, btnHantei2Minus})
+        FitCaptionsIn(b, {b->text()});
 
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -168,6 +199,8 @@ void TfrmJudoScreen::FormCreate()
     chkPause = new QCheckBox(QStringLiteral("Screensaver"), pnlButtons);
     chkPause->move(16, 10);
     chkPause->setChecked(true);
+    for (QPushButton *b : {Button14, BtnNextMatch, Button1, btnPlusSec, btnMinSec, Button4})
+        FitCaptionsIn(b, {b->text()});
 
     pntScoreBoard = new TPreviewBox(this);
     lblScreenSaver = new QLabel(QStringLiteral(" ScreenSaver visible "), this);

@@ -22,6 +22,7 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
 #include "model/vocabulary/stage_types.h"
+#include "views/common/text_fit.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -188,6 +189,7 @@ TFrame_WeighIn::TFrame_WeighIn(QWidget *parent) : QWidget(parent)
     const int widths[] = {20, 160, 60, 60, 60, 130, 130, 160, 120};
     for (int c = 0; c <= colStartTime; ++c)
         lvPlayer->setColumnWidth(c, widths[c]);
+    FitHeaderCaptions(lvPlayer->horizontalHeader());
     lvPlayer->viewport()->installEventFilter(this);
     PageControl1->addTab(lvPlayer, QStringLiteral("Players"));
 
@@ -235,6 +237,7 @@ TFrame_WeighIn::TFrame_WeighIn(QWidget *parent) : QWidget(parent)
     lvEntries->setColumnWidth(1, 80);
     lvEntries->setColumnWidth(2, 80);
     lvEntries->setColumnWidth(3, 150);
+    FitHeaderCaptions(lvEntries->header());
     TabSet1 = new QTabBar(overview);
     TabSet1->addTab(QStringLiteral("Approved"));
     TabSet1->addTab(QStringLiteral("Not approved"));
@@ -519,6 +522,9 @@ void TFrame_WeighIn::BuildBlockCheckBoxes()
         connect(box, &QCheckBox::clicked, this, [this] { ApplyEventFilter(); });
         BlockCheckList.push_back(box);
     }
+    // A block's date and time in this system's font: the panel widens to
+    // show them whole.
+    FitTextsToFont(pnlEventFilter);
 }
 
 void TFrame_WeighIn::ApplyEventFilter()

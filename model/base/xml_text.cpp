@@ -27,11 +27,22 @@ QString XmlAttributeText(QStringView value)
         case u'"':
             out += QStringLiteral("&quot;");
             continue;
+        // A reader takes a raw tab or line break in a value as a blank and
+        // a loader may turn line breaks into CR LF: as references, they
+        // read back as they were.
+        case u'\t':
+            out += QStringLiteral("&#x0009;");
+            continue;
+        case u'\n':
+            out += QStringLiteral("&#x000A;");
+            continue;
+        case u'\r':
+            out += QStringLiteral("&#x000D;");
+            continue;
         default:
             break;
         }
-        const bool xmlChar =
-            u == u'\t' || u == u'\n' || u == u'\r' || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
+        const bool xmlChar = (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
         out += xmlChar ? c : QChar(u'?');
     }
     return out;

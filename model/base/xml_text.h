@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringView>
 
-// &, <, > and " as entities, as the project's XML writer escapes them;
-// other control characters than tab, line feed and carriage return,
-// unpaired surrogates and U+FFFE/U+FFFF as "?".
+// &, <, > and " as entities, as the project's XML writer escapes them; tab,
+// line feed and carriage return as numeric references (&#x0009;, &#x000A;,
+// &#x000D;, in the writer's form); the other control characters, unpaired
+// surrogates and U+FFFE/U+FFFF, which XML cannot carry even as references,
+// as "?".
 QString XmlAttributeText(QStringView value);

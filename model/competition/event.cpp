@@ -854,9 +854,7 @@ void TEvent::AsXML(QStringList &xml) const
     xml << QStringLiteral("  <STAGES>");
     for (const TStage *s : Stages)
         xml << QStringLiteral("  <STAGE ID=\"%1\" NAME=\"%2\" STAGETYPE=\"%3\" />")
-                   .arg(s->ID)
-                   .arg(XmlAttributeText(s->Name))
-                   .arg(s->StageType);
+                   .arg(QString::number(s->ID), XmlAttributeText(s->Name), QString::number(s->StageType));
     xml << QStringLiteral("  </STAGES>");
     xml << QStringLiteral("  <ENTRIES>");
     for (const TEntry *e : Entries)
@@ -1034,14 +1032,13 @@ void TEvent::MergeTo(TEvent *newEvent)
     }
     while (Draws.Count() > 0) {
         TDraw *d = Draws.GetDraw(0);
+        // The writers keep both events' and both stages' draw lists.
+        d->SetEvent(newEvent);
         Draws.RemoveAll(d);
-        d->Event = newEvent;
-        if (!newEvent->Draws.Contains(d))
-            newEvent->Draws.Add(d);
         // This event's stages go; the draw joins the new event's stage of
         // the same type, when it has one.
         if (d->Stage && d->Stage->Event() == this)
-            d->Stage = newEvent->Stages.ItemByStageType(d->Stage->StageType);
+            d->SetStage(newEvent->Stages.ItemByStageType(d->Stage->StageType));
         SaveDraw(d);
     }
     // What the players won here moves with the draws it was won in.

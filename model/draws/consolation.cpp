@@ -9,6 +9,7 @@
 #include "model/vocabulary/winners.h"
 
 #include "model/competition/link.h"
+#include "model/draws/draw_generator.h"
 #include "model/draws/draw_structure.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
@@ -76,16 +77,19 @@ TMatch *PlateLine(const std::vector<TMatch *> &plate, int n)
 
 // The loser paths of a knock-out that plays off `playOffSize` places: for
 // each cell with a loser-to, its planning number and that of its loser
-// line. They are the loser-to fields of the draw generator's progressive
-// structure (MakeProgressive with the draw's lines, end size 1, the places
-// played off and no offset), which is read here; until the generator is
-// part of the model the list is empty and the play-off cells keep no
-// loser paths beyond the semi-finals.
+// line, as the draw generator's progressive structure has them (the draw's
+// lines, end size 1, the places played off, no offset).
 std::vector<std::pair<int, int>> ProgressivePlayOffLoserPaths(int drawSize, int playOffSize)
 {
-    (void)drawSize;
-    (void)playOffSize;
-    return {};
+    std::vector<std::pair<int, int>> paths;
+    if (drawSize < 1 || drawSize > TDrawGenerator::MaxLines)
+        return paths;
+    TDrawGenerator generator;
+    generator.MakeProgressive(drawSize, 1, playOffSize, 0);
+    for (int i = 0; i < generator.DBMatches.Count(); ++i)
+        if (const TDBMatch *record = generator.DBMatches.Items(i); record->LoserTo != 0)
+            paths.emplace_back(record->Planning, record->LoserTo);
+    return paths;
 }
 
 } // namespace

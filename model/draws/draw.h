@@ -206,6 +206,9 @@ public:
     void InitPrintModified(bool value) { PrintModified = value; }
     // ForwardBye of every real match of an elimination draw.
     void ForwardByes();
+    // The rubbers of every real match, as the event's template has them
+    // (TMatch::CreateSubMatches).
+    void CreateSubMatches();
 
     // ---- export (model/draws/draw_export.cpp) ----
     // Appends the draw as XML text lines: the DRAW element with its cells,

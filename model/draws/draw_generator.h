@@ -86,8 +86,8 @@ public:
     void MakeCompass(int aSize);
     void MakeCompassSection(int aSize, int offset);
     void LinkCompassSections(int section1, int section2, int size2, int size1);
-    // The 16-line table only: the 32-line table is not part of the model's
-    // data, so 32 (like every other size) gives an empty list.
+    // From a fixed table: 92 records for 16 lines, 220 for 32, every place
+    // decided; other sizes give an empty list.
     void MakeContinuous(int aSize);
     void MakeDoubleElimination(int aSize);
     void MakeAMT(int aSize);

@@ -29,41 +29,6 @@ QString Word(const char *text)
     return QCoreApplication::translate("TDraw", text);
 }
 
-// The ITF status of one match as its text and its junior number. This is
-// the match's own ITF status (the ITF codes of the match's display texts);
-// the draw's codes are computed from it.
-std::pair<QString, int> MatchITFStatus(const TMatch *m)
-{
-    switch (m->ScoreStatus()) {
-    case ScoreStatusNone:
-        break;
-    case ScoreStatusWalkover:
-        return {QStringLiteral("WO"), 5};
-    case ScoreStatusRetired:
-        return {QStringLiteral("RET"), 9};
-    case ScoreStatusDefault:
-    case ScoreStatusDefaultMisconduct:
-    case ScoreStatusDefaultOther:
-        return {QStringLiteral("DEF"), 7};
-    case ScoreStatusAbandoned:
-        return {QStringLiteral("ABN"), 3};
-    case ScoreStatusNotPlayed:
-        return {QStringLiteral("NP"), 6};
-    default:
-        return {QString(), 0};
-    }
-    if (m->Winner() != WinnerNone) {
-        if ((m->Source1 && m->Source1->IsBye()) || (m->Source2 && m->Source2->IsBye()))
-            return {QStringLiteral("BYE"), 4};
-        return {QStringLiteral("PC"), 2};
-    }
-    if (m->GetScores(1, 1) != 0 || m->GetScores(1, 2) != 0)
-        return {QStringLiteral("IP"), 8};
-    if (m->PlayTime() != 0)
-        return {QStringLiteral("TP"), 1};
-    return {QStringLiteral("NP"), 1};
-}
-
 // Neither side holds an entry or a link.
 bool BothSidesEmpty(const TMatch *m)
 {
@@ -385,7 +350,7 @@ QString TDraw::ITFStatusCode() const
         ++i;
         if (BothSidesEmpty(m))
             ++e;
-        const QString status = MatchITFStatus(m).first;
+        const QString status = m->ITFMatchStatus();
         for (const char *word : closed) {
             if (SameText(status, QString::fromLatin1(word))) {
                 ++c;
@@ -409,7 +374,7 @@ int TDraw::ITFJuniorStatusCode() const
         ++i;
         if (BothSidesEmpty(m))
             ++e;
-        switch (MatchITFStatus(m).second) {
+        switch (m->ITFJuniorMatchStatus()) {
         case 2:
         case 3:
         case 4:
@@ -472,4 +437,14 @@ void TDraw::ForwardByes()
     for (TMatch *m : cells)
         if (m && m->IsMatch())
             m->ForwardBye();
+}
+
+void TDraw::CreateSubMatches()
+{
+    // A copy: making and deleting rubbers saves, and handlers may touch the
+    // draw's list.
+    const TMatchList cells = Matches;
+    for (TMatch *m : cells)
+        if (m && m->IsMatch())
+            m->CreateSubMatches();
 }

@@ -19,6 +19,7 @@
 #include "model/competition/stage_lists.h"
 #include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
+#include "model/draws/sub_match.h"
 #include "model/draws/tie_break_chains.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/rule.h"
@@ -192,11 +193,15 @@ void TDraws::CalculateRanking()
 
 void TDraw::RefreshCalcScores()
 {
-    // The rubbers of team matches refresh theirs with the team side of the
-    // match (their scores are not kept yet).
-    for (TMatch *m : Matches)
-        if (m)
-            m->InitCalcSore();
+    // Each cell's, and each rubber's of a team match.
+    for (TMatch *m : Matches) {
+        if (!m)
+            continue;
+        m->InitCalcSore();
+        for (TSubMatch *rubber : m->SubMatches)
+            if (rubber)
+                rubber->InitCalcScore();
+    }
 }
 
 void TDraw::CalculateRanking()
@@ -404,8 +409,13 @@ void TDraw::CalculateEntryStats(bool a, bool b, bool c, TMatchList &excluded)
             s.SetsAgainst += SetsLost(m, side);
             s.GamesFor += GamesWon(m, side);
             s.GamesAgainst += GamesLost(m, side);
-            // The team totals over the rubbers join here once the rubbers
-            // keep their scores (TeamSetsFor ... stay 0 until then).
+            // The team totals over the rubbers, seen from the line's side.
+            const int teamSets1 = m->TeamSetsFor(), teamSets2 = m->TeamSetsAgainst();
+            const int teamGames1 = m->TeamGamesFor(), teamGames2 = m->TeamGamesAgainst();
+            s.TeamSetsFor += side == 1 ? teamSets1 : teamSets2;
+            s.TeamSetsAgainst += side == 1 ? teamSets2 : teamSets1;
+            s.TeamGamesFor += side == 1 ? teamGames1 : teamGames2;
+            s.TeamGamesAgainst += side == 1 ? teamGames2 : teamGames1;
             if (t && m->ShootOutWinner == side)
                 s.MatchPoints += t->ShootoutBonus;
             if (winner == side) {

@@ -432,6 +432,7 @@ void TMatch::Delete()
     // 8. The batch or the delete event.
     DeleteRecord(this, &TDravoTransaction::MatchListDelete, &TDravoTransaction::MatchListSave,
                  &TTournamentEvents::OnDeleteMatch);
+    ReleaseFromQueues(t->QueueRelease.ReleaseMatch, this);
 
     // 9. Freed by its collection; nothing may touch the match after this.
     t->Matches->Remove(this);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,6 +186,15 @@ bool TMatch::MoveWithin(bool up)
     neighbour->matchOrder = own;
     if (own == matchOrder)
         matchOrder = up ? own - 1 : own + 1;
+    // The scheduled lists order a time slot by the order of play before the
+    // match order: two matches in different cells of the order of play
+    // exchange their cells too, or the lists would not show the move and a
+    // second move would exchange the orders back.
+    TOrderOfPlayItem *ownCell = OrderOfPlayItems.LastScheduledItem();
+    TOrderOfPlayItem *neighbourCell = neighbour->OrderOfPlayItems.LastScheduledItem();
+    const bool exchangeCells = ownCell && neighbourCell && ownCell->Planning != neighbourCell->Planning;
+    if (exchangeCells)
+        std::swap(ownCell->Planning, neighbourCell->Planning);
     {
         // The lists are reported once, after both saves and both sorts.
         std::function<void(TMatchList *)> held = std::move(t->OnUpdateMatchList);
@@ -196,6 +206,10 @@ bool TMatch::MoveWithin(bool up)
         } restore{t, held};
         Save();
         neighbour->Save();
+        if (exchangeCells) {
+            ownCell->Save();
+            neighbourCell->Save();
+        }
         t->FilteredScheduledMatches.Sort();
         t->ScheduledMatches.Sort();
     }

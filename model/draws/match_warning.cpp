@@ -96,8 +96,7 @@ void TMatchWarning::Delete()
         return;
     DeleteRecord(this, &TDravoTransaction::MatchWarningListDelete, &TDravoTransaction::MatchWarningListSave,
                  &TTournamentEvents::OnDeleteMatchWarning);
-    if (t->QueueRelease.ReleaseMatchWarning)
-        t->QueueRelease.ReleaseMatchWarning(this);
+    ReleaseFromQueues(t->QueueRelease.ReleaseMatchWarning, this);
     t->MatchWarnings->Remove(this);
 }
 

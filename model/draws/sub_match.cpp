@@ -100,14 +100,17 @@ TSubMatch::TSubMatch()
         FScores.ClearSet(set);
         FCalcScores.ClearSet(set);
     }
-    // The record is made outside its collection; the collection sets its
-    // tournament afterwards, so the live-scoring default reads the current
-    // tournament.
-    const int category = CategoryNumber(CurrentTournament);
-    FLivescore = category == 19 || category == 20 ? 1 : 0;
 }
 
 TSubMatch::~TSubMatch() = default;
+
+TSubMatch *TSubMatches::Add()
+{
+    TSubMatch *s = TRecordCollection<TSubMatch>::Add();
+    const int category = CategoryNumber(Tournament());
+    s->FLivescore = category == 19 || category == 20 ? 1 : 0;
+    return s;
+}
 
 void TSubMatch::Clear()
 {

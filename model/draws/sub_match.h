@@ -23,6 +23,8 @@ class TPlayer;
 class TScoringFormat;
 
 class TSubMatch : public TRecord {
+    friend class TSubMatches;
+
 public:
     TSubMatch();
     ~TSubMatch();
@@ -220,4 +222,7 @@ private:
 class TSubMatches : public TRecordCollection<TSubMatch> {
 public:
     using TRecordCollection<TSubMatch>::TRecordCollection;
+    // A new rubber of this collection's tournament; live scoring starts on
+    // in the tournament's categories 19 and 20.
+    TSubMatch *Add();
 };

@@ -144,18 +144,6 @@ bool IsCompleteForEvent(const TEntry *entry)
     return !entry->Event() || !entry->Event()->IsDoubles() || entry->Player2();
 }
 
-// The entry already stands on a first-round line of a draw of the stage in
-// its event.
-bool StandsOnFirstRoundLine(const TEntry *entry, const TStage *stage)
-{
-    for (const TMatch *m : entry->Matches) {
-        const TDraw *d = m ? m->Draw() : nullptr;
-        if (d && !m->Source1 && d->Stage == stage && d->Event == entry->Event())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool TMatch::ManualForwardLoser() const
@@ -380,7 +368,7 @@ void TMatch::SelectEntry()
     TEvent *event = FDraw->Event;
     auto eligible = [stage](const TStageEntry *se) {
         const TEntry *e = se ? se->Entry() : nullptr;
-        return e && IsCompleteForEvent(e) && !StandsOnFirstRoundLine(e, stage);
+        return e && IsCompleteForEvent(e) && !e->IsInStageDraw(stage);
     };
 
     TStageEntryList stageEntries;

@@ -47,8 +47,7 @@ void TPayment::Delete()
     if (!t)
         return;
     DeleteRecord(this, &TDravoTransaction::PaymentListSave, &TTournamentEvents::OnDeletePayment);
-    if (t->QueueRelease.ReleasePayment)
-        t->QueueRelease.ReleasePayment(this);
+    ReleaseFromQueues(t->QueueRelease.ReleasePayment, this);
     t->Payments->Remove(this);
 }
 

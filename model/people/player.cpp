@@ -532,6 +532,7 @@ void TPlayer::Delete()
             m->Delete();
     }
 
+    ReleaseFromQueues(t->QueueRelease.ReleasePlayer, this);
     if (!t->Players->Remove(this))
         t->Teams->Remove(this);
 }

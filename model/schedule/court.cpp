@@ -109,6 +109,7 @@ void TCourt::Delete()
         t->SetCourtFilter(nullptr);
 
     DeleteRecord(this, &TTournamentEvents::OnDeleteCourt);
+    ReleaseFromQueues(t->QueueRelease.ReleaseCourt, this);
     t->Courts->Remove(this);
 }
 

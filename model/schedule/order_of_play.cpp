@@ -133,21 +133,8 @@ QString PlayerExtra(const TPlayer *p, int oopExtra)
     return value.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(value);
 }
 
-// A match's player line of its cell, as the order of play shows it: the
-// line's players by their formatted names. (The match's own line,
-// TMatch::OOPLine with its fonts, plugs in here once the match carries it.)
-QString MatchPlayerLine(const TOrderOfPlayItem &cell, int line)
-{
-    TPlayer *lines[4][2];
-    DetectLines(cell, lines);
-    QStringList names;
-    for (const TPlayer *p : lines[line - 1])
-        if (p)
-            names << p->FormatName();
-    return names.join(QStringLiteral(" / "));
-}
-
-// The line of each text line of a side (3 and 4 side 1, 6 and 7 side 2).
+// The line of each text line of a side (3 and 4 side 1, 6 and 7 side 2):
+// the match's order-of-play line of that number.
 int LineOfItemType(int itemType)
 {
     switch (itemType) {
@@ -595,9 +582,14 @@ QString TOrderOfPlayItem::GetString(int itemType, bool &fontBold, bool &fontItal
                 DetectLines(*this, lines);
                 text = PlayerScheduleDisPlayName(lines[line - 1][0], lines[line - 1][1]);
             } else {
-                text = MatchPlayerLine(*this, line);
+                text = Match->OOPLine(line, fontBold, fontItalic, t ? t->OOPExtra : 0, vsNormal);
             }
         } else if (SubMatch) {
+            // Side 1's lines are bold when side 1 won, side 2's when side 2
+            // did; a reversed match shows the sides the other way round.
+            const bool reversed = SubMatch->Match && SubMatch->Match->ReverseHomeAway;
+            const int side = (line <= 2) != reversed ? 1 : 2;
+            fontBold = SubMatch->Winner == side;
             const TPlayer *p = GetPlayerOnLine(line);
             if (p)
                 text = p->FLName() + PlayerExtra(p, t ? t->OOPExtra : 0);

@@ -66,8 +66,8 @@ public:
     TReportColumnList EntryColumnList;
     std::unique_ptr<TClassifyBatch> ClassifyBatch;
     std::unique_ptr<TDravoTransaction> Transaction;
-    // Installed by the host link: a deleted payment or match warning leaves
-    // its send queues before it is freed.
+    // Installed by the host link: a deleted match, court, player, payment
+    // or match warning leaves its send queues before it is freed.
     TQueueRelease QueueRelease;
     // Records of TournamentInformations of types 1, 2 and 3; not owned.
     TTournamentInformation *TournamentInformation = nullptr;

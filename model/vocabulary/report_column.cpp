@@ -257,11 +257,10 @@ void TReportColumns::InitPlayerColumns()
     Fill(*this, PlayerColumnRows);
 }
 
-void TReportColumns::InitMatchColumns()
+void TReportColumns::InitMatchColumns(const TTournament *tournament)
 {
-    // The words follow the one open tournament at the time of the call,
-    // also for a collection that belongs to no tournament.
-    const TTournament *t = CurrentTournament;
+    // The words are those of the time of the call.
+    const TTournament *t = tournament ? tournament : Tournament();
     const int sport = t ? t->Sport : SportTennis;
     QString courtWord = t ? t->CourtWords[0] : QString();
     if (courtWord.isEmpty())

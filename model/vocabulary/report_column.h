@@ -55,11 +55,12 @@ public:
     TReportColumn *ItemByID(int id) const;
 
     // Each empties the collection and appends the columns of its list in
-    // their fixed order: 126 entry-list columns, 15 match-list columns
-    // (captions after the current tournament's sport and court word), 10
-    // withdrawal-list columns and 9 player-list columns.
+    // their fixed order: 126 entry-list columns, 15 match-list columns, 10
+    // withdrawal-list columns and 9 player-list columns. The match-list
+    // captions follow the sport and court word of the tournament given, or
+    // of the collection's own one (tennis words without either).
     void InitEntryColumns();
-    void InitMatchColumns();
+    void InitMatchColumns(const TTournament *tournament = nullptr);
     void InitWithdrawalColumns();
     void InitPlayerColumns();
 };

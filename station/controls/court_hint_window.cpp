@@ -33,6 +33,17 @@ QFont BoldHintFont()
     return f;
 }
 
+// The title's font: the bold hint font one point larger.
+QFont TitleHintFont()
+{
+    QFont title = BoldHintFont();
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() + 1);
+    else
+        title.setPixelSize(title.pixelSize() + 1);
+    return title;
+}
+
 // Delphi-style rectangle (right and bottom edges outside) as a QRect.
 QRect Edges(int left, int top, int right, int bottom)
 {
@@ -76,9 +87,12 @@ QRect TCourtHintWindow::CalcHintRect(int AMaxWidth, const QString &AHint, TCourt
     HintHeight = 84;
     ComposeLines(AData);
 
+    // Each line measured in the font it is drawn in, so that none is cut.
+    const QFontMetrics title(TitleHintFont());
     const QFontMetrics bold(BoldHintFont());
-    for (const QString *s : {&S1, &S2, &S3})
-        HintWidth = std::max(HintWidth, bold.horizontalAdvance(*s) + 20);
+    const QFontMetrics plain(QToolTip::font());
+    HintWidth = std::max({HintWidth, title.horizontalAdvance(S1) + 20, bold.horizontalAdvance(S2) + 20,
+                          bold.horizontalAdvance(S3) + 20, plain.horizontalAdvance(S3) + 20});
     return result;
 }
 
@@ -162,12 +176,7 @@ void TCourtHintWindow::RenderBalloon()
     if (FData) {
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
         p.setPen(Qt::black);
-        QFont title = BoldHintFont();
-        if (title.pointSizeF() > 0)
-            title.setPointSizeF(title.pointSizeF() + 1);
-        else
-            title.setPixelSize(title.pixelSize() + 1);
-        p.setFont(title);
+        p.setFont(TitleHintFont());
         p.drawText(Edges(r.left() + 10, r.top() + 4, r.right() + 1, r.top() + 30), flags, S1);
         p.setFont(BoldHintFont());
         p.drawText(Edges(r.left() + 10, r.top() + 34, r.right() + 1, r.top() + 52), flags, S2);

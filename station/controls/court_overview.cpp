@@ -11,6 +11,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,7 +183,13 @@ void TCourtOverview::paintEvent(QPaintEvent *)
 
         const QString caption = court->Name.isEmpty() ? QString::number(i + 1) : court->Name;
         const QRect textRect = court->ItemRect.translated(0, 1);
-        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        // A word wider than the cell (a long court name) breaks where it
+        // must instead of being cut at the cell's edges.
+        int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        const QFontMetrics metrics(p.font());
+        for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
+            if (metrics.horizontalAdvance(word) > textRect.width())
+                flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
         p.setPen(Qt::white);
         for (const QPoint &offset : HaloOffsets)
             p.drawText(textRect.translated(offset), flags, caption);
@@ -237,16 +244,28 @@ void TCourtOverview::ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const
     r.setRight(FHintWindow->HintWidth - 1);
     r.setBottom(FHintWindow->HintHeight - 1);
     r.translate(p.x() + 16 - (FHintWindow->HintWidth - r.left()) / 2, p.y() - (FHintWindow->HintHeight - r.top()) - 2);
-    // Past the left edge of the screen the balloon moves right and its
-    // point left by as much, so that it still aims at the court.
+    // The balloon stays on the screen: past the left (right) edge it moves
+    // right (left) and its point left (right) by as much, so that it still
+    // aims at the court, the point kept on the box; above the top it moves
+    // down.
     const QScreen *screen = QGuiApplication::screenAt(p);
-    const int leftEdge = screen ? screen->geometry().left() : 0;
-    if (r.left() < leftEdge) {
-        FHintWindow->XOffset = r.left() - leftEdge;
-        r.moveLeft(leftEdge);
+    if (!screen)
+        screen = this->screen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
+    int shift = 0;
+    if (r.width() <= area.width()) {
+        if (r.left() < area.left())
+            shift = area.left() - r.left();
+        else if (r.right() > area.right())
+            shift = area.right() - r.right();
     } else {
-        FHintWindow->XOffset = 0;
+        shift = area.left() - r.left();
     }
+    r.translate(shift, 0);
+    const int half = FHintWindow->HintWidth / 2;
+    FHintWindow->XOffset = std::clamp(-shift, 10 - half, std::max(half - 10, 10 - half));
+    if (r.top() < area.top())
+        r.moveTop(area.top());
     FHintWindow->ActivateHintData(r, AText, ACourt);
 }
 

@@ -3,6 +3,7 @@
 #include "hostlink/configuration.h"
 #include "hostlink/host_login.h"
 #include "views/common/messages.h"
+#include "views/common/text_fit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,8 @@ TfrmLogin::TfrmLogin(QWidget *AOwner) : QDialog(AOwner)
     Button1->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    // The design's widths were made for Tahoma.
+    FitTextsToFont(this);
 
     FormCreate();
 }

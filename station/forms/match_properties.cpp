@@ -39,6 +39,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1073,6 +1074,15 @@ void TfrmMatchProperties::FillCodeViolations()
     }
 }
 
+int MessageStatusImageIndex(const TMatchDialogImages &images, int status)
+{
+    if (status >= 0 && status <= 3)
+        return images.MessageStatusIcon + status;
+    if (status == 100)
+        return images.MessageStatusIcon + 4;
+    return -1;
+}
+
 void TfrmMatchProperties::FillMessages()
 {
     lvMessage->clear();
@@ -1083,7 +1093,9 @@ void TfrmMatchProperties::FillMessages()
         if (!message)
             continue;
         auto *item = new QTreeWidgetItem(lvMessage);
-        item->setText(0, QString::number(message->Status));
+        const int picture = MessageStatusImageIndex(FImages, message->Status);
+        if (FImages.Small && picture >= 0)
+            item->setIcon(0, QIcon(FImages.Small->Image(picture)));
         item->setText(1, message->MessageType == mtSMS ? QStringLiteral("SMS") : QStringLiteral("E-mail"));
         item->setText(2, message->Player() ? message->Player()->FormatName() : QString());
         item->setText(3, message->Created != 0 ? QLocale().toString(ToQDateTime(message->Created), QLocale::ShortFormat)

@@ -63,7 +63,14 @@ struct TMatchDialogImages {
     int CourtListIcon = 32;
     // The first of the six highlight swatches in the small list.
     int HighlightImageBase = 0;
+    // The first of the five pictures of a message's state in the small
+    // list, for the status codes 0, 1, 2, 3 and 100 in that order.
+    int MessageStatusIcon = 240;
 };
+
+// The small list's picture of a tournament message's status; -1 for a
+// status without one.
+int MessageStatusImageIndex(const TMatchDialogImages &images, int status);
 
 class TfrmMatchProperties : public QDialog {
 public:

@@ -91,9 +91,12 @@ void TfrmMain::FormCreate()
     // The sender's reports.
     FSendThread->OnProcess = [this](TMCSendThread *, int status) { SendThreadProcess(status); };
 
-    // Caption and navigation pane.
+    // Caption and navigation pane; the filters offer "<All>" before the
+    // first login.
     UpdateCaption();
     FillNavBar();
+    FillLocationCombo();
+    FillCourtCombo();
 
     // The judo match of this mat: its five events are the window's.
     FScoreboardOutput = std::make_unique<TMonitorOutput>();

@@ -81,7 +81,7 @@ void TfrmMain::btnScoreboardClick()
 
 void TfrmMain::dxBarBtnPlayerCheckWeightClick()
 {
-    TfrmWeightCheck dialog(FTournament, this, [this](int index) { return imlSmall.Image(index); });
+    TfrmWeightCheck dialog(FTournament, StationDialogParent(this), [this](int index) { return imlSmall.Image(index); });
     dialog.exec();
 }
 
@@ -94,7 +94,7 @@ void TfrmMain::actExtraOptionsExecute()
 void TfrmMain::ShowOptions()
 {
     {
-        TfrmOptions dialog(this);
+        TfrmOptions dialog(StationDialogParent(this));
         dialog.exec();
         // The pages offered may have changed.
         FillNavBar();

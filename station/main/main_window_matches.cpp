@@ -20,6 +20,7 @@
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/main/station_icons.h"
+#include "views/common/messages.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -315,7 +316,7 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
         images.MatchIcon = FMatchIcon;
         images.CourtListIcon = FCourtListIcon;
         images.HighlightImageBase = FHighlightImageBase;
-        TfrmMatchProperties dialog(this, FTournament, images);
+        TfrmMatchProperties dialog(StationDialogParent(this), FTournament, images);
         dialog.SetMatch(AMatch);
         const int shownWinner = AMatch->Winner();
         accepted = dialog.exec() == QDialog::Accepted;
@@ -329,7 +330,7 @@ void TfrmMain::TournamentMatchProperties(TMatch *AMatch)
             TMatch *next = AMatch->WinnerTo;
             if (!noQuestion && AMatch->Winner() != shownWinner && AMatch->Winner() != 0 && next &&
                 next->PlayTime() != 0 && FTournament->CheckNextMatchWarned) {
-                TfrmNextMatchWarned warned(this, &imlLarge);
+                TfrmNextMatchWarned warned(StationDialogParent(this), &imlLarge);
                 warned.SetMatch(AMatch);
                 warned.exec();
             }

@@ -4,11 +4,15 @@
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+
+#include <algorithm>
+#include <vector>
 
 TMatchListView::TMatchListView(QWidget *AParent) : QTableView(AParent)
 {
@@ -23,6 +27,8 @@ TMatchListView::TMatchListView(QWidget *AParent) : QTableView(AParent)
     verticalHeader()->setDefaultSectionSize(19);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // The icon columns are 20 pixels wide, below the style's usual least.
+    horizontalHeader()->setMinimumSectionSize(20);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
@@ -66,10 +72,80 @@ void TMatchListView::ApplyColumnWidths()
         return;
     for (int c = 0; c < int(m->Columns().size()); ++c) {
         const TMatchColumn &column = m->Columns()[size_t(c)];
-        setColumnWidth(c, column.Width);
         const bool fixed = column.MinWidth > 0 && column.MinWidth == column.MaxWidth;
         horizontalHeader()->setSectionResizeMode(c, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
+    FFittedWidth = -1;
+    FitColumns();
+}
+
+void TMatchListView::FitColumns()
+{
+    const TMatchListModel *m = MatchModel();
+    if (!m)
+        return;
+    const int available = viewport()->width();
+    if (available == FFittedWidth)
+        return;
+    FFittedWidth = available;
+    const std::vector<TMatchColumn> &columns = m->Columns();
+    // A caption never wider than its column: the widths were made for a
+    // narrower font than many systems have.
+    const QFontMetrics metrics(horizontalHeader()->font());
+    std::vector<int> widths(columns.size());
+    int total = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const TMatchColumn &column = columns[c];
+        const bool fixed = column.MinWidth > 0 && column.MinWidth == column.MaxWidth;
+        widths[c] = fixed ? column.Width : std::max(column.Width, metrics.horizontalAdvance(column.Caption) + 16);
+        total += widths[c];
+    }
+    // When the list is too narrow for every column, the wide ones give
+    // way first, down to a floor, so that the last columns (the finished
+    // list's score and duration) stay in view: the sides, the officials,
+    // the location, the draw, the time.
+    struct TGroup {
+        std::vector<int> Tags;
+        int Floor;
+    };
+    const TGroup groups[] = {{{mcSide1, mcSide2}, 120},
+                             {{mcOfficial1, mcOfficial2}, 80},
+                             {{mcLocation}, 70},
+                             {{mcDraw}, 70},
+                             {{mcTime}, 100}};
+    int excess = total - available;
+    for (const TGroup &group : groups) {
+        if (excess <= 0)
+            break;
+        std::vector<size_t> members;
+        for (size_t c = 0; c < columns.size(); ++c)
+            for (int tag : group.Tags)
+                if (columns[c].Tag == tag && widths[c] > group.Floor)
+                    members.push_back(c);
+        // An even share of what is missing from each, as far as its floor.
+        for (size_t i = 0; i < members.size() && excess > 0; ++i) {
+            const size_t c = members[i];
+            const int share = (excess + int(members.size() - i) - 1) / int(members.size() - i);
+            const int take = std::min(share, widths[c] - group.Floor);
+            widths[c] -= take;
+            excess -= take;
+        }
+    }
+    for (size_t c = 0; c < columns.size(); ++c)
+        setColumnWidth(int(c), widths[c]);
+}
+
+void TMatchListView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    FitColumns();
+}
+
+void TMatchListView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // A scroll bar that came or went changed the room.
+    FitColumns();
 }
 
 void TMatchListView::keyPressEvent(QKeyEvent *event)

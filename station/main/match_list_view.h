@@ -24,8 +24,12 @@ public:
     int SelectedRow() const;
     // Focuses and selects the row (none for -1) and scrolls it into view.
     void SelectRow(int row);
-    // Sizes the columns from the model's widths, fixed widths kept fixed.
+    // Sizes the columns from the model's widths, fixed widths kept fixed,
+    // each at least as wide as its caption; when the list is narrower than
+    // all of them, the wide columns give way (FitColumns) so that every
+    // column stays in view. Again whenever the list's width changes.
     void ApplyColumnWidths();
+    void FitColumns();
 
     std::function<void(TMatchListView *)> OnOpen;
     std::function<void(TMatchListView *, int direction)> OnMove;
@@ -36,4 +40,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+
+private:
+    int FFittedWidth = -1;
 };

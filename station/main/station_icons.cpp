@@ -6,8 +6,61 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace {
+
+// The busy court's overlay for a kind of match (TEvent::MatchTypeIconIndex:
+// 1 men's singles, 2 women's singles, 3 men's doubles, 4 women's doubles,
+// 5 mixed doubles, 6 other singles, 7 other doubles): an orange badge in
+// the court's corner with one player for singles, two for doubles, blue
+// for men and boys, rose for women and girls, white for the rest.
+void BusyCourt(QPainter &p, int kind)
+{
+    const QColor man(0x20, 0x60, 0xE0);
+    const QColor woman(0xE0, 0x30, 0x80);
+    const QColor other(Qt::white);
+    QColor players[2];
+    int count = 1;
+    switch (kind) {
+    case 1:
+        players[0] = man;
+        break;
+    case 2:
+        players[0] = woman;
+        break;
+    case 3:
+        players[0] = players[1] = man;
+        count = 2;
+        break;
+    case 4:
+        players[0] = players[1] = woman;
+        count = 2;
+        break;
+    case 5:
+        players[0] = man;
+        players[1] = woman;
+        count = 2;
+        break;
+    case 7:
+        players[0] = players[1] = other;
+        count = 2;
+        break;
+    default:
+        players[0] = other;
+        break;
+    }
+    p.setPen(QPen(QColor(60, 60, 60), 0.8));
+    p.setBrush(QColor(0xF0, 0x80, 0x20));
+    p.drawRoundedRect(QRectF(6.5, 8.5, 9, 7), 2, 2);
+    p.setPen(QPen(QColor(40, 40, 40), 0.6));
+    const double centres[2][2] = {{11, 0}, {8.9, 13.1}};
+    for (int i = 0; i < count; ++i) {
+        p.setBrush(players[i]);
+        const double x = count == 1 ? centres[0][0] : centres[1][i];
+        p.drawEllipse(QPointF(x, 12), 1.8, 1.8);
+    }
+}
 
 // One picture drawn in a 16 x 16 design, scaled to the list's size.
 QPixmap Picture(int index, int size)
@@ -112,10 +165,14 @@ QPixmap Picture(int index, int size)
         p.drawLine(QPointF(11, 5), QPointF(11, 12));
         p.drawLine(QPointF(11, 8.5), QPointF(15, 8.5));
         break;
-    case siCourtBusy:
-        p.setPen(outline);
-        p.setBrush(QColor(0xF0, 0x80, 0x20));
-        p.drawEllipse(QRectF(9, 9, 6, 6));
+    case siCourtBusy + 0:
+    case siCourtBusy + 1:
+    case siCourtBusy + 2:
+    case siCourtBusy + 3:
+    case siCourtBusy + 4:
+    case siCourtBusy + 5:
+    case siCourtBusy + 6:
+        BusyCourt(p, index - siCourtBusy + 1);
         break;
     case siWarning: {
         p.setPen(outline);
@@ -174,6 +231,44 @@ QPixmap Picture(int index, int size)
         p.setBrush(index == siConnectionBusy ? QColor(0x20, 0xC0, 0x40) : QColor(0xA0, 0xA0, 0xA0));
         p.drawEllipse(QRectF(3, 3, 10, 10));
         break;
+    case siMessageStatus0:
+    case siMessageStatus1:
+    case siMessageStatus2:
+    case siMessageStatus3:
+    case siMessageStatus100: {
+        // An envelope, with the state's mark in its lower right corner.
+        p.setPen(outline);
+        p.setBrush(index == siMessageStatus100 ? QColor(0xD8, 0xE8, 0xFF) : Qt::white);
+        p.drawRect(QRectF(1.5, 3.5, 12, 8));
+        p.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(7.5, 8), QPointF(13.5, 3.5)}));
+        switch (index) {
+        case siMessageStatus1: // on its way
+            p.setPen(QPen(QColor(0x20, 0x60, 0xC0), 1.6));
+            p.drawLine(QPointF(9, 13), QPointF(14.5, 13));
+            p.drawPolyline(QPolygonF({QPointF(12.5, 11), QPointF(14.5, 13), QPointF(12.5, 15)}));
+            break;
+        case siMessageStatus2: // sent
+            p.setPen(QPen(QColor(0x20, 0xA0, 0x30), 1.8));
+            p.drawPolyline(QPolygonF({QPointF(9, 12.5), QPointF(11, 14.5), QPointF(15, 10)}));
+            break;
+        case siMessageStatus3: // failed
+            p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.8));
+            p.drawLine(QPointF(10, 10.5), QPointF(14.5, 15));
+            p.drawLine(QPointF(14.5, 10.5), QPointF(10, 15));
+            break;
+        case siMessageStatus100: // read
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x20, 0x60, 0xC0));
+            p.drawEllipse(QRectF(10, 10, 5, 5));
+            break;
+        default: // waiting
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x90, 0x90, 0x90));
+            p.drawEllipse(QRectF(10, 10, 5, 5));
+            break;
+        }
+        break;
+    }
     default:
         break;
     }

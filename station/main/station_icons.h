@@ -20,6 +20,8 @@ enum TStationImage : int {
     siMat = 45,
     siLocation = 49,
     siDraws = 57,
+    // The first of seven busy-court overlays, one per kind of match
+    // (TEvent::MatchTypeIconIndex 1 .. 7).
     siCourtBusy = 72,
     siWarning = 85,
     siWeighInLarge = 89,
@@ -27,6 +29,13 @@ enum TStationImage : int {
     siNote = 104,
     siBreakClock = 184,
     siSearch = 189,
+    // A tournament message's state, for the host's status codes 0, 1, 2,
+    // 3 and 100, in that order (the match dialog's message list).
+    siMessageStatus0 = 240,
+    siMessageStatus1 = 241,
+    siMessageStatus2 = 242,
+    siMessageStatus3 = 243,
+    siMessageStatus100 = 244,
     siConnectionIdle = 264,
     siConnectionBusy = 265,
     siWeighIn = 277,

@@ -12,10 +12,15 @@
 #include "judo/contest/judo_configuration.h"
 #include "judo/contest/judo_match.h"
 #include "model/tournament/tournament.h"
+#include "platform/program_helpers.h"
+#include "views/common/messages.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QSettings>
+#include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -134,6 +139,32 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
     hooks.SetTournamentCode = [this](const QString &code) { FHostLink->SetTournamentCode(code); };
     hooks.TournamentReset = [this] { FNotifier->EndReset(); };
     hooks.Log = [this](const QString &text) { WriteLog(text); };
+    // After the import has returned and the window shows the tournament.
+    hooks.Notices = [this](const QStringList &notices) {
+        const QString summary = ImportNoticeSummary(notices);
+        QTimer::singleShot(0, FNotifier.get(), [summary] { ShowStationMessage(TMsgDlgType::mtWarning, summary); });
+    };
+}
+
+void NameStationProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("fxnetwork"));
+    SetApplicationTitle(ApplicationTitle());
+}
+
+QString ImportNoticeSummary(const QStringList &ANotices)
+{
+    constexpr int Shown = 5;
+    QString text = ANotices.size() == 1
+                       ? QStringLiteral("The tournament was imported; one value the station cannot use was left out:")
+                       : QStringLiteral("The tournament was imported; %1 values the station cannot use were left out:")
+                             .arg(ANotices.size());
+    for (int i = 0; i < ANotices.size() && i < Shown; ++i)
+        text += QStringLiteral("\n\n") + ANotices[i];
+    if (ANotices.size() > Shown)
+        text += QStringLiteral("\n\n... and %1 more.").arg(ANotices.size() - Shown);
+    text += QStringLiteral("\n\nThe daily log lists each of them.");
+    return text;
 }
 
 int TStationSession::QueuedCount() const

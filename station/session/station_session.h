@@ -58,6 +58,16 @@ struct TStationOptions {
     std::shared_ptr<const TClock> Clock;
 };
 
+// The program's names, set once at start: "fxnetwork" for the system and
+// the title (ApplicationTitle) for windows and messages through
+// GetApplicationTitle. No display name is set: the window system would add
+// it to every window's title, which already names the program.
+void NameStationProgram();
+
+// The one message after an import whose model gave notices: how many
+// values were left out, the first few of them, and where the rest are.
+QString ImportNoticeSummary(const QStringList &ANotices);
+
 class TStationSession {
 public:
     explicit TStationSession(const TStationOptions &AOptions = TStationOptions());
@@ -82,7 +92,9 @@ public:
 
     // The import's hooks: the sender's queues emptied, the notifier's reset
     // pair around the clear and fill with its slots taken again, the host
-    // link's tournament code, the log. The views follow the notifier.
+    // link's tournament code, the log. The views follow the notifier. The
+    // notices of an import (values the station cannot use) are shown in
+    // one message once the import has returned.
     void InstallImportHooks(TTournamentImport &AImport);
 
     // How many changes still wait for the host.

@@ -7,6 +7,7 @@
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "model/base/message_service.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
@@ -522,8 +523,8 @@ TEST(TournamentImport, GroupNamesIgnoreLetterCase)
 }
 
 // A reply built as a tree (nothing deferred) is written out and read flat:
-// Html items (written as CDATA sections) are read with the rest, and a
-// text the writer cannot write is refused before anything changes.
+// Html items (written as CDATA sections, one holding the section's end
+// split across two) are read with the rest.
 TEST(TournamentImport, ATreeReplyWithHtmlItemsIsRead)
 {
     TStation s;
@@ -540,11 +541,56 @@ TEST(TournamentImport, ATreeReplyWithHtmlItemsIsRead)
     EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
 
     reply.AddHtmlItem(day, QStringLiteral("Other"), QStringLiteral("a]]><b>"));
-    s.Calls.clear();
-    EXPECT_THROW(s.Import.ImportTournament(reply), EXMLError);
-    EXPECT_TRUE(s.Calls.isEmpty());
+    EXPECT_NO_THROW(s.Import.ImportTournament(reply));
     EXPECT_EQ(s.Tournament.TournamentDays->Count(), 1);
     EXPECT_EQ(s.Tournament.TournamentInformation->TournamentName, "Autumn Cup");
+}
+
+TEST(TournamentImport, ValuesTheStationCannotUseAreLoggedAndSummedUpOnceAfterTheImport)
+{
+    // An order of play over three courts, two with IDs no cell can hold.
+    TStation s;
+    QStringList notices;
+    int summaries = 0;
+    s.Import.Hooks.Notices = [&](const QStringList &all) {
+        ++summaries;
+        notices = all;
+        s.Calls << QStringLiteral("notices");
+    };
+    int boxes = 0;
+    MessageService().ShowMessage = [&](const QString &) { ++boxes; };
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    for (int id : {5, 1000, 1234})
+        reply.AddStringItem(AddRecord(reply, tournament, QStringLiteral("Courts"), id), QStringLiteral("Name"),
+                            QStringLiteral("Court %1").arg(id));
+    TXMLNode *oop = AddRecord(reply, tournament, QStringLiteral("OrderOfPlays"), 1);
+    TXMLNode *courts = reply.AddGroup(oop, QStringLiteral("OrderOfPlayCourts"));
+    for (int id : {5, 1000, 1234}) {
+        TXMLNode *c = reply.AddGroup(courts, QStringLiteral("OrderOfPlayCourt"));
+        reply.AddIntegerItem(c, QStringLiteral("CourtID"), id);
+    }
+    s.Import.ImportTournament(reply);
+    MessageService() = TMessageService();
+
+    EXPECT_EQ(boxes, 0) << "no box per record";
+    EXPECT_EQ(summaries, 1);
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("ID 1000")));
+    EXPECT_TRUE(notices[1].contains(QStringLiteral("ID 1234")));
+    // Each notice is in the log, and the import went on to its end.
+    EXPECT_EQ(s.Log.filter(QStringLiteral("Import notice: ")).size(), 2);
+    EXPECT_EQ(s.Tournament.OrderOfPlays->Count(), 1);
+    EXPECT_EQ(s.Tournament.OrderOfPlays->Items(0)->Courts.Count(), 3);
+    ASSERT_GE(s.Calls.size(), 2);
+    EXPECT_EQ(s.Calls.mid(s.Calls.size() - 2), (QStringList{QStringLiteral("reset"), QStringLiteral("notices")}));
+
+    // Without notices there is no summary.
+    summaries = 0;
+    TFXMCXml plain(QStringLiteral("REPLY"), QString(), QString());
+    AddRecord(plain, NewReply(plain), QStringLiteral("Courts"), 7);
+    s.Import.ImportTournament(plain);
+    EXPECT_EQ(summaries, 0);
 }
 
 TEST(TournamentImport, LinksThatWouldCloseACycleAreCut)

@@ -167,6 +167,44 @@ TEST_F(SaveHooksTest, DeletedPaymentAndWarningLeaveTheirQueues)
     EXPECT_EQ(Sender->QueuedCount(), 0);
 }
 
+TEST_F(SaveHooksTest, DeletedMatchCourtAndPlayerLeaveTheirQueues)
+{
+    struct Case {
+        const char *Kind;
+        std::function<void()> SaveTwice;
+        std::function<void()> Delete;
+    };
+    Sender->InstallQueueRelease(T);
+    TMatch *match = NewMatch(5);
+    TCourt *court = T.Courts->Add();
+    court->ID = 3;
+    TPlayer *player = T.Players->Add();
+    player->ID = 8;
+    const Case cases[] = {
+        {"match", [&] { match->Save(), match->Save(); }, [&] { match->Delete(); }},
+        {"court", [&] { court->Save(), court->Save(); }, [&] { court->Delete(); }},
+        {"player", [&] { player->Save(), player->Save(); }, [&] { player->Delete(); }},
+    };
+    for (const Case &c : cases) {
+        c.SaveTwice();
+        ASSERT_EQ(Sender->QueuedCount(), 2) << c.Kind;
+        c.Delete();
+        EXPECT_EQ(Sender->QueuedCount(), 0) << c.Kind;
+    }
+    EXPECT_EQ(T.Matches->Count() + T.Courts->Count() + T.Players->Count(), 0);
+}
+
+TEST_F(SaveHooksTest, ReleaseHooksOutliveTheSenderHarmlessly)
+{
+    Sender->InstallQueueRelease(T);
+    TMatch *match = NewMatch(5);
+    match->Save();
+    SaveHooks->SetSendThread(nullptr);
+    Sender.reset();
+    match->Delete();
+    EXPECT_EQ(T.Matches->Count(), 0);
+}
+
 TEST_F(SaveHooksTest, SavesInsideABatchReachNeitherQueueNorLog)
 {
     TMatch *match = NewMatch(6);

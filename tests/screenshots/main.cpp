@@ -1,7 +1,9 @@
 // Paints the scoreboard (running, golden score, winner) at full HD, the
-// operator window, the score entry box of the match dialog, the
-// station's main window and the match dialog, and writes them as PNG files into the folder given
-// (docs/screenshots/ by scripts/screenshots.sh). Runs headless.
+// operator window, the score entry box of the match dialog, the station's
+// main window (at start, with the judo and the badminton sample), the
+// match dialog, the weigh-in page, the weight check and the login dialog,
+// and writes them as PNG files into the folder given (docs/screenshots/ by
+// scripts/screenshots.sh). Runs headless.
 //
 //   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
 
@@ -14,19 +16,26 @@
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
 #include "judo/scoreboard/scoreboard_painter.h"
+#include "judo/weighin/weight_check.h"
 #include "model/competition/entry.h"
+#include "model/competition/event.h"
 #include "model/competition/scoring_format.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
+#include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "station/controls/court_overview.h"
 #include "station/controls/score_edit_box.h"
+#include "station/forms/login_dialog.h"
 #include "station/forms/match_properties.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_view.h"
+#include "station/main/station_icons.h"
 #include "station/session/station_session.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
@@ -41,6 +50,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -107,6 +117,55 @@ QImage ScoreEntry()
     return page.grab().toImage();
 }
 
+// The court overview with a free court and one busy with each kind of
+// match: men's, women's and other singles, men's, women's, mixed and other
+// doubles.
+QImage BusyCourts()
+{
+    TTournament tournament;
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &tournament;
+    TImageList small(16, 16), large(32, 32);
+    FillStationImages(small, large);
+    struct TKind {
+        const char *Name;
+        int EventType, Gender;
+    };
+    const TKind kinds[] = {{"Free", 0, 0}, {"MS", 1, 1}, {"WS", 1, 2}, {"S", 1, 0},
+                           {"MD", 2, 1},   {"WD", 2, 2}, {"XD", 2, 3}, {"D", 2, 0}};
+    int id = 1;
+    for (const TKind &k : kinds) {
+        TCourt *court = tournament.Courts->Add();
+        court->ID = id;
+        court->Name = QString::fromLatin1(k.Name);
+        if (k.EventType != 0) {
+            TEvent *event = tournament.Events->Add();
+            event->ID = id;
+            event->EventType = k.EventType;
+            event->Gender = k.Gender;
+            TDraw *draw = tournament.Draws->Add();
+            draw->ID = id;
+            draw->Event = event;
+            TMatch *match = tournament.Matches->Add();
+            match->ID = id;
+            match->SetDraw(draw);
+            court->Match = match;
+        }
+        ++id;
+    }
+    TCourtOverview overview;
+    overview.SetImageList(&large);
+    overview.SetCourtImageIndex(siCourt);
+    overview.SetCourtBusyImageIndex(siCourtBusy);
+    overview.resize(2 * 4 + 8 * 38, 10);
+    overview.SetTournament(&tournament);
+    overview.CalcSize();
+    const QImage image = overview.grab().toImage();
+    overview.SetTournament(nullptr);
+    CurrentTournament = previous;
+    return image.scaled(image.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 // The match dialog over the main window, for the first scheduled match
 // between two entries: a result being typed in.
 QImage MatchDialog(TfrmMain &window)
@@ -147,7 +206,8 @@ QImage MatchDialog(TfrmMain &window)
 // The main window after a login to fixtra-host serving a sample
 // tournament: the tournament fetched and imported, the lists filled; with
 // a dialog name also the match dialog.
-bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const char *dialogName = nullptr)
+bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const char *dialogName = nullptr,
+              const std::function<bool(TfrmMain &)> &more = nullptr)
 {
     QTemporaryDir scratch;
     const QString document = scratch.filePath(QStringLiteral("sample.xml"));
@@ -186,14 +246,12 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
         Configuration().FXServer = QStringLiteral("127.0.0.1");
         session.HostLink().SetPassword(QStringLiteral("demo"));
         window.RequestTournament();
-        // A sample without scheduled matches shows the ones still to
-        // schedule.
-        if (window.lvMatch1->model()->rowCount() == 0)
-            window.TabSet1->setCurrentIndex(1);
         QApplication::processEvents();
         ok = Save(window.grab().toImage(), folder, name);
         if (dialogName)
             ok &= Save(MatchDialog(window), folder, dialogName);
+        if (more)
+            ok &= more(window);
     }
     host.kill();
     host.waitForFinished(10000);
@@ -275,6 +333,7 @@ int main(int argc, char **argv)
     }
 
     ok &= Save(ScoreEntry(), folder, "score-entry.png");
+    ok &= Save(BusyCourts(), folder, "busy-courts.png");
     // The main window as it starts, before the first login: its logs and
     // settings go to a folder of its own, its server to any free port.
     {
@@ -292,7 +351,23 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         ok &= Save(window.grab().toImage(), folder, "main-window.png");
     }
-    ok &= LoggedIn(TSampleSport::Judo, folder, "main-window-judo.png");
+    // The judo sample's Scheduled tab, then its weigh-in page and the
+    // weight check over it, and the login dialog.
+    ok &= LoggedIn(TSampleSport::Judo, folder, "main-window-judo.png", nullptr, [&folder](TfrmMain &window) {
+        window.ShowPage(TfrmMain::PageWeighIn);
+        QApplication::processEvents();
+        bool saved = Save(window.grab().toImage(), folder, "weigh-in.png");
+        TfrmWeightCheck check(CurrentTournament, &window,
+                              [&window](int index) { return window.SmallImages().Image(index); });
+        check.show();
+        QApplication::processEvents();
+        saved &= Save(check.grab().toImage(), folder, "weight-check.png");
+        TfrmLogin login(&window);
+        login.show();
+        QApplication::processEvents();
+        saved &= Save(login.grab().toImage(), folder, "login-dialog.png");
+        return saved;
+    });
     ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png");
     return ok ? 0 : 1;
 }

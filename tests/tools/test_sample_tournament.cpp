@@ -2,6 +2,7 @@
 // the station's import reads back the tournament that was built, and the
 // command line writes the same bytes and refuses bad options.
 
+#include "common/datetime.h"
 #include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -200,6 +201,31 @@ TEST(SampleTournament, JudoHasTwentyWeightClassesInPoolsAndBracketsWithRepechage
         ASSERT_EQ(p->Entries.Count(), 1);
         // Each judoka fits the weight class entered.
         ASSERT_TRUE(p->Entries.Items(0)->Event()->HoldsWeight(p->entryWeight)) << p->entryWeight;
+    }
+}
+
+TEST(SampleTournament, JudoCallsTheFirstDaysContestsOnTheMats)
+{
+    TBuilt judo(TSampleSport::Judo);
+    TTournament &t = judo.Tournament;
+    t.ClassifyAllMatches();
+    const int saturday = DateOf(t.TournamentDays->Items(0)->Date);
+    int called = 0;
+    for (const TMatch *m : *t.Matches) {
+        if (!m->IsMatch() || m->Winner() != WinnerNone || m->PlayTime() == 0)
+            continue;
+        ++called;
+        EXPECT_EQ(DateOf(m->PlayTime()), saturday) << m->ID;
+        EXPECT_NE(m->Court(), nullptr) << m->ID;
+        EXPECT_TRUE(m->Entry1() && m->Entry2()) << m->ID;
+    }
+    // The run command opens on a Scheduled tab with the day's contests,
+    // the one on each mat among them.
+    EXPECT_GT(called, 2 * t.Courts->Count());
+    EXPECT_GE(t.ScheduledMatches.Count(), called);
+    for (const TCourt *c : *t.Courts) {
+        ASSERT_NE(c->Match, nullptr);
+        EXPECT_GE(t.ScheduledMatches.IndexOf(c->Match), 0);
     }
 }
 

@@ -152,7 +152,7 @@ const std::vector<QByteArray> &Samples()
         Bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DRAVOXML>\r\n <GROUP ID=\"R\">\r\n  <ITEM ID=\"a\" "
               "TYPE=\"Integer\">\r\n   12 \t\r\n  </ITEM>\r\n  <ITEM\tID = \"b\"\r\n TYPE=\"Bool\" >true</ITEM >\r\n "
               "</GROUP>\r\n</DRAVOXML>\r\n",
-        // References in texts and values; numeric ones stay as they are.
+        // References in texts and values, numeric ones among them.
         "<G><ITEM ID=\"a&amp;b\">x &#x41; &#65; &lt;&gt;&quot;&apos;</ITEM><ITEM ID=\"&apos;q&apos;\">1</ITEM>"
         "<ITEM ID=\"'q'\">2</ITEM><ITEM ID=\"''\">3</ITEM><ITEM ID=\"'\">4</ITEM><ITEM ID=\"&#x41;\">5</ITEM>"
         "<ITEM ID=\"n\">&#x0001;&#xD800;</ITEM></G>",
@@ -781,7 +781,7 @@ TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
     EXPECT_EQ(flat.GetItemAsFloat(group, QLatin1StringView("Third")), x.GetItemAsFloat(g, "Third"));
     EXPECT_EQ(flat.GetItemAsDateTime(group, QLatin1StringView("When")), 45400.75);
     EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H0")), "<b>bold</b> & more");
-    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H1")), "x<y>z & &#65;");
+    EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H1")), "x<y>z & A");
     EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H5")), "  padded  ");
     EXPECT_EQ(flat.GetItemAsString(group, QLatin1StringView("H7")), html[7]);
 
@@ -792,15 +792,22 @@ TEST(DravoFlatDoc, TakesWhatTheWriterWrites)
     ExpectSameAsTree(saved.data());
 }
 
-TEST(DravoFlatDoc, RefusesTheWritersTextOnlyWhenAnHtmlValueBreaksItsSection)
+TEST(DravoFlatDoc, TakesTheWritersTextAlsoWhenAnHtmlValueHoldsTheSectionEnd)
 {
     TDravoXml x;
     TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
-    x.AddHtmlItem(root, "H", "a]]><b>");
+    TXMLNode *item = x.AddHtmlItem(root, "H", "a]]><b>");
     TDravoFlatTestDoc flat;
     ASSERT_TRUE(flat.Parse("<X/>"));
-    EXPECT_FALSE(flat.ParseChildrenOf(*x.XmlRoot()));
-    EXPECT_EQ(flat.Count(), 0);
+    ASSERT_TRUE(flat.ParseChildrenOf(*x.XmlRoot()));
+    // The value is split across two sections; like the element tree, the
+    // reader takes the last section's text.
+    const auto top = flat.FirstChild(flat.Root());
+    EXPECT_EQ(flat.GetItemAsString(top, QLatin1StringView("H")), "><b>");
+    TDravoXml back;
+    back.LoadFromString(x.XmlDoc()->AsString());
+    EXPECT_EQ(back.GetItemAsString(back.XmlRoot()->Nodes().Items(0), "H"), "><b>");
+    EXPECT_NE(item, nullptr);
 }
 
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -122,6 +123,8 @@ TEST(DravoXml, ElementForms)
     EXPECT_EQ(x.AddTimeItem(root, "T", 0)->AsString(),
               "<ITEM ID=\"T\" TYPE=\"Time\"><TIME H=\"0\" M=\"0\" S=\"0\" MS=\"0\" /></ITEM>");
     EXPECT_EQ(x.AddHtmlItem(root, "H", "<p>")->AsString(), "<ITEM ID=\"H\" TYPE=\"Html\"><![CDATA[<p>]]></ITEM>");
+    EXPECT_EQ(x.AddHtmlItem(root, "H", "a]]>b]]>")->AsString(),
+              "<ITEM ID=\"H\" TYPE=\"Html\"><![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>]]></ITEM>");
     EXPECT_EQ(x.AddBinaryItem(root, "U", QString("hi"))->AsString(), "<ITEM ID=\"U\" TYPE=\"Base64UTF8\">aGk=</ITEM>");
     EXPECT_EQ(x.AddStringItem(root, "E", ""), nullptr);
     EXPECT_EQ(x.AddHtmlItem(root, "E", ""), nullptr);
@@ -130,6 +133,23 @@ TEST(DravoXml, ElementForms)
     EXPECT_EQ(x.AddBooleanItem(root, "E", true, true), nullptr);
     EXPECT_EQ(x.AddFloatItem(root, "E", 1.5, 1.5), nullptr);
     EXPECT_EQ(x.AddDateTimeItem(root, "E", 0), nullptr);
+}
+
+TEST(DravoXml, HtmlValuesHoldingTheSectionEndStayWellFormed)
+{
+    const QString values[] = {"a]]>b", "]]>", "x]]]>y", "<b>]]></b>]]>", "]]>]]>"};
+    for (const QString &value : values) {
+        TDravoXml x;
+        TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
+        x.AddHtmlItem(root, "H", value);
+        QXmlStreamReader reader(x.XmlDoc()->AsString());
+        QString text;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"ITEM")
+                text = reader.readElementText();
+        EXPECT_FALSE(reader.hasError()) << value.toStdString() << " " << reader.errorString().toStdString();
+        EXPECT_EQ(text, value);
+    }
 }
 
 TEST(DravoXml, Base64InLinesOf76)

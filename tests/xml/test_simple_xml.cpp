@@ -18,9 +18,10 @@ TEST(XmlEscape, TextIsStoredEscapedAndReadsBack)
     const Case cases[] = {
         {"a&b<c", "a&amp;b&lt;c", "a&b<c"},
         {"\"q\" 'a' >", "&quot;q&quot; &apos;a&apos; &gt;", "\"q\" 'a' >"},
-        {QString(QChar(1)), "&#x0001;", "&#x0001;"},
-        {QString(QChar(0xFFFE)), "&#xFFFE;", "&#xFFFE;"},
-        {QString(QChar(0xD800)) + "x", "&#xD800;x", "&#xD800;x"},
+        {QString(QChar(1)), "&#x0001;", QString(QChar(1))},
+        {QString(QChar(0)), "&#x0000;", QString(QChar(0))},
+        {QString(QChar(0xFFFE)), "&#xFFFE;", QString(QChar(0xFFFE))},
+        {QString(QChar(0xD800)) + "x", "&#xD800;x", QString(QChar(0xD800)) + "x"},
         {QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001F600")},
         {"tab\tcr\rlf\n", "tab\tcr\rlf\n", "tab\tcr\rlf\n"},
     };
@@ -36,8 +37,43 @@ TEST(XmlEscape, UnescapeReplacesOnlyWholeEntitiesInOnePass)
 {
     EXPECT_EQ(XMLUnescape(u"&amp; &amx;"), "& &amx;");
     EXPECT_EQ(XMLUnescape(u"&amp;lt;"), "&lt;");
-    EXPECT_EQ(XMLUnescape(u"&#65; &lt&gt;"), "&#65; &lt>");
+    EXPECT_EQ(XMLUnescape(u"&#65; &lt&gt;"), "A &lt>");
     EXPECT_EQ(XMLUnescape(u"&"), "&");
+}
+
+TEST(XmlEscape, NumericReferencesReadBackAsTheirCharacters)
+{
+    struct Case {
+        const char16_t *Stored;
+        QString Text;
+    };
+    const Case cases[] = {
+        {u"&#x0009;&#x000A;&#x000D;", "\t\n\r"},
+        {u"&#65;&#x41;&#X41;&#x0041;", "AAAA"},
+        {u"&#x1F600;", QString::fromUcs4(U"\U0001F600")},
+        {u"&#x10FFFF;", QString::fromUcs4(U"\U0010FFFF")},
+        {u"&#xDC00;", QString(QChar(0xDC00))},
+        {u"&#x26;amp;", "&amp;"},
+        // Not references: they stay as they stand.
+        {u"&#x110000;", "&#x110000;"},
+        {u"&#99999999999999999999;", "&#99999999999999999999;"},
+        {u"&#; &#x; &#65 &#xG; &#-1;", "&#; &#x; &#65 &#xG; &#-1;"},
+        {u"&#", "&#"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(XMLUnescape(QStringView(c.Stored)), c.Text) << QString::fromUtf16(c.Stored).toStdString();
+
+    // What the writer escapes, the parser reads back unchanged.
+    QString every;
+    for (char16_t u = 0; u < 0x30; ++u)
+        every += QChar(u);
+    every += QChar(0xD800) + QString("x") + QChar(0xFFFF);
+    TSimpleXML doc;
+    doc.Document()->Nodes().Add("A", every);
+    TSimpleXML back;
+    back.LoadFromString(doc.AsString());
+    ASSERT_EQ(back.Document()->Nodes().Count(), 1);
+    EXPECT_EQ(back.Document()->Nodes().Items(0)->Text(), every);
 }
 
 class XmlLookup : public ::testing::Test {

@@ -482,6 +482,28 @@ private:
             ready.front()->SetCourt(court);
             court->Match = ready.front();
         }
+        // The rest of the day is called as a judo day is run: every contest
+        // of the first day whose judoka are known is scheduled, the ones on
+        // a mat first, then the others on the mats in turn, six minutes
+        // apart after what was played.
+        const int played = std::max(contests[0], contests[1]);
+        const TDateTime start = saturday + FFirstDay[0]->StartTime;
+        int called = 0;
+        auto call = [&](TMatch *m, TCourt *on) {
+            m->SetCourt(on);
+            m->SetPlayTime(start + ((played + called) / static_cast<int>(mats.size())) * EncodeTime(0, 6));
+            ++called;
+        };
+        for (TCourt *c : mats)
+            if (c->Match)
+                call(c->Match, c);
+        for (TEvent *event : FEvents) {
+            if (event->Block() != FFirstDay[0] && event->Block() != FFirstDay[1])
+                continue;
+            for (TMatch *m : ReadyMatches(event))
+                if (m->PlayTime() == 0)
+                    call(m, mats[static_cast<size_t>(called % static_cast<int>(mats.size()))]);
+        }
     }
 
     int FPlayers;

@@ -31,13 +31,20 @@ TStationMessages &StationMessages()
     return messages;
 }
 
+QWidget *StationDialogParent(QWidget *AFallback)
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return AFallback ? AFallback : QApplication::activeWindow();
+}
+
 void ShowStationMessage(TMsgDlgType type, const QString &text)
 {
     if (StationMessages().ShowMessage) {
         StationMessages().ShowMessage(type, text);
         return;
     }
-    QMessageBox box(IconOf(type), GetApplicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(IconOf(type), GetApplicationTitle(), text, QMessageBox::Ok, StationDialogParent());
     box.exec();
 }
 
@@ -46,7 +53,7 @@ bool AskStationQuestion(TMsgDlgType type, const QString &text)
     if (StationMessages().AskYesNo)
         return StationMessages().AskYesNo(type, text);
     QMessageBox box(IconOf(type), GetApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+                    StationDialogParent());
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -4,10 +4,12 @@
 // and dialogs, the judo windows and (through RouteModelMessages) the
 // model's message service. Tests (and anything that must not block)
 // install their own handlers; unset, Qt's message boxes are shown with the
-// application's title as caption over the active window.
+// application's title as caption, parented to StationDialogParent.
 
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
@@ -19,6 +21,10 @@ struct TStationMessages {
 };
 
 TStationMessages &StationMessages();
+// The window a dialog or message opens over: the top modal window while
+// one is open (the scoreboard's full-screen operator window, a dialog),
+// so that nothing opens behind it; else AFallback, else the active window.
+QWidget *StationDialogParent(QWidget *AFallback = nullptr);
 void ShowStationMessage(TMsgDlgType type, const QString &text);
 bool AskStationQuestion(TMsgDlgType type, const QString &text);
 

@@ -172,7 +172,8 @@ TEST_F(EntryNamesTest, ExportReplacesCharactersXmlCannotCarry)
     TEntry *e = Pair(Person("Jo\x01hn", "Sm\tith"), nullptr);
     e->ID = 1;
     const QString line = e->AsXML();
-    EXPECT_TRUE(line.contains(S("NAME1=\"Jo?hn Sm\tith\""))) << line.toStdString();
+    // The tab as a reference, which every reader turns back into a tab.
+    EXPECT_TRUE(line.contains(S("NAME1=\"Jo?hn Sm&#x0009;ith\""))) << line.toStdString();
     TSimpleXML xml;
     xml.LoadFromString(line);
     EXPECT_EQ(xml.FindAttributeAsString(u"ENTRY", u"NAME1"), S("Jo?hn Sm\tith"));

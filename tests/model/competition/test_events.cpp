@@ -15,6 +15,7 @@
 #include "model/tournament/transaction.h"
 
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
@@ -543,6 +544,29 @@ TEST_F(EventTest, AsXMLEscapesTheNames)
                    }));
 }
 
+TEST_F(EventTest, AsXMLNamesWithTabsAndLineBreaksReadBackWhole)
+{
+    const QString eventName = "Boys\tU18\r\nday 1\n";
+    const QString stageName = "Main %3\tdraw\r";
+    TEvent *e = NewEvent(7, eventName);
+    TStage *s = T.Stages->Add();
+    s->ID = 3;
+    s->Name = stageName;
+    s->StageType = 1;
+    s->SetEvent(e);
+    QStringList xml;
+    e->AsXML(xml);
+    // A conforming reader turns a raw tab or line break in a value into a
+    // blank; the references come back as the characters.
+    QXmlStreamReader reader(xml.join(QStringLiteral("\r\n")));
+    QStringList names;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.attributes().hasAttribute("NAME"))
+            names << reader.attributes().value("NAME").toString();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(names, QStringList({eventName, stageName}));
+}
+
 TEST_F(EventTest, SaveFiresOnSaveEvent)
 {
     TEvent *e = NewEvent(1, "E");
@@ -664,6 +688,25 @@ TEST_F(EventTest, MergeToMovesEntriesAndDraws)
 
     to->MergeTo(to);
     EXPECT_EQ(EventNames(), QStringList({"To"}));
+}
+
+TEST_F(EventTest, MergeToMovesTheDrawsIntoTheNewStagesLists)
+{
+    TEvent *from = NewEvent(1, "From");
+    TEvent *to = NewEvent(2, "To");
+    TStage *oldMain = from->CheckStages();
+    TStage *newMain = to->CheckStages();
+    ASSERT_NE(oldMain, nullptr);
+    ASSERT_NE(newMain, nullptr);
+    ASSERT_EQ(oldMain->StageType, newMain->StageType);
+    TDraw *d = NewDraw(5, "Main");
+    d->SetEvent(from);
+    d->SetStage(oldMain);
+    from->MergeTo(to);
+    EXPECT_EQ(d->Event, to);
+    EXPECT_EQ(to->Draws.Count(), 1);
+    EXPECT_EQ(d->Stage, newMain);
+    EXPECT_TRUE(newMain->Draws.Contains(d));
 }
 
 TEST_F(EventTest, LookUps)

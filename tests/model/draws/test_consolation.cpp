@@ -129,6 +129,26 @@ TEST_F(ConsolationTest, TriplePlateWithPlayOffWiresTheSemiFinalLosersToThirdPlac
     EXPECT_EQ(Name(d, 2003), "A");
 }
 
+TEST_F(ConsolationTest, TriplePlatePlayOffLoserPathsFollowTheProgressiveStructure)
+{
+    TDraw *d = TriplePlate16();
+    d->PlayOffSize = 4;
+    AddCells(d, {{1002, 2001, 2002, 0, 0},
+                 {1003, 2003, 2004, 0, 0},
+                 {1004, 2003, 2004, 0, 0},
+                 {2003, 0, 0, 1003, 0},
+                 {2004, 0, 0, 1003, 0}});
+    PlaceAll(d);
+    // The final's loser plays for second place, the loser of the match for
+    // third place for fourth.
+    EXPECT_EQ(Cell(d, 2001)->LoserTo, Cell(d, 1002));
+    EXPECT_EQ(Cell(d, 2002)->LoserTo, Cell(d, 1002));
+    EXPECT_EQ(Cell(d, 2003)->LoserTo, Cell(d, 1004));
+    EXPECT_EQ(Cell(d, 2004)->LoserTo, Cell(d, 1004));
+    EXPECT_EQ(Cell(d, 3001)->LoserTo, Cell(d, 2003));
+    EXPECT_EQ(Cell(d, 3004)->LoserTo, Cell(d, 2004));
+}
+
 TEST_F(ConsolationTest, RelinkingWhileTheDrawIsLoadingDoesNothing)
 {
     TDraw *d = TriplePlate16();

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -83,7 +84,8 @@ TEST(DrawGenerator, EveryMakerGivesItsRecordCount)
         {"match play 8", [](TDrawGenerator &g) { g.MakeMatchplay(8); }, 20, 5001, 103002},
         {"AMT 16", [](TDrawGenerator &g) { g.MakeAMT(16); }, 55, 1001, 7016},
         {"continuous 16", [](TDrawGenerator &g) { g.MakeContinuous(16); }, 92, 1001, 1016},
-        {"continuous 32 (no table)", [](TDrawGenerator &g) { g.MakeContinuous(32); }, 0, 0, 0},
+        {"continuous 32", [](TDrawGenerator &g) { g.MakeContinuous(32); }, 220, 1001, 1032},
+        {"continuous 8", [](TDrawGenerator &g) { g.MakeContinuous(8); }, 0, 0, 0},
         {"ranking system 16", [](TDrawGenerator &g) { g.MakeRankingSystem16_5(16); }, 80, 1001, 1015},
         {"ranking system 8", [](TDrawGenerator &g) { g.MakeRankingSystem16_5(8); }, 0, 0, 0},
         {"double elimination 4", [](TDrawGenerator &g) { g.MakeDoubleElimination(4); }, 16, 1001, 103002},
@@ -641,4 +643,52 @@ TEST_F(GeneratedDrawTest, ASingleDrawEvent)
     ASSERT_TRUE(k);
     EXPECT_EQ(k->DrawSize, 16);
     EXPECT_EQ(k->MaxPosition(), 9);
+}
+
+TEST_F(GeneratedDrawTest, AContinuousDrawPlaysThroughToEveryPlace)
+{
+    for (const int size : {16, 32}) {
+        for (const int winnerSide : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1 lines, side %2 wins").arg(size).arg(winnerSide).toStdString());
+            const std::vector<TEntry *> entries = Entries(size);
+            TDraw *d = AddGeneratedDraw(Event(), nullptr, Setting(DrawTypeContinuous, size));
+            ASSERT_TRUE(d);
+            ASSERT_EQ(PlaceEntries(d, entries), size);
+            // Every match whose two sides are known is played, until none
+            // is left; a cell is a match when its sources' winner goes to it.
+            int played = 0;
+            for (bool again = true; again;) {
+                again = false;
+                for (TMatch *m : TMatchList(d->Matches)) {
+                    if (m->Entry() || !m->Source1 || !m->Source2 || m->Source1->WinnerTo != m)
+                        continue;
+                    if (!m->Source1->Entry() || !m->Source2->Entry())
+                        continue;
+                    m->SetWinner(winnerSide);
+                    m->ProcessWinner();
+                    ASSERT_NE(m->Entry(), nullptr) << m->Planning;
+                    ++played;
+                    again = true;
+                }
+            }
+            // Each entry ends on one place, and every place is taken.
+            std::vector<TEntry *> places;
+            for (int place = 1; place <= size; ++place) {
+                const TMatch *cell = Cell(d, 1000 + place);
+                ASSERT_NE(cell, nullptr) << place;
+                EXPECT_NE(cell->Entry(), nullptr) << place;
+                places.push_back(cell->Entry());
+            }
+            std::vector<TEntry *> sorted = places, all = entries;
+            std::sort(sorted.begin(), sorted.end());
+            std::sort(all.begin(), all.end());
+            EXPECT_EQ(sorted, all);
+            EXPECT_GE(played, size - 1);
+            // The winner of the final is first, its loser second.
+            TEntryList first;
+            d->WinnerByPos(first, 1);
+            ASSERT_EQ(first.Count(), 1);
+            EXPECT_EQ(first.Items(0), places[0]);
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include "model/competition/stage_entry.h"
 #include "model/competition/stage_lists.h"
 #include "model/draws/entry_stats.h"
+#include "model/draws/sub_match.h"
 #include "model/vocabulary/rule.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/winners.h"
@@ -438,6 +439,42 @@ TEST_F(DrawRankingTest, SwissPoolCountsByesAsWonAndIgnoresHostRanks)
     // opponents A and C 1 each: B ahead on BHZ, then A beats C by sets.
     EXPECT_EQ(Stats(d, 2).BHZ, 2);
     EXPECT_EQ(Order(d), "B A C");
+}
+
+TEST_F(DrawRankingTest, TeamTotalsAddTheRubbersOfEachSide)
+{
+    TDraw *d = NamedPool(3);
+    // A beats B with two rubbers: 6-3 6-4, then 2-6 6-1 6-2.
+    TMatch *m = Play(d, 1, 2, {{2, 1}});
+    const TSets rubbers[] = {{{6, 3}, {6, 4}}, {{2, 6}, {6, 1}, {6, 2}}};
+    for (const TSets &sets : rubbers) {
+        TSubMatch *rubber = T.SubMatches->Add();
+        rubber->SetMatch(m);
+        for (size_t i = 0; i < sets.size(); ++i) {
+            rubber->SetScores(static_cast<int>(i) + 1, 1, sets[i].first);
+            rubber->SetScores(static_cast<int>(i) + 1, 2, sets[i].second);
+        }
+    }
+    // A team match of C against B, seen from C on side 2.
+    TMatch *n = Play(d, 3, 2, {{1, 2}});
+    TSubMatch *rubber = T.SubMatches->Add();
+    rubber->SetMatch(n);
+    rubber->SetScores(1, 1, 6); // B's games
+    rubber->SetScores(1, 2, 0);
+    d->CalculateRanking();
+    struct Totals {
+        int SetsFor, SetsAgainst, GamesFor, GamesAgainst;
+    };
+    auto totals = [&](int line) {
+        const TEntryStats &s = Stats(d, line);
+        return Totals{s.TeamSetsFor, s.TeamSetsAgainst, s.TeamGamesFor, s.TeamGamesAgainst};
+    };
+    const Totals a = totals(1), b = totals(2), c = totals(3);
+    EXPECT_EQ(std::vector<int>({a.SetsFor, a.SetsAgainst, a.GamesFor, a.GamesAgainst}),
+              std::vector<int>({4, 1, 26, 16}));
+    EXPECT_EQ(std::vector<int>({b.SetsFor, b.SetsAgainst, b.GamesFor, b.GamesAgainst}),
+              std::vector<int>({1 + 1, 4, 16 + 6, 26}));
+    EXPECT_EQ(std::vector<int>({c.SetsFor, c.SetsAgainst, c.GamesFor, c.GamesAgainst}), std::vector<int>({0, 1, 0, 6}));
 }
 
 TEST_F(DrawRankingTest, KnockOutOnlyRefreshesItsCalculatedScores)

@@ -244,6 +244,48 @@ TEST_F(MatchScheduleTest, MoveUpAndDownExchangeTheOrderWithinTheSlot)
     EXPECT_FALSE(unscheduled->MoveUp());
 }
 
+TEST_F(MatchScheduleTest, MovesInTheOrderOfPlayExchangeTheCellsSoTheListShowsThem)
+{
+    // Three matches of one slot in three cells of the day's order of play
+    // (courts 1, 2, 3), all of match order 0: the cells order the slot.
+    TDraw *d = FullKnockOut();
+    TTournamentDay *day = T.TournamentDays->Add();
+    day->Date = At(4, 0, 0);
+    TOrderOfPlay *oop = T.OrderOfPlays->Add();
+    oop->TournamentDay = day;
+    TMatch *m[3] = {Cell(d, 3001), Cell(d, 3002), Cell(d, 3003)};
+    TOrderOfPlayItem *cells[3];
+    for (int i = 0; i < 3; ++i) {
+        cells[i] = T.OrderOfPlayItems->Add();
+        cells[i]->OrderOfPlay = oop;
+        cells[i]->Planning = 1001 + i;
+        cells[i]->SetMatch(m[i]);
+        Book(m[i], At(4, 10, 0), 0);
+    }
+    T.ScheduledMatches.Sort();
+    ASSERT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{m[0]->ID, m[1]->ID, m[2]->ID}));
+    CountEvents();
+    int cellSaves = 0;
+    T.OnSaveOrderOfPlayItem = [&](TOrderOfPlayItem *) { ++cellSaves; };
+
+    EXPECT_TRUE(m[2]->MoveUp());
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{m[0]->ID, m[2]->ID, m[1]->ID}));
+    EXPECT_EQ(cells[2]->Planning, 1002);
+    EXPECT_EQ(cells[1]->Planning, 1003);
+    EXPECT_EQ(Saves, 2);
+    EXPECT_EQ(cellSaves, 2);
+    EXPECT_EQ(ListReports, 1);
+    // A second move goes on up instead of exchanging the two back.
+    EXPECT_TRUE(m[2]->MoveUp());
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{m[2]->ID, m[0]->ID, m[1]->ID}));
+    EXPECT_FALSE(m[2]->MoveUp());
+    EXPECT_TRUE(m[0]->MoveDown());
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{m[2]->ID, m[1]->ID, m[0]->ID}));
+    // The matches keep their own courts and times.
+    for (TMatch *match : m)
+        EXPECT_EQ(match->PlayTime(), At(4, 10, 0));
+}
+
 TEST_F(MatchScheduleTest, PresenceByCheckInType)
 {
     // (check-in type, doubles, check-in flags of players 1 .. 4, Status

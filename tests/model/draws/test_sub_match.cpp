@@ -322,6 +322,14 @@ TEST_F(RubberTest, LiveScoringStartsOnForCategories19And20)
         T.Category = QString::fromLatin1(c.category);
         EXPECT_EQ(T.SubMatches->Add()->Livescore(), c.livescore) << c.category;
     }
+    // The rubber's own tournament decides, not the one open.
+    TTournament other;
+    other.Category = QStringLiteral("19");
+    T.Category = QString();
+    EXPECT_EQ(other.SubMatches->Add()->Livescore(), 1);
+    CurrentTournament = &other;
+    EXPECT_EQ(T.SubMatches->Add()->Livescore(), 0);
+    CurrentTournament = &T;
     TSubMatch *s = T.SubMatches->Add();
     EXPECT_EQ(s->ID, 0);
     for (int set = 1; set <= 7; ++set)
@@ -615,6 +623,22 @@ TEST_F(TeamEventTest, CreateSubMatchesNumbersTheRubbersOfEachType)
     EXPECT_EQ(Names(m), Q({"MS1/1", "MS2/2"}));
     // Nothing more to make.
     m->CreateSubMatches();
+    EXPECT_EQ(T.SubMatches->Count(), 2);
+}
+
+TEST_F(TeamEventTest, DrawCreatesTheRubbersOfEveryRealMatch)
+{
+    Definition(1, 1, 1);
+    Definition(1, 2, 2);
+    TMatch *m = TeamMatch(Event);
+    TDraw *d = m->Draw();
+    ASSERT_NE(d, nullptr);
+    d->CreateSubMatches();
+    EXPECT_EQ(Names(m), Q({"MS1/1", "MS2/2"}));
+    // The lines are no matches and get none.
+    for (const TMatch *line : {m->Source1, m->Source2})
+        EXPECT_EQ(line->SubMatches.Count(), 0);
+    d->CreateSubMatches();
     EXPECT_EQ(T.SubMatches->Count(), 2);
 }
 

@@ -400,12 +400,45 @@ TEST_F(OrderOfPlayTest, PlayersOfACellAndTheirScheduleNames)
     EXPECT_EQ(cell->GetPlayerOnLine(3), jones->Player1());
     EXPECT_EQ(cell->GetPlayerOnLine(2), nullptr);
     bool bold = false, italic = false;
-    EXPECT_EQ(cell->GetString(4, bold, italic, vsNormal), smith->Player1()->FormatName());
-    EXPECT_EQ(cell->GetString(6, bold, italic, vsNormal), jones->Player1()->FormatName());
+    EXPECT_EQ(cell->GetString(4, bold, italic, vsNormal), smith->Player1()->FLName());
+    EXPECT_EQ(cell->GetString(6, bold, italic, vsNormal), jones->Player1()->FLName());
     semi->ReverseHomeAway = true;
     EXPECT_EQ(cell->GetPlayerOnLine(1), jones->Player1());
     EXPECT_EQ(cell->GetPlayerOnLine(3), smith->Player1());
     semi->ReverseHomeAway = false;
+
+    // Each side line is the match's own order-of-play line, with its
+    // fonts: the winner's lines bold, an undecided side's candidates in
+    // italics, the country as the tournament's extra, the sides exchanged
+    // when the match is reversed.
+    semi->SetWinner(2);
+    struct Line {
+        int ItemType;
+        int OOPLine;
+    };
+    const Line lines[] = {{3, 2}, {4, 1}, {6, 3}, {7, 4}};
+    for (bool reversed : {false, true}) {
+        semi->ReverseHomeAway = reversed;
+        for (TOrderOfPlayItem *c : {cell, final}) {
+            for (const Line &l : lines) {
+                bool lineBold = false, lineItalic = false;
+                const QString expected = c->Match->OOPLine(l.OOPLine, lineBold, lineItalic, T.OOPExtra, 0);
+                EXPECT_EQ(c->GetString(l.ItemType, bold, italic, vsNormal), expected) << l.ItemType << reversed;
+                EXPECT_EQ(bold, lineBold) << l.ItemType << reversed;
+                EXPECT_EQ(italic, lineItalic) << l.ItemType << reversed;
+            }
+        }
+        bool lineBold = false, lineItalic = false;
+        EXPECT_EQ(cell->GetString(reversed ? 4 : 6, bold, italic, vsNormal),
+                  semi->OOPLine(reversed ? 1 : 3, lineBold, lineItalic, T.OOPExtra, 0));
+        EXPECT_TRUE(bold) << reversed;
+        cell->GetString(reversed ? 6 : 4, bold, italic, vsNormal);
+        EXPECT_FALSE(bold) << reversed;
+        final->GetString(4, bold, italic, vsNormal);
+        EXPECT_TRUE(italic) << reversed;
+    }
+    semi->ReverseHomeAway = false;
+    semi->SetWinner(0);
 
     // The schedule view: initials and the player's other active events.
     TEvent *doubles = NewEvent(4, QStringLiteral("MD"));

@@ -160,7 +160,7 @@ TEST_F(ReportColumnsTest, MatchCaptionsFollowTheSportAndCourtWordOfTheCall)
         SCOPED_TRACE(c.Sport);
         T.Sport = static_cast<unsigned char>(c.Sport);
         T.CourtWords[0] = QString::fromLatin1(c.CourtWord);
-        Columns.InitMatchColumns();
+        Columns.InitMatchColumns(&T);
         EXPECT_EQ(Columns.ItemByID(7)->Caption, QString::fromLatin1(c.Court));
         EXPECT_EQ(Columns.ItemByID(13)->Caption, QString::fromLatin1(c.Umpire));
         EXPECT_EQ(Columns.ItemByID(14)->Caption, QString::fromLatin1(c.ServiceJudge));
@@ -168,6 +168,17 @@ TEST_F(ReportColumnsTest, MatchCaptionsFollowTheSportAndCourtWordOfTheCall)
     // A later change of the word does not reach the columns made before.
     T.CourtWords[0] = QStringLiteral("Table");
     EXPECT_EQ(Columns.ItemByID(7)->Caption, QStringLiteral("Court"));
+
+    // Without a tournament given, the collection's own one decides; one
+    // that has none takes the tennis words, whatever tournament is open.
+    T.Sport = static_cast<unsigned char>(SportSquash);
+    Columns.InitMatchColumns();
+    EXPECT_EQ(Columns.ItemByID(7)->Caption, QStringLiteral("Court"));
+    EXPECT_EQ(Columns.ItemByID(13)->Caption, QStringLiteral("Umpire"));
+    TReportColumns owned(&T);
+    owned.InitMatchColumns();
+    EXPECT_EQ(owned.ItemByID(7)->Caption, QStringLiteral("Table"));
+    EXPECT_EQ(owned.ItemByID(13)->Caption, QStringLiteral("Referee"));
 }
 
 TEST_F(ReportColumnsTest, LookUpCopyAndAssign)

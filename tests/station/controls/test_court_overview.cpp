@@ -1,10 +1,12 @@
 #include "platform/image_list.h"
 #include "station/controls/court_hint_window.h"
 #include "station/controls/court_overview.h"
+#include "station/main/station_icons.h"
 #include "station/station_fixture.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include <vector>
 
@@ -103,6 +106,39 @@ TEST_F(CourtOverviewTest, FreeCourtsShowTheFreePictureAndBusyOnesTheOverlayOfThe
     EXPECT_EQ(img.pixelColor(1, 1), Face());
     EXPECT_EQ(img.pixelColor(4 + 1, 4 + 20), Face());
     EXPECT_EQ(img.pixelColor(BelowCell(0)), Face());
+}
+
+TEST_F(CourtOverviewTest, TheStationsOwnPicturesShowEveryKindOfMatchBusy)
+{
+    // The main window's pictures: the mat, and the busy overlays by kind.
+    TImageList small(16, 16), large(32, 32);
+    FillStationImages(small, large);
+    Overview.SetImageList(&large);
+    Overview.SetCourtImageIndex(siMat);
+    Overview.SetCourtBusyImageIndex(siCourtBusy);
+    Overview.resize(2 * 4 + 8 * 38, 10);
+    // (event type, gender) of each kind: singles and doubles of men, women,
+    // mixed and neither; the same caption on every court.
+    struct TKind {
+        int EventType, Gender, Kind;
+    };
+    const TKind kinds[] = {{1, 1, 1}, {1, 2, 2}, {2, 1, 3}, {2, 2, 4}, {2, 3, 5}, {1, 0, 6}, {2, 0, 7}};
+    NewCourt(1, QStringLiteral("M"));
+    int id = 2;
+    for (const TKind &k : kinds) {
+        TEvent *event = NewEvent(id, QStringLiteral("E%1").arg(id), k.EventType, k.Gender);
+        ASSERT_EQ(event->MatchTypeIconIndex(), k.Kind);
+        NewCourt(id, QStringLiteral("M"))->Match = NewMatch(id, NewDraw(id, QStringLiteral("D"), event));
+        ++id;
+    }
+    const QImage img = Paint();
+    auto cell = [&](int i) { return img.copy(QRect(4 + i * 38, 4, 38, 32)); };
+    const QImage free = cell(0);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_NE(cell(i), free) << "kind " << i << " looks free";
+        for (int j = 1; j < i; ++j)
+            EXPECT_NE(cell(i), cell(j)) << "kinds " << i << " and " << j;
+    }
 }
 
 TEST_F(CourtOverviewTest, CourtsOfOtherLocationsAreDimmed)
@@ -352,6 +388,32 @@ TEST_F(CourtOverviewHintTest, NearTheScreensLeftEdgeThePointMovesLeft)
     EXPECT_EQ(hint->geometry().left(), screen.left());
     // The point still sits 16 pixels right of the cell's left edge.
     EXPECT_EQ(hint->geometry().left() + hint->HintWidth / 2 + hint->XOffset, corner.x() + 16);
+}
+
+TEST_F(CourtOverviewHintTest, AtTheScreensRightAndTopEdgesTheBalloonStaysOnTheScreen)
+{
+    // A long event name: the title line, drawn one point larger than the
+    // bold lines, is measured in its own font.
+    busy->Match->Draw()->Event->Name = QStringLiteral("Mixed Doubles Veterans Over Fifty Consolation Plate");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    Overview.move(screen.right() - Overview.width() + 1, screen.top());
+    Overview.show();
+    Paint();
+    TCourtHintWindow *hint = Overview.HintWindow();
+    MoveTo(Centre(1));
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_TRUE(screen.contains(hint->geometry())) << hint->geometry().x() << "," << hint->geometry().y();
+    QFont title = QToolTip::font();
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() + 1);
+    else
+        title.setPixelSize(title.pixelSize() + 1);
+    EXPECT_GE(hint->HintWidth, QFontMetrics(title).horizontalAdvance(hint->S1) + 20);
+    // The point stays on the box, as near the court as the box allows.
+    const int tip = hint->HintWidth / 2 + hint->XOffset;
+    EXPECT_GE(tip, 10);
+    EXPECT_LE(tip, hint->HintWidth - 10);
 }
 
 TEST_F(CourtOverviewHintTest, ClicksAndMouseDownReachTheOwner)

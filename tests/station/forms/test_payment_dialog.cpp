@@ -12,13 +12,17 @@
 #include "model/tournament/message_match.h"
 #include "model/tournament/tournament_message.h"
 #include "model/vocabulary/code_texts.h"
+#include "platform/image_list.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/payment_properties.h"
+#include "station/main/station_icons.h"
 #include "views/common/messages.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -353,6 +357,50 @@ TEST_F(PaymentDialogTest, TheHiddenPagesListTheMatchsViolationsAndMessages)
     EXPECT_EQ(row->text(1), QStringLiteral("SMS"));
     EXPECT_EQ(row->text(2), P2->FormatName());
     EXPECT_FALSE(row->text(3).isEmpty());
+}
+
+TEST_F(PaymentDialogTest, TheMessageListShowsEachStatusAsItsPicture)
+{
+    TImageList small(16, 16), large(32, 32);
+    FillStationImages(small, large);
+    const int statuses[] = {0, 1, 2, 3, 100, 7};
+    for (int status : statuses) {
+        TTournamentMessage *message = T.TournamentMessages->Add();
+        message->SetPlayer(P1);
+        message->Status = status;
+        TMessageMatch *link = T.MessageMatches->Add();
+        link->SetTournamentMessage(message);
+        link->SetMatch(M);
+    }
+    TMatchDialogImages images;
+    images.Small = &small;
+    images.Large = &large;
+    TfrmMatchProperties d(nullptr, &T, images);
+    d.SetMatch(M);
+    ASSERT_EQ(d.lvMessage->topLevelItemCount(), int(std::size(statuses)));
+    QList<QImage> pictures;
+    for (int i = 0; i < d.lvMessage->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = d.lvMessage->topLevelItem(i);
+        EXPECT_TRUE(row->text(0).isEmpty()) << statuses[i];
+        const QImage picture = row->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (statuses[i] == 7) {
+            EXPECT_TRUE(row->icon(0).isNull());
+            continue;
+        }
+        ASSERT_FALSE(row->icon(0).isNull()) << statuses[i];
+        EXPECT_EQ(MessageStatusImageIndex(images, statuses[i]),
+                  siMessageStatus0 + (statuses[i] == 100 ? 4 : statuses[i]));
+        // Each status has a picture of its own, and none is blank.
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = qAlpha(picture.pixel(x, y)) != 0;
+        EXPECT_TRUE(drawn) << statuses[i];
+        for (const QImage &other : pictures)
+            EXPECT_NE(picture, other) << statuses[i];
+        pictures << picture;
+    }
+    EXPECT_EQ(MessageStatusImageIndex(images, 100), siMessageStatus100);
 }
 
 } // namespace

@@ -220,10 +220,10 @@ TEST_F(HostTrafficTest, TheSampleTournamentsFillTheListsWithTheirSportsColumns)
         for (int i = 0; i < 3; ++i) {
             const TMatchListModel *model = window.MatchModel(views[i]);
             ASSERT_NE(model, nullptr);
-            // Both samples have matches waiting and played; only the
-            // badminton one gives its matches times (judo calls them to a
-            // mat).
-            EXPECT_EQ(lists[i]->Count() > 0, i != 0 || c.SecondOfficial) << i;
+            // Both samples have matches scheduled, waiting and played: the
+            // badminton one in its order of play, the judo one the first
+            // day's contests on the mats.
+            EXPECT_GT(lists[i]->Count(), 0) << i;
             ASSERT_EQ(model->rowCount(), lists[i]->Count()) << i;
             for (int row = 0; row < model->rowCount(); ++row)
                 ASSERT_EQ(model->MatchAt(row), lists[i]->Get(row)) << i << " " << row;

@@ -57,9 +57,9 @@ struct TJournalLine {
     QJsonObject Record;
 };
 
-// The judo sample whose mats are free and whose first two contests that
-// wait for nobody are called to mat 1, at 10:00 and 10:06 of the first
-// day; their IDs and the mat's.
+// The judo sample whose mats are free and none of whose contests is
+// called but the first two that wait for nobody, called to mat 1 at 10:00
+// and 10:06 of the first day; their IDs and the mat's.
 struct TJudoDay {
     QByteArray Document;
     int First = 0;
@@ -79,10 +79,15 @@ TJudoDay MakeJudoDay()
     TCourt *mat = t.Courts->Items(0);
     for (TCourt *c : *t.Courts)
         c->Match = nullptr;
+    // The sample calls the first day's contests; this day calls only its
+    // own two.
     std::vector<TMatch *> waiting;
     for (TMatch *m : *t.Matches)
-        if (m->IsMatch() && m->IsPlayable() && m->Winner() == 0 && m->Entry1() && m->Entry2() && m->PlayTime() == 0)
+        if (m->IsMatch() && m->IsPlayable() && m->Winner() == 0 && m->Entry1() && m->Entry2()) {
+            m->SetPlayTime(0);
+            m->SetCourt(nullptr);
             waiting.push_back(m);
+        }
     if (waiting.size() >= 2) {
         const TDateTime ten = t.TournamentDays->Items(0)->Date + EncodeTime(10, 0);
         for (int i = 0; i < 2; ++i) {

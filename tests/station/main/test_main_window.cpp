@@ -14,13 +14,20 @@
 #include "judo/contest/judo_match.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+#include "station/controls/dravo_combo_box.h"
 #include "station/main/highlight_colors.h"
 #include "station/main/main_window.h"
+#include "station/session/station_session.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QImage>
 #include <QStackedWidget>
@@ -139,6 +146,30 @@ TEST_F(MainWindowTest, CreationMakesTheRunsObjectsAndDestructionFreesThem)
     // The settings were saved.
     EXPECT_TRUE(QFile::exists(Options.SettingsFile));
     EXPECT_TRUE(Questions.isEmpty());
+}
+
+TEST_F(MainWindowTest, BeforeTheFirstLoginTheFiltersOfferAllAndTheTitleNamesTheProgramOnce)
+{
+    const QString name = QCoreApplication::applicationName();
+    NameStationProgram();
+    TfrmMain &window = Create();
+    for (TDravoComboBoxEx *filter : {window.cbMatchLocation, window.cbMatchCourt}) {
+        EXPECT_EQ(filter->count(), 1);
+        EXPECT_EQ(filter->currentText(), QStringLiteral("<All>"));
+    }
+    // Messages carry the program's title; the window system is given no
+    // display name to add to the window's own title.
+    EXPECT_EQ(GetApplicationTitle(), QStringLiteral("Fixtra Network"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    // As an import ends: the window rebuilds its caption.
+    Station.Session->Notifier().BeginReset();
+    CurrentTournament->TournamentInformations->Init();
+    ASSERT_NE(CurrentTournament->TournamentInformation, nullptr);
+    CurrentTournament->TournamentInformation->TournamentName = QStringLiteral("Kustermeer Open");
+    Station.Session->Notifier().EndReset();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Fixtra Network - Kustermeer Open"));
+    SetApplicationTitle(QString());
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST_F(MainWindowTest, TwoRunsOfADayAppendToOneLog)
@@ -271,6 +302,19 @@ TEST_F(MainWindowTest, TheNotifierForwardsMatchProperties)
     CurrentTournament->OnMatchProperties(match);
     EXPECT_EQ(asked, match);
     EXPECT_EQ(opened, match);
+}
+
+// Names in Japanese and Chinese need a font that has their characters
+// (setup installs one), or every list shows them as boxes.
+TEST(StationFonts, JapaneseAndChineseNamesHaveAFont)
+{
+    for (QFontDatabase::WritingSystem system : {QFontDatabase::Japanese, QFontDatabase::SimplifiedChinese}) {
+        bool found = false;
+        for (const QString &family : QFontDatabase::families(system))
+            if (QFontMetrics(QFont(family)).inFontUcs4(system == QFontDatabase::Japanese ? 0x5C71 : 0x738B))
+                found = true;
+        EXPECT_TRUE(found) << int(system);
+    }
 }
 
 TEST(HighlightColor, CodesAndTheirDarkerShades)

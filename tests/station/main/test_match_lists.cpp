@@ -7,8 +7,12 @@
 #include "station/match_builders.h"
 
 #include "hostlink/configuration.h"
+#include "hostlink/tournament_notifier.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
+#include "model/schedule/order_of_play.h"
+#include "model/schedule/order_of_play_item.h"
+#include "model/schedule/tournament_day.h"
 #include "model/vocabulary/sports.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
@@ -20,6 +24,9 @@
 #include "views/common/messages.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -278,6 +285,69 @@ TEST_F(MatchListsTest, CtrlUpMovesAMatchBeforeTheOneAtTheSameTime)
     EXPECT_EQ(view->SelectedMatch(), S2);
     QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(Model(0).MatchAt(0), S2);
+}
+
+TEST_F(MatchListsTest, CtrlArrowsInAnOrderOfPlayShowTheNewOrderAndTheSelectionFollows)
+{
+    // As a host sends a day: both scheduled matches in cells of the order
+    // of play (court 1, court 2) at the same time.
+    Build();
+    Window->show();
+    S2->SetPlayTime(S1->PlayTime());
+    TTournamentDay *day = T->TournamentDays->Add();
+    day->Date = DateOf(S1->PlayTime());
+    TOrderOfPlay *oop = T->OrderOfPlays->Add();
+    oop->TournamentDay = day;
+    int planning = 1001;
+    for (TMatch *m : {S1, S2}) {
+        TOrderOfPlayItem *cell = T->OrderOfPlayItems->Add();
+        cell->OrderOfPlay = oop;
+        cell->Planning = planning++;
+        cell->SetMatch(m);
+    }
+    T->ClassifyAllMatches();
+    TMatchListView *view = Window->lvMatch1;
+    ASSERT_EQ(Model(0).MatchAt(0), S1);
+    view->SelectRow(1);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(0), S2);
+    EXPECT_EQ(Model(0).MatchAt(1), S1);
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    EXPECT_EQ(view->SelectedRow(), 0);
+    // A second press at the top changes nothing; it does not swap back.
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(0), S2);
+    EXPECT_EQ(view->SelectedMatch(), S2);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(1), S2);
+    EXPECT_EQ(view->SelectedRow(), 1);
+    EXPECT_EQ(view->SelectedMatch(), S2);
+}
+
+TEST_F(MatchListsTest, AtATwelveEightyPixelWindowEveryColumnOfTheFinishedListShows)
+{
+    // Badminton's finished list has the most columns (fifteen).
+    Build();
+    // As an import names the sport: its words, icons and columns.
+    emit Window.Session->Notifier().SportChanged(SportBadminton);
+    Window->resize(1280, 800);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.Window.get()));
+    Window->TabSet1->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    TMatchListView *view = Window->lvMatch3;
+    QHeaderView *header = view->horizontalHeader();
+    const int last = header->count() - 1;
+    ASSERT_EQ(Model(2).ColumnTag(last), int(mcDuration));
+    EXPECT_LE(header->sectionPosition(last) + header->sectionSize(last), view->viewport()->width());
+    // Every caption fits its column.
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(Model(2).Columns()[size_t(c)].Caption)) << c;
+    // With room to spare, the columns keep their own widths.
+    Window->resize(1900, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(Model(2).ColumnOfTag(mcSide1)), 200);
 }
 
 TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList)

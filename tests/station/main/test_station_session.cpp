@@ -6,13 +6,21 @@
 #include "station/log_texts.h"
 
 #include "common/clock.h"
+#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
+#include "hostlink/tournament_import.h"
 #include "hostlink/tournament_notifier.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "judo/contest/judo_match.h"
 #include "model/draws/match.h"
+#include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "station/session/station_session.h"
+#include "views/common/messages.h"
+#include "xml/simple_xml.h"
+
+#include <QCoreApplication>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -103,6 +111,46 @@ TEST_F(StationSessionTest, TheLogFramesTheRunAndTheClockIsTheOneGiven)
     EXPECT_EQ(LogTexts(logFile),
               QStringList({QStringLiteral("Fixtra Network Started"), QStringLiteral("Fixtra Network Stopped")}));
     EXPECT_TRUE(QFile::exists(Options.SettingsFile));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StationSessionTest, AnImportsNoticesAreLoggedAndShownInOneMessageAfterIt)
+{
+    TStationSession session(Options);
+    QStringList shown;
+    StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
+    TTournamentImport import(session.Tournament(), Configuration());
+    session.InstallImportHooks(import);
+    // Seven courts whose IDs no cell of the order of play can hold.
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament =
+        reply.AddGroup(reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
+    TXMLNode *courts = reply.AddGroup(tournament, QStringLiteral("Courts"));
+    TXMLNode *oop =
+        reply.AddGroup(reply.AddGroup(tournament, QStringLiteral("OrderOfPlays")), QStringLiteral("OrderOfPlay"));
+    reply.AddIntegerItem(oop, QStringLiteral("ID"), 1);
+    TXMLNode *oopCourts = reply.AddGroup(oop, QStringLiteral("OrderOfPlayCourts"));
+    for (int id = 1001; id <= 1007; ++id) {
+        TXMLNode *court = reply.AddGroup(courts, QStringLiteral("Court"));
+        reply.AddIntegerItem(court, QStringLiteral("ID"), id);
+        reply.AddIntegerItem(reply.AddGroup(oopCourts, QStringLiteral("OrderOfPlayCourt")), QStringLiteral("CourtID"),
+                             id);
+    }
+    import.ImportTournament(reply);
+    EXPECT_TRUE(shown.isEmpty()) << "nothing shown while the import runs";
+    EXPECT_EQ(session.Tournament().Courts->Count(), 7);
+    QCoreApplication::processEvents();
+    StationMessages() = TStationMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The tournament was imported; 7 values")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("ID 1005")));
+    EXPECT_FALSE(shown[0].contains(QStringLiteral("ID 1006")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("... and 2 more.")));
+    EXPECT_EQ(ImportNoticeSummary({QStringLiteral("x")}).section(u':', 0, 0),
+              QStringLiteral("The tournament was imported; one value the station cannot use was left out"));
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+// The installer check: a copy in the private folder, run only with a valid
+// signature of the pinned key.
+#include "updater/installer_check.h"
+#include "updater/linux_platform.h"
+#include "updater_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(InstallerCheck, ASignedInstallerIsCopiedIntoThePrivateFolderAndPasses)
+{
+    QTemporaryDir source;
+    QTemporaryDir folder;
+    const QString path = source.filePath("setup.run");
+    WriteScript(path, "exit 0");
+    SignInstaller(path);
+    const TPreparedInstaller installer = CopyAndCheckInstaller(path, folder.path(), TestPublicKey(), 7);
+    ASSERT_TRUE(installer.Ok) << installer.Refusal.toStdString();
+    EXPECT_EQ(installer.Program, QDir(folder.path()).filePath("installer-7"));
+    EXPECT_EQ(installer.WorkingFolder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(ReadFile(installer.Program), ReadFile(path));
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(installer.Program).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(InstallerCheck, AnInstallerWithoutAValidSignatureIsRefusedAndNoCopyIsLeft)
+{
+    QTemporaryDir source;
+    QTemporaryDir folder;
+    const QByteArray otherKey = QByteArray::fromHex("0101010101010101010101010101010101010101010101010101010101010101");
+    struct TCase {
+        const char *Name;
+        std::function<void(const QString &)> Spoil;
+        QByteArray Key;
+        const char *Refusal;
+    };
+    const TCase cases[] = {
+        {"unsigned", [](const QString &p) { QFile::remove(SignaturePath(p)); }, TestPublicKey(), "no valid signature"},
+        {"changed after signing", [](const QString &p) { WriteFile(p, ReadFile(p) + "\nrm -rf /\n"); }, TestPublicKey(),
+         "no valid signature"},
+        {"signed by another key", [&](const QString &p) { SignInstaller(p, otherKey); }, TestPublicKey(),
+         "no valid signature"},
+        {"signature cut short",
+         [](const QString &p) { WriteFile(SignaturePath(p), ReadFile(SignaturePath(p)).left(63)); }, TestPublicKey(),
+         "no valid signature"},
+        {"signature too long", [](const QString &p) { WriteFile(SignaturePath(p), ReadFile(SignaturePath(p)) + "x"); },
+         TestPublicKey(), "no valid signature"},
+        {"signature of another file",
+         [&](const QString &p) {
+             const QString other = source.filePath("other.run");
+             WriteScript(other, "exit 1");
+             SignInstaller(other);
+             QFile::remove(SignaturePath(p));
+             QFile::copy(SignaturePath(other), SignaturePath(p));
+         },
+         TestPublicKey(), "no valid signature"},
+        {"no key pinned", [](const QString &) {}, QByteArray(), "this program holds no signing key"},
+        {"signature is a folder",
+         [](const QString &p) {
+             QFile::remove(SignaturePath(p));
+             QDir().mkdir(SignaturePath(p));
+         },
+         TestPublicKey(), "no valid signature"},
+    };
+    int serial = 0;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = source.filePath(QStringLiteral("setup-%1.run").arg(++serial));
+        WriteScript(path, "exit 0");
+        SignInstaller(path);
+        c.Spoil(path);
+        const TPreparedInstaller installer = CopyAndCheckInstaller(path, folder.path(), c.Key, serial);
+        EXPECT_FALSE(installer.Ok);
+        EXPECT_EQ(installer.Refusal, QStringLiteral("Installer refused, %1 : ").arg(c.Refusal) + path);
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST(InstallerCheck, RelativeOrMissingInstallersAreRefused)
+{
+    QTemporaryDir folder;
+    const TPreparedInstaller relative = CopyAndCheckInstaller("setup.run", folder.path(), TestPublicKey(), 1);
+    EXPECT_FALSE(relative.Ok);
+    EXPECT_EQ(relative.Refusal, QStringLiteral("Installer refused, not an absolute path : setup.run"));
+    const QString missing = folder.filePath("missing.run");
+    EXPECT_FALSE(CopyAndCheckInstaller(missing, folder.path(), TestPublicKey(), 2).Ok);
+}
+
+TEST(InstallerCheck, OnlyAProcessIdOfALiveProcessIsOpenedForWaiting)
+{
+    EXPECT_EQ(OpenProcessForWaiting(0), -1);
+    EXPECT_EQ(OpenProcessForWaiting(-1), -1);
+    // A 64-bit number is not cut down to a process ID that might exist.
+    EXPECT_EQ(OpenProcessForWaiting((qint64(1) << 32) + getpid()), -1);
+    const int own = OpenProcessForWaiting(getpid());
+    ASSERT_GE(own, 0);
+    close(own);
+    QProcess ended;
+    ended.start("true", {});
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    EXPECT_EQ(OpenProcessForWaiting(pid), -1) << "an ended and reaped process";
+}
+
+TEST(InstallerCheck, AProgressLineHoldsNoLineBreakOfACallersText)
+{
+    EXPECT_EQ(ProgressText("Product Path : /opt/a\nInstallation Finished"),
+              QStringLiteral("Product Path : /opt/a?Installation Finished"));
+    EXPECT_EQ(ProgressText(QStringLiteral("Install /a\r\t\x7f/b")), QStringLiteral("Install /a?"
+                                                                                   "?"
+                                                                                   "?/b"));
+    EXPECT_EQ(ProgressText(QStringLiteral("Install /srv/\u00e9t\u00e9.run")),
+              QStringLiteral("Install /srv/\u00e9t\u00e9.run"));
+}

@@ -1,0 +1,312 @@
+// pmupdate driven through its channel by a client, as its caller drives it:
+// the commands and their answers, the progress lines, the wait for a
+// process, the installers and their checks, and the refusals.
+#include "updater/channel/command_frame.h"
+#include "updater/channel/private_folder.h"
+#include "updater/channel/updater_client.h"
+#include "updater_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Timeout = 10000;
+
+// Installers that write their name, argument count and folder to a journal.
+class TInstallers {
+public:
+    QString Add(const QString &name, const QByteArray &extra = {}, bool sign = true)
+    {
+        const QString path = FDir.filePath(name);
+        WriteScript(path,
+                    "echo \"" + name.toUtf8() + " $# $(pwd)\" >> '" + QFile::encodeName(Journal()) + "'\n" + extra);
+        if (sign)
+            SignInstaller(path);
+        return path;
+    }
+    QString Journal() const { return FDir.filePath("journal"); }
+    QStringList Ran() const
+    {
+        QFile file(Journal());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    QString Folder() const { return FDir.path(); }
+    QString Entry(const QString &name) const { return name + " 0 " + FDir.path(); }
+
+private:
+    QTemporaryDir FDir;
+};
+
+// A started pmupdate with a connected client.
+struct TDriven {
+    TUpdaterRun Run;
+    std::unique_ptr<TUpdaterClient> Client;
+    bool Ready = false;
+
+    TDriven()
+    {
+        if (!Run.Start())
+            return;
+        Client = std::make_unique<TUpdaterClient>(Run.SocketPath());
+        Ready = Client->Connect(Timeout);
+    }
+    QString Error() const { return Client ? Client->Error : QStringLiteral("pmupdate did not start"); }
+    std::optional<quint32> Send(quint32 code, const QString &text = {})
+    {
+        return Client->Send(code, QFile::encodeName(text), Timeout);
+    }
+};
+
+} // namespace
+
+TEST(Pmupdate, WithoutAnArgumentItCannotRun)
+{
+    TUpdaterRun run(QStringList{});
+    run.Process().start();
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.ErrorOutput(), QStringLiteral("This program cannot run. Please use the auto update feature.\n"));
+    EXPECT_TRUE(run.Lines().isEmpty());
+}
+
+TEST(Pmupdate, ASecondInstanceEndsWithExitCode100)
+{
+    TUpdaterRun first;
+    ASSERT_TRUE(first.Start()) << first.ErrorOutput().toStdString();
+    TUpdaterRun second({QStringLiteral("--update")}, first.RuntimeFolder());
+    second.Process().start();
+    EXPECT_EQ(second.WaitForExit(), 100);
+    EXPECT_EQ(second.ErrorOutput(), QStringLiteral("Another instance of this program is already running.\n"));
+    // The first still answers.
+    TUpdaterClient client(first.SocketPath());
+    ASSERT_TRUE(client.Connect(Timeout));
+    EXPECT_EQ(client.Send(CommandUpAndRunning, {}, Timeout), AnswerHandled);
+}
+
+TEST(Pmupdate, ItsFolderSocketAndLockAreTheUsersAlone)
+{
+    TUpdaterRun run;
+    ASSERT_TRUE(run.Start());
+    const QString folder = QDir(run.RuntimeFolder()).filePath("Pelmora Updater");
+    EXPECT_EQ(run.SocketPath(), CommandSocketPath(folder));
+    struct stat st;
+    ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    ASSERT_EQ(lstat(QFile::encodeName(InstanceLockPath(folder)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+}
+
+TEST(Pmupdate, AFolderOthersMayOpenIsNotUsed)
+{
+    QTemporaryDir runtime;
+    const QString folder = QDir(runtime.path()).filePath("Pelmora Updater");
+    ASSERT_EQ(mkdir(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    TUpdaterRun run({QStringLiteral("--update")}, runtime.path());
+    run.Process().start();
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_TRUE(run.ErrorOutput().contains("may be opened by other users")) << run.ErrorOutput().toStdString();
+}
+
+TEST(Pmupdate, TheFourCommandsAreAnsweredOneAndOthersNot)
+{
+    TDriven driven;
+    ASSERT_TRUE(driven.Ready) << driven.Error().toStdString();
+    const struct {
+        quint32 Code;
+        quint32 Answer;
+    } cases[] = {{CommandUpAndRunning, 1},
+                 {CommandProductPath, 1},
+                 {CommandInstallerPath, 1},
+                 {0, 0},
+                 {1, 0},
+                 {1024, 0},
+                 {1029, 0},
+                 {0x400 | 0x10000, 0},
+                 {0xFFFFFFFFu, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Code);
+        EXPECT_EQ(driven.Send(c.Code, "/nowhere/setup.run"), c.Answer);
+    }
+    EXPECT_EQ(driven.Send(CommandStartInstall, "0"), AnswerHandled);
+    EXPECT_EQ(driven.Run.WaitForExit(), 1) << "the one installer does not exist";
+}
+
+TEST(Pmupdate, ARunGivesItsLinesInOrderAndRunsADuplicatePathOnce)
+{
+    TInstallers installers;
+    const QString first = installers.Add("first.run");
+    const QString second = installers.Add("second.run");
+    TDriven driven;
+    ASSERT_TRUE(driven.Ready) << driven.Error().toStdString();
+    EXPECT_EQ(driven.Send(CommandUpAndRunning), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandProductPath, "/opt/product"), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandInstallerPath, first), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandInstallerPath, second), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandInstallerPath, first), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandStartInstall, "0"), AnswerHandled);
+    ASSERT_EQ(driven.Run.WaitForExit(), 0) << driven.Run.ErrorOutput().toStdString();
+    EXPECT_EQ(driven.Run.Lines(), (QStringList{
+                                      "Reported Up and Running",
+                                      "Product Path : /opt/product",
+                                      "Install " + first,
+                                      "Install " + second,
+                                      "Install " + first,
+                                      "Start INSTALL, ProcessID : 0",
+                                      "Waiting for Process to End",
+                                      "Installation Started",
+                                      "Installer done, exit code 0 : " + first,
+                                      "Installer done, exit code 0 : " + second,
+                                      "Installation Finished",
+                                  }));
+    // Each ran once, in order, with no argument, in its own folder.
+    EXPECT_EQ(installers.Ran(), (QStringList{installers.Entry("first.run"), installers.Entry("second.run")}));
+    // Their copies are gone with the run.
+    const QString folder = QDir(driven.Run.RuntimeFolder()).filePath("Pelmora Updater");
+    EXPECT_TRUE(QDir(folder).entryList({"installer-*"}, QDir::Files).isEmpty());
+}
+
+TEST(Pmupdate, TheInstallationWaitsForTheProcessToEnd)
+{
+    TInstallers installers;
+    const QString path = installers.Add("setup.run");
+    QProcess waitedFor; // runs until its input is closed
+    waitedFor.start("cat", {});
+    ASSERT_TRUE(waitedFor.waitForStarted(Timeout));
+    TDriven driven;
+    ASSERT_TRUE(driven.Ready);
+    EXPECT_EQ(driven.Send(CommandInstallerPath, path), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandStartInstall, QString::number(waitedFor.processId())), AnswerHandled);
+    ASSERT_TRUE(driven.Run.WaitForLine("Waiting for Process to End"));
+    // While the process runs, nothing more happens, and commands are still
+    // taken.
+    EXPECT_FALSE(driven.Run.WaitForLine("Installation Started", 300));
+    EXPECT_EQ(driven.Send(CommandUpAndRunning), AnswerHandled);
+    EXPECT_TRUE(installers.Ran().isEmpty());
+    waitedFor.closeWriteChannel();
+    ASSERT_TRUE(waitedFor.waitForFinished(Timeout));
+    EXPECT_EQ(waitedFor.exitStatus(), QProcess::NormalExit) << "the process ended by itself";
+    ASSERT_TRUE(driven.Run.WaitForLine("Installation Finished"));
+    EXPECT_EQ(driven.Run.WaitForExit(), 0);
+    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("setup.run")});
+}
+
+TEST(Pmupdate, AFailingInstallerIsReportedAndTheRunFails)
+{
+    TInstallers installers;
+    const QString failing = installers.Add("failing.run", "exit 3");
+    const QString next = installers.Add("next.run");
+    TDriven driven;
+    ASSERT_TRUE(driven.Ready);
+    driven.Send(CommandInstallerPath, failing);
+    driven.Send(CommandInstallerPath, next);
+    driven.Send(CommandStartInstall, "0");
+    EXPECT_EQ(driven.Run.WaitForExit(), 1);
+    const QStringList lines = driven.Run.Lines();
+    EXPECT_EQ(lines.mid(5), (QStringList{"Installer failed, exit code 3 : " + failing,
+                                         "Installer done, exit code 0 : " + next, "Installation Failed"}));
+    EXPECT_FALSE(lines.contains("Installation Finished"));
+    EXPECT_EQ(installers.Ran(), (QStringList{installers.Entry("failing.run"), installers.Entry("next.run")}));
+}
+
+TEST(Pmupdate, UnsignedAndTamperedInstallersAreRefusedAndNotRun)
+{
+    TInstallers installers;
+    const QString unsignedPath = installers.Add("unsigned.run", {}, false);
+    const QString tampered = installers.Add("tampered.run");
+    {
+        QFile file(tampered);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("echo tampered >> '" + QFile::encodeName(installers.Journal()) + "'\n");
+    }
+    const QString good = installers.Add("good.run");
+    TDriven driven;
+    ASSERT_TRUE(driven.Ready);
+    driven.Send(CommandInstallerPath, unsignedPath);
+    driven.Send(CommandInstallerPath, tampered);
+    driven.Send(CommandInstallerPath, good);
+    driven.Send(CommandStartInstall, "0");
+    EXPECT_EQ(driven.Run.WaitForExit(), 1);
+    EXPECT_EQ(driven.Run.Lines().mid(6), (QStringList{"Installer refused, no valid signature : " + unsignedPath,
+                                                      "Installer refused, no valid signature : " + tampered,
+                                                      "Installer done, exit code 0 : " + good, "Installation Failed"}));
+    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("good.run")});
+}
+
+TEST(Pmupdate, AnUnterminatedOrOversizedCommandIsRefused)
+{
+    TDriven driven;
+    ASSERT_TRUE(driven.Ready);
+    const struct {
+        const char *Name;
+        QByteArray Frame;
+    } cases[] = {
+        {"no zero inside the stated size", EncodeCommandFrame(CommandInstallerPath, "/tmp/evil.run")},
+        {"the zero after the stated size", EncodeCommandFrame(CommandInstallerPath, "/tmp/evil.run") + '\0'},
+        {"stated size too large",
+         EncodeCommandFrame(CommandInstallerPath, {}).left(4) + QByteArray("\x7f\xff\xff\xff", 4) + "/tmp/evil.run"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUpdaterClient client(driven.Run.SocketPath());
+        ASSERT_TRUE(client.Connect(Timeout));
+        EXPECT_EQ(client.SendRaw(c.Frame, Timeout), AnswerNotHandled);
+        EXPECT_TRUE(client.WaitForClose(Timeout)) << "the connection is closed";
+    }
+    // Nothing of them was taken, and the updater goes on.
+    EXPECT_EQ(driven.Send(CommandUpAndRunning), AnswerHandled);
+    ASSERT_TRUE(driven.Run.WaitForLine("Reported Up and Running"));
+    EXPECT_EQ(driven.Run.Lines(), QStringList{"Reported Up and Running"});
+    EXPECT_TRUE(driven.Run.WaitForErrorText("not terminated inside its stated size"));
+    EXPECT_TRUE(driven.Run.WaitForErrorText("its stated size is too large"));
+}
+
+TEST(Pmupdate, ACommandFromAnotherUserIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run pmupdate as a second user";
+    const struct passwd *nobody = getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    QTemporaryDir runtime;
+    ASSERT_EQ(chown(QFile::encodeName(runtime.path()).constData(), uid, gid), 0);
+    // pmupdate runs as the second user; this test, as root, can reach its
+    // socket through the folder's rights, which is what the peer check is
+    // for.
+    TUpdaterRun run({QStringLiteral("--update")}, runtime.path(), [uid, gid] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(127);
+    });
+    ASSERT_TRUE(run.Start()) << run.ErrorOutput().toStdString();
+    QLocalSocket socket;
+    socket.connectToServer(run.SocketPath());
+    ASSERT_TRUE(socket.waitForConnected(Timeout));
+    socket.write(EncodeCommand(CommandInstallerPath, "/tmp/evil.run"));
+    socket.waitForBytesWritten(Timeout);
+    // Closed without an answer.
+    if (socket.state() == QLocalSocket::ConnectedState) {
+        EXPECT_TRUE(socket.waitForDisconnected(Timeout));
+    }
+    EXPECT_EQ(socket.bytesAvailable(), 0);
+    // The client refuses an updater of another user itself.
+    TUpdaterClient client(run.SocketPath());
+    EXPECT_FALSE(client.Connect(Timeout));
+    EXPECT_TRUE(run.WaitForErrorText("Refused a connection of user 0")) << run.ErrorOutput().toStdString();
+    EXPECT_TRUE(run.Lines().isEmpty());
+}

@@ -1,0 +1,223 @@
+#include "updater/installer_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype CopyChunk = 1024 * 1024;
+
+struct TFd {
+    int Fd = -1;
+    explicit TFd(int fd) : Fd(fd) {}
+    ~TFd()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    TFd(const TFd &) = delete;
+    TFd &operator=(const TFd &) = delete;
+    int Release()
+    {
+        const int fd = Fd;
+        Fd = -1;
+        return fd;
+    }
+};
+
+bool WriteAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Reads at most LIMIT bytes of the regular file at PATH into OUT; false
+// when it is not a regular file or holds more.
+bool ReadSmallFile(const QString &path, qsizetype limit, QByteArray &out)
+{
+    TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (fd.Fd < 0 || fstat(fd.Fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
+        return false;
+    out.resize(limit + 1);
+    qsizetype total = 0;
+    while (total < out.size()) {
+        const ssize_t got = ::read(fd.Fd, out.data() + total, static_cast<size_t>(out.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    out.resize(total);
+    return total <= limit;
+}
+
+// Copies the regular file at SOURCE to the new file TARGET (mode 0700).
+bool CopyInstaller(const QString &source, const QString &target, QString *why)
+{
+    TFd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (in.Fd < 0 || fstat(in.Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = QStringLiteral("cannot be read");
+        return false;
+    }
+    if (st.st_size > MaxInstallerSize) {
+        *why = QStringLiteral("too large");
+        return false;
+    }
+    TFd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    if (out.Fd < 0) {
+        *why = QStringLiteral("cannot be copied");
+        return false;
+    }
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t got = ::read(in.Fd, chunk.data(), static_cast<size_t>(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *why = QStringLiteral("cannot be read");
+            return false;
+        }
+        if (got == 0)
+            break;
+        total += got;
+        if (total > MaxInstallerSize) {
+            *why = QStringLiteral("too large");
+            return false;
+        }
+        if (!WriteAll(out.Fd, chunk.constData(), got)) {
+            *why = QStringLiteral("cannot be copied");
+            return false;
+        }
+    }
+    if (::close(out.Release()) != 0) {
+        *why = QStringLiteral("cannot be copied");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray SignatureContext()
+{
+    return QByteArrayLiteral("Pelmora Updater installer signature 1\n");
+}
+
+QString SignaturePath(const QString &installerPath)
+{
+    return installerPath + QStringLiteral(".sig");
+}
+
+QByteArray SignedMessage(const QByteArray &sha512)
+{
+    return SignatureContext() + sha512;
+}
+
+QByteArray FileDigest(const QString &path)
+{
+    TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.Fd < 0)
+        return {};
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr) != 1)
+        return {};
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(fd.Fd, chunk.data(), static_cast<size_t>(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break;
+        if (EVP_DigestUpdate(ctx.get(), chunk.constData(), static_cast<size_t>(got)) != 1)
+            return {};
+    }
+    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(digest.data()), &size) != 1)
+        return {};
+    digest.resize(size);
+    return digest;
+}
+
+bool VerifySignature(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey)
+{
+    if (publicKey.size() != InstallerKeySize || signature.size() != InstallerSignatureSize)
+        return false;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char *>(publicKey.constData()), InstallerKeySize),
+        EVP_PKEY_free);
+    if (!key)
+        return false;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                            static_cast<size_t>(signature.size()),
+                            reinterpret_cast<const unsigned char *>(message.constData()),
+                            static_cast<size_t>(message.size())) == 1;
+}
+
+TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QString &folder, const QByteArray &publicKey,
+                                         int serial)
+{
+    TPreparedInstaller installer;
+    const QFileInfo named(path);
+    if (path.isEmpty() || !named.isAbsolute()) {
+        installer.Refusal = QStringLiteral("Installer refused, not an absolute path : ") + path;
+        return installer;
+    }
+    if (publicKey.size() != InstallerKeySize) {
+        installer.Refusal = QStringLiteral("Installer refused, this program holds no signing key : ") + path;
+        return installer;
+    }
+    QByteArray signature;
+    if (!ReadSmallFile(SignaturePath(path), InstallerSignatureSize, signature) ||
+        signature.size() != InstallerSignatureSize) {
+        installer.Refusal = QStringLiteral("Installer refused, no valid signature : ") + path;
+        return installer;
+    }
+    const QString copy = QDir(folder).filePath(QStringLiteral("installer-%1").arg(serial));
+    QFile::remove(copy); // left by an earlier run that was ended
+    QString why;
+    if (!CopyInstaller(path, copy, &why)) {
+        QFile::remove(copy);
+        installer.Refusal = QStringLiteral("Installer refused, %1 : ").arg(why) + path;
+        return installer;
+    }
+    const QByteArray digest = FileDigest(copy);
+    if (digest.isEmpty() || !VerifySignature(SignedMessage(digest), signature, publicKey)) {
+        QFile::remove(copy);
+        installer.Refusal = QStringLiteral("Installer refused, no valid signature : ") + path;
+        return installer;
+    }
+    installer.Ok = true;
+    installer.Program = copy;
+    installer.WorkingFolder = named.absolutePath();
+    return installer;
+}

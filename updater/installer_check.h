@@ -1,0 +1,38 @@
+#pragma once
+// The installer check. An installer is run only as a copy in the private
+// folder whose signature is valid: the detached signature lies beside the
+// installer as its name + ".sig" and is an Ed25519 signature (64 bytes) of
+// SignatureContext() followed by the SHA-512 digest (64 bytes) of the
+// installer, made with the key whose public half the program pins. The copy
+// is checked where no other user can change it, so what runs is what was
+// checked.
+
+#include "updater/updater_platform.h"
+
+#include <QByteArray>
+#include <QString>
+
+constexpr int InstallerKeySize = 32;
+constexpr int InstallerSignatureSize = 64;
+// The largest installer taken.
+constexpr qint64 MaxInstallerSize = qint64(4) * 1024 * 1024 * 1024;
+
+// What is signed before the digest, so that a signature made for something
+// else does not pass.
+QByteArray SignatureContext();
+// The file's signature: its name + ".sig".
+QString SignaturePath(const QString &installerPath);
+
+// The bytes an installer's signature is made over, from its SHA-512 digest.
+QByteArray SignedMessage(const QByteArray &sha512);
+// The SHA-512 digest of the file at PATH (read through one open handle),
+// empty when it cannot be read.
+QByteArray FileDigest(const QString &path);
+// Whether SIGNATURE is the Ed25519 signature of MESSAGE by PUBLICKEY.
+bool VerifySignature(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey);
+
+// Copies the installer at PATH into FOLDER (as "installer-" + SERIAL) and
+// checks the copy with PUBLICKEY. On refusal the copy is removed and
+// Refusal holds the progress line.
+TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QString &folder, const QByteArray &publicKey,
+                                         int serial);

@@ -1,0 +1,94 @@
+// The table on paper: the whole table, the page header and the page
+// footer recorded as pictures, and the fitted picture of the headers.
+
+#include "views/table/dravo_table.h"
+
+#include <QPainter>
+#include <QPicture>
+
+#include <cmath>
+
+std::unique_ptr<QPicture> TCustomDravoTable::PaintToMetaFile()
+{
+    auto picture = std::make_unique<QPicture>();
+    if (width() <= 0 || height() <= 0 || !isVisible())
+        return picture;
+    const int w = TotalColWidth(), h = TotalRowHeight();
+    {
+        QPainter canvas(picture.get());
+        FIsPrinting = true;
+        struct TRestore {
+            bool &Flag;
+            ~TRestore() { Flag = false; }
+        } restore{FIsPrinting};
+        canvas.setFont(font());
+        const int bw = BorderWidth();
+        PaintCells(canvas, bw, bw, w - bw, h - bw);
+    }
+    picture->setBoundingRect(QRect(0, 0, w, h));
+    return picture;
+}
+
+std::unique_ptr<QPicture> TCustomDravoTable::PaintHeaderToMetaFile()
+{
+    auto picture = std::make_unique<QPicture>();
+    if (width() <= 0 || height() <= 0 || !isVisible())
+        return picture;
+    {
+        QPainter canvas(picture.get());
+        QFont headerFont = font();
+        headerFont.setFamily(QStringLiteral("tahoma"));
+        canvas.setFont(headerFont);
+        // A fresh canvas: a black pen and a white brush.
+        canvas.setPen(QPen(Qt::black, 1));
+        canvas.setBrush(Qt::white);
+        PaintHeaderToCanvas(canvas, 0, 0, 690, 100);
+    }
+    picture->setBoundingRect(QRect(0, 0, 690, 100));
+    return picture;
+}
+
+std::unique_ptr<QPicture> TCustomDravoTable::PaintFooterToMetaFile()
+{
+    auto picture = std::make_unique<QPicture>();
+    if (width() <= 0 || height() <= 0 || !isVisible())
+        return picture;
+    {
+        QPainter canvas(picture.get()); // a picture with nothing drawn
+    }
+    picture->setBoundingRect(QRect(0, 0, 690, 1));
+    return picture;
+}
+
+void TCustomDravoTable::DrawPicture(QPainter &ACanvas, const QImage &APicture, int ALeft, int ATop, int AWidth,
+                                    int AHeight)
+{
+    const int w = APicture.width(), h = APicture.height();
+    if (w <= 0 || h <= 0)
+        return;
+    const double aspect = static_cast<double>(w) / h;
+    int width = 0, height = 0;
+    if (w > h) {
+        width = AWidth;
+        height = static_cast<int>(std::trunc(AWidth / aspect));
+        if (height > AHeight) {
+            height = AHeight;
+            width = static_cast<int>(std::trunc(AHeight * aspect));
+        }
+    } else {
+        height = AHeight;
+        width = static_cast<int>(std::trunc(AHeight * aspect));
+        if (width > AWidth) {
+            width = AWidth;
+            height = static_cast<int>(std::trunc(AWidth / aspect));
+        }
+    }
+    if (width <= 0 || height <= 0)
+        return;
+    const int left = ALeft + (AWidth - width) / 2;
+    const int top = ATop + (AHeight - height) / 2;
+    ACanvas.save();
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    ACanvas.drawImage(QRect(left, top, width, height), APicture);
+    ACanvas.restore();
+}
