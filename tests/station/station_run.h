@@ -6,7 +6,18 @@
 #include "station/main/main_window.h"
 #include "station/session/station_session.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
+
+// Every file the station writes (the daily log, the queued saves, the
+// settings) goes into the test's own folder.
+inline void PutStationFilesIn(TStationOptions &options, const QTemporaryDir &folder)
+{
+    options.LogFolder = folder.filePath(QStringLiteral("Log"));
+    options.QueuedSavesLog = folder.filePath(QStringLiteral("queued.log"));
+    options.SettingsFile = folder.filePath(QStringLiteral("settings.ini"));
+}
 
 class TStationRun {
 public:

@@ -94,9 +94,7 @@ protected:
         TStationOptions options;
         options.LocalPort = 0;
         options.ServerPort = 1;
-        options.LogFolder = Folder.filePath(QStringLiteral("Log"));
-        options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
-        options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        PutStationFilesIn(options, Folder);
         options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         options.SenderWakeUp = WakeUp;
         Configuration().ShowMatches = true;

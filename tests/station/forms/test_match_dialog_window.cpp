@@ -38,9 +38,7 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         Options.LocalPort = 0;
         Options.ServerPort = 1; // nothing reaches a host here
-        Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
-        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
-        Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
         StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };

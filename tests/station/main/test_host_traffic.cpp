@@ -65,9 +65,7 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         Options.LocalPort = 0;
         Options.Timeout = 2000;
-        Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
-        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
-        Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
         Configuration().FXServer.clear();

@@ -63,9 +63,7 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         Options.LocalPort = 0;
         Options.ServerPort = 1; // nothing is sent to the host in these tests
-        Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
-        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
-        Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
         StationMessages().AskYesNo = [this](TMsgDlgType type, const QString &text) {

@@ -4,6 +4,7 @@
 // was given.
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
+#include "station/station_run.h"
 
 #include "common/clock.h"
 #include "hostlink/configuration.h"
@@ -37,9 +38,7 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         Options.LocalPort = 0;
         Options.ServerPort = 1;
-        Options.LogFolder = Folder.filePath(QStringLiteral("Log"));
-        Options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
-        Options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
+        PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
     }
