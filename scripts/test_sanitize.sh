@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # Builds the GUI-free libraries and their tests with the address and
 # undefined-behaviour sanitizers in a tree of their own (build-asan/) and
-# runs every test that is not labelled "gui".
+# runs every test that is not labelled "gui". With FX_SANITIZE_GUI=1 it
+# builds the GUI layers too, in build-asan-gui/, and runs the station's and
+# the judo tests headless instead (test_sanitize_gui.sh).
 #
 # The tree is built for checking, not for speed of the result: without
 # optimisation (-O0) the sanitized code compiles in less than half the time
 # of -O1 and the tests still run in a few minutes, and -g1 (line tables
-# only) is all a sanitizer report needs for file:line in its stack traces. Benchmarks and the GUI layers are left out, and each
-# test executable runs as one CTest test: starting a sanitized process per
-# case costs far more than the cases themselves.
+# only) is all a sanitizer report needs for file:line in its stack traces.
+# Benchmarks are left out, and each test executable runs as one CTest
+# test: starting a sanitized process per case costs far more than the
+# cases themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
+GUI=${FX_SANITIZE_GUI:-0}
+if [ "$GUI" = 1 ]; then
+  BUILD_DIR=${ASAN_GUI_BUILD_DIR:-build-asan-gui}
+  gui_option=ON
+  targets=(--target test_station test_judo)
+  tests=(-R '^test_(station|judo)$')
+else
+  BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
+  gui_option=OFF
+  targets=()
+  tests=(-LE '^gui$')
+fi
 JOBS=${JOBS:-$(nproc)}
 read -r -a extra <<<"${FX_CMAKE_ARGS:-}"
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
@@ -19,13 +33,13 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=Sanitize \
     -DCMAKE_C_FLAGS_SANITIZE="-O0 -g1" \
     -DCMAKE_CXX_FLAGS_SANITIZE="-O0 -g1" \
-    -DFX_SANITIZE=ON -DFX_BUILD_BENCH=OFF -DFX_BUILD_GUI=OFF -DFX_TEST_PER_CASE=OFF \
+    -DFX_SANITIZE=ON -DFX_BUILD_BENCH=OFF -DFX_BUILD_GUI=$gui_option -DFX_TEST_PER_CASE=OFF \
     "${extra[@]}" "$@"
 elif [ ${#extra[@]} -gt 0 ] || [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "${extra[@]}" "$@"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS"
+cmake --build "$BUILD_DIR" -j "$JOBS" "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -LE '^gui$'
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "${tests[@]}"
