@@ -1,4 +1,4 @@
-#include "station/printer_helpers.h"
+#include "reports/printer_helpers.h"
 
 #include "views/common/messages.h"
 

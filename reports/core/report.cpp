@@ -1,0 +1,335 @@
+#include "reports/core/report.h"
+
+#include "reports/core/report_tools.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
+{
+    QString text = Caption;
+    if (OnPrint)
+        OnPrint(this, text);
+    if (!AReport.FinalPass() || !Enabled)
+        return;
+    TReportPrinter &printer = AReport.Printer();
+    QPainter *canvas = printer.Canvas();
+    if (!canvas)
+        return;
+    canvas->save();
+    canvas->setFont(Font);
+    canvas->setPen(Qt::black);
+    const int x = printer.XPos(Left + OfsX);
+    const int y = printer.YPos(Top + OfsY);
+    const int h = Height > 0 ? printer.YSize(Height) : canvas->fontMetrics().height();
+    if (Width > 0) {
+        const QRect box(x, y, printer.XSize(Width), h);
+        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
+    } else {
+        canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                         text);
+    }
+    canvas->restore();
+    TReportTextItem item;
+    item.X = Left + OfsX;
+    item.Y = Top + OfsY;
+    item.Text = text;
+    item.Value = Value.isValid() ? Value : QVariant(text);
+    item.Font = Font;
+    item.Alignment = Alignment;
+    printer.AddTextItem(std::move(item));
+}
+
+void TReportDrawing::Print(TReport &AReport, double OfsX, double OfsY)
+{
+    if (!AReport.FinalPass() || !Enabled || !OnDraw || !AReport.Printer().Canvas())
+        return;
+    QPainter &canvas = *AReport.Printer().Canvas();
+    canvas.save();
+    OnDraw(AReport, *this, OfsX, OfsY);
+    canvas.restore();
+}
+
+TReportLabel *TReportBand::AddLabel(double ALeft, double ATop, double AWidth, const QString &ACaption,
+                                    const QFont &AFont)
+{
+    TReportLabel *label = Add<TReportLabel>();
+    label->Left = ALeft;
+    label->Top = ATop;
+    label->Width = AWidth;
+    label->Caption = ACaption;
+    label->Font = AFont;
+    return label;
+}
+
+TReport::TReport() : FPrinter(std::make_unique<TReportPrinter>())
+{
+    Font = QFont(QStringLiteral("Tahoma"));
+    Font.setPointSize(8);
+}
+
+TReport::~TReport() = default;
+
+TReportBand *TReport::AddBand(TReportBandType AType, double AHeight)
+{
+    FBands.push_back(std::make_unique<TReportBand>(*this, AType));
+    FBands.back()->Height = AHeight;
+    return FBands.back().get();
+}
+
+double TReport::BandWidth() const
+{
+    return (FPrinter->PageWidthMM() - MarginLeft - MarginRight) * 10;
+}
+
+TReportBand *TReport::FindBand(TReportBandType AType) const
+{
+    for (const auto &band : FBands)
+        if (band->BandType == AType)
+            return band.get();
+    return nullptr;
+}
+
+std::vector<TReportBand *> TReport::BandsOf(TReportBandType AType) const
+{
+    std::vector<TReportBand *> result;
+    for (const auto &band : FBands)
+        if (band->BandType == AType)
+            result.push_back(band.get());
+    return result;
+}
+
+double TReport::FooterHeight() const
+{
+    double height = 0;
+    for (const TReportBand *band = FindBand(TReportBandType::rbPageFooter); band; band = band->ChildBand)
+        if (band->Enabled)
+            height += band->Height;
+    return height;
+}
+
+double TReport::SpaceLeft() const
+{
+    const double bottom = (FPrinter->PageHeightMM() - MarginBottom) * 10 - FooterHeight();
+    return bottom - FCurrentY;
+}
+
+void TReport::NewPage()
+{
+    FNewPagePending = true;
+}
+
+void TReport::StartPage()
+{
+    FPrinter->NewPage();
+    ++FPageNumber;
+    FCurrentY = MarginTop * 10;
+    FBodyStarted = false;
+    FNewPagePending = false;
+    FInPageFrame = true;
+    if (TReportBand *header = FindBand(TReportBandType::rbPageHeader))
+        PrintBand(header);
+    if (FPageNumber == 1)
+        if (TReportBand *title = FindBand(TReportBandType::rbTitle))
+            PrintBand(title);
+    if (TReportBand *columns = FindBand(TReportBandType::rbColumnHeader))
+        PrintBand(columns);
+    FInPageFrame = false;
+}
+
+void TReport::FinishPage()
+{
+    FInPageFrame = true;
+    FCurrentY = (FPrinter->PageHeightMM() - MarginBottom) * 10 - FooterHeight();
+    if (TReportBand *footer = FindBand(TReportBandType::rbPageFooter))
+        PrintBand(footer);
+    FInPageFrame = false;
+    FPrinter->EndPage();
+}
+
+void TReport::BreakPageFor(double AHeight)
+{
+    if (FInPageFrame)
+        return;
+    const bool asked = FNewPagePending && FBodyStarted;
+    const bool full = FBodyStarted && AHeight > SpaceLeft() + 1e-6;
+    FNewPagePending = false;
+    if (asked || full) {
+        FinishPage();
+        StartPage();
+    }
+}
+
+void TReport::PrintBand(TReportBand *ABand, bool AKeepTogether)
+{
+    if (!ABand || !ABand->Enabled)
+        return;
+    bool print = true;
+    if (ABand->OnBeforePrint)
+        ABand->OnBeforePrint(ABand, print);
+    if (!print)
+        return;
+    if (ABand->ForceNewPage && !FInPageFrame)
+        FNewPagePending = true;
+    // A band and its children move to the next page together.
+    double height = ABand->Height;
+    if (!AKeepTogether)
+        for (const TReportBand *child = ABand->ChildBand; child; child = child->ChildBand)
+            if (child->Enabled)
+                height += child->Height;
+    BreakPageFor(height);
+
+    const double ofsX = MarginLeft * 10;
+    const double ofsY = FCurrentY;
+    if (FPrinter->FinalPass && FPrinter->Canvas() && (ABand->FrameTop || ABand->FrameBottom)) {
+        QPainter &canvas = *FPrinter->Canvas();
+        canvas.save();
+        SetPrinterPen(FPrinter.get(), canvas, 0, 1);
+        const int left = FPrinter->XPos(ofsX);
+        const int right = FPrinter->XPos(ofsX + BandWidth());
+        if (ABand->FrameTop)
+            canvas.drawLine(left, FPrinter->YPos(ofsY), right, FPrinter->YPos(ofsY));
+        if (ABand->FrameBottom)
+            canvas.drawLine(left, FPrinter->YPos(ofsY + ABand->Height), right, FPrinter->YPos(ofsY + ABand->Height));
+        canvas.restore();
+    }
+    for (const auto &component : ABand->Components())
+        component->Print(*this, ofsX, ofsY);
+    FCurrentY += ABand->Height;
+    if (!FInPageFrame)
+        FBodyStarted = true;
+    PrintBand(ABand->ChildBand, true);
+}
+
+void TReport::PrintRecord()
+{
+    const std::vector<TReportBand *> groups = BandsOf(TReportBandType::rbGroupHeader);
+    // The outermost group whose key changed: it and every group inside it
+    // close and open again.
+    size_t changed = groups.size();
+    std::vector<QString> keys;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        keys.push_back(groups[i]->Expression ? groups[i]->Expression() : QString());
+        if (changed == groups.size() && (i >= FGroupKeys.size() || keys[i] != FGroupKeys[i]))
+            changed = i;
+    }
+    if (changed < groups.size()) {
+        if (!FGroupKeys.empty())
+            for (size_t i = groups.size(); i-- > changed;)
+                PrintBand(groups[i]->FooterBand);
+        for (size_t i = changed; i < groups.size(); ++i)
+            PrintBand(groups[i]);
+    }
+    FGroupKeys = keys;
+
+    PrintBand(FindBand(TReportBandType::rbDetail));
+    for (TReportBand *sub : BandsOf(TReportBandType::rbSubDetail)) {
+        if (!sub->Enabled)
+            continue;
+        PrintBand(sub->HeaderBand);
+        // Bounded by the data: each round asks for a record of its own.
+        for (;;) {
+            bool more = false;
+            if (sub->OnNeedData)
+                sub->OnNeedData(more);
+            if (!more)
+                break;
+            PrintBand(sub);
+        }
+        PrintBand(sub->FooterBand);
+    }
+}
+
+void TReport::RunPass()
+{
+    FPrinter->Clear();
+    FPageNumber = 0;
+    FGroupKeys.clear();
+    FLastProgress = -1;
+    if (OnBeforePrint)
+        OnBeforePrint(*this);
+    StartPage();
+    bool any = false;
+    for (;;) {
+        bool more = false;
+        if (OnNeedData)
+            OnNeedData(more);
+        if (!more)
+            break;
+        any = true;
+        PrintRecord();
+        ReportProgress(false);
+    }
+    if (any)
+        for (TReportBand *group : [&] {
+                 auto list = BandsOf(TReportBandType::rbGroupHeader);
+                 std::reverse(list.begin(), list.end());
+                 return list;
+             }())
+            PrintBand(group->FooterBand);
+    if (any || PrintIfEmpty)
+        PrintBand(FindBand(TReportBandType::rbSummary));
+    FinishPage();
+    if (OnAfterPrint)
+        OnAfterPrint(*this);
+}
+
+void TReport::ReportProgress(bool AFinished)
+{
+    if (!FPrinter->FinalPass || !FPrinter->OnProgress)
+        return;
+    int percent = 100;
+    if (!AFinished) {
+        if (FPlannedPages <= 0)
+            return;
+        percent = std::clamp(FPageNumber * 100 / (FPlannedPages + 1), 0, 99);
+    }
+    if (percent == FLastProgress)
+        return;
+    FLastProgress = percent;
+    FPrinter->OnProgress(percent);
+}
+
+void TReport::Prepare()
+{
+    FPrinter->ReportTitle = ReportTitle;
+    FPrinter->Status = TReportStatus::mpBusy;
+    FPrinter->FinalPass = false;
+    FPlannedPages = 0;
+    RunPass();
+    FPlannedPages = FPrinter->PageCount();
+    FPrinter->FinalPass = true;
+    if (FPrinter->OnProgress)
+        FPrinter->OnProgress(0);
+    RunPass();
+    FPrinter->ReportTitle = ReportTitle;
+    ReportProgress(true);
+    FPrinter->Status = TReportStatus::mpFinished;
+    if (FPrinter->OnFinished)
+        FPrinter->OnFinished();
+}
+
+void TReport::Print(QPagedPaintDevice &ADevice)
+{
+    FPrinter->Destination = TReportDestination::qrdPrinter;
+    Prepare();
+    PlayPages(ADevice);
+}
+
+bool TReport::PlayPages(QPagedPaintDevice &ADevice) const
+{
+    QPainter painter;
+    if (!painter.begin(&ADevice))
+        return false;
+    const double dpi = ADevice.logicalDpiX();
+    for (int page = 1; page <= FPrinter->PageCount(); ++page) {
+        if (page > 1)
+            ADevice.newPage();
+        FPrinter->PlayPage(painter, page, dpi);
+    }
+    painter.end();
+    return true;
+}

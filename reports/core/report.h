@@ -1,0 +1,203 @@
+#pragma once
+// The report layer: a report of bands laid out onto pages.
+//
+// A report holds bands (title, page header, column header, detail, group
+// header and footer, sub-detail, child, page footer, summary); each band
+// holds printable components placed in report units (0.1 mm) from the
+// band's top-left corner. Prepare runs the report twice: a first pass that
+// only lays out (it counts the pages) and the final pass that draws, with
+// TReportPrinter::FinalPass set. Each pass asks OnNeedData for the next
+// record before every detail band; group headers print when their key
+// (Expression) changes; a sub-detail band repeats for its own OnNeedData
+// after each detail band, between its header and footer bands. A band
+// that does not fit the rest of the page moves to a new page, and a
+// handler may ask for one (NewPage) before the next band.
+
+#include "reports/core/report_printer.h"
+
+#include <QFont>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class TReport;
+class TReportBand;
+
+enum class TReportBandType {
+    rbTitle,
+    rbPageHeader,
+    rbColumnHeader,
+    rbDetail,
+    rbGroupHeader,
+    rbGroupFooter,
+    rbSubDetail,
+    rbChild,
+    rbPageFooter,
+    rbSummary,
+};
+
+// Something printed on a band. Left, Top, Width and Height are report
+// units within the band.
+class TReportComponent {
+public:
+    virtual ~TReportComponent() = default;
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+    bool Enabled = true;
+    int Tag = 0;
+    // Prints the component with the band's offsets (report units from the
+    // page's corner). Draws only on the final pass.
+    virtual void Print(TReport &AReport, double OfsX, double OfsY) = 0;
+};
+
+// A text on a band. OnPrint may change the text just before it prints;
+// Value, when set, is what a spreadsheet export keeps as the cell (a
+// number, a date-time), the text being what the page shows.
+class TReportLabel : public TReportComponent {
+public:
+    QString Caption;
+    QFont Font;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+    QVariant Value;
+    std::function<void(TReportLabel *ASender, QString &AValue)> OnPrint;
+    void Print(TReport &AReport, double OfsX, double OfsY) override;
+};
+
+// A component that draws by a function of its own (the report's own
+// drawings, the tests').
+class TReportDrawing : public TReportComponent {
+public:
+    std::function<void(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY)> OnDraw;
+    void Print(TReport &AReport, double OfsX, double OfsY) override;
+};
+
+class TReportBand {
+public:
+    TReportBand(TReport &AReport, TReportBandType AType) : FReport(AReport), BandType(AType) {}
+    TReportBand(const TReportBand &) = delete;
+    TReportBand &operator=(const TReportBand &) = delete;
+
+    TReport &Report() const { return FReport; }
+
+private:
+    TReport &FReport;
+
+public:
+    TReportBandType BandType;
+    double Height = 0;
+    bool Enabled = true;
+    // A new page before the band whenever it prints below the page's
+    // headers.
+    bool ForceNewPage = false;
+    bool FrameTop = false;
+    bool FrameBottom = false;
+    // Printed right after this band, on the same terms.
+    TReportBand *ChildBand = nullptr;
+    // Asked before the band prints; clearing APrintBand leaves it (and its
+    // child) out.
+    std::function<void(TReportBand *ASender, bool &APrintBand)> OnBeforePrint;
+
+    // Group header: the key; the group's footer, printed when the key
+    // changes and after the last record.
+    std::function<QString()> Expression;
+    TReportBand *FooterBand = nullptr;
+    // Sub-detail: its records, and the bands around them.
+    std::function<void(bool &AMoreData)> OnNeedData;
+    TReportBand *HeaderBand = nullptr;
+
+    template <class T> T *Add()
+    {
+        auto item = std::make_unique<T>();
+        T *raw = item.get();
+        FComponents.push_back(std::move(item));
+        return raw;
+    }
+    TReportLabel *AddLabel(double ALeft, double ATop, double AWidth, const QString &ACaption, const QFont &AFont);
+    const std::vector<std::unique_ptr<TReportComponent>> &Components() const { return FComponents; }
+
+private:
+    std::vector<std::unique_ptr<TReportComponent>> FComponents;
+};
+
+class TReport {
+public:
+    TReport();
+    virtual ~TReport();
+    TReport(const TReport &) = delete;
+    TReport &operator=(const TReport &) = delete;
+
+    TReportPrinter &Printer() { return *FPrinter; }
+    const TReportPrinter &Printer() const { return *FPrinter; }
+
+    // Page margins in millimetres.
+    double MarginLeft = 12.7;
+    double MarginTop = 12.7;
+    double MarginRight = 12.7;
+    double MarginBottom = 12.7;
+    // The title of the print job (and of an exported PDF).
+    QString ReportTitle;
+    QFont Font;
+    // Without records (OnNeedData unset or at once false) the report still
+    // gives one page with its headers and footers.
+    bool PrintIfEmpty = true;
+
+    // At the start of each pass.
+    std::function<void(TReport &ASender)> OnBeforePrint;
+    // The next record: before each detail band.
+    std::function<void(bool &AMoreData)> OnNeedData;
+    // After each pass.
+    std::function<void(TReport &ASender)> OnAfterPrint;
+
+    TReportBand *AddBand(TReportBandType AType, double AHeight);
+    const std::vector<std::unique_ptr<TReportBand>> &Bands() const { return FBands; }
+    // Band width: the page less the left and right margins.
+    double BandWidth() const;
+
+    // Runs both passes into the printer's pages.
+    void Prepare();
+    // Prepares for the printer and plays the pages onto ADevice.
+    void Print(QPagedPaintDevice &ADevice);
+    // Plays the prepared pages onto ADevice (a printer or a PDF writer)
+    // from its first page; false when the device could not be opened.
+    bool PlayPages(QPagedPaintDevice &ADevice) const;
+
+    // During a pass: asks for a new page before the next band.
+    void NewPage();
+    void NewColumn() { NewPage(); }
+    // Report units between the current position and the page footer.
+    double SpaceLeft() const;
+    double CurrentY() const { return FCurrentY; }
+    int PageNumber() const { return FPageNumber; }
+    // The page count of the first pass: known on the final pass.
+    int PlannedPageCount() const { return FPlannedPages; }
+    bool FinalPass() const { return FPrinter->FinalPass; }
+
+private:
+    void RunPass();
+    void StartPage();
+    void FinishPage();
+    void PrintBand(TReportBand *ABand, bool AKeepTogether = false);
+    void PrintRecord();
+    void BreakPageFor(double AHeight);
+    TReportBand *FindBand(TReportBandType AType) const;
+    std::vector<TReportBand *> BandsOf(TReportBandType AType) const;
+    double FooterHeight() const;
+    void ReportProgress(bool AFinished);
+
+    std::unique_ptr<TReportPrinter> FPrinter;
+    std::vector<std::unique_ptr<TReportBand>> FBands;
+    std::vector<QString> FGroupKeys;
+    double FCurrentY = 0;
+    int FPageNumber = 0;
+    int FPlannedPages = 0;
+    int FLastProgress = -1;
+    bool FNewPagePending = false;
+    bool FBodyStarted = false;
+    bool FInPageFrame = false;
+};

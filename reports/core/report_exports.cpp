@@ -1,0 +1,303 @@
+#include "reports/core/report_exports.h"
+
+#include "reports/core/report_printer.h"
+
+#include "common/text_compare.h"
+#include "platform/program_helpers.h"
+
+#include <QDateTime>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using TRow = std::vector<const TReportTextItem *>;
+
+// The text items by page and line: items whose tops lie within half a
+// millimetre are one line; a line's items from left to right.
+std::vector<std::vector<TRow>> ItemRows(const TReportPrinter &APrinter)
+{
+    std::map<int, std::vector<const TReportTextItem *>> byPage;
+    for (const TReportTextItem &item : APrinter.TextItems())
+        byPage[item.Page].push_back(&item);
+    std::vector<std::vector<TRow>> pages;
+    for (auto &[page, items] : byPage) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const TReportTextItem *a, const TReportTextItem *b) { return a->Y < b->Y; });
+        std::vector<TRow> rows;
+        for (const TReportTextItem *item : items) {
+            if (rows.empty() || item->Y - rows.back().front()->Y > 5)
+                rows.emplace_back();
+            rows.back().push_back(item);
+        }
+        for (TRow &row : rows)
+            std::stable_sort(row.begin(), row.end(),
+                             [](const TReportTextItem *a, const TReportTextItem *b) { return a->X < b->X; });
+        pages.push_back(std::move(rows));
+    }
+    return pages;
+}
+
+void WriteFile(const QString &AFileName, const QByteArray &AData)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(AData) != AData.size() || !file.commit())
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
+}
+
+QString HtmlEscaped(const QString &AText)
+{
+    QString result;
+    for (const QChar c : AText) {
+        switch (c.unicode()) {
+        case '&': result += QLatin1String("&amp;"); break;
+        case '<': result += QLatin1String("&lt;"); break;
+        case '>': result += QLatin1String("&gt;"); break;
+        case '"': result += QLatin1String("&quot;"); break;
+        case '\'': result += QLatin1String("&#39;"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+                result += QStringLiteral("&#%1;").arg(c.unicode());
+            else
+                result += c;
+        }
+    }
+    return result;
+}
+
+QString RtfEscaped(const QString &AText)
+{
+    QString result;
+    for (const QChar c : AText) {
+        const ushort u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            result += QLatin1Char('\\');
+            result += c;
+        } else if (u < 0x20) {
+            result += QLatin1Char(' ');
+        } else if (u > 0x7E) {
+            result += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// A text's place on a plain-text line: one character every 2 mm.
+constexpr double TextColumnWidth = 20;
+
+} // namespace
+
+QString PDFAuthorText()
+{
+    return QStringLiteral("Pelmora");
+}
+
+void InitPDFDocument(QPdfWriter &ADocument)
+{
+    ADocument.setCreator(GetApplicationTitle());
+    ADocument.setPageSize(QPageSize(QPageSize::A4));
+    ADocument.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
+    {
+        QPdfWriter pdf(&file);
+        InitPDFDocument(pdf);
+        pdf.setTitle(APrinter.ReportTitle);
+        pdf.setResolution(APrinter.Resolution());
+        pdf.setPageOrientation(APrinter.Orientation == QPageLayout::Landscape ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait);
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
+        for (int page = 1; page <= APrinter.PageCount(); ++page) {
+            if (page > 1)
+                pdf.newPage();
+            APrinter.PlayPage(painter, page, pdf.resolution());
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
+}
+
+void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    const QByteArray path = AFileName.toUtf8();
+    lxw_workbook *workbook = workbook_new(path.constData());
+    if (!workbook)
+        throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format *dateFormat = workbook_add_format(workbook);
+    format_set_num_format(dateFormat, "dd-mm-yyyy hh:mm");
+    lxw_row_t row = 0;
+    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+        for (const TRow &line : page) {
+            lxw_col_t col = 0;
+            for (const TReportTextItem *item : line) {
+                const QVariant &value = item->Value;
+                const int type = value.typeId();
+                if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong ||
+                    type == QMetaType::UInt) {
+                    worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
+                } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+                    const QDateTime dt = value.toDateTime();
+                    lxw_datetime when = {};
+                    when.year = dt.date().year();
+                    when.month = dt.date().month();
+                    when.day = dt.date().day();
+                    when.hour = dt.time().hour();
+                    when.min = dt.time().minute();
+                    when.sec = dt.time().second();
+                    worksheet_write_datetime(sheet, row, col, &when, dateFormat);
+                } else {
+                    worksheet_write_string(sheet, row, col, item->Text.toUtf8().constData(), nullptr);
+                }
+                ++col;
+            }
+            ++row;
+        }
+    }
+    const lxw_error error = workbook_close(workbook);
+    if (error != LXW_NO_ERROR)
+        throw EReportExportError(
+            QStringLiteral("Cannot write %1: %2").arg(AFileName, QString::fromUtf8(lxw_strerror(error))));
+}
+
+QString ReportAsText(const TReportPrinter &APrinter)
+{
+    QString result;
+    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+        if (!result.isEmpty())
+            result += QLatin1Char('\f');
+        for (const TRow &line : page) {
+            QString text;
+            for (const TReportTextItem *item : line) {
+                const int column = static_cast<int>(std::lround(item->X / TextColumnWidth));
+                if (!text.isEmpty() && text.size() >= column)
+                    text += QLatin1Char(' ');
+                while (text.size() < column)
+                    text += QLatin1Char(' ');
+                text += item->Text;
+            }
+            result += text + QLatin1Char('\n');
+        }
+    }
+    return result;
+}
+
+QString CSVField(const QString &AText)
+{
+    if (!AText.contains(QLatin1Char(',')) && !AText.contains(QLatin1Char('"')) &&
+        !AText.contains(QLatin1Char('\n')) && !AText.contains(QLatin1Char('\r')))
+        return AText;
+    QString quoted = AText;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString ReportAsCSV(const TReportPrinter &APrinter)
+{
+    QString result;
+    for (const std::vector<TRow> &page : ItemRows(APrinter))
+        for (const TRow &line : page) {
+            QStringList fields;
+            for (const TReportTextItem *item : line)
+                fields << CSVField(item->Text);
+            result += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
+        }
+    return result;
+}
+
+QString ReportAsHTML(const TReportPrinter &APrinter)
+{
+    QString result = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"us-ascii\"><title>%1</title></head>"
+                                    "<body>\n")
+                         .arg(HtmlEscaped(APrinter.ReportTitle));
+    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+        result += QLatin1String("<table>\n");
+        for (const TRow &line : page) {
+            result += QLatin1String("<tr>");
+            for (const TReportTextItem *item : line)
+                result += QLatin1String("<td>") + HtmlEscaped(item->Text) + QLatin1String("</td>");
+            result += QLatin1String("</tr>\n");
+        }
+        result += QLatin1String("</table>\n");
+    }
+    result += QLatin1String("</body></html>\n");
+    return result;
+}
+
+QString ReportAsRTF(const TReportPrinter &APrinter)
+{
+    QString result = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs16\n");
+    bool firstPage = true;
+    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+        if (!firstPage)
+            result += QLatin1String("\\page\n");
+        firstPage = false;
+        for (const TRow &line : page) {
+            QStringList cells;
+            for (const TReportTextItem *item : line)
+                cells << RtfEscaped(item->Text);
+            result += cells.join(QLatin1String("\\tab ")) + QLatin1String("\\par\n");
+        }
+    }
+    result += QLatin1String("}\n");
+    return result;
+}
+
+void ExportText(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    WriteFile(AFileName, ReportAsText(APrinter).toUtf8());
+}
+
+void ExportCSV(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    WriteFile(AFileName, ReportAsCSV(APrinter).toUtf8());
+}
+
+void ExportHTML(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    WriteFile(AFileName, ReportAsHTML(APrinter).toLatin1());
+}
+
+void ExportRTF(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    WriteFile(AFileName, ReportAsRTF(APrinter).toLatin1());
+}
+
+const std::vector<TReportExportFilter> &ReportExportFilters()
+{
+    static const std::vector<TReportExportFilter> filters = {
+        {QStringLiteral("TXT"), QStringLiteral("Text file"), ExportText},
+        {QStringLiteral("CSV"), QStringLiteral("Comma separated"), ExportCSV},
+        {QStringLiteral("HTM"), QStringLiteral("HTML document"), ExportHTML},
+        {QStringLiteral("RTF"), QStringLiteral("Rich text document"), ExportRTF},
+        {QStringLiteral("XLSX"), QStringLiteral("Excel workbook"), ExportXLSX},
+    };
+    return filters;
+}
+
+const TReportExportFilter *FindReportExportFilter(const QString &AExtension)
+{
+    for (const TReportExportFilter &filter : ReportExportFilters())
+        if (SameText(filter.Extension, AExtension))
+            return &filter;
+    return nullptr;
+}

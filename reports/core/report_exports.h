@@ -1,0 +1,53 @@
+#pragma once
+// The files a prepared report is exported to: PDF (every page, A4 in the
+// report's orientation), and from the text items a spreadsheet (XLSX,
+// typed cells), plain text, comma-separated values (RFC 4180), HTML and
+// RTF. Every export writes to the file name the user chose; a failure
+// raises EReportExportError with what went wrong.
+
+#include "common/fx_error.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPdfWriter;
+class TReportPrinter;
+
+class EReportExportError : public EFXError {
+public:
+    using EFXError::EFXError;
+};
+
+// The maker of the software, the author of every exported PDF.
+QString PDFAuthorText();
+// The defaults of every exported PDF: A4, no margins, creator the
+// application's title, the author text.
+void InitPDFDocument(QPdfWriter &ADocument);
+
+void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName);
+void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName);
+void ExportText(const TReportPrinter &APrinter, const QString &AFileName);
+void ExportCSV(const TReportPrinter &APrinter, const QString &AFileName);
+void ExportHTML(const TReportPrinter &APrinter, const QString &AFileName);
+void ExportRTF(const TReportPrinter &APrinter, const QString &AFileName);
+
+// The texts the exports write, for tests and the file writers.
+QString ReportAsText(const TReportPrinter &APrinter);
+QString ReportAsCSV(const TReportPrinter &APrinter);
+QString ReportAsHTML(const TReportPrinter &APrinter);
+QString ReportAsRTF(const TReportPrinter &APrinter);
+// One CSV field, quoted when it holds a comma, a quote or a line break.
+QString CSVField(const QString &AText);
+
+struct TReportExportFilter {
+    QString Extension;
+    QString Description;
+    std::function<void(const TReportPrinter &, const QString &)> Export;
+};
+// The file exports in the order the preview looks them up.
+const std::vector<TReportExportFilter> &ReportExportFilters();
+// The first filter with that extension, without regard to case; null when
+// there is none.
+const TReportExportFilter *FindReportExportFilter(const QString &AExtension);

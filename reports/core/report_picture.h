@@ -1,0 +1,90 @@
+#pragma once
+// A picture for reports: a bitmap (PNG, JPEG, BMP ...) or a Windows
+// metafile, with its natural size in pixels at 96 per inch, and the
+// printable picture component of report bands.
+
+#include "reports/core/report.h"
+
+#include "platform/wmf_player.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QRectF;
+
+class TReportPicture {
+public:
+    // The largest picture file read.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+    bool Empty() const { return FImage.isNull() && FMetafile.Empty(); }
+    int Width() const;
+    int Height() const;
+    bool IsBitmap() const { return !FImage.isNull(); }
+    const QImage &Bitmap() const { return FImage; }
+
+    void Clear();
+    void SetBitmap(const QImage &AImage);
+    // Reads a bitmap or a metafile from the bytes; false (and an empty
+    // picture) when they are neither.
+    bool LoadFromBytes(const QByteArray &AData);
+    // Reads the file; false (and an empty picture) when it is missing,
+    // larger than MaxFileSize or not a picture.
+    bool LoadFromFile(const QString &AFileName);
+    // Draws the graphic stretched into ATarget.
+    void Draw(QPainter &APainter, const QRectF &ATarget) const;
+
+private:
+    QImage FImage;
+    TMetafile FMetafile;
+};
+
+// The picture component. Its size on paper is Width x Height (report
+// units); on the screen it has a size in pixels (PixelWidth,
+// PixelHeight). On paper the picture is fitted into the component's box,
+// its aspect ratio kept; on the screen Stretch fills the component, Center
+// centres the natural size, else the natural size stands at the top left.
+class TQRDravoImage : public TReportComponent {
+public:
+    TQRDravoImage();
+
+    const TReportPicture &Picture() const { return FPicture; }
+    void SetPicture(const TReportPicture &APicture);
+    // Loads the picture from a file; a failure leaves the picture empty.
+    bool LoadPicture(const QString &AFileName);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool AValue);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool AValue);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool AValue);
+    // Opaque when the graphic is a bitmap at least as large as the
+    // component.
+    bool Opaque() const { return FOpaque; }
+
+    int PixelWidth() const;
+    int PixelHeight() const;
+    void SetPixelSize(int AWidth, int AHeight);
+
+    // The screen drawing at AZoom percent, from the painter's origin.
+    void Paint(QPainter &APainter, int AZoom = 100) const;
+    // The rectangle Paint draws into.
+    QRect PaintRect(int AZoom = 100) const;
+    void Print(TReport &AReport, double OfsX, double OfsY) override;
+
+    // Told after every change of the picture (a repaint on the screen).
+    std::function<void()> OnChange;
+
+private:
+    void PictureChanged();
+
+    TReportPicture FPicture;
+    bool FAutoSize = false;
+    bool FStretch = false;
+    bool FCenter = false;
+    bool FOpaque = false;
+};

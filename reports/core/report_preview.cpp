@@ -1,0 +1,486 @@
+#include "reports/core/report_preview.h"
+
+#include "reports/core/report.h"
+#include "reports/core/report_exports.h"
+
+#include "views/common/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <exception>
+
+namespace {
+
+std::array<bool, 5> &ExportFlags()
+{
+    static std::array<bool, 5> flags{true, true, true, true, true};
+    return flags;
+}
+
+struct TExportButton {
+    const char *Caption;
+    const char *Extension;
+    const char *Shortcut;
+};
+
+// Excel, Word, HTML, Text, Comma Separated, in the toolbar's order.
+constexpr TExportButton ExportButtons[5] = {
+    {"Export Excel", "XLSX", "Ctrl+X"}, {"Export Word", "RTF", nullptr},
+    {"Export HTML", "HTM", nullptr},    {"Export Text", "TXT", nullptr},
+    {"Export Comma Separated", "CSV", nullptr},
+};
+
+constexpr int PageGap = 10;
+
+} // namespace
+
+void HidePreviewExports()
+{
+    ExportFlags().fill(false);
+}
+
+void ShowPreviewExports()
+{
+    ExportFlags().fill(true);
+}
+
+bool PreviewExportsShown()
+{
+    return ExportFlags()[0];
+}
+
+TPreviewDialogs &PreviewDialogs()
+{
+    static TPreviewDialogs dialogs;
+    return dialogs;
+}
+
+// The page on the screen: the page's picture at the preview's zoom, on
+// the preview's background.
+class TReportPageView : public QWidget {
+public:
+    TReportPageView(TReportPrinter &APrinter, QWidget *AParent) : QWidget(AParent), FPrinter(APrinter)
+    {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, QColor(238, 242, 251));
+        setPalette(palette);
+    }
+    int Page = 1;
+    int Zoom = 100;
+
+    double TargetDpi() const { return logicalDpiX() * Zoom / 100.0; }
+    QSize PageSize(int AZoom) const
+    {
+        const double scale = logicalDpiX() * AZoom / 100.0 / FPrinter.Resolution();
+        return QSize(qRound(FPrinter.PageWidthPixels() * scale), qRound(FPrinter.PageHeightPixels() * scale));
+    }
+    void Relayout() { resize(PageSize(Zoom) + QSize(2 * PageGap, 2 * PageGap)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QSize size = PageSize(Zoom);
+        const int x = std::max(PageGap, (width() - size.width()) / 2);
+        painter.fillRect(QRect(QPoint(x, PageGap), size), Qt::white);
+        painter.translate(x, PageGap);
+        painter.setClipRect(QRect(QPoint(0, 0), size));
+        FPrinter.PlayPage(painter, Page, TargetDpi());
+    }
+
+private:
+    TReportPrinter &FPrinter;
+};
+
+TQRDravoPreview::TQRDravoPreview(TReport &AReport, QWidget *AParent) : QMainWindow(AParent), FReport(AReport)
+{
+    setWindowTitle(QStringLiteral("Print Preview"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    setFont(font);
+
+    FScroll = new QScrollArea(this);
+    FScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FScroll->setBackgroundRole(QPalette::Window);
+    QPalette palette = FScroll->palette();
+    palette.setColor(QPalette::Window, QColor(238, 242, 251));
+    FScroll->setPalette(palette);
+    FView = new TReportPageView(FReport.Printer(), FScroll);
+    FScroll->setWidget(FView);
+    setCentralWidget(FScroll);
+
+    QToolBar *bar = addToolBar(QStringLiteral("Preview"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    auto add = [this, bar](const QString &caption, const QString &hint, auto slot) {
+        QAction *action = bar->addAction(caption);
+        action->setToolTip(hint);
+        action->setObjectName(caption);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    FZoomFit = add(QStringLiteral("Zoom To Fit"), QStringLiteral("Zoom to fit"), [this] {
+        QCoreApplication::processEvents();
+        ZoomToFit();
+    });
+    FZoom100 = add(QStringLiteral("100%"), QStringLiteral("100%"), [this] {
+        QCoreApplication::processEvents();
+        FFitOnResize = false;
+        SetZoom(100);
+    });
+    FZoomWidth = add(QStringLiteral("Zoom Width"), QStringLiteral("Zoom to width"), [this] {
+        QCoreApplication::processEvents();
+        ZoomToWidth();
+    });
+    for (QAction *a : {FZoomFit, FZoom100, FZoomWidth})
+        a->setCheckable(true);
+    bar->addSeparator();
+    add(QStringLiteral("Zoom In"), QStringLiteral("Zoom In"), [this] {
+        QCoreApplication::processEvents();
+        ReleaseZoomButtons();
+        SetZoom(FZoom + 10);
+    });
+    add(QStringLiteral("Zoom Out"), QStringLiteral("Zoom Out"), [this] {
+        QCoreApplication::processEvents();
+        ReleaseZoomButtons();
+        SetZoom(FZoom - 10);
+    });
+    bar->addSeparator();
+    add(QStringLiteral("First Page"), QStringLiteral("First Page"), [this] { FirstPage(); });
+    add(QStringLiteral("Previous Page"), QStringLiteral("Previous Page"), [this] { PreviousPage(); });
+    add(QStringLiteral("Next Page"), QStringLiteral("Next Page"), [this] { NextPage(); });
+    add(QStringLiteral("Last Page"), QStringLiteral("Last Page"), [this] { LastPage(); });
+    bar->addSeparator();
+    add(QStringLiteral("Goto Page"), QStringLiteral("Goto Page"), [this] { GotoPage(); });
+    bar->addSeparator();
+    FPrintSetup = add(QStringLiteral("Print Setup"), QStringLiteral("Print Setup"), [this] { PrintSetup(); });
+    FPrint = add(QStringLiteral("Print"), QStringLiteral("Print"), [this] { PrintReport(); });
+    FPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    bar->addSeparator();
+    QAction *pdf = add(QStringLiteral("Export PDF"), QStringLiteral("Export PDF"), [this] { ExportPDF(); });
+    pdf->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    for (size_t i = 0; i < FExports.size(); ++i) {
+        const TExportButton &button = ExportButtons[i];
+        const QString extension = QString::fromLatin1(button.Extension);
+        FExports[i] = add(QString::fromLatin1(button.Caption), QString::fromLatin1(button.Caption),
+                          [this, extension] { ExportByExtension(extension); });
+        if (button.Shortcut)
+            FExports[i]->setShortcut(QKeySequence(QString::fromLatin1(button.Shortcut)));
+    }
+    bar->addSeparator();
+    add(QStringLiteral("Close"), QStringLiteral("Close"), [this] { close(); });
+
+    FProgressLabel = new QLabel(QStringLiteral("0 %"), this);
+    FPageLabel = new QLabel(QStringLiteral("Page"), this);
+    statusBar()->addWidget(FProgressLabel);
+    statusBar()->addWidget(FPageLabel, 1);
+
+    const bool finished = FReport.Printer().Status == TReportStatus::mpFinished;
+    FPrintSetup->setEnabled(finished);
+    FPrint->setEnabled(finished);
+
+    TReportPrinter &printer = FReport.Printer();
+    printer.OnProgress = [this](int percent) { Progress(percent); };
+    printer.OnPageReady = [this](int) { UpdateInfo(); };
+    printer.OnFinished = [this] {
+        FPrintSetup->setEnabled(true);
+        FPrint->setEnabled(true);
+        UpdateInfo();
+    };
+    UpdateCaption();
+}
+
+TQRDravoPreview::~TQRDravoPreview()
+{
+    TReportPrinter &printer = FReport.Printer();
+    printer.OnProgress = nullptr;
+    printer.OnPageReady = nullptr;
+    printer.OnFinished = nullptr;
+}
+
+void TQRDravoPreview::Prepare()
+{
+    FReport.Printer().Destination = TReportDestination::qrdPreview;
+    FReport.Prepare();
+    SelectPage(1);
+}
+
+int TQRDravoPreview::PageCount() const
+{
+    return FReport.Printer().PageCount();
+}
+
+void TQRDravoPreview::SelectPage(int APage)
+{
+    if (APage >= 1 && APage <= PageCount()) {
+        FPage = APage;
+        FView->Page = APage;
+        FView->update();
+    }
+    UpdateInfo();
+}
+
+void TQRDravoPreview::UpdateInfo()
+{
+    FPageLabel->setText(QStringLiteral("Page %1 of %2").arg(FPage).arg(PageCount()));
+}
+
+void TQRDravoPreview::SetZoom(int AZoom)
+{
+    if (AZoom < MinZoom || AZoom > MaxZoom)
+        return;
+    FZoom = AZoom;
+    FView->Zoom = AZoom;
+    FView->Relayout();
+    FView->update();
+}
+
+void TQRDravoPreview::ZoomToFit()
+{
+    FFitOnResize = true;
+    const QSize area = FScroll->viewport()->size() - QSize(2 * PageGap, 2 * PageGap);
+    const QSize page = FView->PageSize(100);
+    if (page.isEmpty() || area.isEmpty())
+        return;
+    SetZoom(std::clamp(std::min(area.width() * 100 / page.width(), area.height() * 100 / page.height()), MinZoom,
+                       MaxZoom));
+}
+
+void TQRDravoPreview::ZoomToWidth()
+{
+    FFitOnResize = false;
+    const int area = FScroll->viewport()->width() - 2 * PageGap;
+    const QSize page = FView->PageSize(100);
+    if (page.isEmpty() || area <= 0)
+        return;
+    SetZoom(std::clamp(area * 100 / page.width(), MinZoom, MaxZoom));
+}
+
+void TQRDravoPreview::ReleaseZoomButtons()
+{
+    FFitOnResize = false;
+    for (QAction *a : {FZoomFit, FZoom100, FZoomWidth})
+        a->setChecked(false);
+}
+
+void TQRDravoPreview::Progress(int APercent)
+{
+    if (APercent == 0 || APercent == 100) {
+        FProgressLabel->clear();
+        if (APercent == 0)
+            LastProgress = 0;
+        return;
+    }
+    if (APercent >= LastProgress + 5) {
+        FProgressLabel->setText(QString::number(APercent) + QStringLiteral("%"));
+        LastProgress = APercent;
+    }
+}
+
+QString TQRDravoPreview::ProgressText() const
+{
+    return FProgressLabel->text();
+}
+
+QString TQRDravoPreview::PageText() const
+{
+    return FPageLabel->text();
+}
+
+void TQRDravoPreview::FirstPage()
+{
+    SelectPage(1);
+}
+
+void TQRDravoPreview::PreviousPage()
+{
+    SelectPage(FPage - 1);
+}
+
+void TQRDravoPreview::NextPage()
+{
+    SelectPage(FPage + 1);
+}
+
+void TQRDravoPreview::LastPage()
+{
+    SelectPage(PageCount());
+}
+
+void TQRDravoPreview::GotoPage()
+{
+    const QString caption = QStringLiteral("Select a page from 1 to %1").arg(PageCount());
+    const QString prompt = QStringLiteral("Go to page >>");
+    const QString initial = QStringLiteral("1");
+    std::optional<QString> answer;
+    if (PreviewDialogs().AskText) {
+        answer = PreviewDialogs().AskText(this, caption, prompt, initial);
+    } else {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, initial, &ok);
+        if (ok)
+            answer = text;
+    }
+    bool isNumber = false;
+    int page = answer.value_or(initial).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        page = 0;
+    if (page < 1 || page > PageCount())
+        page = 1;
+    SelectPage(page);
+}
+
+void TQRDravoPreview::UpdateCaption()
+{
+    QString name = FReport.Printer().PrinterName;
+    if (name.isEmpty())
+        name = QPrinterInfo::defaultPrinterName();
+    setWindowTitle(QStringLiteral("Print Preview") + QStringLiteral(" - ") + name);
+}
+
+void TQRDravoPreview::PrintSetup()
+{
+    QPrinter printer;
+    if (!FReport.Printer().PrinterName.isEmpty())
+        printer.setPrinterName(FReport.Printer().PrinterName);
+    const bool chosen = PreviewDialogs().AskPrinter ? PreviewDialogs().AskPrinter(this, printer)
+                                                    : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    if (chosen)
+        FReport.Printer().PrinterName = printer.printerName();
+    UpdateCaption();
+}
+
+void TQRDravoPreview::PrintReport()
+{
+    FPrint->setEnabled(false);
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!FReport.Printer().PrinterName.isEmpty())
+            printer.setPrinterName(FReport.Printer().PrinterName);
+        printer.setDocName(FReport.ReportTitle);
+        printer.setPageOrientation(FReport.Printer().Orientation);
+        const bool chosen = PreviewDialogs().AskPrinter ? PreviewDialogs().AskPrinter(this, printer)
+                                                        : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+        if (chosen) {
+            FReport.Print(printer);
+            // The pages the window shows again come from the preview's run.
+            FReport.Printer().Destination = TReportDestination::qrdPreview;
+            SelectPage(std::min(FPage, PageCount()));
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    FPrint->setEnabled(true);
+}
+
+QString TQRDravoPreview::AskSaveFile(const QString &ATitle, const QString &AFilter, const QString &ASuffix)
+{
+    if (PreviewDialogs().AskSaveFileName)
+        return PreviewDialogs().AskSaveFileName(this, ATitle, AFilter, ASuffix);
+    QFileDialog dialog(this, ATitle, QString(), AFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(ASuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TQRDravoPreview::ShowError(const QString &AText)
+{
+    ShowStationMessage(TMsgDlgType::mtError, AText);
+}
+
+void TQRDravoPreview::ExportPDF()
+{
+    const QString fileName = AskSaveFile(QStringLiteral("Export PDF"), QStringLiteral("pdf (*.pdf)"),
+                                         QStringLiteral("pdf"));
+    if (fileName.isEmpty())
+        return;
+    try {
+        ::ExportPDF(FReport.Printer(), fileName);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TQRDravoPreview::ExportByExtension(const QString &AExtension)
+{
+    const TReportExportFilter *filter = FindReportExportFilter(AExtension);
+    if (!filter)
+        return;
+    const QString lower = filter->Extension.toLower();
+    const QString fileName = AskSaveFile(QStringLiteral("Save report"),
+                                         filter->Description + QStringLiteral(" (*.") + lower + QStringLiteral(")"),
+                                         lower);
+    if (fileName.isEmpty())
+        return;
+    try {
+        filter->Export(FReport.Printer(), fileName);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+QAction *TQRDravoPreview::Action(const QString &ACaption) const
+{
+    return findChild<QAction *>(ACaption);
+}
+
+void TQRDravoPreview::showEvent(QShowEvent *AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    const std::array<bool, 5> &flags = ExportFlags();
+    for (size_t i = 0; i < FExports.size(); ++i)
+        FExports[i]->setVisible(flags[i]);
+    UpdateCaption();
+    SelectPage(1);
+    ZoomToFit();
+    UpdateInfo();
+}
+
+void TQRDravoPreview::resizeEvent(QResizeEvent *AEvent)
+{
+    QMainWindow::resizeEvent(AEvent);
+    if (FFitOnResize)
+        ZoomToFit();
+}
+
+void TQRDravoPreview::keyPressEvent(QKeyEvent *AEvent)
+{
+    const bool ctrlAlone = AEvent->modifiers() == Qt::ControlModifier;
+    switch (AEvent->key()) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_PageUp: ctrlAlone ? FirstPage() : PreviousPage(); return;
+    case Qt::Key_PageDown: ctrlAlone ? LastPage() : NextPage(); return;
+    case Qt::Key_Home: FirstPage(); return;
+    case Qt::Key_End: LastPage(); return;
+    default: QMainWindow::keyPressEvent(AEvent);
+    }
+}
+
+void PreviewReportModal(TReport &AReport, QWidget *AParent)
+{
+    auto *preview = new TQRDravoPreview(AReport, AParent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowModality(Qt::ApplicationModal);
+    preview->Prepare();
+    preview->showMaximized();
+    QEventLoop loop;
+    QObject::connect(preview, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The preview window every report opens in: the prepared pages with a
+// toolbar for zoom, paging, printing and the file exports, and a status
+// bar with the preparation's progress and the page text. The window never
+// owns the report.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class TReport;
+class TReportPageView;
+
+// The file export buttons a preview shows (Excel, Word, HTML, Text, Comma
+// Separated): program-wide, read when a window is shown.
+void HidePreviewExports();
+void ShowPreviewExports();
+bool PreviewExportsShown();
+
+// The questions a preview asks; tests answer them. Unset, Qt's dialogs
+// are shown.
+struct TPreviewDialogs {
+    // A text (the page number); nothing when cancelled.
+    std::function<std::optional<QString>(QWidget *AParent, const QString &ACaption, const QString &APrompt,
+                                         const QString &AInitial)>
+        AskText;
+    // A file name to save to; empty when cancelled.
+    std::function<QString(QWidget *AParent, const QString &ATitle, const QString &AFilter,
+                          const QString &ADefaultSuffix)>
+        AskSaveFileName;
+    // Chooses the printer for printing; false when cancelled.
+    std::function<bool(QWidget *AParent, QPrinter &APrinter)> AskPrinter;
+};
+TPreviewDialogs &PreviewDialogs();
+
+class TQRDravoPreview : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int MinZoom = 2;
+    static constexpr int MaxZoom = 2000;
+
+    explicit TQRDravoPreview(TReport &AReport, QWidget *AParent = nullptr);
+    ~TQRDravoPreview() override;
+
+    // Prepares the report with the window following its progress.
+    void Prepare();
+
+    int CurrentPage() const { return FPage; }
+    int PageCount() const;
+    void SelectPage(int APage);
+    void UpdateInfo();
+    int Zoom() const { return FZoom; }
+    // Zooms from MinZoom to MaxZoom; other values are ignored.
+    void SetZoom(int AZoom);
+    void ZoomToFit();
+    void ZoomToWidth();
+
+    // The preparation's progress in percent.
+    void Progress(int APercent);
+    QString ProgressText() const;
+    QString PageText() const;
+
+    void FirstPage();
+    void PreviousPage();
+    void NextPage();
+    void LastPage();
+    void GotoPage();
+    void PrintSetup();
+    void PrintReport();
+    void ExportPDF();
+    // The file export by the filter with this extension.
+    void ExportByExtension(const QString &AExtension);
+
+    // The toolbar's action with this caption (null when there is none).
+    QAction *Action(const QString &ACaption) const;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+
+private:
+    void UpdateCaption();
+    void ReleaseZoomButtons();
+    void ShowError(const QString &AText);
+    QString AskSaveFile(const QString &ATitle, const QString &AFilter, const QString &ASuffix);
+
+    TReport &FReport;
+    QScrollArea *FScroll = nullptr;
+    TReportPageView *FView = nullptr;
+    QLabel *FProgressLabel = nullptr;
+    QLabel *FPageLabel = nullptr;
+    QAction *FZoomFit = nullptr;
+    QAction *FZoom100 = nullptr;
+    QAction *FZoomWidth = nullptr;
+    QAction *FPrintSetup = nullptr;
+    QAction *FPrint = nullptr;
+    std::array<QAction *, 5> FExports{};
+    int FPage = 1;
+    int FZoom = 100;
+    int LastProgress = 0;
+    bool FFitOnResize = false;
+};
+
+// Shows the report's preview, prepared, modally (the window is freed when
+// it closes).
+void PreviewReportModal(TReport &AReport, QWidget *AParent = nullptr);

@@ -1,0 +1,112 @@
+#pragma once
+// The report's printer: the page geometry, the conversions from report
+// units (tenths of a millimetre) to device pixels, the prepared pages (one
+// QPicture each, recorded at the printer's resolution) and the text items
+// that the file exports write. A report fills it; the preview, the
+// printer and the PDF writer replay its pages.
+
+#include <QDateTime>
+#include <QFont>
+#include <QPageLayout>
+#include <QPicture>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// Where a run goes: the preview (and the exports from it), or the printer.
+enum class TReportDestination { qrdPreview, qrdPrinter };
+enum class TReportStatus { mpReady, mpBusy, mpFinished };
+
+// One text that a report component printed, for the text exports:
+// position in report units from the page's top-left corner and the value
+// (a number, a text or a date-time: the spreadsheet keeps its type).
+struct TReportTextItem {
+    int Page = 1;
+    double X = 0;
+    double Y = 0;
+    QString Text;
+    QVariant Value;
+    QFont Font;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+};
+
+class TReportPrinter {
+public:
+    // The resolution the pages are recorded in; the preview, the printer
+    // and the PDF writer scale from it.
+    static constexpr int DefaultResolution = 600;
+
+    explicit TReportPrinter(int AResolution = DefaultResolution);
+    ~TReportPrinter();
+    TReportPrinter(const TReportPrinter &) = delete;
+    TReportPrinter &operator=(const TReportPrinter &) = delete;
+
+    int Resolution() const { return FResolution; }
+    // Paper width and height in millimetres and the orientation; the
+    // page's size in device pixels follows the orientation.
+    QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+    double PaperWidthMM = 210;
+    double PaperHeightMM = 297;
+    // The device's unprintable margin in millimetres: XPos and YPos take
+    // it off, as a printer's canvas starts at the printable area.
+    double MarginLeftMM = 0;
+    double MarginTopMM = 0;
+    // The printer the user chose (for the preview's caption).
+    QString PrinterName;
+    QString ReportTitle;
+    TReportDestination Destination = TReportDestination::qrdPreview;
+    TReportStatus Status = TReportStatus::mpReady;
+    // Set on the pass that draws; earlier passes only lay out.
+    bool FinalPass = false;
+
+    double PageWidthMM() const;
+    double PageHeightMM() const;
+    int PageWidthPixels() const;
+    int PageHeightPixels() const;
+
+    // Report units (0.1 mm) to device pixels: positions from the page's
+    // corner, less the unprintable margin; lengths.
+    int XPos(double AValue) const;
+    int YPos(double AValue) const;
+    int XSize(double AValue) const;
+    int YSize(double AValue) const;
+
+    // The canvas of the page being recorded (null between pages).
+    QPainter *Canvas() const { return FCanvas.get(); }
+    // Ends the page being recorded (if any) and starts a new one.
+    void NewPage();
+    // Ends the page being recorded.
+    void EndPage();
+    // Forgets every page and text item (a new pass).
+    void Clear();
+
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    // Page APage counted from 1; an empty picture outside the range.
+    QPicture Page(int APage) const;
+    // Plays page APage onto APainter, scaled from the printer's resolution
+    // to ATargetDpi, from the painter's current origin.
+    void PlayPage(QPainter &APainter, int APage, double ATargetDpi) const;
+
+    // Text items of the final pass, in the order they were printed.
+    void AddTextItem(TReportTextItem AItem);
+    const std::vector<TReportTextItem> &TextItems() const { return FTextItems; }
+
+    // Progress of the preparation (0 to 100), told to the preview.
+    std::function<void(int APercent)> OnProgress;
+    // A page became available.
+    std::function<void(int APageCount)> OnPageReady;
+    // The preparation finished.
+    std::function<void()> OnFinished;
+
+private:
+    int FResolution;
+    std::vector<QPicture> FPages;
+    std::unique_ptr<QPicture> FRecording;
+    std::unique_ptr<QPainter> FCanvas;
+    std::vector<TReportTextItem> FTextItems;
+};
