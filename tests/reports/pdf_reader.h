@@ -1,0 +1,54 @@
+#pragma once
+// The tests' independent PDF reader: poppler's pdfinfo and pdftotext
+// (scripts/setup.sh installs them). A missing tool is a failure, not a
+// skip, so that a machine without them cannot pass for one that checked.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+// The tool's output; a failed test when the tool is missing or fails.
+inline QString RunPdfTool(const QString &ATool, const QStringList &AArguments)
+{
+    const QString program = QStandardPaths::findExecutable(ATool);
+    if (program.isEmpty()) {
+        ADD_FAILURE() << ATool.toStdString() << " is missing: install poppler-utils (scripts/setup.sh)";
+        return QString();
+    }
+    QProcess process;
+    process.start(program, AArguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(5000);
+        ADD_FAILURE() << ATool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// pdfinfo's fields ("Pages", "Title", "Page size" ...).
+inline std::map<QString, QString> PdfInfo(const QString &AFileName)
+{
+    std::map<QString, QString> fields;
+    const QString text = RunPdfTool(QStringLiteral("pdfinfo"), {AFileName});
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            fields[line.left(colon).trimmed()] = line.mid(colon + 1).trimmed();
+    }
+    return fields;
+}
+
+// The text of every page, pages split at form feeds.
+inline QStringList PdfPageTexts(const QString &AFileName)
+{
+    QStringList pages = RunPdfTool(QStringLiteral("pdftotext"), {AFileName, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
