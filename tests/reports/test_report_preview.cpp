@@ -1,0 +1,234 @@
+#include "band_report_sample.h"
+
+#include "reports/core/report_preview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Twelve groups of one row: twelve pages.
+std::vector<TSampleRow> TwelvePages()
+{
+    std::vector<TSampleRow> rows;
+    for (int i = 0; i < 12; ++i) {
+        TSampleRow row;
+        row.Group = QString(QChar(u'A' + i));
+        row.Name = QStringLiteral("Player %1").arg(i + 1);
+        row.Club = QStringLiteral("Club");
+        row.Score = i;
+        row.When = QDateTime(QDate(2024, 3, 3), QTime(10, 0));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class ReportPreview : public ::testing::Test {
+protected:
+    ReportPreview() : Report(TwelvePages())
+    {
+        PreviewDialogs().AskSaveFileName = [this](QWidget *, const QString &title, const QString &filter,
+                                                  const QString &suffix) {
+            SaveQuestions << title + QStringLiteral("|") + filter + QStringLiteral("|") + suffix;
+            return SaveAnswer;
+        };
+        PreviewDialogs().AskText = [this](QWidget *, const QString &caption, const QString &prompt,
+                                          const QString &initial) -> std::optional<QString> {
+            TextQuestions << caption + QStringLiteral("|") + prompt + QStringLiteral("|") + initial;
+            return PageAnswer;
+        };
+    }
+    ~ReportPreview() override
+    {
+        PreviewDialogs() = TPreviewDialogs();
+        ShowPreviewExports();
+    }
+
+    TBandReportSample Report;
+    QStringList SaveQuestions;
+    QStringList TextQuestions;
+    QString SaveAnswer;
+    std::optional<QString> PageAnswer;
+};
+
+TEST_F(ReportPreview, PagesAndThePageText)
+{
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    preview.show();
+    ASSERT_EQ(preview.PageCount(), 12);
+    EXPECT_EQ(preview.PageText(), QStringLiteral("Page 1 of 12"));
+    struct TStep {
+        const char *Button;
+        int Page;
+    };
+    const TStep steps[] = {{"Previous Page", 1}, {"Next Page", 2}, {"Next Page", 3},   {"Last Page", 12},
+                           {"Next Page", 12},    {"Previous Page", 11}, {"First Page", 1}};
+    for (const TStep &s : steps) {
+        preview.Action(QString::fromLatin1(s.Button))->trigger();
+        EXPECT_EQ(preview.CurrentPage(), s.Page) << s.Button;
+    }
+    EXPECT_EQ(preview.PageText(), QStringLiteral("Page 1 of 12"));
+    preview.Action(QStringLiteral("Last Page"))->trigger();
+    EXPECT_EQ(preview.PageText(), QStringLiteral("Page 12 of 12"));
+    EXPECT_TRUE(preview.windowTitle().startsWith(QStringLiteral("Print Preview - ")));
+}
+
+TEST_F(ReportPreview, KeysPageThroughTheReport)
+{
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    preview.show();
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Page;
+    };
+    const TKey keys[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, 2},
+        {Qt::Key_PageDown, Qt::ControlModifier, 12},
+        {Qt::Key_PageUp, Qt::NoModifier, 11},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::Key_End, Qt::NoModifier, 12},
+        {Qt::Key_Home, Qt::NoModifier, 1},
+    };
+    for (const TKey &k : keys) {
+        QTest::keyClick(&preview, k.Key, k.Modifiers);
+        EXPECT_EQ(preview.CurrentPage(), k.Page) << k.Key;
+    }
+}
+
+TEST_F(ReportPreview, GotoPageTakesANumberInRangeElseThePageOne)
+{
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    preview.show();
+    struct TCase {
+        std::optional<QString> Answer;
+        int Page;
+    };
+    const TCase cases[] = {{QStringLiteral("7"), 7},   {QStringLiteral("0"), 1}, {QStringLiteral("13"), 1},
+                           {QStringLiteral("abc"), 1}, {QStringLiteral("12"), 12}, {std::nullopt, 1}};
+    for (const TCase &c : cases) {
+        preview.SelectPage(5);
+        PageAnswer = c.Answer;
+        preview.Action(QStringLiteral("Goto Page"))->trigger();
+        EXPECT_EQ(preview.CurrentPage(), c.Page) << c.Answer.value_or(QStringLiteral("(cancel)")).toStdString();
+    }
+    ASSERT_FALSE(TextQuestions.isEmpty());
+    EXPECT_EQ(TextQuestions.front(), QStringLiteral("Select a page from 1 to 12|Go to page >>|1"));
+    // A page jump exports nothing.
+    EXPECT_TRUE(SaveQuestions.isEmpty());
+}
+
+TEST_F(ReportPreview, ExportButtonsFollowTheProgramWideFlags)
+{
+    const QStringList files = {QStringLiteral("Export Excel"), QStringLiteral("Export Word"),
+                               QStringLiteral("Export HTML"), QStringLiteral("Export Text"),
+                               QStringLiteral("Export Comma Separated")};
+    HidePreviewExports();
+    {
+        TQRDravoPreview cards(Report);
+        cards.show();
+        for (const QString &caption : files)
+            EXPECT_FALSE(cards.Action(caption)->isVisible()) << caption.toStdString();
+        EXPECT_TRUE(cards.Action(QStringLiteral("Export PDF"))->isVisible());
+    }
+    ShowPreviewExports();
+    {
+        TQRDravoPreview lists(Report);
+        lists.show();
+        for (const QString &caption : files)
+            EXPECT_TRUE(lists.Action(caption)->isVisible()) << caption.toStdString();
+        EXPECT_TRUE(lists.Action(QStringLiteral("Export PDF"))->isVisible());
+    }
+}
+
+TEST_F(ReportPreview, ProgressTextInStepsOfFivePercent)
+{
+    TQRDravoPreview preview(Report);
+    EXPECT_EQ(preview.ProgressText(), QStringLiteral("0 %"));
+    QStringList shown;
+    for (int percent = 0; percent <= 100; ++percent) {
+        const QString before = preview.ProgressText();
+        preview.Progress(percent);
+        if (preview.ProgressText() != before)
+            shown << preview.ProgressText();
+    }
+    QStringList expected = {QString()};
+    for (int percent = 5; percent < 100; percent += 5)
+        expected << QString::number(percent) + QStringLiteral("%");
+    expected << QString();
+    EXPECT_EQ(shown, expected);
+    // A report's own preparation ends with the text cleared and printing
+    // enabled.
+    TQRDravoPreview prepared(Report);
+    EXPECT_FALSE(prepared.Action(QStringLiteral("Print"))->isEnabled());
+    prepared.Prepare();
+    EXPECT_TRUE(prepared.ProgressText().isEmpty());
+    EXPECT_TRUE(prepared.Action(QStringLiteral("Print"))->isEnabled());
+    EXPECT_TRUE(prepared.Action(QStringLiteral("Print Setup"))->isEnabled());
+}
+
+TEST_F(ReportPreview, ExportsWriteTheFileTheUserChose)
+{
+    QTemporaryDir dir;
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    preview.show();
+    struct TCase {
+        const char *Button;
+        const char *File;
+        const char *Question;
+    };
+    const TCase cases[] = {
+        {"Export PDF", "r.pdf", "Export PDF|pdf (*.pdf)|pdf"},
+        {"Export Comma Separated", "r.csv", "Save report|Comma separated (*.csv)|csv"},
+        {"Export Excel", "r.xlsx", "Save report|Excel workbook (*.xlsx)|xlsx"},
+        {"Export Word", "r.rtf", "Save report|Rich text document (*.rtf)|rtf"},
+        {"Export HTML", "r.htm", "Save report|HTML document (*.htm)|htm"},
+        {"Export Text", "r.txt", "Save report|Text file (*.txt)|txt"},
+    };
+    for (const TCase &c : cases) {
+        SaveQuestions.clear();
+        SaveAnswer = dir.filePath(QString::fromLatin1(c.File));
+        preview.Action(QString::fromLatin1(c.Button))->trigger();
+        EXPECT_EQ(SaveQuestions, QStringList{QString::fromLatin1(c.Question)});
+        EXPECT_GT(QFileInfo(SaveAnswer).size(), 0) << c.File;
+    }
+    // Cancelling writes nothing.
+    SaveAnswer.clear();
+    preview.Action(QStringLiteral("Export PDF"))->trigger();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+}
+
+TEST_F(ReportPreview, ZoomStaysWithinItsRange)
+{
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    preview.resize(800, 600);
+    preview.show();
+    preview.Action(QStringLiteral("100%"))->trigger();
+    EXPECT_EQ(preview.Zoom(), 100);
+    preview.Action(QStringLiteral("Zoom In"))->trigger();
+    EXPECT_EQ(preview.Zoom(), 110);
+    preview.SetZoom(1);
+    EXPECT_EQ(preview.Zoom(), 110);
+    preview.SetZoom(2001);
+    EXPECT_EQ(preview.Zoom(), 110);
+    preview.SetZoom(2);
+    preview.Action(QStringLiteral("Zoom Out"))->trigger();
+    EXPECT_EQ(preview.Zoom(), 2);
+    preview.Action(QStringLiteral("Zoom Width"))->trigger();
+    const int width = preview.Zoom();
+    preview.Action(QStringLiteral("Zoom To Fit"))->trigger();
+    EXPECT_LE(preview.Zoom(), width);
+    EXPECT_GE(preview.Zoom(), TQRDravoPreview::MinZoom);
+}
+
+} // namespace
