@@ -1,5 +1,7 @@
 #include "reports/printer_helpers.h"
 
+#include "reports/core/report_printer.h"
+
 #include "views/common/messages.h"
 
 #include <QCoreApplication>
@@ -23,4 +25,17 @@ void InitReportPrinter(QPrinter &AReportPrinter)
         return;
     AReportPrinter.setPrinterName(printer.printerName());
     AReportPrinter.setPageSize(printer.defaultPageSize());
+}
+
+void InitReportPrinter(TReportPrinter &AReportPrinter)
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        return;
+    AReportPrinter.PrinterName = printer.printerName();
+    const QSizeF paper = printer.defaultPageSize().size(QPageSize::Millimeter);
+    if (paper.width() > 0 && paper.height() > 0) {
+        AReportPrinter.PaperWidthMM = paper.width();
+        AReportPrinter.PaperHeightMM = paper.height();
+    }
 }

@@ -4,6 +4,7 @@
 // the default printer.
 
 class QPrinter;
+class TReportPrinter;
 
 // True when the system knows at least one printer; otherwise the operator
 // is told "No printers are installed on this computer" (an information
@@ -14,3 +15,6 @@ bool CheckPrinterInstalled();
 // printer's paper size. Without a default printer the report's printer
 // is left as it is.
 void InitReportPrinter(QPrinter &AReportPrinter);
+// The same for a report of ours: the default printer's name, and its
+// paper as the report's paper (the orientation stays the report's).
+void InitReportPrinter(TReportPrinter &AReportPrinter);

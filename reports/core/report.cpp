@@ -29,8 +29,7 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
         const QRect box(x, y, printer.XSize(Width), h);
         canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
     } else {
-        canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                         text);
+        canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
     }
     canvas->restore();
     TReportTextItem item;

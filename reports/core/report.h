@@ -111,7 +111,8 @@ public:
     std::function<void(bool &AMoreData)> OnNeedData;
     TReportBand *HeaderBand = nullptr;
 
-    template <class T> T *Add()
+    template <class T>
+    T *Add()
     {
         auto item = std::make_unique<T>();
         T *raw = item.get();

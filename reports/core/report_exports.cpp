@@ -59,11 +59,21 @@ QString HtmlEscaped(const QString &AText)
     QString result;
     for (const QChar c : AText) {
         switch (c.unicode()) {
-        case '&': result += QLatin1String("&amp;"); break;
-        case '<': result += QLatin1String("&lt;"); break;
-        case '>': result += QLatin1String("&gt;"); break;
-        case '"': result += QLatin1String("&quot;"); break;
-        case '\'': result += QLatin1String("&#39;"); break;
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '\'':
+            result += QLatin1String("&#39;");
+            break;
         default:
             if (c.unicode() < 0x20 || c.unicode() > 0x7E)
                 result += QStringLiteral("&#%1;").arg(c.unicode());
@@ -203,8 +213,8 @@ QString ReportAsText(const TReportPrinter &APrinter)
 
 QString CSVField(const QString &AText)
 {
-    if (!AText.contains(QLatin1Char(',')) && !AText.contains(QLatin1Char('"')) &&
-        !AText.contains(QLatin1Char('\n')) && !AText.contains(QLatin1Char('\r')))
+    if (!AText.contains(QLatin1Char(',')) && !AText.contains(QLatin1Char('"')) && !AText.contains(QLatin1Char('\n')) &&
+        !AText.contains(QLatin1Char('\r')))
         return AText;
     QString quoted = AText;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));

@@ -37,8 +37,10 @@ struct TExportButton {
 
 // Excel, Word, HTML, Text, Comma Separated, in the toolbar's order.
 constexpr TExportButton ExportButtons[5] = {
-    {"Export Excel", "XLSX", "Ctrl+X"}, {"Export Word", "RTF", nullptr},
-    {"Export HTML", "HTM", nullptr},    {"Export Text", "TXT", nullptr},
+    {"Export Excel", "XLSX", "Ctrl+X"},
+    {"Export Word", "RTF", nullptr},
+    {"Export HTML", "HTM", nullptr},
+    {"Export Text", "TXT", nullptr},
     {"Export Comma Separated", "CSV", nullptr},
 };
 
@@ -140,6 +142,7 @@ TQRDravoPreview::TQRDravoPreview(TReport &AReport, QWidget *AParent) : QMainWind
     FZoom100 = add(QStringLiteral("100%"), QStringLiteral("100%"), [this] {
         QCoreApplication::processEvents();
         FFitOnResize = false;
+        CheckZoomButton(FZoom100);
         SetZoom(100);
     });
     FZoomWidth = add(QStringLiteral("Zoom Width"), QStringLiteral("Zoom to width"), [this] {
@@ -252,22 +255,30 @@ void TQRDravoPreview::SetZoom(int AZoom)
 void TQRDravoPreview::ZoomToFit()
 {
     FFitOnResize = true;
+    CheckZoomButton(FZoomFit);
     const QSize area = FScroll->viewport()->size() - QSize(2 * PageGap, 2 * PageGap);
     const QSize page = FView->PageSize(100);
     if (page.isEmpty() || area.isEmpty())
         return;
-    SetZoom(std::clamp(std::min(area.width() * 100 / page.width(), area.height() * 100 / page.height()), MinZoom,
-                       MaxZoom));
+    SetZoom(
+        std::clamp(std::min(area.width() * 100 / page.width(), area.height() * 100 / page.height()), MinZoom, MaxZoom));
 }
 
 void TQRDravoPreview::ZoomToWidth()
 {
     FFitOnResize = false;
+    CheckZoomButton(FZoomWidth);
     const int area = FScroll->viewport()->width() - 2 * PageGap;
     const QSize page = FView->PageSize(100);
     if (page.isEmpty() || area <= 0)
         return;
     SetZoom(std::clamp(area * 100 / page.width(), MinZoom, MaxZoom));
+}
+
+void TQRDravoPreview::CheckZoomButton(QAction *AButton)
+{
+    for (QAction *a : {FZoomFit, FZoom100, FZoomWidth})
+        a->setChecked(a == AButton);
 }
 
 void TQRDravoPreview::ReleaseZoomButtons()
@@ -375,7 +386,8 @@ void TQRDravoPreview::PrintReport()
         printer.setPageOrientation(FReport.Printer().Orientation);
         const bool chosen = PreviewDialogs().AskPrinter ? PreviewDialogs().AskPrinter(this, printer)
                                                         : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-        if (chosen) {
+        // A report still being prepared is not printed.
+        if (chosen && FReport.Printer().Status != TReportStatus::mpBusy) {
             FReport.Print(printer);
             // The pages the window shows again come from the preview's run.
             FReport.Printer().Destination = TReportDestination::qrdPreview;
@@ -407,8 +419,8 @@ void TQRDravoPreview::ShowError(const QString &AText)
 
 void TQRDravoPreview::ExportPDF()
 {
-    const QString fileName = AskSaveFile(QStringLiteral("Export PDF"), QStringLiteral("pdf (*.pdf)"),
-                                         QStringLiteral("pdf"));
+    const QString fileName =
+        AskSaveFile(QStringLiteral("Export PDF"), QStringLiteral("pdf (*.pdf)"), QStringLiteral("pdf"));
     if (fileName.isEmpty())
         return;
     try {
@@ -424,9 +436,9 @@ void TQRDravoPreview::ExportByExtension(const QString &AExtension)
     if (!filter)
         return;
     const QString lower = filter->Extension.toLower();
-    const QString fileName = AskSaveFile(QStringLiteral("Save report"),
-                                         filter->Description + QStringLiteral(" (*.") + lower + QStringLiteral(")"),
-                                         lower);
+    const QString fileName =
+        AskSaveFile(QStringLiteral("Save report"),
+                    filter->Description + QStringLiteral(" (*.") + lower + QStringLiteral(")"), lower);
     if (fileName.isEmpty())
         return;
     try {
@@ -464,12 +476,23 @@ void TQRDravoPreview::keyPressEvent(QKeyEvent *AEvent)
 {
     const bool ctrlAlone = AEvent->modifiers() == Qt::ControlModifier;
     switch (AEvent->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_PageUp: ctrlAlone ? FirstPage() : PreviousPage(); return;
-    case Qt::Key_PageDown: ctrlAlone ? LastPage() : NextPage(); return;
-    case Qt::Key_Home: FirstPage(); return;
-    case Qt::Key_End: LastPage(); return;
-    default: QMainWindow::keyPressEvent(AEvent);
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_PageUp:
+        ctrlAlone ? FirstPage() : PreviousPage();
+        return;
+    case Qt::Key_PageDown:
+        ctrlAlone ? LastPage() : NextPage();
+        return;
+    case Qt::Key_Home:
+        FirstPage();
+        return;
+    case Qt::Key_End:
+        LastPage();
+        return;
+    default:
+        QMainWindow::keyPressEvent(AEvent);
     }
 }
 

@@ -88,6 +88,7 @@ protected:
 
 private:
     void UpdateCaption();
+    void CheckZoomButton(QAction *AButton);
     void ReleaseZoomButtons();
     void ShowError(const QString &AText);
     QString AskSaveFile(const QString &ATitle, const QString &AFilter, const QString &ASuffix);

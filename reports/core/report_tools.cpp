@@ -43,8 +43,7 @@ void DrawTextShrinkToFit(QPainter &ACanvas, const QString &AText, const QRect &A
     const QFont oldFont = ACanvas.font();
     QFont font = oldFont;
     // Pixel-sized fonts shrink by the point they stand for.
-    double size = font.pointSizeF() > 0 ? font.pointSizeF()
-                                        : font.pixelSize() * 72.0 / ACanvas.device()->logicalDpiY();
+    double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / ACanvas.device()->logicalDpiY();
     const int width = ARect.right() + 1 - ARect.left();
     bool clip = false;
     while (QFontMetrics(font, ACanvas.device()).horizontalAdvance(AText) > width) {
@@ -129,8 +128,7 @@ QRect FittedPictureBox(int APictureWidth, int APictureHeight, int ALeft, int ATo
     return QRect(ALeft + (AWidth - w) / 2, ATop + (AHeight - h) / 2, w, h);
 }
 
-void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth,
-                       int AHeight)
+void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth, int AHeight)
 {
     const QRect box = FittedPictureBox(APicture.Width(), APicture.Height(), ALeft, ATop, AWidth, AHeight);
     if (box.isNull())

@@ -42,8 +42,7 @@ void StretchBitmapDIB(QPainter &ACanvas, const QRect &ADest, const QImage &ABitm
 // Draws APicture at the largest size that keeps its aspect ratio, centred
 // in the box (device pixels). A picture without size draws nothing. The
 // picture is rendered at its natural size first and the pixels stretched.
-void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth,
-                       int AHeight);
+void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth, int AHeight);
 // The box DrawPictureFitted draws into, for a picture of APictureWidth by
 // APictureHeight: empty when the picture has no size.
 QRect FittedPictureBox(int APictureWidth, int APictureHeight, int ALeft, int ATop, int AWidth, int AHeight);

@@ -62,8 +62,8 @@ TBandReportSample::TBandReportSample(std::vector<TSampleRow> ARows, QPageLayout:
         const TReportPrinter &p = report.Printer();
         SetPrinterPen(&p, canvas, 0, 3);
         canvas.setBrush(QColor(238, 242, 251));
-        canvas.drawRect(QRect(p.XPos(ofsX + self.Left), p.YPos(ofsY + self.Top), p.XSize(self.Width),
-                              p.YSize(self.Height)));
+        canvas.drawRect(
+            QRect(p.XPos(ofsX + self.Left), p.YPos(ofsY + self.Top), p.XSize(self.Width), p.YSize(self.Height)));
     };
     TReportLabel *groupLabel = GroupHeader->AddLabel(20, 15, 1000, QString(), bold);
     groupLabel->OnPrint = [this](TReportLabel *, QString &text) {
@@ -123,9 +123,7 @@ TBandReportSample::TBandReportSample(std::vector<TSampleRow> ARows, QPageLayout:
 
     Summary = AddBand(TReportBandType::rbSummary, 60);
     TReportLabel *total = Summary->AddLabel(0, 10, 1000, QString(), bold);
-    total->OnPrint = [this](TReportLabel *, QString &text) {
-        text = QStringLiteral("Rows: %1").arg(FRows.size());
-    };
+    total->OnPrint = [this](TReportLabel *, QString &text) { text = QStringLiteral("Rows: %1").arg(FRows.size()); };
 
     OnBeforePrint = [this](TReport &) {
         FIndex = 0;

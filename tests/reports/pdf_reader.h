@@ -47,7 +47,8 @@ inline std::map<QString, QString> PdfInfo(const QString &AFileName)
 // The text of every page, pages split at form feeds.
 inline QStringList PdfPageTexts(const QString &AFileName)
 {
-    QStringList pages = RunPdfTool(QStringLiteral("pdftotext"), {AFileName, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    QStringList pages =
+        RunPdfTool(QStringLiteral("pdftotext"), {AFileName, QStringLiteral("-")}).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
         pages.removeLast();
     return pages;

@@ -104,19 +104,29 @@ protected:
     int metric(PaintDeviceMetric AMetric) const override
     {
         switch (AMetric) {
-        case PdmWidth: return FWidth;
-        case PdmHeight: return FHeight;
-        case PdmWidthMM: return FWidth / 10;
-        case PdmHeightMM: return FHeight / 10;
-        case PdmNumColors: return 1 << 24;
-        case PdmDepth: return 32;
+        case PdmWidth:
+            return FWidth;
+        case PdmHeight:
+            return FHeight;
+        case PdmWidthMM:
+            return FWidth / 10;
+        case PdmHeightMM:
+            return FHeight / 10;
+        case PdmNumColors:
+            return 1 << 24;
+        case PdmDepth:
+            return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return Dpi;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
+        case PdmPhysicalDpiY:
+            return Dpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 

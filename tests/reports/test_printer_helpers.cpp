@@ -1,3 +1,4 @@
+#include "reports/core/report_printer.h"
 #include "reports/printer_helpers.h"
 #include "views/common/messages.h"
 
@@ -58,6 +59,24 @@ TEST_F(PrinterHelpersTest, ReportPrinterTakesTheDefaultPrinterAndItsPaper)
         EXPECT_EQ(printer.pageLayout().pageSize().id(), def.defaultPageSize().id());
     }
     EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PrinterHelpersTest, AReportOfOursTakesTheDefaultPrinterAndItsPaper)
+{
+    TReportPrinter printer;
+    printer.PaperWidthMM = 148;
+    printer.PaperHeightMM = 210;
+    printer.Orientation = QPageLayout::Landscape;
+    InitReportPrinter(printer);
+    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+    if (def.isNull()) {
+        EXPECT_TRUE(printer.PrinterName.isEmpty());
+        EXPECT_DOUBLE_EQ(printer.PaperWidthMM, 148);
+    } else {
+        EXPECT_EQ(printer.PrinterName, def.printerName());
+        EXPECT_NEAR(printer.PaperWidthMM, def.defaultPageSize().size(QPageSize::Millimeter).width(), 1e-9);
+    }
+    EXPECT_EQ(printer.Orientation, QPageLayout::Landscape);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include "platform/program_helpers.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -173,7 +173,10 @@ TEST_F(ReportExports, SpreadsheetCellsKeepTheirTypes)
         if (xml.name() == QLatin1String("row")) {
             rows.emplace_back();
         } else if (xml.name() == QLatin1String("c")) {
-            column = xml.attributes().value(QLatin1String("r")).toString().remove(QRegularExpression(QStringLiteral("[0-9]")));
+            column = xml.attributes()
+                         .value(QLatin1String("r"))
+                         .toString()
+                         .remove(QRegularExpression(QStringLiteral("[0-9]")));
             rows.back()[column] = {xml.attributes().value(QLatin1String("t")).toString(),
                                    xml.attributes().value(QLatin1String("s")).toString(), QString()};
         } else if (xml.name() == QLatin1String("v")) {
@@ -213,10 +216,8 @@ TEST_F(ReportExports, CsvQuotesCommasAndQuotesAndReadsBack)
         const char *Text;
         const char *Field;
     };
-    const TCase cases[] = {{"plain", "plain"},
-                           {"a,b", "\"a,b\""},
-                           {"say \"hi\"", "\"say \"\"hi\"\"\""},
-                           {"two\nlines", "\"two\nlines\""}};
+    const TCase cases[] = {
+        {"plain", "plain"}, {"a,b", "\"a,b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"two\nlines", "\"two\nlines\""}};
     for (const TCase &c : cases)
         EXPECT_EQ(CSVField(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Field));
 }

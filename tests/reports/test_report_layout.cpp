@@ -4,6 +4,8 @@
 #include "reports/core/report.h"
 
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +16,8 @@ namespace {
 std::unique_ptr<TRecordingDevice> Record(const TReport &AReport, int APage)
 {
     const TReportPrinter &printer = AReport.Printer();
-    auto device = std::make_unique<TRecordingDevice>(qRound(printer.PageWidthMM() * 10),
-                                                     qRound(printer.PageHeightMM() * 10));
+    auto device =
+        std::make_unique<TRecordingDevice>(qRound(printer.PageWidthMM() * 10), qRound(printer.PageHeightMM() * 10));
     QPainter painter(device.get());
     printer.PlayPage(painter, APage, TRecordingDevice::Dpi);
     return device;
@@ -41,11 +43,10 @@ TEST(ReportLayout, BandsRunIntoTheExpectedPages)
         const char *Absent;
     };
     const TCase cases[] = {
-        {1, "Group A", "Group B"},         {1, "End of group A", "A Player 4"},
-        {2, "Group B", "End of group B"},  {2, "B Player 10", "B Player 12"},
-        {3, "End of group B", "Group B"},  {3, "B Player 12", "Group C"},
-        {4, "Group C", "End of group B"},  {4, "Rows: 17", "Rows: 0"},
-        {1, "Page 1 of 4", "Page 2 of 4"}, {4, "Page 4 of 4", "Page 3 of 4"},
+        {1, "Group A", "Group B"},         {1, "End of group A", "A Player 4"}, {2, "Group B", "End of group B"},
+        {2, "B Player 10", "B Player 12"}, {3, "End of group B", "Group B"},    {3, "B Player 12", "Group C"},
+        {4, "Group C", "End of group B"},  {4, "Rows: 17", "Rows: 0"},          {1, "Page 1 of 4", "Page 2 of 4"},
+        {4, "Page 4 of 4", "Page 3 of 4"},
     };
     for (const TCase &c : cases) {
         const auto device = Record(report, c.Page);
@@ -74,10 +75,17 @@ TEST(ReportLayout, PositionsInTenthsOfAMillimetre)
         double Top;
     };
     const TCase cases[] = {
-        {"Band report sample", 127, 127},  {"Name", 127, 337},        {"Club", 727, 337},
-        {"Group A", 147, 402},             {"A Player 1", 127, 477},  {"Note on A Player 1", 227, 532},
-        {"Match 1 of A Player 1", 327, 582}, {"Match 2 of A Player 1", 327, 632}, {"A Player 2", 127, 687},
-        {"End of group A", 127, 1107},     {"Page 1 of 4", 127, 2763},
+        {"Band report sample", 127, 127},
+        {"Name", 127, 337},
+        {"Club", 727, 337},
+        {"Group A", 147, 402},
+        {"A Player 1", 127, 477},
+        {"Note on A Player 1", 227, 532},
+        {"Match 1 of A Player 1", 327, 582},
+        {"Match 2 of A Player 1", 327, 632},
+        {"A Player 2", 127, 687},
+        {"End of group A", 127, 1107},
+        {"Page 1 of 4", 127, 2763},
     };
     for (const TCase &c : cases) {
         const TRecordedText *text = device->Find(QString::fromLatin1(c.Text));
@@ -158,6 +166,24 @@ TEST(ReportLayout, AnEmptyReportGivesOnePageWithItsFrame)
     EXPECT_TRUE(Has(*page, QStringLiteral("Band report sample")));
     EXPECT_TRUE(Has(*page, QStringLiteral("Page 1 of 1")));
     EXPECT_FALSE(Has(*page, QStringLiteral("Group ")));
+}
+
+TEST(ReportLayout, PrintingIsToldApartFromThePreview)
+{
+    TBandReportSample report;
+    std::vector<TReportDestination> seen;
+    report.OnBeforePrint = [&, before = report.OnBeforePrint](TReport &r) {
+        before(r);
+        seen.push_back(r.Printer().Destination);
+    };
+    report.Prepare();
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("printed.pdf")));
+    pdf.setResolution(300);
+    report.Print(pdf);
+    EXPECT_EQ(seen, (std::vector<TReportDestination>{TReportDestination::qrdPreview, TReportDestination::qrdPreview,
+                                                     TReportDestination::qrdPrinter, TReportDestination::qrdPrinter}));
+    EXPECT_EQ(report.Printer().PageCount(), 4);
 }
 
 TEST(ReportLayout, ConversionsFollowTheResolutionAndTheMargin)

@@ -66,7 +66,7 @@ TEST_F(ReportPreview, PagesAndThePageText)
         const char *Button;
         int Page;
     };
-    const TStep steps[] = {{"Previous Page", 1}, {"Next Page", 2}, {"Next Page", 3},   {"Last Page", 12},
+    const TStep steps[] = {{"Previous Page", 1}, {"Next Page", 2},      {"Next Page", 3}, {"Last Page", 12},
                            {"Next Page", 12},    {"Previous Page", 11}, {"First Page", 1}};
     for (const TStep &s : steps) {
         preview.Action(QString::fromLatin1(s.Button))->trigger();
@@ -112,7 +112,7 @@ TEST_F(ReportPreview, GotoPageTakesANumberInRangeElseThePageOne)
         std::optional<QString> Answer;
         int Page;
     };
-    const TCase cases[] = {{QStringLiteral("7"), 7},   {QStringLiteral("0"), 1}, {QStringLiteral("13"), 1},
+    const TCase cases[] = {{QStringLiteral("7"), 7},   {QStringLiteral("0"), 1},   {QStringLiteral("13"), 1},
                            {QStringLiteral("abc"), 1}, {QStringLiteral("12"), 12}, {std::nullopt, 1}};
     for (const TCase &c : cases) {
         preview.SelectPage(5);
@@ -226,8 +226,13 @@ TEST_F(ReportPreview, ZoomStaysWithinItsRange)
     EXPECT_EQ(preview.Zoom(), 2);
     preview.Action(QStringLiteral("Zoom Width"))->trigger();
     const int width = preview.Zoom();
+    EXPECT_TRUE(preview.Action(QStringLiteral("Zoom Width"))->isChecked());
     preview.Action(QStringLiteral("Zoom To Fit"))->trigger();
     EXPECT_LE(preview.Zoom(), width);
+    EXPECT_TRUE(preview.Action(QStringLiteral("Zoom To Fit"))->isChecked());
+    EXPECT_FALSE(preview.Action(QStringLiteral("Zoom Width"))->isChecked());
+    preview.Action(QStringLiteral("Zoom In"))->trigger();
+    EXPECT_FALSE(preview.Action(QStringLiteral("Zoom To Fit"))->isChecked());
     EXPECT_GE(preview.Zoom(), TQRDravoPreview::MinZoom);
 }
 

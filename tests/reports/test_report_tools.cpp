@@ -20,8 +20,8 @@ TEST(ReportTools, ScaleToScreenDPIRoundsHalvesToEven)
         int Dpi;
         int Expected;
     };
-    const TCase cases[] = {{100, 96, 100}, {100, 120, 125}, {2, 120, 2}, {6, 120, 8}, {10, 144, 15}, {1, 144, 2},
-                           {3, 144, 4},    {-2, 120, -2},   {0, 120, 0}};
+    const TCase cases[] = {{100, 96, 100}, {100, 120, 125}, {2, 120, 2},   {6, 120, 8}, {10, 144, 15},
+                           {1, 144, 2},    {3, 144, 4},     {-2, 120, -2}, {0, 120, 0}};
     for (const TCase &c : cases)
         EXPECT_EQ(ScaleToScreenDPI(c.Value, c.Dpi), c.Expected) << c.Value << " at " << c.Dpi;
 }

@@ -9,6 +9,7 @@
 
 #include "judo/demo_contest.h"
 #include "judo/manual_judo_clock.h"
+#include "reports/band_report_sample.h"
 
 #include "common/program_folder.h"
 #include "hostlink/configuration.h"
@@ -29,6 +30,7 @@
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "reports/core/report_preview.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/login_dialog.h"
@@ -38,9 +40,12 @@
 #include "station/main/station_icons.h"
 #include "station/session/station_session.h"
 #include "tools/sample-tournament/sample_tournament.h"
+#include "views/common/messages.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -258,6 +263,46 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
     return ok;
 }
 
+// The sample reports, exported the way the preview's buttons export them
+// (the save dialog answered with the file in AReports), and the preview
+// window of the band report.
+bool SampleReports(const QDir &AScreens, const QDir &AReports)
+{
+    if (!QDir().mkpath(AReports.path()))
+        return false;
+    bool ok = true;
+    StationMessages().ShowMessage = [&ok](TMsgDlgType, const QString &text) {
+        std::fprintf(stderr, "fx_screenshots: %s\n", qPrintable(text));
+        ok = false;
+    };
+    TBandReportSample report;
+    TQRDravoPreview preview(report);
+    preview.Prepare();
+    preview.setGeometry(0, 0, 1148, 800);
+    preview.show();
+    preview.SelectPage(2);
+    QApplication::processEvents();
+    ok &= Save(preview.grab().toImage(), AScreens, "report-preview.png");
+    auto exportAs = [&](const char *button, const char *name) {
+        const QString path = AReports.filePath(QString::fromLatin1(name));
+        QFile::remove(path);
+        PreviewDialogs().AskSaveFileName = [path](QWidget *, const QString &, const QString &, const QString &) {
+            return path;
+        };
+        preview.Action(QString::fromLatin1(button))->trigger();
+        if (!QFileInfo::exists(path)) {
+            std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
+            ok = false;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+    };
+    exportAs("Export PDF", "band-report.pdf");
+    PreviewDialogs() = TPreviewDialogs();
+    StationMessages().ShowMessage = nullptr;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,6 +315,7 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.path()))
         return 1;
     ProgramFolder = QStringLiteral(FX_PROGRAM_DIR "/");
+    const QDir reports(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("docs/reports"));
 
     TDemoContest demo;
     TManualJudoClock clock;
@@ -369,5 +415,6 @@ int main(int argc, char **argv)
         return saved;
     });
     ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png");
+    ok &= SampleReports(folder, reports);
     return ok ? 0 : 1;
 }
