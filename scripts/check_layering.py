@@ -12,7 +12,10 @@ never one above. On top of that:
     hostlink (a test peer links the wire alone);
   * the GUI-free libraries (common, xml, archive, model, hostlink) include
     no QtWidgets header, and neither does platform (it links QtGui only);
-    the first library with widgets is views;
+    the first library with widgets is views, whose GUI-free folders
+    (views/table/data, views/draws/designer: libraries of their own, built
+    without widgets) include no QtWidgets header and nothing of views
+    outside those folders;
   * updater includes nothing of the station's libraries but common;
   * no library includes tools, tests or benchmarks;
   * tools use common, xml, archive and hostlink/wire only, except
@@ -48,6 +51,8 @@ RANK = {name: i for i, name in enumerate(LAYERS)}
 GUI_FREE = {"common", "xml", "archive", "model", "hostlink/wire", "hostlink"}
 # Libraries with QtGui but without widgets.
 GUI_WITHOUT_WIDGETS = {"platform"}
+# Folders of views built as GUI-free libraries of their own.
+VIEWS_GUI_FREE = ("views/table/data/", "views/draws/designer/")
 # What the updater may include (besides its own folder).
 UPDATER_ALLOWED = {"common"}
 
@@ -180,6 +185,14 @@ def resolve(root, including_rel, quote, target):
     return None
 
 
+def views_gui_free_folder(rel):
+    """The GUI-free folder of views that rel lies in, or None."""
+    for folder in VIEWS_GUI_FREE:
+        if rel.startswith(folder):
+            return folder.rstrip("/")
+    return None
+
+
 def check_include(src_area, dst_rel):
     """The rule an include from src_area of dst_rel breaks, or None."""
     kind, name = src_area
@@ -259,6 +272,10 @@ def check_tree(root):
                     (rel, number, shown, f"a QtWidgets header in the GUI-free {src_area[1]} library")
                 )
                 continue
+            gui_free_views = views_gui_free_folder(rel)
+            if gui_free_views and is_widgets_include(target, widgets):
+                problems.append((rel, number, shown, f"a QtWidgets header in the GUI-free {gui_free_views} library"))
+                continue
             if src_area[0] == "layer" and src_area[1] in GUI_WITHOUT_WIDGETS and is_widgets_include(target, widgets):
                 problems.append(
                     (rel, number, shown, f"a QtWidgets header in {src_area[1]}, which links QtGui only")
@@ -268,6 +285,8 @@ def check_tree(root):
             if dst is None:
                 continue
             rule = check_include(src_area, dst)
+            if not rule and gui_free_views and dst.startswith("views/") and not views_gui_free_folder(dst):
+                rule = f"the GUI-free {gui_free_views} library includes {dst} (views with widgets)"
             if rule:
                 problems.append((rel, number, shown, rule))
     return problems

@@ -33,6 +33,8 @@ CLEAN_TREE = {
     ),
     "platform/wmf_player.h": '#pragma once\n#include "common/fx_error.h"\n#include <QPainter>\n',
     "views/draw_sheet.h": '#pragma once\n#include "model/draws/match.h"\n#include <QWidget>\n',
+    "views/draws/designer/draw_designer.h": '#pragma once\n#include "model/draws/match.h"\n#include <QString>\n',
+    "views/table/data/table_data.h": '#pragma once\n#include "model/draws/match.h"\n#include <QPoint>\n',
     "reports/report.h": '#pragma once\n#include "views/draw_sheet.h"\n#include <QPrinter>\n',
     "judo/scoreboard.h": '#pragma once\n#include "views/draw_sheet.h"\n#include <QtWidgets/QLabel>\n',
     "station/main/main_window.h": (
@@ -168,6 +170,21 @@ class LayeringCheckTest(unittest.TestCase):
                         before = fh.read()
                     self.plant(rel, include, "QtWidgets header in the GUI-free")
                     self.write(rel, before)
+
+    def test_widgets_in_gui_free_views_folders(self):
+        for rel in ("views/draws/designer/draw_designer.h", "views/table/data/table_data.h"):
+            for include in ("<QWidget>", "<QtWidgets/QLabel>"):
+                with self.subTest(rel=rel, include=include):
+                    self.plant(rel, include, "QtWidgets header in the GUI-free views/")
+                    self.write(rel, CLEAN_TREE[rel])
+            with self.subTest(rel=rel, include="views/draw_sheet.h"):
+                self.plant(rel, '"views/draw_sheet.h"', "includes views/draw_sheet.h (views with widgets)")
+                self.write(rel, CLEAN_TREE[rel])
+        # One GUI-free folder may use the other.
+        self.write("views/draws/designer/draw_designer.h",
+                   CLEAN_TREE["views/draws/designer/draw_designer.h"] + '#include "views/table/data/table_data.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
 
     def test_gui_headers_of_qtgui_are_allowed_in_platform(self):
         rc, out = run_check(self.root)
