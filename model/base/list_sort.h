@@ -105,18 +105,35 @@ std::vector<int> ExchangeSortOrder(int n, Compare compare)
     }
     if (!ties)
         return order;
-    std::iota(order.begin(), order.end(), 0);
-    const size_t count = order.size();
-    for (size_t i = 0; i + 1 < count; ++i) {
-        int ri = rank[i], oi = order[i];
-        for (size_t j = ListSortDetail::FirstBelow(rank.data(), i + 1, count, ri); j < count;
-             j = ListSortDetail::FirstBelow(rank.data(), j + 1, count, ri)) {
-            std::swap(ri, rank[j]);
-            std::swap(oi, order[j]);
+    // The items above the highest rank that two items share end in rank
+    // order after the others, and the exchange sort moves the items up to
+    // any rank among each other as it moves them without the items above:
+    // only those run the exchange.
+    int highestTie = 0;
+    for (size_t k = 1; k < order.size(); ++k)
+        if (rank[static_cast<size_t>(order[k - 1])] == rank[static_cast<size_t>(order[k])])
+            highestTie = rank[static_cast<size_t>(order[k])];
+    std::vector<int> lowRank, low;
+    lowRank.reserve(order.size());
+    low.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        if (rank[i] <= highestTie) {
+            lowRank.push_back(rank[i]);
+            low.push_back(static_cast<int>(i));
         }
-        rank[i] = ri;
-        order[i] = oi;
+    const size_t count = low.size();
+    for (size_t i = 0; i + 1 < count; ++i) {
+        int ri = lowRank[i], oi = low[i];
+        for (size_t j = ListSortDetail::FirstBelow(lowRank.data(), i + 1, count, ri); j < count;
+             j = ListSortDetail::FirstBelow(lowRank.data(), j + 1, count, ri)) {
+            std::swap(ri, lowRank[j]);
+            std::swap(oi, low[j]);
+        }
+        lowRank[i] = ri;
+        low[i] = oi;
     }
+    // The sorted order's tail is the items above, in rank order.
+    std::copy(low.begin(), low.end(), order.begin());
     return order;
 }
 

@@ -39,7 +39,8 @@ struct TKeyList {
 struct TKeyCase {
     const char *Name;
     int Count;
-    int Distinct; // keys drawn from 0 .. Distinct-1; 0: every key its own
+    int Distinct; // keys drawn from 0 .. Distinct-1; 0: every key its own;
+                  // below 0: ties among the lowest -Distinct keys only
     bool Descending;
 };
 
@@ -54,6 +55,8 @@ const TKeyCase Cases[] = {
     {"descending", 500, 0, true},
     {"descending ties", 500, 20, true},
     {"at the short bound", 16, 2, false},
+    {"ties low, distinct above", 1000, -40, false},
+    {"ties low, descending above", 600, -30, true},
 };
 
 std::vector<int> MakeKeys(const TKeyCase &c, std::mt19937 &rng)
@@ -61,11 +64,14 @@ std::vector<int> MakeKeys(const TKeyCase &c, std::mt19937 &rng)
     std::vector<int> keys(static_cast<size_t>(c.Count));
     for (int i = 0; i < c.Count; ++i)
         keys[static_cast<size_t>(i)] =
-            c.Distinct == 0 ? i : static_cast<int>(rng() % static_cast<unsigned>(c.Distinct));
-    if (c.Distinct == 0 && !c.Descending)
-        std::shuffle(keys.begin(), keys.end(), rng);
+            c.Distinct <= 0 ? i : static_cast<int>(rng() % static_cast<unsigned>(c.Distinct));
+    if (c.Distinct < 0)
+        for (int i = 0; i < -c.Distinct; ++i)
+            keys[static_cast<size_t>(i)] = static_cast<int>(rng() % 5);
     if (c.Descending)
-        std::sort(keys.begin(), keys.end(), std::greater<int>());
+        std::sort(keys.begin() + (c.Distinct < 0 ? -c.Distinct : 0), keys.end(), std::greater<int>());
+    else if (c.Distinct <= 0)
+        std::shuffle(keys.begin(), keys.end(), rng);
     return keys;
 }
 
