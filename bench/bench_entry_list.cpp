@@ -1,6 +1,8 @@
 // Sorting an entry list of 5,000 entries of one generated senior singles
-// event by its longest key chain (events, stage seeds, senior seed points,
-// age group, senior seed rank, name), and by the country chain.
+// event by each of the list's sorts: the longest key chain (events, stage
+// seeds, senior seed points, age group, senior seed rank, name), the
+// country chain, and the chains that leave entries tied (the names repeat,
+// most keys are blank), whose order among equal entries is kept too.
 
 #include "common/datetime.h"
 #include "model/competition/entry.h"
@@ -87,10 +89,47 @@ void BM_Sort(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Sort<&TEntryList::SortSeedSeniorPoints>)
-    ->Name("SortSeedSeniorPoints")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_Sort<&TEntryList::SortCountry>)->Name("SortCountry")->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every sort of the list, each on the same shuffled 5,000 entries.
+#define FX_SORT_BENCH(name)                                                                                            \
+    BENCHMARK(BM_Sort<&TEntryList::name>)->Name(#name)->Unit(benchmark::kMillisecond)->Iterations(5)
+FX_SORT_BENCH(SortName);
+FX_SORT_BENCH(SortPlayerName);
+FX_SORT_BENCH(SortNr);
+FX_SORT_BENCH(SortState);
+FX_SORT_BENCH(SortEntryDate);
+FX_SORT_BENCH(SortClub);
+FX_SORT_BENCH(SortClubPlayer);
+FX_SORT_BENCH(SortCountry);
+FX_SORT_BENCH(SortCounty);
+FX_SORT_BENCH(SortDistrict);
+FX_SORT_BENCH(SortEventOrder);
+FX_SORT_BENCH(SortNationalRanking);
+FX_SORT_BENCH(SortITFOrder);
+FX_SORT_BENCH(SortAcceptType);
+FX_SORT_BENCH(SortAcceptMethod);
+FX_SORT_BENCH(SortStatusAcceptMethod);
+FX_SORT_BENCH(SortQStatusAcceptMethod);
+FX_SORT_BENCH(SortLevel);
+FX_SORT_BENCH(SortFinalPosition);
+FX_SORT_BENCH(SortSeedRanking);
+FX_SORT_BENCH(SortSeedPoints);
+FX_SORT_BENCH(SortSeedRating);
+FX_SORT_BENCH(SortRanking);
+FX_SORT_BENCH(SortRatingRanking);
+FX_SORT_BENCH(SortRatingRecentForm);
+FX_SORT_BENCH(SortPoints);
+FX_SORT_BENCH(SortWTN);
+FX_SORT_BENCH(SortAvgRating);
+FX_SORT_BENCH(SortITFRanking);
+FX_SORT_BENCH(SortEuropeSeedOrder);
+FX_SORT_BENCH(SortSeedSeniorPoints);
+FX_SORT_BENCH(SortSeniorSeedPoints);
+FX_SORT_BENCH(SortChip);
+FX_SORT_BENCH(SortQChip);
+FX_SORT_BENCH(SortLuckyLoser);
+FX_SORT_BENCH(SortVAVCombinedRanking);
+FX_SORT_BENCH(SortRandom);
+FX_SORT_BENCH(SortWeightRandom);
+#undef FX_SORT_BENCH
 
 BENCHMARK_MAIN();

@@ -19,11 +19,15 @@
 
 namespace {
 
+// Appends the record under the queue's lock, then wakes the sender.
 template <typename List, typename T>
-void Enqueue(List &queue, T *record)
+void Enqueue(TMCSendThread &sender, List &queue, T *record)
 {
-    TListGuard guard(queue);
-    queue.Add(record);
+    {
+        TListGuard guard(queue);
+        queue.Add(record);
+    }
+    sender.Wake();
 }
 
 } // namespace
@@ -59,7 +63,7 @@ void TDM::SaveMatch(TMatch *Match)
         return;
     }
     if (FSendThread)
-        Enqueue(FSendThread->MatchList, Match);
+        Enqueue(*FSendThread, FSendThread->MatchList, Match);
     Log(QStringLiteral("Saved match %1").arg(Match->ID));
 }
 
@@ -68,7 +72,7 @@ void TDM::SavePlayer(TPlayer *Player)
     if (!Player)
         return;
     if (FSendThread)
-        Enqueue(FSendThread->PlayerList, Player);
+        Enqueue(*FSendThread, FSendThread->PlayerList, Player);
     Log(QStringLiteral("Saved player %1").arg(Player->ID));
 }
 
@@ -77,7 +81,7 @@ void TDM::SaveCourt(TCourt *Court)
     if (!Court)
         return;
     if (FSendThread)
-        Enqueue(FSendThread->CourtList, Court);
+        Enqueue(*FSendThread, FSendThread->CourtList, Court);
     Log(QStringLiteral("Saved Court %1").arg(Court->ID));
 }
 
@@ -87,7 +91,7 @@ void TDM::SaveMatchWarning(TMatchWarning *MatchWarning)
         return;
     const bool known = MatchWarning->ID > 0;
     if (FSendThread)
-        Enqueue(known ? FSendThread->MatchWarningList : FSendThread->NewMatchWarningList, MatchWarning);
+        Enqueue(*FSendThread, known ? FSendThread->MatchWarningList : FSendThread->NewMatchWarningList, MatchWarning);
     Log(known ? QStringLiteral("Saved matchwarning %1").arg(MatchWarning->ID) : QStringLiteral("NEW matchwarning "));
 }
 
@@ -97,7 +101,7 @@ void TDM::SavePayment(TPayment *Payment)
         return;
     const bool known = Payment->ID > 0;
     if (FSendThread)
-        Enqueue(known ? FSendThread->PaymentList : FSendThread->NewPaymentList, Payment);
+        Enqueue(*FSendThread, known ? FSendThread->PaymentList : FSendThread->NewPaymentList, Payment);
     Log(known ? QStringLiteral("Saved payment %1").arg(Payment->ID) : QStringLiteral("NEW payment"));
 }
 

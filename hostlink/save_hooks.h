@@ -3,8 +3,9 @@
 // saves outside a batch (the tournament's OnSaveMatch, OnSavePlayer,
 // OnSaveCourt, OnSaveMatchWarning and OnSavePayment, forwarded by the
 // station's notifier) and append it to the matching queue of the sender
-// thread, under that queue's lock, then write one line to the queued-saves
-// log beside the program. A record saved again is queued again.
+// thread, under that queue's lock, wake the sender, then write one line to
+// the queued-saves log beside the program. A record saved again is queued
+// again.
 //
 // A match whose score has a set without a score before a set with one is
 // refused: the upload numbers sets by their order, so the host would read

@@ -33,6 +33,20 @@ public:
         std::unique_lock lock(FLock);
         FSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FInterrupted; });
     }
+    void PauseForWork(int ms) override
+    {
+        std::unique_lock lock(FLock);
+        FSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FInterrupted || FWoken; });
+        FWoken = false;
+    }
+    void Wake() override
+    {
+        {
+            std::lock_guard lock(FLock);
+            FWoken = true;
+        }
+        FSignal.notify_all();
+    }
     void Interrupt() override
     {
         {
@@ -46,6 +60,7 @@ private:
     std::mutex FLock;
     std::condition_variable FSignal;
     bool FInterrupted = false;
+    bool FWoken = false;
 };
 
 template <typename List>
@@ -202,7 +217,12 @@ void TMCSendThread::run()
         } catch (...) {
             break;
         }
-        FWakeUp->Pause(LoopInterval);
+        // A failed send keeps its whole interval: saves do not hurry a
+        // host that did not answer.
+        if (ErrorCount == 0)
+            FWakeUp->PauseForWork(LoopInterval);
+        else
+            FWakeUp->Pause(LoopInterval);
     }
     std::lock_guard lock(FEndLock);
     FEnded = true;
@@ -424,6 +444,11 @@ void TMCSendThread::ReportOutcome(bool delivered)
 // ---------------------------------------------------------------------------
 // Queues
 
+void TMCSendThread::Wake()
+{
+    FWakeUp->Wake();
+}
+
 int TMCSendThread::QueuedCount()
 {
     return CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
@@ -439,6 +464,7 @@ bool TMCSendThread::SendQueued(int timeoutMs)
     // One more try for a blocked sender; a failure blocks it again.
     if (ErrorCount >= MaxErrors)
         ErrorCount = MaxErrors - 1;
+    Wake();
     const int failuresBefore = FFailures;
     QElapsedTimer clock;
     clock.start();

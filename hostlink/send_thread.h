@@ -1,10 +1,12 @@
 #pragma once
 // TMCSendThread: uploads every change the station saves. The save hooks
 // (TDM, save_hooks.h) append saved matches, courts, players, match warnings
-// and payments to its seven queues; every 20 ms the thread sends what is
-// queued in one SENDUPDATE, and the records made at the station (payments
-// and match warnings without a host ID) in one ADDRECORD, whose reply gives
-// them their host IDs by GUID. After four failed sends in a row it sends
+// and payments to its seven queues and wake the thread (Wake), which then
+// sends what is queued by the time it runs in one SENDUPDATE, and the
+// records made at the station (payments and match warnings without a host
+// ID) in one ADDRECORD, whose reply gives them their host IDs by GUID.
+// Without a wake it looks every 20 ms. After a failed send it waits the
+// whole 20 ms whatever is saved; after four failed sends in a row it sends
 // nothing until ErrorCount is set back to 0 ("Retry").
 //
 // Threads: the thread itself only waits, tests ErrorCount and runs the
@@ -53,6 +55,12 @@ public:
     // Blocks the calling (sender) thread for ms milliseconds, or less once
     // Interrupt has been called; after Interrupt every Pause returns at once.
     virtual void Pause(int ms) = 0;
+    // The pause between two passes while sends succeed: as Pause, and it
+    // also ends at a Wake. A Wake that came while no such pause was
+    // waiting ends the next one at once, so none is lost.
+    virtual void PauseForWork(int ms) { Pause(ms); }
+    // Something was queued: ends the pause for work. Any thread.
+    virtual void Wake() {}
     virtual void Interrupt() = 0;
 };
 
@@ -123,6 +131,10 @@ public:
     int SendCount() const { return FSendCount; }
     // Milliseconds since the epoch when the thread was made.
     qint64 StartTime() const { return FStartTime; }
+
+    // Something was queued: the sender's next pass starts now unless its
+    // last send failed. Any thread.
+    void Wake();
 
     // Entries waiting in the seven queues (a record saved twice counts
     // twice), each queue counted under its lock.

@@ -9,7 +9,8 @@
 // position i and each later position j the keys are asked about (item i,
 // item j) in order; the first non-zero answer decides and the two are
 // exchanged when it is positive. The sort is not stable and no sort has a
-// direction flag.
+// direction flag. Its order is found with n log n comparisons
+// (ExchangeSortOrder, model/base/list_sort.h).
 //
 // Every comparer answers negative when the first entry sorts first, 0 when
 // both are equal for its key and positive otherwise, and is a strict weak
@@ -22,6 +23,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class TEntry;
 class TEvent;
 class TPlayer;
@@ -29,6 +33,13 @@ class TStage;
 
 class TEntryList : public TTypedList<TEntry> {
 public:
+    TEntryList() = default;
+    TEntryList(const TEntryList &) = default;
+    TEntryList(TEntryList &&) = default;
+    TEntryList &operator=(const TEntryList &) = default;
+    TEntryList &operator=(TEntryList &&) = default;
+    virtual ~TEntryList() = default;
+
     // False after creation.
     bool Visible = false;
     // The kind of list (TEntryListType: complete, import, ITF import,
@@ -244,6 +255,12 @@ public:
     // The rank of a text of the junior acceptance method: "F" 7, "E" 6,
     // "D" 5, "C" 4, "bQ" 3, "A" 2, "bM" 1 (ignoring case), any other 99.
     static int JuniorAcceptGroup(const QString &text);
+
+protected:
+    // The order of a sort: order[k] is the position before the sort of the
+    // entry that ends at position k, where compare(a, b) is the sort's key
+    // chain over positions. ExchangeSortOrder here.
+    virtual std::vector<int> SortOrder(int count, const std::function<int(int, int)> &compare) const;
 
 private:
     template <typename... Keys>

@@ -1,6 +1,7 @@
 // The sorts of TEntryList: each is a key chain of the entry comparers
 // (model/competition/entry_comparers.h), the list's own comparers and a
-// few keys of the list's stage, run by the exchange sort.
+// few keys of the list's stage, in the exchange sort's order, which
+// ExchangeSortOrder finds with n log n comparisons.
 
 #include "model/competition/entry_list.h"
 
@@ -41,23 +42,6 @@ TCachedKey<ValueOf, Compare> Cached(ValueOf valueOf, Compare compare)
 {
     return {valueOf, compare};
 }
-
-// The sorted entries and the positions the exchange sort moves: the sort
-// runs over indices into the entries (and into each cached key's values).
-class TIndexOrder {
-public:
-    explicit TIndexOrder(int count) : FIndex(static_cast<size_t>(count))
-    {
-        for (int i = 0; i < count; ++i)
-            FIndex[static_cast<size_t>(i)] = i;
-    }
-    int Count() const { return static_cast<int>(FIndex.size()); }
-    int Get(int i) const { return FIndex[static_cast<size_t>(i)]; }
-    void Exchange(int i, int j) { std::swap(FIndex[static_cast<size_t>(i)], FIndex[static_cast<size_t>(j)]); }
-
-private:
-    std::vector<int> FIndex;
-};
 
 // A key of a chain as a comparer of indices into the entries: a plain
 // comparer is asked about the entries, a cached key compares the values
@@ -132,6 +116,11 @@ auto StageKey(const TStage *stage)
 }
 } // namespace
 
+std::vector<int> TEntryList::SortOrder(int count, const std::function<int(int, int)> &compare) const
+{
+    return ExchangeSortOrder(count, compare);
+}
+
 template <typename... Keys>
 void TEntryList::SortBy(Keys... keys)
 {
@@ -142,8 +131,7 @@ void TEntryList::SortBy(Keys... keys)
     for (int i = 0; i < n; ++i)
         entries[static_cast<size_t>(i)] = Get(i);
     auto chain = std::make_tuple(IndexKey(keys, entries)...);
-    TIndexOrder order(n);
-    ListExchangeSort(order, [&chain](int a, int b) {
+    const std::vector<int> order = SortOrder(n, [&chain](int a, int b) {
         return std::apply(
             [a, b](const auto &...key) {
                 int r = 0;
@@ -153,7 +141,7 @@ void TEntryList::SortBy(Keys... keys)
             chain);
     });
     for (int i = 0; i < n; ++i)
-        Put(i, entries[static_cast<size_t>(order.Get(i))]);
+        Put(i, entries[static_cast<size_t>(order[static_cast<size_t>(i)])]);
 }
 
 void TEntryList::SortName()

@@ -66,12 +66,15 @@ protected:
         Link.SetServerPort(Host->Port);
     }
 
-    // stepped: the test runs the loop pass by pass; else real time.
-    void StartSender(bool stepped = true)
+    // stepped: the test runs the loop pass by pass; else real time, or
+    // the wake-up given.
+    void StartSender(bool stepped = true, std::shared_ptr<TSenderWakeUp> wakeUp = nullptr)
     {
         TMCSendThread::TOptions options;
         if (stepped)
             options.WakeUp = Wake;
+        else
+            options.WakeUp = std::move(wakeUp);
         options.HostName = [] { return QStringLiteral("127.0.0.1"); };
         options.Tournament = &T;
         Sender = std::make_unique<TMCSendThread>(Link, options);

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the sender tests: a main-thread wait that runs the event loop
 // (the sender's hand-overs need it) until a condition holds, and a wake-up
-// the test steps loop by loop.
+// the test steps loop by loop, and one that only a save ends.
 
 #include "hostlink/send_thread.h"
 
@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -63,14 +64,12 @@ private:
 // Every pause of the sender waits until the test steps it.
 class TSteppedWakeUp : public TSenderWakeUp {
 public:
-    void Pause(int ms) override
+    void Pause(int ms) override { Wait(ms, false); }
+    void PauseForWork(int ms) override { Wait(ms, true); }
+    void Wake() override
     {
-        std::unique_lock lock(FLock);
-        FPauses.push_back(ms);
-        TMainWait::Instance().Poke();
-        FSignal.wait(lock, [this] { return FPermits > 0 || FInterrupted; });
-        if (FPermits > 0)
-            --FPermits;
+        std::lock_guard lock(FLock);
+        ++FWakes;
     }
     void Interrupt() override
     {
@@ -85,6 +84,17 @@ public:
     {
         std::lock_guard lock(FLock);
         return FPauses;
+    }
+    // For each pause: whether it was a pause for work (one a Wake ends).
+    std::vector<bool> ForWork()
+    {
+        std::lock_guard lock(FLock);
+        return FForWork;
+    }
+    int Wakes()
+    {
+        std::lock_guard lock(FLock);
+        return FWakes;
     }
     size_t PauseCount()
     {
@@ -124,10 +134,62 @@ public:
     }
 
 private:
+    void Wait(int ms, bool forWork)
+    {
+        std::unique_lock lock(FLock);
+        FPauses.push_back(ms);
+        FForWork.push_back(forWork);
+        TMainWait::Instance().Poke();
+        FSignal.wait(lock, [this] { return FPermits > 0 || FInterrupted; });
+        if (FPermits > 0)
+            --FPermits;
+    }
+
     std::mutex FLock;
     std::condition_variable FSignal;
     std::vector<int> FPauses;
+    std::vector<bool> FForWork;
+    int FWakes = 0;
     int FPermits = 0;
+    bool FInterrupted = false;
+};
+
+// A pause for work lasts until a Wake (or at most a minute); the other
+// pauses wait real time. A sender that delivers through it was woken.
+class TWakeOnlyWakeUp : public TSenderWakeUp {
+public:
+    void Pause(int ms) override
+    {
+        std::unique_lock lock(FLock);
+        FSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FInterrupted; });
+    }
+    void PauseForWork(int) override
+    {
+        std::unique_lock lock(FLock);
+        FSignal.wait_for(lock, std::chrono::minutes(1), [this] { return FInterrupted || FWoken; });
+        FWoken = false;
+    }
+    void Wake() override
+    {
+        {
+            std::lock_guard lock(FLock);
+            FWoken = true;
+        }
+        FSignal.notify_all();
+    }
+    void Interrupt() override
+    {
+        {
+            std::lock_guard lock(FLock);
+            FInterrupted = true;
+        }
+        FSignal.notify_all();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FSignal;
+    bool FWoken = false;
     bool FInterrupted = false;
 };
 

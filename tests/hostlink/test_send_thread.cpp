@@ -5,6 +5,7 @@
 
 #include "hostlink/wire/fxmc_frame.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <atomic>
@@ -329,4 +330,60 @@ TEST_F(SenderTest, RealTimeLoopDeliversWithoutBeingStepped)
     ASSERT_TRUE(TMainWait::Instance().Until([&] { return Statuses.size() >= 3; }, 10000));
     EXPECT_EQ(Statuses, OneDelivery);
     EXPECT_EQ(Groups(JournalLines()), QStringList(QStringLiteral("SENDUPDATE Matches 11")));
+}
+
+TEST_F(SenderTest, ASaveWakesTheSenderWhichSendsWhatIsQueuedInOneUpdate)
+{
+    StartHost();
+    // Its pauses between passes end only at a wake.
+    StartSender(false, std::make_shared<TWakeOnlyWakeUp>());
+    NewMatch(21)->Save();
+    NewCourt(4)->Save(); // in the same turn of the main thread: one update
+    ASSERT_TRUE(TMainWait::Instance().Until([&] { return Statuses.size() >= 3; }, 10000));
+    EXPECT_EQ(Statuses, OneDelivery);
+    EXPECT_EQ(Groups(JournalLines()),
+              QStringList({QStringLiteral("SENDUPDATE Matches 21"), QStringLiteral("SENDUPDATE Courts 4")}));
+    NewPlayer(9)->Save();
+    ASSERT_TRUE(TMainWait::Instance().Until([&] { return Statuses.size() >= 6; }, 10000));
+    EXPECT_EQ(Statuses, Repeat(OneDelivery, 2));
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+}
+
+TEST_F(SenderTest, AfterAFailedSendTheLoopWaitsItsWholeIntervalWhateverIsSaved)
+{
+    StartHost(
+        {QStringLiteral("--fail-code"), QStringLiteral("2"), QStringLiteral("--fail-first"), QStringLiteral("1")});
+    StartSender();
+    EXPECT_EQ(Wake->ForWork().back(), true); // nothing failed yet
+    NewMatch(5)->Save();
+    EXPECT_EQ(Wake->Wakes(), 1);
+    ASSERT_TRUE(Wake->RunLoop());
+    EXPECT_EQ(Statuses, OneFailure);
+    EXPECT_EQ(Wake->Pauses().back(), TMCSendThread::LoopInterval);
+    EXPECT_EQ(Wake->ForWork().back(), false);
+    ASSERT_TRUE(Wake->RunLoop());
+    EXPECT_EQ(Statuses, (std::vector<int>{11, 2, 12, 11, 0, 12}));
+    EXPECT_EQ(Wake->ForWork().back(), true);
+}
+
+TEST(SenderWakeUp, AWakeEndsThePauseForWorkOnlyAndIsNotLost)
+{
+    std::unique_ptr<TSenderWakeUp> wake = SystemSenderWakeUp();
+    // A wake before the pause ends it at once.
+    wake->Wake();
+    auto woken = std::async(std::launch::async, [&] { wake->PauseForWork(60000); });
+    EXPECT_EQ(woken.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    // A wake during the pause ends it.
+    auto waiting = std::async(std::launch::async, [&] { wake->PauseForWork(60000); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+    wake->Wake();
+    EXPECT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    // A plain pause lasts its time however often the sender is woken.
+    wake->Wake();
+    QElapsedTimer clock;
+    clock.start();
+    wake->Pause(30);
+    EXPECT_GE(clock.elapsed(), 29);
+    wake->Interrupt();
+    wake->PauseForWork(60000); // returns at once after Interrupt
 }
