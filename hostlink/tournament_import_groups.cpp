@@ -377,7 +377,7 @@ private:
     {
         FUsed += bytes;
         if (FUsed > FBudget)
-            throw ETournamentImportError("The tournament document holds more records than its size allows.");
+            throw ETournamentImportError(ImportOverBudgetText);
     }
     template <typename C>
     auto *NewRecord(C &records)
