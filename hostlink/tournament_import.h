@@ -67,6 +67,11 @@ struct TTournamentImportHooks {
     std::function<void()> TournamentReset;
     // One line for the log.
     std::function<void(const QString &)> Log;
+    // The records read so far of all the document holds, in steps while
+    // the new tournament is built (the open one is not touched then): first
+    // 0, last done == total, a few dozen calls between. The station shows
+    // it and paints; it must not change the model nor take user input.
+    std::function<void(int done, int total)> Progress;
     // The import is over (the model whole again) and the model gave
     // notices on the way, each already written to the log: values the
     // station cannot use, left out. Called once, with all of them; the
