@@ -2,8 +2,8 @@
 // from its reply frame the way the station reads a fetch (LoadNetworkReply,
 // then TTournamentImport): an order of play listing 100,000 courts, one
 // draw whose 100,000 matches form one long chain of links, and 100,000
-// players whose IDs would crowd one corner of a plain Fibonacci-hashed
-// index. After the timings it prints the peak memory of the fetch of the
+// players (each with all its items) whose IDs would crowd one corner of a
+// plain Fibonacci-hashed index. After the timings it prints the peak memory of the fetch of the
 // 2,000-player judo sample and of a small frame of millions of empty
 // records (refused), each against the document's inflated size.
 //
@@ -88,17 +88,38 @@ QByteArray LongChain()
                  "</GROUP></GROUP>" + matches + "</GROUP>");
 }
 
-// IDs whose plain Fibonacci slots (the multiplier 2654435769, a table of
-// 2^18 slots) fall into its first 1,024.
-QByteArray CollidingPlayers()
+// One player with the items the host writes for one (as the sample
+// tournament's players have them).
+QByteArray PlayerRecord(quint32 id, int n)
+{
+    const QByteArray number = QByteArray::number(n);
+    return "<GROUP ID=\"Player\">" + Int("ID", id) + Item("MemberID", "String", "01" + number.rightJustified(5, '0')) +
+           Item("Lastname", "String", "Lastname" + number) + Item("Firstname", "String", "Firstname" + number) +
+           "<ITEM ID=\"Middlename\" TYPE=\"String\" />" + Int("GenderID", 1 + n % 2) +
+           "<ITEM ID=\"DateOfBirth\" TYPE=\"DateTime\"><DATETIME Y=\"" + QByteArray::number(1980 + n % 30) +
+           "\" MM=\"" + QByteArray::number(1 + n % 12) + "\" D=\"" + QByteArray::number(1 + n % 28) +
+           "\" H=\"0\" M=\"0\" S=\"0\" MS=\"0\" /></ITEM>" + Item("Asianname", "Bool", "false") +
+           Item("Country", "String", "NED") + Int("ClubID", 0) + "<ITEM ID=\"PhoneHome\" TYPE=\"String\" />" +
+           "<ITEM ID=\"PhoneOffice\" TYPE=\"String\" />" +
+           Item("Mobile", "String", "06-" + number.rightJustified(8, '0')) + Item("Discount", "Float", "0") +
+           Item("CheckedIn", "Bool", n % 3 ? "true" : "false") + Item("FirstCheckIn", "Bool", "false") +
+           Int("BackNr", n) + Item("WeightChecked", "Bool", "false") +
+           Item("EntryWeight", "Float", QByteArray::number(50 + n % 50) + ".5") + Item("Weight", "Float", "0") +
+           Item("Weight2", "Float", "0") + "</GROUP>";
+}
+
+// Players with every item a host writes, whose IDs' plain Fibonacci slots
+// (the multiplier 2654435769, a table of 2^18 slots) fall into its first
+// 1,024 (crowded), or numbered 1, 2, 3 ... (to set them against).
+QByteArray CollidingPlayers(bool crowded = true)
 {
     QByteArray players = "<GROUP ID=\"Players\">";
     int found = 0;
     for (quint32 id = 1; found < Records && id < 0x7FFFFFFFu; ++id) {
-        if (((id * 2654435769u) >> 14) >= 1024)
+        if (crowded && ((id * 2654435769u) >> 14) >= 1024)
             continue;
         ++found;
-        players += "<GROUP>" + Int("ID", id) + Item("Lastname", "String", "P" + QByteArray::number(found)) + "</GROUP>";
+        players += PlayerRecord(id, found);
     }
     return Reply(players + "</GROUP>");
 }
@@ -156,6 +177,13 @@ void BM_100000PlayersWithCrowdedIDs(benchmark::State &state)
     RunImport(state, text);
 }
 BENCHMARK(BM_100000PlayersWithCrowdedIDs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_100000PlayersNumberedInTurn(benchmark::State &state)
+{
+    static const QByteArray text = CollidingPlayers(false);
+    RunImport(state, text);
+}
+BENCHMARK(BM_100000PlayersNumberedInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The process's resident high-water mark, in bytes, since the last reset.
 qint64 ReadStatus(const char *key)

@@ -1,16 +1,24 @@
 // The station's tournament fetch on the big judo sample (2,000 judoka,
 // about 5,000 matches) from its gzip frame: inflate + parse + build +
 // classify, the code path of the host link (LoadNetworkReply,
-// TTournamentImport), against inflate + a pugixml
-// parse of the same bytes. After the timings it prints both figures, their
-// ratio and the memory each path takes at its peak. It also sets the fetch
-// against the same reply loaded through the tree path (the whole text
-// parsed as an element tree, as a reply the flat reader does not take is,
-// and the import reading the tournament from the tree), one of each in
-// turn.
+// TTournamentImport), against inflate + a pugixml parse of the same bytes.
 //
-//   bench_tournament_import [--players N] [--profile N] [--versus-tree N] [google benchmark options]
+// Both sides are timed warm and in turn (one station round, one pugixml
+// round, again and again), so that neither pays for the other's memory:
+// the allocator keeps what it was given (no trimming, no mapping of its
+// own per large block), since otherwise each side faults the pages the
+// other gave back. It prints each side's median and least time and their
+// ratio, once on every core the process may use and once on one of them,
+// with the threads each side runs on. It also sets the fetch against the
+// same reply loaded through the tree path (the whole text parsed as an
+// element tree, as a reply the flat reader does not take is, and the
+// import reading the tournament from the tree), and the memory each path
+// takes at its peak.
 //
+//   bench_tournament_import [--players N] [--rounds N] [--profile N] [--versus-tree N]
+//                           [google benchmark options]
+//
+// --rounds N: the rounds of each side in turn (31 when not given).
 // --profile N runs only the station import, N times, for a profiler.
 // --versus-tree N runs only N rounds of the fetch and of the tree path in
 // turn and prints their medians and the time the fetch saves.
@@ -40,7 +48,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -138,6 +148,15 @@ double TreeRound()
     return ms;
 }
 
+double PugixmlRound()
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    QElapsedTimer timer;
+    timer.start();
+    PugixmlParse(*doc);
+    return timer.nsecsElapsed() / 1e6;
+}
+
 // The cores this process may run on (taskset's).
 int CoresToRunOn()
 {
@@ -150,6 +169,53 @@ double Median(std::vector<double> v)
 {
     std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
     return v[v.size() / 2];
+}
+
+// The least of the rounds.
+double Least(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+// The cores of set, in order.
+std::vector<int> CoresOf(const cpu_set_t &set)
+{
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set))
+            cores.push_back(c);
+    return cores;
+}
+
+// The threads the station's side reads on: the caller's (which inflates
+// and fills the model), the read ahead's and the second part's (each a
+// thread of ReadRunner's) when the text is large enough to be read ahead
+// and in two parts.
+int StationThreads()
+{
+    return 1 + (Sample().TextBytes >= ReadAheadTextSize ? 2 : 0);
+}
+
+// Rounds of the station import and of inflate + pugixml parse, one of
+// each in turn, after a few of each to warm both: their medians, least
+// times and ratios, on the cores the process may use now.
+void SideBySide(int rounds, const char *where)
+{
+    for (int round = 0; round < 3; ++round) {
+        StationRound();
+        PugixmlRound();
+    }
+    std::vector<double> station, pugixml;
+    for (int round = 0; round < rounds; ++round) {
+        station.push_back(StationRound());
+        pugixml.push_back(PugixmlRound());
+    }
+    const double sm = Median(station), pm = Median(pugixml);
+    const double sl = Least(station), pl = Least(pugixml);
+    std::printf("%s (%d cores; station on up to %d threads, pugixml on 1), %d rounds in turn:\n"
+                "  median: station import %.1f ms, inflate + pugixml parse %.1f ms, ratio %.2fx\n"
+                "  least:  station import %.1f ms, inflate + pugixml parse %.1f ms, ratio %.2fx\n",
+                where, CoresToRunOn(), StationThreads(), rounds, sm, pm, sm / pm, sl, pl, sl / pl);
 }
 
 // The fetch and the tree path, one of each in turn (so that a machine
@@ -171,15 +237,6 @@ void VersusTree(int rounds)
     std::printf("in turn, median of %d rounds on %d cores: fetch (flat reader) %.1f ms, tree path %.1f ms: "
                 "saves %.1f ms, ratio %.2fx\n",
                 rounds, CoresToRunOn(), fetchMedian, treeMedian, treeMedian - fetchMedian, treeMedian / fetchMedian);
-}
-
-double PugixmlRound()
-{
-    auto doc = std::make_unique<pugi::xml_document>();
-    QElapsedTimer timer;
-    timer.start();
-    PugixmlParse(*doc);
-    return timer.nsecsElapsed() / 1e6;
 }
 
 void BM_StationImport(benchmark::State &state)
@@ -263,14 +320,21 @@ long PeakKB(Fn fn)
 
 int main(int argc, char **argv)
 {
+    // Memory freed stays with the allocator and large blocks come from its
+    // heap: no side of the comparison faults in pages the other gave back.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     QCoreApplication app(argc, argv);
     int players = SampleMaxPlayers;
+    int rounds = 31;
     int profileRuns = 0;
     int versusTreeRounds = 0;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--players") == 0 && i + 1 < argc)
             players = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
             profileRuns = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--versus-tree") == 0 && i + 1 < argc)
@@ -297,51 +361,44 @@ int main(int argc, char **argv)
         VersusTree(versusTreeRounds);
         return 0;
     }
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("machine load (1, 5, 15 min): %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 
     const long stationKB = PeakKB(StationRound);
     const long pugixmlKB = PeakKB(PugixmlRound);
 
-    // A few rounds of each first, so that neither side's timings start
-    // with the heap's first growth (page faults cost much on some
-    // machines).
-    for (int round = 0; round < 3; ++round) {
-        StationRound();
-        PugixmlRound();
-    }
-
+    // Google Benchmark's runs: all of one side, then all of the other.
     TRecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
     const double station = reporter.Milliseconds["BM_StationImport"];
     const double pugixml = reporter.Milliseconds["BM_PugixmlParse"];
-    std::printf("\nstation import (inflate + parse + build + classify): %.1f ms\n", station);
-    std::printf("inflate + pugixml parse:                             %.1f ms\n", pugixml);
     if (station > 0 && pugixml > 0)
-        std::printf("ratio: %.2fx (target at most 1.5x)\n", station / pugixml);
-    // The two side by side, one of each in turn, so that a machine whose
-    // speed drifts during the run weighs on both alike; medians, so that a
-    // stall in one round does not count.
-    constexpr int Rounds = 31;
-    std::vector<double> stationRounds, pugixmlRounds;
-    for (int round = 0; round < Rounds; ++round) {
-        stationRounds.push_back(StationRound());
-        pugixmlRounds.push_back(PugixmlRound());
+        std::printf("\none side after the other: station import %.1f ms, inflate + pugixml parse %.1f ms, "
+                    "ratio %.2fx\n",
+                    station, pugixml, station / pugixml);
+
+    // In turn, on every core given, then on the first of them alone.
+    cpu_set_t given;
+    CPU_ZERO(&given);
+    const bool pinnable = sched_getaffinity(0, sizeof(given), &given) == 0;
+    SideBySide(rounds, "all cores");
+    if (pinnable && CPU_COUNT(&given) > 1) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(CoresOf(given).front(), &one);
+        // Threads started later (the read runner's) take the caller's set.
+        if (sched_setaffinity(0, sizeof(one), &one) == 0) {
+            SideBySide(rounds, "one core");
+            sched_setaffinity(0, sizeof(given), &given);
+        }
     }
-    const double stationMedian = Median(stationRounds);
-    const double pugixmlMedian = Median(pugixmlRounds);
-    std::printf("in turn, median of %d rounds: station import %.1f ms, inflate + pugixml parse %.1f ms, "
-                "ratio %.2fx (target at most 1.5x)\n",
-                Rounds, stationMedian, pugixmlMedian, stationMedian / pugixmlMedian);
-    // The least of each: what both take when the machine is quiet.
-    const double stationLeast = *std::min_element(stationRounds.begin(), stationRounds.end());
-    const double pugixmlLeast = *std::min_element(pugixmlRounds.begin(), pugixmlRounds.end());
-    std::printf("in turn, least of %d rounds: station import %.1f ms, inflate + pugixml parse %.1f ms, "
-                "ratio %.2fx\n",
-                Rounds, stationLeast, pugixmlLeast, stationLeast / pugixmlLeast);
+    std::printf("(target: the one-core ratio at most 1.3x)\n");
+
     // Where the station's time goes: each phase's least time over a few
-    // runs after the benchmarks (the reply's load reads its tournament
-    // flat: that read is also timed on its own).
+    // runs (the reply's load reads its tournament flat: that read is also
+    // timed on its own).
     constexpr int PhaseRuns = 10;
     double inflateMs = 1e9, replyMs = 1e9, flatMs = 1e9, importMs = 1e9, bothMs = 1e9;
     for (int run = 0; run < PhaseRuns; ++run) {
@@ -378,7 +435,7 @@ int main(int argc, char **argv)
         importMs = std::min(importMs, timer.nsecsElapsed() / 1e6);
         CurrentTournament = nullptr;
     }
-    VersusTree(Rounds);
+    VersusTree(rounds);
     std::printf("station phases (least of %d runs): inflate %.1f ms, reply load %.1f ms (of which the "
                 "tournament's flat read %.1f ms), import (build + classify) %.1f ms; inflate and reply load "
                 "with the tournament read as it inflates (the fetch's way) %.1f ms\n",

@@ -81,7 +81,7 @@ TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
 
 qint64 ImportMemoryBudget(qint64 textSize)
 {
-    return std::max(ImportMemoryFloor, ImportMemoryFactor * std::max<qint64>(textSize, 0));
+    return ReplyMemoryBudget(textSize);
 }
 
 bool ReplyTournamentComplete(const TFXMCXml &reply)
@@ -133,6 +133,9 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     TXMLNode *tournamentNode = ReplyTournamentNode(reply);
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
+    // A content too large for its text was not read at all.
+    if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode); flat && flat->OverBudget())
+        throw ETournamentImportError(ImportOverBudgetText);
     if (!ReplyTournamentComplete(reply))
         throw ETournamentImportError("The tournament document is incomplete: it ends before its end tag.");
     // The whole tournament is read from one flat document: the one read

@@ -17,6 +17,7 @@
 // The import saves nothing, so nothing reaches the save hooks.
 
 #include "common/fx_error.h"
+#include "hostlink/wire/fxmc_frame.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,11 @@ struct TTournamentImportHooks {
     std::function<void()> TournamentReset;
     // One line for the log.
     std::function<void(const QString &)> Log;
+    // The records read so far of all the document holds, in steps while
+    // the new tournament is built (the open one is not touched then): first
+    // 0, last done == total, a few dozen calls between. The station shows
+    // it and paints; it must not change the model nor take user input.
+    std::function<void(int done, int total)> Progress;
     // The import is over (the model whole again) and the model gave
     // notices on the way, each already written to the log: values the
     // station cannot use, left out. Called once, with all of them; the
@@ -128,9 +134,12 @@ private:
 // ImportMemoryFactor times the document's text (at least
 // ImportMemoryFloor): a tournament's records take a small multiple of their
 // text, a text of empty records many times more.
-constexpr qint64 ImportMemoryFactor = 8;
-constexpr qint64 ImportMemoryFloor = 16 * 1024 * 1024;
+// (The reply's own bound: its flat read counts against the same.)
+constexpr qint64 ImportMemoryFactor = ReplyMemoryFactor;
+constexpr qint64 ImportMemoryFloor = ReplyMemoryFloor;
 qint64 ImportMemoryBudget(qint64 textSize);
+// The refusal of a document over that budget.
+inline constexpr char ImportOverBudgetText[] = "The tournament document holds more records than its size allows.";
 
 // The Tournament group of a reply (DRAVOXML > Result > Tournament), or null.
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply);

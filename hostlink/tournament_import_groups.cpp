@@ -34,6 +34,7 @@
 #include "xml/dravo_flat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -298,14 +299,15 @@ private:
 class TGroupReader {
 public:
     TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t,
-                 const std::function<void(const QString &)> &log)
-        : FDoc(doc), FNode(tournamentNode), T(t), FLog(log),
+                 const std::function<void(const QString &)> &log, const std::function<void(int, int)> &progress)
+        : FDoc(doc), FNode(tournamentNode), T(t), FLog(log), FProgress(progress),
           FBudget(ImportMemoryBudget(doc.Text().size()) - doc.MemoryUse())
     {
     }
 
     void ReadAll()
     {
+        StartProgress();
         ReadTournamentDays();
         ReadScoringFormats();
         ReadEventSchedules();
@@ -335,6 +337,8 @@ public:
         ReadMatchWarnings();
         ReadOrderOfPlays();
         ReadOrderOfPlayItems();
+        if (FProgress)
+            FProgress(FTotal, FTotal);
     }
 
 private:
@@ -377,14 +381,42 @@ private:
     {
         FUsed += bytes;
         if (FUsed > FBudget)
-            throw ETournamentImportError("The tournament document holds more records than its size allows.");
+            throw ETournamentImportError(ImportOverBudgetText);
     }
     template <typename C>
     auto *NewRecord(C &records)
     {
         using R = std::remove_pointer_t<decltype(records.Add())>;
         Charge(qint64(sizeof(R)) + RecordCost);
+        if (++FDone >= FNextStep) [[unlikely]]
+            StepProgress();
         return records.Add();
+    }
+
+    // The progress counts the records of every group but the settings
+    // (a record the document lists but the import leaves out counts as
+    // read at the end).
+    static constexpr int ProgressSteps = 50;
+    void StartProgress()
+    {
+        if (!FProgress)
+            return;
+        FTotal = 0;
+        const TNode settings = Group("Settings");
+        FDoc.ForEachChild(FNode, [&](TNode group) {
+            if (group != settings)
+                FTotal += RecordCount(group);
+        });
+        FStep = std::max(1, FTotal / ProgressSteps);
+        FNextStep = FStep;
+        FProgress(0, FTotal);
+    }
+    void StepProgress()
+    {
+        if (!FProgress)
+            return;
+        FNextStep = FDone + FStep;
+        FProgress(std::min(FDone, FTotal), FTotal);
     }
     template <size_t N>
     [[gnu::always_inline]] int Int(TNode n, const char (&id)[N], int def = 0) const
@@ -1056,6 +1088,12 @@ private:
     TNode FNode;
     TTournament &T;
     const std::function<void(const QString &)> &FLog;
+    const std::function<void(int, int)> &FProgress;
+    // Records made, and of the document's records; the next step to report.
+    int FDone = 0;
+    int FTotal = 0;
+    int FStep = 1;
+    int FNextStep = INT_MAX;
     // What the records may take, and have taken.
     const qint64 FBudget;
     mutable qint64 FUsed = 0;
@@ -1078,5 +1116,5 @@ private:
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader(doc, tournamentNode, Target(), Hooks.Log).ReadAll();
+    TGroupReader(doc, tournamentNode, Target(), Hooks.Log, Hooks.Progress).ReadAll();
 }

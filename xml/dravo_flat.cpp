@@ -188,11 +188,12 @@ bool OwnsBytes(const QByteArray &text)
     return const_cast<QByteArray &>(text).data_ptr().isMutable(); // (only read)
 }
 
-// Room for elements of 20 bytes on average; a text of more, smaller
-// elements makes the array grow.
+// Room for every element bytes of text can hold (each takes at least
+// four: "<a/>"), so that the array never grows by copying itself while
+// it is read. Only what is written of that room takes memory.
 size_t EntriesFor(qsizetype bytes)
 {
-    return size_t(bytes / 20) + 16;
+    return size_t(std::max<qsizetype>(bytes, 0) / 4) + 16;
 }
 
 inline const uchar *SkipText(const uchar *p, const uchar *end)
@@ -383,6 +384,15 @@ void TDravoFlatDoc::Clear()
     FReadInParts = false;
 }
 
+void TDravoFlatDoc::Refuse()
+{
+    // A text refused for its size stays known (the reply's content it was
+    // read from), without its elements.
+    const QByteArray text = FOverBudget ? FText : QByteArray();
+    Clear();
+    FText = text;
+}
+
 bool TDravoFlatDoc::Parse(const QByteArray &content)
 {
     return Parse(content, 0, content.size());
@@ -413,6 +423,10 @@ bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizety
             FTookReadAhead = true;
             return true;
         }
+        if (same && FOverBudget) {
+            Refuse();
+            return false;
+        }
     }
     return Parse(text, from, text.size(), -1, &end);
 }
@@ -420,6 +434,7 @@ bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizety
 bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd)
 {
     Clear();
+    FOverBudget = false;
     if (from < 0 || from > to || to > text.size() || (to < text.size() && text[to] != '<'))
         return false;
     const qsizetype start = from;
@@ -439,7 +454,7 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, 
             *contentEnd += start - from;
         return true;
     }
-    Clear();
+    Refuse();
     return false;
 }
 
@@ -487,7 +502,10 @@ public:
     };
 
     TParser(const TDravoFlatDoc &doc, std::vector<TEntry> &nodes)
-        : Doc(doc), S(reinterpret_cast<const uchar *>(doc.FText.constData())), Nodes(nodes)
+        : Doc(doc), S(reinterpret_cast<const uchar *>(doc.FText.constData())), Nodes(nodes),
+          MaxNodes(doc.FMemoryBudget > 0
+                       ? size_t(std::max<qint64>(doc.FMemoryBudget - doc.FText.size(), 0) / 2 / qint64(sizeof(TEntry)))
+                       : SIZE_MAX)
     {
         Nodes.emplace_back();
         Stack[0] = {0, NoNode, 0, 0};
@@ -500,6 +518,11 @@ public:
     const TDravoFlatDoc &Doc;
     const uchar *const S;
     std::vector<TEntry> &Nodes;
+    // The elements a part may make: half of what the document's budget
+    // leaves after its text (the rest is for what is built of them). A
+    // text of more, tiny elements is refused as it is read.
+    const size_t MaxNodes;
+    bool OverBudget = false;
     std::array<TFrame, MaxDepth + 1> Stack;
     int Depth = 0;
     std::vector<TId> IdStack;
@@ -739,6 +762,10 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                     id = lt + memo->IdOffset;
                     idEnd = id + memo->IdSize;
                 }
+                if (Nodes.size() >= MaxNodes) [[unlikely]] {
+                    OverBudget = true;
+                    return false;
+                }
                 TEntry &e = Nodes.emplace_back();
                 e.Name = uint32_t(lt + 1 - S);
                 e.NameSize = memo->NameSize;
@@ -830,6 +857,10 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 ++a;
             }
 
+            if (Nodes.size() >= MaxNodes) [[unlikely]] {
+                OverBudget = true;
+                return false;
+            }
             TEntry &e = Nodes.emplace_back();
             e.Name = uint32_t(name - S);
             e.NameSize = uint8_t(q - name);
@@ -955,13 +986,17 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsi
             FReadInParts = true;
             return true;
         }
+        if (FOverBudget)
+            return false;
         // Cut where no element ends and the next starts: once more, whole.
         FNodes.clear();
         parser = std::make_unique<TParser>(*this, FNodes);
     }
     parser->StopAtEnd = contentEnd != nullptr;
-    if (!parser->Run<TParser::TPart::Whole>(p, end) || (contentEnd && !parser->EndTag))
+    if (!parser->Run<TParser::TPart::Whole>(p, end) || (contentEnd && !parser->EndTag)) {
+        FOverBudget = parser->OverBudget;
         return false;
+    }
     if (contentEnd)
         *contentEnd = parser->EndTag - s;
     FinishRoot(parser->Stack[0].Ids);
@@ -1077,8 +1112,10 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
         FinishRoot(head.Stack[0].Ids);
         return true;
     }
-    if (!headRead || !tailRead)
+    if (!headRead || !tailRead) {
+        FOverBudget = head.OverBudget || tailParser.OverBudget;
         return false;
+    }
 
     // The elements open at the head's end are closed by the tail's levels
     // in turn, innermost first; the last level is the top one (which ends
@@ -1102,6 +1139,13 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
     // document's offset + n.
     const TNode offset = TNode(FNodes.size()) - 1;
     const size_t tailCount = contentEnd ? levels[size_t(open)].NodeCount : tailNodes.size();
+    // Both parts and the tail's copy are held at once while it is made.
+    if (FMemoryBudget > 0 &&
+        qint64(FText.size()) + qint64(FNodes.size() + tailNodes.size() + tailCount) * qint64(sizeof(TEntry)) >
+            FMemoryBudget) {
+        FOverBudget = true;
+        return false;
+    }
     FNodes.reserve(FNodes.size() + tailCount - 1);
     for (auto it = tailNodes.begin() + 1; it != tailNodes.begin() + ptrdiff_t(tailCount); ++it) {
         TEntry &e = FNodes.emplace_back(*it);
@@ -1490,8 +1534,10 @@ bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, Split &&split, qsize
             if (at && at > p && at < end && *at == '<')
                 return FReadInParts = ParseInParts(*parser, p, at, end, &contentEnd);
         }
-        if (!parser->Run<TParser::TPart::Head>(p, to))
+        if (!parser->Run<TParser::TPart::Head>(p, to)) {
+            FOverBudget = parser->OverBudget;
             return false;
+        }
         if (parser->EndTag) {
             contentEnd = parser->EndTag - s;
             FinishRoot(parser->Stack[0].Ids);
@@ -1522,13 +1568,14 @@ bool TDravoFlatDoc::ParseContentInChunks(const QByteArray &text, qsizetype from,
     auto last = [&](const uchar *at) { return split > at - s && split < text.size() ? s + split : nullptr; };
     if (p && ReadInChunks(p, cut, last, end))
         return true;
-    Clear();
+    Refuse();
     return false;
 }
 
 bool TDravoFlatDoc::TakeWhole(const QByteArray &text, qsizetype from)
 {
     Clear();
+    FOverBudget = false;
     // Positions and element numbers are 32-bit.
     if (from < -1 || from > text.size() || !OwnsBytes(text) || text.size() >= qsizetype(INT32_MAX))
         return false;

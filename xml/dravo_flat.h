@@ -103,10 +103,22 @@ public:
     void ReadAheadFrom(qsizetype from);
     void TextReady(qsizetype bytes);
 
-    // The text read (shared with the caller's).
+    // The text read (shared with the caller's); after a read refused for
+    // its size (OverBudget), the text refused.
     const QByteArray &Text() const { return FText; }
-    // The bytes the document holds: its text and its elements.
-    qint64 MemoryUse() const { return qint64(FText.size()) + qint64(FNodes.capacity() * sizeof(TEntry)); }
+    // The bytes the document holds: its text and its elements (the room
+    // kept for elements not read takes none).
+    qint64 MemoryUse() const { return qint64(FText.size()) + qint64(FNodes.size() * sizeof(TEntry)); }
+
+    // What a read may hold at once, its text included (0: no bound). The
+    // elements alone never take more than six times their text; a content
+    // read in two parts also holds the second part's elements twice while
+    // it joins them to the first, and is refused (OverBudget) when that
+    // would pass the bound.
+    void SetMemoryBudget(qint64 bytes) { FMemoryBudget = bytes; }
+    // The last read was refused for its size: nothing is kept but the text,
+    // and the content is no content to read another way within the bound.
+    bool OverBudget() const { return FOverBudget; }
 
     // The element whose children are the content's top-level elements.
     TNode Root() const { return 0; }
@@ -179,6 +191,9 @@ private:
     bool Parse(const QByteArray &text, qsizetype from, qsizetype to);
     // Forgets the text and every element (and stops a read ahead).
     void Clear();
+    // Clear after a refused read; the text stays when it was refused for
+    // its size.
+    void Refuse();
     // The read ahead's way through a text, given: ParseContent on the
     // content at text[from] read in chunks that end at the rising
     // positions cuts, one after the other, the last one cut in two parts
@@ -344,6 +359,8 @@ private:
     mutable TNode FLastItem = NoNode;
     bool FReadInParts = false;
     bool FTookReadAhead = false;
+    qint64 FMemoryBudget = 0;
+    bool FOverBudget = false;
     // Where the parts and the read ahead run; none: one pass here.
     TFlatRunner FRunner;
     std::unique_ptr<TAhead> FAhead;

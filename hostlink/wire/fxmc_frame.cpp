@@ -233,6 +233,11 @@ qint64 NetworkMemoryBudget(qint64 textSize)
     return std::max(NetworkMemoryFloor, NetworkMemoryFactor * std::max<qint64>(textSize, 0));
 }
 
+qint64 ReplyMemoryBudget(qint64 textSize)
+{
+    return std::max(ReplyMemoryFloor, ReplyMemoryFactor * std::max<qint64>(textSize, 0));
+}
+
 namespace {
 
 // Loads text into message within the budget of its size; false when the
@@ -321,11 +326,18 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDra
         if (read)
             return qsizetype(-1);
         read = true;
-        if (!flat)
+        if (!flat) {
             flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
+            flat->SetMemoryBudget(ReplyMemoryBudget(source.size()));
+        }
         qsizetype end = -1;
-        if (!flat->ParseContent(source, from, end))
+        if (!flat->ParseContent(source, from, end)) {
+            // Too large for its text: kept to say so, and the content is
+            // left to the scan (nothing of it is built).
+            if (flat->OverBudget())
+                message.SetFlatContent(std::move(flat), from);
             return qsizetype(-1);
+        }
         message.SetFlatContent(std::move(flat), from);
         return end;
     });
@@ -381,6 +393,7 @@ void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
     // (Its thread, one of ReadRunner's, starts before the first bytes
     // come.)
     auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
+    flat->SetMemoryBudget(ReplyMemoryBudget(size));
     if (!flat->ReadAhead(text))
         flat.reset();
     bool probed = false;

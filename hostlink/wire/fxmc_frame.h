@@ -35,6 +35,15 @@ constexpr qint64 NetworkMemoryFactor = 16;
 constexpr qint64 NetworkMemoryFloor = 1024 * 1024;
 qint64 NetworkMemoryBudget(qint64 textSize);
 
+// A reply's tournament, read flat, and what is built of it are held within
+// ReplyMemoryFactor times the reply's text (at least ReplyMemoryFloor). A
+// content that would take more as it is read is not read (the flat
+// document says OverBudget and stays the reply's FlatContent), and the
+// import refuses it.
+constexpr qint64 ReplyMemoryFactor = 8;
+constexpr qint64 ReplyMemoryFloor = 16 * 1024 * 1024;
+qint64 ReplyMemoryBudget(qint64 textSize);
+
 // A request whose password is right is read whole, but never past this
 // many bytes of text, and within RequestMemoryFactor times its text (at
 // least NetworkMemoryFloor): a listener serves several peers at once.

@@ -292,6 +292,9 @@ private:
     void MoveSelectedMatch(int ADirection);
     void SetConnectionImage(int AImage);
     void ShowRefreshProgress(const QString &AText);
+    // How far the import has read (the import's progress hook): the bar
+    // shows it and the window paints, taking no other event.
+    void ShowImportProgress(int ADone, int ATotal);
     void HideRefreshProgress();
     // The notifier's reset pair: the window's own records let go, and its
     // filters, navigation pane, commands and caption built again.

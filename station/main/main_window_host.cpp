@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -46,6 +47,20 @@ void TfrmMain::ShowRefreshProgress(const QString &AText)
     // A busy bar: the size of the document is not known beforehand.
     prgRefresh->setRange(0, 0);
     prgRefresh->show();
+}
+
+void TfrmMain::ShowImportProgress(int ADone, int ATotal)
+{
+    lblRefreshProgress->setText(QStringLiteral("Importing the tournament..."));
+    prgRefresh->setRange(0, std::max(ATotal, 1));
+    prgRefresh->setValue(std::clamp(ADone, 0, std::max(ATotal, 1)));
+    // Paint only: no timer, no hand-over of the sender and no input runs
+    // while the import builds the new tournament (the window is disabled
+    // besides). The bar and its text now; whatever else waits to be
+    // painted after them.
+    lblRefreshProgress->repaint();
+    prgRefresh->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 void TfrmMain::HideRefreshProgress()
@@ -87,6 +102,7 @@ void TfrmMain::RequestTournament()
     // says so in the progress.
     TTournamentImport importer(*FTournament, Configuration());
     FSession.InstallImportHooks(importer);
+    importer.Hooks.Progress = [this](int done, int total) { ShowImportProgress(done, total); };
 
     TRefreshResult result;
     QString failure;

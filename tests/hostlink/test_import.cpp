@@ -716,3 +716,39 @@ TEST(TournamentImport, AnOrderOfPlayListsEachCourtOnceInCourtOrder)
 }
 
 } // namespace
+
+// The import tells how far it has read in steps while it builds the new
+// tournament, before anything of the open one changes: from none to all of
+// the document's records, never going back.
+TEST(TournamentImport, ReportsItsProgressInStepsBeforeTheOpenTournamentChanges)
+{
+    TStation s;
+    ImportFixture(s);
+    const int openMatches = s.Tournament.Matches->Count();
+    ASSERT_GT(openMatches, 0);
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    for (int id = 1; id <= 3000; ++id)
+        reply.AddStringItem(AddRecord(reply, tournament, QStringLiteral("Players"), id), QStringLiteral("Lastname"),
+                            QStringLiteral("P%1").arg(id));
+    for (int id = 1; id <= 1000; ++id)
+        AddRecord(reply, tournament, QStringLiteral("Locations"), id);
+    std::vector<std::pair<int, int>> steps;
+    s.Import.Hooks.Progress = [&](int done, int total) {
+        steps.emplace_back(done, total);
+        // The open tournament is still whole and not announced as reset.
+        EXPECT_EQ(s.Tournament.Matches->Count(), openMatches);
+        EXPECT_FALSE(s.Calls.contains(QStringLiteral("about to reset")));
+    };
+    s.Import.ImportTournament(reply);
+    ASSERT_GE(steps.size(), 10u);
+    EXPECT_LE(steps.size(), 60u);
+    EXPECT_EQ(steps.front(), std::make_pair(0, 4000));
+    EXPECT_EQ(steps.back(), std::make_pair(4000, 4000));
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i].first, steps[i - 1].first);
+        EXPECT_EQ(steps[i].second, 4000);
+    }
+    EXPECT_EQ(s.Tournament.Players->Count(), 3000);
+    EXPECT_TRUE(s.Calls.contains(QStringLiteral("reset")));
+}

@@ -836,3 +836,79 @@ TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
 }
 
 } // namespace
+
+namespace {
+
+// The ways a content is read: in one pass, cut in two near its middle (side
+// by side), in chunks and the last one in two parts, and read ahead.
+enum class TReadWay { OnePass, TwoParts, Chunks, Ahead };
+
+bool ReadWithin(TDravoFlatTestDoc &doc, const QByteArray &text, qsizetype from, TReadWay way)
+{
+    qsizetype end = -1;
+    const qsizetype middle = text.indexOf("<", from + (text.size() - from) / 2);
+    switch (way) {
+    case TReadWay::OnePass:
+        return doc.ParseContent(text, from, end);
+    case TReadWay::TwoParts:
+        return doc.ParseInTwo(text, from, 0, middle, &end);
+    case TReadWay::Chunks:
+        return doc.ParseContentInChunks(text, from, {text.indexOf("<", from + (middle - from) / 2)}, end, middle);
+    case TReadWay::Ahead:
+        if (!doc.ReadAhead(text, from))
+            return false;
+        doc.TextReady(text.size());
+        return doc.ParseContent(text, from, end);
+    }
+    return false;
+}
+
+} // namespace
+
+// Elements count against the document's budget as they are read: a content
+// of more, tinier elements than its budget leaves room for is refused
+// early, whichever way it is read, and says so (keeping its text, so that
+// the reply it came from can be told); the same content without a budget,
+// and the sample contents within a budget of a few times their text, read
+// as they do without one.
+TEST(DravoFlatDoc, RefusesAContentOfMoreElementsThanItsBudgetLeavesRoomFor)
+{
+    const QByteArray tiny =
+        ContentBefore + "<GROUP ID=\"Events\">" + QByteArray("<E/>").repeated(20000) + "</GROUP>" + ContentAfter;
+    for (const TReadWay way : {TReadWay::OnePass, TReadWay::TwoParts, TReadWay::Chunks, TReadWay::Ahead}) {
+        SCOPED_TRACE(int(way));
+        {
+            TDravoFlatTestDoc doc(127, ThreadRunner());
+            // Room for about 2,000 elements beside the text.
+            doc.SetMemoryBudget(tiny.size() + 2 * 2000 * 24);
+            EXPECT_FALSE(ReadWithin(doc, tiny, ContentBefore.size(), way));
+            EXPECT_TRUE(doc.OverBudget());
+            EXPECT_EQ(doc.Text().constData(), tiny.constData());
+            EXPECT_EQ(TDravoFlatTestDoc::CountOf(doc), 0);
+        }
+        {
+            TDravoFlatTestDoc doc(127, ThreadRunner());
+            EXPECT_TRUE(ReadWithin(doc, tiny, ContentBefore.size(), way));
+            EXPECT_FALSE(doc.OverBudget());
+            EXPECT_EQ(TDravoFlatTestDoc::CountOf(doc), 20002);
+            // What it holds: the text and the elements read, not the room
+            // kept for more.
+            EXPECT_EQ(doc.MemoryUse(), tiny.size() + 20002 * 24);
+        }
+        for (const QByteArray &content : Samples()) {
+            const QByteArray text = ContentBefore + content + ContentAfter;
+            TDravoFlatTestDoc free;
+            qsizetype end = -1;
+            if (!free.ParseContent(text, ContentBefore.size(), end))
+                continue;
+            TDravoFlatTestDoc bounded(127, ThreadRunner());
+            bounded.SetMemoryBudget(8 * text.size());
+            TDravoFlatTestDoc unbounded(127, ThreadRunner());
+            if (!ReadWithin(unbounded, text, ContentBefore.size(), way))
+                continue;
+            ASSERT_TRUE(ReadWithin(bounded, text, ContentBefore.size(), way)) << content.left(80).toStdString();
+            EXPECT_FALSE(bounded.OverBudget());
+            EXPECT_TRUE(bounded.SameElements(free));
+        }
+    }
+}

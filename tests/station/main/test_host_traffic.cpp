@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -269,6 +270,57 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     EXPECT_EQ(connectionImage, TfrmMain::ImageConnectionBusy);
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
     EXPECT_GT(CurrentTournament->Matches->Count(), 0);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(window.prgRefresh->isVisible());
+}
+
+// Paints of a widget, with the progress bar's value at each.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QProgressBar *bar) : Bar(bar) { bar->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == Bar && event->type() == QEvent::Paint)
+            Values.push_back({Bar->value(), Bar->maximum(), Bar->window()->isEnabled()});
+        return false;
+    }
+    struct TPaint {
+        int Value, Maximum;
+        bool WindowEnabled;
+    };
+    QProgressBar *Bar;
+    std::vector<TPaint> Values;
+};
+
+TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRead)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    window.show();
+    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    TPaintCounter paints(window.prgRefresh);
+    window.RequestTournament();
+    EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
+    // The bar was painted in steps from none to all of the records, each
+    // time with the window taking no input.
+    std::vector<int> steps;
+    for (const TPaintCounter::TPaint &p : paints.Values)
+        if (p.Maximum > 1 && (steps.empty() || p.Value != steps.back())) {
+            EXPECT_FALSE(p.WindowEnabled);
+            steps.push_back(p.Value);
+        }
+    ASSERT_GE(steps.size(), 5u);
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    int records = 0;
+    for (const TPaintCounter::TPaint &p : paints.Values)
+        records = std::max(records, p.Maximum);
+    EXPECT_EQ(steps.back(), records);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), records), 1);
+    EXPECT_GT(records, CurrentTournament->Matches->Count());
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(window.prgRefresh->isVisible());
 }
