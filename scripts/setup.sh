@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libxlsxwriter-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev lld
+  clang-14 libclang-rt-14-dev
   xvfb xauth gzip poppler-utils
   python3 clang-format fonts-dejavu-core fonts-droid-fallback
 )

@@ -9,6 +9,10 @@
 # optimisation (-O0) the sanitized code compiles in less than half the time
 # of -O1 and the tests still run in a few minutes, and -g1 (line tables
 # only) is all a sanitizer report needs for file:line in its stack traces.
+# The tree is compiled by clang (setup installs it): instrumented code
+# compiles in about half the time GCC takes, and a second compiler's
+# warnings come for free. Without clang it falls back to the default
+# compiler; FX_SANITIZE_CXX names another one.
 # Benchmarks are left out, and each test executable runs as one CTest
 # test: starting a sanitized process per case costs far more than the
 # cases themselves.
@@ -28,8 +32,16 @@ else
 fi
 JOBS=${JOBS:-$(nproc)}
 read -r -a extra <<<"${FX_CMAKE_ARGS:-}"
+compiler=()
+cxx=${FX_SANITIZE_CXX:-clang++-14}
+if command -v "$cxx" >/dev/null; then
+  cc=${FX_SANITIZE_CC:-${cxx/clang++/clang}}
+  compiler=(-DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc")
+else
+  echo "test_sanitize: $cxx not found, the default compiler builds the tree"
+fi
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja \
+  cmake -S . -B "$BUILD_DIR" -G Ninja "${compiler[@]}" \
     -DCMAKE_BUILD_TYPE=Sanitize \
     -DCMAKE_C_FLAGS_SANITIZE="-O0 -g1" \
     -DCMAKE_CXX_FLAGS_SANITIZE="-O0 -g1" \

@@ -480,7 +480,7 @@ void TMatchList::SortTime()
 {
     const int sign = SortAscending ? 1 : -1;
     SortBy(
-        [=, this](const TSortKey &a, const TSortKey &b) { return sign * Chain(a, b, FX_TIME, FX_COURT, FX_INT(ID)); });
+        [=](const TSortKey &a, const TSortKey &b) { return sign * Chain(a, b, FX_TIME, FX_COURT, FX_INT(ID)); });
 }
 
 void TMatchList::SortTimeMatchOrder()
@@ -504,7 +504,7 @@ void TMatchList::SortTimeMatchOrder()
 void TMatchList::SortMatchNrTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+    SortBy([=](const TSortKey &a, const TSortKey &b) {
         return sign * Chain(a, b, FX_INT(MatchNr), FX_TIME, FX_COURT, FX_INT(ID));
     });
 }
@@ -513,7 +513,7 @@ void TMatchList::SortEventDrawTime()
 {
     const int sign = SortAscending ? 1 : -1;
     SortBy(
-        [=, this](const TSortKey &a, const TSortKey &b) {
+        [=](const TSortKey &a, const TSortKey &b) {
             return sign * Chain(a, b, FX_INT(EventOrder), FX_EVENTNAME, FX_INT(DrawID), FX_TIME, FX_INT(MatchNr),
                                 FX_COURT, FX_INT(ID));
         },
@@ -533,7 +533,7 @@ void TMatchList::SortCourt()
 {
     const int sign = SortAscending ? 1 : -1;
     SortBy(
-        [=, this](const TSortKey &a, const TSortKey &b) {
+        [=](const TSortKey &a, const TSortKey &b) {
             return sign *
                    Chain(a, b, FX_COURT, FX_LOCATION, FX_TIME, FX_INT(OopPlanning), FX_INT(MatchOrder), FX_INT(ID));
         },
@@ -544,7 +544,7 @@ void TMatchList::SortLocation()
 {
     const int sign = SortAscending ? 1 : -1;
     SortBy(
-        [=, this](const TSortKey &a, const TSortKey &b) {
+        [=](const TSortKey &a, const TSortKey &b) {
             return sign * Chain(a, b, FX_LOCATION, FX_COURT, FX_TIME, FX_INT(MatchOrder), FX_INT(ID));
         },
         kLocationKey);
@@ -554,7 +554,7 @@ void TMatchList::SortLocationTime()
 {
     const int sign = SortAscending ? 1 : -1;
     SortBy(
-        [=, this](const TSortKey &a, const TSortKey &b) {
+        [=](const TSortKey &a, const TSortKey &b) {
             return sign * Chain(a, b, FX_LOCATION, FX_TIME, FX_COURT, FX_INT(MatchOrder), FX_INT(ID));
         },
         kLocationKey);
@@ -599,7 +599,7 @@ void TMatchList::SortEventRound()
 void TMatchList::SortPlanning()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy([=, this](const TSortKey &a, const TSortKey &b) {
+    SortBy([=](const TSortKey &a, const TSortKey &b) {
         auto planningDescending = [](const TSortKey &x, const TSortKey &y) {
             return Diff(y.Match->Planning, x.Match->Planning);
         };
@@ -627,7 +627,7 @@ void TMatchList::SortOrderOfPlay()
 
 void TMatchList::SortMatchOrder()
 {
-    SortBy([this](const TSortKey &a, const TSortKey &b) { return Chain(a, b, FX_TIME, FX_INT(MatchOrder)); });
+    SortBy([](const TSortKey &a, const TSortKey &b) { return Chain(a, b, FX_TIME, FX_INT(MatchOrder)); });
 }
 
 void TMatchList::SortDateCourtTime()
