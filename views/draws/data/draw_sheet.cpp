@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 int SubTypePlanningOffset(TDravoDrawSubType subType)
@@ -142,6 +143,41 @@ bool TDrawSheet::IsMatchVisible(const TMatch *match) const
             if (cell->Data == match)
                 return true;
     return false;
+}
+
+void TDrawSheet::ShowOpponent(const TMatch *match)
+{
+    if (!match || !Draw || (Draw->DrawType != 1 && Draw->DrawType != 6) || match->Planning % 2 == 0)
+        return;
+    const int c = FTable.Col();
+    const auto tagAt = [this, c](int r) {
+        const TDravoTableCell *cell = FTable.Cells(c, r);
+        return cell ? cell->Tag : 0;
+    };
+    const auto heightOf = [this](int r) {
+        const TDravoTableRow *row = FTable.DravoTableRows[r];
+        return row ? row->Height : 0;
+    };
+    int fixed = 0;
+    for (int r = 0; r < FTable.FixedRows() && r < FTable.Rows(); ++r)
+        fixed += heightOf(r);
+    int topRow = FTable.Row();
+    while (topRow > 0 && tagAt(topRow - 1) == match->Planning)
+        --topRow;
+    const int top = FTable.RowTop(topRow);
+    int bottom = 0;
+    for (int r = FTable.Row(); r < FTable.Rows(); ++r)
+        if (tagAt(r) == match->Planning + 1)
+            bottom = FTable.RowTop(r) + heightOf(r);
+    // The client height in table units.
+    const int height = FTable.ClientHeight() * 100 / std::max(FTable.Zoom(), 1);
+    if (height >= bottom)
+        return;
+    int delta = bottom - height + fixed;
+    if ((height - fixed) - fixed < bottom - top)
+        delta = top - fixed;
+    FTable.SetScrollPosition(DravoTable::sbVertical,
+                             FTable.ScrollPosition(DravoTable::sbVertical) + delta * FTable.Zoom() / 100);
 }
 
 // ---- names ----

@@ -106,6 +106,10 @@ public:
     // holding the match; false when none does.
     bool SelectMatch(const TMatch *match);
     bool IsMatchVisible(const TMatch *match) const;
+    // Scrolls so that the upper line of a pair (an odd planning number of a
+    // draw of type 1 or 6) under the cursor and its opponent's line are
+    // both in view, or at least the upper line right under the fixed rows.
+    void ShowOpponent(const TMatch *match);
 
     // ---- names ----
     // The draw's name (TabName) and display name (DrawName) with the
