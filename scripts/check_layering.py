@@ -13,9 +13,9 @@ never one above. On top of that:
   * the GUI-free libraries (common, xml, archive, model, hostlink) include
     no QtWidgets header, and neither does platform (it links QtGui only);
     the first library with widgets is views, whose GUI-free folders
-    (views/table/data, views/draws/designer: libraries of their own, built
-    without widgets) include no QtWidgets header and nothing of views
-    outside those folders;
+    (views/table/data, views/draws/designer, views/draws/data: libraries
+    of their own, built without widgets) include no QtWidgets header and
+    nothing of views outside those folders;
   * updater includes nothing of the station's libraries but common;
   * no library includes tools, tests or benchmarks;
   * tools use common, xml, archive and hostlink/wire only, except
@@ -52,7 +52,7 @@ GUI_FREE = {"common", "xml", "archive", "model", "hostlink/wire", "hostlink"}
 # Libraries with QtGui but without widgets.
 GUI_WITHOUT_WIDGETS = {"platform"}
 # Folders of views built as GUI-free libraries of their own.
-VIEWS_GUI_FREE = ("views/table/data/", "views/draws/designer/")
+VIEWS_GUI_FREE = ("views/table/data/", "views/draws/designer/", "views/draws/data/")
 # What the updater may include (besides its own folder).
 UPDATER_ALLOWED = {"common"}
 

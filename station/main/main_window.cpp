@@ -17,11 +17,11 @@
 #include "platform/program_helpers.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
-#include "station/main/highlight_colors.h"
 #include "station/main/match_list_model.h"
 #include "station/main/station_icons.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
+#include "views/draws/data/highlight_colors.h"
 
 #include <QCloseEvent>
 #include <QDate>

@@ -21,7 +21,7 @@
 namespace {
 
 // Five blanks before the page's word in the caption strip.
-const QString CaptionIndent = QStringLiteral("     ");
+const QString NavigationCaptionIndent = QStringLiteral("     ");
 
 // The icons a sport sets: court list, match, court overview's free court,
 // the navigation item's.
@@ -49,15 +49,15 @@ void TfrmMain::ShowPage(int APage)
     switch (APage) {
     case PageDraws:
         ImageListPicture2->SetImageIndex(siDraws);
-        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Draws"));
+        lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Draws"));
         // The draw tabs are rebuilt here once the draws page exists.
         break;
     case PageMatches:
         ImageListPicture2->SetImageIndex(FMatchIcon);
-        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Matches"));
+        lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Matches"));
         break;
     case PageWeighIn:
-        lblOutlookCaption->setText(CaptionIndent + QStringLiteral("Weigh In"));
+        lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Weigh In"));
         ImageListPicture2->SetImageIndex(siWeighIn);
         Frame_WeighIn1->Tournament = FTournament;
         Frame_WeighIn1->InitFrame();

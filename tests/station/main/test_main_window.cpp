@@ -17,11 +17,11 @@
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
 #include "station/controls/dravo_combo_box.h"
-#include "station/main/highlight_colors.h"
 #include "station/main/main_window.h"
 #include "station/session/station_session.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
+#include "views/draws/data/highlight_colors.h"
 
 #include <QCoreApplication>
 #include <QFile>

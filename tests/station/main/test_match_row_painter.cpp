@@ -9,11 +9,11 @@
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "platform/image_list.h"
-#include "station/main/highlight_colors.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/main/match_row_painter.h"
+#include "views/draws/data/highlight_colors.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "station/main/highlight_colors.h"
+#include "views/draws/data/highlight_colors.h"
 
 #include <iterator>
 

@@ -1,0 +1,178 @@
+#pragma once
+// TDrawSheet: what a draw sheet is without its window. One sheet shows one
+// part (TDravoDrawSubType) of one draw on a table (TDravoTableData): a
+// layout marks every cell of a draw line with the line's planning number
+// (round x 1000 + position, plus the block of its part); InitMatches binds
+// those cells to the draw's matches; before each cell is painted or
+// exported FillCellInformation fills its items from the bound match (texts
+// of the model, highlight and cursor colours, extra columns). Here too:
+// the cursor moves along the draw's lines, the sheet's titles, its XML
+// line and the number of bracket columns of its part.
+//
+// The sheet never owns a record. ReleaseRecords forgets the draw and every
+// bound match (before the tournament is cleared); Rebind finds the draw
+// again by its ID and binds anew. The window (TDravoDraw,
+// views/draws/dravo_draw.h) and the GUI-free TDrawSheetData
+// (draw_sheet_data.h) both derive from a table and from this class.
+//
+// Plain C++ over QtCore.
+
+#include "common/datetime.h"
+#include "model/base/color.h"
+#include "views/draws/data/draw_columns.h"
+#include "views/draws/data/draw_sheet_plan.h"
+#include "views/draws/data/draw_sheet_types.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QImage;
+class TDravoTableCell;
+class TDravoTableData;
+class TDraw;
+class TMatch;
+class TPlayer;
+class TTournament;
+
+namespace DrawSheetColors {
+constexpr TColor LightGrey = 0xF0F0F0;   // (240, 240, 240): cursor relations
+constexpr TColor PaleBlue = 0xFEF7F1;    // (241, 247, 254): the cursor's entry
+constexpr TColor SourceGreen = 0x40C040; // (64, 192, 64): a source text with a source
+constexpr TColor Blue = 0xFF0000;        // (0, 0, 255)
+constexpr TColor Red = 0x0000FF;         // (255, 0, 0)
+} // namespace DrawSheetColors
+
+// The state picture a pool's match cell shows (the sheet's state images).
+constexpr int PoolMatchStateIndex = 185;
+
+class TDrawSheet {
+public:
+    // The width of a text on the surface being painted, in the normal or
+    // the bold font; empty: texts are never shortened.
+    using TSheetCanvas = std::function<int(const QString &text, bool bold)>;
+
+    explicit TDrawSheet(TDravoTableData &table);
+    TDrawSheet(const TDrawSheet &) = delete;
+    TDrawSheet &operator=(const TDrawSheet &) = delete;
+    virtual ~TDrawSheet() = default;
+
+    // The draw's ID, set by the creator.
+    int ID = 0;
+    TDravoDrawSubType DrawSubType = ddMain;
+    // Not owned; null after ReleaseRecords.
+    TDraw *Draw = nullptr;
+    int HeaderType = 0;
+    // 1 for the main-part sheets, 3 for the consolation-part sheets.
+    int SheetID = 0;
+    bool PrintScheduledMatches = true;
+    // The cells the Home and End keys go to (column, row).
+    QPoint HomePos{0, 0};
+    QPoint EndPos{0, 0};
+    // 1 January 2500.
+    TDateTime PrintScheduledDate = 219148;
+    bool PrintOfficials = false;
+    int FooterType = 0;
+    TDrawColumns DrawColumns;
+    bool IsConsolation = false;
+    // The picture of a player for the picture items (201, 202); not owned.
+    // Unset: no pictures.
+    std::function<const QImage *(const TPlayer *)> PlayerPicture;
+
+    TDravoTableData &Table() const { return FTable; }
+    // The tournament of the draw; null without a draw.
+    TTournament *Tournament() const;
+
+    // ---- binding ----
+    // Every cell of rows 1 and below with a tag other than 0: Data := the
+    // draw's match of that planning number (null when none; negative tags
+    // and row 0 are never bound).
+    void InitMatches();
+    // Forgets the draw and every bound match.
+    void ReleaseRecords();
+    // The draw of ID in the tournament (Draw := it, or null) and
+    // InitMatches; the layout stays as it is.
+    void Rebind(TTournament *tournament);
+    // Unbinds every cell holding the match (a match being deleted).
+    void ForgetMatch(const TMatch *match);
+    // The distinct matches bound on the sheet.
+    int BoundMatchCount() const;
+
+    // ---- selection ----
+    TMatch *SelectedMatch() const;
+    // Puts the cursor on the first cell (rows 1 and below, left to right)
+    // holding the match; false when none does.
+    bool SelectMatch(const TMatch *match);
+    bool IsMatchVisible(const TMatch *match) const;
+    // Scrolls so that the upper line of a pair (an odd planning number of a
+    // draw of type 1 or 6) under the cursor and its opponent's line are
+    // both in view, or at least the upper line right under the fixed rows.
+    void ShowOpponent(const TMatch *match);
+
+    // ---- names ----
+    // The draw's name (TabName) and display name (DrawName) with the
+    // part's title; empty without a draw.
+    QString TabName() const;
+    QString DrawName() const;
+    // The tab caption: TabName with every "&" doubled.
+    QString TabCaption() const;
+    // Appends the sheet's DRAVODRAW line (names escaped); nothing without
+    // a draw.
+    void AsXML(QStringList &xml) const;
+    // The number of bracket columns of the sheet's part.
+    int NumCols() const;
+
+    // ---- cell contents (draw_sheet_cells.cpp) ----
+    // Fills every item of the cell from its match (or, without one, the
+    // pool standings); nothing for null.
+    void FillCellInformation(TDravoTableCell *cell, const TSheetCanvas &canvas);
+    // The value of an extra-column cell (types 101 to 242) for the match's
+    // line.
+    void UpdateExtraColumnInformation(const TMatch *match, int cellType, QString &text, int &imageIndex,
+                                      int &stateIndex) const;
+    // The cell holds a match of the cursor's line, or is the cursor cell.
+    bool IsLineSelected(const TDravoTableCell *cell) const;
+    // With a draw only a cell holding a match may take the cursor.
+    bool MayTakeCursor(const TDravoTableCell *cell) const;
+
+    // ---- cursor moves along the draw ----
+    void MoveUp();
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+
+    // ---- layouts (draw_sheet_layout.cpp) ----
+    // Makes the sheet of one plan of the draw on the empty table: ID,
+    // Draw, part, sheet ID and consolation mark, the columns of the
+    // tournament's organisation, the layout, InitMatches, the draw's
+    // column mask and header, and the cursor on HomePos. The kinds whose
+    // own layout is not there yet are laid out as DrawGeneric.
+    void Build(TDraw *draw, const TDrawSheetPlan &plan);
+    // The header text of bracket column aCol of NumCols.
+    static QString ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravoDrawSubType subType);
+    // A bracket of the cells of the sheet's part straight from the draw:
+    // one column per planning row (a bracket's first round leftmost, its
+    // winner rightmost; a pool's rows in order), the lines of each in
+    // planning order in bracket rows, every line a line block; then the
+    // extra columns.
+    void DrawGeneric(int size, int tab);
+    // Inserts the extra columns after the number column (particulars of
+    // the generic layout).
+    void InsertExtraColumns();
+
+protected:
+    void AddCaption(int col, int row, const QString &text);
+    void AddLineBlock(int col, int row, int tag, bool swap, bool scoreCell, bool sourceCell, bool officialCell);
+
+private:
+    TMatch *MatchOf(const TDravoTableCell *cell) const;
+    TDravoTableCell *CursorCell() const;
+    void MoveToPlanning(const TMatch *target);
+    void CursorRelations(TDravoTableCell *cell, const TMatch *match);
+    QString SubTypeTitle(const QString &name) const;
+    QString EntryWithSeedText(const TMatch *m) const;
+
+    TDravoTableData &FTable;
+};

@@ -1,0 +1,123 @@
+#include "views/draws/data/draw_sheet_plan.h"
+
+#include "model/draws/draw.h"
+
+std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
+{
+    using L = TDrawSheetLayout;
+    std::vector<TDrawSheetPlan> plans;
+    const int size = draw.DrawSize;
+    const auto add = [&plans](TDravoDrawSubType subType, L layout, int sheetSize, int tab) {
+        TDrawSheetPlan plan;
+        plan.SubType = subType;
+        plan.Layout = layout;
+        plan.Size = sheetSize;
+        plan.Tab = tab;
+        plans.push_back(plan);
+    };
+    switch (draw.DrawType) {
+    case 2:
+    case 4:
+        add(ddMain, L::RoundRobin, size, 1);
+        break;
+    case 8:
+    case 9:
+        add(ddMain, L::RoundRobin, size, 2);
+        break;
+    case 12:
+    case 13:
+        add(ddMain, L::RoundRobin, size, 3);
+        break;
+    case 1:
+        add(ddMain, L::Generic, size, 1);
+        break;
+    case 3:
+        add(ddMain, L::Generic, size, 1);
+        if (size > 15)
+            add(ddPlate5_8, L::Generic, size, 2);
+        if (size > 31)
+            add(ddPlate17_32, L::Generic, size, 3);
+        if (size > 63) {
+            add(ddPlate33_36, L::Generic, size, 5);
+            add(ddPlate37_48, L::Generic, size, 6);
+            add(ddPlate49_64, L::Generic, size, 7);
+        }
+        break;
+    case 5:
+        add(ddMain, L::Compass, size, 1);
+        if (size == 32 || size == 64) {
+            const TDravoDrawSubType parts[] = {ddCompassW, ddCompassN,  ddCompassNE, ddCompassNW,
+                                               ddCompassS, ddCompassSW, ddCompassSE};
+            int tab = 2;
+            for (TDravoDrawSubType part : parts)
+                add(part, L::Compass, size, tab++);
+        }
+        break;
+    case 6: {
+        const int endSize = draw.DrawEndSize;
+        add(ddMain, L::Generic, size, endSize);
+        if ((draw.PlayOffSize > 7 && endSize < 8) || (draw.PlayOffSize > 15 && endSize < 16))
+            add(ddPlate5_8, L::Generic, size, endSize);
+        if (draw.PlayOffSize > 31 && endSize < 32)
+            add(ddPlate17_32, L::Generic, size, endSize);
+        break;
+    }
+    case 7:
+        add(ddMain, L::Matchplay, size, 0);
+        break;
+    case 10:
+        add(ddMain, L::Continuous, size, 1);
+        if (size > 15)
+            add(ddConsolation, L::Continuous, size, 2);
+        break;
+    case 11:
+        add(ddMain, L::Elimination, size, 0);
+        break;
+    case 14:
+        add(ddMain, L::Generic, size, 1);
+        add(ddPlate, L::Generic, size, 2);
+        break;
+    default:
+        add(ddMain, L::None, size, 0);
+        break;
+    }
+
+    if (draw.Consolation > 0) {
+        TDrawSheetPlan plan;
+        plan.SubType = draw.Consolation == 5 ? ddPlate : ddConsolation;
+        plan.IsConsolation = true;
+        plan.SheetID = 3;
+        if (draw.DrawType == 1) {
+            switch (draw.Consolation) {
+            case 1:
+            case 2:
+            case 3:
+                plan.Layout = L::Generic;
+                plan.Size = size;
+                plan.Tab = 2;
+                break;
+            case 5:
+                plan.Layout = L::Elimination;
+                plan.Size = size / 2;
+                break;
+            case 4:
+                plan.Layout = L::Elimination;
+                plan.Size = draw.ConsolationSize != 0 ? draw.ConsolationSize : size / 2;
+                break;
+            default:
+                break;
+            }
+        }
+        plans.push_back(plan);
+        if (draw.Consolation == 5)
+            for (TDravoDrawSubType part : {ddSpecialPlate, ddConsolationPlate}) {
+                TDrawSheetPlan plate;
+                plate.SubType = part;
+                plate.Layout = L::EliminationConsolation;
+                plate.Size = size / 4;
+                plate.SheetID = 3;
+                plans.push_back(plate);
+            }
+    }
+    return plans;
+}

@@ -1,0 +1,125 @@
+#include "views/draws/dravo_draw.h"
+
+#include "hostlink/tournament_notifier.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/people/player.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+TDravoDraw::TDravoDraw(QWidget *parent) : TCustomDravoTable(parent), TDrawSheet(static_cast<TDravoTableData &>(*this))
+{
+    PlayerPicture = [this](const TPlayer *player) { return PictureOf(player); };
+}
+
+TDravoDraw::~TDravoDraw()
+{
+    for (const QMetaObject::Connection &c : FConnections)
+        QObject::disconnect(c);
+}
+
+void TDravoDraw::Follow(TTournamentNotifier &notifier)
+{
+    for (const QMetaObject::Connection &c : FConnections)
+        QObject::disconnect(c);
+    FConnections.clear();
+    FNotifier = &notifier;
+    FConnections.append(
+        QObject::connect(&notifier, &TTournamentNotifier::RecordSaved, this, [this](TRecordKind kind, void *record) {
+            if (kind != TRecordKind::Match || !Draw)
+                return;
+            const TMatch *m = static_cast<const TMatch *>(record);
+            if (m && m->Draw() == Draw)
+                Repaint();
+        }));
+    FConnections.append(
+        QObject::connect(&notifier, &TTournamentNotifier::RecordDeleted, this, [this](TRecordKind kind, void *record) {
+            if (kind == TRecordKind::Match) {
+                ForgetMatch(static_cast<const TMatch *>(record));
+                Repaint();
+            } else if (kind == TRecordKind::Draw && record == Draw) {
+                ReleaseAll();
+                Repaint();
+            }
+        }));
+    FConnections.append(QObject::connect(&notifier, &TTournamentNotifier::InvalidateDraw, this, [this](TDraw *draw) {
+        if (draw && draw == Draw)
+            Repaint();
+    }));
+    FConnections.append(
+        QObject::connect(&notifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { ReleaseAll(); }));
+    FConnections.append(QObject::connect(&notifier, &TTournamentNotifier::TournamentReset, this, [this] {
+        Rebind(FNotifier ? FNotifier->Tournament() : nullptr);
+        Repaint();
+    }));
+}
+
+void TDravoDraw::ReleaseAll()
+{
+    ReleaseRecords();
+    FPictures.clear();
+    // Items may point into the pictures just freed.
+    for (TDravoTableRow *row : DravoTableRows)
+        for (TDravoTableCell *cell : row->DravoTableCells)
+            for (TDravoTableCellItem *item : cell->Items)
+                if (item->ItemType == 201 || item->ItemType == 202)
+                    item->Picture = nullptr;
+}
+
+void TDravoDraw::Repaint()
+{
+    ++FNotifiedRepaints;
+    viewport()->update();
+}
+
+const QImage *TDravoDraw::PictureOf(const TPlayer *player)
+{
+    if (!player || player->Picture.IsEmpty())
+        return nullptr;
+    auto it = FPictures.find(player);
+    if (it == FPictures.end()) {
+        QImage image;
+        image.loadFromData(player->Picture.Data,
+                           player->Picture.Format.isEmpty() ? nullptr : player->Picture.Format.toLatin1().constData());
+        it = FPictures.insert(player, image);
+    }
+    return it->isNull() ? nullptr : &it.value();
+}
+
+void TDravoDraw::UpdateCellInformation(TDravoTableCell *cell, QPainter *canvas)
+{
+    if (!canvas) {
+        FillCellInformation(cell, {});
+        return;
+    }
+    QFont normal = canvas->font();
+    normal.setBold(false);
+    QFont bold = normal;
+    bold.setBold(true);
+    const QFontMetrics normalMetrics(normal), boldMetrics(bold);
+    FillCellInformation(cell, [&normalMetrics, &boldMetrics](const QString &text, bool isBold) {
+        return (isBold ? boldMetrics : normalMetrics).horizontalAdvance(text);
+    });
+}
+
+void TDravoDraw::SetRow(int value)
+{
+    TCustomDravoTable::SetRow(value);
+    if (UpdateCount() == 0)
+        ShowCursorBlock();
+}
+
+void TDravoDraw::SetCol(int value)
+{
+    TCustomDravoTable::SetCol(value);
+    if (UpdateCount() == 0)
+        ShowCursorBlock();
+}
+
+void TDravoDraw::EndUpdate()
+{
+    TCustomDravoTable::EndUpdate();
+    if (UpdateCount() == 0)
+        ShowCursorBlock();
+}
