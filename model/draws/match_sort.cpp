@@ -479,8 +479,7 @@ void TMatchList::Sort()
 void TMatchList::SortTime()
 {
     const int sign = SortAscending ? 1 : -1;
-    SortBy(
-        [=](const TSortKey &a, const TSortKey &b) { return sign * Chain(a, b, FX_TIME, FX_COURT, FX_INT(ID)); });
+    SortBy([=](const TSortKey &a, const TSortKey &b) { return sign * Chain(a, b, FX_TIME, FX_COURT, FX_INT(ID)); });
 }
 
 void TMatchList::SortTimeMatchOrder()

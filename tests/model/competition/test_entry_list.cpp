@@ -744,7 +744,9 @@ TEST_F(EntryListTest, EveryComparerIsAStrictWeakOrder)
     };
     for (const auto &[name, compare] : acceptance)
         for (int stageType : {1, 2, 3, 9998}) {
-            auto fixed = [compare = compare, stageType](const TEntry *a, const TEntry *b) { return compare(a, b, 3, stageType); };
+            auto fixed = [compare = compare, stageType](const TEntry *a, const TEntry *b) {
+                return compare(a, b, 3, stageType);
+            };
             check(QStringLiteral("%1 stage type %2").arg(QLatin1String(name)).arg(stageType), fixed);
         }
 }
