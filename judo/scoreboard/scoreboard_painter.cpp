@@ -149,6 +149,13 @@ QString FitLines(QPainter &p, const QRect &box, int flags, const QString &text, 
     return lines.join(QLatin1Char('\n'));
 }
 
+// A line made to fit its box (FitLines), then drawn.
+void DrawFittedLine(QPainter &p, const TTextOut &out, const QRect &r, int alignment, const QString &text, TColor colour)
+{
+    const int flags = alignment | Qt::TextSingleLine;
+    DrawText(p, out, r, flags, FitLines(p, r, flags, text, p.font().bold()), colour);
+}
+
 TPlayer *SidePlayer(const TMatch *match, int side)
 {
     if (!match)
@@ -333,7 +340,7 @@ void TScoreboardPainter::PaintPauseScreen(QPainter &p, const TJudoMatch &AMatch,
             SetPoints(p, points, false);
         }
         if (r.width() > 0)
-            DrawLine(p, out, r, Qt::AlignCenter, settings.JudoPauseText, clWhite);
+            DrawFittedLine(p, out, r, Qt::AlignCenter, settings.JudoPauseText, clWhite);
     }
 }
 
@@ -367,8 +374,8 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         const QRect digits = Span(clock.left() + cw / 3, clock.top(), clock.left() + cw, clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * digits.height()), false);
         const int seconds = m.GoldenScoreActive ? m.DisplayGoldenScoreTime : m.DisplayRemainingTime;
-        DrawLine(p, out, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
-                 ScoreboardColors.Side1Text);
+        DrawFittedLine(p, out, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
+                       ScoreboardColors.Side1Text);
     }
 
     // The hold-down bar.
@@ -384,8 +391,8 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         Fill(p, part, m.HoudGreep == 1 ? clWhite : ScoreboardColors.Side2Color);
         const QRect secondsArea = Span(clock.left(), clock.top(), bar.left(), clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * ch) / 2, true);
-        DrawLine(p, out, secondsArea, Qt::AlignCenter, QString::number(m.DisplayHoudGreepTime % 60),
-                 ScoreboardColors.Side1Text);
+        DrawFittedLine(p, out, secondsArea, Qt::AlignCenter, QString::number(m.DisplayHoudGreepTime % 60),
+                       ScoreboardColors.Side1Text);
         p.save();
         p.setBrush(Qt::NoBrush);
         QPen pen(Qt::black, 3);
@@ -423,7 +430,7 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         const QRect strip = Span(0, clockTop, Width, Height);
         Fill(p, strip, ScoreboardColors.GoldenScore);
         SetCellHeight(p, strip.height() / 2, true);
-        DrawLine(p, out, strip, Qt::AlignCenter, QStringLiteral("GOLDEN SCORE"), 0);
+        DrawFittedLine(p, out, strip, Qt::AlignCenter, QStringLiteral("GOLDEN SCORE"), 0);
     }
 }
 
@@ -468,11 +475,12 @@ void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudo
             SetCellHeight(p, line.height(), true);
             if (const TDistrict *district = club->District()) {
                 const QString abbreviation = district->Abbreviation + QStringLiteral(" ");
-                DrawLine(p, out, line, Qt::AlignLeft | Qt::AlignVCenter, abbreviation, textColour);
+                DrawFittedLine(p, out, line, Qt::AlignLeft | Qt::AlignVCenter, abbreviation, textColour);
                 line.setLeft(line.left() + TextWidth(p, abbreviation));
             }
             if (line.width() > 0)
-                DrawLine(p, out, line, Qt::AlignLeft | Qt::AlignVCenter, club->Name + QStringLiteral(" "), textColour);
+                DrawFittedLine(p, out, line, Qt::AlignLeft | Qt::AlignVCenter, club->Name + QStringLiteral(" "),
+                               textColour);
         }
     }
 
@@ -487,8 +495,8 @@ void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudo
         const bool visible = hantei == 1 || !shown.IpponBlinks || !m.BlinkStatus;
         if (visible) {
             SetPoints(p, score.height() / 6, true);
-            DrawLine(p, out, score, Qt::AlignCenter, hantei == 1 ? QStringLiteral("WINNER") : QStringLiteral("IPPON"),
-                     0);
+            DrawFittedLine(p, out, score, Qt::AlignCenter,
+                           hantei == 1 ? QStringLiteral("WINNER") : QStringLiteral("IPPON"), 0);
         }
     } else {
         if (!shown.WazariBlinks || !m.BlinkStatus)

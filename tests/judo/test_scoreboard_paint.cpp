@@ -488,3 +488,36 @@ TEST_F(ScoreboardPaintTest, InfoPanelTextsShrinkToThePanelThenAreCut)
         }
     }
 }
+
+TEST_F(ScoreboardPaintTest, EveryTextOfTheBoardFitsItsBox)
+{
+    // A three-hour contest's clock and a long club name, on small
+    // previews and a large screen.
+    int tooWide = 0;
+    int texts = 0;
+    Painter.OnDrawText = [&](const QRect &box, const QFont &font, int flags, const QString &text) {
+        ++texts;
+        const int needed = QFontMetrics(font).size(flags, text).width();
+        if (needed > box.width()) {
+            ++tooWide;
+            ADD_FAILURE() << text.toStdString() << " needs " << needed << ", has " << box.width();
+        }
+    };
+    TPlayer *player = NewPlayer(QStringLiteral("Jansen"), QStringLiteral("Piet"));
+    TClub *club = T.Clubs->Add();
+    club->ID = 1;
+    club->Name = QStringLiteral("Judo Vereniging Kenamju Noord-Holland en Omstreken");
+    TDistrict *district = T.Districts->Add();
+    district->ID = 1;
+    district->Abbreviation = QStringLiteral("NH");
+    club->SetDistrict(district);
+    player->SetClub(club);
+    J.SetShowDistrict(true);
+    for (const QSize size : {QSize(240, 180), QSize(320, 240), QSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        J.Init(NamedContest(180, player));
+        Paint(size.width(), size.height());
+    }
+    EXPECT_GT(texts, 0);
+    EXPECT_EQ(tooWide, 0);
+}

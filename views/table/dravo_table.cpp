@@ -244,8 +244,7 @@ void TCustomDravoTable::SetBorderStyle(TBorderStyle value)
 
 void TCustomDravoTable::WindowChanged()
 {
-    // Lays the viewport and the bars out now, not at the next event.
-    setViewportMargins(viewportMargins());
+    // Qt has laid the viewport and the bars out anew: the ranges follow.
     UpdateScrollRange();
     Invalidate();
 }

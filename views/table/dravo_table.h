@@ -135,7 +135,7 @@ private:
     void ApplyScrollBarPolicies();
     void ApplyBorderStyle();
     void BarMoved(DravoTable::TScrollBarKind kind, int value);
-    // Lays the frame and the bars out anew and the ranges after them.
+    // The scroll ranges after a new frame or new bars, and a repaint.
     void WindowChanged();
     bool AskDragOver(QObject *source, const QPoint &at, DravoTable::TDragState state);
 
