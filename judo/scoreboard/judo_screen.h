@@ -91,8 +91,9 @@ public:
     TColorButton *btnHantei1Plus = nullptr, *btnHantei1Minus = nullptr;
     TColorButton *btnHantei2Plus = nullptr, *btnHantei2Minus = nullptr;
 
-    // The preview as last painted.
+    // The preview as last painted, and its painter.
     const QImage &Preview() const { return FPreview; }
+    TScoreboardPainter &PreviewPainter() const { return *FPainter; }
 
     // ---- handlers ----
     void FormActivate();

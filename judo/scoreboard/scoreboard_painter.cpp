@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -99,17 +100,60 @@ void Fill(QPainter &p, const QRect &r, TColor c)
     p.fillRect(r, ToQColor(c));
 }
 
+// Where the texts go: the painter's cache of text pictures, and whoever
+// wants to know what was drawn.
+struct TTextOut {
+    TTextCache &Cache;
+    const std::function<void(const QRect &, const QFont &, int, const QString &)> &Told;
+};
+
 // The text in the canvas font, clipped to the rectangle, from the cache.
-void DrawText(QPainter &p, TTextCache &cache, const QRect &r, int flags, const QString &text, TColor colour)
+void DrawText(QPainter &p, const TTextOut &out, const QRect &r, int flags, const QString &text, TColor colour)
 {
     if (r.isEmpty() || text.isEmpty())
         return;
-    p.drawImage(r.topLeft(), cache.Get(p.font(), ToQColor(colour), r.size(), flags, text));
+    p.drawImage(r.topLeft(), out.Cache.Get(p.font(), ToQColor(colour), r.size(), flags, text));
+    if (out.Told)
+        out.Told(r, p.font(), flags, text);
 }
 
-void DrawLine(QPainter &p, TTextCache &cache, const QRect &r, int alignment, const QString &text, TColor colour)
+void DrawLine(QPainter &p, const TTextOut &out, const QRect &r, int alignment, const QString &text, TColor colour)
 {
-    DrawText(p, cache, r, alignment | Qt::TextSingleLine, text, colour);
+    DrawText(p, out, r, alignment | Qt::TextSingleLine, text, colour);
+}
+
+// The lines of a text in the canvas font made to fit the box: the font
+// shrinks one point at a time while the text is wider or taller than the
+// box, down to the smallest size; lines still too wide are then cut with
+// an ellipsis (and lines still too many are clipped by the box).
+QString FitLines(QPainter &p, const QRect &box, int flags, const QString &text, bool bold)
+{
+    if (box.isEmpty() || text.isEmpty())
+        return text;
+    const auto fits = [&] {
+        const QSize size = QFontMetrics(p.font()).size(flags, text);
+        return size.width() <= box.width() && size.height() <= box.height();
+    };
+    int points = FontPoints(p);
+    while (points > MinFontPoints && !fits()) {
+        --points;
+        SetPoints(p, points, bold);
+    }
+    if (fits())
+        return text;
+    const QFontMetrics metrics(p.font());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (metrics.horizontalAdvance(line) > box.width())
+            line = metrics.elidedText(line, Qt::ElideRight, box.width());
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A line made to fit its box (FitLines), then drawn.
+void DrawFittedLine(QPainter &p, const TTextOut &out, const QRect &r, int alignment, const QString &text, TColor colour)
+{
+    const int flags = alignment | Qt::TextSingleLine;
+    DrawText(p, out, r, flags, FitLines(p, r, flags, text, p.font().bold()), colour);
 }
 
 TPlayer *SidePlayer(const TMatch *match, int side)
@@ -258,6 +302,7 @@ void TScoreboardPainter::PaintDisplay(QPainter &ACanvas, const TJudoMatch &AMatc
 void TScoreboardPainter::PaintPauseScreen(QPainter &p, const TJudoMatch &AMatch, int Width, int Height,
                                           const TJudoSettings &settings)
 {
+    const TTextOut out{*FTexts, OnDrawText};
     p.fillRect(0, 0, Width, Height, Qt::black);
 
     const QImage &picture =
@@ -295,12 +340,13 @@ void TScoreboardPainter::PaintPauseScreen(QPainter &p, const TJudoMatch &AMatch,
             SetPoints(p, points, false);
         }
         if (r.width() > 0)
-            DrawLine(p, *FTexts, r, Qt::AlignCenter, settings.JudoPauseText, clWhite);
+            DrawFittedLine(p, out, r, Qt::AlignCenter, settings.JudoPauseText, clWhite);
     }
 }
 
 void TScoreboardPainter::PaintMatNr(QPainter &p, int Width, int Height, const TJudoSettings &settings)
 {
+    const TTextOut out{*FTexts, OnDrawText};
     if (!settings.JudoShowMatNr)
         return;
     const QString text = QStringLiteral(" %1 ").arg(settings.JudoMatNr);
@@ -309,12 +355,13 @@ void TScoreboardPainter::PaintMatNr(QPainter &p, int Width, int Height, const TJ
     const int w = TextWidth(p, text);
     const QRect r = Span(Width - w, top, Width, Height);
     p.fillRect(r, Qt::white);
-    DrawLine(p, *FTexts, r, Qt::AlignCenter, text, 0);
+    DrawLine(p, out, r, Qt::AlignCenter, text, 0);
 }
 
 void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJudoMatch::TBoardDisplay &display,
                                     int Width, int Height)
 {
+    const TTextOut out{*FTexts, OnDrawText};
     // Side 1's band, name and score.
     PaintSide(p, m, display.Sides[0], 1, Width, Height);
 
@@ -327,8 +374,8 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         const QRect digits = Span(clock.left() + cw / 3, clock.top(), clock.left() + cw, clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * digits.height()), false);
         const int seconds = m.GoldenScoreActive ? m.DisplayGoldenScoreTime : m.DisplayRemainingTime;
-        DrawLine(p, *FTexts, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
-                 ScoreboardColors.Side1Text);
+        DrawFittedLine(p, out, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
+                       ScoreboardColors.Side1Text);
     }
 
     // The hold-down bar.
@@ -344,8 +391,8 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         Fill(p, part, m.HoudGreep == 1 ? clWhite : ScoreboardColors.Side2Color);
         const QRect secondsArea = Span(clock.left(), clock.top(), bar.left(), clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * ch) / 2, true);
-        DrawLine(p, *FTexts, secondsArea, Qt::AlignCenter, QString::number(m.DisplayHoudGreepTime % 60),
-                 ScoreboardColors.Side1Text);
+        DrawFittedLine(p, out, secondsArea, Qt::AlignCenter, QString::number(m.DisplayHoudGreepTime % 60),
+                       ScoreboardColors.Side1Text);
         p.save();
         p.setBrush(Qt::NoBrush);
         QPen pen(Qt::black, 3);
@@ -372,7 +419,10 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
             text = QStringLiteral(" ") + m.Match->RoundName + QStringLiteral(" \n ") + EventName(m.Match) +
                    QStringLiteral(" ");
         }
-        DrawText(p, *FTexts, info, Qt::AlignLeft | Qt::AlignTop, text, ScoreboardColors.InfoText);
+        // Long event names and sides shrink to the panel, then are cut.
+        const int flags = Qt::AlignLeft | Qt::AlignTop;
+        text = FitLines(p, info, flags, text, true);
+        DrawText(p, out, info, flags, text, ScoreboardColors.InfoText);
     }
 
     // The golden score banner, before the golden score clock has first run.
@@ -380,13 +430,14 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         const QRect strip = Span(0, clockTop, Width, Height);
         Fill(p, strip, ScoreboardColors.GoldenScore);
         SetCellHeight(p, strip.height() / 2, true);
-        DrawLine(p, *FTexts, strip, Qt::AlignCenter, QStringLiteral("GOLDEN SCORE"), 0);
+        DrawFittedLine(p, out, strip, Qt::AlignCenter, QStringLiteral("GOLDEN SCORE"), 0);
     }
 }
 
 void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudoMatch::TScoreDisplay &shown, int side,
                                    int Width, int Height)
 {
+    const TTextOut out{*FTexts, OnDrawText};
     const bool first = side == 1;
     const QRect band = BandRect(side, Width, Height);
     const int bw = band.width(), bh = band.height(), top = band.top(), bottom = top + bh;
@@ -414,7 +465,7 @@ void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudo
             while (!text.isEmpty() && TextWidth(p, text) > name.width())
                 text.chop(1);
             if (!text.isEmpty())
-                DrawLine(p, *FTexts, name, alignment, text, textColour);
+                DrawLine(p, out, name, alignment, text, textColour);
         }
 
         // District and club.
@@ -424,12 +475,12 @@ void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudo
             SetCellHeight(p, line.height(), true);
             if (const TDistrict *district = club->District()) {
                 const QString abbreviation = district->Abbreviation + QStringLiteral(" ");
-                DrawLine(p, *FTexts, line, Qt::AlignLeft | Qt::AlignVCenter, abbreviation, textColour);
+                DrawFittedLine(p, out, line, Qt::AlignLeft | Qt::AlignVCenter, abbreviation, textColour);
                 line.setLeft(line.left() + TextWidth(p, abbreviation));
             }
             if (line.width() > 0)
-                DrawLine(p, *FTexts, line, Qt::AlignLeft | Qt::AlignVCenter, club->Name + QStringLiteral(" "),
-                         textColour);
+                DrawFittedLine(p, out, line, Qt::AlignLeft | Qt::AlignVCenter, club->Name + QStringLiteral(" "),
+                               textColour);
         }
     }
 
@@ -444,12 +495,12 @@ void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudo
         const bool visible = hantei == 1 || !shown.IpponBlinks || !m.BlinkStatus;
         if (visible) {
             SetPoints(p, score.height() / 6, true);
-            DrawLine(p, *FTexts, score, Qt::AlignCenter,
-                     hantei == 1 ? QStringLiteral("WINNER") : QStringLiteral("IPPON"), 0);
+            DrawFittedLine(p, out, score, Qt::AlignCenter,
+                           hantei == 1 ? QStringLiteral("WINNER") : QStringLiteral("IPPON"), 0);
         }
     } else {
         if (!shown.WazariBlinks || !m.BlinkStatus)
-            DrawLine(p, *FTexts, score, Qt::AlignLeft | Qt::AlignVCenter, QString::number(virtualWazari), textColour);
+            DrawLine(p, out, score, Qt::AlignLeft | Qt::AlignVCenter, QString::number(virtualWazari), textColour);
         const int shido = first ? m.Shido1 : m.Shido2;
         if (shido > 0)
             DrawPenaltyCards(p, Span(Rnd(0.85 * bw), top, bw, bottom), shido);

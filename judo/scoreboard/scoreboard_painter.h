@@ -13,8 +13,10 @@
 
 #include "judo/contest/judo_match.h"
 
+#include <functional>
 #include <memory>
 
+class QFont;
 class QPainter;
 class QRect;
 class QString;
@@ -45,6 +47,11 @@ public:
     void DrawFlag(QPainter &ACanvas, const QRect &ARect, const QString &ACode);
     // The flags read so far, by country code.
     const TFlagCache &Flags() const { return *FFlags; }
+
+    // Called with every text as it is drawn: its box, the font, the
+    // alignment flags and the text as shown (after shrinking and cutting).
+    // Empty: nothing is told.
+    std::function<void(const QRect &ABox, const QFont &AFont, int AFlags, const QString &AText)> OnDrawText;
 
 private:
     void PaintPauseScreen(QPainter &ACanvas, const TJudoMatch &AMatch, int Width, int Height,

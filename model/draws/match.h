@@ -360,6 +360,13 @@ public:
     // tournament's scheduled list; false (nothing changed) without one.
     bool MoveUp();
     bool MoveDown();
+    // The same with the neighbour in the list the user sees (a scheduled
+    // list sorted by time and match order, as the filtered one). A move the
+    // list could not show is refused (false, nothing changed): a neighbour
+    // with an order-of-play cell where this match has none or the other way
+    // round, and in table tennis a neighbour on another table.
+    bool MoveUp(const TMatchList &AShown);
+    bool MoveDown(const TMatchList &AShown);
     // A complete match moves up past the incomplete ones before it; an
     // incomplete one down past the complete ones after it.
     void MoveCompleteMatch();
@@ -531,7 +538,7 @@ private:
                        TDateTime printScheduledDate) const;
 
     bool FindLinkPlayers(TPlayerList &players, const TLink *link) const;
-    bool MoveWithin(bool up);
+    bool MoveWithin(bool up, const TMatchList &shown);
 
     void ReclassifyChain();
     void DetachOrderOfPlayItems();

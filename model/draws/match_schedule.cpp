@@ -6,6 +6,7 @@
 #include "model/draws/match.h"
 
 #include "model/vocabulary/check_in_types.h"
+#include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 
 #include "model/competition/entry.h"
@@ -167,19 +168,38 @@ void TMatch::CalculatePlayTimeFromSubMatches()
 // ---------------------------------------------------------------------------
 // The order within a time slot
 
-bool TMatch::MoveWithin(bool up)
+namespace {
+// The scheduled lists order a time slot by the order-of-play cell, in table
+// tennis then by the table, and only then by the match order. Two matches
+// can exchange their places when those keys are equal or, for two cells,
+// exchanged with the match order.
+bool PlacesCanBeExchanged(const TMatch *a, const TMatch *b, int sport)
+{
+    const bool cellA = a->OrderOfPlayItems.LastScheduledItem() != nullptr;
+    const bool cellB = b->OrderOfPlayItems.LastScheduledItem() != nullptr;
+    if (cellA != cellB)
+        return false;
+    if (sport == SportTableTennis && a->Court() != b->Court())
+        return false;
+    return true;
+}
+} // namespace
+
+bool TMatch::MoveWithin(bool up, const TMatchList &shown)
 {
     TTournament *t = Tournament();
     if (!t)
         return false;
-    const int index = t->ScheduledMatches.IndexOf(this);
-    if (index < 0)
+    const int index = shown.IndexOf(this);
+    if (index < 0 || !t->ScheduledMatches.Contains(this))
         return false;
     const int neighbourIndex = up ? index - 1 : index + 1;
-    if (neighbourIndex < 0 || neighbourIndex >= t->ScheduledMatches.Count())
+    if (neighbourIndex < 0 || neighbourIndex >= shown.Count())
         return false;
-    TMatch *neighbour = t->ScheduledMatches[neighbourIndex];
+    TMatch *neighbour = shown[neighbourIndex];
     if (!neighbour || ToMSecs(neighbour->PlayTime()) != ToMSecs(FPlayTime))
+        return false;
+    if (!PlacesCanBeExchanged(this, neighbour, t->Sport))
         return false;
     const int own = matchOrder;
     matchOrder = neighbour->matchOrder;
@@ -220,12 +240,24 @@ bool TMatch::MoveWithin(bool up)
 
 bool TMatch::MoveUp()
 {
-    return MoveWithin(true);
+    const TTournament *t = Tournament();
+    return t && MoveWithin(true, t->ScheduledMatches);
 }
 
 bool TMatch::MoveDown()
 {
-    return MoveWithin(false);
+    const TTournament *t = Tournament();
+    return t && MoveWithin(false, t->ScheduledMatches);
+}
+
+bool TMatch::MoveUp(const TMatchList &AShown)
+{
+    return MoveWithin(true, AShown);
+}
+
+bool TMatch::MoveDown(const TMatchList &AShown)
+{
+    return MoveWithin(false, AShown);
 }
 
 namespace {

@@ -157,7 +157,8 @@ public:
 
     // Moves a scheduled match before the previous (-1) or after the next
     // (1) match at the same time and saves both; true when it moved. Empty:
-    // the model's TMatch::MoveUp and MoveDown.
+    // the model's TMatch::MoveUp and MoveDown with the neighbour the
+    // scheduled list shows.
     std::function<bool(TMatch *, int)> MoveScheduledMatch;
     // Opens the match dialog for a match in place of the window's own
     // (TfrmMatchProperties, then the next-match-warned question, the freed

@@ -371,8 +371,15 @@ void TfrmMain::MoveSelectedMatch(int ADirection)
     TMatch *match = view->SelectedMatch();
     if (!match)
         return;
-    const bool moved = MoveScheduledMatch ? MoveScheduledMatch(match, ADirection)
-                                          : (ADirection < 0 ? match->MoveUp() : match->MoveDown());
+    // The neighbour is the one the list shows, so the move shows there.
+    const TMatchList *shown = FMatchModels[0]->List();
+    bool moved = false;
+    if (MoveScheduledMatch)
+        moved = MoveScheduledMatch(match, ADirection);
+    else if (shown)
+        moved = ADirection < 0 ? match->MoveUp(*shown) : match->MoveDown(*shown);
+    else
+        moved = ADirection < 0 ? match->MoveUp() : match->MoveDown();
     if (!moved)
         return;
     view->SelectRow(FMatchModels[0]->RowOf(match));

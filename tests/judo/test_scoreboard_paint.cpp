@@ -419,3 +419,105 @@ TEST(TextCacheTest, KeepsTextsWithinItsBudget)
     EXPECT_LE(cache.Bytes(), TTextCache::MaxBytes);
     EXPECT_EQ(cache.Count(), fit);
 }
+
+TEST_F(ScoreboardPaintTest, InfoPanelTextsShrinkToThePanelThenAreCut)
+{
+    // What the painter drew: box, font, flags and text.
+    struct TDrawn {
+        QRect Box;
+        QFont Font;
+        int Flags;
+        QString Text;
+    };
+    std::vector<TDrawn> drawn;
+    Painter.OnDrawText = [&](const QRect &box, const QFont &font, int flags, const QString &text) {
+        drawn.push_back({box, font, flags, text});
+    };
+    const QString longName = QStringLiteral("Open Championship of the Northern Provinces, Men -100 kg ");
+    const struct {
+        const char *Name;
+        QString Event;
+        bool ShowsNext;
+        bool Shrinks;
+    } cases[] = {
+        {"a short event", QStringLiteral("-60 kg"), false, false},
+        {"a long event", longName, false, true},
+        {"a very long event", longName.repeated(6), false, true},
+        {"the next match of a long event", longName, true, true},
+        {"the next match of a very long event", longName.repeated(6), true, true},
+    };
+    const QSize sizes[] = {{320, 240}, {800, 600}, {1920, 1080}};
+    for (const auto &c : cases) {
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(testing::Message() << c.Name << " at " << size.width() << " x " << size.height());
+            TMatch *contest = NamedContest();
+            contest->Draw()->Event->Name = c.Event;
+            TMatch *next = NamedContest();
+            next->Draw()->Event->Name = c.Event;
+            J.Init(contest);
+            J.NextMatch = c.ShowsNext ? next : nullptr;
+            J.NextMatchStatus = c.ShowsNext;
+            drawn.clear();
+            Paint(size.width(), size.height());
+
+            const QRect info(size.width() / 2, Rnd(0.7 * size.height()), size.width() - size.width() / 2,
+                             size.height() - Rnd(0.7 * size.height()));
+            const TDrawn *panel = nullptr;
+            for (const TDrawn &d : drawn) {
+                // Every text of the board fits its box.
+                const QSize needed = QFontMetrics(d.Font).size(d.Flags, d.Text);
+                EXPECT_LE(needed.width(), d.Box.width()) << d.Text.toStdString();
+                if (d.Box == info)
+                    panel = &d;
+            }
+            ASSERT_NE(panel, nullptr);
+            const QFontMetrics metrics(panel->Font);
+            EXPECT_LE(metrics.size(panel->Flags, panel->Text).height(), info.height());
+            const QStringList lines = panel->Text.split(u'\n');
+            ASSERT_EQ(lines.size(), c.ShowsNext ? 4 : 2);
+            // The event's line keeps the start of its name.
+            EXPECT_TRUE(lines[1].contains(c.Event.left(12).trimmed())) << lines[1].toStdString();
+            const int fullHeight = info.height() / 4;
+            if (c.Shrinks) {
+                EXPECT_LT(metrics.height(), fullHeight - 1);
+                EXPECT_GE(panel->Font.pixelSize(), Rnd(4 * 96.0 / 72.0)) << "not below the smallest size";
+            } else {
+                EXPECT_NEAR(metrics.height(), fullHeight, 1) << "a text that fits keeps its size";
+                EXPECT_EQ(lines[1], QStringLiteral(" Seniors -60 kg "));
+            }
+        }
+    }
+}
+
+TEST_F(ScoreboardPaintTest, EveryTextOfTheBoardFitsItsBox)
+{
+    // A three-hour contest's clock and a long club name, on small
+    // previews and a large screen.
+    int tooWide = 0;
+    int texts = 0;
+    Painter.OnDrawText = [&](const QRect &box, const QFont &font, int flags, const QString &text) {
+        ++texts;
+        const int needed = QFontMetrics(font).size(flags, text).width();
+        if (needed > box.width()) {
+            ++tooWide;
+            ADD_FAILURE() << text.toStdString() << " needs " << needed << ", has " << box.width();
+        }
+    };
+    TPlayer *player = NewPlayer(QStringLiteral("Jansen"), QStringLiteral("Piet"));
+    TClub *club = T.Clubs->Add();
+    club->ID = 1;
+    club->Name = QStringLiteral("Judo Vereniging Kenamju Noord-Holland en Omstreken");
+    TDistrict *district = T.Districts->Add();
+    district->ID = 1;
+    district->Abbreviation = QStringLiteral("NH");
+    club->SetDistrict(district);
+    player->SetClub(club);
+    J.SetShowDistrict(true);
+    for (const QSize size : {QSize(240, 180), QSize(320, 240), QSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        J.Init(NamedContest(180, player));
+        Paint(size.width(), size.height());
+    }
+    EXPECT_GT(texts, 0);
+    EXPECT_EQ(tooWide, 0);
+}

@@ -412,6 +412,75 @@ TEST(TableData, ShowCursorBlockScrollsTheTaggedBlockIntoView)
     EXPECT_EQ(table.ScrollPosition(sbVertical), 0);
 }
 
+TEST(TableData, WritingACellTakesOverTheOtherCellButNotItsPlace)
+{
+    struct RepaintCounting : TDravoTableData {
+        int Repaints = 0;
+        void Invalidate() override { ++Repaints; }
+    } table;
+    table.SetRows(2);
+    for (TDravoTableRow *row : table.DravoTableRows)
+        row->SetCols(3);
+    int match = 0;
+    TDravoTableCell *source = table.Cells(0, 0);
+    source->FrameTop = source->FrameLeft = true;
+    source->Color = 0x123456;
+    source->Data = &match;
+    source->Tag = 7;
+    source->BottomPenStyle = psUserStyle;
+    source->SetWidth(80);
+    source->Visible = false;
+    source->ReplaceColorWhenPrinting = source->Indicator = true;
+    source->HeaderColor = clRed;
+    source->HeaderStatus = hsVisible;
+    source->Progress = 40;
+    TDravoTableCellItem *text = source->Items.Add();
+    text->Text = QStringLiteral("Smit & <Jansen>");
+    text->FontBold = true;
+    text->ItemAlignment = iaTopHalf;
+    source->Items.Add()->ImageIndex = 3;
+    TDravoTableCell *target = table.Cells(2, 1);
+    target->Items.Add()->Text = QStringLiteral("old");
+
+    table.Repaints = 0;
+    ASSERT_TRUE(table.SetCells(2, 1, *source));
+    EXPECT_EQ(table.Repaints, 1);
+    EXPECT_EQ(table.Cells(2, 1), target) << "the cell written is the same object";
+    EXPECT_EQ(target->Row(), 1);
+    EXPECT_EQ(target->Col(), 2);
+    EXPECT_TRUE(target->FrameTop && target->FrameLeft);
+    EXPECT_FALSE(target->FrameBottom || target->FrameRight);
+    EXPECT_EQ(target->Color, TColor(0x123456));
+    EXPECT_EQ(target->Data, &match);
+    EXPECT_EQ(target->Tag, 7);
+    EXPECT_EQ(target->BottomPenStyle, psUserStyle);
+    EXPECT_EQ(target->Width(), 0) << "invisible";
+    EXPECT_EQ(target->StoredWidth(), 80);
+    EXPECT_TRUE(target->ReplaceColorWhenPrinting && target->Indicator);
+    EXPECT_EQ(target->HeaderColor, clRed);
+    EXPECT_EQ(target->HeaderStatus, hsVisible);
+    EXPECT_EQ(target->Progress, 40);
+    ASSERT_EQ(target->Items.Count(), 2) << "the old items are gone";
+    EXPECT_EQ(target->Items.Items(0)->Text, QStringLiteral("Smit & <Jansen>"));
+    EXPECT_TRUE(target->Items.Items(0)->FontBold);
+    EXPECT_EQ(target->Items.Items(0)->ItemAlignment, iaTopHalf);
+    EXPECT_EQ(target->Items.Items(1)->ImageIndex, 3);
+    // The items are copies of their own.
+    EXPECT_NE(target->Items.Items(0), text);
+    text->Text = QStringLiteral("changed");
+    EXPECT_EQ(target->Items.Items(0)->Text, QStringLiteral("Smit & <Jansen>"));
+
+    // A cell written with itself, and a place outside the table.
+    table.Repaints = 0;
+    EXPECT_TRUE(table.SetCells(2, 1, *target));
+    EXPECT_EQ(target->Items.Count(), 2);
+    EXPECT_FALSE(table.SetCells(3, 1, *source));
+    EXPECT_FALSE(table.SetCells(0, 2, *source));
+    EXPECT_FALSE(table.SetCells(-1, 0, *source));
+    EXPECT_EQ(table.Repaints, 1);
+    EXPECT_EQ(table.Cells(1, 0)->Items.Count(), 0);
+}
+
 TEST(TableRounding, HalvesGoToTheEvenNeighbour)
 {
     using namespace ViewRounding;

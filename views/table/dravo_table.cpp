@@ -4,9 +4,13 @@
 #include "views/grid/grid_control.h"
 #include "views/table/data/table_rounding.h"
 
+#include <QContextMenuEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
@@ -214,6 +218,8 @@ TCustomDravoTable::TCustomDravoTable(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     ApplyBorderStyle();
     ApplyScrollBarPolicies();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
@@ -229,8 +235,18 @@ TCustomDravoTable::~TCustomDravoTable() = default;
 
 void TCustomDravoTable::SetBorderStyle(TBorderStyle value)
 {
+    if (value == FBorderStyle)
+        return;
     FBorderStyle = value;
     ApplyBorderStyle();
+    WindowChanged();
+}
+
+void TCustomDravoTable::WindowChanged()
+{
+    // Qt has laid the viewport and the bars out anew: the ranges follow.
+    UpdateScrollRange();
+    Invalidate();
 }
 
 void TCustomDravoTable::ApplyBorderStyle()
@@ -240,8 +256,11 @@ void TCustomDravoTable::ApplyBorderStyle()
 
 void TCustomDravoTable::SetScrollBars(TScrollStyle value)
 {
+    if (value == ScrollBars())
+        return;
     TDravoTableData::SetScrollBars(value);
     ApplyScrollBarPolicies();
+    WindowChanged();
 }
 
 void TCustomDravoTable::ApplyScrollBarPolicies()
@@ -300,6 +319,76 @@ void TCustomDravoTable::BarMoved(TScrollBarKind kind, int value)
 void TCustomDravoTable::scrollContentsBy(int, int)
 {
     // The table paints from its own scroll positions (BarMoved).
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop, pop-up menu
+
+bool TCustomDravoTable::AskDragOver(QObject *source, const QPoint &at, TDragState state)
+{
+    FDragPoint = at;
+    bool accept = false;
+    if (OnDragOver)
+        OnDragOver(this, source, at.x(), at.y(), state, accept);
+    return accept;
+}
+
+void TCustomDravoTable::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (AskDragOver(event->source(), event->position().toPoint(), dsDragEnter))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TCustomDravoTable::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (AskDragOver(event->source(), event->position().toPoint(), dsDragMove))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TCustomDravoTable::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    // Qt does not say who dragged: the drag has left.
+    AskDragOver(nullptr, FDragPoint, dsDragLeave);
+    event->accept();
+}
+
+void TCustomDravoTable::dropEvent(QDropEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (!OnDragDrop) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    OnDragDrop(this, event->source(), at.x(), at.y());
+}
+
+void TCustomDravoTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    // A click arrives from the viewport, in client coordinates.
+    const QPoint mousePos = fromKeyboard ? QPoint(-1, -1) : event->pos();
+    bool handled = false;
+    if (OnContextPopup)
+        OnContextPopup(this, mousePos, handled);
+    if (handled || !PopupMenu) {
+        event->setAccepted(handled);
+        return;
+    }
+    QPoint at = event->globalPos();
+    if (fromKeyboard) {
+        // The cursor cell's top left corner, or the client area's.
+        QPoint local(0, 0);
+        if (const TDravoTableRow *row = DravoTableRows.Items(Row()); row && row->DravoTableCells.Items(Col()))
+            local = QPoint(ScalePercent(row->ColLeft(Col()), Zoom()), ScalePercent(RowTop(Row()), Zoom()));
+        at = viewport()->mapToGlobal(local);
+    }
+    PopupMenu->popup(at);
+    event->accept();
 }
 
 void TCustomDravoTable::resizeEvent(QResizeEvent *event)

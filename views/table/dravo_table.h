@@ -24,7 +24,13 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QPicture;
+
+namespace DravoTable {
+// Where a drag over the table is: it came in, it moves, or it left.
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+} // namespace DravoTable
 
 class TCustomDravoTable : public QAbstractScrollArea, public TDravoTableData {
 public:
@@ -36,7 +42,27 @@ public:
     std::function<void(TCustomDravoTable *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)> OnMouseDown;
     // After the table handled a key.
     std::function<void(TCustomDravoTable *, int Key, Qt::KeyboardModifiers)> OnKeyDown;
+    // Asked while something is dragged over the table, as it comes in, at
+    // each move and as it leaves (at the last point it was seen); Source
+    // is the widget the drag started from (none for drags from other
+    // programs), X and Y client coordinates. Accept starts false; without
+    // a handler nothing is accepted.
+    std::function<void(TCustomDravoTable *Sender, QObject *Source, int X, int Y, DravoTable::TDragState State,
+                       bool &Accept)>
+        OnDragOver;
+    // After an accepted drag was dropped on the table.
+    std::function<void(TCustomDravoTable *Sender, QObject *Source, int X, int Y)> OnDragDrop;
+    // On a right click or the menu key, before the pop-up menu: MousePos in
+    // client coordinates, (-1, -1) from the keyboard. Setting Handled keeps
+    // the menu closed.
+    std::function<void(TCustomDravoTable *Sender, const QPoint &MousePos, bool &Handled)> OnContextPopup;
+    // Shown at the mouse (from the keyboard: at the cursor cell) unless
+    // OnContextPopup handled the request; not owned, none by default.
+    QMenu *PopupMenu = nullptr;
 
+    // A change takes effect at once: the frame and the scroll bars are
+    // laid out anew and the scroll ranges follow; the scroll positions
+    // (within the new ranges) and the cursor stay.
     DravoTable::TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(DravoTable::TBorderStyle value);
     void SetScrollBars(DravoTable::TScrollStyle value) override;
@@ -95,6 +121,11 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void PaintItem(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item, QRect itemRect);
@@ -104,6 +135,9 @@ private:
     void ApplyScrollBarPolicies();
     void ApplyBorderStyle();
     void BarMoved(DravoTable::TScrollBarKind kind, int value);
+    // The scroll ranges after a new frame or new bars, and a repaint.
+    void WindowChanged();
+    bool AskDragOver(QObject *source, const QPoint &at, DravoTable::TDragState state);
 
     DravoTable::TBorderStyle FBorderStyle = DravoTable::bsSingle;
     // Rows and cells wholly outside it are not painted (the client area
@@ -111,5 +145,7 @@ private:
     QRect FPaintBounds;
     // The table sets its scroll bars: their value changes are not scrolls.
     bool FSyncingBars = false;
+    // Where the drag over the table was last seen (client coordinates).
+    QPoint FDragPoint;
     std::unique_ptr<TTextCache> FTextCache;
 };

@@ -286,6 +286,115 @@ TEST_F(MatchScheduleTest, MovesInTheOrderOfPlayExchangeTheCellsSoTheListShowsThe
         EXPECT_EQ(match->PlayTime(), At(4, 10, 0));
 }
 
+TEST_F(MatchScheduleTest, AMoveIsMadeOnlyWhereTheListShowsIt)
+{
+    // Two matches of one slot: with or without order-of-play cells, in
+    // tennis or table tennis, on courts or not. The second of the list
+    // moves up; where it moves, the list shows the exchange both ways.
+    struct TCase {
+        const char *Name;
+        int Sport;
+        int Planning[2]; // of the cells, 0 none
+        int Court[2];    // index into the courts, -1 none
+        bool Moves;
+    };
+    const TCase cases[] = {
+        {"two cells", SportTennis, {1001, 1002}, {-1, -1}, true},
+        {"no cells", SportTennis, {0, 0}, {-1, -1}, true},
+        {"a cell and none", SportTennis, {1001, 0}, {-1, -1}, false},
+        {"none and a cell", SportTennis, {0, 1001}, {-1, -1}, false},
+        {"tennis, two courts", SportTennis, {0, 0}, {0, 1}, true},
+        {"table tennis, one table", SportTableTennis, {0, 0}, {0, 0}, true},
+        {"table tennis, two tables", SportTableTennis, {0, 0}, {0, 1}, false},
+        {"table tennis, a table and none", SportTableTennis, {0, 0}, {0, -1}, false},
+        {"table tennis, no tables", SportTableTennis, {0, 0}, {-1, -1}, true},
+        {"table tennis, two cells on one table", SportTableTennis, {1001, 2001}, {0, 0}, true},
+    };
+    TDraw *d = FullKnockOut();
+    TCourt *courts[2] = {NewCourt(1, QStringLiteral("Court 1")), NewCourt(2, QStringLiteral("Court 2"))};
+    TTournamentDay *day = T.TournamentDays->Add();
+    day->Date = At(4, 0, 0);
+    TOrderOfPlay *oop = T.OrderOfPlays->Add();
+    oop->TournamentDay = day;
+    TMatch *m[2] = {Cell(d, 3001), Cell(d, 3002)};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        T.Sport = c.Sport;
+        for (int i = 0; i < 2; ++i) {
+            while (m[i]->OrderOfPlayItems.Count() > 0)
+                m[i]->OrderOfPlayItems.Items(0)->SetMatch(nullptr);
+            if (c.Planning[i] != 0) {
+                TOrderOfPlayItem *cell = T.OrderOfPlayItems->Add();
+                cell->OrderOfPlay = oop;
+                cell->Planning = c.Planning[i];
+                cell->SetMatch(m[i]);
+            }
+            m[i]->SetCourt(c.Court[i] >= 0 ? courts[c.Court[i]] : nullptr);
+            Book(m[i], At(4, 10, 0), i + 1);
+        }
+        T.ScheduledMatches.Sort();
+        ASSERT_EQ(T.ScheduledMatches.Count(), 2);
+        TMatch *first = T.ScheduledMatches[0];
+        TMatch *second = T.ScheduledMatches[1];
+        const int orders[2] = {first->matchOrder, second->matchOrder};
+        Saves = ListReports = 0;
+        CountEvents();
+
+        EXPECT_EQ(second->MoveUp(T.ScheduledMatches), c.Moves);
+        if (c.Moves) {
+            EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{second->ID, first->ID}));
+            EXPECT_EQ(ListReports, 1);
+            // A second move up stops at the top; a move down goes back.
+            EXPECT_FALSE(second->MoveUp(T.ScheduledMatches));
+            EXPECT_TRUE(second->MoveDown(T.ScheduledMatches));
+            EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{first->ID, second->ID}));
+        } else {
+            EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{first->ID, second->ID}));
+            EXPECT_EQ(Saves, 0);
+            EXPECT_EQ(ListReports, 0);
+            EXPECT_EQ(first->matchOrder, orders[0]);
+            EXPECT_EQ(second->matchOrder, orders[1]);
+            EXPECT_FALSE(first->MoveDown(T.ScheduledMatches));
+        }
+        // Nobody changes court or time by a move.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(m[i]->Court(), c.Court[i] >= 0 ? courts[c.Court[i]] : nullptr);
+            EXPECT_EQ(m[i]->PlayTime(), At(4, 10, 0));
+        }
+        T.OnSaveMatch = nullptr;
+        T.OnUpdateMatchList = nullptr;
+    }
+}
+
+TEST_F(MatchScheduleTest, AMoveOnAFilteredListPassesTheNeighbourItShows)
+{
+    // Three matches of one slot; the court filter hides the middle one.
+    TDraw *d = FullKnockOut();
+    TCourt *shown = NewCourt(1, QStringLiteral("Court 1"));
+    TCourt *hidden = NewCourt(2, QStringLiteral("Court 2"));
+    TMatch *a = Cell(d, 3001);
+    TMatch *b = Cell(d, 3002);
+    TMatch *c = Cell(d, 3003);
+    a->SetCourt(shown);
+    b->SetCourt(hidden);
+    c->SetCourt(shown);
+    Book(a, At(4, 10, 0), 1);
+    Book(b, At(4, 10, 0), 2);
+    Book(c, At(4, 10, 0), 3);
+    T.ClassifyAllMatches();
+    T.SetCourtFilter(shown);
+    ASSERT_EQ(IDs(T.FilteredScheduledMatches), (std::vector<int>{a->ID, c->ID}));
+
+    EXPECT_TRUE(c->MoveUp(T.FilteredScheduledMatches));
+    EXPECT_EQ(IDs(T.FilteredScheduledMatches), (std::vector<int>{c->ID, a->ID}));
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{c->ID, b->ID, a->ID}));
+    EXPECT_FALSE(c->MoveUp(T.FilteredScheduledMatches));
+    EXPECT_TRUE(c->MoveDown(T.FilteredScheduledMatches));
+    EXPECT_EQ(IDs(T.FilteredScheduledMatches), (std::vector<int>{a->ID, c->ID}));
+    // A match the list does not hold does not move by it.
+    EXPECT_FALSE(b->MoveUp(T.FilteredScheduledMatches));
+}
+
 TEST_F(MatchScheduleTest, PresenceByCheckInType)
 {
     // (check-in type, doubles, check-in flags of players 1 .. 4, Status

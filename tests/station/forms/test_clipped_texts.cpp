@@ -10,8 +10,10 @@
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/judo_screen.h"
 #include "judo/scoreboard/options.h"
+#include "judo/scoreboard/scoreboard_painter.h"
 #include "judo/weighin/weigh_in.h"
 #include "judo/weighin/weight_check.h"
+#include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/people/payment.h"
@@ -204,6 +206,23 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
         screen.btnStart->setText(QStringLiteral("Mate"));
         screen.btnHoudgreep1Start->setText(QStringLiteral("Stop Houd"));
         Clipped << ClippedTexts(&screen, QStringLiteral("scoreboard, running"));
+        // The texts the board paints fit their boxes too, a long event
+        // name among them.
+        TEvent *event = contest->Draw() ? contest->Draw()->Event : nullptr;
+        ASSERT_NE(event, nullptr);
+        const QString name = event->Name;
+        event->Name = QStringLiteral("Open Championship of the Northern Provinces, Men -100 kg");
+        screen.PreviewPainter().OnDrawText = [&](const QRect &box, const QFont &font, int flags, const QString &text) {
+            const int needed = QFontMetrics(font).size(flags, text).width();
+            if (needed > box.width())
+                Clipped << QStringLiteral("scoreboard picture: '%1' needs %2, has %3")
+                               .arg(text)
+                               .arg(needed)
+                               .arg(box.width());
+        };
+        screen.PaintScoreboard();
+        screen.PreviewPainter().OnDrawText = nullptr;
+        event->Name = name;
         screen.JudoMatch->Init(nullptr);
     }
     EXPECT_TRUE(Clipped.isEmpty()) << Clipped.join(u'\n').toStdString();

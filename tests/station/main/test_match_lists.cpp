@@ -322,6 +322,35 @@ TEST_F(MatchListsTest, CtrlArrowsInAnOrderOfPlayShowTheNewOrderAndTheSelectionFo
     EXPECT_EQ(view->SelectedMatch(), S2);
 }
 
+TEST_F(MatchListsTest, CtrlUpOnAFilteredListPassesTheMatchItShows)
+{
+    // Three matches at nine, in this order; the court filter hides the
+    // middle one, on the other court.
+    Build();
+    Window->show();
+    S2->SetPlayTime(S1->PlayTime());
+    TMatch *s3 =
+        AddMatch(*T, 5, S1->Draw(), AddEntry(*T, 9, AddPlayer(*T, 9, QStringLiteral("P"), QStringLiteral("Dekker"))),
+                 AddEntry(*T, 10, AddPlayer(*T, 10, QStringLiteral("P"), QStringLiteral("Vos"))), S1->PlayTime());
+    s3->SetCourt(Court1);
+    int order = 0;
+    for (TMatch *m : {S1, S2, s3})
+        m->matchOrder = ++order;
+    T->ClassifyAllMatches();
+    T->SetCourtFilter(Court1);
+    TMatchListView *view = Window->lvMatch1;
+    ASSERT_EQ(Model(0).rowCount(), 2);
+    ASSERT_EQ(Model(0).MatchAt(1), s3);
+    view->SelectRow(1);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(0), s3);
+    EXPECT_EQ(Model(0).MatchAt(1), S1);
+    EXPECT_EQ(view->SelectedMatch(), s3);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Model(0).MatchAt(1), s3);
+    EXPECT_EQ(view->SelectedMatch(), s3);
+}
+
 TEST_F(MatchListsTest, AtATwelveEightyPixelWindowEveryColumnOfTheFinishedListShows)
 {
     // Badminton's finished list has the most columns (fifteen).

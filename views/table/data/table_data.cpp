@@ -21,6 +21,34 @@ int TDravoTableCell::Col() const
     return FRow ? FRow->DravoTableCells.IndexOf(this) : -1;
 }
 
+void TDravoTableCell::Assign(const TDravoTableCell &ASource)
+{
+    if (&ASource == this)
+        return;
+    FrameTop = ASource.FrameTop;
+    FrameBottom = ASource.FrameBottom;
+    FrameRight = ASource.FrameRight;
+    FrameLeft = ASource.FrameLeft;
+    Color = ASource.Color;
+    Data = ASource.Data;
+    Tag = ASource.Tag;
+    LeftPenStyle = ASource.LeftPenStyle;
+    TopPenStyle = ASource.TopPenStyle;
+    BottomPenStyle = ASource.BottomPenStyle;
+    RightPenStyle = ASource.RightPenStyle;
+    Visible = ASource.Visible;
+    ReplaceColorWhenPrinting = ASource.ReplaceColorWhenPrinting;
+    Indicator = ASource.Indicator;
+    HeaderColor = ASource.HeaderColor;
+    HeaderStatus = ASource.HeaderStatus;
+    Progress = ASource.Progress;
+    FWidth = ASource.FWidth;
+    Items.Clear();
+    for (int i = 0; i < ASource.Items.Count(); ++i)
+        if (const TDravoTableCellItem *item = ASource.Items.Items(i))
+            *Items.Add() = *item;
+}
+
 int TDravoTableRow::Width() const
 {
     int sum = 0;
@@ -89,6 +117,16 @@ TDravoTableCell *TDravoTableData::Cells(int c, int r) const
 {
     const TDravoTableRow *row = DravoTableRows.Items(r);
     return row ? row->DravoTableCells.Items(c) : nullptr;
+}
+
+bool TDravoTableData::SetCells(int c, int r, const TDravoTableCell &AValue)
+{
+    TDravoTableCell *cell = Cells(c, r);
+    if (!cell)
+        return false;
+    cell->Assign(AValue);
+    Invalidate();
+    return true;
 }
 
 int TDravoTableData::TotalColWidth() const

@@ -147,6 +147,10 @@ public:
     // The index of the cell's row in the table, and of the cell in its row.
     int Row() const;
     int Col() const;
+    // Takes over everything of the other cell but its place: frames, pens,
+    // colours, Data, Tag, the width set, visibility, header and progress,
+    // and a copy of each of its items. Nothing for the cell itself.
+    void Assign(const TDravoTableCell &ASource);
 
 private:
     TDravoTableRow *FRow;
@@ -224,6 +228,10 @@ public:
     void SetRows(int value);
     // Null outside the table.
     TDravoTableCell *Cells(int c, int r) const;
+    // Writes the cell at column c of row r: it takes over the other cell
+    // (TDravoTableCell::Assign) and the table repaints. False, and nothing
+    // changed, outside the table.
+    bool SetCells(int c, int r, const TDravoTableCell &AValue);
     // The widest row's width, and the sum of the row heights.
     int TotalColWidth() const;
     int TotalRowHeight() const;
