@@ -1,12 +1,15 @@
 // The knock-out sheets laid out from the draw designer, compared as text
 // dumps of their cells: a bracket of 4 in full, the sheet of 8 with and
 // without its 3-4 play-off, a doubles event's swapped player items and the
-// single elimination bracket with its extra columns.
+// single elimination bracket with its extra columns; on the samples every
+// designer-laid sheet carries each designer line where the designer put it.
 
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/tournament/tournament.h"
+#include "tools/sample-tournament/sample_tournament.h"
 #include "views/draws/data/draw_sheet_data.h"
+#include "views/draws/designer/draw_designer.h"
 
 #include <gtest/gtest.h>
 
@@ -210,4 +213,44 @@ TEST(DrawSheetLayouts, EliminationExtraColumnsFollowTheBracket)
     EXPECT_EQ(p.Cells(1, 2)->Tag, 103001);
     EXPECT_EQ(p.Cells(1, 3)->Items[0]->ItemType, 7);
     EXPECT_EQ(p.DravoTableRows[0]->Cols(), 4);
+}
+
+TEST(DrawSheetLayouts, SampleKnockOutSheetsFollowTheirDesigner)
+{
+    int laid = 0;
+    for (TSampleSport sport : {TSampleSport::Judo, TSampleSport::Badminton}) {
+        TTournament t;
+        BuildSample(sport, t, {});
+        for (TDraw *draw : *t.Draws)
+            for (const TDrawSheetPlan &plan : DrawSheetPlans(*draw)) {
+                if (plan.Layout != TDrawSheetLayout::Generic)
+                    continue;
+                TDrawSheetData sheet;
+                sheet.Build(draw, plan);
+                TDrawDesigner designer;
+                designer.RenderDraw(*draw, plan.SubType);
+                SCOPED_TRACE(testing::Message() << draw->Name.toStdString() << " part " << int(plan.SubType));
+                ASSERT_EQ(sheet.Rows(), designer.MaxRow() + 3);
+                // Bracket column c stands right of the number column and the
+                // extra columns (none on a consolation sheet).
+                const int first = plan.IsConsolation ? 0 : Bracket;
+                for (int c = 1; c <= designer.Columns.Count(); ++c) {
+                    const TDrawLines &lines = designer.Columns.Items(c - 1)->DrawLines;
+                    for (int k = 0; k < lines.Count(); ++k) {
+                        const TDrawLine *line = lines.Items(k);
+                        const TDravoTableCell *cell = sheet.Cells(first + c, line->Row);
+                        ASSERT_NE(cell, nullptr);
+                        EXPECT_EQ(cell->Tag, line->Planning);
+                        EXPECT_TRUE(cell->FrameBottom);
+                        EXPECT_EQ(sheet.Cells(first + c, line->Row - 1)->Tag, line->Planning);
+                        ASSERT_NE(cell->Data, nullptr) << line->Planning;
+                        if (c == 1 && k + 1 <= draw->DrawSize) {
+                            EXPECT_EQ(Text(sheet, 0, line->Row), QString::number(k + 1));
+                        }
+                    }
+                }
+                ++laid;
+            }
+    }
+    EXPECT_GT(laid, 1);
 }
