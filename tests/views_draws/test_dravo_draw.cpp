@@ -22,6 +22,16 @@
 
 namespace {
 
+// The lines of the draw's main sheet: its main block (the repechage has a
+// sheet of its own).
+int MainLines(const TDraw &draw)
+{
+    int n = 0;
+    for (const TMatch *m : draw.Matches)
+        n += m->Planning < 100000 ? 1 : 0;
+    return n;
+}
+
 TDraw *FirstKnockOut(TTournament &t)
 {
     for (TDraw *d : *t.Draws)
@@ -61,7 +71,7 @@ TEST_F(TSheetFixture, BindsPaintsAndMovesAlongTheLines)
     TDravoDraw sheet;
     Build(sheet);
     sheet.show();
-    EXPECT_EQ(sheet.BoundMatchCount(), Draw->Matches.Count());
+    EXPECT_EQ(sheet.BoundMatchCount(), MainLines(*Draw));
     EXPECT_EQ(sheet.TabName(), Draw->Name);
     // Painting fills the cells through the painter's font.
     const QImage picture = sheet.grab().toImage();
@@ -113,7 +123,7 @@ TEST_F(TSheetFixture, LetsGoOfEveryRecordAroundARefreshAndBindsAgain)
 {
     ASSERT_NE(Draw, nullptr);
     const int drawID = Draw->ID;
-    const int count = Draw->Matches.Count();
+    const int count = MainLines(*Draw);
     TDravoDraw sheet;
     Build(sheet);
     sheet.show();

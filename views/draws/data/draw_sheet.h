@@ -32,6 +32,7 @@
 class QImage;
 class TDravoTableCell;
 class TDravoTableData;
+class TDrawDesigner;
 class TDraw;
 class TMatch;
 class TPlayer;
@@ -147,26 +148,55 @@ public:
     // Makes the sheet of one plan of the draw on the empty table: ID,
     // Draw, part, sheet ID and consolation mark, the columns of the
     // tournament's organisation, the layout, InitMatches, the draw's
-    // column mask and header, and the cursor on HomePos. The kinds whose
-    // own layout is not there yet are laid out as DrawGeneric.
+    // column mask and header, and the cursor on HomePos. The pools,
+    // compass, continuous, match-play and plate-bracket kinds are laid out
+    // by DrawFromCells until their own layouts exist.
     void Build(TDraw *draw, const TDrawSheetPlan &plan);
     // The header text of bracket column aCol of NumCols.
     static QString ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravoDrawSubType subType);
+    // The sheet of the draw designer's composition for the draw and the
+    // sheet's part (TDrawDesigner::RenderDraw): designer column c is sheet
+    // column c, a line's row the row of its line cell; row 0 holds the
+    // titles, column 0 the numbers of the first column's lines (up to the
+    // draw's size). Connectors and captions come from the lines' flags; a
+    // right caption of the last column gets a column of its own. Then the
+    // extra columns, unless the sheet is a consolation sheet. Size and Tab
+    // are not used.
+    void DrawGeneric(int size, int tab);
+    // One bracket of Size lines at the planning block of the sheet's part
+    // (a consolation-style bracket outside the main block, except for
+    // compass draws; the AMT bracket for draw type 11), with its 3-4
+    // play-off when the draw plays one: connectors join each pair of lines,
+    // every line of the first column is numbered, no captions. The extra
+    // columns follow unless the bracket is consolation-style.
+    void DrawElimination(int size);
     // A bracket of the cells of the sheet's part straight from the draw:
     // one column per planning row (a bracket's first round leftmost, its
     // winner rightmost; a pool's rows in order), the lines of each in
     // planning order in bracket rows, every line a line block; then the
-    // extra columns.
-    void DrawGeneric(int size, int tab);
-    // Inserts the extra columns after the number column (particulars of
-    // the generic layout).
-    void InsertExtraColumns();
+    // extra columns. For the kinds without a layout of their own.
+    void DrawFromCells(int size, int tab);
+    // How the extra columns take their frames and item types from the
+    // bracket cell beside them.
+    enum class TExtraColumnStyle { Generic, Elimination };
+    // Inserts the extra columns after the number column. The elimination
+    // style frames every new cell on the right and reads the neighbour only
+    // on rows up to 2 x bracketSize (below: player 2's value).
+    void InsertExtraColumns(TExtraColumnStyle style = TExtraColumnStyle::Generic, int bracketSize = 0);
 
 protected:
     void AddCaption(int col, int row, const QString &text);
     void AddLineBlock(int col, int row, int tag, bool swap, bool scoreCell, bool sourceCell, bool officialCell);
 
 private:
+    // Rows 0 to the designer's MaxRow + 2, NumCols + 1 cells a row (one more
+    // with rightCaptionColumn), the corner's frames, the column titles, the
+    // bracket cells' width and the number column's right frame down to the
+    // last line of designer column 1.
+    void LayDesignerGrid(const TDrawDesigner &designer, bool rightCaptionColumn);
+    // The number cell of first-column line i (1-based) at row r; an empty
+    // text when withText is false.
+    void AddLineNumber(int row, int i, bool withText);
     TMatch *MatchOf(const TDravoTableCell *cell) const;
     TDravoTableCell *CursorCell() const;
     void MoveToPlanning(const TMatch *target);

@@ -1,4 +1,6 @@
-// The layout of a sheet straight from its draw's cells, and the insertion
+// The layouts of the draw designer's compositions (the generic sheet and
+// the single elimination bracket), the stand-in layout straight from the
+// draw's cells for the kinds without one of their own, and the insertion
 // of the extra columns.
 
 #include "views/draws/data/draw_sheet.h"
@@ -9,6 +11,7 @@
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "views/draws/data/draw_sheet_plan.h"
+#include "views/draws/designer/draw_designer.h"
 #include "views/table/data/table_data.h"
 
 #include <QSet>
@@ -135,7 +138,7 @@ void TDrawSheet::AddLineBlock(int col, int row, int tag, bool swap, bool scoreCe
     }
 }
 
-void TDrawSheet::DrawGeneric(int, int)
+void TDrawSheet::DrawFromCells(int, int)
 {
     if (!Draw)
         return;
@@ -244,6 +247,199 @@ void TDrawSheet::DrawGeneric(int, int)
     FTable.UpdateScrollRange();
 }
 
+void TDrawSheet::LayDesignerGrid(const TDrawDesigner &designer, bool rightCaptionColumn)
+{
+    const int numCols = designer.Columns.Count();
+    FTable.SetRows(designer.MaxRow() + 3);
+    for (TDravoTableRow *row : FTable.DravoTableRows) {
+        row->SetCols(numCols + 1 + (rightCaptionColumn ? 1 : 0));
+        for (int c = 1; c <= numCols; ++c)
+            row->DravoTableCells[c]->SetWidth(BracketCellWidth);
+    }
+    if (TDravoTableCell *corner = FTable.Cells(0, 0)) {
+        corner->FrameBottom = true;
+        corner->FrameRight = true;
+    }
+    for (int c = 1; c <= numCols; ++c) {
+        TDravoTableCell *header = FTable.Cells(c, 0);
+        TDravoTableCellItem *item = header->Items.Add();
+        item->Text = ColumnTitle(c, numCols, Draw, DrawSubType);
+        item->FontBold = true;
+        item->VerticalAlignment = DravoTable::vaBottom;
+        header->FrameBottom = true;
+    }
+    if (numCols > 0) {
+        const TDrawLines &first = designer.Columns.Items(0)->DrawLines;
+        if (first.Count() > 0)
+            for (int r = 0; r <= first.Items(first.Count() - 1)->Row; ++r)
+                if (TDravoTableCell *cell = FTable.Cells(0, r))
+                    cell->FrameRight = true;
+    }
+}
+
+void TDrawSheet::AddLineNumber(int row, int i, bool withText)
+{
+    TDravoTableCell *number = FTable.Cells(0, row);
+    if (!number)
+        return;
+    TDravoTableCellItem *item = number->Items.Add();
+    if (withText)
+        item->Text = QString::number(i);
+    item->VerticalAlignment = DravoTable::vaBottom;
+    item->HorizontalAlignment = DravoTable::haCenter;
+    number->FrameBottom = true;
+}
+
+namespace {
+// Right frames on the cells of one column from below a line down to the
+// next line's row: the vertical edge of a pair.
+void FrameDown(TDravoTableData &table, int col, int fromRow, int toRow)
+{
+    for (int r = fromRow; r <= toRow; ++r)
+        if (TDravoTableCell *cell = table.Cells(col, r))
+            cell->FrameRight = true;
+}
+
+bool DoublesDraw(const TDraw *draw)
+{
+    return draw && draw->Event && draw->Event->IsDoubles();
+}
+} // namespace
+
+void TDrawSheet::DrawGeneric(int, int)
+{
+    const bool swap = DoublesDraw(Draw);
+    TDrawDesigner designer;
+    if (Draw)
+        designer.RenderDraw(*Draw, DrawSubType, 0);
+    const int numCols = designer.Columns.Count();
+    bool rightCaptions = false;
+    if (numCols > 0) {
+        const TDrawLines &last = designer.Columns.Items(numCols - 1)->DrawLines;
+        for (int k = 0; k < last.Count() && !rightCaptions; ++k)
+            rightCaptions = !last.Items(k)->CaptionRight.isEmpty();
+    }
+    LayDesignerGrid(designer, rightCaptions);
+    const int drawSize = Draw ? Draw->DrawSize : 0;
+    for (int c = 1; c <= numCols; ++c) {
+        const TDrawLines &lines = designer.Columns.Items(c - 1)->DrawLines;
+        if (lines.Count() == 0)
+            continue;
+        if (c == 1) {
+            HomePos = QPoint(1, lines.Items(0)->Row);
+            EndPos = QPoint(1, lines.Items(lines.Count() - 1)->Row);
+        }
+        for (int k = 0; k < lines.Count(); ++k) {
+            const TDrawLine *line = lines.Items(k);
+            const int r = line->Row;
+            if (c == 1)
+                AddLineNumber(r, k + 1, k + 1 <= drawSize);
+            if (k + 1 < lines.Count()) {
+                const int r2 = lines.Items(k + 1)->Row;
+                if (line->FrameRight)
+                    FrameDown(FTable, c, r + 1, r2);
+                if (line->FrameLeft)
+                    FrameDown(FTable, c - 1, r + 1, r2);
+            }
+            AddLineBlock(c, r, line->Planning, swap, line->ShowScore, line->ShowSource, line->ShowScore);
+            if (!line->CaptionLeft.isEmpty())
+                AddCaption(c - 1, r, line->CaptionLeft);
+            if (!line->CaptionRight.isEmpty())
+                AddCaption(c + 1, r, line->CaptionRight);
+        }
+    }
+    if (!IsConsolation)
+        InsertExtraColumns(TExtraColumnStyle::Generic);
+    FTable.UpdateScrollRange();
+}
+
+void TDrawSheet::DrawElimination(int size)
+{
+    int offset = 0;
+    switch (DrawSubType) {
+    case ddConsolation:
+    case ddPlate:
+    case ddCompassW:
+        offset = 100000;
+        break;
+    case ddConsolationPlayoff:
+        offset = 100002;
+        break;
+    case ddSpecialPlate:
+    case ddCompassNE:
+        offset = 200000;
+        break;
+    case ddConsolationPlate:
+    case ddCompassSW:
+        offset = 300000;
+        break;
+    case ddCompassN:
+        offset = 400000;
+        break;
+    case ddCompassNW:
+        offset = 500000;
+        break;
+    case ddCompassS:
+        offset = 600000;
+        break;
+    case ddCompassSE:
+        offset = 700000;
+        break;
+    default:
+        break;
+    }
+    const int drawType = Draw ? Draw->DrawType : 0;
+    const bool consolationStyle = offset != 0 && drawType != 5;
+    const int consolation = Draw ? Draw->Consolation : 0;
+    TBracketType bracketType = btStandard;
+    if (consolationStyle && consolation == 2)
+        bracketType = btFirstMatch;
+    else if (consolationStyle && consolation == 3)
+        bracketType = btFullFeedin;
+    if (drawType == 11)
+        bracketType = btAMT;
+    const bool swap = DoublesDraw(Draw);
+    const int position = Draw ? Draw->Position : 1;
+    const bool qualification = Draw && Draw->ShowAsQualification();
+    const int lastFeedIn = Draw ? Draw->LastFeedInRound() : 0;
+
+    TDrawDesigner designer;
+    designer.SetDrawType(static_cast<TDrawType>(drawType));
+    designer.DrawBracket(offset, false, size, 0, bracketType, true, position, qualification, consolationStyle,
+                         lastFeedIn, QString());
+    if (consolationStyle && Draw && Draw->ConsolationPlayOffSize > 0)
+        designer.DrawBracket(100002, false, 2, 0, btStandard, true, position, qualification, true, lastFeedIn,
+                             QString());
+    else if (!consolationStyle && Draw && Draw->PlayOffSize > 0)
+        designer.DrawBracket(2, false, 2, 0, btStandard, true, position, qualification, false, lastFeedIn, QString());
+
+    LayDesignerGrid(designer, false);
+    const int numCols = designer.Columns.Count();
+    for (int c = 1; c <= numCols; ++c) {
+        const TDrawLines &lines = designer.Columns.Items(c - 1)->DrawLines;
+        if (lines.Count() == 0)
+            continue;
+        if (c == 1) {
+            HomePos = QPoint(1, lines.Items(0)->Row);
+            EndPos = QPoint(1, lines.Items(lines.Count() - 1)->Row);
+        }
+        const bool connect = lines.Count() > 1 && c < numCols;
+        for (int k = 0; k < lines.Count(); ++k) {
+            const TDrawLine *line = lines.Items(k);
+            const int r = line->Row;
+            if (c == 1)
+                AddLineNumber(r, k + 1, true);
+            // The 1st, 3rd, ... line joined to the line below it.
+            if (connect && k % 2 == 0 && k + 1 < lines.Count())
+                FrameDown(FTable, c, r + 1, lines.Items(k + 1)->Row);
+            AddLineBlock(c, r, line->Planning, swap, line->ShowScore, line->ShowSource, line->ShowScore);
+        }
+    }
+    if (!consolationStyle)
+        InsertExtraColumns(TExtraColumnStyle::Elimination, size);
+    FTable.UpdateScrollRange();
+}
+
 void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
 {
     Draw = draw;
@@ -253,8 +449,21 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
     SheetID = plan.SheetID;
     const TTournament *tournament = Tournament();
     DrawColumns.Init(tournament ? tournament->Organization : 0);
-    if (draw && plan.Layout != TDrawSheetLayout::None)
-        DrawGeneric(plan.Size, plan.Tab);
+    if (draw) {
+        switch (plan.Layout) {
+        case TDrawSheetLayout::None:
+            break;
+        case TDrawSheetLayout::Generic:
+            DrawGeneric(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::Elimination:
+            DrawElimination(plan.Size);
+            break;
+        default:
+            DrawFromCells(plan.Size, plan.Tab);
+            break;
+        }
+    }
     InitMatches();
     if (draw) {
         DrawColumns.SetVisibleColumns(draw->Columns);
@@ -263,8 +472,9 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
     FTable.InitCursor();
 }
 
-void TDrawSheet::InsertExtraColumns()
+void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
 {
+    const bool elimination = style == TExtraColumnStyle::Elimination;
     for (int k = 0; k < DrawColumns.Count(); ++k) {
         const TDrawColumn *column = DrawColumns[k];
         const int p = 1 + k;
@@ -274,14 +484,14 @@ void TDrawSheet::InsertExtraColumns()
                 continue;
             TDravoTableCell *cell = row->DravoTableCells.Add();
             row->DravoTableCells.Move(row->Cols() - 1, p);
-            const TDravoTableCell *neighbour = row->DravoTableCells[p + 1];
+            const TDravoTableCell *neighbour = p + 1 < row->Cols() ? row->DravoTableCells[p + 1] : nullptr;
             cell->Tag = neighbour ? neighbour->Tag : 0;
             cell->SetWidth(column->Width);
             cell->Visible = column->Visible;
             cell->FrameTop = neighbour && neighbour->FrameTop;
             cell->FrameBottom = neighbour && neighbour->FrameBottom;
             const int neighbourType = neighbour && neighbour->Items.Count() > 0 ? neighbour->Items[0]->ItemType : -1;
-            cell->FrameRight = neighbourType == 1 || neighbourType == 2;
+            cell->FrameRight = elimination || neighbourType == 1 || neighbourType == 2;
             TDravoTableCellItem *item = cell->Items.Add();
             item->HorizontalAlignment = column->HorizontalAlignment;
             item->VerticalAlignment = DravoTable::vaBottom;
@@ -293,11 +503,21 @@ void TDrawSheet::InsertExtraColumns()
                 item->ItemType = 0;
                 continue;
             }
-            item->ItemType = column->Type0;
-            if (neighbourType >= 0) {
-                item->ItemType = neighbourType == 2 ? column->Type2 : column->Type1;
-                if (neighbourType == 7)
-                    cell->Tag = 0;
+            if (elimination) {
+                item->ItemType = 0;
+                if (r > 2 * bracketSize)
+                    item->ItemType = column->Type2;
+                else if (neighbourType == 1)
+                    item->ItemType = column->Type1;
+                else if (neighbourType == 2)
+                    item->ItemType = column->Type2;
+            } else {
+                item->ItemType = column->Type0;
+                if (neighbourType >= 0) {
+                    item->ItemType = neighbourType == 2 ? column->Type2 : column->Type1;
+                    if (neighbourType == 7)
+                        cell->Tag = 0;
+                }
             }
             if (item->ItemType == 201 || item->ItemType == 202)
                 item->VerticalAlignment = r % 2 == 1 ? DravoTable::vaTopHalf : DravoTable::vaBottomHalf;

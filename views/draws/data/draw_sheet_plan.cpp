@@ -92,6 +92,10 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
             case 1:
             case 2:
             case 3:
+            // The repechage ladders are the designer's composition too;
+            // without a layout their lines would be on no sheet.
+            case 6:
+            case 7:
                 plan.Layout = L::Generic;
                 plan.Size = size;
                 plan.Tab = 2;
@@ -107,6 +111,11 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
             default:
                 break;
             }
+        } else if (draw.DrawType == 6 && draw.Consolation != 5) {
+            // The designer composes the qualifying draw's consolation sheet.
+            plan.Layout = L::Generic;
+            plan.Size = size;
+            plan.Tab = 2;
         }
         plans.push_back(plan);
         if (draw.Consolation == 5)
