@@ -17,6 +17,8 @@ struct TRecordedText {
     QString Text;
     QPointF Baseline;
     double PointSize = 0;
+    bool Bold = false;
+    bool Underline = false;
 };
 
 class TRecordingEngine : public QPaintEngine {
@@ -29,7 +31,8 @@ public:
 
     void drawTextItem(const QPointF &APoint, const QTextItem &AItem) override
     {
-        Texts.push_back({AItem.text(), painter()->combinedTransform().map(APoint), AItem.font().pointSizeF()});
+        Texts.push_back({AItem.text(), painter()->combinedTransform().map(APoint), AItem.font().pointSizeF(),
+                         AItem.font().bold(), AItem.font().underline()});
     }
     void drawRects(const QRectF *ARects, int ACount) override
     {
