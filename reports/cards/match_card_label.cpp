@@ -194,9 +194,8 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
     const int centred = Qt::AlignCenter | single;
 
     SetCardFont(canvas, 12, true);
-    const QString name = tournament && tournament->TournamentInformation
-                             ? tournament->TournamentInformation->TournamentName
-                             : QString();
+    const QString name =
+        tournament && tournament->TournamentInformation ? tournament->TournamentInformation->TournamentName : QString();
     DrawTextFitWidth(canvas, name, QRect(QPoint(innerLeft, at(0)), QPoint(innerRight, at(0.15))), leftCentred);
     SetPrinterPen(&printer, canvas, 0, 8);
     canvas.drawLine(innerLeft, at(0.15), innerRight, at(0.15));
@@ -261,8 +260,7 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
         const int right = x1 + (i + 1) * columnWidth;
         SetPrinterPen(&printer, canvas, 0, isResult ? 2 : 1);
         SetCardFont(canvas, 5, false);
-        const QString caption =
-            QStringLiteral("  ") + (isResult ? QStringLiteral("Result") : QString::number(i + 1));
+        const QString caption = QStringLiteral("  ") + (isResult ? QStringLiteral("Result") : QString::number(i + 1));
         canvas.drawText(QRect(QPoint(left, mm(-3)), QPoint(right, mm(0))), centred, caption);
         canvas.drawRect(QRect(QPoint(left, mm(0)), QPoint(right, mm(8))));
         canvas.drawRect(QRect(QPoint(left, mm(8)), QPoint(right, mm(16))));

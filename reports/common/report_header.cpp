@@ -162,8 +162,8 @@ void TQRDravoHeader::PrintLogo(TReport &AReport, const QRect &ARect)
         if (!picture.LoadFromFile(logo) || picture.Height() < 1)
             return;
         const int boxHeight = ARect.bottom() - printer.YSize(10) - ARect.top();
-        const int width = static_cast<int>(std::lround(static_cast<double>(picture.Width()) * boxHeight /
-                                                       picture.Height()));
+        const int width =
+            static_cast<int>(std::lround(static_cast<double>(picture.Width()) * boxHeight / picture.Height()));
         DrawPictureFitted(canvas, picture, ARect.right() - width, ARect.top(), width, boxHeight);
         return;
     }
@@ -173,9 +173,10 @@ void TQRDravoHeader::PrintLogo(TReport &AReport, const QRect &ARect)
     if (!picture.LoadFromBytes(Tournament->LogoPicture.Data))
         return;
     const int boxHeight = printer.YSize(130);
-    const int width = picture.Height() < 1 ? 0
-                                           : static_cast<int>(std::lround(static_cast<double>(boxHeight) /
-                                                                          picture.Height() * picture.Width()));
+    const int width =
+        picture.Height() < 1
+            ? 0
+            : static_cast<int>(std::lround(static_cast<double>(boxHeight) / picture.Height() * picture.Width()));
     DrawPictureFitted(canvas, picture, ARect.right() - width, ARect.top(), width, boxHeight);
 }
 

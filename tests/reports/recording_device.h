@@ -18,7 +18,6 @@ struct TRecordedText {
     QPointF Baseline;
     double PointSize = 0;
     bool Bold = false;
-    bool Underline = false;
 };
 
 class TRecordingEngine : public QPaintEngine {

@@ -73,7 +73,7 @@ protected:
         Match->Source1 = Line1;
         Match->Source2 = Line2;
         Court = T.Courts->Add();
-        Court->Name = QStringLiteral("3");
+        Court->Name = QStringLiteral("Centre");
         Match->SetCourt(Court);
         Ned = NewCountry("Netherlands");
         Ger = NewCountry("Germany");
@@ -89,6 +89,7 @@ protected:
         Card->Match = Match;
         Card->ShowMatchNr = true;
         Report.PrintIfEmpty = false;
+        Report.OnBeforePrint = [this](TReport &) { FRecords = 1; };
         Report.OnNeedData = [this](bool &more) { more = FRecords-- > 0; };
     }
     ~MatchCard() override
@@ -123,11 +124,10 @@ protected:
 
     std::unique_ptr<TRecordingDevice> Run()
     {
-        FRecords = 1;
         Report.Prepare();
         const TReportPrinter &printer = Report.Printer();
-        auto device = std::make_unique<TRecordingDevice>(qRound(printer.PageWidthMM() * 10),
-                                                         qRound(printer.PageHeightMM() * 10));
+        auto device =
+            std::make_unique<TRecordingDevice>(qRound(printer.PageWidthMM() * 10), qRound(printer.PageHeightMM() * 10));
         QPainter painter(device.get());
         printer.PlayPage(painter, 1, TRecordingDevice::Dpi);
         return device;
@@ -138,9 +138,18 @@ protected:
         const double x1 = InnerLeft + std::lround((InnerRight - InnerLeft) * 0.6);
         std::vector<QRectF> boxes;
         for (const QRectF &r : APage.Engine().Rects)
-            if (r.left() > x1 - 3 && r.width() < 500)
+            if (r.left() > x1 - 3)
                 boxes.push_back(r);
         return boxes;
+    }
+    // An underline: a line from the text's start just below its baseline.
+    static bool Underlined(const TRecordingDevice &APage, const TRecordedText &AText)
+    {
+        for (const QLineF &l : APage.Engine().Lines)
+            if (std::abs(l.x1() - AText.Baseline.x()) < 0.5 && l.y1() > AText.Baseline.y() &&
+                l.y1() < AText.Baseline.y() + 4 && l.x2() > l.x1())
+                return true;
+        return false;
     }
     static const TRecordedText *FindTrimmed(const TRecordingDevice &APage, const QString &AText)
     {
@@ -218,7 +227,7 @@ TEST_F(MatchCard, SinglesStripsStandInTheirFractions)
     EXPECT_LT(side1->Baseline.y(), y0 + 80);
     EXPECT_GT(side2->Baseline.y(), y0 + 80);
     EXPECT_LT(side2->Baseline.y(), y0 + 160);
-    EXPECT_FALSE(side1->Underline);
+    EXPECT_FALSE(Underlined(*page, *side1));
     EXPECT_TRUE(page->Find(QStringLiteral("Please circle the winner")));
 }
 
@@ -272,8 +281,8 @@ TEST_F(MatchCard, DoublesUnderlinesOnlyThePartnerWhoOwesMoney)
     const TRecordedText *first = page->Find(QStringLiteral("Jansen, Piet"));
     const TRecordedText *second = page->Find(QStringLiteral("+Bakker, Jan"));
     ASSERT_TRUE(first && second);
-    EXPECT_FALSE(first->Underline);
-    EXPECT_TRUE(second->Underline);
+    EXPECT_FALSE(Underlined(*page, *first));
+    EXPECT_TRUE(Underlined(*page, *second));
     EXPECT_GT(second->Baseline.x(), first->Baseline.x() + 10);
     EXPECT_NEAR(second->Baseline.y(), first->Baseline.y(), 0.5);
     // Side 1: one country, printed once; side 2: two countries.

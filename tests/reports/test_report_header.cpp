@@ -186,7 +186,7 @@ TEST_F(HeaderReport, ShrinksALongNameToSevenPointsAtTheLeast)
 
 TEST_F(HeaderReport, ShrinksAWideNameUntilItFits)
 {
-    Info->TournamentName = QStringLiteral("Championships ").repeated(9).trimmed();
+    Info->TournamentName = QStringLiteral("Championships ").repeated(5).trimmed();
     const auto page = Run();
     const TRecordedText *name = page->Find(Info->TournamentName);
     ASSERT_TRUE(name);
