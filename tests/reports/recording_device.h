@@ -30,8 +30,8 @@ public:
 
     void drawTextItem(const QPointF &APoint, const QTextItem &AItem) override
     {
-        Texts.push_back({AItem.text(), painter()->combinedTransform().map(APoint), AItem.font().pointSizeF(),
-                         AItem.font().bold(), AItem.font().underline()});
+        Texts.push_back(
+            {AItem.text(), painter()->combinedTransform().map(APoint), AItem.font().pointSizeF(), AItem.font().bold()});
     }
     void drawRects(const QRectF *ARects, int ACount) override
     {
