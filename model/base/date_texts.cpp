@@ -105,6 +105,24 @@ QString FormatHourMinute(TDateTime dt)
     return TwoDigits(time.hour()) + u':' + TwoDigits(time.minute());
 }
 
+QString DateRangeText(TDateTime dateFrom, TDateTime dateTo)
+{
+    const QLocale locale;
+    const QDate from = ToQDate(dateFrom);
+    const QDate to = ToQDate(dateTo);
+    const QString full = QStringLiteral("dd MMM yyyy");
+    if (dateFrom == dateTo)
+        return locale.toString(from, full);
+    QString first;
+    if (from.year() != to.year())
+        first = locale.toString(from, full);
+    else if (from.month() == to.month())
+        first = locale.toString(from, QStringLiteral("dd"));
+    else
+        first = locale.toString(from, QStringLiteral("dd MMM"));
+    return first + QStringLiteral(" - ") + locale.toString(to, full);
+}
+
 int LocaleCurrencyDecimals()
 {
     // QLocale applies the currency's own number of decimals when no

@@ -31,6 +31,11 @@ QString FormatDisplayDate(TDateTime dt, uint8_t dateStyle = 0);
 QString FormatDisplayTime(TDateTime dt, uint8_t timeStyle = 0);
 // Two-digit hour and minute of a 24-hour clock, also for midnight.
 QString FormatHourMinute(TDateTime dt);
+// A period of days with the locale's abbreviated month names: "03 Mar
+// 2024" when both values are equal, "03 - 05 Mar 2024" within a month,
+// "28 Feb - 02 Mar 2024" within a year, "30 Dec 2023 - 02 Jan 2024"
+// across years. The first comparison is on the whole date-time value.
+QString DateRangeText(TDateTime dateFrom, TDateTime dateTo);
 
 // The amount in the locale's currency format (symbol and its place) with
 // the locale's number of currency decimals.

@@ -17,6 +17,7 @@ struct TRecordedText {
     QString Text;
     QPointF Baseline;
     double PointSize = 0;
+    bool Bold = false;
 };
 
 class TRecordingEngine : public QPaintEngine {
@@ -29,7 +30,8 @@ public:
 
     void drawTextItem(const QPointF &APoint, const QTextItem &AItem) override
     {
-        Texts.push_back({AItem.text(), painter()->combinedTransform().map(APoint), AItem.font().pointSizeF()});
+        Texts.push_back(
+            {AItem.text(), painter()->combinedTransform().map(APoint), AItem.font().pointSizeF(), AItem.font().bold()});
     }
     void drawRects(const QRectF *ARects, int ACount) override
     {
