@@ -332,7 +332,7 @@ TEST_F(MatchDialogHostTest, APaymentMadeAtTheDeskReachesTheHostByAddRecord)
     const int playerPaymentsBefore = player->Payments.Count();
 
     // Pay with the payment dialog's action, then cancel the match dialog.
-    auto payInDialog = [this, match](const std::function<void(TfrmPaymentProperties &)> &act) {
+    auto payInDialog = [match](const std::function<void(TfrmPaymentProperties &)> &act) {
         QTimer::singleShot(0, [act] {
             auto *dialog = dynamic_cast<TfrmMatchProperties *>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
