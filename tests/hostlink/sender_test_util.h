@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -158,39 +159,13 @@ private:
 // pauses wait real time. A sender that delivers through it was woken.
 class TWakeOnlyWakeUp : public TSenderWakeUp {
 public:
-    void Pause(int ms) override
-    {
-        std::unique_lock lock(FLock);
-        FSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FInterrupted; });
-    }
-    void PauseForWork(int) override
-    {
-        std::unique_lock lock(FLock);
-        FSignal.wait_for(lock, std::chrono::minutes(1), [this] { return FInterrupted || FWoken; });
-        FWoken = false;
-    }
-    void Wake() override
-    {
-        {
-            std::lock_guard lock(FLock);
-            FWoken = true;
-        }
-        FSignal.notify_all();
-    }
-    void Interrupt() override
-    {
-        {
-            std::lock_guard lock(FLock);
-            FInterrupted = true;
-        }
-        FSignal.notify_all();
-    }
+    void Pause(int ms) override { FSystem->Pause(ms); }
+    void PauseForWork(int) override { FSystem->PauseForWork(60 * 1000); }
+    void Wake() override { FSystem->Wake(); }
+    void Interrupt() override { FSystem->Interrupt(); }
 
 private:
-    std::mutex FLock;
-    std::condition_variable FSignal;
-    bool FWoken = false;
-    bool FInterrupted = false;
+    std::unique_ptr<TSenderWakeUp> FSystem = SystemSenderWakeUp();
 };
 
 } // namespace sender_test
