@@ -1,0 +1,178 @@
+#include "reports/sheets/score_sheet_form.h"
+
+#include "common/program_folder.h"
+#include "reports/core/report_picture.h"
+#include "reports/core/report_printer.h"
+#include "reports/core/report_tools.h"
+#include "reports/sheets/score_sheet_canvas.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+
+int TSheetCanvas::TextHeight() const
+{
+    return QFontMetrics(Canvas.font(), Canvas.device()).height();
+}
+
+QString SheetSideNames(const QString &AFirst, const QString &ASecond)
+{
+    if (ASecond.isEmpty())
+        return AFirst;
+    return AFirst + QLatin1Char('\n') + ASecond;
+}
+
+bool SheetPictureFileUsable(const QString &AFileName)
+{
+    const QString name = AFileName.trimmed();
+    if (name.isEmpty() || name.startsWith(QLatin1String("\\\\")) || name.startsWith(QLatin1String("//")) ||
+        name.contains(QLatin1String("://")))
+        return false;
+    const QFileInfo info(name);
+    return info.exists() && info.isFile();
+}
+
+bool LoadSheetPicture(const QString &AFileName, TReportPicture &APicture)
+{
+    APicture.Clear();
+    if (!SheetPictureFileUsable(AFileName))
+        return false;
+    return APicture.LoadFromFile(AFileName.trimmed()) && APicture.Width() > 0 && APicture.Height() > 0;
+}
+
+void DrawSheetLogo(const TSheetCanvas &ASheet, const QString &ALogo)
+{
+    TReportPicture picture;
+    if (!LoadSheetPicture(ALogo, picture))
+        return;
+    const QRect box = ASheet.Rect(0, 0, 30, 27);
+    DrawPictureFitted(ASheet.Canvas, picture, box.left(), box.top(), box.width(), box.height());
+}
+
+TQRTelFormulier::TQRTelFormulier()
+{
+    Font = QFont(QStringLiteral("Tahoma"));
+    Font.setPointSize(8);
+    HeaderLogo = ProgramFolder + QStringLiteral("scoresheetheader.jpg");
+    FooterLogo = ProgramFolder + QStringLiteral("scoresheetfooter.jpg");
+}
+
+bool TQRTelFormulier::HasLayout(int ASport)
+{
+    return ASport >= 0 && ASport <= 4;
+}
+
+void TQRTelFormulier::Print(TReport &AReport, double OfsX, double OfsY)
+{
+    switch (Sport) {
+    case 0:
+        PrintTennis(AReport, OfsX, OfsY);
+        break;
+    case 1:
+        PrintSquash(AReport, OfsX, OfsY);
+        break;
+    case 2:
+        PrintBadminton(AReport, OfsX, OfsY);
+        break;
+    case 3:
+        PrintTableTennis(AReport, OfsX, OfsY);
+        break;
+    case 4:
+        PrintSport4(AReport, OfsX, OfsY);
+        break;
+    default:
+        // No layout: the band stays empty.
+        break;
+    }
+}
+
+void TQRTelFormulier::Paint(QPainter &APainter, const QRect &ARect) const
+{
+    APainter.save();
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawLine(ARect.topLeft(), ARect.bottomRight());
+    APainter.drawLine(ARect.topRight(), ARect.bottomLeft());
+    APainter.drawRect(ARect);
+    APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("QRTelFormulier"));
+    APainter.restore();
+}
+
+int TQRTelFormulier::PrinterPenWidth(const TReportPrinter &APrinter, int AWidth)
+{
+    if (APrinter.Destination != TReportDestination::qrdPrinter)
+        return AWidth;
+    const int perPoint = static_cast<int>(std::lround(APrinter.Resolution() / 72.0));
+    return std::max(1, perPoint * AWidth);
+}
+
+void TQRTelFormulier::LineToWithWidth(TReportPrinter &APrinter, QPainter &ACanvas, int AX, int AY, int AWidth)
+{
+    QPen pen = ACanvas.pen();
+    pen.setWidth(PrinterPenWidth(APrinter, AWidth));
+    ACanvas.setPen(pen);
+    ACanvas.drawLine(FPenPos, QPoint(AX, AY));
+    FPenPos = QPoint(AX, AY);
+    pen.setWidth(1);
+    ACanvas.setPen(pen);
+}
+
+void TQRTelFormulier::DrawDottedLeader(QPainter &ACanvas, const QString &AText, int AXStart, int AXEnd, int AY)
+{
+    const QFontMetrics metrics(ACanvas.font(), ACanvas.device());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    const int height = metrics.height();
+    int x = AXStart;
+    if (!AText.isEmpty()) {
+        ACanvas.drawText(QRect(x, AY, metrics.horizontalAdvance(AText), height), flags, AText);
+        x += metrics.horizontalAdvance(AText);
+    }
+    const int dot = std::max(1, metrics.horizontalAdvance(QLatin1Char('.')));
+    while (x < AXEnd) {
+        ACanvas.drawText(QRect(x, AY, dot, height), flags, QStringLiteral("."));
+        x += dot;
+    }
+}
+
+void TQRTelFormulier::DrawFittedText(QPainter &ACanvas, const QString &AText, const QRect &ARect)
+{
+    // The same rule as the report helper: a point at a time down to its
+    // floor of 4 points.
+    DrawTextShrinkToFit(ACanvas, AText, ARect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
+}
+
+bool TQRTelFormulier::ShadingColor(int AShading, QColor &AColor)
+{
+    switch (AShading) {
+    case 0:
+        AColor = QColor(0xFF, 0xFF, 0xFF);
+        return true;
+    case 1:
+        AColor = QColor(0xE0, 0xE0, 0xE0);
+        return true;
+    case 2:
+        AColor = QColor(0xC0, 0xC0, 0xC0);
+        return true;
+    case 3:
+        AColor = QColor(0x80, 0x80, 0x80);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TQRTelFormulier::CanDraw(const TReport &AReport, const TReportComponent &AComponent)
+{
+    return AComponent.Enabled && AReport.FinalPass() && AReport.Printer().Canvas();
+}
+
+void TQRTelFormulier::BeginLayout(QPainter &ACanvas) const
+{
+    ACanvas.setFont(Font);
+    ACanvas.setPen(QPen(Qt::black, 1));
+    ACanvas.setBrush(Qt::NoBrush);
+}
