@@ -1,0 +1,329 @@
+#include "reports/sheets/score_sheet_report.h"
+
+#include "hostlink/configuration.h"
+#include "model/base/date_texts.h"
+#include "model/competition/entry.h"
+#include "model/competition/entry_comparers.h"
+#include "model/competition/event.h"
+#include "model/competition/scoring_format.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/draws/match_list.h"
+#include "model/draws/sub_match.h"
+#include "model/people/country.h"
+#include "model/people/official.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
+#include "model/vocabulary/code_texts.h"
+#include "model/vocabulary/sports.h"
+#include "platform/program_helpers.h"
+#include "reports/sheets/score_sheet_form.h"
+#include "views/common/messages.h"
+
+#include <algorithm>
+
+namespace {
+
+// The band of one sheet, in report units: the landscape design and a
+// portrait page's height less its margins.
+constexpr double SheetBandWidth = 2717;
+constexpr double LandscapeBandHeight = 1844;
+constexpr double PortraitBandHeight = 2710;
+
+bool PortraitSport(int ASport)
+{
+    return ASport == SportSquash || ASport == SportTableTennis || ASport == SportVolleyball;
+}
+
+QString SheetSportName(int ASport)
+{
+    switch (ASport) {
+    case SportJudo:
+        return QStringLiteral("judo");
+    case SportTennisVariant:
+        return QStringLiteral("sport 15");
+    case SportBadmintonVariant:
+        return QStringLiteral("sport 16");
+    default:
+        return QStringLiteral("sport %1").arg(ASport);
+    }
+}
+
+QString OfficialName(const TOfficial *AOfficial)
+{
+    return AOfficial ? AOfficial->FLName() : QString();
+}
+
+QString OfficialCountry(const TOfficial *AOfficial)
+{
+    return AOfficial && AOfficial->Country ? AOfficial->Country->Code : QString();
+}
+
+QString BackNrText(const TPlayer *APlayer)
+{
+    return APlayer && APlayer->BackNr != 0 ? QString::number(APlayer->BackNr) : QString();
+}
+
+} // namespace
+
+QString NoScoreSheetText(int ASport)
+{
+    return QStringLiteral("There is no score sheet for %1.").arg(SheetSportName(ASport));
+}
+
+bool CheckScoreSheetSport(int ASport)
+{
+    if (TQRTelFormulier::HasLayout(ASport))
+        return true;
+    ShowStationMessage(TMsgDlgType::mtInformation, NoScoreSheetText(ASport));
+    return false;
+}
+
+TqrScoreSheet::TqrScoreSheet(TTournament &ATournament) : FTournament(ATournament)
+{
+    Font = QFont(QStringLiteral("Tahoma"));
+    Font.setPixelSize(13);
+    MarginLeft = MarginTop = MarginRight = MarginBottom = 12.7;
+    PrintIfEmpty = true;
+    TReportPrinter &printer = Printer();
+    printer.PaperWidthMM = 210;
+    printer.PaperHeightMM = 297;
+    const bool portrait = PortraitSport(FTournament.Sport);
+    printer.Orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    DetailBand1 = AddBand(TReportBandType::rbDetail, portrait ? PortraitBandHeight : LandscapeBandHeight);
+    QRTelFormulier1 = DetailBand1->Add<TQRTelFormulier>();
+    QRTelFormulier1->Font = QFont(QStringLiteral("Tahoma"));
+    QRTelFormulier1->Font.setPointSize(8);
+    QRTelFormulier1->Width = SheetBandWidth;
+    QRTelFormulier1->Height = DetailBand1->Height;
+    OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
+    OnNeedData = [this](bool &AMoreData) { QuickRepNeedData(AMoreData); };
+    OnAfterPrint = [this](TReport &ASender) { QuickRepAfterPrint(ASender); };
+}
+
+TqrScoreSheet::~TqrScoreSheet() = default;
+
+void TqrScoreSheet::SetMatchList(TMatchList *AList)
+{
+    MatchList = AList;
+    SubMatchList = nullptr;
+}
+
+void TqrScoreSheet::SetSubMatchList(TSubMatchList *AList)
+{
+    SubMatchList = AList;
+    MatchList = nullptr;
+}
+
+void TqrScoreSheet::QuickRepBeforePrint(TReport &)
+{
+    index = 0;
+    QRTelFormulier1->TennisPage = 0;
+    QRTelFormulier1->TournamentName =
+        FTournament.TournamentInformation ? FTournament.TournamentInformation->TournamentName : QString();
+    QRTelFormulier1->Shading = Configuration().ScoreSheetShading;
+    QRTelFormulier1->Width = BandWidth();
+    QRTelFormulier1->Height = DetailBand1->Height;
+    ReportTitle = GetApplicationTitle();
+    // Each run decides for itself: a preview after a print marks nothing.
+    IsPrinted = Printer().Destination == TReportDestination::qrdPrinter;
+    FDrawnMatches.clear();
+    FDrawnSubMatches.clear();
+}
+
+void TqrScoreSheet::FillTournamentTexts(bool AWithTitles)
+{
+    TQRTelFormulier &form = *QRTelFormulier1;
+    form.TournamentName =
+        FTournament.TournamentInformation ? FTournament.TournamentInformation->TournamentName : QString();
+    form.Sport = FTournament.Sport;
+    form.ScoreSheetInfo = FTournament.ScoreSheetInfo;
+    form.Website = FTournament.Website;
+    form.TournamentLogo = FTournament.Logo;
+    if (AWithTitles) {
+        form.ReportAppTitle = FTournament.ReportAppTitle;
+        form.Referee = FTournament.TournamentInformation ? FTournament.TournamentInformation->Referee : QString();
+    }
+}
+
+void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
+{
+    TQRTelFormulier &form = *QRTelFormulier1;
+    const bool finalPass = FinalPass() && TQRTelFormulier::HasLayout(FTournament.Sport);
+    if (MatchList) {
+        AMoreData = index < MatchList->Count();
+        if (!AMoreData)
+            return;
+        FillTournamentTexts(true);
+        Match = MatchList->Items(index);
+        if (!Match) {
+            AMoreData = false;
+            return;
+        }
+        FillPlayerFields(*Match);
+        const TDraw *draw = Match->Draw();
+        const TEvent *event = draw ? draw->Event : nullptr;
+        form.BestOfSets = FTournament.NumSets;
+        form.IsDoubles = event && event->IsDoubles();
+        form.EventName = draw ? draw->DrawName() : QString();
+        if (FTournament.Sport == SportSquash)
+            form.EventName = event ? event->FullName() : QString();
+        form.RoundName = Match->RoundName;
+        form.DrawName = draw ? draw->Name : QString();
+        if (const TScoringFormat *format = Match->GetMatchScoringFormat())
+            form.BestOfSets = format->NumSets;
+        form.NoString = FTournament.Sport == SportTennis
+                            ? Match->RoundName
+                            : Match->RoundName + QStringLiteral(" - ") + Match->MatchNrStr();
+        form.MatchNr = Match->matchNr;
+        form.PlayDateString = FormatDisplayDate(Match->PlayTime(), FTournament.DateDisplayStyle);
+        form.PlayTimeString = FormatDisplayTime(Match->PlayTime(), FTournament.TimeDisplayStyle);
+        form.PlayDate = Match->PlayTime();
+        form.CourtName = Match->Court() ? Match->Court()->Name : QString();
+        form.Official1 = OfficialName(Match->Official1());
+        form.Official1Country = OfficialCountry(Match->Official1());
+        form.Official2 = OfficialName(Match->Official2());
+        form.Official2Country = OfficialCountry(Match->Official2());
+        if (finalPass && std::find(FDrawnMatches.begin(), FDrawnMatches.end(), Match) == FDrawnMatches.end())
+            FDrawnMatches.push_back(Match);
+        Advance();
+        return;
+    }
+    if (SubMatchList) {
+        AMoreData = index < SubMatchList->Count();
+        if (!AMoreData)
+            return;
+        FillTournamentTexts(false);
+        SubMatch = SubMatchList->Items(index);
+        if (!SubMatch) {
+            AMoreData = false;
+            return;
+        }
+        FillPlayerFields(*SubMatch);
+        const TMatch *parent = SubMatch->Match;
+        const TDraw *draw = parent ? parent->Draw() : nullptr;
+        form.SubMatchNrString = SubMatch->GetMatchTypeName();
+        form.EventName = draw ? draw->DrawName() : QString();
+        QString no = MatchTypeAbbreviation(SubMatch->MatchType);
+        if (SubMatch->MatchTypeNo != 0)
+            no += QString::number(SubMatch->MatchTypeNo);
+        if (SubMatch->MatchOrder != 0)
+            no += QStringLiteral(" (%1)").arg(SubMatch->MatchOrder);
+        form.NoString = no;
+        form.PlayDateString = parent ? FormatDisplayDate(parent->PlayTime(), FTournament.DateDisplayStyle) : QString();
+        form.PlayTimeString = parent ? FormatDisplayTime(parent->PlayTime(), FTournament.TimeDisplayStyle) : QString();
+        form.CourtName = parent && parent->Court() ? parent->Court()->Name : QString();
+        if (finalPass &&
+            std::find(FDrawnSubMatches.begin(), FDrawnSubMatches.end(), SubMatch) == FDrawnSubMatches.end())
+            FDrawnSubMatches.push_back(SubMatch);
+        Advance();
+        return;
+    }
+    AMoreData = false;
+}
+
+void TqrScoreSheet::Advance()
+{
+    TQRTelFormulier &form = *QRTelFormulier1;
+    if (FTournament.Sport == SportTennis) {
+        if (form.TennisPage == 0) {
+            form.TennisPage = 1;
+            return;
+        }
+        form.TennisPage = 0;
+    }
+    ++index;
+}
+
+void TqrScoreSheet::FillPlayerFields(const TMatch &AMatch)
+{
+    TQRTelFormulier &form = *QRTelFormulier1;
+    QString *names[] = {&form.T1P1, &form.T1P2, &form.T2P1, &form.T2P2};
+    QString *clubs[] = {&form.Club1, &form.Club2, &form.Club3, &form.Club4};
+    QString *backs[] = {&form.BackNr1, &form.BackNr2, &form.BackNr3, &form.BackNr4};
+    for (int i = 0; i < 4; ++i) {
+        names[i]->clear();
+        clubs[i]->clear();
+        backs[i]->clear();
+    }
+    const int info = FTournament.ScoreSheetInfo;
+    struct TSide {
+        TPlayer *First;
+        TPlayer *Second;
+        TEntry *Entry;
+        QString Caption;
+    };
+    TSide sides[2] = {
+        {AMatch.Player1(), AMatch.Player2(), AMatch.Entry1(), AMatch.Team1(false, false, true)},
+        {AMatch.Player3(), AMatch.Player4(), AMatch.Entry2(), AMatch.Team2(false, false, true)},
+    };
+    if (AMatch.ReverseHomeAway)
+        std::swap(sides[0], sides[1]);
+    for (int s = 0; s < 2; ++s) {
+        const TSide &side = sides[s];
+        const int at = s * 2;
+        if (!side.Entry) {
+            *clubs[at] = side.Caption;
+            continue;
+        }
+        if (side.First) {
+            *names[at] = side.First->GetFormatName();
+            *backs[at] = BackNrText(side.First);
+            *clubs[at] = PlayerOriginText(side.First, info);
+        }
+        if (side.Second) {
+            *names[at + 1] = side.Second->GetFormatName();
+            *backs[at + 1] = BackNrText(side.Second);
+            *clubs[at + 1] = PlayerOriginText(side.Second, info);
+        }
+    }
+}
+
+void TqrScoreSheet::FillPlayerFields(const TSubMatch &ASubMatch)
+{
+    TQRTelFormulier &form = *QRTelFormulier1;
+    QString *names[] = {&form.T1P1, &form.T1P2, &form.T2P1, &form.T2P2};
+    QString *clubs[] = {&form.Club1, &form.Club2, &form.Club3, &form.Club4};
+    QString *backs[] = {&form.BackNr1, &form.BackNr2, &form.BackNr3, &form.BackNr4};
+    for (int i = 0; i < 4; ++i) {
+        names[i]->clear();
+        clubs[i]->clear();
+        backs[i]->clear();
+    }
+    const TMatch *parent = ASubMatch.Match;
+    const QString home = parent ? parent->Team1(false, false, true) : QString();
+    const QString away = parent ? parent->Team2(false, false, true) : QString();
+    const TPlayer *players[] = {ASubMatch.HomeTeamPlayer1(), ASubMatch.HomeTeamPlayer2(), ASubMatch.AwayTeamPlayer1(),
+                                ASubMatch.AwayTeamPlayer2()};
+    for (int i = 0; i < 4; ++i) {
+        if (!players[i])
+            continue;
+        *names[i] = players[i]->GetFormatName();
+        *backs[i] = BackNrText(players[i]);
+        *clubs[i] = i < 2 ? home : away;
+    }
+}
+
+void TqrScoreSheet::QuickRepAfterPrint(TReport &)
+{
+    // Only the run that went to the printer marks, once, after its final
+    // pass, and only the sheets it drew.
+    if (!IsPrinted || !FinalPass())
+        return;
+    const std::vector<TMatch *> matches = std::move(FDrawnMatches);
+    const std::vector<TSubMatch *> subMatches = std::move(FDrawnSubMatches);
+    FDrawnMatches.clear();
+    FDrawnSubMatches.clear();
+    for (TMatch *match : matches)
+        if (match && MatchList && MatchList->Contains(match) && !match->ScoreSheetPrinted) {
+            match->ScoreSheetPrinted = true;
+            match->Save();
+        }
+    for (TSubMatch *subMatch : subMatches)
+        if (subMatch && SubMatchList && SubMatchList->Contains(subMatch) && !subMatch->ScoreSheetPrinted) {
+            subMatch->ScoreSheetPrinted = true;
+            subMatch->Save();
+        }
+}

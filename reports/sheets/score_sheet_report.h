@@ -1,0 +1,65 @@
+#pragma once
+// The score sheets report: one detail band a page holding the score sheet
+// component, filled from a list of matches (or of team rubbers) one band
+// at a time; tennis gives two bands (faces) a match. A run to the printer
+// marks every sheet it drew as printed and saves the match, so that the
+// change goes to the host; a preview run marks nothing.
+
+#include "reports/core/report.h"
+
+#include <QString>
+
+#include <vector>
+
+class TMatch;
+class TMatchList;
+class TQRTelFormulier;
+class TSubMatch;
+class TSubMatchList;
+class TTournament;
+
+// The text that refuses a sport without a score sheet: "There is no score
+// sheet for judo." and the like.
+QString NoScoreSheetText(int ASport);
+// True when the sport has a score sheet; otherwise the operator is told
+// NoScoreSheetText (an information message) and the result is false.
+bool CheckScoreSheetSport(int ASport);
+
+class TqrScoreSheet : public TReport {
+public:
+    // The page follows the tournament's sport: portrait for squash, table
+    // tennis and sport 4, landscape for the others.
+    explicit TqrScoreSheet(TTournament &ATournament);
+    ~TqrScoreSheet() override;
+
+    // The current run goes to the printer.
+    bool IsPrinted = false;
+    TMatchList *MatchList = nullptr;
+    TSubMatchList *SubMatchList = nullptr;
+    int index = 0;
+    TMatch *Match = nullptr;
+    TSubMatch *SubMatch = nullptr;
+    TReportBand *DetailBand1 = nullptr;
+    TQRTelFormulier *QRTelFormulier1 = nullptr;
+
+    void SetMatchList(TMatchList *AList);
+    void SetSubMatchList(TSubMatchList *AList);
+
+    void QuickRepBeforePrint(TReport &ASender);
+    void QuickRepNeedData(bool &AMoreData);
+    void QuickRepAfterPrint(TReport &ASender);
+    // Clears the component's names, origins and back numbers and fills
+    // them from the match (sides exchanged with ReverseHomeAway) or from
+    // the rubber.
+    void FillPlayerFields(const TMatch &AMatch);
+    void FillPlayerFields(const TSubMatch &ASubMatch);
+
+private:
+    void FillTournamentTexts(bool AWithTitles);
+    void Advance();
+
+    TTournament &FTournament;
+    // What the final pass of the current run drew a sheet for.
+    std::vector<TMatch *> FDrawnMatches;
+    std::vector<TSubMatch *> FDrawnSubMatches;
+};
