@@ -36,7 +36,7 @@ constexpr TBadmintonHeadField BadmintonRightHead[] = {
     {"Duration", 2100, 37.5, &TQRTelFormulier::Duration},
 };
 
-QString WithCountry(const QString &AName, const QString &ACountry)
+QString BadmintonWithCountry(const QString &AName, const QString &ACountry)
 {
     if (ACountry.isEmpty())
         return AName;
@@ -128,7 +128,7 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
             return;
         }
         sheet.SetFont(10, true);
-        DrawTextShrinkToFit(canvas, WithCountry(AName, ACountry),
+        DrawTextShrinkToFit(canvas, BadmintonWithCountry(AName, ACountry),
                             QRect(QPoint(sheet.X(h(2300)), sheet.Y(AY)), QPoint(rightPixel, sheet.Y(AY + 8))),
                             topLeft | Qt::TextSingleLine);
     };

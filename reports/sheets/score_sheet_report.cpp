@@ -28,16 +28,16 @@ namespace {
 
 // The band of one sheet, in report units: the landscape design and a
 // portrait page's height less its margins.
-constexpr double SheetBandWidth = 2717;
-constexpr double LandscapeBandHeight = 1844;
-constexpr double PortraitBandHeight = 2710;
+constexpr double ScoreSheetBandWidth = 2717;
+constexpr double ScoreSheetLandscapeHeight = 1844;
+constexpr double ScoreSheetPortraitHeight = 2710;
 
-bool PortraitSport(int ASport)
+bool ScoreSheetPortrait(int ASport)
 {
     return ASport == SportSquash || ASport == SportTableTennis || ASport == SportVolleyball;
 }
 
-QString SheetSportName(int ASport)
+QString ScoreSheetSportName(int ASport)
 {
     switch (ASport) {
     case SportJudo:
@@ -51,17 +51,17 @@ QString SheetSportName(int ASport)
     }
 }
 
-QString OfficialName(const TOfficial *AOfficial)
+QString ScoreSheetOfficialName(const TOfficial *AOfficial)
 {
     return AOfficial ? AOfficial->FLName() : QString();
 }
 
-QString OfficialCountry(const TOfficial *AOfficial)
+QString ScoreSheetOfficialCountry(const TOfficial *AOfficial)
 {
     return AOfficial && AOfficial->Country ? AOfficial->Country->Code : QString();
 }
 
-QString BackNrText(const TPlayer *APlayer)
+QString ScoreSheetBackNr(const TPlayer *APlayer)
 {
     return APlayer && APlayer->BackNr != 0 ? QString::number(APlayer->BackNr) : QString();
 }
@@ -70,7 +70,7 @@ QString BackNrText(const TPlayer *APlayer)
 
 QString NoScoreSheetText(int ASport)
 {
-    return QStringLiteral("There is no score sheet for %1.").arg(SheetSportName(ASport));
+    return QStringLiteral("There is no score sheet for %1.").arg(ScoreSheetSportName(ASport));
 }
 
 bool CheckScoreSheetSport(int ASport)
@@ -90,13 +90,13 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament) : FTournament(ATournament
     TReportPrinter &printer = Printer();
     printer.PaperWidthMM = 210;
     printer.PaperHeightMM = 297;
-    const bool portrait = PortraitSport(FTournament.Sport);
+    const bool portrait = ScoreSheetPortrait(FTournament.Sport);
     printer.Orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    DetailBand1 = AddBand(TReportBandType::rbDetail, portrait ? PortraitBandHeight : LandscapeBandHeight);
+    DetailBand1 = AddBand(TReportBandType::rbDetail, portrait ? ScoreSheetPortraitHeight : ScoreSheetLandscapeHeight);
     QRTelFormulier1 = DetailBand1->Add<TQRTelFormulier>();
     QRTelFormulier1->Font = QFont(QStringLiteral("Tahoma"));
     QRTelFormulier1->Font.setPointSize(8);
-    QRTelFormulier1->Width = SheetBandWidth;
+    QRTelFormulier1->Width = ScoreSheetBandWidth;
     QRTelFormulier1->Height = DetailBand1->Height;
     OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
     OnNeedData = [this](bool &AMoreData) { QuickRepNeedData(AMoreData); };
@@ -124,6 +124,12 @@ void TqrScoreSheet::QuickRepBeforePrint(TReport &)
     QRTelFormulier1->TournamentName =
         FTournament.TournamentInformation ? FTournament.TournamentInformation->TournamentName : QString();
     QRTelFormulier1->Shading = Configuration().ScoreSheetShading;
+    // One sheet a page whatever paper the printer gives: the band takes
+    // the page's height less its margins (at most the landscape design).
+    const TReportPrinter &printer = Printer();
+    const double pageBody = (printer.PageHeightMM() - MarginTop - MarginBottom) * 10 - 5;
+    DetailBand1->Height =
+        ScoreSheetPortrait(FTournament.Sport) ? pageBody : std::min(ScoreSheetLandscapeHeight, pageBody);
     QRTelFormulier1->Width = BandWidth();
     QRTelFormulier1->Height = DetailBand1->Height;
     ReportTitle = GetApplicationTitle();
@@ -182,10 +188,10 @@ void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
         form.PlayTimeString = FormatDisplayTime(Match->PlayTime(), FTournament.TimeDisplayStyle);
         form.PlayDate = Match->PlayTime();
         form.CourtName = Match->Court() ? Match->Court()->Name : QString();
-        form.Official1 = OfficialName(Match->Official1());
-        form.Official1Country = OfficialCountry(Match->Official1());
-        form.Official2 = OfficialName(Match->Official2());
-        form.Official2Country = OfficialCountry(Match->Official2());
+        form.Official1 = ScoreSheetOfficialName(Match->Official1());
+        form.Official1Country = ScoreSheetOfficialCountry(Match->Official1());
+        form.Official2 = ScoreSheetOfficialName(Match->Official2());
+        form.Official2Country = ScoreSheetOfficialCountry(Match->Official2());
         if (finalPass && std::find(FDrawnMatches.begin(), FDrawnMatches.end(), Match) == FDrawnMatches.end())
             FDrawnMatches.push_back(Match);
         Advance();
@@ -270,12 +276,12 @@ void TqrScoreSheet::FillPlayerFields(const TMatch &AMatch)
         }
         if (side.First) {
             *names[at] = side.First->GetFormatName();
-            *backs[at] = BackNrText(side.First);
+            *backs[at] = ScoreSheetBackNr(side.First);
             *clubs[at] = PlayerOriginText(side.First, info);
         }
         if (side.Second) {
             *names[at + 1] = side.Second->GetFormatName();
-            *backs[at + 1] = BackNrText(side.Second);
+            *backs[at + 1] = ScoreSheetBackNr(side.Second);
             *clubs[at + 1] = PlayerOriginText(side.Second, info);
         }
     }
@@ -301,7 +307,7 @@ void TqrScoreSheet::FillPlayerFields(const TSubMatch &ASubMatch)
         if (!players[i])
             continue;
         *names[i] = players[i]->GetFormatName();
-        *backs[i] = BackNrText(players[i]);
+        *backs[i] = ScoreSheetBackNr(players[i]);
         *clubs[i] = i < 2 ? home : away;
     }
 }

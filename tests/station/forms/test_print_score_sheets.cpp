@@ -1,0 +1,431 @@
+// The score sheets dialog: its days, lists and defaults, the filters of
+// the selection (completed, times of day, unknown sides, printed, event,
+// location) and its order, the refusal of a bad time and of a sport
+// without a sheet; and, against fixtra-host on 127.0.0.1, a print from the
+// preview to a PDF printer that marks exactly the printed matches, each
+// reaching the host once, while a preview marks nothing.
+
+#include "hostlink/hostlink_test_util.h"
+#include "station/station_fixture.h"
+
+#include "common/datetime.h"
+#include "hostlink/configuration.h"
+#include "hostlink/send_thread.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "model/base/date_texts.h"
+#include "model/competition/entry.h"
+#include "model/draws/match_list.h"
+#include "model/schedule/tournament_day.h"
+#include "model/vocabulary/sports.h"
+#include "reports/core/report.h"
+#include "reports/core/report_preview.h"
+#include "station/controls/dravo_combo_box.h"
+#include "station/forms/print_score_sheets.h"
+#include "station/main/main_window.h"
+#include "station/station_run.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "tools/sample-tournament/tournament_document.h"
+#include "views/common/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class PrintScoreSheetsTest : public StationTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
+        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
+        CurrentTournament = &T;
+        T.Sport = SportBadminton;
+        T.ScoreSheetInfo = 1;
+        Day = T.TournamentDays->Add();
+        Day->Date = EncodeDate(2024, 3, 3);
+        Hall = NewLocation(1, QStringLiteral("Hall"));
+        Annex = NewLocation(2, QStringLiteral("Annex"));
+        Court1 = NewCourt(1, QStringLiteral("1"), Hall);
+        Court2 = NewCourt(2, QStringLiteral("2"), Annex);
+        Singles = NewEvent(1, QStringLiteral("MS"));
+        Doubles = NewEvent(2, QStringLiteral("MD"), 2);
+        SinglesDraw = NewDraw(1, QStringLiteral("MS Main"), Singles);
+        DoublesDraw = NewDraw(2, QStringLiteral("MD Main"), Doubles);
+    }
+    void TearDown() override
+    {
+        StationMessages() = TStationMessages();
+        CurrentTournament = nullptr;
+    }
+    // A match of the day at hh:mm with both sides known.
+    TMatch *DayMatch(int id, TDraw *draw, int hour, int minute, TCourt *court = nullptr)
+    {
+        TMatch *m = NewMatch(id, draw);
+        m->Source1->SetEntry(T.Entries->Add());
+        m->Source2->SetEntry(T.Entries->Add());
+        m->Source1->Entry()->SetPlayer1(NewPlayer(id * 10 + 1, QStringLiteral("A"), QStringLiteral("Side%1").arg(id)));
+        m->Source2->Entry()->SetPlayer1(NewPlayer(id * 10 + 2, QStringLiteral("B"), QStringLiteral("Side%1").arg(id)));
+        m->matchNr = id;
+        m->SetPlayTime(Day->Date + EncodeTime(hour, minute));
+        m->SetCourt(court);
+        return m;
+    }
+    std::vector<int> Selected(TfrmPrintScoreSheets &dialog)
+    {
+        TMatchList list;
+        std::vector<int> ids;
+        if (dialog.SelectMatches(list))
+            for (TMatch *m : list)
+                ids.push_back(m->ID);
+        return ids;
+    }
+    void SelectDay(TfrmPrintScoreSheets &dialog)
+    {
+        dialog.lvDay->setCurrentItem(dialog.lvDay->topLevelItem(0));
+        dialog.lvDay->topLevelItem(0)->setSelected(true);
+    }
+
+    QTemporaryDir Folder;
+    QStringList Messages;
+    TTournamentDay *Day = nullptr;
+    TLocation *Hall = nullptr;
+    TLocation *Annex = nullptr;
+    TCourt *Court1 = nullptr;
+    TCourt *Court2 = nullptr;
+    TEvent *Singles = nullptr;
+    TEvent *Doubles = nullptr;
+    TDraw *SinglesDraw = nullptr;
+    TDraw *DoublesDraw = nullptr;
+};
+
+} // namespace
+
+TEST_F(PrintScoreSheetsTest, OpensWithTheDaysListsAndDefaults)
+{
+    TTournamentDay *today = T.TournamentDays->Add();
+    today->Date = DateOf(Today());
+    T.Organization = 17;
+    T.ScoreSheetInfo = 2;
+    TfrmPrintScoreSheets dialog(nullptr, T);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scoresheets"));
+    ASSERT_EQ(dialog.lvDay->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.lvDay->currentItem(), dialog.lvDay->topLevelItem(1));
+    EXPECT_EQ(dialog.lvDay->topLevelItem(0)->text(0), FormatDayDate(Day->Date));
+    EXPECT_EQ(dialog.Time1->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(dialog.Time2->text(), QStringLiteral("23:59"));
+    EXPECT_TRUE(dialog.chkSkipUnknown->isChecked());
+    EXPECT_TRUE(dialog.chkSkipPrinted->isChecked());
+    EXPECT_EQ(dialog.cbOrder->itemText(1), QStringLiteral("Court"));
+    EXPECT_EQ(dialog.cbShow->itemText(2), QStringLiteral("County"));
+    EXPECT_EQ(dialog.cbShow->currentText(), QStringLiteral("County"));
+    EXPECT_EQ(dialog.cbEvent->itemText(0), QStringLiteral("<All>"));
+    EXPECT_EQ(dialog.cbEvent->count(), 3);
+    EXPECT_EQ(dialog.cbLocation->currentText(), QStringLiteral("<All>"));
+    EXPECT_EQ(dialog.cbLocation->count(), 3);
+
+    T.Organization = 0;
+    T.ScoreSheetInfo = 2;
+    TfrmPrintScoreSheets other(nullptr, T);
+    EXPECT_EQ(other.cbShow->itemText(2), QStringLiteral("State"));
+    EXPECT_EQ(other.cbShow->currentIndex(), -1);
+    T.Sport = SportTableTennis;
+    TfrmPrintScoreSheets tables(nullptr, T);
+    EXPECT_EQ(tables.cbOrder->itemText(1), QStringLiteral("Table"));
+}
+
+TEST_F(PrintScoreSheetsTest, FiltersTheDaysMatchesAndOrdersThem)
+{
+    TMatch *early = DayMatch(101, SinglesDraw, 0, 0, Court2);
+    TMatch *nine = DayMatch(102, SinglesDraw, 9, 0, Court1);
+    TMatch *late = DayMatch(103, DoublesDraw, 23, 59, Court2);
+    TMatch *done = DayMatch(104, SinglesDraw, 10, 0, Court1);
+    done->SetWinner(1);
+    TMatch *printed = DayMatch(105, SinglesDraw, 11, 0, Court1);
+    printed->ScoreSheetPrinted = true;
+    TMatch *unknown = DayMatch(106, DoublesDraw, 12, 0, Court1);
+    unknown->Source2->ClearEntry();
+    TMatch *otherDay = DayMatch(107, SinglesDraw, 12, 0, Court1);
+    otherDay->SetPlayTime(Day->Date + 1 + EncodeTime(12, 0));
+    T.ClassifyAllMatches();
+    // The host may schedule a match whose second side is still open.
+    if (!T.ScheduledMatches.Contains(unknown))
+        T.ScheduledMatches.Add(unknown);
+
+    // In time order, a match without a time of day last.
+    TfrmPrintScoreSheets dialog(nullptr, T);
+    SelectDay(dialog);
+    EXPECT_EQ(Selected(dialog), (std::vector<int>{nine->ID, late->ID, early->ID}));
+    const struct {
+        const char *Name;
+        std::function<void(TfrmPrintScoreSheets &)> Set;
+        std::vector<int> Ids;
+    } cases[] = {
+        {"from 00:01", [](TfrmPrintScoreSheets &d) { d.Time1->setText(QStringLiteral("00:01")); }, {102, 103}},
+        {"to 23:58", [](TfrmPrintScoreSheets &d) { d.Time2->setText(QStringLiteral("23:58")); }, {102, 101}},
+        {"printed kept", [](TfrmPrintScoreSheets &d) { d.chkSkipPrinted->setChecked(false); }, {102, 105, 103, 101}},
+        {"unknown kept", [](TfrmPrintScoreSheets &d) { d.chkSkipUnknown->setChecked(false); }, {102, 106, 103, 101}},
+        {"event", [](TfrmPrintScoreSheets &d) { d.cbEvent->setCurrentIndex(1); }, {102, 101}},
+        {"location",
+         [](TfrmPrintScoreSheets &d) {
+             d.cbLocation->setCurrentIndex(d.cbLocation->findText(QStringLiteral("Annex")));
+         },
+         {103, 101}},
+        {"event and location",
+         [](TfrmPrintScoreSheets &d) {
+             d.cbEvent->setCurrentIndex(1);
+             d.cbLocation->setCurrentIndex(d.cbLocation->findText(QStringLiteral("Hall")));
+         },
+         {102}},
+        {"by court", [](TfrmPrintScoreSheets &d) { d.cbOrder->setCurrentIndex(1); }, {102, 103, 101}},
+    };
+    for (const auto &c : cases) {
+        TfrmPrintScoreSheets d(nullptr, T);
+        SelectDay(d);
+        c.Set(d);
+        EXPECT_EQ(Selected(d), c.Ids) << c.Name;
+    }
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(PrintScoreSheetsTest, ABadTimeOrNoDayStopsTheSelection)
+{
+    DayMatch(101, SinglesDraw, 9, 0);
+    T.ClassifyAllMatches();
+    TfrmPrintScoreSheets dialog(nullptr, T);
+    int previews = 0;
+    dialog.ShowPreview = [&previews](TReport &) { ++previews; };
+    dialog.Button1Click();
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(Messages.isEmpty());
+    SelectDay(dialog);
+    dialog.Time1->setText(QStringLiteral("25:00"));
+    dialog.Button1Click();
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Not a valid time")});
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(dialog.Button1->isEnabled());
+    dialog.Time1->setText(QStringLiteral("08:00"));
+    dialog.Button1Click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PrintScoreSheetsTest, ASportWithoutASheetIsRefusedByName)
+{
+    T.Sport = SportJudo;
+    DayMatch(101, SinglesDraw, 9, 0);
+    T.ClassifyAllMatches();
+    TfrmPrintScoreSheets dialog(nullptr, T);
+    SelectDay(dialog);
+    int previews = 0;
+    dialog.ShowPreview = [&previews](TReport &) { ++previews; };
+    dialog.Button1Click();
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("There is no score sheet for judo.")});
+    Messages.clear();
+    ShowPrintScoreSheets(nullptr, T);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("There is no score sheet for judo.")});
+}
+
+TEST(ScoreSheetTimes, ParseHoursAndMinutes)
+{
+    const struct {
+        const char *Text;
+        bool Ok;
+        int Hour, Minute;
+    } cases[] = {{"00:00", true, 0, 0},  {"23:59", true, 23, 59}, {"8:05", true, 8, 5}, {"24:00", false, 0, 0},
+                 {"12:60", false, 0, 0}, {"12:5", false, 0, 0},   {":", false, 0, 0},   {"", false, 0, 0}};
+    for (const auto &c : cases) {
+        double time = -1;
+        EXPECT_EQ(ParseScoreSheetTime(QString::fromLatin1(c.Text), time), c.Ok) << c.Text;
+        if (c.Ok) {
+            EXPECT_DOUBLE_EQ(time, EncodeTime(c.Hour, c.Minute)) << c.Text;
+        }
+    }
+}
+
+namespace {
+
+using hostlink_test::THostProcess;
+
+// A badminton sample with three matches of its first day put at 10:00,
+// 10:30 and 11:00; their IDs.
+struct TSheetDay {
+    QByteArray Document;
+    std::vector<int> Ids;
+};
+
+TSheetDay MakeSheetDay()
+{
+    TSheetDay day;
+    TTournament t;
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &t;
+    TSampleOptions options;
+    options.Players = 40;
+    BuildBadmintonSample(t, options);
+    for (TCourt *c : *t.Courts)
+        c->Match = nullptr;
+    std::vector<TMatch *> waiting;
+    for (TMatch *m : *t.Matches)
+        if (m->IsMatch()) {
+            m->SetPlayTime(0);
+            m->SetCourt(nullptr);
+            m->ScoreSheetPrinted = false;
+            if (m->IsPlayable() && m->Winner() == 0 && m->Entry1() && m->Entry2())
+                waiting.push_back(m);
+        }
+    const TDateTime ten = t.TournamentDays->Items(0)->Date + EncodeTime(10, 0);
+    for (size_t i = 0; i < waiting.size() && i < 3; ++i) {
+        waiting[i]->SetPlayTime(ten + double(i) * EncodeTime(0, 30));
+        day.Ids.push_back(waiting[i]->ID);
+    }
+    day.Document = WriteTournamentDocument(t, {SampleTournamentCode(TSampleSport::Badminton, options)});
+    CurrentTournament = previous;
+    return day;
+}
+
+class ScoreSheetsHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
+        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
+        StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
+    }
+    void TearDown() override
+    {
+        Station.Stop();
+        StationMessages() = TStationMessages();
+        PreviewDialogs() = TPreviewDialogs();
+        Configuration().FXServer.clear();
+    }
+    // The IDs of the matches the host journaled since the last call, each
+    // with the score-sheet flag it received.
+    std::vector<std::pair<int, bool>> Delivered()
+    {
+        EXPECT_TRUE(Station.SendThread().SendQueued(10000));
+        EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
+        std::vector<std::pair<int, bool>> out;
+        QFile file(JournalFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (int i = JournalRead; i < lines.size(); ++i) {
+            if (lines[i].trimmed().isEmpty())
+                continue;
+            JournalRead = i + 1;
+            const QJsonObject line = QJsonDocument::fromJson(lines[i]).object();
+            if (line.value(u"group").toString() != QStringLiteral("Matches"))
+                continue;
+            const QJsonObject record = line.value(u"record").toObject();
+            const QJsonValue flag = record.value(u"ScoreSheetPrinted");
+            out.push_back(
+                {record.value(u"ID").toInt(),
+                 flag.isBool() ? flag.toBool() : (flag.toString() == QStringLiteral("True") || flag.toInt() == 1)});
+        }
+        return out;
+    }
+
+    QTemporaryDir Folder;
+    QString JournalFile;
+    int JournalRead = 0;
+    TStationRun Station;
+    QStringList Messages;
+};
+
+} // namespace
+
+TEST_F(ScoreSheetsHostTest, PrintingFromThePreviewMarksThePrintedMatchesAndEachReachesTheHostOnce)
+{
+    const TSheetDay day = MakeSheetDay();
+    ASSERT_EQ(day.Ids.size(), 3u);
+    const QString documentFile = Folder.filePath(QStringLiteral("badminton-day.xml"));
+    {
+        QFile file(documentFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(day.Document);
+    }
+    JournalFile = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       documentFile, QStringLiteral("--journal"), JournalFile});
+    ASSERT_GT(host.Port, 0);
+    TStationOptions options;
+    options.LocalPort = 0;
+    options.ServerPort = host.Port;
+    options.Timeout = 5000;
+    PutStationFilesIn(options, Folder);
+    options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+    TfrmMain &window = Station.Start(options);
+    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    window.RequestTournament();
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    TTournament &t = Station.Session->Tournament();
+    ASSERT_EQ(t.Sport, SportBadminton);
+    Delivered();
+
+    // The dialog on the first day, printing from its preview to a PDF.
+    const QString pdf = Folder.filePath(QStringLiteral("sheets.pdf"));
+    PreviewDialogs().AskPrinter = [&pdf](QWidget *, QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    const auto runDialog = [&](bool APrint) {
+        TfrmPrintScoreSheets dialog(&window, t);
+        dialog.lvDay->setCurrentItem(dialog.lvDay->topLevelItem(0));
+        dialog.lvDay->topLevelItem(0)->setSelected(true);
+        int pages = 0;
+        dialog.ShowPreview = [&pages, APrint](TReport &report) {
+            TQRDravoPreview preview(report);
+            preview.Prepare();
+            pages = preview.PageCount();
+            if (APrint)
+                preview.PrintReport();
+        };
+        dialog.Button1Click();
+        return pages;
+    };
+
+    // A preview alone marks nothing.
+    EXPECT_EQ(runDialog(false), 3);
+    for (int id : day.Ids)
+        EXPECT_FALSE(t.Matches->ItemByID(id)->ScoreSheetPrinted) << id;
+    EXPECT_TRUE(Delivered().empty());
+
+    // The print marks the three, each sent once with its flag.
+    EXPECT_EQ(runDialog(true), 3);
+    EXPECT_GT(QFile(pdf).size(), 0);
+    for (int id : day.Ids)
+        EXPECT_TRUE(t.Matches->ItemByID(id)->ScoreSheetPrinted) << id;
+    std::map<int, int> sent;
+    for (const auto &[id, flag] : Delivered()) {
+        ++sent[id];
+        EXPECT_TRUE(flag) << id;
+    }
+    EXPECT_EQ(sent, (std::map<int, int>{{day.Ids[0], 1}, {day.Ids[1], 1}, {day.Ids[2], 1}}));
+
+    // Printed sheets are skipped next time: nothing is selected, nothing
+    // sent.
+    EXPECT_EQ(runDialog(true), 1);
+    EXPECT_TRUE(Delivered().empty());
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+}
