@@ -94,7 +94,11 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
         sheet.SetFont(8, false);
         sheet.Text(f.LabelX, f.Y - 10, f.LabelX + 40, f.Y, bottomLeft, QString::fromLatin1(f.Label) + u':');
         sheet.SetFont(10, true);
-        if (f.ClipX > 0) {
+        if (f.Value == &PlayDateString) {
+            // A long date shrinks rather than run into the time.
+            DrawTextShrinkToFit(canvas, *f.Value, sheet.Rect(f.ValueX, f.Y + 0.5 - 10, h(430) - 1, f.Y + 0.5),
+                                bottomLeft | Qt::TextSingleLine);
+        } else if (f.ClipX > 0) {
             canvas.save();
             canvas.setClipRect(sheet.Rect(f.ValueX, f.Y - 10, f.ClipX, f.Y + 1), Qt::IntersectClip);
             sheet.Text(f.ValueX, f.Y + 0.5 - 10, f.ClipX, f.Y + 0.5, bottomLeft, *f.Value);

@@ -104,8 +104,9 @@ void TQRTelFormulier::Paint(QPainter &APainter, const QRect &ARect) const
 
 int TQRTelFormulier::PrinterPenWidth(const TReportPrinter &APrinter, int AWidth)
 {
-    if (APrinter.Destination != TReportDestination::qrdPrinter)
-        return AWidth;
+    // The preview's pages are recorded at the printer's resolution too, so
+    // both runs take the same width: the preview and its PDF show the
+    // lines the paper gets.
     const int perPoint = static_cast<int>(std::lround(APrinter.Resolution() / 72.0));
     return std::max(1, perPoint * AWidth);
 }

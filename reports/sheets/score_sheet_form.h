@@ -73,8 +73,9 @@ public:
     // class name.
     void Paint(QPainter &APainter, const QRect &ARect) const;
 
-    // A pen width in points in device pixels: on a printer run
-    // Round(resolution / 72) times AWidth (at least 1), else AWidth.
+    // A pen width in points in device pixels: Round(resolution / 72) times
+    // AWidth (at least 1), the resolution being the one the pages are
+    // recorded in (the printer's, for the preview as well).
     static int PrinterPenWidth(const TReportPrinter &APrinter, int AWidth);
     // Writes AText at (AXStart, AY), then dots, each at the end of the
     // text so far, while that end lies left of AXEnd.

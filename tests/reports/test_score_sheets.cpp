@@ -234,11 +234,11 @@ protected:
 
 } // namespace
 
-TEST(ScoreSheetHelpers, PenWidthFollowsThePrinterOnlyOnAPrinterRun)
+TEST(ScoreSheetHelpers, PenWidthFollowsThePagesResolutionInPreviewAndPrint)
 {
     TReportPrinter printer(600);
     printer.Destination = TReportDestination::qrdPreview;
-    EXPECT_EQ(TQRTelFormulier::PrinterPenWidth(printer, 2), 2);
+    EXPECT_EQ(TQRTelFormulier::PrinterPenWidth(printer, 2), 16);
     printer.Destination = TReportDestination::qrdPrinter;
     EXPECT_EQ(TQRTelFormulier::PrinterPenWidth(printer, 2), 16);
     EXPECT_EQ(TQRTelFormulier::PrinterPenWidth(printer, 0), 1);
