@@ -5,7 +5,8 @@
 # login to fixtra-host serving the judo and the badminton sample), the
 # match dialog, the weigh-in page, the weight check, the login dialog and
 # the report preview into docs/screenshots/, and exports the sample reports
-# (the band report's PDF) into docs/reports/ through the preview's export
+# (the band report's PDF, the badminton and tennis score sheets) into
+# docs/reports/ through the preview's export
 # buttons, headless. Uses the build tree build/ (BUILD_DIR)
 # like scripts/test.sh.
 set -euo pipefail

@@ -3,7 +3,9 @@
 // main window (at start, with the judo and the badminton sample), the
 // match dialog, the weigh-in page, the weight check and the login dialog,
 // and writes them as PNG files into the folder given (docs/screenshots/ by
-// scripts/screenshots.sh). Runs headless.
+// scripts/screenshots.sh); the sample reports (the band report, the
+// badminton and the tennis score sheets) go into the second folder as PDF
+// files. Runs headless.
 //
 //   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
 
@@ -23,14 +25,19 @@
 #include "model/competition/scoring_format.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/match_list.h"
+#include "model/people/official.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_preview.h"
+#include "reports/sheets/score_sheet_report.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/login_dialog.h"
@@ -303,6 +310,62 @@ bool SampleReports(const QDir &AScreens, const QDir &AReports)
     return ok;
 }
 
+// Score sheets of the badminton sample's first two open matches, put on
+// courts with an umpire: as badminton sheets, and as tennis sheets (two
+// faces a match), exported through the preview's "Export PDF".
+bool ScoreSheetReports(const QDir &AReports)
+{
+    if (!QDir().mkpath(AReports.path()))
+        return false;
+    bool ok = true;
+    TTournament t;
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &t;
+    TSampleOptions options;
+    options.Players = 40;
+    BuildBadmintonSample(t, options);
+    if (t.TournamentInformation)
+        t.TournamentInformation->Referee = QStringLiteral("Rita Visser");
+    t.ScoreSheetInfo = 4;
+    t.Website = QStringLiteral("www.spring-open.example");
+    TOfficial *umpire = t.Officials->Add();
+    umpire->FirstName = QStringLiteral("Una");
+    umpire->Name = QStringLiteral("de Groot");
+    TMatchList list;
+    for (TMatch *m : *t.Matches)
+        if (list.Count() < 2 && m->IsMatch() && m->IsPlayable() && m->Winner() == 0 && m->Entry1() && m->Entry2()) {
+            m->SetPlayTime(t.TournamentDays->Items(0)->Date + EncodeTime(10, 0) + list.Count() * EncodeTime(0, 30));
+            if (TCourt *court = t.Courts->Items(list.Count()))
+                m->SetCourt(court);
+            m->SetOfficial1(umpire);
+            list.Add(m);
+        }
+    const auto exportSheets = [&](int ASport, const char *AName) {
+        t.Sport = static_cast<unsigned char>(ASport);
+        TqrScoreSheet report(t);
+        report.SetMatchList(&list);
+        TQRDravoPreview preview(report);
+        preview.Prepare();
+        const QString path = AReports.filePath(QString::fromLatin1(AName));
+        QFile::remove(path);
+        PreviewDialogs().AskSaveFileName = [path](QWidget *, const QString &, const QString &, const QString &) {
+            return path;
+        };
+        preview.Action(QStringLiteral("Export PDF"))->trigger();
+        if (!QFileInfo::exists(path)) {
+            std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
+            ok = false;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+    };
+    exportSheets(SportBadminton, "score-sheets-badminton.pdf");
+    exportSheets(SportTennis, "score-sheets-tennis.pdf");
+    PreviewDialogs() = TPreviewDialogs();
+    CurrentTournament = previous;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -416,5 +479,6 @@ int main(int argc, char **argv)
     });
     ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png");
     ok &= SampleReports(folder, reports);
+    ok &= ScoreSheetReports(reports);
     return ok ? 0 : 1;
 }
