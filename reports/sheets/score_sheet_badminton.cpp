@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -171,7 +172,7 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
     sheet.Line(h(1550), 25, h(2030), 25);
 
     // 6. The score box: a row a game.
-    const int games = std::max(0, BestOfSets);
+    const int games = std::clamp(BestOfSets, 0, SheetMaxSets);
     const double row = games > 3 ? 6.0 : 7.0;
     sheet.SetPen(BadmintonHeavyPen);
     canvas.setBrush(Qt::white);
