@@ -311,11 +311,15 @@ void TReport::Prepare()
         FPrinter->OnFinished();
 }
 
-void TReport::Print(QPagedPaintDevice &ADevice)
+bool TReport::Print(QPagedPaintDevice &ADevice)
 {
     FPrinter->Destination = TReportDestination::qrdPrinter;
     Prepare();
-    PlayPages(ADevice);
+    if (!PlayPages(ADevice))
+        return false;
+    if (OnPrinted)
+        OnPrinted(*this);
+    return true;
 }
 
 bool TReport::PlayPages(QPagedPaintDevice &ADevice) const

@@ -154,6 +154,9 @@ public:
     std::function<void(bool &AMoreData)> OnNeedData;
     // After each pass.
     std::function<void(TReport &ASender)> OnAfterPrint;
+    // After Print has played every page onto its device (never when the
+    // device could not be opened).
+    std::function<void(TReport &ASender)> OnPrinted;
 
     TReportBand *AddBand(TReportBandType AType, double AHeight);
     const std::vector<std::unique_ptr<TReportBand>> &Bands() const { return FBands; }
@@ -162,8 +165,9 @@ public:
 
     // Runs both passes into the printer's pages.
     void Prepare();
-    // Prepares for the printer and plays the pages onto ADevice.
-    void Print(QPagedPaintDevice &ADevice);
+    // Prepares for the printer and plays the pages onto ADevice; false
+    // when the device could not be opened.
+    bool Print(QPagedPaintDevice &ADevice);
     // Plays the prepared pages onto ADevice (a printer or a PDF writer)
     // from its first page; false when the device could not be opened.
     bool PlayPages(QPagedPaintDevice &ADevice) const;

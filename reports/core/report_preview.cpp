@@ -388,7 +388,8 @@ void TQRDravoPreview::PrintReport()
                                                         : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
         // A report still being prepared is not printed.
         if (chosen && FReport.Printer().Status != TReportStatus::mpBusy) {
-            FReport.Print(printer);
+            if (!FReport.Print(printer))
+                ShowError(QStringLiteral("The printer could not be opened."));
             // The pages the window shows again come from the preview's run.
             FReport.Printer().Destination = TReportDestination::qrdPreview;
             SelectPage(std::min(FPage, PageCount()));

@@ -100,7 +100,7 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament) : FTournament(ATournament
     QRTelFormulier1->Height = DetailBand1->Height;
     OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
     OnNeedData = [this](bool &AMoreData) { QuickRepNeedData(AMoreData); };
-    OnAfterPrint = [this](TReport &ASender) { QuickRepAfterPrint(ASender); };
+    OnPrinted = [this](TReport &ASender) { QuickRepAfterPrint(ASender); };
 }
 
 TqrScoreSheet::~TqrScoreSheet() = default;
@@ -314,8 +314,8 @@ void TqrScoreSheet::FillPlayerFields(const TSubMatch &ASubMatch)
 
 void TqrScoreSheet::QuickRepAfterPrint(TReport &)
 {
-    // Only the run that went to the printer marks, once, after its final
-    // pass, and only the sheets it drew.
+    // Only a run whose pages reached the printer marks, once, and only the
+    // sheets it drew.
     if (!IsPrinted || !FinalPass())
         return;
     const std::vector<TMatch *> matches = std::move(FDrawnMatches);

@@ -758,6 +758,24 @@ TEST_F(ScoreSheets, APrinterRunMarksAndSavesEachDrawnMatchOnceAPreviewNothing)
     EXPECT_EQ(saves, 2);
 }
 
+TEST_F(ScoreSheets, APrinterThatCannotBeOpenedMarksNothing)
+{
+    int saves = 0;
+    T.OnSaveMatch = [&saves](TMatch *) { ++saves; };
+    Report = std::make_unique<TqrScoreSheet>(T);
+    List.Add(Match);
+    Report->SetMatchList(&List);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // A file in a folder that does not exist: the device does not open.
+    printer.setOutputFileName(folder.filePath(QStringLiteral("missing/sheet.pdf")));
+    EXPECT_FALSE(Report->Print(printer));
+    EXPECT_FALSE(Match->ScoreSheetPrinted);
+    EXPECT_EQ(saves, 0);
+}
+
 TEST_F(ScoreSheets, ASportWithoutASheetIsNeverMarked)
 {
     int saves = 0;
