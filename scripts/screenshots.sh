@@ -3,11 +3,12 @@
 # score, winner), the scoreboard operator window, the score entry box, the
 # court overview's busy courts, the main window (at start, and after a
 # login to fixtra-host serving the judo and the badminton sample), the
-# match dialog, the weigh-in page, the weight check, the login dialog and
-# the report preview into docs/screenshots/, and exports the sample reports
-# (the band report's PDF) into docs/reports/ through the preview's export
-# buttons, headless. Uses the build tree build/ (BUILD_DIR)
-# like scripts/test.sh.
+# match dialog, the weigh-in page, the weight check, the login dialog, the
+# report preview and two draw sheets (a judo knock-out with repechage, a
+# seeded badminton 64-draw with byes) into docs/screenshots/, and exports
+# the sample reports (the band report's PDF) into docs/reports/ through the
+# preview's export buttons, headless. Uses the build tree build/
+# (BUILD_DIR) like scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
