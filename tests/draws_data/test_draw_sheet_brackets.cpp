@@ -608,3 +608,39 @@ TEST_P(DrawSheetConsolations, EveryLineIsOnASheet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DrawSheetConsolations, ::testing::ValuesIn(ConsolationCases()));
+
+TEST(DrawSheetBrackets, InlineConsolationMainSheetNumbersOnlyTheDrawsLines)
+{
+    // The first column holds the 16 main lines and, below them, the 8
+    // first lines of the first-match consolation.
+    TSheetFixture f(14, 16);
+    f.Sheet.DrawGeneric(16, 1);
+    TDrawDesigner designer;
+    designer.RenderDraw(*f.Draw, ddMain);
+    const TDrawLines &first = designer.Columns.Items(0)->DrawLines;
+    ASSERT_EQ(first.Count(), 24);
+    for (int k = 0; k < first.Count(); ++k) {
+        const int row = first.Items(k)->Row;
+        EXPECT_EQ(Text(f.Sheet, 0, row), k < 16 ? QString::number(k + 1) : QString()) << k;
+        EXPECT_TRUE(f.Sheet.Cells(0, row)->FrameBottom);
+    }
+    // No column titles on this draw type.
+    for (int c = 1; c <= designer.Columns.Count(); ++c)
+        EXPECT_EQ(Text(f.Sheet, c, 0), QString()) << c;
+}
+
+TEST(DrawSheetBrackets, CompassSectionOfTheEliminationLayoutIsNotConsolationStyle)
+{
+    TSheetFixture f(5, 32);
+    f.Sheet.DrawSubType = ddCompassW;
+    f.Sheet.IsConsolation = false;
+    f.Sheet.DrawColumns.Clear();
+    f.Sheet.DrawElimination(16);
+    // At block 100000, lines two rows apart, no sources below them.
+    EXPECT_EQ(Tag(f.Sheet, 1, 2), 105001);
+    EXPECT_EQ(Tag(f.Sheet, 1, 4), 105002);
+    for (int r = 1; r < f.Sheet.Rows(); ++r)
+        for (const TDravoTableCell *cell : f.Sheet.DravoTableRows[r]->DravoTableCells)
+            for (const TDravoTableCellItem *item : cell->Items)
+                EXPECT_NE(item->ItemType, 7) << r;
+}
