@@ -599,7 +599,10 @@ TEST_P(DrawSheetConsolations, EveryLineIsOnASheet)
     // only: its runner-up lines (row 1, even positions) are on none.
     if (c.DrawType == 3)
         unbound.removeIf([](int planning) { return planning < 2000 && planning % 2 == 0; });
-    EXPECT_EQ(unbound, QList<int>());
+    QStringList names;
+    for (int planning : unbound)
+        names << QString::number(planning);
+    EXPECT_TRUE(unbound.isEmpty()) << names.join(QLatin1Char(' ')).toStdString();
     // The consolation sheet binds lines of the consolation block.
     for (const auto &sheet : d.Sheets)
         if (sheet->IsConsolation) {
