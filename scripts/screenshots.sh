@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
-# Builds the screenshot program and paints the scoreboard (running, golden
-# score, winner), the scoreboard operator window, the score entry box, the
-# court overview's busy courts, the main window (at start, and after a
-# login to fixtra-host serving the judo and the badminton sample), the
-# match dialog, the weigh-in page, the weight check, the login dialog and
-# the report preview into docs/screenshots/, and exports the sample reports
-# (the band report's PDF, the badminton and tennis score sheets) into
-# docs/reports/ through the preview's export
-# buttons, headless. Uses the build tree build/ (BUILD_DIR)
-# like scripts/test.sh.
+# Builds the screenshot program, which paints the station's windows, the
+# scoreboard and sample draw sheets into docs/screenshots/ and writes the
+# sample reports (through the preview's export buttons) into docs/reports/,
+# headless; main() of tests/screenshots/main.cpp lists them. Uses the build
+# tree build/ (BUILD_DIR) like scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

@@ -1,11 +1,7 @@
-// Paints the scoreboard (running, golden score, winner) at full HD, the
-// operator window, the score entry box of the match dialog, the station's
-// main window (at start, with the judo and the badminton sample), the
-// match dialog, the weigh-in page, the weight check and the login dialog,
-// and writes them as PNG files into the folder given (docs/screenshots/ by
-// scripts/screenshots.sh); the sample reports (the band report, the
-// badminton and the tennis score sheets) go into the second folder as PDF
-// files. Runs headless.
+// Paints the scoreboard, the station's windows and sample draw sheets and
+// writes them as PNG files into the folder given (docs/screenshots/ by
+// scripts/screenshots.sh); the sample reports go into the second folder as
+// PDF and spreadsheet files. main() lists what is made. Runs headless.
 //
 //   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
 
@@ -23,7 +19,9 @@
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/scoring_format.h"
+#include "model/competition/stage_entry.h"
 #include "model/draws/draw.h"
+#include "model/draws/draw_generator.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/people/official.h"
@@ -48,11 +46,13 @@
 #include "station/session/station_session.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
+#include "views/draws/dravo_draw.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -63,6 +63,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -363,6 +364,92 @@ bool ScoreSheetReports(const QDir &AReports)
     exportSheets(SportTennis, "score-sheets-tennis.pdf");
     PreviewDialogs() = TPreviewDialogs();
     CurrentTournament = previous;
+// The sheets of a draw painted whole at zoom 100, one under the other.
+QImage DrawSheets(TDraw *draw)
+{
+    std::vector<QImage> parts;
+    int width = 0;
+    int height = 0;
+    for (const TDrawSheetPlan &plan : DrawSheetPlans(*draw)) {
+        TDravoDraw sheet;
+        sheet.Build(draw, plan);
+        sheet.SetScrollBars(DravoTable::ssNone);
+        sheet.SetBorderStyle(DravoTable::bsNone);
+        sheet.resize(sheet.TotalColWidth(), sheet.TotalRowHeight());
+        sheet.setAttribute(Qt::WA_DontShowOnScreen);
+        sheet.show();
+        QImage part(sheet.viewport()->size(), QImage::Format_RGB32);
+        sheet.viewport()->render(&part);
+        width = std::max(width, part.width());
+        height += part.height() + (parts.empty() ? 0 : 24);
+        parts.push_back(part);
+    }
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    int y = 0;
+    for (const QImage &part : parts) {
+        p.drawImage(0, y, part);
+        y += part.height() + 24;
+    }
+    return image;
+}
+
+// The judo sample's first knock-out with repechage (its main sheet and its
+// repechage sheet), and a badminton knock-out of 64 lines with byes and
+// four seeds made from the sample's largest event.
+bool DrawSheetPictures(const QDir &folder)
+{
+    bool ok = true;
+    {
+        TTournament t;
+        BuildSample(TSampleSport::Judo, t, {});
+        TDraw *repechage = nullptr;
+        for (TDraw *d : *t.Draws)
+            if (!repechage && d->DrawType == 1 && d->Consolation == 6 && d->DrawSize >= 8 && d->Matches.Count() > 0)
+                repechage = d;
+        ok &= repechage && Save(DrawSheets(repechage), folder, "draw-judo-repechage.png");
+    }
+    {
+        TTournament t;
+        BuildSample(TSampleSport::Badminton, t, {});
+        QHash<TEvent *, std::vector<TEntry *>> byEvent;
+        TEvent *largest = nullptr;
+        for (TEntry *e : *t.Entries) {
+            if (!e->Event() || e->Event()->IsDoubles())
+                continue;
+            std::vector<TEntry *> &list = byEvent[e->Event()];
+            list.push_back(e);
+            if (!largest || list.size() > byEvent[largest].size())
+                largest = e->Event();
+        }
+        std::vector<TEntry *> entries = byEvent.value(largest);
+        // Fewer entries than lines: the byes go to the top seeds' opponents.
+        if (entries.size() > 52)
+            entries.resize(52);
+        TEventDrawPlan plan;
+        plan.DrawType = 1;
+        plan.DrawSize = 64;
+        TDraw *draw = largest ? GenerateEventDraw(largest, entries, plan) : nullptr;
+        if (draw) {
+            draw->Name = QStringLiteral("Seeded 64");
+            const struct {
+                int Line, Seed1, Seed2;
+            } seeds[] = {{1, 1, 0}, {64, 2, 0}, {17, 3, 4}, {48, 3, 4}};
+            for (const auto &seed : seeds) {
+                TMatch *line = draw->EntryMatchByLineNr(seed.Line);
+                if (!line || !line->Entry())
+                    continue;
+                TStageEntry *se = t.StageEntries->Add();
+                se->SetStage(draw->Stage);
+                se->SetEntry(line->Entry());
+                se->Seed1 = seed.Seed1;
+                se->Seed2 = seed.Seed2;
+            }
+            draw->ForwardByes();
+        }
+        ok &= draw && Save(DrawSheets(draw), folder, "draw-badminton-64.png");
+    }
     return ok;
 }
 
@@ -480,5 +567,6 @@ int main(int argc, char **argv)
     ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png");
     ok &= SampleReports(folder, reports);
     ok &= ScoreSheetReports(reports);
+    ok &= DrawSheetPictures(folder);
     return ok ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // The draw sheet window: it binds and paints a sample's draw, moves the
 // cursor along the lines, repaints when a match of its draw is saved
 // elsewhere or its draw asks for it, and lets go of its records around a
-// refresh of the tournament, binding again afterwards.
+// refresh of the tournament, binding again afterwards. Every knock-out
+// sheet of the samples, painted at zoom 100, puts no text over another
+// and cuts none.
 
 #include "views/draws/dravo_draw.h"
 
@@ -12,6 +14,8 @@
 #include "model/tournament/tournament.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -146,3 +151,115 @@ TEST_F(TSheetFixture, LetsGoOfEveryRecordAroundARefreshAndBindsAgain)
     EXPECT_EQ(sheet.BoundMatchCount(), count);
     sheet.grab();
 }
+
+namespace {
+
+// Where one text of a sheet is drawn and the box it has.
+struct TPlacedText {
+    QString Text;
+    QRect Drawn;
+    QRect Box;
+    QPoint Cell;
+};
+
+// The texts of every visible cell as painted at zoom 100 (the cells were
+// filled by the paint): the box inside the cell's frames as the table
+// narrows it, the font size shrink-to-fit gives there, and the extent of
+// the text in the painter's font, placed by the item's alignment.
+std::vector<TPlacedText> PlacedTexts(const TDravoDraw &sheet, const QFont &base)
+{
+    std::vector<TPlacedText> texts;
+    int y = 0;
+    for (int r = 0; r < sheet.Rows(); ++r) {
+        const TDravoTableRow *row = sheet.DravoTableRows[r];
+        int x = 0;
+        for (int c = 0; c < row->Cols(); ++c) {
+            const TDravoTableCell *cell = row->DravoTableCells[c];
+            const QRect cellRect(x, y, cell->Width(), row->Height);
+            x += cell->Width();
+            if (cell->Width() == 0)
+                continue;
+            for (const TDravoTableCellItem *item : cell->Items) {
+                if (item->Text.isEmpty())
+                    continue;
+                QRect itemRect = cellRect;
+                if (item->ItemAlignment == DravoTable::iaTopHalf)
+                    itemRect.setHeight(cellRect.height() / 2);
+                else if (item->ItemAlignment == DravoTable::iaBottomHalf)
+                    itemRect.setTop(cellRect.top() + cellRect.height() - cellRect.height() / 2);
+                const int left = itemRect.left() + 1 + (cell->FrameLeft ? 1 : 0);
+                const int right = itemRect.left() + itemRect.width() - 1 - (cell->FrameRight ? 1 : 0);
+                const int top = itemRect.top() + (cell->FrameTop ? 1 : 0);
+                const int bottom = itemRect.top() + itemRect.height() - (cell->FrameBottom ? 1 : 0);
+                const QRect box(left, top, right - left, bottom - top);
+                QFont font = base;
+                font.setPointSize(std::max(TCustomDravoTable::FittedFontSize(base, *item, box), 1));
+                font.setBold(item->FontBold);
+                font.setItalic(item->FontItalic);
+                const QFontMetrics metrics(font);
+                const QRect extent = item->MultiLine
+                                         ? metrics.boundingRect(box, Qt::TextWordWrap, item->Text)
+                                         : QRect(0, 0, metrics.horizontalAdvance(item->Text), metrics.height());
+                int tx = box.left();
+                if (item->HorizontalAlignment == DravoTable::haRight)
+                    tx = box.left() + box.width() - extent.width();
+                else if (item->HorizontalAlignment == DravoTable::haCenter)
+                    tx = box.left() + (box.width() - extent.width()) / 2;
+                int ty = box.top();
+                if (item->VerticalAlignment == DravoTable::vaBottom)
+                    ty = box.top() + box.height() - extent.height();
+                else if (item->VerticalAlignment == DravoTable::vaCenter)
+                    ty = box.top() + (box.height() - extent.height()) / 2;
+                texts.push_back({item->Text, QRect(tx, ty, extent.width(), extent.height()), box, QPoint(c, r)});
+            }
+        }
+        y += row->Height;
+    }
+    return texts;
+}
+
+class SampleSheetTexts : public ::testing::TestWithParam<TSampleSport> {};
+
+} // namespace
+
+TEST_P(SampleSheetTexts, KnockOutSheetsPaintNoTextOverAnotherAndNoneCut)
+{
+    TTournament t;
+    BuildSample(GetParam(), t, {});
+    int sheets = 0;
+    int probed = 0;
+    for (TDraw *draw : *t.Draws)
+        for (const TDrawSheetPlan &plan : DrawSheetPlans(*draw)) {
+            if (plan.Layout != TDrawSheetLayout::Generic && plan.Layout != TDrawSheetLayout::Elimination &&
+                plan.Layout != TDrawSheetLayout::EliminationConsolation)
+                continue;
+            TDravoDraw sheet;
+            sheet.Build(draw, plan);
+            sheet.SetScrollBars(DravoTable::ssNone);
+            sheet.SetBorderStyle(DravoTable::bsNone);
+            sheet.resize(sheet.TotalColWidth(), sheet.TotalRowHeight());
+            sheet.show();
+            QApplication::processEvents();
+            ASSERT_EQ(sheet.Zoom(), 100);
+            QImage image(sheet.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            sheet.viewport()->render(&image);
+            SCOPED_TRACE(testing::Message() << draw->Name.toStdString() << " part " << int(plan.SubType));
+            EXPECT_GT(sheet.BoundMatchCount(), 0);
+            const std::vector<TPlacedText> texts = PlacedTexts(sheet, sheet.viewport()->font());
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const TPlacedText &a = texts[i];
+                EXPECT_TRUE(a.Box.contains(a.Drawn))
+                    << "cut: \"" << a.Text.toStdString() << "\" at (" << a.Cell.x() << ", " << a.Cell.y() << ")";
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(a.Drawn.intersects(texts[j].Drawn))
+                        << "\"" << a.Text.toStdString() << "\" over \"" << texts[j].Text.toStdString() << "\"";
+            }
+            probed += static_cast<int>(texts.size());
+            ++sheets;
+        }
+    EXPECT_GT(sheets, 0);
+    // The names of the entries were painted and probed, not only titles.
+    EXPECT_GT(probed, 4 * sheets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleSheetTexts, ::testing::Values(TSampleSport::Judo, TSampleSport::Badminton));

@@ -149,8 +149,8 @@ public:
     // Draw, part, sheet ID and consolation mark, the columns of the
     // tournament's organisation, the layout, InitMatches, the draw's
     // column mask and header, and the cursor on HomePos. The pools,
-    // compass, continuous, match-play and plate-bracket kinds are laid out
-    // by DrawFromCells until their own layouts exist.
+    // compass, continuous and match-play kinds are laid out by
+    // DrawFromCells until their own layouts exist.
     void Build(TDraw *draw, const TDrawSheetPlan &plan);
     // The header text of bracket column aCol of NumCols.
     static QString ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravoDrawSubType subType);
@@ -176,12 +176,53 @@ public:
     // planning order in bracket rows, every line a line block; then the
     // extra columns. For the kinds without a layout of their own.
     void DrawFromCells(int size, int tab);
+    // A Monrad sheet: the designer's composition is made but not read, so
+    // the sheet keeps the rows it has; Home and End span 2 x Size rows of
+    // column 1, and the extra columns go into the rows there are.
+    void DrawMonrad(int size, int tab);
+    // The sheet of a template text (TDrawDesigner::RenderFromStrings): the
+    // generic grid with the template's column widths, every first-column
+    // line numbered, each line a single player-or-source item and, below
+    // an odd planning, the score of the match its winner goes to. A refused
+    // template lays out nothing.
+    void LoadFromTemplate(const QStringList &drawTemplate);
+
+    // ---- bracket layouts (draw_sheet_layout_brackets.cpp) ----
+    // The bracket of a consolation or plate part: 4 x Size rows, a line
+    // every 4 rows in the first column, the sources below the first
+    // column's lines, the part's block in the tags.
+    void DrawEliminationConsolation(int size);
+    // A feed-in bracket whose first line count takes two columns.
+    void DrawFirstMatchConsolation(int size);
+    // A feed-in bracket in which every line count above 4 takes two
+    // columns.
+    void DrawISTS(int size);
+    // A bracket of Size lines that stops when qualificationRounds
+    // qualifiers are decided, each labelled in a narrow last column.
+    void DrawQualifying(int size, int qualificationRounds);
+    // A bracket piece added to the sheet's rows (which must exist): first
+    // column at x0 + 1, first line on row y0 + 2, a line every 2 rows, tags
+    // planning + round x 1000 + position - 1; the qualifiers' labels when
+    // qualificationRounds > 0.
+    void DrawBracket(int x0, int y0, int planning, int size, int qualificationRounds, const QString &titleLeft,
+                     const QString &titleRight);
+    // A piece of empty lines and connectors of which only the single last
+    // line carries the planning.
+    void DrawMiniBracket(int x0, int y0, int planning, int size, int deltaY, const QString &title);
+    // The grid in which every position is played out: a column per round,
+    // a row per position, group labels on each group's first row.
+    void DrawProgressive(int size);
+
     // How the extra columns take their frames and item types from the
     // bracket cell beside them.
-    enum class TExtraColumnStyle { Generic, Elimination };
+    enum class TExtraColumnStyle { Generic, Elimination, Line, Template, Grid };
     // Inserts the extra columns after the number column. The elimination
     // style frames every new cell on the right and reads the neighbour only
-    // on rows up to 2 x bracketSize (below: player 2's value).
+    // on rows up to 2 x bracketSize (below: player 2's value); the line
+    // style frames only rows up to 2 x bracketSize; the template style
+    // frames none and reads the template's items; the grid style fills rows
+    // 0 to bracketSize with a player-1 and a player-2 half and plain
+    // captions.
     void InsertExtraColumns(TExtraColumnStyle style = TExtraColumnStyle::Generic, int bracketSize = 0);
 
 protected:
@@ -189,6 +230,10 @@ protected:
     void AddLineBlock(int col, int row, int tag, bool swap, bool scoreCell, bool sourceCell, bool officialCell);
 
 private:
+    // One column of a bracket drawn straight onto the grid (the bracket
+    // layouts' shared step).
+    struct TBracketColumn;
+    void LayBracketColumn(const TBracketColumn &column);
     // Rows 0 to the designer's MaxRow + 2, NumCols + 1 cells a row (one more
     // with rightCaptionColumn), the corner's frames, the column titles, the
     // bracket cells' width and the number column's right frame down to the

@@ -310,7 +310,13 @@ void TDrawSheet::DrawGeneric(int, int)
 {
     const bool swap = DoublesDraw(Draw);
     TDrawDesigner designer;
-    if (Draw)
+    // The designer composes no consolation part for the knock-outs of all
+    // places and with inline consolation; one of their draws that has
+    // consolation lines shows them as a knock-out's consolation sheet.
+    const bool ownConsolation = Draw && DrawSubType == ddConsolation && (Draw->DrawType == 3 || Draw->DrawType == 14);
+    if (ownConsolation)
+        designer.RenderConsolation(*Draw);
+    else if (Draw)
         designer.RenderDraw(*Draw, DrawSubType, 0);
     const int numCols = designer.Columns.Count();
     bool rightCaptions = false;
@@ -440,6 +446,87 @@ void TDrawSheet::DrawElimination(int size)
     FTable.UpdateScrollRange();
 }
 
+void TDrawSheet::DrawMonrad(int size, int)
+{
+    if (Draw && (size == 8 || size == 16 || size == 32 || size == 64)) {
+        // Made as the other designer layouts are, but a Monrad sheet has
+        // no bracket of its own to read from it.
+        TDrawDesigner designer;
+        designer.RenderDraw(*Draw, DrawSubType, 0);
+    }
+    HomePos = QPoint(1, 1);
+    EndPos = QPoint(1, 2 * size);
+    InsertExtraColumns(TExtraColumnStyle::Line, size);
+    FTable.UpdateScrollRange();
+}
+
+void TDrawSheet::LoadFromTemplate(const QStringList &drawTemplate)
+{
+    TDrawDesigner designer;
+    if (!designer.RenderFromStrings(drawTemplate))
+        return;
+    const int numCols = designer.Columns.Count();
+    bool rightCaptions = false;
+    if (numCols > 0) {
+        const TDrawLines &last = designer.Columns.Items(numCols - 1)->DrawLines;
+        for (int k = 0; k < last.Count() && !rightCaptions; ++k)
+            rightCaptions = !last.Items(k)->CaptionRight.isEmpty();
+    }
+    LayDesignerGrid(designer, rightCaptions);
+    for (TDravoTableRow *row : FTable.DravoTableRows)
+        for (int c = 1; c <= numCols && c < row->Cols(); ++c)
+            row->DravoTableCells[c]->SetWidth(designer.Columns.Items(c - 1)->Width);
+    for (int c = 1; c <= numCols; ++c) {
+        const TDrawLines &lines = designer.Columns.Items(c - 1)->DrawLines;
+        if (lines.Count() == 0)
+            continue;
+        if (c == 1) {
+            HomePos = QPoint(1, lines.Items(0)->Row);
+            EndPos = QPoint(1, lines.Items(lines.Count() - 1)->Row);
+        }
+        for (int k = 0; k < lines.Count(); ++k) {
+            const TDrawLine *line = lines.Items(k);
+            const int r = line->Row;
+            if (c == 1)
+                AddLineNumber(r, k + 1, true);
+            if (k + 1 < lines.Count()) {
+                const int r2 = lines.Items(k + 1)->Row;
+                if (line->FrameRight)
+                    FrameDown(FTable, c, r + 1, r2);
+                if (line->FrameLeft)
+                    FrameDown(FTable, c - 1, r + 1, r2);
+            }
+            if (TDravoTableCell *cell = FTable.Cells(c, r)) {
+                cell->FrameBottom = true;
+                cell->Tag = line->Planning;
+                TDravoTableCellItem *item = cell->Items.Add();
+                item->ItemType = 10;
+                item->VerticalAlignment = DravoTable::vaBottom;
+                item->MultiLine = false;
+                item->ShrinkToFit = true;
+            }
+            // Below the upper line of a pair: the score of the match its
+            // winner plays next.
+            if (line->Planning % 2 != 0)
+                if (TDravoTableCell *below = FTable.Cells(c, r + 1)) {
+                    below->Tag = line->Planning;
+                    TDravoTableCellItem *item = below->Items.Add();
+                    item->ItemType = 9;
+                    item->VerticalAlignment = DravoTable::vaTop;
+                    item->FontColor = DrawSheetColors::Blue;
+                    item->ShrinkToFit = true;
+                    item->MultiLine = false;
+                }
+            if (!line->CaptionLeft.isEmpty())
+                AddCaption(c - 1, r, line->CaptionLeft);
+            if (!line->CaptionRight.isEmpty())
+                AddCaption(c + 1, r, line->CaptionRight);
+        }
+    }
+    if (!IsConsolation)
+        InsertExtraColumns(TExtraColumnStyle::Template);
+}
+
 void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
 {
     Draw = draw;
@@ -459,6 +546,20 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
         case TDrawSheetLayout::Elimination:
             DrawElimination(plan.Size);
             break;
+        case TDrawSheetLayout::EliminationConsolation:
+            DrawEliminationConsolation(plan.Size);
+            break;
+        case TDrawSheetLayout::Template: {
+            // The template text comes from whoever keeps the tournament's
+            // templates; without one the sheet stays empty.
+            QStringList drawTemplate;
+            TTournament *owner = Tournament();
+            if (owner && owner->OnReadDrawTemplate)
+                owner->OnReadDrawTemplate(draw, &drawTemplate);
+            LoadFromTemplate(drawTemplate);
+            FTable.UpdateScrollRange();
+            break;
+        }
         default:
             DrawFromCells(plan.Size, plan.Tab);
             break;
@@ -474,11 +575,14 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
 
 void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
 {
-    const bool elimination = style == TExtraColumnStyle::Elimination;
+    using S = TExtraColumnStyle;
+    // The styles that read the neighbour only within the bracket's rows.
+    const bool lineRows = style == S::Elimination || style == S::Line;
+    const int lastRow = style == S::Grid ? std::min(bracketSize, FTable.Rows() - 1) : FTable.Rows() - 1;
     for (int k = 0; k < DrawColumns.Count(); ++k) {
         const TDrawColumn *column = DrawColumns[k];
         const int p = 1 + k;
-        for (int r = 0; r < FTable.Rows(); ++r) {
+        for (int r = 0; r <= lastRow; ++r) {
             TDravoTableRow *row = FTable.DravoTableRows[r];
             if (!row || row->Cols() < p)
                 continue;
@@ -491,7 +595,21 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
             cell->FrameTop = neighbour && neighbour->FrameTop;
             cell->FrameBottom = neighbour && neighbour->FrameBottom;
             const int neighbourType = neighbour && neighbour->Items.Count() > 0 ? neighbour->Items[0]->ItemType : -1;
-            cell->FrameRight = elimination || neighbourType == 1 || neighbourType == 2;
+            switch (style) {
+            case S::Generic:
+                cell->FrameRight = neighbourType == 1 || neighbourType == 2;
+                break;
+            case S::Elimination:
+            case S::Grid:
+                cell->FrameRight = true;
+                break;
+            case S::Line:
+                cell->FrameRight = r <= 2 * bracketSize;
+                break;
+            case S::Template:
+                cell->FrameRight = false;
+                break;
+            }
             TDravoTableCellItem *item = cell->Items.Add();
             item->HorizontalAlignment = column->HorizontalAlignment;
             item->VerticalAlignment = DravoTable::vaBottom;
@@ -499,11 +617,22 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
             item->MultiLine = false;
             if (r == 0) {
                 item->Text = column->Caption;
-                item->FontBold = true;
+                item->FontBold = style != S::Grid;
                 item->ItemType = 0;
                 continue;
             }
-            if (elimination) {
+            if (style == S::Grid) {
+                item->ItemAlignment = DravoTable::iaTopHalf;
+                item->ItemType = column->Type1;
+                TDravoTableCellItem *second = cell->Items.Add();
+                second->HorizontalAlignment = column->HorizontalAlignment;
+                second->VerticalAlignment = DravoTable::vaTop;
+                second->ItemAlignment = DravoTable::iaBottomHalf;
+                second->MultiLine = false;
+                second->ItemType = column->Type2;
+                continue;
+            }
+            if (lineRows) {
                 item->ItemType = 0;
                 if (r > 2 * bracketSize)
                     item->ItemType = column->Type2;
@@ -511,6 +640,14 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
                     item->ItemType = column->Type1;
                 else if (neighbourType == 2)
                     item->ItemType = column->Type2;
+            } else if (style == S::Template) {
+                item->ItemType = column->Type0;
+                if (neighbourType == 1 || neighbourType == 9 || neighbourType == 10)
+                    item->ItemType = column->Type1;
+                else if (neighbourType == 2)
+                    item->ItemType = column->Type2;
+                if (neighbourType == 9)
+                    cell->Tag = 0;
             } else {
                 item->ItemType = column->Type0;
                 if (neighbourType >= 0) {

@@ -77,6 +77,9 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
         add(ddMain, L::Generic, size, 1);
         add(ddPlate, L::Generic, size, 2);
         break;
+    case 15:
+        add(ddMain, L::Template, size, 0);
+        break;
     default:
         add(ddMain, L::None, size, 0);
         break;
@@ -87,7 +90,10 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
         plan.SubType = draw.Consolation == 5 ? ddPlate : ddConsolation;
         plan.IsConsolation = true;
         plan.SheetID = 3;
-        if (draw.DrawType == 1) {
+        // Types 3 and 14 take their consolation sheet as type 1 does: the
+        // designer composes it (a bracket at the consolation block), so
+        // that a draw of theirs carrying consolation lines shows them.
+        if (draw.DrawType == 1 || draw.DrawType == 3 || draw.DrawType == 14) {
             switch (draw.Consolation) {
             case 1:
             case 2:
@@ -123,7 +129,11 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
                 TDrawSheetPlan plate;
                 plate.SubType = part;
                 plate.Layout = L::EliminationConsolation;
-                plate.Size = size / 4;
+                // The special plate's block holds half the draw's lines
+                // (the first round's losers of the plate), the
+                // consolation plate's a quarter: each sheet is as large as
+                // its block, so that every line of it is on the sheet.
+                plate.Size = part == ddSpecialPlate ? size / 2 : size / 4;
                 plate.SheetID = 3;
                 plans.push_back(plate);
             }

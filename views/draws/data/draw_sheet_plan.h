@@ -18,6 +18,7 @@ enum class TDrawSheetLayout {
     Compass,                // Size, Tab
     Matchplay,              // Size
     Continuous,             // Size, Tab
+    Template,               // the tournament's template text for the draw
 };
 
 struct TDrawSheetPlan {

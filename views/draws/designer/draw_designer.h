@@ -134,6 +134,10 @@ public:
 
     // The layout of one sheet of the draw (outputType is not used).
     void RenderDraw(TDraw &draw, TDravoDrawSubType dravoDrawSubType, int outputType = 0);
+    // The consolation part of the draw as a knock-out draw's consolation
+    // sheet has it (by the draw's consolation kind), whatever its type: for
+    // the draw types whose own sheets include no consolation part.
+    void RenderConsolation(TDraw &draw);
 
     // Reads a bracket from template text: a header line, then one record
     // per line, fields separated by ";" with the double quote as quote

@@ -225,6 +225,9 @@ public:
     TSheetLayout(TDrawDesigner &designer, TDraw &draw) : D(designer), Draw(draw) {}
 
     void Render(TDravoDrawSubType subType);
+    // The consolation sheet of types 1 and 6 (the consolation bracket
+    // itself is always consolation-style; its 3-4 play-off takes the flag).
+    void Consolation(int qualificationRounds);
 
 private:
     QString Places(int from, int to) const
@@ -261,9 +264,6 @@ private:
         for (const TPlayOffBracket &p : list)
             PlayOff(p);
     }
-    // The consolation sheet of types 1 and 6 (the consolation bracket
-    // itself is always consolation-style; its 3-4 play-off takes the flag).
-    void Consolation(int qualificationRounds);
     // The columns of the main bracket, for the separate play-off sheets.
     int KnockOutColumns() const { return RoundedLog2(Draw.DrawSize) + 1; }
 
@@ -559,4 +559,11 @@ void TDrawDesigner::RenderDraw(TDraw &draw, TDravoDrawSubType dravoDrawSubType, 
     FDrawType = draw.DrawType;
     BracketID = 0;
     TSheetLayout(*this, draw).Render(dravoDrawSubType);
+}
+
+void TDrawDesigner::RenderConsolation(TDraw &draw)
+{
+    FDrawType = draw.DrawType;
+    BracketID = 0;
+    TSheetLayout(*this, draw).Consolation(0);
 }

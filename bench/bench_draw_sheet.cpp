@@ -1,0 +1,152 @@
+// The draw sheets of a 128-line knock-out with a first-round consolation
+// (the badminton sample's largest event, its entries placed with byes):
+// laying out and binding both sheets (the main bracket and the
+// consolation), one full repaint of both into images at zoom 100, and the
+// two together as a draw page does it when the draw is opened.
+//
+//   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draw_sheet
+
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/draws/draw.h"
+#include "model/draws/draw_generator.h"
+#include "model/tournament/tournament.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "views/draws/data/draw_sheet_data.h"
+#include "views/draws/dravo_draw.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 128;
+
+struct TBenchDraw {
+    TTournament T;
+    TDraw *Draw = nullptr;
+    TBenchDraw()
+    {
+        TSampleOptions options;
+        options.Players = SampleMaxPlayers;
+        BuildBadmintonSample(T, options);
+        QHash<TEvent *, std::vector<TEntry *>> byEvent;
+        TEvent *largest = nullptr;
+        for (TEntry *e : *T.Entries) {
+            if (!e->Event())
+                continue;
+            std::vector<TEntry *> &list = byEvent[e->Event()];
+            list.push_back(e);
+            if (!largest || list.size() > byEvent[largest].size())
+                largest = e->Event();
+        }
+        std::vector<TEntry *> entries = byEvent.value(largest);
+        if (entries.size() > kLines)
+            entries.resize(kLines);
+        TEventDrawPlan plan;
+        plan.DrawType = 1;
+        plan.DrawSize = kLines;
+        plan.Consolation = 1;
+        Draw = GenerateEventDraw(largest, entries, plan);
+    }
+};
+
+TBenchDraw &Bench()
+{
+    static TBenchDraw bench;
+    return bench;
+}
+
+// Both sheets of the draw as windows, sized to show all of them.
+std::vector<std::unique_ptr<TDravoDraw>> BuildSheets(TDraw *draw)
+{
+    std::vector<std::unique_ptr<TDravoDraw>> sheets;
+    for (const TDrawSheetPlan &plan : DrawSheetPlans(*draw)) {
+        auto sheet = std::make_unique<TDravoDraw>();
+        sheet->Build(draw, plan);
+        sheet->SetScrollBars(DravoTable::ssNone);
+        sheet->SetBorderStyle(DravoTable::bsNone);
+        sheet->resize(sheet->TotalColWidth(), sheet->TotalRowHeight());
+        // Shown (the table paints only then) but never put on a screen, so
+        // that no paint of the platform's comes in between.
+        sheet->setAttribute(Qt::WA_DontShowOnScreen);
+        sheet->show();
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+void Repaint(std::vector<std::unique_ptr<TDravoDraw>> &sheets, std::vector<QImage> &images)
+{
+    images.resize(sheets.size());
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        QWidget *client = sheets[i]->viewport();
+        if (images[i].size() != client->size())
+            images[i] = QImage(client->size(), QImage::Format_ARGB32_Premultiplied);
+        client->render(&images[i]);
+        benchmark::DoNotOptimize(images[i].constBits());
+    }
+}
+
+void BM_LayOutAndBind(benchmark::State &state)
+{
+    TDraw *draw = Bench().Draw;
+    int bound = 0;
+    for (auto _ : state) {
+        bound = 0;
+        for (const TDrawSheetPlan &plan : DrawSheetPlans(*draw)) {
+            TDrawSheetData sheet;
+            sheet.Build(draw, plan);
+            bound += sheet.BoundMatchCount();
+            benchmark::DoNotOptimize(sheet.Rows());
+        }
+    }
+    state.counters["cells"] = draw->Matches.Count();
+    state.counters["bound"] = bound;
+}
+
+void BM_Repaint(benchmark::State &state)
+{
+    auto sheets = BuildSheets(Bench().Draw);
+    std::vector<QImage> images;
+    Repaint(sheets, images);
+    int pixels = 0;
+    for (const QImage &image : images)
+        pixels += image.width() * image.height();
+    for (auto _ : state)
+        Repaint(sheets, images);
+    state.counters["Mpixels"] = pixels / 1e6;
+}
+
+void BM_LayOutBindAndRepaint(benchmark::State &state)
+{
+    std::vector<QImage> images;
+    for (auto _ : state) {
+        auto sheets = BuildSheets(Bench().Draw);
+        Repaint(sheets, images);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LayOutAndBind)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LayOutBindAndRepaint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Bench();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
