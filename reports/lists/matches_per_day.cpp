@@ -312,11 +312,12 @@ void TqrMatchesPerDay::LabelPrint(TReportLabel *ASender, QString &AValue)
             const QString name = MatchListSideName(*match, sides, first, shortName);
             return first ? name + extraText + seed : extraText + name + seed;
         };
+        // Measured in the font it prints in: the winner's is bold.
+        if (first)
+            ASender->Font.setBold(sides.FirstWon);
         AValue = compose(false);
         if (DesignPixelsToUnits(DesignTextWidth(ASender->Font, AValue)) > ASender->Width)
             AValue = compose(true);
-        if (first)
-            ASender->Font.setBold(sides.FirstWon);
         break;
     }
     case 6:
