@@ -8,6 +8,7 @@
 #include "judo/demo_contest.h"
 #include "judo/manual_judo_clock.h"
 #include "reports/band_report_sample.h"
+#include "reports/matches_sample.h"
 
 #include "common/program_folder.h"
 #include "hostlink/configuration.h"
@@ -16,6 +17,7 @@
 #include "judo/scoreboard/judo_screen.h"
 #include "judo/scoreboard/scoreboard_painter.h"
 #include "judo/weighin/weight_check.h"
+#include "model/base/lists.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/scoring_format.h"
@@ -30,12 +32,17 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "model/vocabulary/report_column.h"
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"
 #include "reports/sheets/score_sheet_report.h"
+#include "reports/lists/matches_per_day.h"
+#include "reports/lists/matches_spreadsheet.h"
+#include "reports/lists/player_matches.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/login_dialog.h"
@@ -353,6 +360,28 @@ bool ScoreSheetReports(const QDir &AReports)
             return path;
         };
         preview.Action(QStringLiteral("Export PDF"))->trigger();
+// The match lists of the badminton sample with matches on two days: the
+// matches-per-day report (time order, country beside the names), the
+// player-matches report of the first players with matches to play, and
+// the spreadsheet of the unscheduled matches and both days.
+bool MatchListReports(const QDir &AReports)
+{
+    if (!QDir().mkpath(AReports.path()))
+        return false;
+    TTournament t;
+    BuildMatchesSample(t);
+    TReportColumns columns(&t);
+    columns.InitMatchColumns(&t);
+    TReportColumnList fields;
+    for (const int id : {1, 6, 2, 3, 7, 4, 5, 10, 11, 9})
+        fields.Add(columns.ItemByID(id));
+    TPrintMatchesChoice choice;
+    choice.Tournament = &t;
+    choice.Fields = &fields;
+    choice.Extra = meCountry;
+    choice.Days = {t.TournamentDays->Items(0), t.TournamentDays->Items(1)};
+    bool ok = true;
+    auto written = [&ok](const QString &path) {
         if (!QFileInfo::exists(path)) {
             std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
             ok = false;
@@ -449,6 +478,43 @@ bool DrawSheetPictures(const QDir &folder)
             draw->ForwardByes();
         }
         ok &= draw && Save(DrawSheets(draw), folder, "draw-badminton-64.png");
+    try {
+        TMatchList matches;
+        CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), matches);
+        SortPrintMatches(matches, false);
+        TqrMatchesPerDay perDay(&t);
+        perDay.ShowCountry = true;
+        perDay.ShowSeed = true;
+        perDay.AddColumns(fields, matches);
+        perDay.Init(&matches);
+        perDay.Prepare();
+        const QString perDayPath = AReports.filePath(QStringLiteral("matches-per-day.pdf"));
+        ExportPDF(perDay.Printer(), perDayPath);
+        written(perDayPath);
+
+        TPlayerList players;
+        for (TPlayer *p : *t.Players) {
+            TMatchList toPlay;
+            p->MatchesToPlay(toPlay, false, false);
+            if (toPlay.Count() > 0)
+                players.Add(p);
+            if (players.Count() >= 12)
+                break;
+        }
+        TqrPlayerMatches playerMatches(&t);
+        playerMatches.Init(&players);
+        playerMatches.Prepare();
+        const QString playerPath = AReports.filePath(QStringLiteral("player-matches.pdf"));
+        ExportPDF(playerMatches.Printer(), playerPath);
+        written(playerPath);
+
+        choice.Days.insert(choice.Days.begin(), nullptr);
+        const QString sheetPath = AReports.filePath(QStringLiteral("matches.xlsx"));
+        ExportMatchesSpreadsheet(choice, sheetPath);
+        written(sheetPath);
+    } catch (const EReportExportError &error) {
+        std::fprintf(stderr, "fx_screenshots: %s\n", error.what());
+        ok = false;
     }
     return ok;
 }
@@ -568,5 +634,6 @@ int main(int argc, char **argv)
     ok &= SampleReports(folder, reports);
     ok &= ScoreSheetReports(reports);
     ok &= DrawSheetPictures(folder);
+    ok &= MatchListReports(reports);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,360 @@
+#include "reports/lists/matches_per_day.h"
+
+#include "reports/common/report_header.h"
+#include "reports/core/report_picture.h"
+#include "reports/core/report_tools.h"
+
+#include "common/datetime.h"
+#include "model/base/date_texts.h"
+#include "model/base/lists.h"
+#include "model/draws/match.h"
+#include "model/draws/match_list.h"
+#include "model/people/official.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/tournament/tournament.h"
+#include "model/vocabulary/report_column.h"
+#include "platform/program_helpers.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+QString &DayText()
+{
+    static QString day;
+    return day;
+}
+
+using TReportFunction = std::function<QString()>;
+
+std::map<QString, TReportFunction> &ReportFunctions()
+{
+    static std::map<QString, TReportFunction> functions;
+    return functions;
+}
+
+// Registered once, when the program starts.
+const bool GroupMatchPerDayRegistered = [] {
+    auto &functions = ReportFunctions();
+    const QString name = QString::fromLatin1(GroupMatchPerDayFunction);
+    if (functions.find(name) == functions.end())
+        functions.emplace(name, [] { return DayText(); });
+    return true;
+}();
+
+// Pixels at 96 per inch of the page's parts.
+constexpr int PerDayColumnHeaderPixels = 16;
+constexpr int PerDayDetailPixels = 16;
+constexpr int PerDayFooterPixels = 28;
+constexpr int PerDayBannerPixels = 48;
+
+QFont PerDayFont(int APointSize, bool ABold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(APointSize);
+    font.setBold(ABold);
+    return font;
+}
+
+} // namespace
+
+bool ReportFunctionKnown(const QString &AName)
+{
+    (void)GroupMatchPerDayRegistered;
+    return ReportFunctions().count(AName) > 0;
+}
+
+QString CallReportFunction(const QString &AName)
+{
+    const auto it = ReportFunctions().find(AName);
+    return it == ReportFunctions().end() ? QString() : it->second();
+}
+
+QString CurrentMatchDay()
+{
+    return DayText();
+}
+
+double DesignPixelsToUnits(double APixels)
+{
+    return APixels * 254.0 / 96.0;
+}
+
+double DesignTextWidth(const QFont &AFont, const QString &AText)
+{
+    // Measured for a device of 96 pixels per inch, whatever the screen.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    return QFontMetricsF(AFont, &device).horizontalAdvance(AText);
+}
+
+TqrMatchesPerDay::TqrMatchesPerDay(TTournament *ATournament) : FTournament(ATournament)
+{
+    Printer().Orientation = QPageLayout::Landscape;
+    Font = PerDayFont(10);
+    LabelFont = PerDayFont(8);
+    ReportTitle = GetApplicationTitle();
+
+    PageHeaderBand1 = AddBand(TReportBandType::rbPageHeader, static_cast<double>(HeaderHeight() * 10));
+    PageHeaderBand1->FrameBottom = true;
+    QRDravoHeader1 = PageHeaderBand1->Add<TQRDravoHeader>();
+    QRDravoHeader1->Tournament = ATournament;
+    QRDravoHeader1->Font1 = PerDayFont(16, true);
+    QRDravoHeader1->Font2 = PerDayFont(12, true);
+    QRDravoHeader1->Height = PageHeaderBand1->Height;
+
+    ColumnHeaderBand1 = AddBand(TReportBandType::rbColumnHeader, DesignPixelsToUnits(PerDayColumnHeaderPixels));
+    ColumnHeaderBand1->FrameBottom = true;
+
+    QRGroup1 = AddBand(TReportBandType::rbGroupHeader, 0);
+    QRGroup1->Expression = [] { return CallReportFunction(QString::fromLatin1(GroupMatchPerDayFunction)); };
+
+    DetailBand1 = AddBand(TReportBandType::rbDetail, DesignPixelsToUnits(PerDayDetailPixels));
+
+    PageFooterBand1 = AddBand(TReportBandType::rbPageFooter, DesignPixelsToUnits(PerDayFooterPixels));
+    PageFooterBand1->FrameTop = true;
+    QRDravoFooter1 = PageFooterBand1->Add<TQRDravoFooter>();
+    QRDravoFooter1->Tournament = ATournament;
+    QRDravoFooter1->Height = PageFooterBand1->Height;
+
+    FooterBannerBand = AddBand(TReportBandType::rbChild, DesignPixelsToUnits(PerDayBannerPixels));
+    PageFooterBand1->ChildBand = FooterBannerBand;
+    QRDravoImage1 = FooterBannerBand->Add<TQRDravoImage>();
+    QRDravoImage1->SetCenter(true);
+    QRDravoImage1->SetStretch(true);
+    QRDravoImage1->Width = BandWidth();
+    const QString banner = ATournament ? ATournament->DrawBanner : QString();
+    if (!banner.isEmpty() && QFileInfo(banner).isFile()) {
+        FooterBannerBand->Height = static_cast<double>(PixelsToMM(PerDayBannerPixels) * 10);
+        // A picture that cannot be read leaves the strip empty.
+        QRDravoImage1->LoadPicture(banner);
+    } else {
+        FooterBannerBand->Height = 0;
+    }
+    QRDravoImage1->Height = FooterBannerBand->Height;
+
+    OnBeforePrint = [this](TReport &) { qrWedstrijdenBeforePrint(); };
+    OnNeedData = [this](bool &more) { QuickRepNeedData(more); };
+}
+
+void TqrMatchesPerDay::Init(const TMatchList *AMatchList)
+{
+    MatchList = AMatchList;
+}
+
+TMatchExtra TqrMatchesPerDay::Extra() const
+{
+    if (ShowCountry)
+        return meCountry;
+    if (ShowMemberID)
+        return meMemberID;
+    if (ShowClub)
+        return meClub;
+    if (ShowState)
+        return meState;
+    return meNone;
+}
+
+void TqrMatchesPerDay::AddColumns(const TReportColumnList &AColumns, const TMatchList &AMatches)
+{
+    const double rowStep = DesignPixelsToUnits(20);
+    const double bandWidth = BandWidth();
+    QFont captionFont = LabelFont;
+    captionFont.setBold(true);
+    double x = 0;
+    double top = 0;
+    for (int i = 0; i < AColumns.Count(); ++i) {
+        const TReportColumn *column = AColumns.Items(i);
+        if (!column)
+            continue;
+        double w = column->PrintWidth;
+        switch (column->ColumnID) {
+        case 2: {
+            double m = 60;
+            for (int j = 0; j < AMatches.Count(); ++j) {
+                const QString name = AMatches.Items(j)->DrawName();
+                if (DesignTextWidth(LabelFont, name) > m)
+                    m = DesignTextWidth(LabelFont, name + QStringLiteral("  "));
+            }
+            w = std::min(w, m);
+            break;
+        }
+        case 7: {
+            double m = w;
+            for (int j = 0; j < AMatches.Count(); ++j) {
+                const TCourt *court = AMatches.Items(j)->Court();
+                if (!court)
+                    continue;
+                m = std::max(m, DesignTextWidth(LabelFont, court->Name + QStringLiteral("   ")));
+            }
+            w = std::max(w, m);
+            break;
+        }
+        case 4:
+        case 5:
+            if (ShowCountry)
+                w += 30;
+            if (ShowMemberID)
+                w += 60;
+            if (ShowClub)
+                w += 90;
+            break;
+        default:
+            break;
+        }
+        const double width = DesignPixelsToUnits(w);
+        if (x + width > bandWidth + 1e-6 && x > 0) {
+            top += rowStep;
+            x = 0;
+            ColumnHeaderBand1->Height += rowStep;
+            DetailBand1->Height += rowStep;
+        }
+        TReportLabel *caption = ColumnHeaderBand1->AddLabel(x, top, 0, column->PrintCaption(), captionFont);
+        TReportLabel *cell = DetailBand1->AddLabel(x, top, width, QStringLiteral(" "), LabelFont);
+        cell->Tag = column->ColumnID;
+        cell->OnPrint = [this](TReportLabel *sender, QString &value) { LabelPrint(sender, value); };
+        x += width;
+        if (column->ColumnID == 4 || column->ColumnID == 11 || column->ColumnID == 3) {
+            cell->Alignment = Qt::AlignRight;
+            caption->Alignment = Qt::AlignRight;
+            caption->Width = width;
+            x += DesignPixelsToUnits(10);
+        }
+    }
+}
+
+QString TqrMatchesPerDay::TitleOf(const TMatch *AMatch) const
+{
+    QString title = QStringLiteral("Matches of") + QStringLiteral(" ") +
+                    (AMatch ? FormatLongDayDate(static_cast<TDateTime>(DateOf(AMatch->PlayTime()))) : QString());
+    if (Location)
+        title += QStringLiteral(" - ") + Location->Name;
+    return title;
+}
+
+void TqrMatchesPerDay::qrWedstrijdenBeforePrint()
+{
+    index = 0;
+    Match = nullptr;
+    DayText().clear();
+    QRDravoHeader1->Width = BandWidth();
+    QRDravoFooter1->Width = BandWidth();
+    QRDravoImage1->Width = BandWidth();
+    ReportTitle = GetApplicationTitle();
+    // The first page's header prints before the first row is asked for.
+    QRDravoHeader1->ReportTitle = TitleOf(MatchList && MatchList->Count() > 0 ? MatchList->Items(0) : nullptr);
+}
+
+void TqrMatchesPerDay::QuickRepNeedData(bool &AMoreData)
+{
+    AMoreData = MatchList && index < MatchList->Count();
+    if (!AMoreData) {
+        Match = nullptr;
+        return;
+    }
+    TMatch *previous = Match;
+    Match = MatchList->Items(index);
+    QRDravoHeader1->ReportTitle = TitleOf(Match);
+    DayText() = FormatDayDate(Match->PlayTime());
+    DetailBand1->FrameBottom = false;
+    if (const TMatch *next = MatchList->Items(index + 1)) {
+        if (VolgordeVeld == 0)
+            DetailBand1->FrameBottom = CompareDateTime(next->PlayTime(), Match->PlayTime()) != 0;
+        else
+            DetailBand1->FrameBottom = next->Court() != Match->Court();
+    }
+    if (VolgordeVeld == 0 && index > 0 && previous && DateOf(previous->PlayTime()) != DateOf(Match->PlayTime()))
+        NewColumn();
+    ++index;
+}
+
+void TqrMatchesPerDay::LabelPrint(TReportLabel *ASender, QString &AValue)
+{
+    AValue = QStringLiteral(" ");
+    const TMatch *match = Match;
+    if (!match || !ASender)
+        return;
+    const uint8_t timeStyle = FTournament ? FTournament->TimeDisplayStyle : 0;
+    const TMatchListSides sides = MatchListSides(*match);
+    const TMatchExtra extra = Extra();
+    switch (ASender->Tag) {
+    case 1:
+        AValue = QString::number(match->ID);
+        break;
+    case 2:
+        AValue = match->DrawName();
+        break;
+    case 3:
+        AValue = match->MatchNrStr();
+        break;
+    case 4:
+    case 5: {
+        const bool first = ASender->Tag == 4;
+        const TEntry *entry = first ? sides.FirstEntry : sides.SecondEntry;
+        QString extraText = MatchListExtraText(entry, extra);
+        if (entry && extra != meNone && !extraText.isEmpty())
+            extraText = first ? QStringLiteral(" (") + extraText + QStringLiteral(")")
+                              : QStringLiteral("(") + extraText + QStringLiteral(") ");
+        else
+            extraText.clear();
+        const QString seed = ShowSeed ? MatchListSeedText(*match, entry) : QString();
+        auto compose = [&](bool shortName) {
+            const QString name = MatchListSideName(*match, sides, first, shortName);
+            return first ? name + extraText + seed : extraText + name + seed;
+        };
+        // Measured in the font it prints in: the winner's is bold.
+        if (first)
+            ASender->Font.setBold(sides.FirstWon);
+        AValue = compose(false);
+        if (DesignPixelsToUnits(DesignTextWidth(ASender->Font, AValue)) > ASender->Width)
+            AValue = compose(true);
+        break;
+    }
+    case 6:
+        if (TimeOf(match->PlayTime()) != 0)
+            AValue = FormatDisplayTime(match->PlayTime(), timeStyle);
+        break;
+    case 7:
+        if (match->Court())
+            AValue = match->Court()->Name;
+        break;
+    case 8:
+        if (const TLocation *location = match->CalcLocation())
+            AValue = location->Name;
+        break;
+    case 9:
+        AValue = match->RoundName;
+        break;
+    case 10:
+        AValue = MatchListScore(*match, sides);
+        break;
+    case 11:
+        if (match->Duration() != 0)
+            AValue = QString::number(match->Duration());
+        break;
+    case 13:
+        AValue = MatchListOfficialText(match->Official1(), ShowCountry);
+        break;
+    case 14:
+        AValue = MatchListOfficialText(match->Official2(), ShowCountry);
+        break;
+    case 20:
+        AValue = FormatDisplayTime(match->StartTime, timeStyle);
+        break;
+    case 21:
+        AValue = FormatDisplayTime(match->EndTime, timeStyle);
+        break;
+    default:
+        break;
+    }
+}

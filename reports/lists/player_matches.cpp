@@ -1,0 +1,166 @@
+#include "reports/lists/player_matches.h"
+
+#include "reports/common/report_header.h"
+#include "reports/lists/matches_per_day.h"
+
+#include "model/base/lists.h"
+#include "model/competition/event.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/people/country.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/tournament/tournament.h"
+#include "platform/program_helpers.h"
+
+namespace {
+
+QFont PlayerMatchesFont(int APointSize, bool ABold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(APointSize);
+    font.setBold(ABold);
+    return font;
+}
+
+// A label at design pixels (96 per inch) of the band.
+TReportLabel *DesignLabel(TReportBand *ABand, int ALeft, int ATop, int AWidth, const QString &ACaption,
+                          const QFont &AFont, Qt::Alignment AAlignment = Qt::AlignLeft)
+{
+    TReportLabel *label = ABand->AddLabel(DesignPixelsToUnits(ALeft), DesignPixelsToUnits(ATop),
+                                          AWidth > 0 ? DesignPixelsToUnits(AWidth) : 0, ACaption, AFont);
+    label->Alignment = AAlignment;
+    return label;
+}
+
+constexpr int AddressBandPixels = 157;
+constexpr int MatchRowPixels = 16;
+constexpr int PlayerFooterPixels = 28;
+
+} // namespace
+
+TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
+{
+    Printer().Orientation = QPageLayout::Landscape;
+    Font = PlayerMatchesFont(8);
+    ReportTitle = GetApplicationTitle();
+    const QFont row = PlayerMatchesFont(8);
+    const QFont caption = PlayerMatchesFont(8, true);
+    const QFont address = PlayerMatchesFont(10, true);
+
+    DetailBand1 = AddBand(TReportBandType::rbDetail, static_cast<double>(HeaderHeight() * 10));
+    QRDravoHeader1 = DetailBand1->Add<TQRDravoHeader>();
+    QRDravoHeader1->Tournament = ATournament;
+    QRDravoHeader1->Font1 = PlayerMatchesFont(16, true);
+    QRDravoHeader1->Font2 = PlayerMatchesFont(12, true);
+    QRDravoHeader1->Height = DetailBand1->Height;
+    DetailBand1->OnBeforePrint = [this](TReportBand *, bool &) { DetailBand1BeforePrint(); };
+
+    AddressBand = AddBand(TReportBandType::rbChild, DesignPixelsToUnits(AddressBandPixels));
+    lblName = DesignLabel(AddressBand, 572, 42, 0, QString(), address);
+    lblAddress = DesignLabel(AddressBand, 572, 62, 0, QString(), address);
+    lblCity = DesignLabel(AddressBand, 572, 82, 0, QString(), address);
+    lblCountry = DesignLabel(AddressBand, 572, 102, 0, QString(), address);
+
+    QRGroup1 = AddBand(TReportBandType::rbChild, DesignPixelsToUnits(MatchRowPixels));
+    QRGroup1->FrameBottom = true;
+    AddressBand->ChildBand = QRGroup1;
+    DesignLabel(QRGroup1, 0, 0, 0, QStringLiteral("Event"), caption);
+    DesignLabel(QRGroup1, 112, 0, 0, QStringLiteral("Round"), caption);
+    DesignLabel(QRGroup1, 160, 0, 0, QStringLiteral("Time"), caption);
+    DesignLabel(QRGroup1, 300, 0, 161, QStringLiteral("Team1"), caption, Qt::AlignRight);
+    DesignLabel(QRGroup1, 472, 0, 161, QStringLiteral("Team2"), caption);
+    const QString courtWord =
+        ATournament && !ATournament->CourtWords[0].isEmpty() ? ATournament->CourtWords[0] : QStringLiteral("Court");
+    lblCourtCaption = DesignLabel(QRGroup1, 744, 0, 0, courtWord, caption);
+    DesignLabel(QRGroup1, 848, 0, 0, QStringLiteral("Location"), caption);
+
+    QRSubDetail1 = AddBand(TReportBandType::rbSubDetail, DesignPixelsToUnits(MatchRowPixels));
+    QRSubDetail1->HeaderBand = AddressBand;
+    QRSubDetail1->OnNeedData = [this](bool &more) { QRSubDetail1NeedData(more); };
+    lblEvent = DesignLabel(QRSubDetail1, 0, 0, 110, QString(), row);
+    lblRound = DesignLabel(QRSubDetail1, 112, 0, 46, QString(), row);
+    // As wide as its text: a date and time of day.
+    lblTime = DesignLabel(QRSubDetail1, 160, 0, 0, QString(), row);
+    lblTeam1 = DesignLabel(QRSubDetail1, 276, 0, 185, QString(), row, Qt::AlignRight);
+    DesignLabel(QRSubDetail1, 464, 0, 0, QStringLiteral("-"), row);
+    lblTeam2 = DesignLabel(QRSubDetail1, 475, 0, 185, QString(), row);
+    lblCourt = DesignLabel(QRSubDetail1, 744, 0, 102, QString(), row);
+    lblLocation = DesignLabel(QRSubDetail1, 848, 0, 0, QString(), row);
+
+    PagefooterBand1 = AddBand(TReportBandType::rbPageFooter, DesignPixelsToUnits(PlayerFooterPixels));
+    PagefooterBand1->FrameTop = true;
+    QRDravoFooter1 = PagefooterBand1->Add<TQRDravoFooter>();
+    QRDravoFooter1->Tournament = ATournament;
+    QRDravoFooter1->Height = PagefooterBand1->Height;
+
+    OnBeforePrint = [this](TReport &) { qrSpelerWedstrijdBeforePrint(); };
+    OnNeedData = [this](bool &more) { QuickRepNeedData(more); };
+}
+
+void TqrPlayerMatches::Init(const TPlayerList *APlayerList)
+{
+    PlayerList = APlayerList;
+}
+
+void TqrPlayerMatches::qrSpelerWedstrijdBeforePrint()
+{
+    PlayerIndex = 0;
+    MatchIndex = 0;
+    MatchList.Clear();
+    QRDravoHeader1->Width = BandWidth();
+    QRDravoFooter1->Width = BandWidth();
+    ReportTitle = GetApplicationTitle();
+    // The address block takes room only when it is shown.
+    AddressBand->Height = ShowAddress ? DesignPixelsToUnits(AddressBandPixels) : 0;
+    for (TReportLabel *label : {lblName, lblAddress, lblCity, lblCountry})
+        label->Enabled = ShowAddress;
+}
+
+void TqrPlayerMatches::QuickRepNeedData(bool &AMoreData)
+{
+    AMoreData = PlayerList && PlayerIndex < PlayerList->Count();
+    if (!AMoreData)
+        return;
+    // Every player after the first on a page of his own, when asked.
+    if (OnePlayerPerPage && PlayerIndex > 0)
+        NewPage();
+    const TPlayer *player = PlayerList->Items(PlayerIndex);
+    QRDravoHeader1->ReportTitle = QStringLiteral("Matches of ") + QStringLiteral(" ") + player->FormatName();
+    lblName->Caption = player->FLName();
+    lblAddress->Caption = player->Address;
+    lblCity->Caption = player->PostalCode + QStringLiteral(" ") + player->City;
+    lblCountry->Caption = player->Country ? player->Country->Name : QString();
+    MatchList.Clear();
+    MatchIndex = 0;
+    player->MatchesToPlay(MatchList, false, false);
+    MatchList.Sort();
+    ++PlayerIndex;
+}
+
+void TqrPlayerMatches::DetailBand1BeforePrint()
+{
+    DetailBand1->FrameTop = !OnePlayerPerPage;
+    double needed = DetailBand1->Height + AddressBand->Height + QRGroup1->Height;
+    needed += QRSubDetail1->Height * MatchList.Count();
+    if (needed >= SpaceLeft())
+        NewPage();
+}
+
+void TqrPlayerMatches::QRSubDetail1NeedData(bool &AMoreData)
+{
+    AMoreData = MatchIndex < MatchList.Count();
+    if (!AMoreData)
+        return;
+    const TMatch *match = MatchList.Items(MatchIndex);
+    const TDraw *draw = match->Draw();
+    lblEvent->Caption = draw && draw->Event ? draw->Event->FullName() : QString();
+    lblRound->Caption = match->RoundName;
+    lblTime->Caption = match->PlayTimeAsString();
+    lblCourt->Caption = match->Court() ? match->Court()->FullName() : QString();
+    lblTeam1->Caption = match->Team1(false, false, true);
+    lblTeam2->Caption = match->Team2(false, false, true);
+    lblLocation->Caption = match->CalcLocation() ? match->CalcLocation()->Name : QString();
+    ++MatchIndex;
+}

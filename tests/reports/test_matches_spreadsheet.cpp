@@ -1,0 +1,308 @@
+// The matches spreadsheet of the badminton sample read back from its zip:
+// one sheet a day item that has matches, in the items' order, the three
+// title rows, the bold captions over a border, typed cells (numbers for
+// the ID, the number and the duration, times of day for start and end),
+// the winner first and bold, and a border under the last match of every
+// time; no file at all when no day has a match. And what the print takes:
+// the window of times to the millisecond, the location, the file name.
+
+#include "reports/lists/matches_spreadsheet.h"
+
+#include "reports/core/report_exports.h"
+
+#include "common/datetime.h"
+#include "model/base/lists.h"
+#include "model/draws/match.h"
+#include "model/draws/match_list.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
+#include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
+#include "model/vocabulary/report_column.h"
+#include "platform/program_helpers.h"
+
+#include "reports/matches_sample.h"
+#include "reports/xlsx_reader.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MatchesSpreadsheet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        T = new TTournament();
+        BuildMatchesSample(*T);
+    }
+    static void TearDownTestSuite()
+    {
+        delete T;
+        T = nullptr;
+        QLocale::setDefault(QLocale::system());
+    }
+
+    MatchesSpreadsheet() : Columns(T)
+    {
+        SetApplicationTitle(QStringLiteral("Station"));
+        Columns.InitMatchColumns(T);
+        for (int id : {1, 6, 2, 3, 7, 8, 9, 4, 5, 10, 11, 13, 14, 20, 21})
+            Fields.Add(Columns.ItemByID(id));
+        Choice.Tournament = T;
+        Choice.Fields = &Fields;
+    }
+    ~MatchesSpreadsheet() override { SetApplicationTitle(QString()); }
+
+    std::vector<TXlsxSheet> Export()
+    {
+        const QString file = Dir.filePath(QStringLiteral("matches.xlsx"));
+        EXPECT_TRUE(ExportMatchesSpreadsheet(Choice, file));
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return ReadXlsx(in.readAll());
+    }
+    int Column(int AColumnID) const
+    {
+        for (int i = 0; i < Fields.Count(); ++i)
+            if (Fields.Items(i)->ColumnID == AColumnID)
+                return i;
+        return -1;
+    }
+    TTournamentDay *Day(int AIndex) const { return T->TournamentDays->Items(AIndex); }
+
+    static TTournament *T;
+    TReportColumns Columns;
+    TReportColumnList Fields;
+    TPrintMatchesChoice Choice;
+    QTemporaryDir Dir;
+};
+
+TTournament *MatchesSpreadsheet::T = nullptr;
+
+TEST_F(MatchesSpreadsheet, OneSheetADayWithMatchesInTheOrderOfTheItems)
+{
+    // An empty day item gives no sheet.
+    T->TournamentDays->Add()->Date = EncodeDate(2027, 5, 30);
+    Choice.Days = {nullptr, Day(0), Day(2), Day(1)};
+    const std::vector<TXlsxSheet> sheets = Export();
+    T->TournamentDays->Items(2)->Delete();
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0].Name, QStringLiteral("Not scheduled"));
+    EXPECT_EQ(sheets[1].Name, QStringLiteral("Saturday 22 May 2027"));
+    EXPECT_EQ(sheets[2].Name, QStringLiteral("Sunday 23 May 2027"));
+    EXPECT_EQ(sheets[2].RowCount(), 4 + MatchesSampleSecondDay);
+}
+
+TEST_F(MatchesSpreadsheet, TitleRowsAndCaptions)
+{
+    Choice.Days = {Day(0)};
+    const std::vector<TXlsxSheet> sheets = Export();
+    ASSERT_EQ(sheets.size(), 1u);
+    const TXlsxSheet &sheet = sheets[0];
+    ASSERT_NE(sheet.Cell(0, 0), nullptr);
+    EXPECT_EQ(sheet.Cell(0, 0)->Text, T->TournamentInformation->TournamentName);
+    EXPECT_TRUE(sheet.Cell(0, 0)->Bold);
+    EXPECT_EQ(sheet.Cell(0, 0)->FontSize, 12);
+    ASSERT_NE(sheet.Cell(0, 1), nullptr);
+    EXPECT_EQ(sheet.Cell(0, 1)->Text, QStringLiteral("Saturday 22 May 2027"));
+    EXPECT_TRUE(sheet.Cell(0, 1)->Bold);
+    EXPECT_EQ(sheet.Cell(0, 1)->FontSize, 16);
+    ASSERT_NE(sheet.Cell(0, 2), nullptr);
+    EXPECT_EQ(sheet.Cell(0, 2)->Text, QStringLiteral("Station - https://tournament.example.org"));
+    EXPECT_FALSE(sheet.Cell(0, 2)->Bold);
+    for (int i = 0; i < Fields.Count(); ++i) {
+        const TXlsxCell *caption = sheet.Cell(i, 3);
+        ASSERT_NE(caption, nullptr) << i;
+        // The caption, not the printed short one.
+        EXPECT_EQ(caption->Text, Fields.Items(i)->Caption);
+        EXPECT_TRUE(caption->Bold);
+        EXPECT_TRUE(caption->BottomBorder);
+    }
+    EXPECT_EQ(sheet.Cell(Column(11), 3)->Text, QStringLiteral("Duration"));
+}
+
+TEST_F(MatchesSpreadsheet, TypedCellsAndTheWinnerFirst)
+{
+    Choice.Days = {Day(1)};
+    Choice.Extra = meCountry;
+    const std::vector<TXlsxSheet> sheets = Export();
+    ASSERT_EQ(sheets.size(), 1u);
+    const TXlsxSheet &sheet = sheets[0];
+    TMatchList matches;
+    PrintMatchesOfDay(Choice, Day(1), matches);
+    SortPrintMatches(matches, false);
+    ASSERT_EQ(matches.Count(), MatchesSampleSecondDay);
+    // The played match, won by side 2, stands first (10:00 on court 1).
+    const TMatch *played = nullptr;
+    for (const TMatch *m : matches)
+        if (m->Winner() == 2)
+            played = m;
+    ASSERT_NE(played, nullptr);
+    int row = -1;
+    for (int i = 0; i < matches.Count(); ++i)
+        if (matches.Items(i) == played)
+            row = 4 + i;
+    ASSERT_GE(row, 4);
+    const TXlsxCell *id = sheet.Cell(Column(1), row);
+    ASSERT_NE(id, nullptr);
+    EXPECT_FALSE(id->IsText);
+    EXPECT_EQ(id->Number, played->ID);
+    const TXlsxCell *nr = sheet.Cell(Column(3), row);
+    ASSERT_NE(nr, nullptr);
+    EXPECT_FALSE(nr->IsText);
+    EXPECT_EQ(nr->Number, played->matchNr);
+    const TXlsxCell *duration = sheet.Cell(Column(11), row);
+    ASSERT_NE(duration, nullptr);
+    EXPECT_FALSE(duration->IsText);
+    EXPECT_EQ(duration->Number, 41);
+    const TXlsxCell *start = sheet.Cell(Column(20), row);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->IsText);
+    EXPECT_NEAR(start->Number, TimeOf(EncodeTime(10, 2)), 1e-9);
+    EXPECT_EQ(start->NumberFormat, QStringLiteral("hh:mm"));
+    EXPECT_NEAR(sheet.Cell(Column(21), row)->Number, TimeOf(EncodeTime(10, 43)), 1e-9);
+
+    // Side 2 won: it stands first, bold, with its country; the score is
+    // read from its side.
+    const TXlsxCell *first = sheet.Cell(Column(4), row);
+    const TXlsxCell *second = sheet.Cell(Column(5), row);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Text, played->Team2(false, false, false) + QStringLiteral(" (NED)"));
+    EXPECT_TRUE(first->Bold);
+    EXPECT_EQ(second->Text, played->Team1(false, false, false) + QStringLiteral(" (NED)"));
+    EXPECT_FALSE(second->Bold);
+    EXPECT_EQ(sheet.Cell(Column(10), row)->Text, played->GetReverseScore());
+    EXPECT_EQ(sheet.Cell(Column(7), row)->Text, played->Court()->Name);
+    EXPECT_EQ(sheet.Cell(Column(6), row)->Text, played->PlayTimeAsString());
+    EXPECT_TRUE(sheet.Cell(Column(2), row)->IsText);
+}
+
+TEST_F(MatchesSpreadsheet, BordersWhereThePlayTimeChanges)
+{
+    // In court order too the lines follow the changes of play time.
+    for (const bool courtOrder : {false, true}) {
+        Choice.Days = {Day(0)};
+        Choice.CourtOrder = courtOrder;
+        const std::vector<TXlsxSheet> sheets = Export();
+        ASSERT_EQ(sheets.size(), 1u);
+        const TXlsxSheet &sheet = sheets[0];
+        TMatchList matches;
+        PrintMatchesOfDay(Choice, Day(0), matches);
+        SortPrintMatches(matches, courtOrder);
+        ASSERT_GT(matches.Count(), 2);
+        int borders = 0;
+        for (int i = 0; i < matches.Count(); ++i) {
+            const TMatch *next = matches.Items(i + 1);
+            const bool expected = next && CompareDateTime(next->PlayTime(), matches.Items(i)->PlayTime()) != 0;
+            borders += expected ? 1 : 0;
+            EXPECT_EQ(sheet.Cell(Column(7), 4 + i)->Text,
+                      matches.Items(i)->Court() ? matches.Items(i)->Court()->Name : QString());
+            for (int col = 0; col < Fields.Count(); ++col) {
+                const TXlsxCell *cell = sheet.Cell(col, 4 + i);
+                // Empty cells exist too, to carry the border.
+                ASSERT_NE(cell, nullptr) << "row " << i << " column " << col;
+                EXPECT_EQ(cell->BottomBorder, expected) << "row " << i << " column " << col;
+            }
+        }
+        EXPECT_GT(borders, 0);
+        if (!courtOrder) {
+            // A time slot of ten courts: lines under its last row only.
+            EXPECT_LT(borders, matches.Count() / 2);
+        }
+        EXPECT_FALSE(sheet.Cell(0, 4 + matches.Count() - 1)->BottomBorder);
+    }
+}
+
+TEST_F(MatchesSpreadsheet, NoMatchesWritesNoFile)
+{
+    T->TournamentDays->Add()->Date = EncodeDate(2027, 5, 30);
+    Choice.Days = {T->TournamentDays->Items(2)};
+    const QString file = Dir.filePath(QStringLiteral("empty.xlsx"));
+    EXPECT_FALSE(ExportMatchesSpreadsheet(Choice, file));
+    T->TournamentDays->Items(2)->Delete();
+    EXPECT_FALSE(QFile::exists(file));
+    Choice.Days.clear();
+    EXPECT_FALSE(ExportMatchesSpreadsheet(Choice, file));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(MatchesSpreadsheet, UnwritableFileRaisesAndLeavesNothing)
+{
+    Choice.Days = {Day(0)};
+    const QString file = Dir.filePath(QStringLiteral("missing/matches.xlsx"));
+    EXPECT_THROW(ExportMatchesSpreadsheet(Choice, file), EReportExportError);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(MatchesSpreadsheet, TimeWindowToTheMillisecondAndLocation)
+{
+    TMatchList all;
+    Choice.Days = {nullptr, Day(0)};
+    CollectPrintMatches(Choice, 0, EncodeTime(23, 59, 59, 999), all);
+    TMatchList unscheduled;
+    PrintMatchesOfDay(Choice, nullptr, unscheduled);
+    ASSERT_GT(unscheduled.Count(), 0);
+    TMatch *late = unscheduled.Items(0);
+    const TDateTime saved = late->PlayTime();
+    late->SetPlayTime(Day(0)->Date + EncodeTime(23, 59, 30));
+    struct Case {
+        TDateTime From, To;
+        bool LateIn;
+    };
+    const Case cases[] = {
+        {EncodeTime(8, 0), EncodeTime(23, 59), false},
+        {EncodeTime(8, 0), EncodeTime(23, 59, 30), true},
+        {EncodeTime(23, 59, 30, 1), EncodeTime(23, 59, 59), false},
+    };
+    for (const Case &c : cases) {
+        TMatchList matches;
+        CollectPrintMatches(Choice, c.From, c.To, matches);
+        EXPECT_EQ(matches.IndexOf(late) >= 0, c.LateIn);
+        // Unscheduled matches without a time of day fall before 08:00.
+        for (const TMatch *m : matches)
+            EXPECT_NE(DateOf(m->PlayTime()), 0);
+    }
+    late->SetPlayTime(saved);
+    // A location keeps only its own matches.
+    ASSERT_GT(T->Locations->Count(), 0);
+    Choice.Location = T->Locations->Items(0);
+    TMatchList located;
+    CollectPrintMatches(Choice, 0, EncodeTime(23, 59), located);
+    ASSERT_GT(located.Count(), 0);
+    for (const TMatch *m : located)
+        EXPECT_EQ(m->CalcLocation(), Choice.Location);
+    EXPECT_LE(located.Count(), all.Count());
+}
+
+TEST(MatchesFileName, CleanedOfWhatFileNamesCannotHold)
+{
+    TTournament t;
+    t.TournamentInformations->Init();
+    TLocation *hall = t.Locations->Add();
+    hall->Name = QStringLiteral("Hall <A>");
+    struct Case {
+        const char *Name;
+        bool WithLocation;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"Spring Open", false, "Matches of Spring Open"},
+        {"Spring Open", true, "Matches of Spring Open (Hall A)"},
+        {"A\"b'c*d/e:f;g<h=i>j\\k|l", false, "Matches of Abcdefghijkl"},
+    };
+    for (const Case &c : cases) {
+        t.TournamentInformation->TournamentName = QString::fromLatin1(c.Name);
+        EXPECT_EQ(ProposedMatchesFileName(&t, c.WithLocation ? hall : nullptr), QString::fromLatin1(c.Expected));
+    }
+}
+
+} // namespace
