@@ -10,6 +10,12 @@
 TMatchCardsSample::TMatchCardsSample()
 {
     BuildBadmintonSample(Tournament, TSampleOptions());
+    // The sport's words for a court, as the station sets them.
+    const QString words[4] = {QStringLiteral("Court"), QStringLiteral("court"), QStringLiteral("Courts"),
+                              QStringLiteral("courts")};
+    for (int i = 0; i < 4; ++i)
+        if (Tournament.CourtWords[i].isEmpty())
+            Tournament.CourtWords[i] = words[i];
     TMatchSelectionInput input;
     input.Days.push_back(Tournament.TournamentDays->Items(0));
     input.FromTime = 0;
@@ -36,6 +42,8 @@ std::unique_ptr<TqrMatchSigns> MatchSignsOfFirstDay(TMatchCardsSample &ASample, 
     AList.Clear();
     for (int i = 0; i < AMatches && i < ASample.FirstDay.Count(); ++i)
         AList.Add(ASample.FirstDay.GetMatch(i));
+    // The players' clubs after their names.
+    ASample.Tournament.ScoreSheetInfo = 4;
     auto report = std::make_unique<TqrMatchSigns>(&ASample.Tournament);
     report->ShowRound = true;
     report->Init(AList);
