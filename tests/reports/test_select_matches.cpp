@@ -31,9 +31,9 @@
 
 namespace {
 
-class SelectMatches : public ::testing::Test {
+class SelectMatchesDialog : public ::testing::Test {
 protected:
-    SelectMatches()
+    SelectMatchesDialog()
     {
         Day1 = S.Tournament.TournamentDays->Items(0);
         Day2 = S.Tournament.TournamentDays->Items(1);
@@ -52,7 +52,7 @@ protected:
         }
         StationMessages().ShowMessage = [this](TMsgDlgType, const QString &AText) { Messages.push_back(AText); };
     }
-    ~SelectMatches() override { StationMessages() = TStationMessages(); }
+    ~SelectMatchesDialog() override { StationMessages() = TStationMessages(); }
 
     // The matches of the lists GetMatchesPerDay reads whose play time lies
     // in [from, to], as whole date-times, and that pass AKeep.
@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_F(SelectMatches, OpensEmptyWithOkDisabledAndTheListsFilled)
+TEST_F(SelectMatchesDialog, OpensEmptyWithOkDisabledAndTheListsFilled)
 {
     TfrmSelectMatches dialog(S.Tournament);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Matches"));
@@ -133,7 +133,7 @@ TEST_F(SelectMatches, OpensEmptyWithOkDisabledAndTheListsFilled)
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(SelectMatches, TimeWindowRunsFromTheFirstDayToTheLastWithBothEdgesIn)
+TEST_F(SelectMatchesDialog, TimeWindowRunsFromTheFirstDayToTheLastWithBothEdgesIn)
 {
     const int first = DateOf(Day1->Date);
     const int second = DateOf(Day2->Date);
@@ -192,7 +192,7 @@ TEST_F(SelectMatches, TimeWindowRunsFromTheFirstDayToTheLastWithBothEdgesIn)
     EXPECT_FALSE(dialog.OkButton()->isEnabled());
 }
 
-TEST_F(SelectMatches, LocationsEventsAndFinishedMatchesFilter)
+TEST_F(SelectMatchesDialog, LocationsEventsAndFinishedMatchesFilter)
 {
     const int first = DateOf(Day1->Date);
     const TDateTime from = first + EncodeTime(8, 0);
@@ -233,7 +233,7 @@ TEST_F(SelectMatches, LocationsEventsAndFinishedMatchesFilter)
     EXPECT_LT(open.size(), all.size());
 }
 
-TEST_F(SelectMatches, UnreadableTimeAndEmptySelectionTellTheOperator)
+TEST_F(SelectMatchesDialog, UnreadableTimeAndEmptySelectionTellTheOperator)
 {
     TfrmSelectMatches dialog(S.Tournament);
     Check(dialog.DaysList(), 0, true);
@@ -278,7 +278,7 @@ TEST_F(SelectMatches, UnreadableTimeAndEmptySelectionTellTheOperator)
     }
 }
 
-TEST_F(SelectMatches, OkSortsByTheOrderAndCancelEmpties)
+TEST_F(SelectMatchesDialog, OkSortsByTheOrderAndCancelEmpties)
 {
     TfrmSelectMatches dialog(S.Tournament);
     dialog.CheckAll(dialog.DaysList(), true);
