@@ -9,6 +9,9 @@
 #include "judo/manual_judo_clock.h"
 #include "reports/band_report_sample.h"
 #include "reports/matches_sample.h"
+#include "reports/cards/report_match_cards.h"
+#include "reports/match_cards_sample.h"
+#include "reports/signs/match_sign.h"
 
 #include "common/program_folder.h"
 #include "hostlink/configuration.h"
@@ -278,6 +281,40 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
     return ok;
 }
 
+// A report exported to AReports/AName through its preview's PDF button.
+bool ExportThroughPreview(TReport &AReport, const QDir &AReports, const char *AName)
+{
+    TQRDravoPreview preview(AReport);
+    preview.Prepare();
+    const QString path = AReports.filePath(QString::fromLatin1(AName));
+    QFile::remove(path);
+    PreviewDialogs().AskSaveFileName = [path](QWidget *, const QString &, const QString &, const QString &) {
+        return path;
+    };
+    preview.Action(QStringLiteral("Export PDF"))->trigger();
+    PreviewDialogs() = TPreviewDialogs();
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// The badminton sample's first day as match cards (six a page) and the
+// signs of its first three matches.
+bool MatchCardReports(const QDir &AReports)
+{
+    TMatchCardsSample sample;
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &sample.Tournament;
+    bool ok = ExportThroughPreview(*MatchCardsOfFirstDay(sample), AReports, "match-cards.pdf");
+    TMatchList signs;
+    ok &= ExportThroughPreview(*MatchSignsOfFirstDay(sample, 3, signs), AReports, "match-signs.pdf");
+    CurrentTournament = previous;
+    return ok;
+}
+
 // The sample reports, exported the way the preview's buttons export them
 // (the save dialog answered with the file in AReports), and the preview
 // window of the band report.
@@ -314,6 +351,7 @@ bool SampleReports(const QDir &AScreens, const QDir &AReports)
     };
     exportAs("Export PDF", "band-report.pdf");
     PreviewDialogs() = TPreviewDialogs();
+    ok &= MatchCardReports(AReports);
     StationMessages().ShowMessage = nullptr;
     return ok;
 }

@@ -1,0 +1,119 @@
+#include "reports/cards/match_cards_dialog.h"
+
+#include "hostlink/report_settings.h"
+#include "model/tournament/tournament.h"
+#include "reports/cards/report_match_cards.h"
+#include "reports/cards/select_matches.h"
+#include "reports/core/report_preview.h"
+#include "reports/printer_helpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// The preview's file exports stay hidden while the cards are shown, also
+// when something fails.
+class THiddenPreviewExports {
+public:
+    THiddenPreviewExports() { HidePreviewExports(); }
+    ~THiddenPreviewExports() { ShowPreviewExports(); }
+    THiddenPreviewExports(const THiddenPreviewExports &) = delete;
+    THiddenPreviewExports &operator=(const THiddenPreviewExports &) = delete;
+};
+
+} // namespace
+
+TfrmMatchCards::TfrmMatchCards(TTournament &ATournament, QWidget *AParent) : QDialog(AParent), FTournament(ATournament)
+{
+    setWindowTitle(QStringLiteral("Match Cards"));
+    auto *layout = new QVBoxLayout(this);
+    auto *show = new QHBoxLayout;
+    show->addWidget(new QLabel(QStringLiteral("Show:"), this));
+    FShow = new QComboBox(this);
+    show->addWidget(FShow, 1);
+    layout->addLayout(show);
+    FSix = new QRadioButton(QStringLiteral("6 per page"), this);
+    FEight = new QRadioButton(QStringLiteral("8 per page"), this);
+    FSix->setChecked(true);
+    layout->addWidget(FSix);
+    layout->addWidget(FEight);
+    FShowMatchNr = new QCheckBox(QStringLiteral("Show matchnr"), this);
+    layout->addWidget(FShowMatchNr);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TfrmMatchCards::accept);
+    connect(cancel, &QPushButton::clicked, this, &TfrmMatchCards::reject);
+
+    FShow->addItem(QStringLiteral("<None>"), 0);
+    FShow->addItem(QStringLiteral("Country"), 1);
+    if (FTournament.Organization == 17)
+        FShow->addItem(QStringLiteral("County"), 2);
+    else
+        FShow->addItem(QStringLiteral("State"), 3);
+    FShow->addItem(QStringLiteral("Club"), 4);
+    FShow->setCurrentIndex(FShow->findData(ReadIntegerSetting(QStringLiteral("ScoreSheetShow"), 0)));
+    if (ReadIntegerSetting(QStringLiteral("NrMatchCards"), 6) == 8)
+        FEight->setChecked(true);
+    else
+        FSix->setChecked(true);
+    FShowMatchNr->setChecked(ReadBoolSetting(QStringLiteral("SettingMatchSignMatchNr"), false));
+}
+
+TfrmMatchCards::~TfrmMatchCards() = default;
+
+void TfrmMatchCards::accept()
+{
+    WriteIntegerSetting(QStringLiteral("NrMatchCards"), FEight->isChecked() ? 8 : 6);
+    if (FShow->currentIndex() >= 0) {
+        const int code = FShow->currentData().toInt();
+        WriteIntegerSetting(QStringLiteral("ScoreSheetShow"), code);
+        FTournament.ScoreSheetInfo = code;
+    }
+    WriteBoolSetting(QStringLiteral("SettingMatchSignMatchNr"), FShowMatchNr->isChecked());
+
+    auto report = std::make_unique<TqrMatchCards>();
+    InitReportPrinter(report->Printer());
+    report->ShowExtraInfo = FTournament.ScoreSheetInfo;
+    report->GroupType = GroupType;
+    report->NewPageAfterGroup = NewPageAfterGroup;
+    if (FEight->isChecked())
+        report->SetCardsPerPage(8);
+    report->ShowMatchNr = FShowMatchNr->isChecked();
+    if (MatchList)
+        report->Init(*MatchList);
+    if (OnPreview)
+        OnPreview(*report);
+    else
+        PreviewReportModal(*report, this);
+    report.reset();
+    QDialog::accept();
+}
+
+void PrintMatchCards(TTournament &ATournament, QWidget *AParent)
+{
+    if (!CheckPrinterInstalled())
+        return;
+    TfrmSelectMatches selection(ATournament, AParent);
+    if (selection.exec() != QDialog::Accepted)
+        return;
+    THiddenPreviewExports hidden;
+    TfrmMatchCards options(ATournament, AParent);
+    options.GroupType = selection.SortOrder;
+    options.NewPageAfterGroup = selection.NewPage;
+    options.Init(selection.MatchList);
+    options.exec();
+}

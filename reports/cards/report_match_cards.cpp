@@ -1,0 +1,101 @@
+#include "reports/cards/report_match_cards.h"
+
+#include "model/draws/match.h"
+#include "model/draws/match_list.h"
+#include "model/schedule/match_selection.h"
+#include "platform/program_helpers.h"
+#include "reports/cards/match_card_label.h"
+
+#include <algorithm>
+#include <cmath>
+
+TqrMatchCards::TqrMatchCards()
+{
+    Printer().Orientation = QPageLayout::Landscape;
+    MarginTop = 8;
+    MarginBottom = 8;
+    MarginLeft = 6;
+    MarginRight = 6;
+    PrintIfEmpty = true;
+    DetailBand1 = AddBand(TReportBandType::rbDetail, FCardHeight);
+    ReportTitle = GetApplicationTitle();
+    OnBeforePrint = [this](TReport &) {
+        index = 0;
+        ReportTitle = GetApplicationTitle();
+        LayOutCards();
+    };
+    OnNeedData = [this](bool &AMoreData) { FillPage(AMoreData); };
+}
+
+TqrMatchCards::~TqrMatchCards() = default;
+
+void TqrMatchCards::Init(TMatchList &AMatchList)
+{
+    MatchList = &AMatchList;
+}
+
+void TqrMatchCards::SetCardsPerPage(int ANumber)
+{
+    if (ANumber == 8) {
+        // Portrait on the printer's own paper.
+        Printer().Orientation = QPageLayout::Portrait;
+        const double body = Printer().PageHeightMM() * 10 - MarginBottom * 10 - MarginTop * 10;
+        FCardHeight = std::max(1.0, std::floor(body / 4 + 1e-9));
+    }
+    LayOutCards();
+}
+
+double TqrMatchCards::CardWidth() const
+{
+    return BandWidth() / 2;
+}
+
+int TqrMatchCards::CardsPerColumn() const
+{
+    const double body = (Printer().PageHeightMM() - MarginTop - MarginBottom) * 10;
+    const int rows = static_cast<int>(std::floor(body / FCardHeight + 1e-6));
+    return std::clamp(rows, 1, 100);
+}
+
+void TqrMatchCards::LayOutCards()
+{
+    const int rows = CardsPerColumn();
+    const int count = 2 * rows;
+    while (static_cast<int>(FCards.size()) < count)
+        FCards.push_back(DetailBand1->Add<TQRMatchCardLabel>());
+    DetailBand1->Height = rows * FCardHeight;
+    for (int i = 0; i < static_cast<int>(FCards.size()); ++i) {
+        TQRMatchCardLabel *card = FCards[i];
+        card->Enabled = i < count;
+        card->Left = (i / rows) * CardWidth();
+        card->Top = (i % rows) * FCardHeight;
+        card->Width = CardWidth();
+        card->Height = FCardHeight;
+        card->Match = nullptr;
+    }
+}
+
+void TqrMatchCards::FillPage(bool &AMoreData)
+{
+    const int total = MatchList ? MatchList->Count() : 0;
+    AMoreData = index < total;
+    if (!AMoreData)
+        return;
+    const int count = CardsPerPage();
+    int slot = 0;
+    for (; slot < count && index < total; ++slot) {
+        TMatch *match = MatchList->GetMatch(index);
+        if (slot > 0 && NewPageAfterGroup) {
+            const TMatch *previous = MatchList->GetMatch(index - 1);
+            if (match && previous && MatchGroupChanged(*previous, *match, GroupType))
+                break;
+        }
+        TQRMatchCardLabel *card = FCards[slot];
+        card->Match = match;
+        card->ShowExtraInfo = ShowExtraInfo;
+        card->ShowMatchNr = ShowMatchNr;
+        ++index;
+    }
+    for (; slot < static_cast<int>(FCards.size()); ++slot)
+        FCards[slot]->Match = nullptr;
+}

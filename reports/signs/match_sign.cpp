@@ -1,0 +1,301 @@
+#include "reports/signs/match_sign.h"
+
+#include "model/competition/entry.h"
+#include "model/competition/entry_comparers.h"
+#include "model/competition/event.h"
+#include "model/competition/scoring_format.h"
+#include "model/competition/stage_entry.h"
+#include "model/competition/stage_lists.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/draws/match_list.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/tournament/tournament.h"
+#include "platform/program_helpers.h"
+#include "reports/core/report_picture.h"
+#include "reports/core/report_preview.h"
+#include "reports/core/report_printer.h"
+#include "reports/core/report_tools.h"
+#include "reports/printer_helpers.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int SignPointSize(const QFont &AFont)
+{
+    return AFont.pointSize() > 0 ? AFont.pointSize() : static_cast<int>(std::lround(AFont.pointSizeF()));
+}
+
+// The canvas font at a height of APixels device pixels, in whole points.
+void SetSignFont(QPainter &ACanvas, int APixels, bool ABold)
+{
+    QFont font = ACanvas.font();
+    const int dpi = ACanvas.device() ? ACanvas.device()->logicalDpiY() : 96;
+    font.setPointSize(std::max(1, static_cast<int>(std::lround(APixels * 72.0 / std::max(1, dpi)))));
+    font.setBold(ABold);
+    ACanvas.setFont(font);
+}
+
+QString SignPlayerLine(const TPlayer *APlayer, int AShowInfo)
+{
+    if (!APlayer)
+        return QString();
+    QString text = APlayer->FLName();
+    const QString origin = PlayerOriginText(APlayer, AShowInfo);
+    if (!origin.isEmpty())
+        text += QStringLiteral(" (%1)").arg(origin);
+    return text;
+}
+
+QString SignSeedText(const TEntry *AEntry, const TDraw *ADraw)
+{
+    if (!AEntry || !ADraw)
+        return QString();
+    const TStageEntry *stageEntry = AEntry->StageEntries.FindStage(ADraw->Stage);
+    if (!stageEntry || stageEntry->Seed1 <= 0)
+        return QString();
+    return QStringLiteral(" [%1]").arg(stageEntry->Seed());
+}
+
+// A logo the sign may read: a local file, never a network share.
+bool SignLogoFileUsable(const QString &AFileName)
+{
+    if (AFileName.startsWith(QLatin1String("\\\\")) || AFileName.startsWith(QLatin1String("//")) ||
+        AFileName.contains(QLatin1String("://")))
+        return false;
+    const QFileInfo info(AFileName);
+    return info.exists() && info.isFile();
+}
+
+// Draws the logo at the right end of the title row; the left edge of
+// what it takes (ARow's right edge without a logo).
+int DrawSignLogo(QPainter &ACanvas, const TTournament *ATournament, const QRect &ARow)
+{
+    const int rowRight = ARow.x() + ARow.width();
+    if (!ATournament)
+        return rowRight;
+    const QString logo = ATournament->Logo.trimmed();
+    if (logo.isEmpty() || !SignLogoFileUsable(logo))
+        return rowRight;
+    TReportPicture picture;
+    if (!picture.LoadFromFile(logo) || picture.Width() < 1 || picture.Height() < 1)
+        return rowRight;
+    const int width = std::min(ARow.width(), static_cast<int>(std::lround(static_cast<double>(picture.Width()) *
+                                                                          ARow.height() / picture.Height())));
+    DrawPictureFitted(ACanvas, picture, rowRight - width, ARow.y(), width, ARow.height());
+    return rowRight - width;
+}
+
+// The side's boxes, 2q wide, the last ending at ARight.
+void DrawSetBoxes(QPainter &ACanvas, int ASets, int AUnit, int ARight, int ATop)
+{
+    for (int i = 0; i < ASets; ++i)
+        ACanvas.drawRect(QRect(ARight - (ASets - i) * 2 * AUnit, ATop, 2 * AUnit, 2 * AUnit));
+}
+
+} // namespace
+
+void DrawSignText(QPainter &ACanvas, const QString &AText, const QRect &ARect, int AFlags)
+{
+    if (AText.isEmpty())
+        return;
+    const QFont oldFont = ACanvas.font();
+    QFont font = oldFont;
+    int size = SignPointSize(font);
+    const int width = ARect.width();
+    while (QFontMetrics(font, ACanvas.device()).horizontalAdvance(AText) > width && size > SignTextMinPointSize) {
+        --size;
+        font.setPointSize(size);
+    }
+    ACanvas.setFont(font);
+    ACanvas.drawText(ARect, AFlags, AText);
+    ACanvas.setFont(oldFont);
+}
+
+TMatchSignLines MatchSignLines(const TMatch &AMatch, int AShowInfo)
+{
+    TMatchSignLines lines;
+    const TDraw *draw = AMatch.Draw();
+    const bool doubles = draw && draw->Event && draw->Event->IsDoubles();
+    if (doubles) {
+        lines.Side1[0] = SignPlayerLine(AMatch.Player1(), AShowInfo);
+        lines.Side1[1] = SignPlayerLine(AMatch.Player2(), AShowInfo);
+        lines.Side2[0] = SignPlayerLine(AMatch.Player3(), AShowInfo);
+        lines.Side2[1] = SignPlayerLine(AMatch.Player4(), AShowInfo);
+    } else {
+        lines.Side1[1] = SignPlayerLine(AMatch.Player1(), AShowInfo);
+        lines.Side2[0] = SignPlayerLine(AMatch.Player3(), AShowInfo);
+    }
+    lines.Side1[1] += SignSeedText(AMatch.Entry1(), draw);
+    lines.Side2[0] += SignSeedText(AMatch.Entry2(), draw);
+    return lines;
+}
+
+QString MatchSignTitle(const TMatch &AMatch, bool AShowRound, bool AShowMatchNr)
+{
+    QString text = AMatch.DrawName();
+    if (AShowRound)
+        text += QStringLiteral(" - ") + AMatch.RoundName;
+    if (AShowMatchNr)
+        text += QStringLiteral(" - ") + AMatch.MatchNrStr();
+    return text;
+}
+
+int MatchSignSetCount(const TMatch &AMatch)
+{
+    if (const TScoringFormat *format = AMatch.GetMatchScoringFormat())
+        return std::max(0, format->NumSets);
+    const TTournament *tournament = AMatch.Tournament();
+    return tournament ? std::max(0, tournament->NumSets) : 0;
+}
+
+TQRMatchSign::TQRMatchSign()
+{
+    Font = QFont(QStringLiteral("Arial"));
+    Font.setPointSize(10);
+}
+
+void TQRMatchSign::Print(TReport &AReport, double OfsX, double OfsY)
+{
+    TReportPrinter &printer = AReport.Printer();
+    if (!Enabled || !AReport.FinalPass() || !printer.Canvas() || !Match)
+        return;
+    QPainter &canvas = *printer.Canvas();
+    const TMatch &match = *Match;
+    const TTournament *tournament = match.Tournament();
+    canvas.save();
+    canvas.setFont(Font);
+    canvas.setPen(Qt::black);
+    canvas.setBrush(Qt::NoBrush);
+
+    const QRect r(printer.XPos(Left + OfsX), printer.YPos(Top + OfsY), printer.XSize(Width), printer.YSize(Height));
+    const int q = static_cast<int>(std::lround(r.height() / 18.0));
+    const int right = r.x() + r.width();
+    const auto row = [&](int AFrom, int ATo, int ALeft = 0) {
+        return QRect(QPoint(r.x() + ALeft, r.y() + AFrom * q), QPoint(right, r.y() + ATo * q));
+    };
+    const int single = Qt::TextSingleLine | Qt::TextDontClip;
+    const int nameFlags = Qt::AlignLeft | Qt::AlignVCenter | single;
+
+    // Title row, the logo at its right end.
+    QRect title = row(0, 2);
+    int titleRight = right;
+    try {
+        titleRight = DrawSignLogo(canvas, tournament, QRect(r.x(), r.y(), r.width(), 2 * q));
+    } catch (...) {
+        // A logo that cannot be read is left out.
+    }
+    title.setRight(titleRight);
+    SetSignFont(canvas, 2 * q, true);
+    DrawSignText(canvas, MatchSignTitle(match, ShowRound, ShowMatchNr), title, nameFlags);
+    SetPrinterPen(&printer, canvas, 0, 4);
+    canvas.drawLine(r.x(), r.y() + 2 * q, right, r.y() + 2 * q);
+
+    const TMatchSignLines lines = MatchSignLines(match, ShowInfo);
+    SetSignFont(canvas, 3 * q, false);
+    DrawSignText(canvas, lines.Side1[0], row(2, 5), nameFlags);
+    DrawSignText(canvas, lines.Side1[1], row(5, 8), nameFlags);
+
+    // The sets that fit the sign's width.
+    const int sets = q > 0 ? std::min(MatchSignSetCount(match), r.width() / (2 * q)) : 0;
+    const int indent = printer.XSize(50);
+    SetSignFont(canvas, q, false);
+    DrawSignText(canvas, match.PlayTimeAsString() + QStringLiteral("  "), row(8, 10, indent),
+                 Qt::AlignLeft | Qt::AlignBottom | single);
+    DrawSetBoxes(canvas, sets, q, right, r.y() + 8 * q);
+
+    const QString court = match.Court() && tournament
+                              ? tournament->CourtWords[0] + QStringLiteral(": ") + match.Court()->Name
+                              : QString();
+    DrawSignText(canvas, court, row(10, 12, indent), Qt::AlignLeft | Qt::AlignTop | single);
+    SetPrinterPen(&printer, canvas, 0, 12);
+    canvas.drawLine(r.x(), r.y() + 9 * q, r.x(), r.y() + 13 * q);
+    SetPrinterPen(&printer, canvas, 0, 4);
+    DrawSetBoxes(canvas, sets, q, right, r.y() + 10 * q);
+
+    SetSignFont(canvas, 3 * q, false);
+    DrawSignText(canvas, lines.Side2[0], row(12, 15), nameFlags);
+    DrawSignText(canvas, lines.Side2[1], row(15, 18), nameFlags);
+    canvas.restore();
+}
+
+void TQRMatchSign::Paint(QPainter &APainter, const QRect &ARect) const
+{
+    APainter.save();
+    APainter.setPen(Qt::black);
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawRect(ARect);
+    APainter.drawLine(ARect.topLeft(), ARect.bottomRight());
+    APainter.drawLine(ARect.topRight(), ARect.bottomLeft());
+    APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("QRMatchSign"));
+    APainter.restore();
+}
+
+TqrMatchSigns::TqrMatchSigns(const TTournament *ATournament)
+{
+    Printer().Orientation = QPageLayout::Landscape;
+    MarginTop = 12;
+    MarginBottom = 12;
+    MarginLeft = 5;
+    MarginRight = 5;
+    PrintIfEmpty = true;
+    ReportTitle = GetApplicationTitle();
+    DetailBand1 = AddBand(TReportBandType::rbDetail, 0);
+    QRMatchSign1 = DetailBand1->Add<TQRMatchSign>();
+    QRMatchSign1->ShowInfo = ATournament ? ATournament->ScoreSheetInfo : 0;
+    OnBeforePrint = [this](TReport &) {
+        index = 0;
+        ReportTitle = GetApplicationTitle();
+        QRMatchSign1->Width = BandWidth();
+    };
+    OnNeedData = [this](bool &AMoreData) {
+        AMoreData = MatchList && index < MatchList->Count();
+        if (!AMoreData)
+            return;
+        QRMatchSign1->Match = MatchList->GetMatch(index);
+        QRMatchSign1->ShowRound = ShowRound;
+        QRMatchSign1->ShowMatchNr = ShowMatchNr;
+        ++index;
+    };
+    SetSignsPerPage(1);
+}
+
+TqrMatchSigns::~TqrMatchSigns() = default;
+
+void TqrMatchSigns::Init(TMatchList &AMatchList)
+{
+    MatchList = &AMatchList;
+    SetSignsPerPage(1);
+}
+
+void TqrMatchSigns::SetSignsPerPage(int ANumSigns)
+{
+    if (ANumSigns == 1) {
+        DetailBand1->Height = (Printer().PageHeightMM() - MarginTop - MarginBottom - 1) * 10;
+        QRMatchSign1->Height = DetailBand1->Height;
+    } else if (ANumSigns == 2) {
+        Printer().Orientation = QPageLayout::Portrait;
+        DetailBand1->FrameTop = true;
+        DetailBand1->Height = std::floor((Printer().PageHeightMM() - MarginTop - MarginBottom) / 2 + 1e-9) * 10;
+        QRMatchSign1->Width = BandWidth();
+        QRMatchSign1->Height = 1100;
+    }
+}
+
+void PrintMatchSign(TMatch &AMatch, QWidget *AParent)
+{
+    TMatchList list;
+    list.Add(&AMatch);
+    TqrMatchSigns report(AMatch.Tournament());
+    InitReportPrinter(report.Printer());
+    report.Init(list);
+    PreviewReportModal(report, AParent);
+}
