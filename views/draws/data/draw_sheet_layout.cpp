@@ -459,6 +459,21 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
         case TDrawSheetLayout::Elimination:
             DrawElimination(plan.Size);
             break;
+        case TDrawSheetLayout::RoundRobin:
+            DrawRoundRobin(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::SwissLadder:
+            DrawSwissLadder(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::Compass:
+            DrawCompass(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::Continuous:
+            DrawContinuous(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::Matchplay:
+            DrawMatchplay(plan.Size);
+            break;
         default:
             DrawFromCells(plan.Size, plan.Tab);
             break;
@@ -472,13 +487,16 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
     FTable.InitCursor();
 }
 
-void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
+void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, int numberColumn, int lastRow)
 {
     const bool elimination = style == TExtraColumnStyle::Elimination;
+    const bool line = style == TExtraColumnStyle::Line || style == TExtraColumnStyle::Continuous;
+    const bool grid = style == TExtraColumnStyle::Grid;
+    const int rows = lastRow < 0 ? FTable.Rows() : std::min(lastRow + 1, FTable.Rows());
     for (int k = 0; k < DrawColumns.Count(); ++k) {
         const TDrawColumn *column = DrawColumns[k];
-        const int p = 1 + k;
-        for (int r = 0; r < FTable.Rows(); ++r) {
+        const int p = numberColumn + 1 + k;
+        for (int r = 0; r < rows; ++r) {
             TDravoTableRow *row = FTable.DravoTableRows[r];
             if (!row || row->Cols() < p)
                 continue;
@@ -491,7 +509,9 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
             cell->FrameTop = neighbour && neighbour->FrameTop;
             cell->FrameBottom = neighbour && neighbour->FrameBottom;
             const int neighbourType = neighbour && neighbour->Items.Count() > 0 ? neighbour->Items[0]->ItemType : -1;
-            cell->FrameRight = elimination || neighbourType == 1 || neighbourType == 2;
+            cell->FrameRight = elimination || grid || neighbourType == 1 || neighbourType == 2;
+            if (line)
+                cell->FrameRight = r <= 2 * bracketSize;
             TDravoTableCellItem *item = cell->Items.Add();
             item->HorizontalAlignment = column->HorizontalAlignment;
             item->VerticalAlignment = DravoTable::vaBottom;
@@ -503,7 +523,22 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
                 item->ItemType = 0;
                 continue;
             }
-            if (elimination) {
+            if (grid) {
+                item->ItemAlignment = DravoTable::iaTopHalf;
+                item->ItemType = column->Type1;
+                TDravoTableCellItem *second = cell->Items.Add();
+                second->HorizontalAlignment = column->HorizontalAlignment;
+                second->VerticalAlignment = DravoTable::vaTop;
+                second->ItemAlignment = DravoTable::iaBottomHalf;
+                second->MultiLine = false;
+                second->ItemType = column->Type2;
+                continue;
+            }
+            if (line) {
+                item->ItemType = neighbourType == 1 ? column->Type1 : neighbourType == 2 ? column->Type2 : 0;
+                if (style == TExtraColumnStyle::Continuous && r > 2 * bracketSize)
+                    item->ItemType = column->Type2;
+            } else if (elimination) {
                 item->ItemType = 0;
                 if (r > 2 * bracketSize)
                     item->ItemType = column->Type2;

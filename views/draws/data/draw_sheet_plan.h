@@ -18,6 +18,7 @@ enum class TDrawSheetLayout {
     Compass,                // Size, Tab
     Matchplay,              // Size
     Continuous,             // Size, Tab
+    SwissLadder,            // Size, Tab = the number of rounds
 };
 
 struct TDrawSheetPlan {
