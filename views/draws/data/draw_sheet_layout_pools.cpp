@@ -291,46 +291,16 @@ constexpr TContinuousPiece Bracket(int x0, int y0, int planning, int size, const
 const TContinuousPiece Continuous16Main[] = {Bracket(0, 0, 1, 16, "1."), Single(4, 27, 1002, "2.")};
 
 const TContinuousPiece Continuous16Consolation[] = {
-    Single(0, 0, 6017),
-    Single(0, 4, 6018),
-    Single(0, 8, 6019),
-    Single(0, 12, 6020),
-    Single(0, 16, 6021),
-    Single(0, 20, 6022),
-    Single(0, 24, 6023),
-    Single(0, 28, 6024),
-    Pair(0, 0, 5017, 4),
-    Pair(0, 8, 5019, 4),
-    Pair(0, 16, 5021, 4),
-    Pair(0, 24, 5023, 4),
-    Single(1, 6, 5018),
-    Single(1, 14, 5020),
-    Single(1, 22, 5022),
-    Single(1, 30, 5024),
-    Pair(1, 2, 4009, 4),
-    Pair(1, 10, 4010, 4),
-    Pair(1, 18, 4011, 4),
-    Pair(1, 26, 4012, 4),
-    Pair(2, 4, 3005, 8),
-    Single(3, 16, 3006),
-    Pair(2, 20, 3007, 8),
-    Single(3, 32, 3008),
-    Pair(3, 8, 2003, 8),
-    Pair(3, 24, 2004, 8),
-    Pair(4, 12, 1003, 16, "3."),
-    Single(5, 32, 1004, "4."),
-    Bracket(4, 34, 5, 2, "5."),
-    Single(5, 38, 1006, "6."),
-    Bracket(4, 40, 7, 2, "7."),
-    Single(5, 44, 1008, "8."),
-    Bracket(3, 45, 9, 4, "9."),
-    Single(5, 51, 1010, "10."),
-    Bracket(4, 53, 11, 2, "11."),
-    Single(5, 57, 1012, "12."),
-    Bracket(3, 58, 13, 4, "13."),
-    Single(5, 64, 1014, "14."),
-    Bracket(4, 66, 15, 2, "15."),
-    Single(5, 70, 1016, "16."),
+    Single(0, 0, 6017),           Single(0, 4, 6018),         Single(0, 8, 6019),           Single(0, 12, 6020),
+    Single(0, 16, 6021),          Single(0, 20, 6022),        Single(0, 24, 6023),          Single(0, 28, 6024),
+    Pair(0, 0, 5017, 4),          Pair(0, 8, 5019, 4),        Pair(0, 16, 5021, 4),         Pair(0, 24, 5023, 4),
+    Single(1, 6, 5018),           Single(1, 14, 5020),        Single(1, 22, 5022),          Single(1, 30, 5024),
+    Pair(1, 2, 4009, 4),          Pair(1, 10, 4010, 4),       Pair(1, 18, 4011, 4),         Pair(1, 26, 4012, 4),
+    Pair(2, 4, 3005, 8),          Single(3, 16, 3006),        Pair(2, 20, 3007, 8),         Single(3, 32, 3008),
+    Pair(3, 8, 2003, 8),          Pair(3, 24, 2004, 8),       Pair(4, 12, 1003, 16, "3."),  Single(5, 32, 1004, "4."),
+    Bracket(4, 34, 5, 2, "5."),   Single(5, 38, 1006, "6."),  Bracket(4, 40, 7, 2, "7."),   Single(5, 44, 1008, "8."),
+    Bracket(3, 45, 9, 4, "9."),   Single(5, 51, 1010, "10."), Bracket(4, 53, 11, 2, "11."), Single(5, 57, 1012, "12."),
+    Bracket(3, 58, 13, 4, "13."), Single(5, 64, 1014, "14."), Bracket(4, 66, 15, 2, "15."), Single(5, 70, 1016, "16."),
 };
 
 const TContinuousPiece Continuous32Main[] = {Bracket(0, 0, 1, 32, "1."), Single(5, 55, 1002, "2.")};
@@ -365,16 +335,13 @@ std::vector<TContinuousPiece> Continuous32Consolation()
 }
 
 const TContinuousPiece Continuous32Places[] = {
-    Bracket(2, 0, 5, 2, "5."),     Single(3, 4, 1006, "6."),     Bracket(2, 6, 7, 2, "7."),
-    Single(3, 10, 1008, "8."),     Bracket(1, 11, 9, 4, "9."),   Single(3, 17, 1010, "10."),
-    Bracket(2, 19, 11, 2, "11."),  Single(3, 23, 1012, "12."),   Bracket(1, 24, 13, 4, "13."),
-    Single(3, 30, 1014, "14."),    Bracket(2, 32, 15, 2, "15."), Single(3, 36, 1016, "16."),
-    Bracket(0, 35, 17, 8, "17."),  Single(3, 48, 1018, "18."),   Bracket(2, 50, 19, 2, "19."),
-    Single(3, 54, 1020, "20."),    Bracket(1, 55, 21, 4, "21."), Single(3, 62, 1022, "22."),
-    Bracket(2, 64, 23, 2, "23."),  Single(3, 68, 1024, "24."),   Bracket(0, 67, 25, 8, "25."),
-    Single(3, 80, 1026, "26."),    Bracket(2, 82, 27, 2, "27."), Single(3, 86, 1028, "28."),
-    Bracket(1, 87, 29, 4, "29."),  Single(3, 94, 1030, "30."),   Bracket(2, 96, 31, 2, "31."),
-    Single(3, 100, 1032, "32."),
+    Bracket(2, 0, 5, 2, "5."),    Single(3, 4, 1006, "6."),   Bracket(2, 6, 7, 2, "7."),    Single(3, 10, 1008, "8."),
+    Bracket(1, 11, 9, 4, "9."),   Single(3, 17, 1010, "10."), Bracket(2, 19, 11, 2, "11."), Single(3, 23, 1012, "12."),
+    Bracket(1, 24, 13, 4, "13."), Single(3, 30, 1014, "14."), Bracket(2, 32, 15, 2, "15."), Single(3, 36, 1016, "16."),
+    Bracket(0, 35, 17, 8, "17."), Single(3, 48, 1018, "18."), Bracket(2, 50, 19, 2, "19."), Single(3, 54, 1020, "20."),
+    Bracket(1, 55, 21, 4, "21."), Single(3, 62, 1022, "22."), Bracket(2, 64, 23, 2, "23."), Single(3, 68, 1024, "24."),
+    Bracket(0, 67, 25, 8, "25."), Single(3, 80, 1026, "26."), Bracket(2, 82, 27, 2, "27."), Single(3, 86, 1028, "28."),
+    Bracket(1, 87, 29, 4, "29."), Single(3, 94, 1030, "30."), Bracket(2, 96, 31, 2, "31."), Single(3, 100, 1032, "32."),
 };
 
 // The rows and bracket columns of each continuous sheet.
@@ -399,10 +366,10 @@ const TCompassHalf Compass8[] = {
     {2, 2, 18, 4, 600000, true, false, false, false},
 };
 const TCompassHalf Compass16[] = {
-    {16, 4, 2, 2, 0, false, true, true, true},        {8, 3, 3, 4, 100000, true, false, false, true},
-    {2, 6, 34, 4, 200000, true, true, false, false},  {2, 2, 34, 4, 300000, true, false, false, false},
-    {4, 6, 42, 4, 400000, true, true, true, true},    {2, 5, 44, 8, 500000, true, false, false, true},
-    {4, 2, 42, 4, 600000, true, true, true, true},    {2, 1, 44, 8, 700000, true, false, false, true},
+    {16, 4, 2, 2, 0, false, true, true, true},       {8, 3, 3, 4, 100000, true, false, false, true},
+    {2, 6, 34, 4, 200000, true, true, false, false}, {2, 2, 34, 4, 300000, true, false, false, false},
+    {4, 6, 42, 4, 400000, true, true, true, true},   {2, 5, 44, 8, 500000, true, false, false, true},
+    {4, 2, 42, 4, 600000, true, true, true, true},   {2, 1, 44, 8, 700000, true, false, false, true},
 };
 
 // The rows, bracket columns and centre column of a compass sheet of 4, 8
@@ -614,7 +581,8 @@ void TDrawSheet::DrawSwissLadder(int size, int numRounds)
     FTable.SetRows(2 * size + 2);
     LayPoolGrid(FTable, size, numRounds + 2, false);
     for (int q = 2; q < numRounds + 2; ++q) {
-        TDravoTableCellItem *item = AddFixedText(FTable.Cells(q, 0), QStringLiteral("Round %1").arg((q - 2) % size + 1));
+        TDravoTableCellItem *item =
+            AddFixedText(FTable.Cells(q, 0), QStringLiteral("Round %1").arg((q - 2) % size + 1));
         item->FontBold = true;
         item->HorizontalAlignment = DravoTable::haCenter;
         item->MultiLine = false;
