@@ -197,8 +197,8 @@ TEST(SamplePoolSheet, MarksTheCursorsPlayersAndCarriesTheStatePicture)
     TDrawSheetData sheet;
     sheet.Build(draw, DrawSheetPlans(*draw).front());
     // A real match of the pool (its score cell) under the cursor: both
-    // players' entry lines
-    // (tags row x 1000 and column x 1000) turn light grey.
+    // players' entry lines (tags row x 1000 and column x 1000) turn light
+    // grey.
     TDravoTableCell *matchCell = FindCell(sheet, [](TDravoTableCell *c) {
         return c->Data && c->Tag % 1000 != 0 && MatchOf(c)->IsMatch() && FirstItemType(c) == 3;
     });
