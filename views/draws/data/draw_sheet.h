@@ -150,9 +150,8 @@ public:
     // Makes the sheet of one plan of the draw on the empty table: ID,
     // Draw, part, sheet ID and consolation mark, the columns of the
     // tournament's organisation, the layout, InitMatches, the draw's
-    // column mask and header, and the cursor on HomePos. The pools,
-    // compass, continuous, match-play and plate-bracket kinds are laid out
-    // by DrawFromCells until their own layouts exist.
+    // column mask and header, and the cursor on HomePos. The plate-bracket
+    // kinds are laid out by DrawFromCells until their own layout exists.
     void Build(TDraw *draw, const TDrawSheetPlan &plan);
     // The header text of bracket column aCol of NumCols.
     static QString ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravoDrawSubType subType);

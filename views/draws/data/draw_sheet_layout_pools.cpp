@@ -32,7 +32,7 @@ constexpr int MatchplayCellWidth = 140;
 constexpr int MatchplayFirstWidth = 4;
 
 // round(log2 x), the nearest whole number; 0 for x below 1.
-int RoundedLog2(int x)
+int NearestLog2(int x)
 {
     return x >= 1 ? static_cast<int>(std::lround(std::log2(static_cast<double>(x)))) : 0;
 }
@@ -198,7 +198,7 @@ void AddLineNumbers(TDravoTableData &table, int lines)
 void ContinuousBracket(TDravoTableData &table, bool swap, int x0, int y0, int planning, int size,
                        const QString &titleRight)
 {
-    const int a = RoundedLog2(size);
+    const int a = NearestLog2(size);
     const int columns = a + 1;
     int n = size;
     int r0 = y0 + 2;
@@ -235,7 +235,7 @@ void ContinuousBracket(TDravoTableData &table, bool swap, int x0, int y0, int pl
 void ContinuousMiniBracket(TDravoTableData &table, bool swap, int x0, int y0, int planning, int size, int deltaY,
                            const QString &title)
 {
-    const int columns = RoundedLog2(size) + 1;
+    const int columns = NearestLog2(size) + 1;
     int n = size;
     int r0 = y0 + 2;
     int step = deltaY;
@@ -600,7 +600,7 @@ void TDrawSheet::DrawSwissLadder(int size, int numRounds)
 void TDrawSheet::DrawCompassBracket(const TCompassBracket &b)
 {
     const bool swap = IsDoublesSheet(Draw);
-    int g = RoundedLog2(b.Size) + 1;
+    int g = NearestLog2(b.Size) + 1;
     int n = b.Size;
     int col = b.Col;
     int startRow = b.StartRow;
@@ -670,7 +670,7 @@ void TDrawSheet::DrawCompass(int size, int tab)
         DrawCompassBracket(sheet->Halves[h]);
     if (size >= 8) {
         SetBottomFrame(FTable, 0, 0);
-        const int l = RoundedLog2(size);
+        const int l = NearestLog2(size);
         for (int col = 1; col <= c; ++col) {
             const int f = std::abs(col - x) + 1;
             AddColumnHeader(FTable, col,
