@@ -3,8 +3,9 @@
 # score, winner), the scoreboard operator window, the score entry box, the
 # court overview's busy courts, the main window (at start, and after a
 # login to fixtra-host serving the judo and the badminton sample), the
-# match dialog, the weigh-in page, the weight check, the login dialog and
-# the report preview into docs/screenshots/, and exports the sample reports
+# match dialog, the weigh-in page, the weight check, the login dialog, a
+# judo pool sheet with its standings and the report preview into
+# docs/screenshots/, and exports the sample reports
 # (the band report's PDF) into docs/reports/ through the preview's export
 # buttons, headless. Uses the build tree build/ (BUILD_DIR)
 # like scripts/test.sh.

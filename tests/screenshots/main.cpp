@@ -1,8 +1,8 @@
 // Paints the scoreboard (running, golden score, winner) at full HD, the
 // operator window, the score entry box of the match dialog, the station's
 // main window (at start, with the judo and the badminton sample), the
-// match dialog, the weigh-in page, the weight check and the login dialog,
-// and writes them as PNG files into the folder given (docs/screenshots/ by
+// match dialog, the weigh-in page, the weight check, the login dialog and
+// a judo pool sheet with its standings, and writes them as PNG files into the folder given (docs/screenshots/ by
 // scripts/screenshots.sh). Runs headless.
 //
 //   QT_QPA_PLATFORM=offscreen fx_screenshots docs/screenshots
@@ -23,6 +23,7 @@
 #include "model/competition/scoring_format.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/match_result.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
@@ -41,6 +42,8 @@
 #include "station/session/station_session.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
+#include "views/draws/data/draw_sheet_plan.h"
+#include "views/draws/dravo_draw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,8 +57,10 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -173,6 +178,45 @@ QImage BusyCourts()
 
 // The match dialog over the main window, for the first scheduled match
 // between two entries: a result being typed in.
+// A judo pool of the sample with results entered for all but its last
+// pairing: the grid of pairings, the standings below, the promotion
+// places (the first two) and the relegation place (the last) in grey.
+QImage JudoPoolSheet()
+{
+    TTournament tournament;
+    BuildSample(TSampleSport::Judo, tournament, {});
+    TDraw *pool = nullptr;
+    for (TDraw *d : *tournament.Draws)
+        if (d->IsRoundRobin() && d->Matches.Count() > 0 && (!pool || d->DrawSize > pool->DrawSize))
+            pool = d;
+    if (!pool)
+        return {};
+    pool->NumEntriesUp = 2;
+    pool->NumEntriesDown = 1;
+    std::vector<TMatch *> pairings;
+    for (TMatch *m : pool->Matches)
+        if (m->IsMatch() && !m->ReverseHomeAway)
+            pairings.push_back(m);
+    std::sort(pairings.begin(), pairings.end(),
+              [](const TMatch *a, const TMatch *b) { return a->Planning < b->Planning; });
+    for (size_t i = 0; i + 1 < pairings.size(); ++i) {
+        TMatch *m = pairings[i];
+        if (m->Winner() != 0)
+            continue;
+        TMatchResultInput input;
+        input.Source = TMatchResultSource::Scoreboard;
+        input.Winner = i % 3 == 1 ? 2 : 1;
+        input.Scores.Set(1, input.Winner, i % 2 == 0 ? 10 : 1);
+        EnterMatchResult(*m, input, 46000.5);
+    }
+    TDravoDraw sheet;
+    sheet.Build(pool, DrawSheetPlans(*pool).front());
+    sheet.resize(sheet.TotalColWidth() + 4, sheet.TotalRowHeight() + 4);
+    sheet.show();
+    QApplication::processEvents();
+    return sheet.grab().toImage();
+}
+
 QImage MatchDialog(TfrmMain &window)
 {
     TTournament &tournament = *CurrentTournament;
@@ -380,6 +424,7 @@ int main(int argc, char **argv)
 
     ok &= Save(ScoreEntry(), folder, "score-entry.png");
     ok &= Save(BusyCourts(), folder, "busy-courts.png");
+    ok &= Save(JudoPoolSheet(), folder, "judo-pool-sheet.png");
     // The main window as it starts, before the first login: its logs and
     // settings go to a folder of its own, its server to any free port.
     {
