@@ -61,7 +61,7 @@ struct TLogDraw {
         se->Status = status;
         return se;
     }
-    struct TRecord {
+    struct TSavedRecord {
         int Group, Action;
         QString Text;
         int Data;
@@ -75,7 +75,7 @@ struct TLogDraw {
     TLink *Link = nullptr;
     TMatch *Line = nullptr;
     TTournamentLog Log;
-    std::vector<TRecord> Records;
+    std::vector<TSavedRecord> Records;
 };
 
 } // namespace
