@@ -14,6 +14,7 @@
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
 #include "views/common/messages.h"
+#include "views/draws/data/tournament_log.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -86,6 +87,14 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
     // The judo match of this mat; its events are the window's.
     FJudoMatch = std::make_unique<TJudoMatch>();
     FJudoMatch->SettingsSource = [] { return JudoSettingsFrom(Configuration()); };
+    // The tournament log's records go to the daily log, a line each.
+    FTournamentLog = std::make_unique<TTournamentLog>();
+    FTournamentLog->OnSaveRecord = [this](int actionGroup, int action, const QString &log, int data) {
+        WriteLog(QStringLiteral("Tournament log %1/%2 (%3):").arg(actionGroup).arg(action).arg(data));
+        for (const QString &line : log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            WriteLog(QStringLiteral("  ") + line);
+    };
+
     // The contest lets go of its match before the model is cleared.
     QObject::connect(FNotifier.get(), &TTournamentNotifier::TournamentAboutToReset, FNotifier.get(), [this] {
         if (FJudoMatch && FJudoMatch->Match)

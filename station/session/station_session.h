@@ -9,7 +9,8 @@
 // Made in this order: the program folder, the settings, the daily log
 // (" Started"), the tournament, the host link (listening from then on),
 // the sender thread (running from then on), the save hooks and the
-// notifier on the tournament's slots, the judo match. The save hooks exist
+// notifier on the tournament's slots, the judo match, the tournament log
+// (its records to the daily log). The save hooks exist
 // before any slot is taken, so that nothing the model saves can miss them.
 // Freed in the reverse order: the judo match, " Stopped", the sender (it
 // uses the host link, the settings and the tournament), the settings
@@ -33,6 +34,7 @@ class TMCSendThread;
 class TSenderWakeUp;
 class TTournament;
 class TTournamentImport;
+class TTournamentLog;
 class TTournamentNotifier;
 
 // What the program (or a test) may choose about the start.
@@ -81,6 +83,9 @@ public:
     TDM &SaveHooks() const { return *FSaveHooks; }
     TTournamentNotifier &Notifier() const { return *FNotifier; }
     TJudoMatch &JudoMatch() const { return *FJudoMatch; }
+    // The audit log of draw edits (an entry's or a link's removal from a
+    // draw line); every record it hands over is written to the daily log.
+    TTournamentLog &TournamentLog() const { return *FTournamentLog; }
     const TClock &Clock() const { return *FClock; }
     // The clock's time now.
     TDateTime Now() const;
@@ -118,5 +123,6 @@ private:
     std::unique_ptr<TDM> FSaveHooks;
     std::unique_ptr<TTournamentNotifier> FNotifier;
     std::unique_ptr<TJudoMatch> FJudoMatch;
+    std::unique_ptr<TTournamentLog> FTournamentLog;
     bool FClosed = false;
 };

@@ -196,10 +196,11 @@ TEST(SamplePoolSheet, MarksTheCursorsPlayersAndCarriesTheStatePicture)
     ASSERT_NE(draw, nullptr);
     TDrawSheetData sheet;
     sheet.Build(draw, DrawSheetPlans(*draw).front());
-    // A real match of the pool under the cursor: both players' entry lines
-    // (tags row x 1000 and column x 1000) turn light grey.
+    // A real match of the pool (its score cell) under the cursor: both
+    // players' entry lines (tags row x 1000 and column x 1000) turn light
+    // grey.
     TDravoTableCell *matchCell = FindCell(sheet, [](TDravoTableCell *c) {
-        return c->Data && c->Tag % 1000 != 0 && MatchOf(c)->IsMatch() && FirstItemType(c) == 1;
+        return c->Data && c->Tag % 1000 != 0 && MatchOf(c)->IsMatch() && FirstItemType(c) == 3;
     });
     ASSERT_NE(matchCell, nullptr);
     const TMatch *m = MatchOf(matchCell);

@@ -8,9 +8,9 @@
 #include "judo/demo_contest.h"
 #include "judo/manual_judo_clock.h"
 #include "reports/band_report_sample.h"
-#include "reports/matches_sample.h"
 #include "reports/cards/report_match_cards.h"
 #include "reports/match_cards_sample.h"
+#include "reports/matches_sample.h"
 #include "reports/signs/match_sign.h"
 
 #include "common/program_folder.h"
@@ -29,6 +29,7 @@
 #include "model/draws/draw_generator.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
+#include "model/draws/match_result.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
@@ -42,10 +43,10 @@
 #include "platform/program_helpers.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"
-#include "reports/sheets/score_sheet_report.h"
 #include "reports/lists/matches_per_day.h"
 #include "reports/lists/matches_spreadsheet.h"
 #include "reports/lists/player_matches.h"
+#include "reports/sheets/score_sheet_report.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/login_dialog.h"
@@ -56,6 +57,7 @@
 #include "station/session/station_session.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
+#include "views/draws/data/draw_sheet_plan.h"
 #include "views/draws/dravo_draw.h"
 
 #include <QApplication>
@@ -71,6 +73,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -191,6 +194,45 @@ QImage BusyCourts()
 
 // The match dialog over the main window, for the first scheduled match
 // between two entries: a result being typed in.
+// A judo pool of the sample with results entered for all but its last
+// pairing: the grid of pairings, the standings below, the promotion
+// places (the first two) and the relegation place (the last) in grey.
+QImage JudoPoolSheet()
+{
+    TTournament tournament;
+    BuildSample(TSampleSport::Judo, tournament, {});
+    TDraw *pool = nullptr;
+    for (TDraw *d : *tournament.Draws)
+        if (d->IsRoundRobin() && d->Matches.Count() > 0 && (!pool || d->DrawSize > pool->DrawSize))
+            pool = d;
+    if (!pool)
+        return {};
+    pool->NumEntriesUp = 2;
+    pool->NumEntriesDown = 1;
+    std::vector<TMatch *> pairings;
+    for (TMatch *m : pool->Matches)
+        if (m->IsMatch() && !m->ReverseHomeAway)
+            pairings.push_back(m);
+    std::sort(pairings.begin(), pairings.end(),
+              [](const TMatch *a, const TMatch *b) { return a->Planning < b->Planning; });
+    for (size_t i = 0; i + 1 < pairings.size(); ++i) {
+        TMatch *m = pairings[i];
+        if (m->Winner() != 0)
+            continue;
+        TMatchResultInput input;
+        input.Source = TMatchResultSource::Scoreboard;
+        input.Winner = i % 3 == 1 ? 2 : 1;
+        input.Scores.Set(1, input.Winner, i % 2 == 0 ? 10 : 1);
+        EnterMatchResult(*m, input, 46000.5);
+    }
+    TDravoDraw sheet;
+    sheet.Build(pool, DrawSheetPlans(*pool).front());
+    sheet.resize(sheet.TotalColWidth() + 4, sheet.TotalRowHeight() + 4);
+    sheet.show();
+    QApplication::processEvents();
+    return sheet.grab().toImage();
+}
+
 QImage MatchDialog(TfrmMain &window)
 {
     TTournament &tournament = *CurrentTournament;
@@ -634,6 +676,7 @@ int main(int argc, char **argv)
 
     ok &= Save(ScoreEntry(), folder, "score-entry.png");
     ok &= Save(BusyCourts(), folder, "busy-courts.png");
+    ok &= Save(JudoPoolSheet(), folder, "judo-pool-sheet.png");
     // The main window as it starts, before the first login: its logs and
     // settings go to a folder of its own, its server to any free port.
     {

@@ -14,11 +14,13 @@
 #include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "judo/contest/judo_match.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
+#include "views/draws/data/tournament_log.h"
 #include "xml/simple_xml.h"
 
 #include <QCoreApplication>
@@ -153,3 +155,24 @@ TEST_F(StationSessionTest, AnImportsNoticesAreLoggedAndShownInOneMessageAfterIt)
 }
 
 } // namespace
+
+TEST_F(StationSessionTest, TheTournamentLogsRecordsGoToTheDailyLog)
+{
+    TStationSession session(Options);
+    TTournamentLog &log = session.TournamentLog();
+    log.ComputerName = [] { return QStringLiteral("DESK-3"); };
+    log.UserName = [] { return QStringLiteral("referee"); };
+    TDraw *draw = session.Tournament().Draws->Add();
+    draw->Name = QStringLiteral("Pool A");
+    TMatch *line = session.Tournament().Matches->Add();
+    line->ID = 41;
+    line->Planning = 3000;
+    line->SetDraw(draw);
+    log.WriteEntryRemoval(*draw, *line);
+    EXPECT_EQ(log.Count(), 0);
+    const QStringList texts = LogTexts(session.LogFileName());
+    const qsizetype at = texts.indexOf(QStringLiteral("Tournament log 4/10 (41):"));
+    ASSERT_GE(at, 0) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(texts.mid(at + 1, 5), (QStringList{"  COMPUTER: DESK-3", "  USER: referee",
+                                                 "  Delete player/link from draw", "  Draw:Pool A", "  Line:0"}));
+}

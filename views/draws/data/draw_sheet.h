@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QImage;
 class TDravoTableCell;
@@ -36,6 +37,7 @@ class TDrawDesigner;
 class TDraw;
 class TMatch;
 class TPlayer;
+class TStat;
 class TTournament;
 
 namespace DrawSheetColors {
@@ -148,9 +150,7 @@ public:
     // Makes the sheet of one plan of the draw on the empty table: ID,
     // Draw, part, sheet ID and consolation mark, the columns of the
     // tournament's organisation, the layout, InitMatches, the draw's
-    // column mask and header, and the cursor on HomePos. The pools,
-    // compass, continuous and match-play kinds are laid out by
-    // DrawFromCells until their own layouts exist.
+    // column mask and header, and the cursor on HomePos.
     void Build(TDraw *draw, const TDrawSheetPlan &plan);
     // The header text of bracket column aCol of NumCols.
     static QString ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravoDrawSubType subType);
@@ -215,15 +215,48 @@ public:
 
     // How the extra columns take their frames and item types from the
     // bracket cell beside them.
-    enum class TExtraColumnStyle { Generic, Elimination, Line, Template, Grid };
-    // Inserts the extra columns after the number column. The elimination
+    enum class TExtraColumnStyle { Generic, Elimination, Line, Continuous, Template, Grid, ProgressiveGrid };
+    // Inserts the extra columns after the number column (sheet column
+    // numberColumn), in rows 0 to lastRow (-1: every row). The elimination
     // style frames every new cell on the right and reads the neighbour only
-    // on rows up to 2 x bracketSize (below: player 2's value); the line
-    // style frames only rows up to 2 x bracketSize; the template style
-    // frames none and reads the template's items; the grid style fills rows
-    // 0 to bracketSize with a player-1 and a player-2 half and plain
-    // captions.
-    void InsertExtraColumns(TExtraColumnStyle style = TExtraColumnStyle::Generic, int bracketSize = 0);
+    // on rows up to 2 x bracketSize (below: player 2's value). The line
+    // style frames the new cells on the right only on rows up to 2 x
+    // bracketSize and reads the neighbour on every row; the continuous
+    // style (continuous, qualifying and Monrad sheets) likewise, but below 2 x
+    // bracketSize gives player 2's value. The template style frames none
+    // and reads the template's items. The grid styles (pools, Swiss
+    // ladders; the progressive grid with plain captions) give each new cell
+    // of rows 1 and below player 1's value in its top half and player 2's
+    // in its bottom half.
+    void InsertExtraColumns(TExtraColumnStyle style = TExtraColumnStyle::Generic, int bracketSize = 0,
+                            int numberColumn = 0, int lastRow = -1);
+
+    // ---- pool, compass, continuous and match-play layouts
+    // (draw_sheet_layout_pools.cpp) ----
+    // A pool of Size entries whose pairings are played numDouble times: the
+    // grid of pairings (rows 1 to Size; column 1 the entry, column q >= 2
+    // the match against opponent ((q - 2) mod Size) + 1) and below it the
+    // standings with the tournament's statistics; the promotion and
+    // relegation places in light grey.
+    void DrawRoundRobin(int size, int numDouble);
+    // A Swiss pool of Size entries and numRounds rounds with the Swiss
+    // statistics' standings.
+    void DrawSwissLadder(int size, int numRounds);
+    // A compass sheet: sizes 4, 8 and 16 as half-brackets round a centre
+    // column on the main sheet (tab 1); 32 the designer's sheets; 64 a
+    // single bracket per direction.
+    void DrawCompass(int size, int tab);
+    // One half-bracket of a compass sheet of sizes 4 to 16.
+    struct TCompassBracket {
+        int Size, Col, StartRow, Step, PlanningBase;
+        bool ShowSource, Rightward, JoinLeft, StayLast;
+    };
+    // A continuous sheet (sizes 16 and 32): tab 1 the main bracket, tab 2
+    // the consolation and (size 16) the places, tab 3 (size 32) the places.
+    void DrawContinuous(int size, int tab);
+    // A match-play sheet: the first round in the centre, the winners'
+    // rounds to the right, the losers' rounds to the left.
+    void DrawMatchplay(int size);
 
 protected:
     void AddCaption(int col, int row, const QString &text);
@@ -234,6 +267,9 @@ private:
     // layouts' shared step).
     struct TBracketColumn;
     void LayBracketColumn(const TBracketColumn &column);
+    void DrawCompassBracket(const TCompassBracket &bracket);
+    // The standings block of a pool sheet below its grid of Size rows.
+    void DrawStandings(int size, const std::vector<const TStat *> &stats, bool poolTitle, bool marks);
     // Rows 0 to the designer's MaxRow + 2, NumCols + 1 cells a row (one more
     // with rightCaptionColumn), the corner's frames, the column titles, the
     // bracket cells' width and the number column's right frame down to the

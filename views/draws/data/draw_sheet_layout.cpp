@@ -456,7 +456,7 @@ void TDrawSheet::DrawMonrad(int size, int)
     }
     HomePos = QPoint(1, 1);
     EndPos = QPoint(1, 2 * size);
-    InsertExtraColumns(TExtraColumnStyle::Line, size);
+    InsertExtraColumns(TExtraColumnStyle::Continuous, size);
     FTable.UpdateScrollRange();
 }
 
@@ -560,6 +560,21 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
             FTable.UpdateScrollRange();
             break;
         }
+        case TDrawSheetLayout::RoundRobin:
+            DrawRoundRobin(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::SwissLadder:
+            DrawSwissLadder(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::Compass:
+            DrawCompass(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::Continuous:
+            DrawContinuous(plan.Size, plan.Tab);
+            break;
+        case TDrawSheetLayout::Matchplay:
+            DrawMatchplay(plan.Size);
+            break;
         default:
             DrawFromCells(plan.Size, plan.Tab);
             break;
@@ -573,16 +588,16 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
     FTable.InitCursor();
 }
 
-void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
+void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, int numberColumn, int lastRow)
 {
     using S = TExtraColumnStyle;
-    // The styles that read the neighbour only within the bracket's rows.
-    const bool lineRows = style == S::Elimination || style == S::Line;
-    const int lastRow = style == S::Grid ? std::min(bracketSize, FTable.Rows() - 1) : FTable.Rows() - 1;
+    const bool grid = style == S::Grid || style == S::ProgressiveGrid;
+    const bool line = style == S::Line || style == S::Continuous;
+    const int rows = lastRow < 0 ? FTable.Rows() : std::min(lastRow + 1, FTable.Rows());
     for (int k = 0; k < DrawColumns.Count(); ++k) {
         const TDrawColumn *column = DrawColumns[k];
-        const int p = 1 + k;
-        for (int r = 0; r <= lastRow; ++r) {
+        const int p = numberColumn + 1 + k;
+        for (int r = 0; r < rows; ++r) {
             TDravoTableRow *row = FTable.DravoTableRows[r];
             if (!row || row->Cols() < p)
                 continue;
@@ -595,21 +610,12 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
             cell->FrameTop = neighbour && neighbour->FrameTop;
             cell->FrameBottom = neighbour && neighbour->FrameBottom;
             const int neighbourType = neighbour && neighbour->Items.Count() > 0 ? neighbour->Items[0]->ItemType : -1;
-            switch (style) {
-            case S::Generic:
-                cell->FrameRight = neighbourType == 1 || neighbourType == 2;
-                break;
-            case S::Elimination:
-            case S::Grid:
-                cell->FrameRight = true;
-                break;
-            case S::Line:
+            if (line)
                 cell->FrameRight = r <= 2 * bracketSize;
-                break;
-            case S::Template:
+            else if (style == S::Template)
                 cell->FrameRight = false;
-                break;
-            }
+            else
+                cell->FrameRight = style == S::Elimination || grid || neighbourType == 1 || neighbourType == 2;
             TDravoTableCellItem *item = cell->Items.Add();
             item->HorizontalAlignment = column->HorizontalAlignment;
             item->VerticalAlignment = DravoTable::vaBottom;
@@ -617,11 +623,11 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
             item->MultiLine = false;
             if (r == 0) {
                 item->Text = column->Caption;
-                item->FontBold = style != S::Grid;
+                item->FontBold = style != S::ProgressiveGrid;
                 item->ItemType = 0;
                 continue;
             }
-            if (style == S::Grid) {
+            if (grid) {
                 item->ItemAlignment = DravoTable::iaTopHalf;
                 item->ItemType = column->Type1;
                 TDravoTableCellItem *second = cell->Items.Add();
@@ -632,7 +638,11 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize)
                 second->ItemType = column->Type2;
                 continue;
             }
-            if (lineRows) {
+            if (line) {
+                item->ItemType = neighbourType == 1 ? column->Type1 : neighbourType == 2 ? column->Type2 : 0;
+                if (style == S::Continuous && r > 2 * bracketSize)
+                    item->ItemType = column->Type2;
+            } else if (style == S::Elimination) {
                 item->ItemType = 0;
                 if (r > 2 * bracketSize)
                     item->ItemType = column->Type2;

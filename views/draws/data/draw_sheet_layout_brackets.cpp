@@ -380,7 +380,7 @@ void TDrawSheet::DrawQualifying(int size, int qualificationRounds)
     for (int c = 1; c <= numCols; ++c)
         BracketsHeader(FTable, c, ColumnTitle(c, numCols, Draw, DrawSubType));
     DrawBracket(0, 0, 1, size, qualificationRounds, QString(), QString());
-    InsertExtraColumns(TExtraColumnStyle::Line, size);
+    InsertExtraColumns(TExtraColumnStyle::Continuous, size);
     FTable.UpdateScrollRange();
 }
 
@@ -526,6 +526,6 @@ void TDrawSheet::DrawProgressive(int size)
             }
         }
     }
-    InsertExtraColumns(TExtraColumnStyle::Grid, size);
+    InsertExtraColumns(TExtraColumnStyle::ProgressiveGrid, 0, 0, size);
     FTable.UpdateScrollRange();
 }

@@ -69,6 +69,9 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
         add(ddMain, L::Continuous, size, 1);
         if (size > 15)
             add(ddConsolation, L::Continuous, size, 2);
+        // The places 5 to 32 have a sheet of their own.
+        if (size == 32)
+            add(ddPlayOff, L::Continuous, size, 3);
         break;
     case 11:
         add(ddMain, L::Elimination, size, 0);
@@ -79,6 +82,9 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
         break;
     case 15:
         add(ddMain, L::Template, size, 0);
+        break;
+    case 17:
+        add(ddMain, L::SwissLadder, size, draw.DrawRounds);
         break;
     default:
         add(ddMain, L::None, size, 0);

@@ -19,6 +19,7 @@ enum class TDrawSheetLayout {
     Matchplay,              // Size
     Continuous,             // Size, Tab
     Template,               // the tournament's template text for the draw
+    SwissLadder,            // Size, Tab = the number of rounds
 };
 
 struct TDrawSheetPlan {
