@@ -8,6 +8,7 @@
 #include "hostlink/tournament_notifier.h"
 #include "model/base/message_service.h"
 #include "model/competition/entry.h"
+#include "model/competition/event.h"
 #include "model/competition/stage_entry.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -511,6 +512,54 @@ TEST_F(DrawSheetActions, EnterOnAnEmptyConsolationLineSelectsAConsolationEntry)
     EXPECT_EQ(Log.Lines, QStringList{Line("SelectEntry", loser->ID)});
     Select(sheet, other);
     QTest::keyClick(&sheet, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(Log.Lines.isEmpty());
+}
+
+TEST_F(DrawSheetActions, OnADoublesLineThePairSwitchesAndF12AsksForANewPartner)
+{
+    TTournament badminton;
+    BuildSample(TSampleSport::Badminton, badminton, {});
+    // Partners shown as entered, not sorted by name.
+    badminton.SetShowPartnersAlpha(false);
+    Notifier.Attach(badminton);
+    CurrentTournament = &badminton;
+    // Back to the fixture's tournament before this one is freed, also when
+    // an assertion ends the test early.
+    struct TBackToFixture {
+        TTournamentNotifier &FixtureNotifier;
+        TTournament &FixtureTournament;
+        ~TBackToFixture()
+        {
+            FixtureNotifier.Attach(FixtureTournament);
+            CurrentTournament = &FixtureTournament;
+        }
+    } back{Notifier, T};
+    Log.Install(badminton, Notifier);
+    TDraw *doubles = nullptr;
+    for (TDraw *d : *badminton.Draws)
+        // A pair of one gender: a mixed pair keeps the order its
+        // tournament shows.
+        if (d->Event && d->Event->IsDoubles() && !d->IsRoundRobin() && EntryLine(*d) &&
+            EntryLine(*d)->Entry()->Player2() &&
+            EntryLine(*d)->Entry()->Player1()->Gender == EntryLine(*d)->Entry()->Player2()->Gender) {
+            doubles = d;
+            break;
+        }
+    ASSERT_NE(doubles, nullptr);
+    TDravoDraw sheet;
+    Build(sheet, doubles);
+    TMatch *line = EntryLine(*doubles);
+    TEntry *pair = line->Entry();
+    TPlayer *first = pair->Player1();
+    TPlayer *second = pair->Player2();
+
+    Select(sheet, line);
+    QTest::keyClick(&sheet, Qt::Key_F12);
+    EXPECT_EQ(Log.Lines, QStringList{Line("ReplacePartner", line->ID)});
+    Select(sheet, line);
+    TriggerMenu(sheet, "Switch12");
+    EXPECT_EQ(pair->Player1(), second);
+    EXPECT_EQ(pair->Player2(), first);
     EXPECT_TRUE(Log.Lines.isEmpty());
 }
 
