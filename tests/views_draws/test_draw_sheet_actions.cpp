@@ -72,7 +72,7 @@ struct TActionLog {
     }
 };
 
-TDraw *KnockOutWithRepechage(TTournament &t)
+TDraw *ActionKnockOutDraw(TTournament &t)
 {
     for (TDraw *d : *t.Draws)
         if (!d->IsRoundRobin() && d->DrawSize >= 8 && d->Matches.Count() > 0 && d->Consolation != 0)
@@ -80,7 +80,7 @@ TDraw *KnockOutWithRepechage(TTournament &t)
     return nullptr;
 }
 
-TDraw *PoolDraw(TTournament &t)
+TDraw *ActionPoolDraw(TTournament &t)
 {
     for (TDraw *d : *t.Draws)
         if (d->IsRoundRobin() && d->Matches.Count() > 0)
@@ -90,7 +90,7 @@ TDraw *PoolDraw(TTournament &t)
 
 // A main-part match line whose two sources hold entries, without a
 // result; played: given one (side 1 wins), scheduled first.
-TMatch *MatchLine(const TDraw &draw, bool played)
+TMatch *ActionMatchLine(const TDraw &draw, bool played)
 {
     for (TMatch *m : draw.Matches) {
         if (m->Planning >= 100000 || !m->Source1 || !m->Source2 || !m->Source1->Entry() || !m->Source2->Entry() ||
@@ -115,7 +115,7 @@ TMatch *MatchLine(const TDraw &draw, bool played)
 }
 
 // A main-part first-round line holding an entry.
-TMatch *EntryLine(const TDraw &draw)
+TMatch *ActionEntryLine(const TDraw &draw)
 {
     for (TMatch *m : draw.Matches)
         if (m->Planning < 100000 && !m->Source1 && m->Entry())
@@ -131,7 +131,7 @@ protected:
         CurrentTournament = &T;
         Notifier.Attach(T);
         Log.Install(T, Notifier);
-        Draw = KnockOutWithRepechage(T);
+        Draw = ActionKnockOutDraw(T);
     }
     ~DrawSheetActions() override
     {
@@ -180,7 +180,7 @@ TEST_F(DrawSheetActions, KeysOnAMatchLineAskTheModelForTheirRequests)
     ASSERT_NE(Draw, nullptr);
     TDravoDraw sheet;
     Build(sheet, Draw);
-    TMatch *m = MatchLine(*Draw, true);
+    TMatch *m = ActionMatchLine(*Draw, true);
     ASSERT_NE(m, nullptr);
     struct TCase {
         Qt::Key Key;
@@ -223,8 +223,8 @@ TEST_F(DrawSheetActions, TheMenuRunsEachActionOnTheLineUnderTheCursor)
     EXPECT_TRUE(sheet.ActionMenu()->isVisible());
     sheet.ActionMenu()->hide();
 
-    TMatch *m = MatchLine(*Draw, true);
-    TMatch *entryLine = EntryLine(*Draw);
+    TMatch *m = ActionMatchLine(*Draw, true);
+    TMatch *entryLine = ActionEntryLine(*Draw);
     ASSERT_NE(m, nullptr);
     ASSERT_NE(entryLine, nullptr);
     const int entryID = entryLine->Entry()->ID;
@@ -297,8 +297,8 @@ TEST_F(DrawSheetActions, DoubleClickOnAMatchOpensItsDialogAndOnAFirstRoundLineTh
     ASSERT_NE(Draw, nullptr);
     TDravoDraw sheet;
     Build(sheet, Draw);
-    TMatch *m = MatchLine(*Draw, false);
-    TMatch *entryLine = EntryLine(*Draw);
+    TMatch *m = ActionMatchLine(*Draw, false);
+    TMatch *entryLine = ActionEntryLine(*Draw);
     ASSERT_NE(m, nullptr);
     ASSERT_NE(entryLine, nullptr);
     QStringList requests;
@@ -329,7 +329,7 @@ TEST_F(DrawSheetActions, DeleteOnAPlayedMatchClearsItsScoreAndOnAnUnplayedOneIts
     ASSERT_NE(Draw, nullptr);
     TDravoDraw sheet;
     Build(sheet, Draw);
-    TMatch *played = MatchLine(*Draw, true);
+    TMatch *played = ActionMatchLine(*Draw, true);
     ASSERT_NE(played, nullptr);
     const TDateTime playedTime = played->PlayTime();
     std::vector<void *> saved;
@@ -370,7 +370,7 @@ TEST_F(DrawSheetActions, DeleteOnAnEntryLineAsksForTheRemovalAndHandsTheLineToTh
     ASSERT_NE(Draw, nullptr);
     TDravoDraw sheet;
     Build(sheet, Draw);
-    TMatch *line = EntryLine(*Draw);
+    TMatch *line = ActionEntryLine(*Draw);
     ASSERT_NE(line, nullptr);
     TEntry *entry = line->Entry();
     const QString question =
@@ -404,7 +404,7 @@ TEST_F(DrawSheetActions, DeleteOnAnEmptyLineShowingAByeOnlyHidesTheBye)
     ASSERT_NE(Draw, nullptr);
     TDravoDraw sheet;
     Build(sheet, Draw);
-    TMatch *line = EntryLine(*Draw);
+    TMatch *line = ActionEntryLine(*Draw);
     ASSERT_NE(line, nullptr);
     Log.Yes = true;
     Select(sheet, line);
@@ -432,7 +432,7 @@ TEST_F(DrawSheetActions, TheConflictCheckFollowsAClearedMatchOutsideJudoOnly)
         bool Checked;
     };
     for (const TCase c : {TCase{SportJudo, false}, TCase{2, true}}) {
-        TMatch *m = MatchLine(*Draw, true);
+        TMatch *m = ActionMatchLine(*Draw, true);
         ASSERT_NE(m, nullptr);
         ASSERT_NE(m->Planning, 0);
         T.Sport = static_cast<unsigned char>(c.Sport);
@@ -449,7 +449,7 @@ TEST_F(DrawSheetActions, TheConflictCheckFollowsAClearedMatchOutsideJudoOnly)
 
 TEST_F(DrawSheetActions, OnAPoolsMirroredCellTheActionsTakeTheRealMatch)
 {
-    TDraw *pool = PoolDraw(T);
+    TDraw *pool = ActionPoolDraw(T);
     ASSERT_NE(pool, nullptr);
     TDravoDraw sheet;
     Build(sheet, pool);
@@ -539,16 +539,16 @@ TEST_F(DrawSheetActions, OnADoublesLineThePairSwitchesAndF12AsksForANewPartner)
     for (TDraw *d : *badminton.Draws)
         // A pair of one gender: a mixed pair keeps the order its
         // tournament shows.
-        if (d->Event && d->Event->IsDoubles() && !d->IsRoundRobin() && EntryLine(*d) &&
-            EntryLine(*d)->Entry()->Player2() &&
-            EntryLine(*d)->Entry()->Player1()->Gender == EntryLine(*d)->Entry()->Player2()->Gender) {
+        if (d->Event && d->Event->IsDoubles() && !d->IsRoundRobin() && ActionEntryLine(*d) &&
+            ActionEntryLine(*d)->Entry()->Player2() &&
+            ActionEntryLine(*d)->Entry()->Player1()->Gender == ActionEntryLine(*d)->Entry()->Player2()->Gender) {
             doubles = d;
             break;
         }
     ASSERT_NE(doubles, nullptr);
     TDravoDraw sheet;
     Build(sheet, doubles);
-    TMatch *line = EntryLine(*doubles);
+    TMatch *line = ActionEntryLine(*doubles);
     TEntry *pair = line->Entry();
     TPlayer *first = pair->Player1();
     TPlayer *second = pair->Player2();
@@ -586,15 +586,15 @@ TEST_F(DrawSheetActionsToHost, AClearedMatchAndARemovedEntryReachTheHost)
 {
     StartHost();
     StartSender();
-    TDraw *draw = KnockOutWithRepechage(T);
+    TDraw *draw = ActionKnockOutDraw(T);
     ASSERT_NE(draw, nullptr);
     TDravoDraw sheet;
     sheet.resize(700, 500);
     sheet.Build(draw, DrawSheetPlans(*draw).front());
     sheet.Follow(Notifier);
     sheet.show();
-    TMatch *played = MatchLine(*draw, true);
-    TMatch *entryLine = EntryLine(*draw);
+    TMatch *played = ActionMatchLine(*draw, true);
+    TMatch *entryLine = ActionEntryLine(*draw);
     ASSERT_NE(played, nullptr);
     ASSERT_NE(entryLine, nullptr);
 

@@ -35,44 +35,44 @@ constexpr int HeaderW = 690;
 constexpr int HeaderH = 100;
 
 // Black or dark grey (not a dark colour: the logos are red and blue).
-bool IsDark(QRgb c)
+bool HeaderIsDark(QRgb c)
 {
     return std::max({qRed(c), qGreen(c), qBlue(c)}) < 110;
 }
 
-bool IsRed(QRgb c)
+bool HeaderIsRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
-bool IsBlue(QRgb c)
+bool HeaderIsBlue(QRgb c)
 {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
 }
 
 // Rows (nearly) all dark across the image: the header's horizontal lines.
-std::set<int> FullRows(const QImage &image, int minDark)
+std::set<int> HeaderFullRows(const QImage &image, int minDark)
 {
     std::set<int> rows;
     for (int y = 0; y < image.height(); ++y) {
         int dark = 0;
         for (int x = 0; x < image.width(); ++x)
-            dark += IsDark(image.pixel(x, y)) ? 1 : 0;
+            dark += HeaderIsDark(image.pixel(x, y)) ? 1 : 0;
         if (dark >= minDark)
             rows.insert(y);
     }
     return rows;
 }
 
-bool DarkColumn(const QImage &image, int x, int y1, int y2)
+bool HeaderDarkColumn(const QImage &image, int x, int y1, int y2)
 {
     for (int y = y1; y <= y2; ++y)
-        if (!IsDark(image.pixel(x, y)))
+        if (!HeaderIsDark(image.pixel(x, y)))
             return false;
     return true;
 }
 
-QByteArray Png(QColor colour)
+QByteArray HeaderPng(QColor colour)
 {
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(colour);
@@ -160,10 +160,10 @@ protected:
         SavedProgramFolder = ProgramFolder;
         ProgramFolder = QDir(Dir.path()).filePath(QStringLiteral("pictures")) + QLatin1Char('/');
         QDir().mkpath(ProgramFolder);
-        Write(ProgramFolder + QStringLiteral("logo.png"), Png(Qt::red));
+        Write(ProgramFolder + QStringLiteral("logo.png"), HeaderPng(Qt::red));
         Write(ProgramFolder + QStringLiteral("bad.png"), QByteArray("not a picture at all"));
         // A picture outside the picture folder.
-        Write(Dir.filePath(QStringLiteral("x.png")), Png(Qt::red));
+        Write(Dir.filePath(QStringLiteral("x.png")), HeaderPng(Qt::red));
         // Texts that keep the probed rows and columns clear.
         T.Logo.clear();
         T.LogoPicture.Clear();
@@ -250,14 +250,14 @@ TEST_F(DrawSheetHeader, TheStandardHeaderHasTheDrawBandFrom38To75AndItsLineAt90)
     // Types 0, 3 and any other than 1 and 2 paint the standard header.
     for (int type : {0, 3, 7}) {
         const QImage image = PaintImage(type);
-        const std::set<int> rows = FullRows(image, HeaderW - 4);
+        const std::set<int> rows = HeaderFullRows(image, HeaderW - 4);
         // The band's frame (38 and, inside its bottom edge, 74), the line
         // along its bottom at 75, the closing line at 90.
         EXPECT_EQ(rows, (std::set<int>{38, 74, 75, 90})) << "header type " << type;
-        EXPECT_TRUE(DarkColumn(image, 0, 38, 74));
-        EXPECT_TRUE(DarkColumn(image, HeaderW - 1, 38, 74));
-        EXPECT_FALSE(IsDark(image.pixel(0, 37)));
-        EXPECT_FALSE(IsDark(image.pixel(0, 91)));
+        EXPECT_TRUE(HeaderDarkColumn(image, 0, 38, 74));
+        EXPECT_TRUE(HeaderDarkColumn(image, HeaderW - 1, 38, 74));
+        EXPECT_FALSE(HeaderIsDark(image.pixel(0, 37)));
+        EXPECT_FALSE(HeaderIsDark(image.pixel(0, 91)));
     }
 }
 
@@ -266,12 +266,12 @@ TEST_F(DrawSheetHeader, TheFederationFormHasThreeBandsAndThirds)
     BuildSheet();
     const QImage image = PaintImage(1);
     const int r = FormUnit(image);
-    EXPECT_EQ(FullRows(image, HeaderW - 4), (std::set<int>{0, 2 * r, 4 * r, 5 * r - 1}));
+    EXPECT_EQ(HeaderFullRows(image, HeaderW - 4), (std::set<int>{0, 2 * r, 4 * r, 5 * r - 1}));
     for (int x : {HeaderW / 3, 2 * HeaderW / 3})
-        EXPECT_TRUE(DarkColumn(image, x, 0, 4 * r)) << "divider at " << x;
-    EXPECT_TRUE(DarkColumn(image, 0, 0, 5 * r - 1));
-    EXPECT_TRUE(DarkColumn(image, HeaderW - 1, 0, 5 * r - 1));
-    EXPECT_FALSE(IsDark(image.pixel(HeaderW / 2, 5 * r + 1)));
+        EXPECT_TRUE(HeaderDarkColumn(image, x, 0, 4 * r)) << "divider at " << x;
+    EXPECT_TRUE(HeaderDarkColumn(image, 0, 0, 5 * r - 1));
+    EXPECT_TRUE(HeaderDarkColumn(image, HeaderW - 1, 0, 5 * r - 1));
+    EXPECT_FALSE(HeaderIsDark(image.pixel(HeaderW / 2, 5 * r + 1)));
 }
 
 TEST_F(DrawSheetHeader, TheRankingFormHasFourBands)
@@ -279,12 +279,12 @@ TEST_F(DrawSheetHeader, TheRankingFormHasFourBands)
     BuildSheet();
     const QImage image = PaintImage(2);
     const int r = FormUnit(image);
-    EXPECT_EQ(FullRows(image, HeaderW - 4), (std::set<int>{0, r, 3 * r, 5 * r, 6 * r - 1}));
+    EXPECT_EQ(HeaderFullRows(image, HeaderW - 4), (std::set<int>{0, r, 3 * r, 5 * r, 6 * r - 1}));
     for (int x : {HeaderW / 3, 2 * HeaderW / 3})
-        EXPECT_TRUE(DarkColumn(image, x, r, 3 * r)) << "divider at " << x;
-    EXPECT_TRUE(DarkColumn(image, HeaderW / 2, 3 * r, 5 * r));
+        EXPECT_TRUE(HeaderDarkColumn(image, x, r, 3 * r)) << "divider at " << x;
+    EXPECT_TRUE(HeaderDarkColumn(image, HeaderW / 2, 3 * r, 5 * r));
     // Band 3 has one divider only.
-    EXPECT_FALSE(IsDark(image.pixel(HeaderW / 3, 4 * r + r / 2)));
+    EXPECT_FALSE(HeaderIsDark(image.pixel(HeaderW / 3, 4 * r + r / 2)));
 }
 
 TEST_F(DrawSheetHeader, TheFormsCarryTheirLabelsAndTheBirthYears)
@@ -343,12 +343,12 @@ TEST_F(DrawSheetHeader, TheLogoIsReadOnlyAsAPlainNameInsideThePictureFolder)
             const QImage image = PaintImage(type);
             const int box = type == 0 ? 6 * 15 : 6 * FormUnit(image);
             const QPoint inBox(HeaderW - box / 2, box / 2);
-            EXPECT_EQ(IsRed(image.pixel(inBox)), c.Shown) << qPrintable(c.Logo) << " header type " << type;
+            EXPECT_EQ(HeaderIsRed(image.pixel(inBox)), c.Shown) << qPrintable(c.Logo) << " header type " << type;
             // The header was finished: its bottom line is there, short of
             // the logo's box when one was drawn.
             const int bottom = type == 0 ? 90 : type == 1 ? 5 * FormUnit(image) - 1 : 6 * FormUnit(image) - 1;
-            EXPECT_TRUE(IsDark(image.pixel(10, bottom))) << qPrintable(c.Logo) << " header type " << type;
-            EXPECT_EQ(IsDark(image.pixel(HeaderW - box / 2, bottom)), !c.Shown)
+            EXPECT_TRUE(HeaderIsDark(image.pixel(10, bottom))) << qPrintable(c.Logo) << " header type " << type;
+            EXPECT_EQ(HeaderIsDark(image.pixel(HeaderW - box / 2, bottom)), !c.Shown)
                 << qPrintable(c.Logo) << " header type " << type;
         }
     }
@@ -357,19 +357,19 @@ TEST_F(DrawSheetHeader, TheLogoIsReadOnlyAsAPlainNameInsideThePictureFolder)
 TEST_F(DrawSheetHeader, TheTournamentsOwnPictureShowsInTheStandardHeaderOnly)
 {
     BuildSheet();
-    T.LogoPicture.Data = Png(Qt::blue);
+    T.LogoPicture.Data = HeaderPng(Qt::blue);
     T.LogoPicture.Format = QStringLiteral("PNG");
     const QImage standard = PaintImage(0);
-    EXPECT_TRUE(IsBlue(standard.pixel(HeaderW - 45, 45)));
-    EXPECT_EQ(FullRows(standard, 600 - 4), (std::set<int>{38, 74, 75, 90}));
+    EXPECT_TRUE(HeaderIsBlue(standard.pixel(HeaderW - 45, 45)));
+    EXPECT_EQ(HeaderFullRows(standard, 600 - 4), (std::set<int>{38, 74, 75, 90}));
     for (int type : {1, 2}) {
         const QImage image = PaintImage(type);
         const int box = 6 * FormUnit(image);
-        EXPECT_FALSE(IsBlue(image.pixel(HeaderW - box / 2, box / 2))) << "header type " << type;
+        EXPECT_FALSE(HeaderIsBlue(image.pixel(HeaderW - box / 2, box / 2))) << "header type " << type;
     }
     // A named logo, even one that cannot be read, keeps the picture out.
     T.Logo = QStringLiteral("missing.png");
-    EXPECT_FALSE(IsBlue(PaintImage(0).pixel(HeaderW - 45, 45)));
+    EXPECT_FALSE(HeaderIsBlue(PaintImage(0).pixel(HeaderW - 45, 45)));
 }
 
 } // namespace
