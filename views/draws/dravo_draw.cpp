@@ -11,6 +11,8 @@
 TDravoDraw::TDravoDraw(QWidget *parent) : TCustomDravoTable(parent), TDrawSheet(static_cast<TDravoTableData &>(*this))
 {
     PlayerPicture = [this](const TPlayer *player) { return PictureOf(player); };
+    BuildActionMenu();
+    PopupMenu = FActionMenu;
 }
 
 TDravoDraw::~TDravoDraw()

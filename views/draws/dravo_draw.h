@@ -8,6 +8,14 @@
 // tournament notifier: it repaints when a match of its draw was saved or
 // its draw asked to be painted again, lets go of every record before the
 // tournament is cleared and binds again to the draw of its ID afterwards.
+//
+// The actions (draw_sheet_actions.cpp) work on the line under the cursor
+// (SelectedMatch): the keys, a double click and the sheet's pop-up menu
+// choose them; the model does the work and saves what changes, so the
+// save hooks send it. The match dialog is the station's: TMatch::
+// Properties asks for it through the tournament's event, which the
+// station answers. The page header (draw_sheet_header.cpp) is painted in
+// one of three forms by HeaderType.
 
 #include "views/draws/data/draw_sheet.h"
 #include "views/table/dravo_table.h"
@@ -16,6 +24,7 @@
 #include <QImage>
 #include <QPointer>
 
+class QMenu;
 class TTournamentNotifier;
 
 class TDravoDraw : public TCustomDravoTable, public TDrawSheet {
@@ -46,7 +55,59 @@ public:
     void SetCol(int value) override;
     void EndUpdate() override;
 
+    // ---- actions on the line under the cursor (draw_sheet_actions.cpp) ----
+    // Each needs a line: without one it shows "no match" (DrawEnter and
+    // ForwardByes stay silent). A condition that fails does nothing.
+    void MatchProperties();
+    void PlanMatch();
+    void ShowMatch();
+    void ShowOOPMatch();
+    void SelectEntry();
+    void SelectConsolationEntry();
+    void InsertFirstMatchConsolationEntry();
+    void ReplacePartner();
+    void EntryProperties();
+    void StageEntryProperties();
+    void Switch12();
+    void ShowDebugInfo();
+    void ForwardByes();
+    // Clears the result or the schedule of a match (after "Clear Match?"),
+    // removes the entry or link of an entry line (DeleteEntry), or hides a
+    // bye; outside judo the conflict check follows a cleared match.
+    void ClearMatch();
+    // Removes the line's entry or link after the removal question.
+    void DeleteEntry();
+    // An empty line: the entry selection of the sheet's part; else the
+    // match dialog.
+    void DrawEnter();
+    // Told of a removal the operator confirmed, just before the line is
+    // cleared (the line still holds its entry or link): where the removal
+    // record for the tournament log is made. Unset: no record.
+    std::function<void(TDravoDraw *Sender, TMatch *ALine)> OnRemoveFromDraw;
+    // The sheet's pop-up menu of the actions (owned by the sheet; PopupMenu
+    // points to it until its owner sets another).
+    QMenu *ActionMenu() const { return FActionMenu; }
+
+    // ---- the page header (draw_sheet_header.cpp) ----
+    // Nothing without a draw; HeaderType 1 the federation form, 2 the
+    // ranking form, any other value the standard header.
+    void PaintHeaderToCanvas(QPainter &ACanvas, int Xoffset, int Yoffset, int AWidth, int AHeight) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
+    void BuildActionMenu();
+    // The real match of the line: the line itself, or its mirrored pool
+    // cell; null when neither is a match.
+    static TMatch *MatchOfLine(TMatch *ALine);
+    // The line under the cursor, or null after "no match".
+    TMatch *LineOrMessage() const;
+    void PaintStandardHeader(QPainter &ACanvas, int X, int Y, int W, int H);
+    void PaintFederationHeader(QPainter &ACanvas, int X, int Y, int W);
+    void PaintRankingHeader(QPainter &ACanvas, int X, int Y, int W);
+
     void Repaint();
     const QImage *PictureOf(const TPlayer *player);
     void ReleaseAll();
@@ -56,4 +117,5 @@ private:
     // Decoded player pictures by player; emptied with the records.
     QHash<const TPlayer *, QImage> FPictures;
     int FNotifiedRepaints = 0;
+    QMenu *FActionMenu = nullptr;
 };
