@@ -440,6 +440,20 @@ bool ScoreSheetReports(const QDir &AReports)
             return path;
         };
         preview.Action(QStringLiteral("Export PDF"))->trigger();
+        if (!QFileInfo::exists(path)) {
+            std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
+            ok = false;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+    };
+    exportSheets(SportBadminton, "score-sheets-badminton.pdf");
+    exportSheets(SportTennis, "score-sheets-tennis.pdf");
+    PreviewDialogs() = TPreviewDialogs();
+    CurrentTournament = previous;
+    return ok;
+}
+
 // The match lists of the badminton sample with matches on two days: the
 // matches-per-day report (time order, country beside the names), the
 // player-matches report of the first players with matches to play, and
@@ -469,10 +483,47 @@ bool MatchListReports(const QDir &AReports)
         }
         std::printf("%s\n", qPrintable(path));
     };
-    exportSheets(SportBadminton, "score-sheets-badminton.pdf");
-    exportSheets(SportTennis, "score-sheets-tennis.pdf");
-    PreviewDialogs() = TPreviewDialogs();
-    CurrentTournament = previous;
+    try {
+        TMatchList matches;
+        CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), matches);
+        SortPrintMatches(matches, false);
+        TqrMatchesPerDay perDay(&t);
+        perDay.ShowCountry = true;
+        perDay.ShowSeed = true;
+        perDay.AddColumns(fields, matches);
+        perDay.Init(&matches);
+        perDay.Prepare();
+        const QString perDayPath = AReports.filePath(QStringLiteral("matches-per-day.pdf"));
+        ExportPDF(perDay.Printer(), perDayPath);
+        written(perDayPath);
+
+        TPlayerList players;
+        for (TPlayer *p : *t.Players) {
+            TMatchList toPlay;
+            p->MatchesToPlay(toPlay, false, false);
+            if (toPlay.Count() > 0)
+                players.Add(p);
+            if (players.Count() >= 12)
+                break;
+        }
+        TqrPlayerMatches playerMatches(&t);
+        playerMatches.Init(&players);
+        playerMatches.Prepare();
+        const QString playerPath = AReports.filePath(QStringLiteral("player-matches.pdf"));
+        ExportPDF(playerMatches.Printer(), playerPath);
+        written(playerPath);
+
+        choice.Days.insert(choice.Days.begin(), nullptr);
+        const QString sheetPath = AReports.filePath(QStringLiteral("matches.xlsx"));
+        ExportMatchesSpreadsheet(choice, sheetPath);
+        written(sheetPath);
+    } catch (const EReportExportError &error) {
+        std::fprintf(stderr, "fx_screenshots: %s\n", error.what());
+        ok = false;
+    }
+    return ok;
+}
+
 // The sheets of a draw painted whole at zoom 100, one under the other.
 QImage DrawSheets(TDraw *draw)
 {
@@ -558,43 +609,6 @@ bool DrawSheetPictures(const QDir &folder)
             draw->ForwardByes();
         }
         ok &= draw && Save(DrawSheets(draw), folder, "draw-badminton-64.png");
-    try {
-        TMatchList matches;
-        CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), matches);
-        SortPrintMatches(matches, false);
-        TqrMatchesPerDay perDay(&t);
-        perDay.ShowCountry = true;
-        perDay.ShowSeed = true;
-        perDay.AddColumns(fields, matches);
-        perDay.Init(&matches);
-        perDay.Prepare();
-        const QString perDayPath = AReports.filePath(QStringLiteral("matches-per-day.pdf"));
-        ExportPDF(perDay.Printer(), perDayPath);
-        written(perDayPath);
-
-        TPlayerList players;
-        for (TPlayer *p : *t.Players) {
-            TMatchList toPlay;
-            p->MatchesToPlay(toPlay, false, false);
-            if (toPlay.Count() > 0)
-                players.Add(p);
-            if (players.Count() >= 12)
-                break;
-        }
-        TqrPlayerMatches playerMatches(&t);
-        playerMatches.Init(&players);
-        playerMatches.Prepare();
-        const QString playerPath = AReports.filePath(QStringLiteral("player-matches.pdf"));
-        ExportPDF(playerMatches.Printer(), playerPath);
-        written(playerPath);
-
-        choice.Days.insert(choice.Days.begin(), nullptr);
-        const QString sheetPath = AReports.filePath(QStringLiteral("matches.xlsx"));
-        ExportMatchesSpreadsheet(choice, sheetPath);
-        written(sheetPath);
-    } catch (const EReportExportError &error) {
-        std::fprintf(stderr, "fx_screenshots: %s\n", error.what());
-        ok = false;
     }
     return ok;
 }
