@@ -49,6 +49,7 @@ namespace {
 constexpr int MaxSets = 7;
 
 using TNode = TDravoFlatDoc::TNode;
+using TItemId = TDravoFlatDoc::TItemId;
 
 // A collection's records by ID, for the reader's look-ups: one flat table
 // with open addressing (ID 0 marks a free slot), at most half full, the
@@ -358,13 +359,8 @@ private:
     {
         return FDoc.Group(FNode, Id(id));
     }
-    template <size_t N>
-    [[gnu::always_inline]] TNode Item(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.Item(n, Id(id));
-    }
-    template <size_t N>
-    [[gnu::always_inline]] QString Str(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] TNode Item(TNode n, const TItemId &id) const { return FDoc.Item(n, id); }
+    [[gnu::always_inline]] QString Str(TNode n, const TItemId &id) const
     {
         QString text = FDoc.ItemAsString(Item(n, id));
         if (!text.isEmpty())
@@ -418,33 +414,19 @@ private:
         FNextStep = FDone + FStep;
         FProgress(std::min(FDone, FTotal), FTotal);
     }
-    template <size_t N>
-    [[gnu::always_inline]] int Int(TNode n, const char (&id)[N], int def = 0) const
+    [[gnu::always_inline]] int Int(TNode n, const TItemId &id, int def = 0) const
     {
         return FDoc.ItemAsInteger(Item(n, id), def);
     }
-    template <size_t N>
-    [[gnu::always_inline]] bool Bool(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.ItemAsBoolean(Item(n, id));
-    }
-    template <size_t N>
-    [[gnu::always_inline]] double Float(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.ItemAsFloat(Item(n, id));
-    }
-    template <size_t N>
-    [[gnu::always_inline]] Currency Money(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] bool Bool(TNode n, const TItemId &id) const { return FDoc.ItemAsBoolean(Item(n, id)); }
+    [[gnu::always_inline]] double Float(TNode n, const TItemId &id) const { return FDoc.ItemAsFloat(Item(n, id)); }
+    [[gnu::always_inline]] Currency Money(TNode n, const TItemId &id) const
     {
         return Currency::FromDouble(Float(n, id));
     }
-    template <size_t N>
-    [[gnu::always_inline]] TDateTime Date(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.ItemAsDateTime(Item(n, id));
-    }
-    template <typename T, size_t N>
-    [[gnu::always_inline]] T *Ref(const TImportIndex<T> &index, TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] TDateTime Date(TNode n, const TItemId &id) const { return FDoc.ItemAsDateTime(Item(n, id)); }
+    template <typename T>
+    [[gnu::always_inline]] T *Ref(const TImportIndex<T> &index, TNode n, const TItemId &id) const
     {
         return index.Find(Int(n, id));
     }
