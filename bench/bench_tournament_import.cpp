@@ -16,12 +16,17 @@
 // takes at its peak.
 //
 //   bench_tournament_import [--players N] [--rounds N] [--profile N] [--versus-tree N]
-//                           [google benchmark options]
+//                           [--save FILE] [--load FILE] [google benchmark options]
 //
 // --rounds N: the rounds of each side in turn (31 when not given).
-// --profile N runs only the station import, N times, for a profiler.
+// --profile N runs only the station import, N times, for a profiler;
+// --profile-fill N loads the reply once and runs only the import's model
+// fill of it (build + classify), N times.
 // --versus-tree N runs only N rounds of the fetch and of the tree path in
 // turn and prints their medians and the time the fetch saves.
+// --save FILE writes the sample's gzip frame body to FILE and stops;
+// --load FILE takes the sample from such a file instead of building it,
+// so that a profile of --profile N shows the import alone.
 
 #include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
@@ -87,6 +92,22 @@ void MakeSample(int players)
     s.TextBytes = text.size();
     s.Body = PackFrame(text).mid(4);
     malloc_trim(0);
+}
+
+// The sample from a file that --save wrote: its counts are taken from
+// the text itself.
+bool LoadSample(const char *path)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    TSample &s = Sample();
+    s.Body = file.readAll();
+    const QByteArray text = UnpackFrameBody(s.Body);
+    s.TextBytes = text.size();
+    s.Players = int(text.count("<GROUP ID=\"Player\">"));
+    s.Matches = int(text.count("<GROUP ID=\"Match\">"));
+    return s.TextBytes > 0;
 }
 
 // The station's side: what TFXMCBase does with a reply frame, then the
@@ -328,7 +349,10 @@ int main(int argc, char **argv)
     int players = SampleMaxPlayers;
     int rounds = 31;
     int profileRuns = 0;
+    int profileFillRuns = 0;
     int versusTreeRounds = 0;
+    const char *savePath = nullptr;
+    const char *loadPath = nullptr;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--players") == 0 && i + 1 < argc)
@@ -337,22 +361,61 @@ int main(int argc, char **argv)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
             profileRuns = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--profile-fill") == 0 && i + 1 < argc)
+            profileFillRuns = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--versus-tree") == 0 && i + 1 < argc)
             versusTreeRounds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
+            savePath = argv[++i];
+        else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
+            loadPath = argv[++i];
         else
             args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
 
-    MakeSample(SamplePlayerCount(TSampleSport::Judo, {players, 1}));
+    if (loadPath) {
+        if (!LoadSample(loadPath)) {
+            std::fprintf(stderr, "cannot read a sample from %s\n", loadPath);
+            return 1;
+        }
+    } else {
+        MakeSample(SamplePlayerCount(TSampleSport::Judo, {players, 1}));
+    }
     const TSample &s = Sample();
+    if (savePath) {
+        QFile file(QString::fromLocal8Bit(savePath));
+        if (!file.open(QIODevice::WriteOnly) || file.write(s.Body) != s.Body.size()) {
+            std::fprintf(stderr, "cannot write %s\n", savePath);
+            return 1;
+        }
+        return 0;
+    }
     if (profileRuns > 0) {
         QElapsedTimer timer;
         timer.start();
         for (int run = 0; run < profileRuns; ++run)
             StationRound();
         std::printf("%d station imports: %.1f ms each\n", profileRuns, timer.nsecsElapsed() / 1e6 / profileRuns);
+        return 0;
+    }
+    if (profileFillRuns > 0) {
+        TFXMCXml reply;
+        LoadNetworkReply(reply, s.Body);
+        std::vector<double> ms;
+        for (int run = 0; run < profileFillRuns; ++run) {
+            auto t = std::make_unique<TTournament>();
+            CurrentTournament = t.get();
+            TConfiguration configuration;
+            TTournamentImport import(*t, configuration);
+            QElapsedTimer timer;
+            timer.start();
+            import.ImportTournament(reply);
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+            CurrentTournament = nullptr;
+        }
+        std::printf("%d model fills: median %.2f ms, least %.2f ms\n", profileFillRuns, Median(ms), Least(ms));
         return 0;
     }
     std::printf("judo sample: %d players, %d matches, %lld bytes of text, %lld bytes in its gzip frame\n", s.Players,

@@ -40,7 +40,6 @@
 #include <random>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -49,6 +48,7 @@ namespace {
 constexpr int MaxSets = 7;
 
 using TNode = TDravoFlatDoc::TNode;
+using TItemId = TDravoFlatDoc::TItemId;
 
 // A collection's records by ID, for the reader's look-ups: one flat table
 // with open addressing (ID 0 marks a free slot), at most half full, the
@@ -275,6 +275,56 @@ private:
     size_t FMask = 0;
 };
 
+// The matches of the second pass by their places there: one flat table
+// with open addressing, at most half full; a match's first place stays.
+class TMatchNodes {
+public:
+    explicit TMatchNodes(size_t count)
+    {
+        size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        FSlots.assign(size, TSlot{});
+        FMask = size - 1;
+    }
+    // False when m has a place already (it keeps that one).
+    bool Insert(const TMatch *m, int node)
+    {
+        for (size_t i = Slot(m);; i = (i + 1) & FMask) {
+            TSlot &s = FSlots[i];
+            if (!s.Match) {
+                s = TSlot{m, node};
+                return true;
+            }
+            if (s.Match == m)
+                return false;
+        }
+    }
+    // m's place, -1 for none.
+    int Find(const TMatch *m) const
+    {
+        if (!m)
+            return -1;
+        for (size_t i = Slot(m);; i = (i + 1) & FMask) {
+            const TSlot &s = FSlots[i];
+            if (s.Match == m)
+                return s.Node;
+            if (!s.Match)
+                return -1;
+        }
+    }
+
+private:
+    struct TSlot {
+        const TMatch *Match = nullptr; // null marks a free slot
+        int Node = -1;
+    };
+    size_t Slot(const TMatch *m) const { return size_t((uintptr_t(m) >> 4) * 0x9E3779B97F4A7C15ull >> 24) & FMask; }
+
+    std::vector<TSlot> FSlots;
+    size_t FMask = 0;
+};
+
 // Every draw of the tournament is loading for a scope.
 class TDrawsLoading {
 public:
@@ -358,13 +408,8 @@ private:
     {
         return FDoc.Group(FNode, Id(id));
     }
-    template <size_t N>
-    [[gnu::always_inline]] TNode Item(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.Item(n, Id(id));
-    }
-    template <size_t N>
-    [[gnu::always_inline]] QString Str(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] TNode Item(TNode n, const TItemId &id) const { return FDoc.Item(n, id); }
+    [[gnu::always_inline]] QString Str(TNode n, const TItemId &id) const
     {
         QString text = FDoc.ItemAsString(Item(n, id));
         if (!text.isEmpty())
@@ -418,33 +463,19 @@ private:
         FNextStep = FDone + FStep;
         FProgress(std::min(FDone, FTotal), FTotal);
     }
-    template <size_t N>
-    [[gnu::always_inline]] int Int(TNode n, const char (&id)[N], int def = 0) const
+    [[gnu::always_inline]] int Int(TNode n, const TItemId &id, int def = 0) const
     {
         return FDoc.ItemAsInteger(Item(n, id), def);
     }
-    template <size_t N>
-    [[gnu::always_inline]] bool Bool(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.ItemAsBoolean(Item(n, id));
-    }
-    template <size_t N>
-    [[gnu::always_inline]] double Float(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.ItemAsFloat(Item(n, id));
-    }
-    template <size_t N>
-    [[gnu::always_inline]] Currency Money(TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] bool Bool(TNode n, const TItemId &id) const { return FDoc.ItemAsBoolean(Item(n, id)); }
+    [[gnu::always_inline]] double Float(TNode n, const TItemId &id) const { return FDoc.ItemAsFloat(Item(n, id)); }
+    [[gnu::always_inline]] Currency Money(TNode n, const TItemId &id) const
     {
         return Currency::FromDouble(Float(n, id));
     }
-    template <size_t N>
-    [[gnu::always_inline]] TDateTime Date(TNode n, const char (&id)[N]) const
-    {
-        return FDoc.ItemAsDateTime(Item(n, id));
-    }
-    template <typename T, size_t N>
-    [[gnu::always_inline]] T *Ref(const TImportIndex<T> &index, TNode n, const char (&id)[N]) const
+    [[gnu::always_inline]] TDateTime Date(TNode n, const TItemId &id) const { return FDoc.ItemAsDateTime(Item(n, id)); }
+    template <typename T>
+    [[gnu::always_inline]] T *Ref(const TImportIndex<T> &index, TNode n, const TItemId &id) const
     {
         return index.Find(Int(n, id));
     }
@@ -838,8 +869,7 @@ private:
         std::vector<TResolved> resolved;
         Charge(qint64(secondPass.size()) * qint64(sizeof(TResolved) + 48));
         resolved.reserve(secondPass.size());
-        std::unordered_map<const TMatch *, int> nodes;
-        nodes.reserve(secondPass.size());
+        TMatchNodes nodes(secondPass.size());
         bool repeated = false;
         for (const TLinks &r : secondPass) {
             TMatch *m = matches.Find(r.ID);
@@ -848,7 +878,7 @@ private:
             TDraw *draw = m->Draw();
             auto inDraw = [&](int planning) { return plannings.Find(draw, planning); };
             resolved.push_back({m, {inDraw(r.From1), inDraw(r.From2), inDraw(r.WinnerTo), inDraw(r.LoserTo)}});
-            repeated |= !nodes.emplace(m, int(resolved.size() - 1)).second;
+            repeated |= !nodes.Insert(m, int(resolved.size() - 1));
         }
         // A link can close a cycle only within a strongly connected part
         // of all the links the document asks for: a walk is needed only
@@ -879,8 +909,7 @@ private:
     // The strongly connected parts of the links To[first] and
     // To[first + 1] of every match (Tarjan's way, without recursion): the
     // part of each match by its index.
-    static std::vector<int> StrongParts(const std::vector<TResolved> &resolved,
-                                        const std::unordered_map<const TMatch *, int> &nodes, int first)
+    static std::vector<int> StrongParts(const std::vector<TResolved> &resolved, const TMatchNodes &nodes, int first)
     {
         const int n = int(resolved.size());
         std::vector<int> index(size_t(n), -1), low(size_t(n), 0), part(size_t(n), -1);
@@ -892,13 +921,7 @@ private:
         };
         std::vector<TFrame> frames;
         int counter = 0, parts = 0;
-        auto target = [&](int v, int edge) -> int {
-            const TMatch *t = resolved[size_t(v)].To[first + edge];
-            if (!t)
-                return -1;
-            const auto it = nodes.find(t);
-            return it == nodes.end() ? -1 : it->second;
-        };
+        auto target = [&](int v, int edge) -> int { return nodes.Find(resolved[size_t(v)].To[first + edge]); };
         auto open = [&](int v) {
             index[size_t(v)] = low[size_t(v)] = counter++;
             stack.push_back(v);
@@ -964,17 +987,16 @@ private:
     // Whether the link from m to target must be walked: always without
     // parts, else only within one part (the walk then keeps to it).
     template <typename Next>
-    bool MayCloseCycle(TMatch *m, TMatch *target, Next next, const std::unordered_map<const TMatch *, int> &nodes,
-                       const std::vector<int> &parts)
+    bool MayCloseCycle(TMatch *m, TMatch *target, Next next, const TMatchNodes &nodes, const std::vector<int> &parts)
     {
         if (parts.empty())
             return ClosesCycle(m, target, next, FWalk, FSeen);
-        const auto from = nodes.find(m);
-        const auto to = nodes.find(target);
-        if (from == nodes.end() || to == nodes.end())
+        const int from = nodes.Find(m);
+        const int to = nodes.Find(target);
+        if (from < 0 || to < 0)
             return ClosesCycle(m, target, next, FWalk, FSeen);
-        const int part = parts[size_t(from->second)];
-        if (parts[size_t(to->second)] != part)
+        const int part = parts[size_t(from)];
+        if (parts[size_t(to)] != part)
             return false;
         return ClosesCycle(
             m, target,
@@ -983,16 +1005,16 @@ private:
                 next(x, stack);
                 // Off the part no path leads back to m.
                 for (size_t i = before; i < stack.size(); ++i) {
-                    const auto it = stack[i] ? nodes.find(stack[i]) : nodes.end();
-                    if (it == nodes.end() || parts[size_t(it->second)] != part)
+                    const int node = nodes.Find(stack[i]);
+                    if (node < 0 || parts[size_t(node)] != part)
                         stack[i] = nullptr;
                 }
             },
             FWalk, FSeen);
     }
 
-    void LinkSource(TMatch *m, TMatch *&slot, TMatch *target, const char *item,
-                    const std::unordered_map<const TMatch *, int> &nodes, const std::vector<int> &parts)
+    void LinkSource(TMatch *m, TMatch *&slot, TMatch *target, const char *item, const TMatchNodes &nodes,
+                    const std::vector<int> &parts)
     {
         slot = nullptr;
         if (target && MayCloseCycle(m, target, SourceLinks, nodes, parts)) {
@@ -1002,8 +1024,8 @@ private:
         slot = target;
     }
 
-    void LinkForward(TMatch *m, TMatch *&slot, TMatch *target, const char *item,
-                     const std::unordered_map<const TMatch *, int> &nodes, const std::vector<int> &parts)
+    void LinkForward(TMatch *m, TMatch *&slot, TMatch *target, const char *item, const TMatchNodes &nodes,
+                     const std::vector<int> &parts)
     {
         slot = nullptr;
         if (target && MayCloseCycle(m, target, ForwardLinks, nodes, parts)) {

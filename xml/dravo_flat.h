@@ -44,6 +44,21 @@ using TFlatWait = std::function<void()>;
 using TFlatRunner = std::function<TFlatWait(TFlatTask)>;
 
 class TDravoFlatDoc {
+    // An ID made ready for Item look-ups, once (at compile time for an
+    // ID of the reader's code) rather than on every look-up.
+    struct TKey {
+        QLatin1StringView Id;
+        uint32_t Hash = 0;
+        bool Plain = false; // none of the characters a path look-up reads apart
+    };
+    [[gnu::always_inline]] static constexpr TKey Key(QLatin1StringView id)
+    {
+        bool plain = true;
+        for (const char c : id)
+            plain &= c != '/' && c != '[' && c != ']' && c != '@' && c != '=' && c != '"';
+        return {id, IdHash(id.data(), size_t(id.size())), plain};
+    }
+
 public:
     // An element: its index in the array. NoNode for none; readers take
     // NoNode and give their defaults.
@@ -133,8 +148,24 @@ public:
     // regard to the case of A to Z. Item finds a record's items in
     // constant time when they are asked for in the order they stand.
     TNode Group(TNode node, QLatin1StringView id) const;
-    // (Inline, so that a literal's key is worked out at compile time.)
     [[gnu::always_inline]] TNode Item(TNode node, QLatin1StringView id) const { return Item(node, Key(id)); }
+    // An item's ID written in a reader's code: its look-up key is worked
+    // out by the compiler (a string literal converts to it), so that a
+    // look-up of the item that follows the last one found is a compare of
+    // a known number of bytes.
+    class TItemId {
+    public:
+        template <size_t N>
+        consteval TItemId(const char (&id)[N]) : FKey(Key(QLatin1StringView(id, qsizetype(N - 1))))
+        {
+        }
+        QLatin1StringView Id() const { return FKey.Id; }
+
+    private:
+        friend class TDravoFlatDoc;
+        TKey FKey;
+    };
+    [[gnu::always_inline]] TNode Item(TNode node, const TItemId &id) const { return Item(node, id.FKey); }
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
@@ -226,20 +257,6 @@ private:
     QByteArrayView Name(TNode node) const;
     QByteArrayView RawId(TNode node) const;
 
-    // An ID made ready for Item look-ups, once (at compile time for a
-    // literal) rather than on every look-up.
-    struct TKey {
-        QLatin1StringView Id;
-        uint32_t Hash = 0;
-        bool Plain = false; // none of the characters a path look-up reads apart
-    };
-    [[gnu::always_inline]] static constexpr TKey Key(QLatin1StringView id)
-    {
-        bool plain = true;
-        for (const char c : id)
-            plain &= c != '/' && c != '[' && c != ']' && c != '@' && c != '=' && c != '"';
-        return {id, IdHash(id.data(), size_t(id.size())), plain};
-    }
     // (The common case inline: the item right after the last one found,
     // its ID written as asked for.)
     [[gnu::always_inline]] TNode Item(TNode node, const TKey &key) const

@@ -690,6 +690,38 @@ TEST(TournamentImport, ALongChainKeepsEveryLinkButTheOneClosingItsCycle)
     EXPECT_EQ(sources, N - 1);
 }
 
+TEST(TournamentImport, AMatchNamedTwiceIsLinkedStepByStep)
+{
+    // Match 1 (planning 1001) leads to match 2 (2001), whose loser goes
+    // back to match 1: that closes a cycle. A third record names match 1
+    // again: its links are match 1's, made after the others, and the one
+    // to match 1 itself is cut too.
+    struct Record {
+        int id, planning;
+        const char *item;
+        int target;
+    };
+    const Record records[] = {{1, 1001, "WinnerTo", 2001}, {2, 2001, "LoserTo", 1001}, {1, 3001, "WinnerTo", 1001}};
+    TStation s;
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    AddRecord(reply, tournament, QStringLiteral("Draws"), 1);
+    for (const Record &r : records) {
+        TXMLNode *m = AddRecord(reply, tournament, QStringLiteral("Matches"), r.id);
+        reply.AddIntegerItem(m, QStringLiteral("DrawID"), 1);
+        reply.AddIntegerItem(m, QStringLiteral("PlanningID"), r.planning);
+        reply.AddIntegerItem(m, QString::fromLatin1(r.item), r.target);
+    }
+    s.Import.ImportTournament(reply);
+    ASSERT_EQ(s.Tournament.Matches->Count(), 3);
+    EXPECT_EQ(s.Log,
+              (QStringList{QStringLiteral("Import: LoserTo of match 2 to match 1 left out, it would close a cycle"),
+                           QStringLiteral("Import: WinnerTo of match 1 to match 1 left out, it would close a cycle")}));
+    for (TMatch *m : *s.Tournament.Matches)
+        for (TMatch *TMatch::*next : {&TMatch::WinnerTo, &TMatch::LoserTo, &TMatch::Source1, &TMatch::Source2})
+            EXPECT_EQ(m->*next, nullptr) << m->ID << " " << m->Planning;
+}
+
 TEST(TournamentImport, AnOrderOfPlayListsEachCourtOnceInCourtOrder)
 {
     TStation s;
