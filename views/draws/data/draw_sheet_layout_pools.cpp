@@ -114,16 +114,6 @@ void AddBelowLine(TDravoTableCell *cell, int type)
     item->ShrinkToFit = true;
 }
 
-void AddOfficial(TDravoTableCell *cell)
-{
-    if (!cell)
-        return;
-    TDravoTableCellItem *item = AddItem(cell, 8);
-    item->VerticalAlignment = DravoTable::vaTop;
-    item->FontColor = DrawSheetColors::Red;
-    item->FontItalic = true;
-}
-
 void SetTag(TDravoTableData &table, int col, int row, int tag)
 {
     if (TDravoTableCell *cell = table.Cells(col, row))
@@ -134,19 +124,6 @@ void SetBottomFrame(TDravoTableData &table, int col, int row)
 {
     if (TDravoTableCell *cell = table.Cells(col, row))
         cell->FrameBottom = true;
-}
-
-// A bold, bottom-aligned, left-aligned title beside a bracket line.
-void AddPieceTitle(TDravoTableData &table, int col, int row, const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    if (TDravoTableCell *cell = table.Cells(col, row)) {
-        TDravoTableCellItem *item = AddFixedText(cell, text);
-        item->FontBold = true;
-        item->VerticalAlignment = DravoTable::vaBottom;
-        item->HorizontalAlignment = DravoTable::haLeft;
-    }
 }
 
 // A number column inserted at `col` in every row: line k on row 2k shows
@@ -189,83 +166,6 @@ void AddLineNumbers(TDravoTableData &table, int lines)
 }
 
 // ---- the continuous sheet's pieces ----
-
-// A bracket piece: its first column at x0 + 1 with `size` lines from row
-// y0 + 2, two rows apart; every line tagged planning + round x 1000 +
-// (line - 1); scores and officials from the second column on; no
-// connectors in the last column. TitleRight beside the last column's first
-// line.
-void ContinuousBracket(TDravoTableData &table, bool swap, int x0, int y0, int planning, int size,
-                       const QString &titleRight)
-{
-    const int a = NearestLog2(size);
-    const int columns = a + 1;
-    int n = size;
-    int r0 = y0 + 2;
-    int step = 2;
-    for (int i = 1; i <= columns && n >= 1; ++i) {
-        const int col = x0 + i;
-        const bool last = i == columns;
-        for (int k = 1; k <= n; ++k) {
-            const int r = r0 + (k - 1) * step;
-            const int tag = planning + (a - i + 2) * 1000 + (k - 1);
-            SetBottomFrame(table, col, r);
-            SetTag(table, col, r - 1, tag);
-            SetTag(table, col, r, tag);
-            AddLinePair(table, col, r, swap, true);
-            if (i >= 2) {
-                SetTag(table, col, r + 1, tag);
-                SetTag(table, col, r + 2, tag);
-                AddBelowLine(table.Cells(col, r + 1), 3);
-                AddOfficial(table.Cells(col, r + 2));
-            }
-            if (k % 2 == 0 && !last)
-                FrameRightRows(table, col, r - step + 1, r);
-        }
-        if (last)
-            AddPieceTitle(table, col + 1, r0, titleRight);
-        n /= 2;
-        r0 += step / 2;
-        step *= 2;
-    }
-}
-
-// A piece of which only the column with a single line carries a planning
-// number; the earlier columns are empty lines and connectors.
-void ContinuousMiniBracket(TDravoTableData &table, bool swap, int x0, int y0, int planning, int size, int deltaY,
-                           const QString &title)
-{
-    const int columns = NearestLog2(size) + 1;
-    int n = size;
-    int r0 = y0 + 2;
-    int step = deltaY;
-    for (int i = 1; i <= columns && n >= 1; ++i) {
-        const int col = x0 + i;
-        const bool last = i == columns;
-        for (int k = 1; k <= n; ++k) {
-            const int r = r0 + (k - 1) * step;
-            SetBottomFrame(table, col, r);
-            if (k % 2 == 0 && !last)
-                FrameRightRows(table, col, r - step + 1, r);
-            if (n != 1)
-                continue;
-            SetTag(table, col, r - 1, planning);
-            SetTag(table, col, r, planning);
-            AddLinePair(table, col, r, swap, true);
-            if (i > 1) {
-                SetTag(table, col, r + 1, planning);
-                SetTag(table, col, r + 2, planning);
-                AddBelowLine(table.Cells(col, r + 1), 3);
-                AddOfficial(table.Cells(col, r + 2));
-            }
-        }
-        if (last)
-            AddPieceTitle(table, col + 1, r0, title);
-        n /= 2;
-        r0 += step / 2;
-        step *= 2;
-    }
-}
 
 // One piece of a continuous sheet: a bracket (DeltaY unused) or a mini
 // bracket; a Size 1 mini bracket is a single line.
@@ -732,13 +632,12 @@ void TDrawSheet::DrawContinuous(int size, int tab)
         pieces = Continuous32Consolation();
     else if (size == 32 && tab == 3)
         pieces.assign(std::begin(Continuous32Places), std::end(Continuous32Places));
-    const bool swap = IsDoublesSheet(Draw);
     for (const TContinuousPiece &p : pieces) {
         const QString title = QString::fromLatin1(p.Title);
         if (p.Bracket)
-            ContinuousBracket(FTable, swap, p.X0, p.Y0, p.Planning, p.Size, title);
+            DrawBracket(p.X0, p.Y0, p.Planning, p.Size, 0, QString(), title);
         else
-            ContinuousMiniBracket(FTable, swap, p.X0, p.Y0, p.Planning, p.Size, p.DeltaY, title);
+            DrawMiniBracket(p.X0, p.Y0, p.Planning, p.Size, p.DeltaY, title);
     }
     HomePos = QPoint(1, 1);
     EndPos = QPoint(1, 2 * size);
