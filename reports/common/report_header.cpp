@@ -10,7 +10,6 @@
 #include "reports/core/report_tools.h"
 #include "views/draws/dravo_draw.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
@@ -53,18 +52,6 @@ void SetPointSize(QPainter &ACanvas, int ASize)
     QFont font = ACanvas.font();
     font.setPointSize(ASize);
     ACanvas.setFont(font);
-}
-
-// A logo file the header may read: a local file, never a network share
-// (a share name would have the system connect to the machine it names).
-bool IsLocalLogoFile(const QString &AFileName)
-{
-    const QString name = AFileName.trimmed();
-    if (name.startsWith(QLatin1String("\\\\")) || name.startsWith(QLatin1String("//")) ||
-        name.contains(QLatin1String("://")))
-        return false;
-    const QFileInfo info(name);
-    return info.exists() && info.isFile();
 }
 
 void PaintPlaceholder(QPainter &APainter, const QRect &ARect, const QString &AText)
@@ -156,10 +143,8 @@ void TQRDravoHeader::PrintLogo(TReport &AReport, const QRect &ARect)
     QPainter &canvas = *printer.Canvas();
     const QString logo = Tournament->Logo.trimmed();
     if (!logo.isEmpty()) {
-        if (!IsLocalLogoFile(logo))
-            return;
         TReportPicture picture;
-        if (!picture.LoadFromFile(logo) || picture.Height() < 1)
+        if (!picture.LoadFromHostName(logo) || picture.Height() < 1)
             return;
         const int boxHeight = ARect.bottom() - printer.YSize(10) - ARect.top();
         const int width =

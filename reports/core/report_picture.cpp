@@ -2,7 +2,10 @@
 
 #include "reports/core/report_tools.h"
 
+#include "platform/program_helpers.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <cmath>
@@ -74,6 +77,15 @@ bool TReportPicture::LoadFromFile(const QString &AFileName)
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
     return LoadFromBytes(file.read(MaxFileSize));
+}
+
+bool TReportPicture::LoadFromHostName(const QString &AName)
+{
+    Clear();
+    const QString file = HostPictureFileName(AName);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    return LoadFromFile(file);
 }
 
 void TReportPicture::Draw(QPainter &APainter, const QRectF &ATarget) const

@@ -34,6 +34,12 @@ public:
     // Reads the file; false (and an empty picture) when it is missing,
     // larger than MaxFileSize or not a picture.
     bool LoadFromFile(const QString &AFileName);
+    // Reads a picture the host names (a tournament's logo or banner): only
+    // a plain file name inside the program's picture folder
+    // (HostPictureFileName), and only a regular file; false (and an empty
+    // picture) for a name with a folder part, a missing file or one that
+    // is not a picture.
+    bool LoadFromHostName(const QString &AName);
     // Draws the graphic stretched into ATarget.
     void Draw(QPainter &APainter, const QRectF &ATarget) const;
 

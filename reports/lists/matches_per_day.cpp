@@ -16,7 +16,6 @@
 #include "model/vocabulary/report_column.h"
 #include "platform/program_helpers.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 
@@ -134,10 +133,10 @@ TqrMatchesPerDay::TqrMatchesPerDay(TTournament *ATournament) : FTournament(ATour
     QRDravoImage1->SetStretch(true);
     QRDravoImage1->Width = BandWidth();
     const QString banner = ATournament ? ATournament->DrawBanner : QString();
-    if (!banner.isEmpty() && QFileInfo(banner).isFile()) {
+    TReportPicture bannerPicture;
+    if (!banner.isEmpty() && bannerPicture.LoadFromHostName(banner)) {
         FooterBannerBand->Height = static_cast<double>(PixelsToMM(PerDayBannerPixels) * 10);
-        // A picture that cannot be read leaves the strip empty.
-        QRDravoImage1->LoadPicture(banner);
+        QRDravoImage1->SetPicture(bannerPicture);
     } else {
         FooterBannerBand->Height = 0;
     }

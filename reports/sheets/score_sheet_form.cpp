@@ -47,8 +47,9 @@ bool LoadSheetPicture(const QString &AFileName, TReportPicture &APicture)
 
 void DrawSheetLogo(const TSheetCanvas &ASheet, const QString &ALogo)
 {
+    // The tournament's logo, named by the host.
     TReportPicture picture;
-    if (!LoadSheetPicture(ALogo, picture))
+    if (!picture.LoadFromHostName(ALogo) || picture.Width() < 1 || picture.Height() < 1)
         return;
     const QRect box = ASheet.Rect(0, 0, 30, 27);
     DrawPictureFitted(ASheet.Canvas, picture, box.left(), box.top(), box.width(), box.height());

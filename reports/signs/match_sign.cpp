@@ -19,7 +19,6 @@
 #include "reports/core/report_tools.h"
 #include "reports/printer_helpers.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
@@ -65,16 +64,6 @@ QString SignSeedText(const TEntry *AEntry, const TDraw *ADraw)
     return QStringLiteral(" [%1]").arg(stageEntry->Seed());
 }
 
-// A logo the sign may read: a local file, never a network share.
-bool SignLogoFileUsable(const QString &AFileName)
-{
-    if (AFileName.startsWith(QLatin1String("\\\\")) || AFileName.startsWith(QLatin1String("//")) ||
-        AFileName.contains(QLatin1String("://")))
-        return false;
-    const QFileInfo info(AFileName);
-    return info.exists() && info.isFile();
-}
-
 // Draws the logo at the right end of the title row; the left edge of
 // what it takes (ARow's right edge without a logo).
 int DrawSignLogo(QPainter &ACanvas, const TTournament *ATournament, const QRect &ARow)
@@ -83,10 +72,10 @@ int DrawSignLogo(QPainter &ACanvas, const TTournament *ATournament, const QRect 
     if (!ATournament)
         return rowRight;
     const QString logo = ATournament->Logo.trimmed();
-    if (logo.isEmpty() || !SignLogoFileUsable(logo))
+    if (logo.isEmpty())
         return rowRight;
     TReportPicture picture;
-    if (!picture.LoadFromFile(logo) || picture.Width() < 1 || picture.Height() < 1)
+    if (!picture.LoadFromHostName(logo) || picture.Width() < 1 || picture.Height() < 1)
         return rowRight;
     const int width = std::min(ARow.width(), static_cast<int>(std::lround(static_cast<double>(picture.Width()) *
                                                                           ARow.height() / picture.Height())));

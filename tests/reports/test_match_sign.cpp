@@ -23,6 +23,7 @@
 #include "model/vocabulary/sports.h"
 #include "reports/core/report_printer.h"
 
+#include "reports/picture_folder.h"
 #include "reports/recording_device.h"
 
 #include <QFontMetrics>
@@ -304,11 +305,11 @@ TEST_F(MatchSign, LongNamesShrinkAndTheLogoTakesTheTitlesEnd)
 {
     A1->Name = QStringLiteral("Vandenberghe-Oosterhuis-Wijnaldum-Vennegoor of Hesselink");
     A1->FirstName = QStringLiteral("Jan-Willem Maximiliaan");
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    TTestPictureFolder folder;
+    ASSERT_TRUE(folder.IsValid());
     QImage logo(200, 100, QImage::Format_RGB32);
     logo.fill(Qt::red);
-    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    const QString file = folder.FilePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(logo.save(file));
     Match->matchNr = 12;
 
@@ -325,7 +326,7 @@ TEST_F(MatchSign, LongNamesShrinkAndTheLogoTakesTheTitlesEnd)
     EXPECT_LT(name->PointSize, 3 * unitPoints - 1);
     EXPECT_GE(name->PointSize, SignTextMinPointSize);
 
-    T.Logo = QStringLiteral("  ") + file + QStringLiteral(" ");
+    T.Logo = QStringLiteral("  logo.png ");
     page = Run();
     ASSERT_EQ(page->Engine().Images.size(), 1u);
     const QRectF image = page->Engine().Images.front();
@@ -334,10 +335,12 @@ TEST_F(MatchSign, LongNamesShrinkAndTheLogoTakesTheTitlesEnd)
     EXPECT_NEAR(image.height(), Rec(2 * g.Unit), 1.5);
     EXPECT_NEAR(image.width(), Rec(4 * g.Unit), 1.5);
 
-    // A missing logo file is skipped.
-    T.Logo = dir.filePath(QStringLiteral("missing.png"));
-    page = Run();
-    EXPECT_TRUE(page->Engine().Images.empty());
+    // A missing logo file is skipped; a name with a folder is not read.
+    for (const QString &name : {QStringLiteral("missing.png"), file}) {
+        T.Logo = name;
+        page = Run();
+        EXPECT_TRUE(page->Engine().Images.empty()) << name.toStdString();
+    }
     EXPECT_NE(page->Find(QStringLiteral("Men's Singles")), nullptr);
 }
 

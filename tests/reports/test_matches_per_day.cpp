@@ -25,6 +25,7 @@
 
 #include "reports/matches_sample.h"
 #include "reports/pdf_reader.h"
+#include "reports/picture_folder.h"
 #include "reports/recording_device.h"
 
 #include <QImage>
@@ -159,12 +160,16 @@ TEST_F(MatchesPerDay, LinesBetweenTimeSlotsAndNoBannerStrip)
 
 TEST_F(MatchesPerDay, BannerStripWithABannerFile)
 {
-    QTemporaryDir dir;
-    const QString banner = dir.filePath(QStringLiteral("banner.png"));
+    TTestPictureFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const QString banner = folder.FilePath(QStringLiteral("banner.png"));
     QImage image(400, 40, QImage::Format_RGB32);
     image.fill(Qt::darkBlue);
     ASSERT_TRUE(image.save(banner));
+    // Named with its folder, the banner is not read: no strip.
     T->DrawBanner = banner;
+    EXPECT_EQ(Report({6, 4})->FooterBannerBand->Height, 0);
+    T->DrawBanner = QStringLiteral("banner.png");
     auto report = Report({6, 4});
     T->DrawBanner.clear();
     EXPECT_NEAR(report->FooterBannerBand->Height, 127, 0.01);

@@ -13,6 +13,7 @@
 #include "platform/program_helpers.h"
 #include "reports/core/report_printer.h"
 
+#include "reports/picture_folder.h"
 #include "reports/recording_device.h"
 
 #include <QBuffer>
@@ -236,13 +237,12 @@ TEST_F(HeaderReport, ALogoFileThatIsMissingDrawsNoLogoAtAll)
 
 TEST_F(HeaderReport, ALogoFileFillsTheHeightDownToAMillimetreAboveTheBottom)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    TTestPictureFolder folder;
+    ASSERT_TRUE(folder.IsValid());
     QImage image(300, 100, QImage::Format_RGB32);
     image.fill(Qt::green);
-    const QString file = folder.filePath(QStringLiteral("logo.png"));
-    ASSERT_TRUE(image.save(file));
-    T.Logo = QStringLiteral("  ") + file + QStringLiteral(" ");
+    ASSERT_TRUE(image.save(folder.FilePath(QStringLiteral("logo.png"))));
+    T.Logo = QStringLiteral("  logo.png ");
     const auto page = Run();
     ASSERT_EQ(page->Engine().Images.size(), 1u);
     const QRectF logo = page->Engine().Images.front();
@@ -250,10 +250,21 @@ TEST_F(HeaderReport, ALogoFileFillsTheHeightDownToAMillimetreAboveTheBottom)
     EXPECT_NEAR(logo.right(), BandLeft + Report.BandWidth(), 2);
 }
 
-TEST_F(HeaderReport, ALogoOnANetworkShareIsNotRead)
+TEST_F(HeaderReport, ALogoNamedWithAFolderIsNotRead)
 {
-    T.Logo = QStringLiteral("\\\\server\\share\\logo.png");
-    EXPECT_TRUE(Run()->Engine().Images.empty());
+    // The host names the logo: only a plain name inside the picture folder
+    // is read, even where the named file exists.
+    TTestPictureFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString file = folder.FilePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(image.save(file));
+    for (const QString &name : {file, QStringLiteral("../logo.png"), QStringLiteral("..\\logo.png"),
+                                QStringLiteral("\\\\server\\share\\logo.png"), QStringLiteral("C:logo.png")}) {
+        T.Logo = name;
+        EXPECT_TRUE(Run()->Engine().Images.empty()) << name.toStdString();
+    }
 }
 
 TEST_F(HeaderReport, TheExportKeepsOnlyTheTitleOfTheHeader)
