@@ -257,6 +257,7 @@ void TfrmMain::BuildFrame()
     BuildMatchesPage();
     BuildCourtHooks();
     BuildJudoCommands();
+    BuildReportCommands();
     pgMain->addWidget(tabDraw);
     pgMain->addWidget(TabMatches);
     pgMain->addWidget(tabWeighIn);

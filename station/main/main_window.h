@@ -54,6 +54,7 @@ class TJudoMatch;
 class TMCSendThread;
 class TMatch;
 class TMonitorOutput;
+class TReport;
 class TStationSession;
 class TTournament;
 class TTournamentImport;
@@ -205,6 +206,39 @@ public:
     TfrmJudoScreen *JudoScreen() const { return frmJudoScreen; }
     QAction *actExtraOptions = nullptr;
 
+    // ---- the report launchers ----
+    // The picture of the score sheet and match sign commands.
+    static constexpr int ScoreSheetImage = 217;
+    // Whether the computer has a printer, for the commands that print
+    // lists; empty: the system's printers. Either way a computer without
+    // one is told so and the command stops.
+    std::function<bool()> PrintersInstalled;
+    // Where the one-match score sheet and match sign go (APreview: the
+    // preview, else the printer); empty: the modal preview or the default
+    // printer.
+    std::function<void(TReport &, bool APreview)> ShowReport;
+    // The printer check of the list commands.
+    bool CheckReportPrinter() const;
+    // "Match Cards...": the match selection, then the cards' options and
+    // their preview, the preview's file exports hidden meanwhile.
+    void ReportMatchCardsExecute();
+    // "Matches...": the matches-per-day print and spreadsheet dialog.
+    void dxBarBtnReportMatchesClick();
+    // "Scoresheets...": the score sheet dialog, the preview's file
+    // exports hidden meanwhile.
+    void dxBarBtnReportScoresheetsClick();
+    // "ScoreSheet" and "Match Sign" on the selected match of the list
+    // shown (nothing without one): its preview, no printer needed.
+    void MatchScoreSheetExecute();
+    void MatchSignExecute();
+    // The match's score sheet or match sign alone, previewed or printed.
+    void PrintScoreSheet(TMatch *AMatch, bool APreview);
+    void PrintMatchSign(TMatch *AMatch, bool APreview);
+    QMenu *mnuReportMatches = nullptr;
+    QAction *actReportMatches = nullptr;
+    QAction *actReportMatchCards = nullptr;
+    QAction *actReportScoresheets = nullptr;
+
     // ---- the window's frame ----
     QFrame *pnlWarning = nullptr;
     TImageListPicture *imgWarning = nullptr;
@@ -306,6 +340,8 @@ private:
     void BuildCourtHooks();
     // The judo commands: "Check Weight...", "Options", "Scoreboard".
     void BuildJudoCommands();
+    // The "&Report" menu and the selected match's report commands.
+    void BuildReportCommands();
 
     // ---- the judo match's five events ----
     void JudoMatchPaintScoreBoard();

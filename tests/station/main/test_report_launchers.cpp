@@ -1,0 +1,319 @@
+// The main window's report commands on the badminton sample: the "&Report"
+// menu's entries, the printer check of the list commands (and none for
+// the one-match previews), and each command opening its dialog or
+// preview, answered while it is modal.
+
+#include "hostlink/sender_test_util.h"
+#include "model/draws/match_list.h"
+
+#include "hostlink/send_thread.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "model/vocabulary/sports.h"
+#include "reports/cards/match_cards_dialog.h"
+#include "reports/cards/report_match_cards.h"
+#include "reports/cards/select_matches.h"
+#include "reports/core/report_preview.h"
+#include "reports/lists/matches_per_day.h"
+#include "reports/sheets/score_sheet_report.h"
+#include "reports/signs/match_sign.h"
+#include "station/forms/print_matches.h"
+#include "station/forms/print_score_sheets.h"
+#include "station/main/main_window.h"
+#include "station/main/match_list_view.h"
+#include "station/station_run.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "views/common/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class ReportLaunchersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
+        TStationOptions options;
+        options.LocalPort = 0;
+        options.ServerPort = 1;
+        PutStationFilesIn(options, Folder);
+        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        options.SenderWakeUp = WakeUp;
+        Window.Start(options);
+        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
+        T = CurrentTournament;
+        BuildBadmintonSample(*T, TSampleOptions());
+        T->ClassifyAllMatches();
+        Window->ApplySport(T->Sport);
+        Window->FillLocationCombo();
+        Window->FillCourtCombo();
+        Window->UpdateSportActions();
+        Window->PrintersInstalled = [this] { return Printer; };
+    }
+    void TearDown() override
+    {
+        Window.Stop();
+        StationMessages() = TStationMessages();
+        ShowPreviewExports();
+    }
+
+    // Calls AAnswer with the modal window once one is open (polled from
+    // the modal's own event loop, for at most two seconds).
+    void OnModal(std::function<void(QWidget *)> AAnswer)
+    {
+        auto *timer = new QTimer(Window.Window.get());
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, AAnswer] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal && ++*tries < 400)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (modal)
+                AAnswer(modal);
+        });
+        timer->start(5);
+    }
+    // Records the title of any modal window and closes it.
+    void CloseAnyModal(QStringList &ATitles)
+    {
+        OnModal([&ATitles](QWidget *modal) {
+            ATitles << modal->windowTitle();
+            modal->close();
+        });
+    }
+    int QueuedSaves(const TMatch *AMatch) const
+    {
+        int n = 0;
+        for (int i = 0; i < Window.SendThread().MatchList.Count(); ++i)
+            n += Window.SendThread().MatchList.Get(i) == AMatch ? 1 : 0;
+        return n;
+    }
+    TMatch *SelectFirstScheduled()
+    {
+        Window->ShowPage(TfrmMain::PageMatches);
+        Window->TabSet1->setCurrentIndex(0);
+        Window->lvMatch1->SelectRow(0);
+        return Window->lvMatch1->SelectedMatch();
+    }
+
+    QTemporaryDir Folder;
+    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    TStationRun Window;
+    TTournament *T = nullptr;
+    QStringList Messages;
+    bool Printer = true;
+};
+
+const QString NoPrinter = QStringLiteral("No printers are installed on this computer");
+
+TEST_F(ReportLaunchersTest, TheReportMenu)
+{
+    const QList<QAction *> top = Window->mnuReport->actions();
+    ASSERT_EQ(top.size(), 4);
+    EXPECT_EQ(top[0]->menu(), Window->mnuReportMatches);
+    EXPECT_EQ(Window->mnuReportMatches->title(), QStringLiteral("Matches"));
+    EXPECT_TRUE(top[1]->isSeparator());
+    EXPECT_EQ(top[2], Window->actScoreSheet);
+    EXPECT_EQ(top[3], Window->actMatchSign);
+    EXPECT_EQ(top[2]->text(), QStringLiteral("ScoreSheet"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("Match Sign"));
+
+    const QList<QAction *> matches = Window->mnuReportMatches->actions();
+    ASSERT_EQ(matches.size(), 4);
+    EXPECT_EQ(matches[0], Window->actReportMatches);
+    EXPECT_TRUE(matches[1]->isSeparator());
+    EXPECT_EQ(matches[2], Window->actReportMatchCards);
+    EXPECT_EQ(matches[3], Window->actReportScoresheets);
+    EXPECT_EQ(Window->actReportMatches->text(), QStringLiteral("Matches..."));
+    EXPECT_EQ(Window->actReportMatches->toolTip(), QStringLiteral("Matches"));
+    EXPECT_EQ(Window->actReportMatchCards->text(), QStringLiteral("Match Cards..."));
+    EXPECT_EQ(Window->actReportScoresheets->text(), QStringLiteral("Scoresheets..."));
+    EXPECT_EQ(Window->actReportScoresheets->toolTip(), QStringLiteral("Scoresheets"));
+}
+
+TEST_F(ReportLaunchersTest, WithoutAPrinterTheListCommandsStopAndThePreviewsStillOpen)
+{
+    Printer = false;
+    struct Case {
+        const char *Name;
+        QAction *TfrmMain::*Action;
+    };
+    const Case cases[] = {
+        {"Matches...", &TfrmMain::actReportMatches},
+        {"Match Cards...", &TfrmMain::actReportMatchCards},
+        {"Scoresheets...", &TfrmMain::actReportScoresheets},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        QStringList opened;
+        CloseAnyModal(opened);
+        (Window.Window.get()->*c.Action)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Messages, QStringList{NoPrinter});
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    }
+
+    // The one-match previews need no printer.
+    Messages.clear();
+    ASSERT_NE(SelectFirstScheduled(), nullptr);
+    QStringList shown;
+    Window->ShowReport = [&shown](TReport &report, bool preview) {
+        EXPECT_TRUE(preview);
+        if (dynamic_cast<TqrScoreSheet *>(&report))
+            shown << QStringLiteral("sheet");
+        if (dynamic_cast<TqrMatchSigns *>(&report))
+            shown << QStringLiteral("sign");
+    };
+    Window->actScoreSheet->trigger();
+    Window->actMatchSign->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("sheet"), QStringLiteral("sign")}));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u',').toStdString();
+}
+
+TEST_F(ReportLaunchersTest, MatchesOpensThePrintMatchesDialogForThePreviewAndTheSpreadsheet)
+{
+    int previews = 0;
+    QString title;
+    const QString file = Folder.filePath(QStringLiteral("matches.xlsx"));
+    OnModal([&](QWidget *modal) {
+        auto *dialog = dynamic_cast<TfrmPrintMatches *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        for (int i = 0; i < dialog->lvDay->count(); ++i)
+            dialog->lvDay->item(i)->setCheckState(Qt::Checked);
+        dialog->OnReport = [&previews](TqrMatchesPerDay &, bool preview) { previews += preview ? 1 : 0; };
+        dialog->PrintReport(true);
+        dialog->AskSaveFileName = [file](const QString &) { return file; };
+        dialog->ExportSpreadsheet();
+        dialog->reject();
+    });
+    Window->actReportMatches->trigger();
+    EXPECT_EQ(title, QStringLiteral("Print Matches"));
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u',').toStdString();
+}
+
+TEST_F(ReportLaunchersTest, MatchCardsSelectsThenPreviewsWithoutExports)
+{
+    // Cancelled selection: no cards.
+    QStringList titles;
+    OnModal([&titles](QWidget *modal) {
+        titles << modal->windowTitle();
+        ASSERT_NE(dynamic_cast<TfrmSelectMatches *>(modal), nullptr);
+        modal->close();
+    });
+    Window->actReportMatchCards->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Select Matches")});
+
+    // Accepted: the cards' options of the selection, their preview with
+    // the exports hidden, and the exports back afterwards.
+    titles.clear();
+    int selected = -1;
+    int cards = -1;
+    bool exportsShown = true;
+    OnModal([&](QWidget *modal) {
+        auto *selection = dynamic_cast<TfrmSelectMatches *>(modal);
+        ASSERT_NE(selection, nullptr);
+        titles << selection->windowTitle();
+        selection->CheckAll(selection->DaysList(), true);
+        selected = selection->MatchList.Count();
+        OnModal([&](QWidget *next) {
+            auto *options = dynamic_cast<TfrmMatchCards *>(next);
+            ASSERT_NE(options, nullptr);
+            titles << options->windowTitle();
+            exportsShown = PreviewExportsShown();
+            options->OnPreview = [&cards](TqrMatchCards &report) {
+                cards = report.MatchList ? report.MatchList->Count() : 0;
+            };
+            options->accept();
+        });
+        selection->accept();
+    });
+    Window->actReportMatchCards->trigger();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Select Matches"), QStringLiteral("Match Cards")}));
+    EXPECT_GT(selected, 0);
+    EXPECT_EQ(cards, selected);
+    EXPECT_FALSE(exportsShown);
+    EXPECT_TRUE(PreviewExportsShown());
+}
+
+TEST_F(ReportLaunchersTest, ScoresheetsOpensItsDialogWithoutExports)
+{
+    QString title;
+    bool exportsShown = true;
+    OnModal([&](QWidget *modal) {
+        ASSERT_NE(dynamic_cast<TfrmPrintScoreSheets *>(modal), nullptr);
+        title = modal->windowTitle();
+        exportsShown = PreviewExportsShown();
+        modal->close();
+    });
+    Window->actReportScoresheets->trigger();
+    EXPECT_EQ(title, QStringLiteral("Scoresheets"));
+    EXPECT_FALSE(exportsShown);
+    EXPECT_TRUE(PreviewExportsShown());
+
+    // A sport without a score sheet is refused.
+    T->Sport = SportJudo;
+    QStringList opened;
+    CloseAnyModal(opened);
+    Window->actReportScoresheets->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(Messages, QStringList{NoScoreSheetText(SportJudo)});
+}
+
+TEST_F(ReportLaunchersTest, TheSelectedMatchsSheetAndSignOpenInThePreview)
+{
+    // Nothing selected: nothing happens.
+    Window->lvMatch1->SelectRow(-1);
+    int reports = 0;
+    Window->ShowReport = [&reports](TReport &, bool) { ++reports; };
+    Window->MatchScoreSheetExecute();
+    Window->MatchSignExecute();
+    EXPECT_EQ(reports, 0);
+    Window->ShowReport = nullptr;
+
+    TMatch *match = SelectFirstScheduled();
+    ASSERT_NE(match, nullptr);
+    const int savesBefore = QueuedSaves(match);
+    for (QAction *action : {Window->actScoreSheet, Window->actMatchSign}) {
+        SCOPED_TRACE(action->text().toStdString());
+        QWidget *preview = nullptr;
+        int pages = 0;
+        OnModal([&](QWidget *modal) {
+            auto *window = dynamic_cast<TQRDravoPreview *>(modal);
+            ASSERT_NE(window, nullptr);
+            preview = window;
+            pages = window->PageCount();
+            window->close();
+        });
+        action->trigger();
+        EXPECT_NE(preview, nullptr);
+        EXPECT_EQ(pages, 1);
+    }
+    // A preview alone marks nothing and saves nothing.
+    EXPECT_FALSE(match->ScoreSheetPrinted);
+    EXPECT_EQ(QueuedSaves(match), savesBefore);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u',').toStdString();
+}
+
+} // namespace
