@@ -19,16 +19,6 @@
 
 namespace {
 
-// The preview's file exports stay hidden while the cards are shown, also
-// when something fails.
-class THiddenPreviewExports {
-public:
-    THiddenPreviewExports() { HidePreviewExports(); }
-    ~THiddenPreviewExports() { ShowPreviewExports(); }
-    THiddenPreviewExports(const THiddenPreviewExports &) = delete;
-    THiddenPreviewExports &operator=(const THiddenPreviewExports &) = delete;
-};
-
 } // namespace
 
 TfrmMatchCards::TfrmMatchCards(TTournament &ATournament, QWidget *AParent) : QDialog(AParent), FTournament(ATournament)
@@ -105,12 +95,10 @@ void TfrmMatchCards::accept()
 
 void PrintMatchCards(TTournament &ATournament, QWidget *AParent)
 {
-    if (!CheckPrinterInstalled())
-        return;
     TfrmSelectMatches selection(ATournament, AParent);
     if (selection.exec() != QDialog::Accepted)
         return;
-    THiddenPreviewExports hidden;
+    TPreviewExportsHidden hidden;
     TfrmMatchCards options(ATournament, AParent);
     options.GroupType = selection.SortOrder;
     options.NewPageAfterGroup = selection.NewPage;

@@ -46,5 +46,7 @@ private:
     QCheckBox *FShowMatchNr = nullptr;
 };
 
-// The main window's match cards command.
+// The main window's match cards command after its printer check: the
+// selection, then the options and the preview with the file exports
+// hidden.
 void PrintMatchCards(TTournament &ATournament, QWidget *AParent = nullptr);

@@ -24,6 +24,16 @@ void HidePreviewExports();
 void ShowPreviewExports();
 bool PreviewExportsShown();
 
+// Hides the file exports while it lives (a report dialog is open) and
+// shows them again however that dialog ends.
+class TPreviewExportsHidden {
+public:
+    TPreviewExportsHidden() { HidePreviewExports(); }
+    ~TPreviewExportsHidden() { ShowPreviewExports(); }
+    TPreviewExportsHidden(const TPreviewExportsHidden &) = delete;
+    TPreviewExportsHidden &operator=(const TPreviewExportsHidden &) = delete;
+};
+
 // The questions a preview asks; tests answer them. Unset, Qt's dialogs
 // are shown.
 struct TPreviewDialogs {

@@ -281,24 +281,9 @@ void TfrmPrintScoreSheets::Button1Click()
 
 void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TImageList *ASmallImages)
 {
-    if (!CheckScoreSheetSport(ATournament.Sport) || !CheckPrinterInstalled())
+    if (!CheckScoreSheetSport(ATournament.Sport))
         return;
-    HidePreviewExports();
-    {
-        TfrmPrintScoreSheets dialog(AOwner, ATournament, ASmallImages);
-        dialog.exec();
-    }
-    ShowPreviewExports();
-}
-
-void PreviewMatchScoreSheet(QWidget *AOwner, TTournament &ATournament, TMatch *AMatch)
-{
-    if (!AMatch || !CheckScoreSheetSport(ATournament.Sport))
-        return;
-    TMatchList list;
-    list.Add(AMatch);
-    TqrScoreSheet report(ATournament);
-    InitReportPrinter(report.Printer());
-    report.SetMatchList(&list);
-    PreviewReportModal(report, AOwner);
+    TPreviewExportsHidden hidden;
+    TfrmPrintScoreSheets dialog(AOwner, ATournament, ASmallImages);
+    dialog.exec();
 }

@@ -23,7 +23,6 @@ class QPushButton;
 class QTreeWidget;
 class TDravoComboBoxEx;
 class TImageList;
-class TMatch;
 class TMatchList;
 class TReport;
 class TTournament;
@@ -75,10 +74,7 @@ QString ScoreSheetCourtWord(int ASport);
 // for anything else.
 bool ParseScoreSheetTime(const QString &AText, double &ATime);
 
-// The main window's "Scoresheets..." command: refuses a sport without a
-// score sheet and a computer without a printer, then shows the dialog
-// with the preview's file exports hidden.
+// The main window's "Scoresheets..." command after its printer check:
+// refuses a sport without a score sheet, then shows the dialog with the
+// preview's file exports hidden.
 void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TImageList *ASmallImages = nullptr);
-// The main window's "ScoreSheet" command: the preview of one match's
-// score sheet (refused for a sport without one).
-void PreviewMatchScoreSheet(QWidget *AOwner, TTournament &ATournament, TMatch *AMatch);

@@ -29,16 +29,6 @@
 
 namespace {
 
-// The preview's file exports stay hidden while a report dialog is open,
-// and come back however the dialog ends.
-class TReportExportsHidden {
-public:
-    TReportExportsHidden() { HidePreviewExports(); }
-    ~TReportExportsHidden() { ShowPreviewExports(); }
-    TReportExportsHidden(const TReportExportsHidden &) = delete;
-    TReportExportsHidden &operator=(const TReportExportsHidden &) = delete;
-};
-
 // Prints the prepared report on the default printer.
 void PrintReportOnDefaultPrinter(TReport &AReport)
 {
@@ -94,15 +84,7 @@ void TfrmMain::ReportMatchCardsExecute()
 {
     if (!FTournament || !CheckReportPrinter())
         return;
-    TfrmSelectMatches selection(*FTournament, StationDialogParent(this));
-    if (selection.exec() != QDialog::Accepted)
-        return;
-    TReportExportsHidden hidden;
-    TfrmMatchCards cards(*FTournament, StationDialogParent(this));
-    cards.GroupType = selection.SortOrder;
-    cards.NewPageAfterGroup = selection.NewPage;
-    cards.Init(selection.MatchList);
-    cards.exec();
+    PrintMatchCards(*FTournament, StationDialogParent(this));
 }
 
 void TfrmMain::dxBarBtnReportMatchesClick()
@@ -115,11 +97,9 @@ void TfrmMain::dxBarBtnReportMatchesClick()
 
 void TfrmMain::dxBarBtnReportScoresheetsClick()
 {
-    if (!FTournament || !CheckReportPrinter() || !CheckScoreSheetSport(FTournament->Sport))
+    if (!FTournament || !CheckReportPrinter())
         return;
-    TReportExportsHidden hidden;
-    TfrmPrintScoreSheets dialog(StationDialogParent(this), *FTournament, &imlSmall);
-    dialog.exec();
+    ShowPrintScoreSheets(StationDialogParent(this), *FTournament, &imlSmall);
 }
 
 void TfrmMain::MatchScoreSheetExecute()
