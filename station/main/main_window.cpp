@@ -11,6 +11,7 @@
 #include "judo/scoreboard/monitor_output.h"
 #include "judo/weighin/usage_grid.h"
 #include "judo/weighin/weigh_in.h"
+#include "model/competition/event.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
@@ -258,6 +259,7 @@ void TfrmMain::BuildFrame()
     BuildCourtHooks();
     BuildJudoCommands();
     BuildReportCommands();
+    BuildDrawsPage();
     pgMain->addWidget(tabDraw);
     pgMain->addWidget(TabMatches);
     pgMain->addWidget(tabWeighIn);
@@ -376,7 +378,9 @@ void TfrmMain::changeEvent(QEvent *event)
 void TfrmMain::TournamentAboutToReset()
 {
     // The lists, the overview and the weigh-in follow the notifier
-    // themselves; a refresh says the import has begun.
+    // themselves; the draw sheets go with the records they show. A refresh
+    // says the import has begun.
+    ReleaseDrawViews();
     if (FRefreshing)
         ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
 }
@@ -388,10 +392,17 @@ void TfrmMain::TournamentReset()
     FillCourtCombo();
     FillNavBar();
     UpdateSportActions();
+    // The sheets of every draw, the events tree, and the event selected
+    // before, found again by its ID.
+    CreateDrawViews();
+    FillEventTree();
+    if (FSelectedEventID != 0 && FTournament)
+        SelectEvent(FTournament->Events->ItemByID(FSelectedEventID));
+    else
+        RefreshDrawTabs();
+    FSelectedEventID = 0;
     UpdateCaption();
 }
-
-void TfrmMain::ShowMatchInDraw(TMatch *) {}
 
 void TfrmMain::InitTournamentInformation() {}
 

@@ -50,7 +50,7 @@ void TfrmMain::ShowPage(int APage)
     case PageDraws:
         ImageListPicture2->SetImageIndex(siDraws);
         lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Draws"));
-        // The draw tabs are rebuilt here once the draws page exists.
+        RefreshDrawTabs();
         break;
     case PageMatches:
         ImageListPicture2->SetImageIndex(FMatchIcon);

@@ -323,6 +323,35 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
     return ok;
 }
 
+// The draws page of a logged-in window with a match shown in its draw
+// ("Show Draw"): a pool's match or a knock-out's, a finished one of the
+// largest such draw where there is one, so that results show.
+bool DrawsPage(TfrmMain &window, bool pool, const QDir &folder, const char *name)
+{
+    const TTournament &t = *CurrentTournament;
+    const TMatchList *lists[] = {&t.FilteredFinishedMatches, &t.FilteredScheduledMatches,
+                                 &t.FilteredUnscheduledMatches};
+    TMatch *match = nullptr;
+    for (const TMatchList *list : lists) {
+        for (int i = 0; i < list->Count(); ++i) {
+            TMatch *m = list->Get(i);
+            if (!m->Draw() || !m->Draw()->Event || m->Draw()->IsRoundRobin() != pool)
+                continue;
+            if (!match || m->Draw()->DrawSize > match->Draw()->DrawSize)
+                match = m;
+        }
+        if (match)
+            break;
+    }
+    if (!match) {
+        std::fprintf(stderr, "fx_screenshots: no match for %s\n", name);
+        return false;
+    }
+    window.ShowMatchInDraw(match);
+    QApplication::processEvents();
+    return Save(window.grab().toImage(), folder, name);
+}
+
 // A report exported to AReports/AName through its preview's PDF button.
 bool ExportThroughPreview(TReport &AReport, const QDir &AReports, const char *AName)
 {
@@ -723,9 +752,12 @@ int main(int argc, char **argv)
         login.show();
         QApplication::processEvents();
         saved &= Save(login.grab().toImage(), folder, "login-dialog.png");
+        login.hide();
+        saved &= DrawsPage(window, true, folder, "draws-page-pool.png");
         return saved;
     });
-    ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png");
+    ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png",
+                   [&folder](TfrmMain &window) { return DrawsPage(window, false, folder, "draws-page-knockout.png"); });
     ok &= SampleReports(folder, reports);
     ok &= ScoreSheetReports(reports);
     ok &= DrawSheetPictures(folder);

@@ -1,0 +1,450 @@
+// The main window's draws page on the judo and badminton samples fetched
+// from fixtra-host on 127.0.0.1: the events tree and a tab per sheet of
+// the selected event's draws, "No draws", "Show Draw" from a match list
+// row and the model's request to show a match in its draw, the sheets
+// made anew on a refresh (none left pointing at the records freed by it),
+// a sheet lent to another window and given back, and the removal record
+// of an entry taken off a sheet in the daily log.
+
+#include "hostlink/hostlink_test_util.h"
+#include "hostlink/sender_test_util.h"
+#include "station/log_texts.h"
+
+#include "hostlink/configuration.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "model/competition/entry.h"
+#include "model/competition/event.h"
+#include "model/competition/league.h"
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "station/main/main_window.h"
+#include "station/main/match_list_model.h"
+#include "station/main/match_list_view.h"
+#include "station/station_run.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "views/common/messages.h"
+#include "views/draws/data/draw_sheet_plan.h"
+#include "views/draws/dravo_draw.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using hostlink_test::THostProcess;
+
+class DrawsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Options.LocalPort = 0;
+        Options.Timeout = 5000;
+        PutStationFilesIn(Options, Folder);
+        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        Options.SenderWakeUp = WakeUp;
+        Configuration().ShowMatches = true;
+        Configuration().ShowWeighIn = true;
+        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
+        StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
+    }
+    void TearDown() override
+    {
+        Station.Stop();
+        Host.reset();
+        StationMessages() = TStationMessages();
+        Configuration().FXServer.clear();
+    }
+
+    // The station logged in to a host serving the sample: what an
+    // accepted login leaves, then the refresh.
+    TfrmMain &LogInTo(TSampleSport sport)
+    {
+        Station.Stop();
+        const QString fileName = Folder.filePath(QStringLiteral("sample-%1.xml").arg(int(sport)));
+        QFile file(fileName);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WriteSampleDocument(sport, TSampleOptions{}));
+        file.close();
+        Host = std::make_unique<THostProcess>(QStringList{QStringLiteral("--password"), QStringLiteral("secret"),
+                                                          QStringLiteral("--tournament"), fileName});
+        EXPECT_GT(Host->Port, 0);
+        Options.ServerPort = Host->Port;
+        TfrmMain &window = Station.Start(Options);
+        window.OpenMatchDialog = [](TMatch *) {};
+        Configuration().FXServer = QStringLiteral("127.0.0.1");
+        Station.HostLink().SetPassword(QStringLiteral("secret"));
+        window.RequestTournament();
+        EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+        EXPECT_GT(CurrentTournament->Draws->Count(), 0);
+        return window;
+    }
+
+    static QTreeWidgetItem *EventNode(const TfrmMain &window, const TEvent *event)
+    {
+        for (QTreeWidgetItemIterator it(window.tvEvent); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(event))
+                return *it;
+        return nullptr;
+    }
+    // The sheet on tab i, null for none.
+    static TDravoDraw *SheetOnTab(const TfrmMain &window, int i)
+    {
+        QWidget *tab = window.pgDraw->widget(i);
+        if (!tab)
+            return nullptr;
+        for (QObject *child : tab->children())
+            if (auto *sheet = dynamic_cast<TDravoDraw *>(child))
+                return sheet;
+        return nullptr;
+    }
+    // The first match of a list whose draw is (or is not) a pool, with
+    // the list's index and its row.
+    struct TListedMatch {
+        TMatch *Match = nullptr;
+        int List = -1;
+        int Row = -1;
+    };
+    static TListedMatch ListedMatch(TfrmMain &window, bool pool)
+    {
+        TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+        for (int i = 0; i < 3; ++i) {
+            const TMatchListModel *model = window.MatchModel(views[i]);
+            for (int row = 0; row < model->rowCount(); ++row) {
+                TMatch *m = model->MatchAt(row);
+                if (m && m->Draw() && m->Draw()->Event && m->Draw()->IsRoundRobin() == pool)
+                    return {m, i, row};
+            }
+        }
+        return {};
+    }
+    // The match is the cursor's on the current tab's sheet, the page
+    // shown is the draws page and the match's event is selected.
+    static void ExpectShownInDraw(const TfrmMain &window, const TMatch *match)
+    {
+        EXPECT_EQ(window.CurrentPage(), TfrmMain::PageDraws);
+        EXPECT_EQ(window.SelectedEvent(), match->Draw()->Event);
+        TDravoDraw *sheet = SheetOnTab(window, window.pgDraw->currentIndex());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->Draw, match->Draw());
+        EXPECT_EQ(sheet->SelectedMatch(), match);
+    }
+
+    QTemporaryDir Folder;
+    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    TStationOptions Options;
+    std::unique_ptr<THostProcess> Host;
+    TStationRun Station;
+    QStringList Messages;
+};
+
+TEST_F(DrawsPageTest, BeforeTheFirstLoginThePageShowsNoDraws)
+{
+    TfrmMain &window = Station.Start(Options);
+    window.ShowPage(TfrmMain::PageDraws);
+    EXPECT_EQ(window.tvEvent->topLevelItemCount(), 0);
+    ASSERT_EQ(window.pgDraw->count(), 1);
+    EXPECT_EQ(window.pgDraw->tabText(0), QString());
+    const QLabel *label = window.pgDraw->widget(0)->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("No draws"));
+    EXPECT_EQ(label->pos(), QPoint(8, 16));
+    EXPECT_EQ(window.actMatchShowInDraw->text(), QStringLiteral("Show Draw"));
+    // Nothing selected: "Show Draw" does nothing.
+    window.actMatchShowInDraw->trigger();
+    EXPECT_EQ(window.pgDraw->count(), 1);
+}
+
+TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
+{
+    for (TSampleSport sport : {TSampleSport::Judo, TSampleSport::Badminton}) {
+        SCOPED_TRACE(int(sport));
+        TfrmMain &window = LogInTo(sport);
+        TTournament &t = *CurrentTournament;
+
+        // Every draw has its sheets, in the order of its plans.
+        for (TDraw *draw : *t.Draws) {
+            const std::vector<TDravoDraw *> sheets = window.DrawViews(draw);
+            const std::vector<TDrawSheetPlan> plans = DrawSheetPlans(*draw);
+            ASSERT_EQ(sheets.size(), plans.size()) << qPrintable(draw->Name);
+            for (size_t i = 0; i < sheets.size(); ++i) {
+                EXPECT_EQ(sheets[i]->Draw, draw);
+                EXPECT_EQ(sheets[i]->ID, draw->ID);
+                EXPECT_EQ(sheets[i]->DrawSubType, plans[i].SubType);
+                EXPECT_EQ(sheets[i]->SheetID, plans[i].SheetID);
+            }
+        }
+
+        // The tree: the leagues as roots, every event once, under its
+        // league when it has one.
+        int leagues = 0;
+        for (int i = 0; i < window.tvEvent->topLevelItemCount(); ++i)
+            leagues += window.tvEvent->topLevelItem(i)->data(0, Qt::UserRole + 1).toBool() ? 0 : 1;
+        EXPECT_EQ(leagues, t.Leagues->Count());
+        int pools = 0;
+        int knockOuts = 0;
+        for (TEvent *event : *t.Events) {
+            QTreeWidgetItem *node = EventNode(window, event);
+            ASSERT_NE(node, nullptr) << qPrintable(event->Name);
+            EXPECT_EQ(node->text(0), event->Name);
+            if (event->League()) {
+                ASSERT_NE(node->parent(), nullptr);
+                EXPECT_EQ(node->parent()->text(0), event->League()->Name);
+                EXPECT_TRUE(node->parent()->isExpanded());
+            }
+
+            // Selecting the event puts a tab per sheet of its draws, in
+            // the draws' order, each holding its sheet and named by it.
+            window.tvEvent->setCurrentItem(node);
+            EXPECT_EQ(window.SelectedEvent(), event);
+            TDrawList draws = event->Draws;
+            draws.Sort();
+            std::vector<TDravoDraw *> expected;
+            for (TDraw *draw : draws)
+                for (TDravoDraw *sheet : window.DrawViews(draw))
+                    expected.push_back(sheet);
+            if (expected.empty()) {
+                ASSERT_EQ(window.pgDraw->count(), 1);
+                EXPECT_EQ(window.pgDraw->widget(0)->findChild<QLabel *>()->text(), QStringLiteral("No draws"));
+                continue;
+            }
+            ASSERT_EQ(window.pgDraw->count(), int(expected.size()));
+            for (size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(SheetOnTab(window, int(i)), expected[i]);
+                EXPECT_EQ(window.pgDraw->tabText(int(i)), expected[i]->TabCaption());
+                EXPECT_FALSE(expected[i]->TabName().isEmpty());
+            }
+            for (TDraw *draw : draws)
+                (draw->IsRoundRobin() ? pools : knockOuts) += 1;
+        }
+        // The judo sample has pools and knock-outs, badminton knock-outs.
+        EXPECT_GT(knockOuts, 0);
+        if (sport == TSampleSport::Judo) {
+            EXPECT_GT(pools, 0);
+        }
+
+        // A league shows no draws; the sheets wait off the tabs.
+        if (t.Leagues->Count() > 0) {
+            window.SelectEvent(t.Leagues->Items(0));
+            EXPECT_EQ(window.SelectedEvent(), nullptr);
+            ASSERT_EQ(window.pgDraw->count(), 1);
+            EXPECT_EQ(SheetOnTab(window, 0), nullptr);
+        }
+    }
+}
+
+TEST_F(DrawsPageTest, ReselectingAnEventShowsItsLastTabAndTheSameSheets)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TEvent *event = nullptr;
+    for (TEvent *e : *CurrentTournament->Events) {
+        int sheets = 0;
+        for (TDraw *d : e->Draws)
+            sheets += int(window.DrawViews(d).size());
+        if (sheets > 1) {
+            event = e;
+            break;
+        }
+    }
+    ASSERT_NE(event, nullptr);
+    window.ShowPage(TfrmMain::PageDraws);
+    window.SelectEvent(event);
+    const TDravoDraw *second = SheetOnTab(window, 1);
+    window.pgDraw->setCurrentIndex(1);
+    EXPECT_EQ(event->LastVisibleDraw, 1);
+    window.ShowPage(TfrmMain::PageMatches);
+    window.ShowPage(TfrmMain::PageDraws);
+    EXPECT_EQ(window.SelectedEvent(), event);
+    EXPECT_EQ(window.pgDraw->currentIndex(), 1);
+    EXPECT_EQ(SheetOnTab(window, 1), second);
+}
+
+TEST_F(DrawsPageTest, ShowDrawFromAMatchListRowSelectsTheMatchOnItsSheet)
+{
+    struct TCase {
+        TSampleSport Sport;
+        bool Pool;
+    };
+    const TCase cases[] = {
+        {TSampleSport::Judo, true},
+        {TSampleSport::Judo, false},
+        {TSampleSport::Badminton, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.Sport) << " pool " << c.Pool);
+        TfrmMain &window = LogInTo(c.Sport);
+        const TListedMatch listed = ListedMatch(window, c.Pool);
+        ASSERT_NE(listed.Match, nullptr);
+        window.ShowPage(TfrmMain::PageMatches);
+        window.TabSet1->setCurrentIndex(listed.List);
+        TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+        ASSERT_EQ(window.ActiveMatchList(), views[listed.List]);
+        window.ActiveMatchList()->SelectRow(listed.Row);
+        ASSERT_EQ(window.ActiveMatchList()->SelectedMatch(), listed.Match);
+
+        window.actMatchShowInDraw->trigger();
+        ExpectShownInDraw(window, listed.Match);
+
+        // The model's own request (TMatch::ShowInDraw) goes the same way,
+        // from another event selected.
+        window.ShowPage(TfrmMain::PageMatches);
+        for (TEvent *other : *CurrentTournament->Events)
+            if (other != listed.Match->Draw()->Event) {
+                window.SelectEvent(other);
+                break;
+            }
+        listed.Match->ShowInDraw();
+        ExpectShownInDraw(window, listed.Match);
+    }
+}
+
+TEST_F(DrawsPageTest, AfterARefreshNoSheetPointsAtAFreedRecord)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Judo);
+    const TListedMatch listed = ListedMatch(window, true);
+    ASSERT_NE(listed.Match, nullptr);
+    window.ShowMatchInDraw(listed.Match);
+    const int eventID = listed.Match->Draw()->Event->ID;
+    std::vector<QPointer<TDravoDraw>> before;
+    for (TDraw *draw : *CurrentTournament->Draws)
+        for (TDravoDraw *sheet : window.DrawViews(draw))
+            before.emplace_back(sheet);
+    ASSERT_FALSE(before.empty());
+
+    window.RequestTournament();
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+
+    // The old sheets are gone with the records they showed.
+    for (const QPointer<TDravoDraw> &sheet : before)
+        EXPECT_TRUE(sheet.isNull());
+    // The new ones show the records of the tournament now open, and only
+    // them.
+    TTournament &t = *CurrentTournament;
+    std::set<const void *> matches;
+    for (TMatch *m : *t.Matches)
+        matches.insert(m);
+    size_t sheets = 0;
+    for (TDraw *draw : *t.Draws) {
+        for (TDravoDraw *sheet : window.DrawViews(draw)) {
+            ++sheets;
+            EXPECT_EQ(sheet->Draw, draw);
+            for (TDravoTableRow *row : sheet->DravoTableRows)
+                for (TDravoTableCell *cell : row->DravoTableCells)
+                    if (cell->Data) {
+                        ASSERT_TRUE(matches.count(cell->Data)) << qPrintable(draw->Name);
+                    }
+        }
+    }
+    EXPECT_EQ(sheets, before.size());
+    // No other sheet is left anywhere in the window (the sheet class has
+    // no meta-object of its own: told apart by its C++ type).
+    size_t all = 0;
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        all += dynamic_cast<TDravoDraw *>(widget) ? 1 : 0;
+    EXPECT_EQ(all, sheets);
+    // The event shown before is shown again, with its sheets on the tabs.
+    ASSERT_NE(window.SelectedEvent(), nullptr);
+    EXPECT_EQ(window.SelectedEvent()->ID, eventID);
+    TDravoDraw *shown = SheetOnTab(window, 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Draw->Event, window.SelectedEvent());
+    window.grab();
+}
+
+TEST_F(DrawsPageTest, ALentSheetIsAlwaysGivenBack)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Judo);
+    const TListedMatch listed = ListedMatch(window, true);
+    ASSERT_NE(listed.Match, nullptr);
+    TDraw *pool = listed.Match->Draw();
+    window.ShowMatchInDraw(listed.Match);
+    TDravoDraw *sheet = window.DrawViews(pool).front();
+    QWidget *tab = sheet->parentWidget();
+    ASSERT_EQ(tab, window.pgDraw->widget(window.pgDraw->currentIndex()));
+
+    // The loan's end.
+    {
+        QDialog borrower(&window);
+        auto loan = window.LendDrawSheet(pool, &borrower);
+        ASSERT_NE(loan, nullptr);
+        EXPECT_EQ(loan->Sheet(), sheet);
+        EXPECT_EQ(sheet->parentWidget(), &borrower);
+    }
+    EXPECT_EQ(sheet->parentWidget(), tab);
+    EXPECT_TRUE(sheet->isVisibleTo(tab));
+
+    // A borrower ended by an exception.
+    try {
+        auto borrower = std::make_unique<QDialog>(&window);
+        auto loan = window.LendDrawSheet(pool, borrower.get());
+        throw std::runtime_error("closed by an error");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(sheet->parentWidget(), tab);
+
+    // A borrower freed while it still holds the sheet.
+    {
+        auto *borrower = new QDialog(&window);
+        auto loan = window.LendDrawSheet(pool, borrower);
+        ASSERT_NE(loan, nullptr);
+        QPointer<TDravoDraw> lent = sheet;
+        delete borrower;
+        ASSERT_FALSE(lent.isNull());
+        EXPECT_EQ(sheet->parentWidget(), tab);
+        EXPECT_EQ(loan->Sheet(), nullptr);
+    }
+    EXPECT_EQ(sheet->parentWidget(), tab);
+    EXPECT_EQ(sheet->Draw, pool);
+
+    // A draw without sheets lends nothing.
+    EXPECT_EQ(window.LendDrawSheet(nullptr, &window), nullptr);
+}
+
+TEST_F(DrawsPageTest, AnEntryRemovedFromASheetWritesItsRemovalRecordToTheDailyLog)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Badminton);
+    TDravoDraw *sheet = nullptr;
+    TMatch *line = nullptr;
+    for (TDraw *draw : *CurrentTournament->Draws) {
+        if (draw->IsRoundRobin())
+            continue;
+        for (TMatch *m : draw->Matches)
+            if (!m->IsMatch() && m->Entry() && !window.DrawViews(draw).empty() &&
+                window.DrawViews(draw).front()->SelectMatch(m)) {
+                sheet = window.DrawViews(draw).front();
+                line = m;
+                break;
+            }
+        if (line)
+            break;
+    }
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(sheet->SelectedMatch(), line);
+    const QString name = line->Entry()->Caption(false);
+    sheet->DeleteEntry();
+    EXPECT_EQ(line->Entry(), nullptr);
+    const QStringList log = LogTexts(Station->LogFileName());
+    const int start = log.indexOf(QStringLiteral("Tournament log 4/10 (%1):").arg(line->ID));
+    ASSERT_GE(start, 0) << qPrintable(log.join(u'\n'));
+    EXPECT_TRUE(log.mid(start).contains(QStringLiteral("  Delete player/link from draw")))
+        << qPrintable(log.mid(start).join(u'\n'));
+    EXPECT_TRUE(log.mid(start).contains(QStringLiteral("  Draw:") + sheet->Draw->FullDrawName()))
+        << qPrintable(log.mid(start).join(u'\n'));
+    EXPECT_FALSE(name.isEmpty());
+}
+
+} // namespace
