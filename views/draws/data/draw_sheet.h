@@ -170,12 +170,6 @@ public:
     // every line of the first column is numbered, no captions. The extra
     // columns follow unless the bracket is consolation-style.
     void DrawElimination(int size);
-    // A bracket of the cells of the sheet's part straight from the draw:
-    // one column per planning row (a bracket's first round leftmost, its
-    // winner rightmost; a pool's rows in order), the lines of each in
-    // planning order in bracket rows, every line a line block; then the
-    // extra columns. For the kinds without a layout of their own.
-    void DrawFromCells(int size, int tab);
     // A Monrad sheet: the designer's composition is made but not read, so
     // the sheet keeps the rows it has; Home and End span 2 x Size rows of
     // column 1, and the extra columns go into the rows there are.

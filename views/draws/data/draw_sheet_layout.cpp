@@ -1,7 +1,6 @@
-// The layouts of the draw designer's compositions (the generic sheet and
-// the single elimination bracket), the stand-in layout straight from the
-// draw's cells for the kinds without one of their own, and the insertion
-// of the extra columns.
+// The layouts of the draw designer's compositions (the generic sheet, the
+// single elimination bracket, Monrad and template sheets), the sheet's
+// build by plan, and the insertion of the extra columns.
 
 #include "views/draws/data/draw_sheet.h"
 
@@ -24,24 +23,6 @@ namespace {
 constexpr int BracketCellWidth = 160;
 // Columns beyond this many rounds keep the row spacing of the last one.
 constexpr int MaxSpacingShift = 10;
-
-// The planning blocks (planning / 100000) the sheet shows.
-QSet<int> SheetBlocks(const TDraw &draw, TDravoDrawSubType subType)
-{
-    QSet<int> blocks{SubTypePlanningOffset(subType) / 100000};
-    if (subType != ddMain)
-        return blocks;
-    // The main sheet also shows the blocks that no other laid-out sheet of
-    // the draw shows, so that every cell of the draw is on some sheet.
-    QSet<int> present;
-    for (const TMatch *m : draw.Matches)
-        if (m && m->Planning > 0)
-            present.insert(m->Planning / 100000);
-    for (const TDrawSheetPlan &plan : DrawSheetPlans(draw))
-        if (plan.SubType != ddMain && plan.Layout != TDrawSheetLayout::None)
-            present.remove(SubTypePlanningOffset(plan.SubType) / 100000);
-    return blocks | present;
-}
 } // namespace
 
 QString TDrawSheet::ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravoDrawSubType subType)
@@ -136,115 +117,6 @@ void TDrawSheet::AddLineBlock(int col, int row, int tag, bool swap, bool scoreCe
         item->FontColor = DrawSheetColors::Red;
         item->FontItalic = true;
     }
-}
-
-void TDrawSheet::DrawFromCells(int, int)
-{
-    if (!Draw)
-        return;
-    const bool swap = Draw->Event && Draw->Event->IsDoubles();
-    const bool pool = Draw->IsRoundRobin();
-    const QSet<int> blockSet = SheetBlocks(*Draw, DrawSubType);
-    // block -> round -> lines in planning order
-    std::map<int, std::map<int, std::vector<TMatch *>>> blocks;
-    for (TMatch *m : Draw->Matches)
-        if (m && m->Planning > 0 && blockSet.contains(m->Planning / 100000))
-            blocks[m->Planning / 100000][(m->Planning % 100000) / 1000].push_back(m);
-
-    struct TPlaced {
-        TMatch *Match;
-        int Col, Row, Index;
-        bool FirstBlock;
-    };
-    std::vector<TPlaced> placed;
-    int numCols = 0;
-    int base = 0;
-    int maxRow = 0;
-    bool firstBlock = true;
-    for (auto &[block, rounds] : blocks) {
-        int c = 0;
-        int blockMax = base;
-        // A bracket's rows count from its winner (row 1): its first round
-        // is the highest row, shown leftmost. A pool's rows are its
-        // entries, shown in their order.
-        std::vector<std::vector<TMatch *> *> columns;
-        for (auto &[round, lines] : rounds)
-            columns.push_back(&lines);
-        if (!pool)
-            std::reverse(columns.begin(), columns.end());
-        for (std::vector<TMatch *> *column : columns) {
-            std::vector<TMatch *> &lines = *column;
-            ++c;
-            std::sort(lines.begin(), lines.end(),
-                      [](const TMatch *a, const TMatch *b) { return a->Planning < b->Planning; });
-            const int shift = pool ? 1 : std::min(c, MaxSpacingShift);
-            for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-                const int row = base + (2 * i + 1) * (1 << shift);
-                placed.push_back({lines[static_cast<size_t>(i)], c, row, i, firstBlock});
-                blockMax = std::max(blockMax, row);
-            }
-        }
-        numCols = std::max(numCols, c);
-        maxRow = std::max(maxRow, blockMax);
-        base = blockMax + 2;
-        firstBlock = false;
-    }
-
-    FTable.SetRows(maxRow + 3);
-    for (TDravoTableRow *row : FTable.DravoTableRows) {
-        row->SetCols(numCols + 1);
-        for (int c = 1; c <= numCols; ++c)
-            row->DravoTableCells[c]->SetWidth(BracketCellWidth);
-    }
-    if (TDravoTableCell *corner = FTable.Cells(0, 0)) {
-        corner->FrameBottom = true;
-        corner->FrameRight = true;
-    }
-    for (int c = 1; c <= numCols; ++c) {
-        TDravoTableCell *header = FTable.Cells(c, 0);
-        TDravoTableCellItem *item = header->Items.Add();
-        item->Text = ColumnTitle(c, numCols, Draw, DrawSubType);
-        item->FontBold = true;
-        item->VerticalAlignment = DravoTable::vaBottom;
-        header->FrameBottom = true;
-    }
-
-    int lastFirstColumnRow = 0;
-    bool homeSet = false;
-    for (const TPlaced &p : placed) {
-        const TMatch *m = p.Match;
-        if (p.Col == 1 && p.FirstBlock) {
-            if (!homeSet) {
-                HomePos = QPoint(1, p.Row);
-                homeSet = true;
-            }
-            EndPos = QPoint(1, p.Row);
-            TDravoTableCell *number = FTable.Cells(0, p.Row);
-            TDravoTableCellItem *item = number->Items.Add();
-            if (p.Index + 1 <= Draw->DrawSize)
-                item->Text = QString::number(p.Index + 1);
-            item->VerticalAlignment = DravoTable::vaBottom;
-            item->HorizontalAlignment = DravoTable::haCenter;
-            number->FrameBottom = true;
-            lastFirstColumnRow = std::max(lastFirstColumnRow, p.Row);
-        }
-        // Each pair of lines of a bracket round joined by a vertical edge.
-        if (!pool && p.Index % 2 == 1) {
-            const int from = p.Row - (1 << std::min(p.Col, MaxSpacingShift)) * 2 + 1;
-            for (int r = std::max(from, 1); r <= p.Row; ++r)
-                if (TDravoTableCell *cell = FTable.Cells(p.Col, r))
-                    cell->FrameRight = true;
-        }
-        const bool isMatch = m->IsMatch();
-        const bool showSource = !isMatch && p.Col == 1 && m->IsConsolation();
-        AddLineBlock(p.Col, p.Row, m->Planning, swap, isMatch, showSource, isMatch);
-    }
-    for (int r = 0; r <= lastFirstColumnRow; ++r)
-        if (TDravoTableCell *cell = FTable.Cells(0, r))
-            cell->FrameRight = true;
-    if (!IsConsolation)
-        InsertExtraColumns();
-    FTable.UpdateScrollRange();
 }
 
 void TDrawSheet::LayDesignerGrid(const TDrawDesigner &designer, bool rightCaptionColumn)
@@ -576,7 +448,9 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
             DrawMatchplay(plan.Size);
             break;
         default:
-            DrawFromCells(plan.Size, plan.Tab);
+            // A draw type or consolation kind without a layout: an empty
+            // sheet.
+            FTable.UpdateScrollRange();
             break;
         }
     }
