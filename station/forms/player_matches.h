@@ -1,0 +1,114 @@
+#pragma once
+// TfrmPlayerMatches: "Player Matches", the matches of one player (or of
+// one official) in the order given, captioned "Matches of" and the name.
+// A row whose match collides in time with another match of the list (the
+// model's TMatch::Conflicts) is painted red. The tool bar "Match" prints
+// the player's matches ("Print": the player-matches report in the modal
+// preview), opens the selected match's dialog ("Match Properties", also a
+// double click), or jumps to the match and closes: "Show Match" (also
+// Enter) selects its row on the main window's Matches page, the hidden
+// "Show Draw" shows it on the draws page. "Close" and Esc close.
+//
+// The rows are filled when the window is shown and not refreshed
+// afterwards. The match list stays the caller's; the window only points
+// to it and to the matches, and lets go of them (and closes as cancelled)
+// when the tournament is about to be cleared and filled again.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QTableView;
+class QToolBar;
+class TMatch;
+class TMatchList;
+class TOfficial;
+class TPlayer;
+class TPlayerMatchesModel;
+class TReport;
+class TfrmMain;
+
+class TfrmPlayerMatches : public QDialog {
+public:
+    // Pictures of the tool bar's buttons in the small image list.
+    static constexpr int ImagePrint = 98;
+    static constexpr int ImageMatchProperties = 121;
+    static constexpr int ImageShowDraw = 122;
+    static constexpr int ImageClose = 123;
+    // The columns of lvMatch.
+    enum TColumn : int {
+        colPicture = 0,
+        colDraw,
+        colRound,
+        colTeam1,
+        colTeam2,
+        colTime,
+        colCourt,
+        colLocation,
+        colScore,
+        ColumnCount
+    };
+    // The row's match, and whether it collides with another one of the list.
+    static constexpr int MatchRole = Qt::UserRole + 1;
+    static constexpr int ConflictRole = Qt::UserRole + 2;
+
+    // FormCreate. The main window gives the images, the sport's match
+    // picture and court word, and the jumps of "Show Match" and "Show
+    // Draw"; it must outlive the window.
+    explicit TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner = nullptr);
+    ~TfrmPlayerMatches() override;
+    TfrmPlayerMatches(const TfrmPlayerMatches &) = delete;
+    TfrmPlayerMatches &operator=(const TfrmPlayerMatches &) = delete;
+
+    // The matches shown (not owned), the player whose they are, and an
+    // official in place of a player (its name wins in the caption).
+    TMatchList *MatchList = nullptr;
+    TPlayer *Player = nullptr;
+    TOfficial *Official = nullptr;
+
+    // FormShow: the caption and the rows, conflicts marked, the first row
+    // selected (also run when the window is shown).
+    void FormShow();
+
+    // The buttons of the tool bar.
+    void dxBarBtnPrintClick();
+    void dxBarBtnMatchPropertiesClick();
+    void dxBarBtnShowMatchClick();
+    void dxBarBtnShowDrawClick();
+    void dxBarBtnCloseClick();
+
+    // The selected row and its match (-1 and null when none).
+    int SelectedRow() const;
+    TMatch *SelectedMatch() const;
+    void SelectRow(int ARow);
+    int RowCount() const;
+    TMatch *MatchAt(int ARow) const;
+    // Whether the row's match collides with another one of the list.
+    bool RowInConflict(int ARow) const;
+
+    // Where "Print" sends the prepared report; empty: the modal preview.
+    std::function<void(TReport &)> ShowReport;
+
+    QToolBar *barMatch = nullptr;
+    QAction *dxBarBtnPrint = nullptr;
+    QAction *dxBarBtnMatchProperties = nullptr;
+    QAction *dxBarBtnShowDraw = nullptr;
+    QAction *dxBarBtnShowMatch = nullptr;
+    QAction *dxBarBtnClose = nullptr;
+    QTableView *lvMatch = nullptr;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+    // FormKeyDown: Enter is "Show Match", wherever the focus is.
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    void ReleaseMatches();
+
+    TfrmMain &FMain;
+    TPlayerMatchesModel *FModel = nullptr;
+};
