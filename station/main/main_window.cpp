@@ -258,6 +258,7 @@ void TfrmMain::BuildFrame()
     BuildMatchesPage();
     BuildCourtHooks();
     BuildJudoCommands();
+    BuildPlayerCommands();
     BuildReportCommands();
     BuildDrawsPage();
     pgMain->addWidget(tabDraw);
@@ -404,12 +405,19 @@ void TfrmMain::TournamentReset()
     UpdateCaption();
 }
 
-void TfrmMain::InitTournamentInformation() {}
+void TfrmMain::InitTournamentInformation()
+{
+    // The general, men's and women's records exist from the start, so the
+    // caption and whoever reads the tournament's information find one.
+    FTournament->TournamentInformations->Init();
+}
 
 void TfrmMain::UpdateCaption()
 {
+    // Before a tournament with a name is open the title stands alone, with
+    // no dash left hanging after it.
     const TTournamentInformation *information = FTournament ? FTournament->TournamentInformation : nullptr;
-    if (information)
+    if (information && !information->TournamentName.isEmpty())
         setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + information->TournamentName);
     else
         setWindowTitle(ApplicationTitle());

@@ -56,6 +56,7 @@ class TMatchList;
 class TMatchListModel;
 class TMatchListView;
 class TNavBar;
+class TPlayer;
 class TfrmLogin;
 class TFXMCBase;
 class TFormDisplay;
@@ -248,6 +249,18 @@ public:
     QAction *actReportMatches = nullptr;
     QAction *actReportMatchCards = nullptr;
     QAction *actReportScoresheets = nullptr;
+    // ---- the player's matches (main_window_players.cpp) ----
+    // "Show Matches" (F10): the player selection, then the chosen player's
+    // matches.
+    void PlayerMatchesExecute();
+    // The window of the player's matches still to play (the finished and
+    // the unscheduled left out), sorted; nothing for no player.
+    void ShowPlayerMatches(TPlayer *APlayer);
+    // The picture of "Show Matches" in the small image list.
+    static constexpr int PlayerMatchesImage = 198;
+    QAction *PlayerMatches = nullptr;
+    // Adds "Show Matches" to the "&Player" menu (while the frame is built).
+    void BuildPlayerCommands();
     // ---- the draws page (main_window_draws.cpp) ----
     // The events tree (leagues and their events) on the left, a tab per
     // sheet of the selected event's draws on the right. The window makes
