@@ -28,7 +28,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int ClientWidth = 792;
+constexpr int ClientHeight = 276;
+constexpr int TimeColumnWidth = 120;
 
 bool IsEnterKey(int AKey)
 {
@@ -206,7 +212,7 @@ TfrmPlayerMatches::TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner) : QDialog
     lvMatch->horizontalHeader()->setHighlightSections(false);
     lvMatch->horizontalHeader()->setStretchLastSection(false);
     lvMatch->horizontalHeader()->setMinimumSectionSize(20);
-    const int widths[ColumnCount] = {20, 110, 70, 150, 150, 120, 55, 60, 45};
+    const int widths[ColumnCount] = {20, 110, 70, 150, 150, TimeColumnWidth, 55, 60, 45};
     for (int c = 0; c < ColumnCount; ++c)
         lvMatch->setColumnWidth(c, widths[c]);
     FitHeaderCaptions(lvMatch->horizontalHeader());
@@ -216,7 +222,7 @@ TfrmPlayerMatches::TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner) : QDialog
     lvMatch->installEventFilter(this);
 
     // 792 x 276 client pixels; the dialog border is not sizeable.
-    setFixedSize(792, 276);
+    setFixedSize(ClientWidth, ClientHeight);
 
     // The matches are the tournament's: let go of them before a reset.
     connect(&FMain.Notifier(), &TTournamentNotifier::TournamentAboutToReset, this, [this] {
@@ -265,6 +271,15 @@ void TfrmPlayerMatches::FormShow()
         rows.push_back(std::move(row));
     }
     FModel->SetRows(std::move(rows));
+    // The time tells the collisions apart: where the font makes it wider
+    // than its column, the column takes the room it needs and the window
+    // grows by as much, so that every column stays in view.
+    lvMatch->setColumnWidth(colTime, TimeColumnWidth);
+    lvMatch->resizeColumnToContents(colTime);
+    const int extra = std::max(0, lvMatch->columnWidth(colTime) - TimeColumnWidth);
+    if (extra == 0)
+        lvMatch->setColumnWidth(colTime, TimeColumnWidth);
+    setFixedSize(ClientWidth + extra, ClientHeight);
     if (count > 0) {
         SelectRow(0);
         lvMatch->setFocus(Qt::OtherFocusReason);

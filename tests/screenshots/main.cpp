@@ -762,5 +762,7 @@ int main(int argc, char **argv)
     ok &= ScoreSheetReports(reports);
     ok &= DrawSheetPictures(folder);
     ok &= MatchListReports(reports);
+    bool PlayerShots(const QDir &AFolder); // shots_player.cpp
+    ok &= PlayerShots(folder);
     return ok ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -151,7 +152,9 @@ TEST_F(PlayerMatchesTest, TheFormItsToolBarAndColumns)
 {
     auto window = Open(&Matches);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Matches of Piet Jansen"));
-    EXPECT_EQ(window->size(), QSize(792, 276));
+    // 792 x 276, wider only by what the font adds to the time column.
+    EXPECT_EQ(window->height(), 276);
+    EXPECT_EQ(window->width(), 792 + window->lvMatch->columnWidth(TfrmPlayerMatches::colTime) - 120);
     EXPECT_EQ(window->barMatch->windowTitle(), QStringLiteral("Match"));
     const QList<QAction *> buttons = window->barMatch->actions();
     QStringList captions;
@@ -178,6 +181,11 @@ TEST_F(PlayerMatchesTest, TheFormItsToolBarAndColumns)
     EXPECT_EQ(widths.first(), 20);
     EXPECT_GE(widths[TfrmPlayerMatches::colDraw], 110);
     EXPECT_GE(widths[TfrmPlayerMatches::colTeam1], 150);
+    // The time is never cut: its column is as wide as the font needs.
+    EXPECT_GE(widths[TfrmPlayerMatches::colTime], 120);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(widths[TfrmPlayerMatches::colTime],
+                  window->lvMatch->fontMetrics().horizontalAdvance(Cell(*window, i, TfrmPlayerMatches::colTime)));
     // Team1 stands right-aligned, towards Team2.
     EXPECT_TRUE(Qt::Alignment(model->index(0, TfrmPlayerMatches::colTeam1).data(Qt::TextAlignmentRole).toInt()) &
                 Qt::AlignRight);

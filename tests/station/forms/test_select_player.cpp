@@ -52,6 +52,7 @@ TEST_F(SelectPlayerTest, TheFormListsEveryPlayerByNameWithTheFirstSelected)
     EXPECT_EQ(dialog.Button1->text(), QStringLiteral("OK"));
     EXPECT_TRUE(dialog.Button1->isDefault());
     EXPECT_EQ(dialog.Button2->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog.findChildren<QPushButton *>().size(), 2);
     EXPECT_EQ(dialog.Player, nullptr);
 
     // Family name, first name, ID; the case of A to Z does not count.
