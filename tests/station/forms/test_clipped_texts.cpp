@@ -16,6 +16,7 @@
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/match_list.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
@@ -24,6 +25,8 @@
 #include "station/forms/match_properties.h"
 #include "station/forms/next_match_warned.h"
 #include "station/forms/payment_properties.h"
+#include "station/forms/player_matches.h"
+#include "station/forms/select_player.h"
 #include "station/main/main_window.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -224,6 +227,17 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
         screen.PreviewPainter().OnDrawText = nullptr;
         event->Name = name;
         screen.JudoMatch->Init(nullptr);
+    }
+    {
+        TfrmSelectPlayer dialog(*CurrentTournament, &window, &window.SmallImages());
+        Check(dialog, QStringLiteral("select player"));
+        TMatchList matches;
+        TfrmPlayerMatches list(window, &window);
+        list.Player = contest->Player1();
+        ASSERT_NE(list.Player, nullptr);
+        list.Player->MatchesToPlay(matches, false, false);
+        list.MatchList = &matches;
+        Check(list, QStringLiteral("player matches"));
     }
     EXPECT_TRUE(Clipped.isEmpty()) << Clipped.join(u'\n').toStdString();
 }

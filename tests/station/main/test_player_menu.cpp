@@ -4,6 +4,7 @@
 // records exist from the start.
 
 #include "hostlink/sender_test_util.h"
+#include "hostlink/tournament_notifier.h"
 #include "station/modal_poll.h"
 
 #include "model/draws/match.h"
@@ -176,6 +177,33 @@ TEST_F(PlayerMenuTest, ACancelledSelectionOpensNoMatches)
     EXPECT_EQ(titles, QStringList{QStringLiteral("Select Player")});
     // No player: no window.
     Window->ShowPlayerMatches(nullptr);
+}
+
+TEST_F(PlayerMenuTest, AResetClosesTheSelectionWhichLetsGoOfThePlayers)
+{
+    Load(TSampleSport::Badminton);
+    QStringList titles;
+    int before = -1;
+    int after = -1;
+    OnNextModal(Window.Window.get(), [&](QWidget *modal) {
+        auto *selection = dynamic_cast<TfrmSelectPlayer *>(modal);
+        ASSERT_NE(selection, nullptr);
+        titles << selection->windowTitle();
+        before = selection->FilteredPlayers().Count();
+        OnNextModal(Window.Window.get(), [&](QWidget *next) {
+            titles << next->windowTitle();
+            next->close();
+        });
+        // As an import begins and ends.
+        Window.Session->Notifier().BeginReset();
+        after = selection->Players().Count() + selection->FilteredPlayers().Count();
+        Window.Session->Notifier().EndReset();
+    });
+    Window->PlayerMatches->trigger();
+    QApplication::processEvents();
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Select Player")});
 }
 
 } // namespace
