@@ -37,7 +37,8 @@ TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AI
 {
     TMatchResultOutcome outcome;
     const bool dialog = AInput.Source == TMatchResultSource::MatchDialog;
-    // The scoreboard writes a decided contest only.
+    // The scoreboard and the round-robin window write a decided result
+    // only.
     if (!dialog && AInput.Winner == 0)
         return outcome;
     outcome.Entered = true;
@@ -112,7 +113,7 @@ TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AI
                 players[i]->Save();
             }
         }
-    } else {
+    } else if (AInput.Source == TMatchResultSource::Scoreboard) {
         // 8. The scoreboard saves the result before moving the winner on.
         AMatch.Save();
     }

@@ -30,6 +30,10 @@ enum class TMatchResultSource {
     // The judo scoreboard: only a decided contest is written (winner and
     // score), the match is saved, then the winner moves on.
     Scoreboard,
+    // A click in the round-robin results window (round_robin_result.h):
+    // only a decided pairing is written (winner and score), then winner
+    // processing moves it on and saves it.
+    RoundRobinResults,
 };
 
 // What the operator entered. Per-player values are in the match's own
@@ -95,8 +99,8 @@ struct TMatchResultOutcome {
 //     its time stamp (dialog);
 //  7. end time and last time on court when a result has just been
 //     entered (dialog);
-//  8. the scoreboard saves the match first; then winner processing, which
-//     moves the winner on and saves the match;
+//  8. the scoreboard saves the match first; then (every source) winner
+//     processing, which moves the winner on and saves the match;
 //  9. the complete-match move in tennis (dialog);
 // 10. discounts, each changed one saved (dialog).
 // Players are visited in the order the dialog shows them (side 2 first for

@@ -161,7 +161,8 @@ public:
     void MatchPropertiesLVExecute();
     void MatchMoveUpExecute();
     void MatchMoveDownExecute();
-    // Enables "Round Robin Results..." for a pool match.
+    // Enables "Round Robin Results..." for a pool match whose draw has a
+    // sheet.
     void UpdateRoundRobinAction(TMatch *AMatch);
     // The match context menu's commands, in their order (without the
     // separators), for the list.
@@ -310,6 +311,13 @@ public:
     QTreeWidget *tvEvent = nullptr;
     QTabWidget *pgDraw = nullptr;
     QAction *actMatchShowInDraw = nullptr;
+
+    // ---- round-robin results (main_window_round_robin.cpp) ----
+    // "Round Robin Results...": for the selected match of the list shown,
+    // when its draw is a pool with a sheet, the results window on the
+    // pool's first sheet, borrowed from the draws page and given back to
+    // its tab however the window ends; the opening is logged.
+    void actMatchRoundRobinResultsExecute();
 
     // ---- the window's frame ----
     QFrame *pnlWarning = nullptr;

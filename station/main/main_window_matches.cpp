@@ -158,9 +158,10 @@ void TfrmMain::BuildMatchesPage()
     connect(actMatchProperties, &QAction::triggered, this, [this] { MatchPropertiesLVExecute(); });
     connect(actMatchMoveUp, &QAction::triggered, this, [this] { MatchMoveUpExecute(); });
     connect(actMatchMoveDown, &QAction::triggered, this, [this] { MatchMoveDownExecute(); });
-    // The score sheet, match sign and round-robin results launchers
-    // connect to actScoreSheet, actMatchSign and actRoundRobinResults; they
-    // act on ActiveMatchList()->SelectedMatch().
+    connect(actRoundRobinResults, &QAction::triggered, this, [this] { actMatchRoundRobinResultsExecute(); });
+    // The score sheet and match sign launchers connect to actScoreSheet
+    // and actMatchSign; like the round-robin results they act on
+    // ActiveMatchList()->SelectedMatch().
 }
 
 void TfrmMain::ConnectMatchList(TMatchListView *AView)
@@ -397,7 +398,10 @@ void TfrmMain::MatchMoveDownExecute()
 
 void TfrmMain::UpdateRoundRobinAction(TMatch *AMatch)
 {
-    actRoundRobinResults->setEnabled(AMatch && AMatch->Draw() && AMatch->Draw()->IsRoundRobin());
+    // The results window shows the pool's sheet: a pool without one has
+    // nothing to show.
+    const TDraw *draw = AMatch ? AMatch->Draw() : nullptr;
+    actRoundRobinResults->setEnabled(draw && draw->IsRoundRobin() && !DrawViews(draw).empty());
 }
 
 QList<QAction *> TfrmMain::PopupMatchActions(const TMatchListView *AView) const

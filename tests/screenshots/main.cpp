@@ -12,6 +12,7 @@
 #include "reports/match_cards_sample.h"
 #include "reports/matches_sample.h"
 #include "reports/signs/match_sign.h"
+#include "screenshots/shots_round_robin.h"
 
 #include "common/program_folder.h"
 #include "hostlink/configuration.h"
@@ -754,6 +755,7 @@ int main(int argc, char **argv)
         saved &= Save(login.grab().toImage(), folder, "login-dialog.png");
         login.hide();
         saved &= DrawsPage(window, true, folder, "draws-page-pool.png");
+        saved &= RoundRobinResultsShot(window, folder);
         return saved;
     });
     ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png",
