@@ -148,7 +148,12 @@ private:
             uint64_t h = uint64_t(Size) * 0x9E3779B97F4A7C15ull;
             for (size_t i = 0; i < WordCount; ++i)
                 h = (h ^ Words[i]) * 0xFF51AFD7ED558CCDull;
-            return size_t(h ^ (h >> 29));
+            // A product's low bits depend on its factors' low bits only:
+            // the set comes from the high bits, folded and mixed once
+            // more, so that keys that differ late in a word (Player1ID,
+            // Player2ID) fall apart.
+            h ^= h >> 32;
+            return size_t((h * 0x94D049BB133111EBull) >> 40);
         }
     };
     struct TSet {
@@ -268,14 +273,22 @@ private:
         const TXMLNode *Node = nullptr;
     };
 
-    // From the length and the first and last eight bytes.
+    // From every byte of the tag: tags of one kind differ in a few bytes
+    // in the middle (ID="Team1" and ID="Team2").
     size_t Slot(const Char *b, qsizetype n) const
     {
-        uint64_t first, last;
-        std::memcpy(&first, b, 8);
-        std::memcpy(&last, reinterpret_cast<const char *>(b + n) - 8, 8);
-        uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xFF51AFD7ED558CCDull) ^ uint64_t(n);
-        h ^= h >> 31;
+        const char *p = reinterpret_cast<const char *>(b);
+        const size_t bytes = size_t(n) * sizeof(Char);
+        uint64_t h = uint64_t(n) * 0x9E3779B97F4A7C15ull;
+        uint64_t word;
+        for (size_t i = 0; i + 8 < bytes; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        }
+        // The last eight bytes (overlapping the words before).
+        std::memcpy(&word, p + bytes - 8, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
         return size_t(h * 0x94D049BB133111EBull >> 56) & (Slots - 1);
     }
 
