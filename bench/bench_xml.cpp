@@ -9,7 +9,8 @@
 //       one thread each, the two alternating in one process after a
 //       warm-up of each: medians of the parse, of the teardown and of a
 //       parse that reads every text, each side timed alike
-//   bench_xml --callgrind tree|pugixml  one parse after a warm-up; under
+//   bench_xml --callgrind tree|pugixml [warm-ups]  one parse after a
+//       warm-up (or as many as given, for a sampling profiler); under
 //       valgrind --tool=callgrind the parse and the teardown are dumped
 //       apart (parts 1 and 2 of the output)
 #include "hostlink/wire/read_runner.h"
@@ -541,7 +542,7 @@ int RunInterleaved(int runs)
 #endif
 }
 
-int RunCallgrind(const char *which)
+int RunCallgrind(const char *which, int repeat)
 {
     const QByteArray &bytes = Document();
     std::unique_ptr<TParseSide> side;
@@ -555,8 +556,11 @@ int RunCallgrind(const char *which)
         std::fprintf(stderr, "bench_xml: --callgrind tree|pugixml\n");
         return 1;
     }
-    side->Parse(bytes);
-    side->Free();
+    // (More parses for a sampling profiler.)
+    for (int i = 0; i < repeat; ++i) {
+        side->Parse(bytes);
+        side->Free();
+    }
     CALLGRIND_ZERO_STATS;
     side->Parse(bytes);
     CALLGRIND_DUMP_STATS_AT("parse");
@@ -572,7 +576,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "--interleaved") == 0)
         return RunInterleaved(argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
     if (argc >= 3 && std::strcmp(argv[1], "--callgrind") == 0)
-        return RunCallgrind(argv[2]);
+        return RunCallgrind(argv[2], argc >= 4 ? std::max(1, std::atoi(argv[3])) : 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
