@@ -368,9 +368,20 @@ bool StartsWith(const Char *b, const Char *e, const char *pattern)
 
 // Name and attributes of a start tag [tag, end) (without its "<", ">"
 // and final "/").
+// Room for count attributes (or children) of a parsed element, taken
+// from the document's arena: the list must own no memory yet.
+template <typename T>
+void ReserveInArena(TXMLList<T> &list, size_t count, TXMLArena &arena)
+{
+    if (list.capacity() == 0 && count <= UINT32_MAX)
+        list.Adopt(static_cast<T *>(arena.Allocate(count * sizeof(T), alignof(T))), 0, uint32_t(count));
+    else
+        list.reserve(list.size() + count);
+}
+
 template <typename Char>
 void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char> &intern,
-              std::pmr::vector<TXMLAttribute> &attributes)
+              TXMLList<TXMLAttribute> &attributes, TXMLArena &arena)
 {
     const Char *ws = tag;
     while (ws < end && !IsSpace(*ws))
@@ -387,7 +398,7 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
         equals += r[k] == u'=';
     if (equals == 0)
         return;
-    attributes.reserve(size_t(equals));
+    ReserveInArena(attributes, size_t(equals), arena);
     XmlTagCut::ForEachAttribute(
         r, n, [&](const Char *nameBegin, const Char *nameEnd, const Char *valueBegin, const Char *valueEnd) {
             TXMLAttribute &attribute = attributes.emplace_back();
@@ -1455,11 +1466,16 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
             SetText(node, b, e);
         }
     };
-    auto closeFrame = [&open, &children]() {
+    auto closeFrame = [&open, &children, arena]() {
         const Frame &f = open.back();
         auto &items = f.Node->FNodes.FItems;
         if (children.size() > f.FirstChild) {
-            items.reserve(items.size() + (children.size() - f.FirstChild));
+            // (A parsed node's lists are in the arena; the document node's
+            // and those of nodes made through the API on the heap.)
+            if (f.Node->FInArena)
+                ReserveInArena(items, children.size() - f.FirstChild, *arena);
+            else
+                items.reserve(items.size() + (children.size() - f.FirstChild));
             for (size_t i = f.FirstChild; i < children.size(); ++i)
                 items.emplace_back(children[i]);
             children.resize(f.FirstChild);
@@ -1512,16 +1528,15 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
                 children.push_back(child);
                 const Char *const contentEnd = empty ? tagEnd - 1 : tagEnd;
                 if (const TXMLNode *same = tags.Find(tag, contentEnd)) {
-                    child->Name = same->Name;
+                    child->Name = QString(same->Name); // (copied inline, then moved)
                     auto &attributes = child->FAttributes.FItems;
-                    attributes.reserve(same->FAttributes.FItems.size());
-                    for (const TXMLAttribute &a : same->FAttributes.FItems) {
-                        TXMLAttribute &copy = attributes.emplace_back();
-                        copy.Name = a.Name;
-                        copy.Value = a.Value;
+                    if (!same->FAttributes.FItems.empty()) {
+                        ReserveInArena(attributes, same->FAttributes.FItems.size(), *arena);
+                        for (const TXMLAttribute &a : same->FAttributes.FItems)
+                            attributes.emplace_back(a.Name, a.Value);
                     }
                 } else {
-                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems);
+                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems, *arena);
                     tags.Remember(tag, contentEnd, child);
                 }
                 doc.FMemoryUsed += TSimpleXML::ElementCost() +

@@ -233,6 +233,34 @@ TEST(XmlParser, RepeatedTagsGiveNodesOfTheirOwn)
               "<ITEM ID=\"FirstName\" TYPE=\"String\">c</ITEM></r>");
 }
 
+// Parsed elements keep their lists in the document's memory; edits grow,
+// shrink and reorder them like those of elements made through the API.
+TEST(XmlParser, ParsedElementsCanBeEdited)
+{
+    TSimpleXML doc;
+    doc.LoadFromString("<r><a x=\"1\" y=\"2\"/><b/><c>t</c></r><s/><s/><s/><s/><s/>");
+    TXMLNode *r = doc.FindNode(u"r");
+    ASSERT_NE(r, nullptr);
+    r->Nodes().AddFirst("first");
+    r->Nodes().Delete(2); // a is at 1 now, b at 2
+    for (int i = 0; i < 5; ++i)
+        r->Nodes().Add("n", QString::number(i));
+    TXMLNode *a = r->Nodes().Items(1);
+    a->Attributes().AddAttribute("z", 3);
+    a->Attributes().Delete(0);
+    a->Nodes().AddFirst("inner")->Attributes().AddAttribute("k", "v");
+    r->Nodes().Items(2)->Nodes().Add("under");
+    doc.Document()->Nodes().AddFirst("top");
+    doc.Document()->Nodes().Delete(3);
+    EXPECT_EQ(doc.Document()->Nodes().AsString(),
+              "<top /><r><first /><a y=\"2\" z=\"3\"><inner k=\"v\" /></a><c><under /></c>"
+              "<n>0</n><n>1</n><n>2</n><n>3</n><n>4</n></r><s /><s /><s /><s />");
+    // The edited tree goes with the next Clear.
+    doc.Clear();
+    doc.LoadFromString("<z>1</z>");
+    EXPECT_EQ(doc.AsString(), Decl() + "<z>1</z>");
+}
+
 TEST(XmlWriter, BlankTextIsWrittenCompactButEmptyWhenIndented)
 {
     TSimpleXML doc;
