@@ -379,9 +379,89 @@ void ReserveInArena(TXMLList<T> &list, size_t count, TXMLArena &arena)
         list.reserve(list.size() + count);
 }
 
+// The attributes of a start tag in the form writers give them, each
+// name="value" after white space, as spans of the tag text; and the names
+// of the last such tag, so that the next tag with the same names (a
+// DATETIME item's Y, MM, D, H, M, S, MS) takes them without looking them
+// up again.
+template <typename Char>
+class TPlainAttributes {
+public:
+    static constexpr int MaxCount = 12;
+
+    struct TSpan {
+        const Char *NameBegin, *NameEnd, *ValueBegin, *ValueEnd;
+    };
+    TSpan Spans[MaxCount];
+    int Count = 0;
+
+    // Reads r[0, n) (the tag text after the element's name, from the
+    // white space that ends the name). False for any other form, or for
+    // more than MaxCount attributes: only a tag that the tolerant cut
+    // (XmlTagCut::ForEachAttribute) reads as the same names and values is
+    // taken here, each value free of quotes, "=" and references:
+    // white space, name (no white space, "=" or quote), "=", a double
+    // quote, the value, a double quote; white space after the last.
+    bool Read(const Char *r, qsizetype n)
+    {
+        const Char *p = r;
+        const Char *const end = r + n;
+        Count = 0;
+        for (;;) {
+            // (The tolerant cut trims characters up to U+0020.)
+            if (p<end && * p> 0x20)
+                return false; // no white space before the name
+            while (p < end && *p <= 0x20)
+                ++p;
+            if (p == end)
+                return true;
+            if (Count == MaxCount)
+                return false;
+            TSpan &span = Spans[Count];
+            span.NameBegin = p;
+            while (p<end && * p> 0x20 && *p != u'=' && *p != u'"' && *p != u'\'')
+                ++p;
+            if (p == span.NameBegin || p + 1 >= end || p[0] != u'=' || p[1] != u'"')
+                return false;
+            span.NameEnd = p;
+            p += 2;
+            span.ValueBegin = p;
+            while (p < end && *p != u'"' && *p != u'=' && *p != u'&' && *p != u'\'' && *p != u'>')
+                ++p;
+            if (p == end || *p != u'"')
+                return false;
+            span.ValueEnd = p;
+            ++p;
+            ++Count;
+        }
+    }
+
+    // The name of span i, from the last tag's names where they are the same.
+    QString Name(int i, TInternTable<Char> &intern)
+    {
+        const TSpan &span = Spans[i];
+        const qsizetype n = span.NameEnd - span.NameBegin;
+        if (i < FNameCount && FNames[i].Size == n &&
+            std::memcmp(FNames[i].Text, span.NameBegin, size_t(n) * sizeof(Char)) == 0)
+            return FNames[i].Name;
+        FNames[i] = {span.NameBegin, n, intern.Get(span.NameBegin, n)};
+        FNameCount = std::max(FNameCount, i + 1);
+        return FNames[i].Name;
+    }
+
+private:
+    struct TName {
+        const Char *Text = nullptr;
+        qsizetype Size = -1;
+        QString Name;
+    };
+    TName FNames[MaxCount];
+    int FNameCount = 0;
+};
+
 template <typename Char>
 void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char> &intern,
-              TXMLList<TXMLAttribute> &attributes, TXMLArena &arena)
+              TXMLList<TXMLAttribute> &attributes, TXMLArena &arena, TPlainAttributes<Char> &plain)
 {
     const Char *ws = tag;
     while (ws < end && !IsSpace(*ws))
@@ -393,6 +473,17 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
     // 0-based in R.
     const Char *const r = ws;
     const qsizetype n = end - ws;
+    if (plain.Read(r, n)) {
+        if (plain.Count == 0)
+            return;
+        ReserveInArena(attributes, size_t(plain.Count), arena);
+        for (int i = 0; i < plain.Count; ++i) {
+            const auto &span = plain.Spans[i];
+            attributes.emplace_back(plain.Name(i, intern),
+                                    intern.Get(span.ValueBegin, span.ValueEnd - span.ValueBegin));
+        }
+        return;
+    }
     qsizetype equals = 0;
     for (qsizetype k = 0; k < n; ++k)
         equals += r[k] == u'=';
@@ -1443,6 +1534,7 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
     };
     TInternTable<Char> intern(s + size);
     TTagCache<Char> tags;
+    TPlainAttributes<Char> plain;
     const qint64 budget = root.Budget;
     qint64 counted = 0; // intern.Allocated already added to the document's count
     TXMLArena *arena = doc.FArena.get();
@@ -1536,7 +1628,7 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
                             attributes.emplace_back(a.Name, a.Value);
                     }
                 } else {
-                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems, *arena);
+                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems, *arena, plain);
                     tags.Remember(tag, contentEnd, child);
                 }
                 doc.FMemoryUsed += TSimpleXML::ElementCost() +
