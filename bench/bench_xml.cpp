@@ -3,6 +3,16 @@
 // with pugixml on the same bytes for comparison, and the flat read-only
 // form of the same bytes (read, as the host link reads it, in two parts
 // side by side on the host link's threads).
+//
+//   bench_xml [benchmark options]   the Google Benchmark cases below
+//   bench_xml --interleaved [runs]  the tree's parse against pugixml's,
+//       one thread each, the two alternating in one process after a
+//       warm-up of each: medians of the parse, of the teardown and of a
+//       parse that reads every text, each side timed alike
+//   bench_xml --callgrind tree|pugixml [warm-ups]  one parse after a
+//       warm-up (or as many as given, for a sampling profiler); under
+//       valgrind --tool=callgrind the parse and the teardown are dumped
+//       apart (parts 1 and 2 of the output)
 #include "hostlink/wire/read_runner.h"
 #include "xml/dravo_flat_testing.h"
 #include "xml/dravo_xml.h"
@@ -17,8 +27,22 @@
 #include <pugixml.hpp>
 #endif
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 namespace {
 
@@ -365,6 +389,198 @@ void BM_PugixmlWrite(benchmark::State &state)
 BENCHMARK(BM_PugixmlWrite)->Unit(benchmark::kMillisecond);
 #endif
 
+// --- interleaved runs and instruction counts ----------------------------------
+
+// One parse of the document by either side, its teardown apart.
+class TParseSide {
+public:
+    virtual ~TParseSide() = default;
+    virtual void Parse(const QByteArray &bytes) = 0;
+    // Reads every element's text and its ID attribute as a string.
+    virtual int64_t ReadAll() const = 0;
+    virtual void Free() = 0;
+};
+
+class TTreeSide final : public TParseSide {
+public:
+    void Parse(const QByteArray &bytes) override
+    {
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        FDoc = std::make_unique<TSimpleXML>();
+        FDoc->LoadFromStream(in);
+    }
+    int64_t ReadAll() const override
+    {
+        int64_t total = 0;
+        std::vector<const TXMLNode *> stack{FDoc->Document()};
+        while (!stack.empty()) {
+            const TXMLNode *n = stack.back();
+            stack.pop_back();
+            total += n->Text().size() + n->AttributeAsString(u"ID").size();
+            for (int i = 0; i < n->Nodes().Count(); ++i)
+                stack.push_back(n->Nodes().Items(i));
+        }
+        return total;
+    }
+    void Free() override { FDoc.reset(); }
+    // Elements and attributes of the parsed tree.
+    std::pair<int64_t, int64_t> Count() const
+    {
+        int64_t elements = 0, attributes = 0;
+        std::vector<const TXMLNode *> stack{FDoc->Document()};
+        while (!stack.empty()) {
+            const TXMLNode *n = stack.back();
+            stack.pop_back();
+            ++elements;
+            attributes += n->Attributes().Count();
+            for (int i = 0; i < n->Nodes().Count(); ++i)
+                stack.push_back(n->Nodes().Items(i));
+        }
+        return {elements - 1, attributes};
+    }
+
+private:
+    std::unique_ptr<TSimpleXML> FDoc;
+};
+
+#ifdef FX_HAVE_PUGIXML
+class TPugiSide final : public TParseSide {
+public:
+    void Parse(const QByteArray &bytes) override
+    {
+        FDoc = std::make_unique<pugi::xml_document>();
+        FDoc->load_buffer(bytes.constData(), size_t(bytes.size()));
+    }
+    int64_t ReadAll() const override
+    {
+        // The same strings the tree hands out: each text and ID as a QString.
+        int64_t total = 0;
+        std::vector<pugi::xml_node> stack{*FDoc};
+        while (!stack.empty()) {
+            const pugi::xml_node n = stack.back();
+            stack.pop_back();
+            total += QString::fromUtf8(n.child_value()).size() + QString::fromUtf8(n.attribute("ID").value()).size();
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    stack.push_back(c);
+        }
+        return total;
+    }
+    void Free() override { FDoc.reset(); }
+
+private:
+    std::unique_ptr<pugi::xml_document> FDoc;
+};
+#endif
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <class Fn>
+double TimeMs(Fn &&fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int RunInterleaved(int runs)
+{
+#ifdef FX_HAVE_PUGIXML
+    const QByteArray &bytes = Document();
+    TTreeSide tree;
+    TPugiSide pugi;
+    TParseSide *sides[] = {&tree, &pugi};
+    struct TTimes {
+        std::vector<double> Parse, Free, ParseRead;
+    } times[2];
+    int64_t check[2] = {0, 0};
+    // A warm-up of each, then the two in turn.
+    for (TParseSide *side : sides) {
+        side->Parse(bytes);
+        side->ReadAll();
+        side->Free();
+    }
+    tree.Parse(bytes);
+    const auto [elements, attributes] = tree.Count();
+    tree.Free();
+    for (int r = 0; r < runs; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            TParseSide *side = sides[k];
+            times[k].Parse.push_back(TimeMs([&] { side->Parse(bytes); }));
+            times[k].Free.push_back(TimeMs([&] { side->Free(); }));
+            times[k].ParseRead.push_back(TimeMs([&] {
+                side->Parse(bytes);
+                check[k] = side->ReadAll();
+            }));
+            side->Free();
+        }
+    }
+    std::printf("document %.1f MB, %lld elements, %lld attributes, runs %d, one thread each side\n",
+                double(bytes.size()) / 1e6, static_cast<long long>(elements), static_cast<long long>(attributes), runs);
+    std::printf("%-28s %10s %10s %7s\n", "median ms", "tree", "pugixml", "ratio");
+    auto row = [&](const char *what, std::vector<double> TTimes::*field) {
+        const double a = Median(times[0].*field);
+        const double b = Median(times[1].*field);
+        std::printf("%-28s %10.1f %10.1f %7.2f\n", what, a, b, a / b);
+    };
+    row("parse (teardown apart)", &TTimes::Parse);
+    row("teardown", &TTimes::Free);
+    row("parse and read every text", &TTimes::ParseRead);
+    std::printf("characters read: tree %lld, pugixml %lld\n", static_cast<long long>(check[0]),
+                static_cast<long long>(check[1]));
+    return 0;
+#else
+    (void)runs;
+    std::fprintf(stderr, "bench_xml: built without pugixml\n");
+    return 1;
+#endif
+}
+
+int RunCallgrind(const char *which, int repeat)
+{
+    const QByteArray &bytes = Document();
+    std::unique_ptr<TParseSide> side;
+    if (std::strcmp(which, "tree") == 0)
+        side = std::make_unique<TTreeSide>();
+#ifdef FX_HAVE_PUGIXML
+    else if (std::strcmp(which, "pugixml") == 0)
+        side = std::make_unique<TPugiSide>();
+#endif
+    if (!side) {
+        std::fprintf(stderr, "bench_xml: --callgrind tree|pugixml\n");
+        return 1;
+    }
+    // (More parses for a sampling profiler.)
+    for (int i = 0; i < repeat; ++i) {
+        side->Parse(bytes);
+        side->Free();
+    }
+    CALLGRIND_ZERO_STATS;
+    side->Parse(bytes);
+    CALLGRIND_DUMP_STATS_AT("parse");
+    side->Free();
+    CALLGRIND_DUMP_STATS_AT("teardown");
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--interleaved") == 0)
+        return RunInterleaved(argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
+    if (argc >= 3 && std::strcmp(argv[1], "--callgrind") == 0)
+        return RunCallgrind(argv[2], argc >= 4 ? std::max(1, std::atoi(argv[3])) : 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -309,7 +309,7 @@ const TXMLAttribute *TXMLAttributes::Items(int index) const
 void TXMLAttributes::Delete(int index)
 {
     if (index >= 0 && index < Count())
-        FItems.erase(FItems.begin() + index);
+        FItems.erase(size_t(index));
 }
 
 TXMLAttribute *TXMLAttributes::Find(QStringView name)
@@ -370,7 +370,7 @@ TXMLNode *TXMLNodes::Add(const QString &name, const QString &text)
 
 TXMLNode *TXMLNodes::AddFirst()
 {
-    FItems.emplace(FItems.begin(), new TXMLNode(this));
+    FItems.emplace_front(new TXMLNode(this));
     return FItems.front().get();
 }
 
@@ -389,7 +389,7 @@ TXMLNode *TXMLNodes::Items(int index) const
 void TXMLNodes::Delete(int index)
 {
     if (index >= 0 && index < Count())
-        FItems.erase(FItems.begin() + index);
+        FItems.erase(size_t(index));
 }
 
 void TXMLNodes::Clear()
@@ -404,7 +404,14 @@ TXMLNode::TXMLNode(TXMLNodes *collection, std::pmr::memory_resource *memory)
 {
 }
 
-TXMLNode::~TXMLNode() = default;
+TXMLNode::~TXMLNode()
+{
+    // The lists of a parsed node are in the arena, freed with it.
+    if (FInArena) {
+        FNodes.FItems.Abandon();
+        FAttributes.FItems.Abandon();
+    }
+}
 
 int TXMLNode::Level() const
 {

@@ -18,6 +18,7 @@
 
 #include "common/currency.h"
 #include "common/fx_error.h"
+#include "xml/xml_list.h"
 #include "xml/xml_text.h"
 
 #include <QByteArray>
@@ -111,9 +112,10 @@ public:
 
 private:
     friend class TSimpleXML;
+    friend class TXMLNode;
     friend class TXMLParser;
     friend class TXMLWriter;
-    std::pmr::vector<TXMLAttribute> FItems;
+    TXMLList<TXMLAttribute> FItems;
 };
 
 class TXMLNodes {
@@ -151,7 +153,7 @@ private:
     friend class TSimpleXML;
     friend class TXMLParser;
     friend class TXMLWriter;
-    std::pmr::vector<TXMLNodePtr> FItems;
+    TXMLList<TXMLNodePtr> FItems;
 };
 
 // Every element of a document with a name, in document order; points to

@@ -148,7 +148,12 @@ private:
             uint64_t h = uint64_t(Size) * 0x9E3779B97F4A7C15ull;
             for (size_t i = 0; i < WordCount; ++i)
                 h = (h ^ Words[i]) * 0xFF51AFD7ED558CCDull;
-            return size_t(h ^ (h >> 29));
+            // A product's low bits depend on its factors' low bits only:
+            // the set comes from the high bits, folded and mixed once
+            // more, so that keys that differ late in a word (Player1ID,
+            // Player2ID) fall apart.
+            h ^= h >> 32;
+            return size_t((h * 0x94D049BB133111EBull) >> 40);
         }
     };
     struct TSet {
@@ -268,14 +273,22 @@ private:
         const TXMLNode *Node = nullptr;
     };
 
-    // From the length and the first and last eight bytes.
+    // From every byte of the tag: tags of one kind differ in a few bytes
+    // in the middle (ID="Team1" and ID="Team2").
     size_t Slot(const Char *b, qsizetype n) const
     {
-        uint64_t first, last;
-        std::memcpy(&first, b, 8);
-        std::memcpy(&last, reinterpret_cast<const char *>(b + n) - 8, 8);
-        uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xFF51AFD7ED558CCDull) ^ uint64_t(n);
-        h ^= h >> 31;
+        const char *p = reinterpret_cast<const char *>(b);
+        const size_t bytes = size_t(n) * sizeof(Char);
+        uint64_t h = uint64_t(n) * 0x9E3779B97F4A7C15ull;
+        uint64_t word;
+        for (size_t i = 0; i + 8 < bytes; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        }
+        // The last eight bytes (overlapping the words before).
+        std::memcpy(&word, p + bytes - 8, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
         return size_t(h * 0x94D049BB133111EBull >> 56) & (Slots - 1);
     }
 
@@ -355,9 +368,100 @@ bool StartsWith(const Char *b, const Char *e, const char *pattern)
 
 // Name and attributes of a start tag [tag, end) (without its "<", ">"
 // and final "/").
+// Room for count attributes (or children) of a parsed element, taken
+// from the document's arena: the list must own no memory yet.
+template <typename T>
+void ReserveInArena(TXMLList<T> &list, size_t count, TXMLArena &arena)
+{
+    if (list.capacity() == 0 && count <= UINT32_MAX)
+        list.Adopt(static_cast<T *>(arena.Allocate(count * sizeof(T), alignof(T))), 0, uint32_t(count));
+    else
+        list.reserve(list.size() + count);
+}
+
+// The attributes of a start tag in the form writers give them, each
+// name="value" after white space, as spans of the tag text; and the names
+// of the last such tag, so that the next tag with the same names (a
+// DATETIME item's Y, MM, D, H, M, S, MS) takes them without looking them
+// up again.
+template <typename Char>
+class TPlainAttributes {
+public:
+    static constexpr int MaxCount = 12;
+
+    struct TSpan {
+        const Char *NameBegin, *NameEnd, *ValueBegin, *ValueEnd;
+    };
+    TSpan Spans[MaxCount];
+    int Count = 0;
+
+    // Reads r[0, n) (the tag text after the element's name, from the
+    // white space that ends the name). False for any other form, or for
+    // more than MaxCount attributes: only a tag that the tolerant cut
+    // (XmlTagCut::ForEachAttribute) reads as the same names and values is
+    // taken here, each value free of quotes, "=" and references:
+    // white space, name (no white space, "=" or quote), "=", a double
+    // quote, the value, a double quote; white space after the last.
+    bool Read(const Char *r, qsizetype n)
+    {
+        const Char *p = r;
+        const Char *const end = r + n;
+        Count = 0;
+        for (;;) {
+            // (The tolerant cut trims characters up to U+0020.)
+            if (p<end && * p> 0x20)
+                return false; // no white space before the name
+            while (p < end && *p <= 0x20)
+                ++p;
+            if (p == end)
+                return true;
+            if (Count == MaxCount)
+                return false;
+            TSpan &span = Spans[Count];
+            span.NameBegin = p;
+            while (p<end && * p> 0x20 && *p != u'=' && *p != u'"' && *p != u'\'')
+                ++p;
+            if (p == span.NameBegin || p + 1 >= end || p[0] != u'=' || p[1] != u'"')
+                return false;
+            span.NameEnd = p;
+            p += 2;
+            span.ValueBegin = p;
+            while (p < end && *p != u'"' && *p != u'=' && *p != u'&' && *p != u'\'' && *p != u'>')
+                ++p;
+            if (p == end || *p != u'"')
+                return false;
+            span.ValueEnd = p;
+            ++p;
+            ++Count;
+        }
+    }
+
+    // The name of span i, from the last tag's names where they are the same.
+    QString Name(int i, TInternTable<Char> &intern)
+    {
+        const TSpan &span = Spans[i];
+        const qsizetype n = span.NameEnd - span.NameBegin;
+        if (i < FNameCount && FNames[i].Size == n &&
+            std::memcmp(FNames[i].Text, span.NameBegin, size_t(n) * sizeof(Char)) == 0)
+            return FNames[i].Name;
+        FNames[i] = {span.NameBegin, n, intern.Get(span.NameBegin, n)};
+        FNameCount = std::max(FNameCount, i + 1);
+        return FNames[i].Name;
+    }
+
+private:
+    struct TName {
+        const Char *Text = nullptr;
+        qsizetype Size = -1;
+        QString Name;
+    };
+    TName FNames[MaxCount];
+    int FNameCount = 0;
+};
+
 template <typename Char>
 void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char> &intern,
-              std::pmr::vector<TXMLAttribute> &attributes)
+              TXMLList<TXMLAttribute> &attributes, TXMLArena &arena, TPlainAttributes<Char> &plain)
 {
     const Char *ws = tag;
     while (ws < end && !IsSpace(*ws))
@@ -369,12 +473,23 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
     // 0-based in R.
     const Char *const r = ws;
     const qsizetype n = end - ws;
+    if (plain.Read(r, n)) {
+        if (plain.Count == 0)
+            return;
+        ReserveInArena(attributes, size_t(plain.Count), arena);
+        for (int i = 0; i < plain.Count; ++i) {
+            const auto &span = plain.Spans[i];
+            attributes.emplace_back(plain.Name(i, intern),
+                                    intern.Get(span.ValueBegin, span.ValueEnd - span.ValueBegin));
+        }
+        return;
+    }
     qsizetype equals = 0;
     for (qsizetype k = 0; k < n; ++k)
         equals += r[k] == u'=';
     if (equals == 0)
         return;
-    attributes.reserve(size_t(equals));
+    ReserveInArena(attributes, size_t(equals), arena);
     XmlTagCut::ForEachAttribute(
         r, n, [&](const Char *nameBegin, const Char *nameEnd, const Char *valueBegin, const Char *valueEnd) {
             TXMLAttribute &attribute = attributes.emplace_back();
@@ -1419,6 +1534,7 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
     };
     TInternTable<Char> intern(s + size);
     TTagCache<Char> tags;
+    TPlainAttributes<Char> plain;
     const qint64 budget = root.Budget;
     qint64 counted = 0; // intern.Allocated already added to the document's count
     TXMLArena *arena = doc.FArena.get();
@@ -1442,11 +1558,16 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
             SetText(node, b, e);
         }
     };
-    auto closeFrame = [&open, &children]() {
+    auto closeFrame = [&open, &children, arena]() {
         const Frame &f = open.back();
         auto &items = f.Node->FNodes.FItems;
         if (children.size() > f.FirstChild) {
-            items.reserve(items.size() + (children.size() - f.FirstChild));
+            // (A parsed node's lists are in the arena; the document node's
+            // and those of nodes made through the API on the heap.)
+            if (f.Node->FInArena)
+                ReserveInArena(items, children.size() - f.FirstChild, *arena);
+            else
+                items.reserve(items.size() + (children.size() - f.FirstChild));
             for (size_t i = f.FirstChild; i < children.size(); ++i)
                 items.emplace_back(children[i]);
             children.resize(f.FirstChild);
@@ -1499,16 +1620,15 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
                 children.push_back(child);
                 const Char *const contentEnd = empty ? tagEnd - 1 : tagEnd;
                 if (const TXMLNode *same = tags.Find(tag, contentEnd)) {
-                    child->Name = same->Name;
+                    child->Name = QString(same->Name); // (copied inline, then moved)
                     auto &attributes = child->FAttributes.FItems;
-                    attributes.reserve(same->FAttributes.FItems.size());
-                    for (const TXMLAttribute &a : same->FAttributes.FItems) {
-                        TXMLAttribute &copy = attributes.emplace_back();
-                        copy.Name = a.Name;
-                        copy.Value = a.Value;
+                    if (!same->FAttributes.FItems.empty()) {
+                        ReserveInArena(attributes, same->FAttributes.FItems.size(), *arena);
+                        for (const TXMLAttribute &a : same->FAttributes.FItems)
+                            attributes.emplace_back(a.Name, a.Value);
                     }
                 } else {
-                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems);
+                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems, *arena, plain);
                     tags.Remember(tag, contentEnd, child);
                 }
                 doc.FMemoryUsed += TSimpleXML::ElementCost() +

@@ -1,5 +1,6 @@
 // The tolerant parser, the compact and indented writers, loads and saves.
 #include "xml/simple_xml.h"
+#include "xml/xml_tag_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,94 @@ TEST(XmlParser, RepeatedTagsGiveNodesOfTheirOwn)
     EXPECT_EQ(doc.Document()->Nodes().AsString(),
               "<r><ITEM ID=\"changed\" TYPE=\"String\">a</ITEM><OTHER ID=\"FirstName\" TYPE=\"String\" extra=\"1\" />"
               "<ITEM ID=\"FirstName\" TYPE=\"String\">c</ITEM></r>");
+}
+
+// Parsed elements keep their lists in the document's memory; edits grow,
+// shrink and reorder them like those of elements made through the API.
+TEST(XmlParser, ParsedElementsCanBeEdited)
+{
+    TSimpleXML doc;
+    doc.LoadFromString("<r><a x=\"1\" y=\"2\"/><b/><c>t</c></r><s/><s/><s/><s/><s/>");
+    TXMLNode *r = doc.FindNode(u"r");
+    ASSERT_NE(r, nullptr);
+    r->Nodes().AddFirst("first");
+    r->Nodes().Delete(2); // a is at 1 now, b at 2
+    for (int i = 0; i < 5; ++i)
+        r->Nodes().Add("n", QString::number(i));
+    TXMLNode *a = r->Nodes().Items(1);
+    a->Attributes().AddAttribute("z", 3);
+    a->Attributes().Delete(0);
+    a->Nodes().AddFirst("inner")->Attributes().AddAttribute("k", "v");
+    r->Nodes().Items(2)->Nodes().Add("under");
+    doc.Document()->Nodes().AddFirst("top");
+    doc.Document()->Nodes().Delete(3);
+    EXPECT_EQ(doc.Document()->Nodes().AsString(),
+              "<top /><r><first /><a y=\"2\" z=\"3\"><inner k=\"v\" /></a><c><under /></c>"
+              "<n>0</n><n>1</n><n>2</n><n>3</n><n>4</n></r><s /><s /><s /><s />");
+    // The edited tree goes with the next Clear.
+    doc.Clear();
+    doc.LoadFromString("<z>1</z>");
+    EXPECT_EQ(doc.AsString(), Decl() + "<z>1</z>");
+}
+
+// Start tags in the form writers give them are read on a short way; every
+// tag, in that form or near it, must give what the tolerant cut gives.
+TEST(XmlParser, AttributesOfEveryFormAsTheTolerantCutReadsThem)
+{
+    const QStringList tags = {
+        u" Y=\"2024\" MM=\"4\" D=\"15\" H=\"10\" M=\"0\" S=\"0\" MS=\"0\""_qs,
+        u" Y=\"1998\" MM=\"7\" D=\"24\" H=\"0\" M=\"0\" S=\"0\" MS=\"0\" "_qs, // same names
+        u" Y=\"1998\" MX=\"7\" D=\"24\""_qs,                                   // one name differs
+        u" Y=\"1998\""_qs,
+        u" a=\"\" b=\" x y \"\t\r\nc=\"3\"  "_qs,
+        u" a=\"1\"b=\"2\""_qs,    // no white space between
+        u" a = \"1\" b=\"2\""_qs, // blanks around "="
+        u" a='1' b=\"2\""_qs,
+        u" a=\"'1'\" b=\"x'\""_qs,
+        u" a=\"1 & 2\" b=\"&lt;\""_qs,
+        u" a=\"1=2\" b=\"3\""_qs,
+        u" a=1 b=2"_qs,
+        u" a=\"1\" junk"_qs,
+        u" a=\"1\" b"_qs,
+        u" =\"1\" b=\"2\""_qs,
+        u" a\"b=\"1\""_qs,
+        u" \x01a=\"1\"\x02"_qs,
+        u" a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\" j=\"10\" k=\"11\" "
+        u"l=\"12\" m=\"13\""_qs,
+        u" \u00e9=\"\u00fc\" b=\"\u20ac\""_qs,
+        u" a=\"1\""_qs,
+    };
+    QString markup = "<r>";
+    for (const QString &t : tags)
+        markup += "<e" + t + "/>";
+    markup += "</r>";
+    TSimpleXML fromString;
+    fromString.LoadFromString(markup);
+    TSimpleXML fromBytes;
+    QByteArray bytes = "\xEF\xBB\xBF" + markup.toUtf8() + "\r\n";
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    fromBytes.LoadFromStream(buffer);
+    for (const TSimpleXML *doc : {&fromString, &fromBytes}) {
+        const TXMLNode *r = doc->FindNode(u"r");
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->Nodes().Count(), tags.size());
+        for (int i = 0; i < tags.size(); ++i) {
+            QStringList expected;
+            XmlTagCut::ForEachAttribute(
+                reinterpret_cast<const char16_t *>(tags[i].utf16()), tags[i].size(),
+                [&](const char16_t *nb, const char16_t *ne, const char16_t *vb, const char16_t *ve) {
+                    expected << QString(reinterpret_cast<const QChar *>(nb), ne - nb)
+                             << XMLUnescape(QStringView(vb, ve - vb));
+                    return true;
+                });
+            QStringList got;
+            const TXMLAttributes &attributes = r->Nodes().Items(i)->Attributes();
+            for (int k = 0; k < attributes.Count(); ++k)
+                got << attributes.Items(k)->Name << attributes.Items(k)->Value;
+            EXPECT_EQ(got, expected) << tags[i].toStdString();
+        }
+    }
 }
 
 TEST(XmlWriter, BlankTextIsWrittenCompactButEmptyWhenIndented)
