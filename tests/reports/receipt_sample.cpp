@@ -1,9 +1,13 @@
 #include "receipt_sample.h"
 
+#include "model/competition/entry.h"
 #include "model/competition/entry_form_item.h"
+#include "model/competition/event.h"
 #include "model/competition/player_entry_form_item.h"
 #include "model/people/player.h"
 #include "tools/sample-tournament/sample_tournament.h"
+
+#include <algorithm>
 
 TReceiptSample::TReceiptSample()
 {
@@ -55,5 +59,18 @@ TReceiptSample::TReceiptSample()
     // One ticket; parking answered with a quantity, charged once.
     answer(Players.Items(2), dinner, 1);
     answer(Players.Items(2), parking, 2);
-    // The fourth has no answers.
+    // The fourth has no answers, and an entry more that has no matches yet.
+    TPlayer *fourth = Players.Items(3);
+    for (TEvent *event : *Tournament.Events) {
+        const bool entered = std::any_of(fourth->Entries.begin(), fourth->Entries.end(),
+                                         [event](const TEntry *e) { return e && e->Event() == event; });
+        if (entered)
+            continue;
+        TEntry *late = Tournament.Entries->Add();
+        late->ID = 100000 + Tournament.Entries->Count();
+        // The event first: a player keeps its entries in event order.
+        late->SetEvent(event);
+        late->SetPlayer1(fourth);
+        break;
+    }
 }

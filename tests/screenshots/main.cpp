@@ -644,6 +644,8 @@ bool DrawSheetPictures(const QDir &folder)
 
 } // namespace
 
+bool ReceiptReports(const QDir &AReports, bool (*AExport)(TReport &, const QDir &, const char *));
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -762,5 +764,6 @@ int main(int argc, char **argv)
     ok &= ScoreSheetReports(reports);
     ok &= DrawSheetPictures(folder);
     ok &= MatchListReports(reports);
+    ok &= ReceiptReports(reports, ExportThroughPreview);
     return ok ? 0 : 1;
 }
