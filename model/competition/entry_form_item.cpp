@@ -25,6 +25,24 @@ bool HasText(const QString &text)
     return false;
 }
 
+// Fees and quantities come from outside: a product or a sum beyond the
+// range of Currency stays at its end instead of wrapping round.
+int64_t SaturatedProduct(int64_t a, int64_t b)
+{
+    int64_t result = 0;
+    if (!__builtin_mul_overflow(a, b, &result))
+        return result;
+    return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+}
+
+int64_t SaturatedSum(int64_t a, int64_t b)
+{
+    int64_t result = 0;
+    if (!__builtin_add_overflow(a, b, &result))
+        return result;
+    return b < 0 ? INT64_MIN : INT64_MAX;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -166,15 +184,51 @@ void TPlayerEntryFormItem::Delete()
 
 Currency TPlayerEntryFormItemList::TotalFee() const
 {
-    Currency total;
+    int64_t total = 0;
     for (const TPlayerEntryFormItem *answer : *this) {
-        const TEntryFormItem *question = answer ? answer->EntryFormItem() : nullptr;
-        if (!question)
-            continue;
-        if (question->FieldType == efQuantity)
-            total += question->Fee * answer->Quantity;
-        else if (question->FieldType == efYesNo && answer->Quantity > 0)
-            total += question->Fee;
+        TEntryFormCharge charge;
+        if (EntryFormCharge(answer, charge))
+            total = SaturatedSum(total, charge.Amount.Raw());
     }
-    return total;
+    return Currency::FromRaw(total);
+}
+
+// ---------------------------------------------------------------------------
+// Charges
+
+bool EntryFormCharge(const TPlayerEntryFormItem *answer, TEntryFormCharge &charge)
+{
+    charge = TEntryFormCharge();
+    const TEntryFormItem *question = answer ? answer->EntryFormItem() : nullptr;
+    if (!question)
+        return false;
+    switch (question->FieldType) {
+    case efQuantity:
+        if (answer->Quantity == 0)
+            return false;
+        charge.Units = answer->Quantity;
+        break;
+    case efYesNo:
+        if (answer->Quantity <= 0)
+            return false;
+        charge.Units = 1;
+        break;
+    default:
+        return false;
+    }
+    charge.Answer = answer;
+    charge.Question = question;
+    charge.Amount = Currency::FromRaw(SaturatedProduct(question->Fee.Raw(), charge.Units));
+    return true;
+}
+
+std::vector<TEntryFormCharge> EntryFormCharges(const TPlayerEntryFormItemList &answers)
+{
+    std::vector<TEntryFormCharge> charges;
+    for (const TPlayerEntryFormItem *answer : answers) {
+        TEntryFormCharge charge;
+        if (EntryFormCharge(answer, charge))
+            charges.push_back(charge);
+    }
+    return charges;
 }

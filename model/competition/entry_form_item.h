@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class TEntryFormItem : public TRecord {
 public:
     // The host's ID.
@@ -58,3 +60,25 @@ public:
 private:
     void MoveTo(TEntryFormItem *entryFormItem, int offset);
 };
+
+// What one answer of a player adds to the player's fee: the question, the
+// units charged and their amount. TPlayerEntryFormItemList::TotalFee is
+// the sum of these amounts, and the receipt lists exactly these lines, so
+// that what is listed is what is charged.
+struct TEntryFormCharge {
+    const TPlayerEntryFormItem *Answer = nullptr;
+    const TEntryFormItem *Question = nullptr;
+    // The quantity of a quantity question (any non-zero quantity, also a
+    // negative one, which takes its fee off); 1 for a yes/no question.
+    int Units = 0;
+    // Units times the question's Fee, kept within the range of Currency.
+    Currency Amount;
+};
+
+// The charge of one answer: a quantity question charges a quantity other
+// than 0, a yes/no question charges its Fee once when answered yes
+// (Quantity above 0); a text question, a question of another type and an
+// answer without a question charge nothing (false).
+bool EntryFormCharge(const TPlayerEntryFormItem *answer, TEntryFormCharge &charge);
+// The charges of the answers, in list order.
+std::vector<TEntryFormCharge> EntryFormCharges(const TPlayerEntryFormItemList &answers);

@@ -27,7 +27,8 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
     const int h = Height > 0 ? printer.YSize(Height) : canvas->fontMetrics().height();
     if (Width > 0) {
         const QRect box(x, y, printer.XSize(Width), h);
-        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
+        const int clip = AutoSize ? Qt::TextDontClip : 0;
+        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | clip, text);
     } else {
         canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
     }

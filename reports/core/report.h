@@ -58,12 +58,16 @@ public:
 
 // A text on a band. OnPrint may change the text just before it prints;
 // Value, when set, is what a spreadsheet export keeps as the cell (a
-// number, a date-time), the text being what the page shows.
+// number, a date-time), the text being what the page shows. A label with
+// a Width is clipped to it, unless AutoSize lets a longer text run out of
+// the box on the side away from its alignment (a right-aligned label
+// grows to the left).
 class TReportLabel : public TReportComponent {
 public:
     QString Caption;
     QFont Font;
     Qt::Alignment Alignment = Qt::AlignLeft;
+    bool AutoSize = false;
     QVariant Value;
     std::function<void(TReportLabel *ASender, QString &AValue)> OnPrint;
     void Print(TReport &AReport, double OfsX, double OfsY) override;

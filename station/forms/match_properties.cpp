@@ -25,6 +25,7 @@
 #include "model/vocabulary/points_types.h"
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
+#include "reports/receipt/report_receipt.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/score_edit_box.h"
@@ -450,10 +451,7 @@ void TfrmMatchProperties::BuildPaymentsPage()
         grid->addWidget(lblDue[r], top + 1, 3);
         grid->addWidget(btnKwitantie[r], top, 4);
         grid->addWidget(btnPay[r], top + 1, 4);
-        connect(btnKwitantie[r], &QPushButton::clicked, this, [this, r] {
-            if (OnReceipt)
-                OnReceipt(this, r);
-        });
+        connect(btnKwitantie[r], &QPushButton::clicked, this, [this, r] { btnKwitantieClick(r); });
         connect(btnPay[r], &QPushButton::clicked, this, [this, r] { btnPayClick(r); });
         connect(edtDiscount[r], &QLineEdit::textChanged, this, [this, r] { edtDiscountChange(r); });
     }
@@ -751,8 +749,7 @@ void TfrmMatchProperties::ShowRow(int ARow, TPlayer *APlayer, bool APresent)
     chkWaarschuw[ARow]->setChecked(Match->IsPlayerWarned(APlayer));
     chkFirstCheckIn[ARow]->setChecked(APlayer->FirstCheckIn);
     edtDiscount[ARow]->setEnabled(true);
-    // The receipt is printed from here once its report is there.
-    btnKwitantie[ARow]->setEnabled(static_cast<bool>(OnReceipt));
+    btnKwitantie[ARow]->setEnabled(true);
     btnPay[ARow]->setEnabled(true);
     lblFee[ARow]->setText(FormatCurrencyAmount(APlayer->TotalFee()));
     ShowAmountDue(lblDue[ARow], APlayer->AmountDue());
@@ -1014,6 +1011,19 @@ void TfrmMatchProperties::PayPlayer(int ARow)
     // "Apply" had queued it; the host never hears of it.
     if (!confirmed)
         payment->Delete();
+}
+
+void TfrmMatchProperties::btnKwitantieClick(int ARow)
+{
+    if (ARow < 0 || ARow >= RowCount || !Players[ARow])
+        return;
+    PrintReceipt(Players[ARow]);
+}
+
+void TfrmMatchProperties::PrintReceipt(TPlayer *APlayer)
+{
+    if (APlayer)
+        PreviewReceipt(FTournament, APlayer, this);
 }
 
 // ---------------------------------------------------------------------------

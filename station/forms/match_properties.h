@@ -29,7 +29,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -103,10 +102,6 @@ public:
 
     // What the last Apply did (nothing entered before the first).
     const TMatchResultOutcome &Result() const { return FResult; }
-    // "Receipt" of a payments row (0 .. 3): the receipt report connects
-    // here. Unset, the rows' "Receipt" buttons stay disabled. Set it before
-    // SetMatch.
-    std::function<void(TfrmMatchProperties *, int)> OnReceipt;
 
     // The payments page. A discount typed in a row shows the row's balance
     // with it at once; the player's own discount changes only by Apply.
@@ -117,6 +112,11 @@ public:
     // payment dialog. Nothing when nothing is due. When the dialog is not
     // closed with OK the payment is deleted, also from the send queues.
     void PayPlayer(int ARow);
+    // "Receipt" of a row: PrintReceipt with the row's player.
+    void btnKwitantieClick(int ARow);
+    // The player's receipt in the report preview, on the default
+    // printer's paper; modal, printed from the preview.
+    void PrintReceipt(TPlayer *APlayer);
     // The two pages the station keeps hidden: the match's code violations
     // and the messages linked to it (read-only lists).
     void FillCodeViolations();

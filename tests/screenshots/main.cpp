@@ -645,6 +645,8 @@ bool DrawSheetPictures(const QDir &folder)
 
 } // namespace
 
+bool ReceiptReports(const QDir &AReports, bool (*AExport)(TReport &, const QDir &, const char *));
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -766,5 +768,6 @@ int main(int argc, char **argv)
     ok &= MatchListReports(reports);
     bool PlayerShots(const QDir &AFolder); // shots_player.cpp
     ok &= PlayerShots(folder);
+    ok &= ReceiptReports(reports, ExportThroughPreview);
     return ok ? 0 : 1;
 }

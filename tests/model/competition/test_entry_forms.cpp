@@ -92,6 +92,72 @@ TEST_F(EntryFormTest, TotalFeeSumsAPlayersAnswersIntoTheTotalFee)
     EXPECT_EQ(TPlayerEntryFormItemList().TotalFee(), Currency());
 }
 
+TEST_F(EntryFormTest, ChargesAreTheLinesTotalFeeAddsUp)
+{
+    struct Case {
+        const char *Name;
+        int FieldType;
+        double Fee;
+        int Quantity;
+        QString Text;
+        bool Charged;
+        int Units;
+        double Amount;
+    };
+    const Case cases[] = {
+        {"quantity 3 at 2.50", efQuantity, 2.50, 3, QString(), true, 3, 7.50},
+        {"quantity 0", efQuantity, 2.50, 0, QString(), false, 0, 0},
+        {"negative quantity", efQuantity, 2.00, -2, QString(), true, -2, -4.00},
+        {"quantity at no fee", efQuantity, 0, 2, QString(), true, 2, 0},
+        {"yes", efYesNo, 5.25, 1, QString(), true, 1, 5.25},
+        {"yes as a quantity above 1", efYesNo, 5.25, 4, QString(), true, 1, 5.25},
+        {"no", efYesNo, 5.25, 0, QString(), false, 0, 0},
+        {"text", efText, 9.99, 0, QStringLiteral("T-shirt L"), false, 0, 0},
+        {"empty text", efText, 9.99, 0, QString(), false, 0, 0},
+        {"unknown type", 4, 9.99, 3, QString(), false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        TPlayer *p = NewPlayer(1, "Ann");
+        TEntryFormItem *q = Question(c.FieldType, c.Fee, "Item");
+        TPlayerEntryFormItem *a = Answer(p, q, c.Quantity, c.Text);
+        TEntryFormCharge charge;
+        EXPECT_EQ(EntryFormCharge(a, charge), c.Charged) << c.Name;
+        const std::vector<TEntryFormCharge> charges = EntryFormCharges(p->PlayerEntryFormItems);
+        ASSERT_EQ(charges.size(), c.Charged ? 1u : 0u) << c.Name;
+        if (c.Charged) {
+            EXPECT_EQ(charge.Answer, a) << c.Name;
+            EXPECT_EQ(charge.Question, q) << c.Name;
+            EXPECT_EQ(charge.Units, c.Units) << c.Name;
+            EXPECT_EQ(charge.Amount, Currency::FromDouble(c.Amount)) << c.Name;
+            EXPECT_EQ(charges[0].Amount, charge.Amount) << c.Name;
+        }
+        // What TotalFee charges is exactly the sum of the charges.
+        EXPECT_EQ(p->PlayerEntryFormItems.TotalFee(), Currency::FromDouble(c.Charged ? c.Amount : 0)) << c.Name;
+        ClearModel();
+    }
+    TEntryFormCharge none;
+    EXPECT_FALSE(EntryFormCharge(nullptr, none));
+    TPlayerEntryFormItem *loose = T.PlayerEntryFormItems->Add();
+    loose->Quantity = 5;
+    EXPECT_FALSE(EntryFormCharge(loose, none));
+}
+
+TEST_F(EntryFormTest, ChargesFromOutsideStayWithinTheRangeOfMoney)
+{
+    TPlayer *p = NewPlayer(1, "Ann");
+    TEntryFormItem *dear = Question(efQuantity, 8.0e14);
+    Answer(p, dear, INT_MAX);
+    Answer(p, dear, INT_MAX);
+    TEntryFormCharge charge;
+    ASSERT_TRUE(EntryFormCharge(p->PlayerEntryFormItems.Items(0), charge));
+    EXPECT_EQ(charge.Amount.Raw(), INT64_MAX);
+    EXPECT_EQ(p->PlayerEntryFormItems.TotalFee().Raw(), INT64_MAX);
+    TPlayer *q = NewPlayer(2, "Bea");
+    Answer(q, dear, INT_MIN);
+    Answer(q, dear, -5);
+    EXPECT_EQ(q->PlayerEntryFormItems.TotalFee().Raw(), INT64_MIN);
+}
+
 TEST_F(EntryFormTest, TotalCountCountsByEachAnswersOwnQuestion)
 {
     TEntryFormItem *text = Question(efText);

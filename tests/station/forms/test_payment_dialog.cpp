@@ -1,7 +1,8 @@
 // The payment dialog on its own (the organisation's types, a read-only
 // payment, the two refusals, what OK and Apply write and save) and the
 // match dialog's payments page: the live balance, "Pay" with OK, with
-// Cancel, after an Apply, and with nothing due; the two hidden lists.
+// Cancel, after an Apply, and with nothing due; "Receipt" previewing the
+// row's player's receipt; the two hidden lists.
 
 #include "station/match_builders.h"
 
@@ -13,6 +14,9 @@
 #include "model/tournament/tournament_message.h"
 #include "model/vocabulary/code_texts.h"
 #include "platform/image_list.h"
+#include "platform/program_helpers.h"
+#include "reports/core/report_preview.h"
+#include "reports/pdf_reader.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/payment_properties.h"
@@ -27,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -264,10 +269,61 @@ TEST_F(PaymentDialogTest, TheBalanceFollowsTheTypedDiscount)
     d.btnPay[0]->click();
     EXPECT_EQ(P1->Payments.Count(), 0);
     EXPECT_EQ(T.Payments->Count(), 0);
-    // The receipt waits for its report.
-    EXPECT_FALSE(d.btnKwitantie[0]->isEnabled());
+    // Rows that show a player take a receipt and a payment.
+    EXPECT_TRUE(d.btnKwitantie[0]->isEnabled());
+    EXPECT_FALSE(d.btnKwitantie[1]->isEnabled());
     EXPECT_TRUE(d.btnPay[0]->isEnabled());
     EXPECT_FALSE(d.btnPay[1]->isEnabled());
+}
+
+TEST_F(PaymentDialogTest, ReceiptPreviewsTheRowsPlayersReceipt)
+{
+    SetApplicationTitle(QStringLiteral("FXNetwork test"));
+    P2->Discount = Currency::FromInt(5);
+    P2->Address = QStringLiteral("Kerkweg 3");
+    TfrmMatchProperties d(nullptr, &T);
+    d.SetMatch(M);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("receipt.pdf"));
+    PreviewDialogs().AskSaveFileName = [file](QWidget *, const QString &, const QString &, const QString &) {
+        return file;
+    };
+    // The preview, polled for from its own event loop for at most two
+    // seconds, exports its pages and closes.
+    TQRDravoPreview *shown = nullptr;
+    int pages = 0;
+    auto *timer = new QTimer(&d);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer, tries] {
+        auto *preview = dynamic_cast<TQRDravoPreview *>(QApplication::activeModalWidget());
+        if (!preview && ++*tries < 400)
+            return;
+        timer->stop();
+        if (!preview)
+            return;
+        shown = preview;
+        pages = preview->PageCount();
+        preview->Action(QStringLiteral("Export PDF"))->trigger();
+        preview->close();
+    });
+    timer->start(5);
+    // The singles players stand in rows 1 and 3.
+    d.btnKwitantie[2]->click();
+    PreviewDialogs() = TPreviewDialogs();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(pages, 1);
+    const QStringList texts = PdfPageTexts(file);
+    ASSERT_EQ(texts.size(), 1);
+    for (const QString &expected :
+         {QStringLiteral("Receipt"), P2->FormatName(), QStringLiteral("Kerkweg 3"),
+          FormatCurrencyAmount(Currency::FromInt(20)), FormatCurrencyAmount(Currency::FromInt(25))})
+        EXPECT_TRUE(texts[0].contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(texts[0].contains(P1->FormatName()));
+    // A receipt changes nothing: no payment, the discount as stored.
+    EXPECT_EQ(T.Payments->Count(), 0);
+    EXPECT_EQ(P2->Discount, Currency::FromInt(5));
+    EXPECT_TRUE(Saved.empty());
 }
 
 TEST_F(PaymentDialogTest, PayProposesTheBalanceWithTheTypedDiscount)

@@ -1,0 +1,55 @@
+#include "reports/core/report_memo.h"
+
+#include <QPainter>
+
+namespace {
+// Report units (0.1 mm) in a point.
+constexpr double UnitsPerPoint = 254.0 / 72.0;
+} // namespace
+
+double TReportMemo::LinePitch(const QFont &AFont)
+{
+    const double points = AFont.pointSizeF() > 0 ? AFont.pointSizeF() : 8.0;
+    return points * 1.2 * UnitsPerPoint;
+}
+
+double TReportMemo::LinesHeight(const QFont &AFont, int ALineCount)
+{
+    return ALineCount > 0 ? LinePitch(AFont) * ALineCount : 0;
+}
+
+void TReportMemo::Print(TReport &AReport, double OfsX, double OfsY)
+{
+    if (!AReport.FinalPass() || !Enabled)
+        return;
+    TReportPrinter &printer = AReport.Printer();
+    QPainter *canvas = printer.Canvas();
+    if (!canvas)
+        return;
+    const double pitch = LinePitch(Font);
+    canvas->save();
+    canvas->setFont(Font);
+    canvas->setPen(Qt::black);
+    const int x = printer.XPos(Left + OfsX);
+    for (int i = 0; i < Lines.size(); ++i) {
+        const double top = Top + OfsY + i * pitch;
+        const int y = printer.YPos(top);
+        const int h = printer.YSize(pitch);
+        const QString &line = Lines.at(i);
+        if (Width > 0)
+            canvas->drawText(QRect(x, y, printer.XSize(Width), h),
+                             static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine, line);
+        else
+            canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                             line);
+        TReportTextItem item;
+        item.X = Left + OfsX;
+        item.Y = top;
+        item.Text = line;
+        item.Value = QVariant(line);
+        item.Font = Font;
+        item.Alignment = Alignment;
+        printer.AddTextItem(std::move(item));
+    }
+    canvas->restore();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A text of several lines on a band: one line under the other at the
+// font's line pitch, each clipped to the memo's width. Lines below the
+// memo's height still print: a band that must hold them all grows by
+// what the lines need (LinesHeight).
+
+#include "reports/core/report.h"
+
+#include <QStringList>
+
+class TReportMemo : public TReportComponent {
+public:
+    QStringList Lines;
+    QFont Font;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+
+    // The distance from one line's top to the next in report units: the
+    // font's point size times 1.2, the line spacing of the report fonts.
+    static double LinePitch(const QFont &AFont);
+    // What ALineCount lines take in report units.
+    static double LinesHeight(const QFont &AFont, int ALineCount);
+
+    void Print(TReport &AReport, double OfsX, double OfsY) override;
+};
