@@ -4,7 +4,11 @@
 // reply was applied (status 0, "delivered", measured here in nanoseconds)
 // and the time until the host journaled the record (its receipt, from the
 // journal's millisecond stamps). Counters give the median and the 99th
-// percentile of both.
+// percentile of both, and of the two halves of the first: from the save
+// to the sender's copy of the queues on the main thread (status 11: the
+// wake, the sender's turn and its hand-over) and from there to the
+// delivery (the message, the exchange with the host, the reply's
+// hand-over).
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
 
@@ -74,7 +78,11 @@ void BM_SaveToHost(benchmark::State &state)
     options.Tournament = &tournament;
     auto sender = std::make_unique<TMCSendThread>(link, options);
     int delivered = 0;
+    QElapsedTimer clock;
+    qint64 copiedAt = -1;
     sender->OnProcess = [&](TMCSendThread *, int status) {
+        if (status == TMCSendThread::StatusSending && copiedAt < 0)
+            copiedAt = clock.nsecsElapsed();
         if (status == TMCSendThread::StatusDelivered)
             ++delivered;
         TMainWait::Instance().Poke();
@@ -85,7 +93,7 @@ void BM_SaveToHost(benchmark::State &state)
     match->ID = 1;
 
     std::mt19937 random(7);
-    std::vector<double> deliveredMs;
+    std::vector<double> deliveredMs, copiedMs, exchangedMs;
     std::vector<qint64> savedAt;
     int i = 0;
     for (auto _ : state) {
@@ -99,17 +107,22 @@ void BM_SaveToHost(benchmark::State &state)
 
         const int before = delivered;
         match->Note = QStringLiteral("save %1").arg(++i);
-        QElapsedTimer clock;
         savedAt.push_back(QDateTime::currentMSecsSinceEpoch());
+        copiedAt = -1;
         clock.start();
         match->Save();
         if (!TMainWait::Instance().Until([&] { return delivered > before; }, 10000)) {
             state.SkipWithError("no delivery within 10 s");
             break;
         }
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const qint64 deliveredAt = clock.nsecsElapsed();
+        const double seconds = double(deliveredAt) / 1e9;
         state.SetIterationTime(seconds);
         deliveredMs.push_back(seconds * 1000);
+        if (copiedAt >= 0) {
+            copiedMs.push_back(double(copiedAt) / 1e6);
+            exchangedMs.push_back(double(deliveredAt - copiedAt) / 1e6);
+        }
         TMainWait::Instance().Until(
             [&] { return sender->LastStatus == TMCSendThread::StatusIdle && sender->QueuedCount() == 0; }, 10000);
     }
@@ -130,6 +143,10 @@ void BM_SaveToHost(benchmark::State &state)
     state.counters["median_ms"] = Percentile(deliveredMs, 0.5);
     state.counters["p99_ms"] = Percentile(deliveredMs, 0.99);
     state.counters["max_ms"] = Percentile(deliveredMs, 1.0);
+    state.counters["copied_median_ms"] = Percentile(copiedMs, 0.5);
+    state.counters["copied_p99_ms"] = Percentile(copiedMs, 0.99);
+    state.counters["exchange_median_ms"] = Percentile(exchangedMs, 0.5);
+    state.counters["exchange_p99_ms"] = Percentile(exchangedMs, 0.99);
     state.counters["receipt_median_ms"] = Percentile(receiptMs, 0.5);
     state.counters["receipt_p99_ms"] = Percentile(receiptMs, 0.99);
 }

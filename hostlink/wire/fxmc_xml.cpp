@@ -4,8 +4,11 @@
 #include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkInterface>
+
+#include <mutex>
 
 namespace {
 
@@ -14,9 +17,7 @@ constexpr int EnglishUS = 1033;
 
 const QString RootName = QStringLiteral("DRAVOXML");
 
-} // namespace
-
-QString LocalIPv4Address()
+QString ReadLocalIPv4Address()
 {
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &nic : interfaces) {
@@ -32,6 +33,35 @@ QString LocalIPv4Address()
         }
     }
     return QString();
+}
+
+// The address every envelope names. Reading it lists the system's
+// interfaces (on Linux a netlink dump), which costs tens of microseconds
+// and, on a loaded machine, milliseconds; each message of the station and
+// each reply of a peer would pay it. A read stands for a second.
+constexpr qint64 LocalAddressLifetimeMs = 1000;
+
+struct TLocalAddress {
+    std::mutex Lock;
+    QString Address;
+    QElapsedTimer Age;
+};
+
+} // namespace
+
+QString LocalIPv4Address()
+{
+    static TLocalAddress cached;
+    {
+        std::lock_guard lock(cached.Lock);
+        if (cached.Age.isValid() && !cached.Age.hasExpired(LocalAddressLifetimeMs))
+            return cached.Address;
+    }
+    const QString address = ReadLocalIPv4Address();
+    std::lock_guard lock(cached.Lock);
+    cached.Address = address;
+    cached.Age.start();
+    return address;
 }
 
 int32_t ReplyResultCode(const TFXMCXml &reply)

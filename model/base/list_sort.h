@@ -1,17 +1,15 @@
 #pragma once
 // The two sorts of the model's lists. Match and player lists use the one
 // quicksort below; every other list sorts by exchange sort. Neither is
-// stable, so every order ends with a key that separates records.
+// stable, so every order ends with a key that separates records; where one
+// does not, the exchange sort's order among equal records is kept exactly
+// (ExchangeSortOrder).
 
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
 #include <type_traits>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Quicksort in place by a comparer (negative: the first goes first). The
 // pivot is tracked by index: when the pivot item is exchanged, P follows
@@ -52,38 +50,22 @@ void ListQuickSort(List &list, Compare compare)
 }
 
 namespace ListSortDetail {
-// The first position in [from, n) whose rank is below r, or n: blocks of
-// sixteen ranks at a time, four to a vector compare where there is SSE2.
-inline size_t FirstBelow(const int *rank, size_t from, size_t n, int r)
-{
-    size_t j = from;
-#if defined(__SSE2__)
-    const __m128i bound = _mm_set1_epi32(r);
-    for (; j + 16 <= n; j += 16) {
-        const __m128i a = _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rank + j)), bound);
-        const __m128i b = _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rank + j + 4)), bound);
-        const __m128i c = _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rank + j + 8)), bound);
-        const __m128i d = _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rank + j + 12)), bound);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0)
-            break;
-    }
-#endif
-    for (; j < n; ++j)
-        if (rank[j] < r)
-            return j;
-    return n;
-}
+// Puts the items of each rank that more than one item shares into the
+// places the exchange sort gives them. order holds the items in rank order,
+// those of one rank in their order before the sort; groupStart holds the
+// position in order where each rank begins, and order's size last.
+void OrderSharedRanks(std::vector<int> &order, const std::vector<int> &groupStart);
 } // namespace ListSortDetail
 
 // The order the exchange sort gives n items: order[k] is the index of the
 // item that ends at position k, where compare(a, b) compares items a and b
-// (indices 0 .. n-1, in the list's order before the sort) and is a strict
-// weak order. It costs n log n comparisons: a stable sort ranks the items
-// (items of equal keys share a rank). Without two items of one rank the
-// exchange sort's order is that sorted order. With ties the exchange sort
-// itself runs over the ranks, whose comparisons answer as the comparer's
-// do, so that equal items end in the very places it gives them (integer
-// compares, sixteen at a time).
+// (indices 0 .. n-1, in the list's order before the sort). The exchange
+// sort only asks whether compare(a, b) is positive (a goes after b), so
+// that answer alone ranks the items here; it must be a strict weak order.
+// It costs n log n comparisons: a stable sort ranks the items (items of
+// equal keys share a rank). Without two items of one rank the exchange
+// sort's order is that sorted order; where items share a rank,
+// OrderSharedRanks finds their places from the ranks' positions alone.
 template <typename Compare>
 std::vector<int> ExchangeSortOrder(int n, Compare compare)
 {
@@ -91,49 +73,23 @@ std::vector<int> ExchangeSortOrder(int n, Compare compare)
     std::iota(order.begin(), order.end(), 0);
     if (n <= 1)
         return order;
-    std::stable_sort(order.begin(), order.end(), [&compare](int a, int b) { return compare(a, b) < 0; });
-    std::vector<int> rank(static_cast<size_t>(n));
+    // a before b: the exchange sort would exchange b ahead of a.
+    auto before = [&compare](int a, int b) { return compare(b, a) > 0; };
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<int> groupStart;
+    groupStart.reserve(order.size() + 1);
+    groupStart.push_back(0);
     bool ties = false;
-    int r = 0;
-    rank[static_cast<size_t>(order[0])] = 0;
     for (size_t k = 1; k < order.size(); ++k) {
-        if (compare(order[k - 1], order[k]) < 0)
-            ++r;
+        if (before(order[k - 1], order[k]))
+            groupStart.push_back(static_cast<int>(k));
         else
             ties = true;
-        rank[static_cast<size_t>(order[k])] = r;
     }
     if (!ties)
         return order;
-    // The items above the highest rank that two items share end in rank
-    // order after the others, and the exchange sort moves the items up to
-    // any rank among each other as it moves them without the items above:
-    // only those run the exchange.
-    int highestTie = 0;
-    for (size_t k = 1; k < order.size(); ++k)
-        if (rank[static_cast<size_t>(order[k - 1])] == rank[static_cast<size_t>(order[k])])
-            highestTie = rank[static_cast<size_t>(order[k])];
-    std::vector<int> lowRank, low;
-    lowRank.reserve(order.size());
-    low.reserve(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        if (rank[i] <= highestTie) {
-            lowRank.push_back(rank[i]);
-            low.push_back(static_cast<int>(i));
-        }
-    const size_t count = low.size();
-    for (size_t i = 0; i + 1 < count; ++i) {
-        int ri = lowRank[i], oi = low[i];
-        for (size_t j = ListSortDetail::FirstBelow(lowRank.data(), i + 1, count, ri); j < count;
-             j = ListSortDetail::FirstBelow(lowRank.data(), j + 1, count, ri)) {
-            std::swap(ri, lowRank[j]);
-            std::swap(oi, low[j]);
-        }
-        lowRank[i] = ri;
-        low[i] = oi;
-    }
-    // The sorted order's tail is the items above, in rank order.
-    std::copy(low.begin(), low.end(), order.begin());
+    groupStart.push_back(n);
+    ListSortDetail::OrderSharedRanks(order, groupStart);
     return order;
 }
 

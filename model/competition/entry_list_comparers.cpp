@@ -21,6 +21,7 @@
 #include "model/competition/stage_entry.h"
 #include "model/people/country.h"
 #include "model/people/player.h"
+#include "model/tournament/entry_age_group.h"
 
 #include <algorithm>
 #include <cmath>
@@ -637,12 +638,24 @@ int TEntryList::CompareSeedRankingJunior(const TEntry *, const TEntry *)
     return 0;
 }
 
-TSeniorSeedValues SeniorSeedValues(const TEntry *entry)
+int TEntryAgeGroups::Of(const TPlayer *player)
+{
+    const TTournament *t = player ? player->Tournament() : nullptr;
+    if (!t)
+        return 0;
+    if (t != FTournament) {
+        FTournament = t;
+        FReference = EntryAgeGroupReference(*t);
+    }
+    return EntryAgeGroupAt(*t, player->DateOfBirth, player->Gender, FReference);
+}
+
+TSeniorSeedValues SeniorSeedValues(const TEntry *entry, TEntryAgeGroups &ageGroups)
 {
     TSeniorSeedValues values;
     if (const TPlayer *p = P1(entry)) {
         values.Points = p->SeniorSeedPoints(Ev(entry));
-        values.AgeGroup = p->entryAgeGroup();
+        values.AgeGroup = ageGroups.Of(p);
         values.Rank = Rank(p->SeniorSeedRank(Ev(entry)));
     } else
         values.Rank = Unranked;

@@ -4,7 +4,22 @@
 // points, age group, seed rank) and the pair's doubles points. Built with
 // those comparers (model/competition/entry_list_comparers.cpp).
 
+#include "common/datetime.h"
+
 class TEntry;
+class TPlayer;
+class TTournament;
+
+// Players' entry age groups (TPlayer::entryAgeGroup) for a whole sort: the
+// tournament's reference date is read once, not once per player.
+class TEntryAgeGroups {
+public:
+    int Of(const TPlayer *player);
+
+private:
+    const TTournament *FTournament = nullptr;
+    TDateTime FReference = 0;
+};
 
 struct TSeniorSeedValues {
     double Points = 0;
@@ -17,7 +32,7 @@ struct TSeniorDoublesValues {
     double Points2 = 0;
 };
 
-TSeniorSeedValues SeniorSeedValues(const TEntry *entry);
+TSeniorSeedValues SeniorSeedValues(const TEntry *entry, TEntryAgeGroups &ageGroups);
 TSeniorDoublesValues SeniorDoublesValues(const TEntry *entry);
 // What TEntryList::CompareSeedPointsSenior, CompareAgeGroup and
 // CompareSeedRankingSenior in turn answer for the entries of the values.

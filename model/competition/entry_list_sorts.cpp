@@ -21,6 +21,7 @@
 #include "common/text_compare.h"
 
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -313,13 +314,13 @@ struct TSeniorSeedKey {
 auto SeniorSeedKey()
 {
     return Cached(
-        [](const TEntry *e) {
+        [ageGroups = std::make_shared<TEntryAgeGroups>()](const TEntry *e) {
             TSeniorSeedKey key;
             key.Doubles = IsDoubles(e);
             if (key.Doubles)
                 key.Pair = SeniorDoublesValues(e);
             else
-                key.Singles = SeniorSeedValues(e);
+                key.Singles = SeniorSeedValues(e, *ageGroups);
             return key;
         },
         [](const TSeniorSeedKey &a, const TSeniorSeedKey &b) {

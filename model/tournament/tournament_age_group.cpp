@@ -3,6 +3,8 @@
 
 #include "model/tournament/tournament.h"
 
+#include "model/tournament/entry_age_group.h"
+
 #include "common/datetime.h"
 #include "model/schedule/tournament_day.h"
 
@@ -29,28 +31,34 @@ int AgeGroupOf(int age, int gender)
 
 } // namespace
 
-int TTournament::CalcEntryAgeGroup(TDateTime dob, int gender) const
+TDateTime EntryAgeGroupReference(const TTournament &tournament)
+{
+    const int days = tournament.TournamentDays->Count();
+    if (days > 0)
+        return tournament.TournamentDays->Items(days - 1)->Date;
+    const QDate today = QDate::currentDate();
+    return EncodeDate(today.year(), today.month(), today.day());
+}
+
+int EntryAgeGroupAt(const TTournament &tournament, TDateTime dob, int gender, TDateTime reference)
 {
     int ry, rm, rd;
-    const int days = TournamentDays->Count();
-    if (days > 0) {
-        DecodeDate(TournamentDays->Items(days - 1)->Date, ry, rm, rd);
-    } else {
-        const QDate today = QDate::currentDate();
-        ry = today.year();
-        rm = today.month();
-        rd = today.day();
-    }
+    DecodeDate(reference, ry, rm, rd);
     int by, bm, bd;
     DecodeDate(dob, by, bm, bd);
     if (by < ry - 25) {
         rm = 12;
         rd = 31;
     }
-    if (TournamentYear > 2000)
-        ry = TournamentYear;
+    if (tournament.TournamentYear > 2000)
+        ry = tournament.TournamentYear;
     int age = ry - by;
     if (rm < bm || (rm == bm && rd < bd))
         --age;
     return AgeGroupOf(age, gender);
+}
+
+int TTournament::CalcEntryAgeGroup(TDateTime dob, int gender) const
+{
+    return EntryAgeGroupAt(*this, dob, gender, EntryAgeGroupReference(*this));
 }

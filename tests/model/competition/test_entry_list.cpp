@@ -14,6 +14,7 @@
 #include "model/people/country.h"
 #include "model/people/ranking_category.h"
 #include "model/people/ranking_entry.h"
+#include "model/schedule/tournament_day.h"
 
 #include <QRandomGenerator>
 
@@ -390,18 +391,26 @@ TEST_F(EntryListTest, SeniorSortsMatchTheirComparerChains)
           [&](const TEntry *a, const TEntry *b) { return CompareStageEntrySeedTieBreaks(inMain(a), inMain(b)); },
           &CompareEntryNames}},
     };
-    for (const TCase &c : cases) {
-        TEntryList expected(generated), sorted(generated);
-        ListExchangeSort(expected, [&c](const TEntry *a, const TEntry *b) {
-            for (const TKey &key : c.Chain)
-                if (const int r = key(a, b))
-                    return r;
-            return 0;
-        });
-        (sorted.*c.Sort)();
-        ASSERT_EQ(sorted.Count(), expected.Count()) << c.Name;
-        for (int i = 0; i < sorted.Count(); ++i)
-            ASSERT_EQ(sorted.GetEntry(i), expected.GetEntry(i)) << c.Name << " at " << i;
+    // Age groups counted at today's date (no tournament days), then at the
+    // last tournament day's.
+    for (const TDateTime lastDay : {TDateTime(0), EncodeDate(2021, 3, 10)}) {
+        if (lastDay != 0) {
+            T.TournamentDays->Add()->Date = EncodeDate(2021, 3, 9);
+            T.TournamentDays->Add()->Date = lastDay;
+        }
+        for (const TCase &c : cases) {
+            TEntryList expected(generated), sorted(generated);
+            ListExchangeSort(expected, [&c](const TEntry *a, const TEntry *b) {
+                for (const TKey &key : c.Chain)
+                    if (const int r = key(a, b))
+                        return r;
+                return 0;
+            });
+            (sorted.*c.Sort)();
+            ASSERT_EQ(sorted.Count(), expected.Count()) << c.Name;
+            for (int i = 0; i < sorted.Count(); ++i)
+                ASSERT_EQ(sorted.GetEntry(i), expected.GetEntry(i)) << c.Name << " at " << i << " day " << lastDay;
+        }
     }
 }
 

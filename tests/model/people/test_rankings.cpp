@@ -282,6 +282,23 @@ TEST_F(RankingsTest, RatingSectionsSortFindAndRecalculate)
     EXPECT_EQ(s->Rating2, 5.5);
 }
 
+// The sections' comparer only says when the first is higher; a long list
+// sorts by it as a short one does.
+TEST_F(RankingsTest, ALongRatingSectionListSortsByLowerRating)
+{
+    TEvent *e = Event(1, 1);
+    for (int i = 0; i < 40; ++i) {
+        TRatingSection *s = T.RatingSections->Add();
+        s->Rating1 = (i * 17) % 40;
+        s->ID = i + 1;
+        s->SetEvent(e);
+    }
+    ASSERT_EQ(e->RatingSections.Count(), 40);
+    e->RatingSections.Sort();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(e->RatingSections.Get(i)->Rating1, i) << i;
+}
+
 TEST_F(RankingsTest, DeletingARatingSectionFreesItsEntriesAndEvent)
 {
     TEvent *e = Event(1, 1);
