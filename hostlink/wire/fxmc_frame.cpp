@@ -180,13 +180,10 @@ qint64 InflatedSizeHint(const QByteArray &body, qint64 maxTextSize = MaxFrameTex
 }
 
 // Inflates body straight into the size bytes at out (the size it says
-// it holds, which the inflater checks).
-void InflateBodyInto(const QByteArray &body, char *out, qint64 size, const std::function<void(qint64)> &written = {})
+// it holds, which the inflater checks), in one pass.
+void InflateBodyInto(const QByteArray &body, char *out, qint64 size)
 {
-    QByteArray source = body;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    GZipDecompressInto(in, out, size, written);
+    GZipDecompressInto(QByteArrayView(body), out, size);
 }
 
 } // namespace
@@ -385,34 +382,28 @@ void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
         LoadNetworkMessage(message, UnpackFrameBody(body));
         return;
     }
-    // The text at its full size, written through out while the
-    // tournament's content is read ahead from the moment its start is
-    // known (in the first EnvelopePrefixSize bytes).
+    // The text at its full size; the tournament's content is read ahead
+    // once the body is inflated, when it starts in the first
+    // EnvelopePrefixSize bytes.
     QByteArray text(qsizetype(size), Qt::Uninitialized);
+    // (Taken before the text is shared with the read ahead.)
     char *const out = text.data();
-    // (Its thread, one of ReadRunner's, starts before the first bytes
-    // come.)
+    // (Its thread, one of ReadRunner's, starts while the body inflates.)
     auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
     flat->SetMemoryBudget(ReplyMemoryBudget(size));
     if (!flat->ReadAhead(text))
         flat.reset();
-    bool probed = false;
-    auto written = [&](qint64 n) {
-        if (!flat)
-            return;
-        if (!probed && (n >= EnvelopePrefixSize || n == size)) {
-            probed = true;
-            const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(n)));
-            if (from < 0) {
-                flat.reset();
-                return;
-            }
-            flat->ReadAheadFrom(from);
-        }
-        flat->TextReady(qsizetype(n));
-    };
     // (On an error, flat, made after text, stops reading before text goes.)
-    InflateBodyInto(body, out, size, written);
+    InflateBodyInto(body, out, size);
+    if (flat) {
+        const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(std::min(size, EnvelopePrefixSize))));
+        if (from < 0) {
+            flat.reset();
+        } else {
+            flat->ReadAheadFrom(from);
+            flat->TextReady(qsizetype(size));
+        }
+    }
     LoadMessage(message, text, std::move(flat));
 }
 
