@@ -236,13 +236,13 @@ std::vector<int> CoresOf(const cpu_set_t &set)
     return cores;
 }
 
-// The threads the station's side reads on: the caller's (which inflates
-// and fills the model), the read ahead's and the second part's (each a
-// thread of ReadRunner's) when the text is large enough to be read ahead
-// and in two parts.
+// The threads the station's side reads on: the caller's (which inflates,
+// reads and fills the model), and the second part's (a thread of
+// ReadRunner's) when the text is large enough to be read in two parts and
+// the process may run on more than one core.
 int StationThreads()
 {
-    return 1 + (Sample().TextBytes >= ReadAheadTextSize ? 2 : 0);
+    return 1 + (Sample().TextBytes >= 2 * 1024 * 1024 && CoresToRunOn() > 1 ? 1 : 0);
 }
 
 // Rounds of the station import and of inflate + pugixml parse, one of
@@ -496,8 +496,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         {
-            TFXMCXml ahead;
-            LoadNetworkReply(ahead, s.Body);
+            TFXMCXml whole;
+            LoadNetworkReply(whole, s.Body);
             bothMs = std::min(bothMs, timer.nsecsElapsed() / 1e6);
         }
         timer.restart();
@@ -533,7 +533,7 @@ int main(int argc, char **argv)
     std::printf("the anchor's zlib inflate (least of %d runs): %.1f ms\n", PhaseRuns, zlibMs);
     std::printf("station phases (least of %d runs): inflate %.1f ms, reply load %.1f ms (of which the "
                 "tournament's flat read %.1f ms), import (build + classify) %.1f ms; inflate and reply load "
-                "with the tournament read as it inflates (the fetch's way) %.1f ms\n",
+                "together (the fetch's LoadNetworkReply) %.1f ms\n",
                 PhaseRuns, inflateMs, replyMs, flatMs, importMs, bothMs);
     std::printf("peak memory above the idle process: station import %ld KB, pugixml %ld KB\n", stationKB, pugixmlKB);
     rusage usage{};

@@ -286,33 +286,9 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix)
 
 namespace {
 
-// Where the reply's tournament content starts in the first bytes of a
-// reply's text, as its load finds it; -1 when it does not start there.
-qsizetype ReplyTournamentStart(QByteArray prefix)
-{
-    QBuffer buffer(&prefix);
-    buffer.open(QIODevice::ReadOnly);
-    TSimpleXML doc;
-    // The load stops where the content starts.
-    struct TFound {
-        qsizetype From;
-    };
-    doc.SetDeferContent(IsReplyTournament,
-                        [](const TXMLNode &, const QByteArray &, qsizetype from) -> qsizetype { throw TFound{from}; });
-    try {
-        doc.LoadFromStream(buffer);
-    } catch (const TFound &found) {
-        return found.From;
-    } catch (...) {
-        // (The text goes on after the prefix.)
-    }
-    return -1;
-}
-
-// LoadNetworkMessage, with the tournament read by flat when it is given
-// (it may be reading ahead). A flat document made here reads a large
-// tournament in two parts, the second on a thread of ReadRunner's.
-void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDravoFlatDoc> flat)
+// LoadNetworkMessage: the reply's tournament is read flat, a large one in
+// two parts, the second on a thread of ReadRunner's.
+void LoadMessage(TFXMCXml &message, const QByteArray &text)
 {
     TSimpleXML &doc = *message.XmlDoc();
     // The tournament is read flat as it is met, which also finds its end;
@@ -323,10 +299,8 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDra
         if (read)
             return qsizetype(-1);
         read = true;
-        if (!flat) {
-            flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
-            flat->SetMemoryBudget(ReplyMemoryBudget(source.size()));
-        }
+        auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
+        flat->SetMemoryBudget(ReplyMemoryBudget(source.size()));
         qsizetype end = -1;
         if (!flat->ParseContent(source, from, end)) {
             // Too large for its text: kept to say so, and the content is
@@ -372,39 +346,12 @@ void LoadNetworkRequest(TFXMCXml &message, const QByteArray &text)
 
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
 {
-    LoadMessage(message, text, nullptr);
+    LoadMessage(message, text);
 }
 
 void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
 {
-    const qint64 size = InflatedSizeHint(body);
-    if (size < ReadAheadTextSize) {
-        LoadNetworkMessage(message, UnpackFrameBody(body));
-        return;
-    }
-    // The text at its full size; the tournament's content is read ahead
-    // once the body is inflated, when it starts in the first
-    // EnvelopePrefixSize bytes.
-    QByteArray text(qsizetype(size), Qt::Uninitialized);
-    // (Taken before the text is shared with the read ahead.)
-    char *const out = text.data();
-    // (Its thread, one of ReadRunner's, starts while the body inflates.)
-    auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
-    flat->SetMemoryBudget(ReplyMemoryBudget(size));
-    if (!flat->ReadAhead(text))
-        flat.reset();
-    // (On an error, flat, made after text, stops reading before text goes.)
-    InflateBodyInto(body, out, size);
-    if (flat) {
-        const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(std::min(size, EnvelopePrefixSize))));
-        if (from < 0) {
-            flat.reset();
-        } else {
-            flat->ReadAheadFrom(from);
-            flat->TextReady(qsizetype(size));
-        }
-    }
-    LoadMessage(message, text, std::move(flat));
+    LoadNetworkMessage(message, UnpackFrameBody(body));
 }
 
 void MaterializeNetworkContent(const TXMLNode &node)
