@@ -2,10 +2,12 @@
 
 #include "common/cp1252.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -316,6 +318,84 @@ void GZipDecompressInto(QIODevice &source, char *dest, qint64 size, const std::f
     double dateTime = 0;
     const qint64 room = std::max<qint64>(size, 0);
     Inflate(source, {nullptr, dest, room, written ? &written : nullptr}, fileName, comment, dateTime, room, false);
+}
+
+namespace {
+
+// The member's header at p (size bytes): where its deflate data starts, or
+// -1 for a header the piecewise reader would not pass over as it is.
+qint64 DeflateStart(const unsigned char *p, qint64 size)
+{
+    if (size < 10 || p[0] != ID1 || p[1] != ID2 || p[2] != CMDeflate || (p[3] & FReserved))
+        return -1;
+    const uint8_t flags = p[3];
+    qint64 at = 10;
+    if (flags & FEXTRA) {
+        if (size - at < 2)
+            return -1;
+        at += 2 + (qint64(p[at]) | qint64(p[at + 1]) << 8);
+        if (at > size)
+            return -1;
+    }
+    for (const uint8_t field : {FNAME, FCOMMENT}) {
+        if (!(flags & field))
+            continue;
+        const void *zero = std::memchr(p + at, 0, size_t(size - at));
+        if (!zero)
+            return -1;
+        at = static_cast<const unsigned char *>(zero) - p + 1;
+    }
+    if (flags & FHCRC)
+        at += 2;
+    return at < size ? at : -1;
+}
+
+struct TDecompressor {
+    libdeflate_decompressor *D = libdeflate_alloc_decompressor();
+    ~TDecompressor()
+    {
+        if (D)
+            libdeflate_free_decompressor(D);
+    }
+};
+
+// The member inflated in one pass into exactly the size bytes at dest,
+// its CRC-32 and size checked; false for anything else (dest may then
+// hold anything, within its size).
+bool InflateWhole(QByteArrayView member, char *dest, qint64 size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(member.data());
+    const qint64 from = DeflateStart(p, member.size());
+    if (from < 0 || size < 0)
+        return false;
+    TDecompressor inflater;
+    if (!inflater.D)
+        return false;
+    size_t in = 0;
+    size_t out = 0;
+    if (libdeflate_deflate_decompress_ex(inflater.D, p + from, size_t(member.size() - from), dest, size_t(size), &in,
+                                         &out) != LIBDEFLATE_SUCCESS ||
+        out != size_t(size))
+        return false;
+    const qint64 trailer = from + qint64(in);
+    if (member.size() - trailer < 8)
+        return false;
+    return GetLE32(p + trailer) == libdeflate_crc32(0, dest, size_t(size)) &&
+           GetLE32(p + trailer + 4) == uint32_t(uint64_t(size) & 0xFFFFFFFFu);
+}
+
+} // namespace
+
+void GZipDecompressInto(QByteArrayView member, char *dest, qint64 size)
+{
+    if (InflateWhole(member, dest, size))
+        return;
+    // What the one pass does not take is read again piece by piece, whose
+    // verdict and error are the reader's.
+    QByteArray bytes = QByteArray::fromRawData(member.data(), member.size());
+    QBuffer source(&bytes);
+    source.open(QIODevice::ReadOnly);
+    GZipDecompressInto(source, dest, size);
 }
 
 bool GZipDecompressPrefix(QIODevice &source, QIODevice &dest, qint64 prefixSize)

@@ -6,9 +6,10 @@
 // CRC-32 and the size, and fails with EZDecompressionError "Data error"
 // on anything it does not accept.
 //
-// Each call has its own buffers and zlib stream, so threads may write and
+// Each call has its own buffers and inflater, so threads may write and
 // read members at the same time, each with its own devices.
 
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <functional>
@@ -44,6 +45,11 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QStri
 // fewer fails like a damaged one (nothing is written past dest + size).
 // written, when given, is told after each piece how many bytes are there.
 void GZipDecompressInto(QIODevice &source, char *dest, qint64 size, const std::function<void(qint64)> &written = {});
+// The same for a member held whole in memory (at the start of member;
+// bytes after it are not read): the same bytes, checks and errors, but
+// inflated in one pass, without pieces to tell, several times as fast as
+// the piecewise reader on large members.
+void GZipDecompressInto(QByteArrayView member, char *dest, qint64 size);
 // Reads one member like GZipDecompress but inflates no more than
 // prefixSize bytes: true when the whole member fit (and passed every
 // check), false when it goes on beyond them; what lies beyond is neither

@@ -1,7 +1,8 @@
 // The station's tournament fetch on the big judo sample (2,000 judoka,
 // about 5,000 matches) from its gzip frame: inflate + parse + build +
 // classify, the code path of the host link (LoadNetworkReply,
-// TTournamentImport), against inflate + a pugixml parse of the same bytes.
+// TTournamentImport), against zlib's inflate + a pugixml parse of the same
+// bytes.
 //
 // Both sides are timed warm and in turn (one station round, one pugixml
 // round, again and again), so that neither pays for the other's memory:
@@ -47,10 +48,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QtEndian>
 
 #include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -135,9 +138,34 @@ void TreeImport(TTournament &t, TFXMCXml &reply)
     import.ImportTournament(reply);
 }
 
+// The anchor's inflate: zlib's own gzip reader (its CRC-32 and size
+// check included) into storage of the trailer's size, in one call. It
+// does not go through the station's reader, so that the anchor stays what
+// it is whatever inflater the station uses.
+QByteArray ZlibInflate(const QByteArray &body)
+{
+    const quint32 size = qFromLittleEndian<quint32>(body.constData() + body.size() - 4);
+    QByteArray text(qsizetype(size), Qt::Uninitialized);
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        std::abort();
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
+    z.avail_in = uInt(body.size());
+    z.next_out = reinterpret_cast<Bytef *>(text.data());
+    z.avail_out = uInt(size);
+    const int ret = inflate(&z, Z_FINISH);
+    const uLong out = z.total_out;
+    inflateEnd(&z);
+    if (ret != Z_STREAM_END || out != size) {
+        std::fprintf(stderr, "zlib could not inflate the sample\n");
+        std::abort();
+    }
+    return text;
+}
+
 void PugixmlParse(pugi::xml_document &doc)
 {
-    const QByteArray text = UnpackFrameBody(Sample().Body);
+    const QByteArray text = ZlibInflate(Sample().Body);
     doc.load_buffer(text.constData(), static_cast<size_t>(text.size()));
 }
 
@@ -208,13 +236,13 @@ std::vector<int> CoresOf(const cpu_set_t &set)
     return cores;
 }
 
-// The threads the station's side reads on: the caller's (which inflates
-// and fills the model), the read ahead's and the second part's (each a
-// thread of ReadRunner's) when the text is large enough to be read ahead
-// and in two parts.
+// The threads the station's side reads on: the caller's (which inflates,
+// reads and fills the model), and the second part's (a thread of
+// ReadRunner's) when the text is large enough to be read in two parts and
+// the process may run on more than one core.
 int StationThreads()
 {
-    return 1 + (Sample().TextBytes >= ReadAheadTextSize ? 2 : 0);
+    return 1 + (Sample().TextBytes >= 2 * 1024 * 1024 && CoresToRunOn() > 1 ? 1 : 0);
 }
 
 // Rounds of the station import and of inflate + pugixml parse, one of
@@ -463,15 +491,18 @@ int main(int argc, char **argv)
     // runs (the reply's load reads its tournament flat: that read is also
     // timed on its own).
     constexpr int PhaseRuns = 10;
-    double inflateMs = 1e9, replyMs = 1e9, flatMs = 1e9, importMs = 1e9, bothMs = 1e9;
+    double inflateMs = 1e9, zlibMs = 1e9, replyMs = 1e9, flatMs = 1e9, importMs = 1e9, bothMs = 1e9;
     for (int run = 0; run < PhaseRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
         {
-            TFXMCXml ahead;
-            LoadNetworkReply(ahead, s.Body);
+            TFXMCXml whole;
+            LoadNetworkReply(whole, s.Body);
             bothMs = std::min(bothMs, timer.nsecsElapsed() / 1e6);
         }
+        timer.restart();
+        ZlibInflate(s.Body);
+        zlibMs = std::min(zlibMs, timer.nsecsElapsed() / 1e6);
         timer.restart();
         const QByteArray text = UnpackFrameBody(s.Body);
         inflateMs = std::min(inflateMs, timer.nsecsElapsed() / 1e6);
@@ -499,9 +530,10 @@ int main(int argc, char **argv)
         CurrentTournament = nullptr;
     }
     VersusTree(rounds);
+    std::printf("the anchor's zlib inflate (least of %d runs): %.1f ms\n", PhaseRuns, zlibMs);
     std::printf("station phases (least of %d runs): inflate %.1f ms, reply load %.1f ms (of which the "
                 "tournament's flat read %.1f ms), import (build + classify) %.1f ms; inflate and reply load "
-                "with the tournament read as it inflates (the fetch's way) %.1f ms\n",
+                "together (the fetch's LoadNetworkReply) %.1f ms\n",
                 PhaseRuns, inflateMs, replyMs, flatMs, importMs, bothMs);
     std::printf("peak memory above the idle process: station import %ld KB, pugixml %ld KB\n", stationKB, pugixmlKB);
     rusage usage{};

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
   libgl-dev libxkbcommon-dev
-  libxlsxwriter-dev zlib1g-dev libssl-dev
+  libxlsxwriter-dev zlib1g-dev libdeflate-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev lld
   clang-14 libclang-rt-14-dev
   xvfb xauth gzip poppler-utils

@@ -35,5 +35,6 @@ public:
 
     // The same on a document the program made.
     static bool TookReadAheadOf(const TDravoFlatDoc &doc) { return doc.TookReadAhead(); }
+    static bool ReadInPartsOf(const TDravoFlatDoc &doc) { return doc.ReadInParts(); }
     static int CountOf(const TDravoFlatDoc &doc) { return doc.Count(); }
 };

@@ -180,13 +180,10 @@ qint64 InflatedSizeHint(const QByteArray &body, qint64 maxTextSize = MaxFrameTex
 }
 
 // Inflates body straight into the size bytes at out (the size it says
-// it holds, which the inflater checks).
-void InflateBodyInto(const QByteArray &body, char *out, qint64 size, const std::function<void(qint64)> &written = {})
+// it holds, which the inflater checks), in one pass.
+void InflateBodyInto(const QByteArray &body, char *out, qint64 size)
 {
-    QByteArray source = body;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    GZipDecompressInto(in, out, size, written);
+    GZipDecompressInto(QByteArrayView(body), out, size);
 }
 
 } // namespace
@@ -289,33 +286,9 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix)
 
 namespace {
 
-// Where the reply's tournament content starts in the first bytes of a
-// reply's text, as its load finds it; -1 when it does not start there.
-qsizetype ReplyTournamentStart(QByteArray prefix)
-{
-    QBuffer buffer(&prefix);
-    buffer.open(QIODevice::ReadOnly);
-    TSimpleXML doc;
-    // The load stops where the content starts.
-    struct TFound {
-        qsizetype From;
-    };
-    doc.SetDeferContent(IsReplyTournament,
-                        [](const TXMLNode &, const QByteArray &, qsizetype from) -> qsizetype { throw TFound{from}; });
-    try {
-        doc.LoadFromStream(buffer);
-    } catch (const TFound &found) {
-        return found.From;
-    } catch (...) {
-        // (The text goes on after the prefix.)
-    }
-    return -1;
-}
-
-// LoadNetworkMessage, with the tournament read by flat when it is given
-// (it may be reading ahead). A flat document made here reads a large
-// tournament in two parts, the second on a thread of ReadRunner's.
-void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDravoFlatDoc> flat)
+// LoadNetworkMessage: the reply's tournament is read flat, a large one in
+// two parts, the second on a thread of ReadRunner's.
+void LoadMessage(TFXMCXml &message, const QByteArray &text)
 {
     TSimpleXML &doc = *message.XmlDoc();
     // The tournament is read flat as it is met, which also finds its end;
@@ -326,10 +299,8 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text, std::unique_ptr<TDra
         if (read)
             return qsizetype(-1);
         read = true;
-        if (!flat) {
-            flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
-            flat->SetMemoryBudget(ReplyMemoryBudget(source.size()));
-        }
+        auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
+        flat->SetMemoryBudget(ReplyMemoryBudget(source.size()));
         qsizetype end = -1;
         if (!flat->ParseContent(source, from, end)) {
             // Too large for its text: kept to say so, and the content is
@@ -375,45 +346,12 @@ void LoadNetworkRequest(TFXMCXml &message, const QByteArray &text)
 
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text)
 {
-    LoadMessage(message, text, nullptr);
+    LoadMessage(message, text);
 }
 
 void LoadNetworkReply(TFXMCXml &message, const QByteArray &body)
 {
-    const qint64 size = InflatedSizeHint(body);
-    if (size < ReadAheadTextSize) {
-        LoadNetworkMessage(message, UnpackFrameBody(body));
-        return;
-    }
-    // The text at its full size, written through out while the
-    // tournament's content is read ahead from the moment its start is
-    // known (in the first EnvelopePrefixSize bytes).
-    QByteArray text(qsizetype(size), Qt::Uninitialized);
-    char *const out = text.data();
-    // (Its thread, one of ReadRunner's, starts before the first bytes
-    // come.)
-    auto flat = std::make_unique<TDravoFlatDoc>(message.LocalFormatSettings, ReadRunner());
-    flat->SetMemoryBudget(ReplyMemoryBudget(size));
-    if (!flat->ReadAhead(text))
-        flat.reset();
-    bool probed = false;
-    auto written = [&](qint64 n) {
-        if (!flat)
-            return;
-        if (!probed && (n >= EnvelopePrefixSize || n == size)) {
-            probed = true;
-            const qsizetype from = ReplyTournamentStart(QByteArray(out, qsizetype(n)));
-            if (from < 0) {
-                flat.reset();
-                return;
-            }
-            flat->ReadAheadFrom(from);
-        }
-        flat->TextReady(qsizetype(n));
-    };
-    // (On an error, flat, made after text, stops reading before text goes.)
-    InflateBodyInto(body, out, size, written);
-    LoadMessage(message, text, std::move(flat));
+    LoadNetworkMessage(message, UnpackFrameBody(body));
 }
 
 void MaterializeNetworkContent(const TXMLNode &node)

@@ -69,12 +69,11 @@ bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix);
 // therefore known only then; MaterializeNetworkContent tells.
 void LoadNetworkMessage(TFXMCXml &message, const QByteArray &text);
 // A reply frame's body loaded as LoadNetworkMessage(message,
-// UnpackFrameBody(body)) loads it, with the same results and errors. A
-// large reply's tournament is read flat while the body is still being
-// inflated, on a thread of ReadRunner's (read_runner.h).
+// UnpackFrameBody(body)) loads it, with the same results and errors: the
+// body inflated in one pass, then the text loaded, a large tournament read
+// flat in two parts side by side (the second on a thread of ReadRunner's,
+// read_runner.h, when the process may run on more than one core).
 void LoadNetworkReply(TFXMCXml &message, const QByteArray &body);
-// A reply's text of at least this many bytes is read ahead as it inflates.
-constexpr qint64 ReadAheadTextSize = 2 * 1024 * 1024;
 // Parses node's deferred content now (nothing when there is none).
 // Raises EXMLError "Document exceeds its memory budget" when it does not
 // fit the budget of the load (the node keeps what fitted; the message is

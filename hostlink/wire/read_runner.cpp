@@ -1,5 +1,7 @@
 #include "hostlink/wire/read_runner.h"
 
+#include <sched.h>
+
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -19,11 +21,24 @@ struct TTaskThread {
     ~TTaskThread() { Join(); }
 };
 
+// How many cores this process may run on (1 when the system cannot
+// tell).
+int CoresToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
 } // namespace
 
 TFlatRunner ReadRunner()
 {
     return [](TFlatTask task) -> TFlatWait {
+        // On one core a thread of its own would only wait for its turn:
+        // the caller does the work itself, in one pass.
+        if (CoresToRunOn() < 2)
+            return {};
         auto thread = std::make_shared<TTaskThread>();
         try {
             thread->Thread = std::thread(std::move(task));

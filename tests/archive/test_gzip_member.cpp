@@ -321,6 +321,128 @@ TEST(GZipMember, InflatesIntoStorageOfItsSize)
     }
 }
 
+// A gzip member of data deflated by zlib at level with strategy, the
+// header carrying flags (FEXTRA, FNAME, FCOMMENT, FHCRC fields filled in).
+QByteArray RawMember(const QByteArray &data, int level, int strategy, uint8_t flags)
+{
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy), Z_OK);
+    QByteArray deflated(qsizetype(deflateBound(&z, uLong(data.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(deflated.data());
+    z.avail_out = uInt(deflated.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    deflated.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    QByteArray member("\x1F\x8B\x08", 3);
+    member += char(flags);
+    member += QByteArray(6, '\0');
+    if (flags & 4)
+        member += QByteArray("\x03\x00xyz", 5);
+    if (flags & 8)
+        member += QByteArray("name.xml", 9);
+    if (flags & 16)
+        member += QByteArray("a comment", 10);
+    if (flags & 2)
+        member += QByteArray("\x12\x34", 2);
+    member += deflated;
+    QByteArray trailer(8, '\0');
+    PutLE32(trailer, 0, uint32_t(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))));
+    PutLE32(trailer, 4, uint32_t(data.size()));
+    return member + trailer;
+}
+
+// What a read straight into storage of size gave: the bytes or the error,
+// and whether the guard bytes after the storage stayed as they were.
+struct IntoResult {
+    QByteArray Data;
+    QString Error;
+    bool GuardKept = false;
+};
+
+template <typename Read>
+IntoResult ReadInto(qint64 size, Read read)
+{
+    QByteArray storage(qsizetype(size) + 16, '#');
+    IntoResult r;
+    try {
+        read(storage.data(), size);
+        r.Data = storage.left(qsizetype(size));
+    } catch (const EZDecompressionError &e) {
+        r.Error = QString::fromUtf8(e.what());
+    }
+    r.GuardKept = storage.right(16) == QByteArray(16, '#');
+    return r;
+}
+
+// A member held whole is inflated in one pass to what the piecewise
+// reader gives, or refused with its error: every kind of block, every
+// header field, storage of another size, and each way a member breaks.
+TEST(GZipMember, AWholeMemberInflatesAsThePiecewiseReaderDoes)
+{
+    QByteArray data;
+    for (int i = 0; i < 30000; ++i)
+        data += "<ITEM ID=\"Name\">" + QByteArray::number(i * 7919 % 100003) + "</ITEM>";
+    const QByteArray good = RawMember(data, 6, Z_DEFAULT_STRATEGY, 0);
+    QByteArray badCrc = good;
+    badCrc[badCrc.size() - 8] = char(badCrc[badCrc.size() - 8] ^ 1);
+    QByteArray badSize = good;
+    PutLE32(badSize, int(badSize.size()) - 4, uint32_t(data.size() + 1));
+    QByteArray corrupt = good;
+    corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
+    QByteArray badHeader = good;
+    badHeader[3] = char(32);
+    QByteArray unterminatedName = good.left(10);
+    unterminatedName[3] = char(8);
+    unterminatedName += "name";
+    struct Case {
+        const char *Name;
+        QByteArray Member;
+    };
+    const Case cases[] = {
+        {"default level", good},
+        {"stored blocks", RawMember(data, 0, Z_DEFAULT_STRATEGY, 0)},
+        {"fixed codes", RawMember(data, 6, Z_FIXED, 0)},
+        {"runs only", RawMember(data, 9, Z_RLE, 0)},
+        {"every header field", RawMember(data, 1, Z_DEFAULT_STRATEGY, 2 | 4 | 8 | 16)},
+        {"empty data", RawMember(QByteArray(), 6, Z_DEFAULT_STRATEGY, 0)},
+        {"bytes after the member", good + "more"},
+        {"wrong crc", badCrc},
+        {"wrong size", badSize},
+        {"corrupt deflate", corrupt},
+        {"reserved flag", badHeader},
+        {"unterminated name", unterminatedName},
+        {"no trailer", good.left(good.size() - 8)},
+        {"short trailer", good.left(good.size() - 3)},
+        {"cut in the middle", good.left(good.size() / 2)},
+        {"header only", good.left(10)},
+        {"empty", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const qint64 exact = c.Member.size() >= 4 && QByteArray(c.Name) != "empty data" ? data.size() : 0;
+        for (const qint64 size : {exact, exact + 1, std::max<qint64>(exact - 1, 0)}) {
+            SCOPED_TRACE(size);
+            const IntoResult want = ReadInto(size, [&](char *dest, qint64 n) {
+                QBuffer src;
+                src.setData(c.Member);
+                src.open(QIODevice::ReadOnly);
+                GZipDecompressInto(src, dest, n);
+            });
+            const IntoResult got =
+                ReadInto(size, [&](char *dest, qint64 n) { GZipDecompressInto(QByteArrayView(c.Member), dest, n); });
+            EXPECT_EQ(got.Error, want.Error);
+            EXPECT_EQ(got.Data, want.Data);
+            EXPECT_TRUE(got.GuardKept);
+        }
+    }
+    // The good members give their data.
+    EXPECT_EQ(
+        ReadInto(data.size(), [&](char *dest, qint64 n) { GZipDecompressInto(QByteArrayView(good), dest, n); }).Data,
+        data);
+}
+
 TEST(GZipMember, PrefixChecksAWholeMemberAndABrokenStart)
 {
     const QByteArray member = Compress("short text");

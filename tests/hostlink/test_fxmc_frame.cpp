@@ -5,6 +5,7 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "hostlink/wire/read_runner.h"
 #include "xml/dravo_flat_testing.h"
 #include "xml/simple_xml.h"
 
@@ -12,6 +13,10 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <sched.h>
+
+#include <thread>
+#include <utility>
 #include <zlib.h>
 
 using namespace hostlink_test;
@@ -242,12 +247,12 @@ TEST(NetworkMessage, AReplysTournamentIsReadFlatAsItLoads)
 
 namespace {
 
-// A reply large enough to be read ahead as it inflates.
+// A reply whose tournament is large enough to be read in two parts.
 const QByteArray &LargeReply()
 {
     static const QByteArray text = [] {
         QByteArray t = TournamentReply(20000);
-        EXPECT_GE(t.size(), ReadAheadTextSize);
+        EXPECT_GE(t.size(), 2 * 1024 * 1024);
         return t;
     }();
     return text;
@@ -258,7 +263,6 @@ struct TLoaded {
     QString Text;
     QStringList Tournament;
     bool Flat = false;
-    bool ReadAhead = false;
 };
 
 TLoaded Loaded(TFXMCXml &reply)
@@ -272,7 +276,6 @@ TLoaded Loaded(TFXMCXml &reply)
             TDravoFlatTestDoc bounded;
             EXPECT_TRUE(bounded.Parse(source, from, to) && bounded.SameElements(*flat));
             loaded.Flat = true;
-            loaded.ReadAhead = TDravoFlatTestDoc::TookReadAheadOf(*flat);
         }
         MaterializeNetworkContent(*tournament);
         loaded.Tournament = Layout(tournament);
@@ -283,9 +286,8 @@ TLoaded Loaded(TFXMCXml &reply)
 
 } // namespace
 
-// A reply's frame body loads as its unpacked text does; a large one's
-// tournament is read as the body inflates, when its start comes early in
-// the text.
+// A reply's frame body loads as its unpacked text does, large or small,
+// wherever its tournament starts, and when the flat form does not take it.
 TEST(NetworkMessage, AReplysBodyLoadsAsItsText)
 {
     QByteArray commented = LargeReply();
@@ -298,14 +300,13 @@ TEST(NetworkMessage, AReplysBodyLoadsAsItsText)
     struct TCase {
         const char *Name;
         QByteArray Text;
-        bool ReadAhead;
     };
     const TCase cases[] = {
-        {"large", LargeReply(), true},
-        {"small", TournamentReply(30), false},
-        {"refused by the flat form", commented, false},
-        {"tournament after the first bytes", late, false},
-        {"no tournament", other, false},
+        {"large", LargeReply()},
+        {"small", TournamentReply(30)},
+        {"refused by the flat form", commented},
+        {"tournament after the first bytes", late},
+        {"no tournament", other},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -318,8 +319,87 @@ TEST(NetworkMessage, AReplysBodyLoadsAsItsText)
         EXPECT_EQ(got.Text, want.Text);
         EXPECT_EQ(got.Tournament, want.Tournament);
         EXPECT_EQ(got.Flat, want.Flat);
-        EXPECT_EQ(got.ReadAhead, c.ReadAhead);
     }
+}
+
+namespace {
+
+// The calling thread runs on one of its cores only, for a scope (the
+// runner asks the calling thread's cores).
+class TOneCore {
+public:
+    TOneCore()
+    {
+        CPU_ZERO(&FHeld);
+        EXPECT_EQ(sched_getaffinity(0, sizeof(FHeld), &FHeld), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &FHeld)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        EXPECT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    }
+    ~TOneCore() { sched_setaffinity(0, sizeof(FHeld), &FHeld); }
+    TOneCore(const TOneCore &) = delete;
+    TOneCore &operator=(const TOneCore &) = delete;
+
+private:
+    cpu_set_t FHeld;
+};
+
+int CoresOfThisThread()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// The reply's tournament as loaded, and whether it was read in two parts.
+std::pair<QStringList, bool> LoadedLarge()
+{
+    TFXMCXml reply;
+    LoadNetworkReply(reply, PackFrame(LargeReply()).mid(4));
+    TXMLNode *tournament = ReplyTournament(reply);
+    EXPECT_TRUE(tournament);
+    if (!tournament)
+        return {};
+    const TDravoFlatDoc *flat = reply.FlatContent(*tournament);
+    EXPECT_TRUE(flat);
+    const bool inParts = flat && TDravoFlatTestDoc::ReadInPartsOf(*flat);
+    MaterializeNetworkContent(*tournament);
+    return {Layout(tournament), inParts};
+}
+
+} // namespace
+
+// The runner lends a thread per task where the process may run on more
+// than one core; on one core it lends none, and a large tournament is read
+// in one pass there, to the same records.
+TEST(NetworkMessage, ALargeTournamentIsReadInTwoPartsOnlyWithTwoCores)
+{
+    std::pair<QStringList, bool> one;
+    {
+        const TOneCore pinned;
+        bool ran = false;
+        const TFlatWait wait = ReadRunner()([&] { ran = true; });
+        EXPECT_FALSE(wait);
+        EXPECT_FALSE(ran);
+        one = LoadedLarge();
+        EXPECT_FALSE(one.second);
+    }
+    if (CoresOfThisThread() < 2)
+        GTEST_SKIP() << "the test runs on one core only";
+    std::thread::id ranOn;
+    const TFlatWait wait = ReadRunner()([&] { ranOn = std::this_thread::get_id(); });
+    ASSERT_TRUE(wait);
+    wait();
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    const std::pair<QStringList, bool> two = LoadedLarge();
+    EXPECT_TRUE(two.second);
+    EXPECT_EQ(two.first, one.first);
 }
 
 // A broken body fails with the error its unpacking gives, whether the
