@@ -21,8 +21,6 @@
 
 namespace {
 constexpr int BracketCellWidth = 160;
-// Columns beyond this many rounds keep the row spacing of the last one.
-constexpr int MaxSpacingShift = 10;
 } // namespace
 
 QString TDrawSheet::ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravoDrawSubType subType)
