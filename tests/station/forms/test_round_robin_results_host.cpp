@@ -24,6 +24,7 @@
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
+#include "station/modal_poll.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
@@ -123,18 +124,7 @@ protected:
     // the modal's own event loop, for at most two seconds).
     void OnModal(std::function<void(QWidget *)> AAnswer)
     {
-        auto *timer = new QTimer(Station.Window.get());
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, AAnswer] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal && ++*tries < 400)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            if (modal)
-                AAnswer(modal);
-        });
-        timer->start(5);
+        station_test::OnNextModal(Station.Window.get(), std::move(AAnswer));
     }
 
     QList<QJsonObject> Journal() const
