@@ -5,6 +5,7 @@
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
 #include "model/base/message_service.h"
+#include "model/draws/draw.h"
 #include "model/people/country.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
@@ -237,6 +238,10 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
 
     live.ClassifyAllMatches();
     live.InitIsPlaying();
+    // The pools' standings from the results just read (the places the
+    // host sent stay over them), so that a sheet shows its table before
+    // the first result is entered here.
+    live.Draws->CalculateRanking();
 
     live.SetLocationFilter(locationFilterID >= 1 ? live.Locations->ItemByID(locationFilterID) : nullptr);
     live.SetCourtFilter(courtFilterID >= 1 ? live.Courts->ItemByID(courtFilterID) : nullptr);

@@ -14,6 +14,7 @@
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
 #include "model/draws/draw.h"
+#include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
 #include "model/people/club.h"
 #include "model/people/district.h"
@@ -30,6 +31,7 @@
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/rule.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -42,6 +44,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -120,6 +123,67 @@ int CourtsWithMatch(const TTournament &t)
     return n;
 }
 
+// The active standing rules, in the order they apply.
+std::vector<int> ActiveRules(const TTournament &t)
+{
+    std::vector<int> ids;
+    for (const TRule *r : t.RuleList)
+        if (r->Active)
+            ids.push_back(r->RuleID);
+    return ids;
+}
+
+// Each pool ranked again: per pool (by ID), the place of each entry (by
+// ID), in ranking order.
+using TStandings = std::map<int, std::vector<std::pair<int, int>>>;
+
+TStandings RankPools(TTournament &t)
+{
+    TStandings standings;
+    for (TDraw *d : *t.Draws) {
+        if (!d->IsRoundRobin())
+            continue;
+        d->CalculateRanking();
+        auto &places = standings[d->ID];
+        for (const TMatch *line : d->RankingList)
+            places.emplace_back(line->Entry() ? line->Entry()->ID : 0, line->EntryStats()->Ranking());
+    }
+    return standings;
+}
+
+// Pools in which not every line shares one place.
+int SplitPools(const TStandings &standings)
+{
+    int n = 0;
+    for (const auto &[id, places] : standings) {
+        bool split = false;
+        for (const auto &[entry, place] : places)
+            split = split || place != places.front().second;
+        n += split;
+    }
+    return n;
+}
+
+// The first decided pool contest that is not a pairing's mirrored cell.
+TMatch *DecidedPoolMatch(const TTournament &t)
+{
+    for (TMatch *m : *t.Matches)
+        if (m->Draw() && m->Draw()->IsRoundRobin() && m->IsMatch() && m->Entry1() && m->Entry2() &&
+            !m->ReverseHomeAway && IsSideWinner(m->Winner()))
+            return m;
+    return nullptr;
+}
+
+// The contest given to the other side, as the mat table would record it.
+void Reverse(TMatch &m)
+{
+    const int winner = 3 - m.Winner();
+    m.SetScores(1, winner, 10);
+    m.SetScores(1, 3 - winner, 0);
+    m.SetWinner(winner);
+    m.ProcessWinner();
+}
+
 class SampleDocument : public ::testing::TestWithParam<TSampleSport> {};
 
 } // namespace
@@ -162,6 +226,35 @@ TEST_P(SampleDocument, ImportGivesBackTheTournamentThatWasBuilt)
 
     // Nothing was lost on the way: written again, the same bytes.
     EXPECT_EQ(WriteTournamentDocument(imported.Tournament, {imported.Code}), document);
+}
+
+TEST_P(SampleDocument, FetchedPoolsRankAsTheBuiltOnesBeforeAndAfterAResult)
+{
+    const TSampleOptions options{0, 3};
+    TBuilt built(GetParam(), options);
+    TImportedSample imported(WriteSampleDocument(GetParam(), options));
+    ASSERT_TRUE(imported.Log.isEmpty()) << imported.Log.join(u'\n').toStdString();
+    // The document carries the rules its pools are ranked by.
+    EXPECT_FALSE(ActiveRules(built.Tournament).empty());
+    EXPECT_EQ(ActiveRules(imported.Tournament), ActiveRules(built.Tournament));
+
+    const TStandings before = RankPools(built.Tournament);
+    EXPECT_EQ(RankPools(imported.Tournament), before);
+    if (GetParam() == TSampleSport::Badminton)
+        return; // no pools
+    ASSERT_FALSE(before.empty());
+    EXPECT_GT(SplitPools(before), 0);
+
+    TMatch *local = DecidedPoolMatch(built.Tournament);
+    TMatch *fetched = DecidedPoolMatch(imported.Tournament);
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(fetched, nullptr);
+    ASSERT_EQ(fetched->ID, local->ID);
+    Reverse(*local);
+    Reverse(*fetched);
+    const TStandings after = RankPools(built.Tournament);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(RankPools(imported.Tournament), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sports, SampleDocument, ::testing::Values(TSampleSport::Judo, TSampleSport::Badminton),

@@ -28,12 +28,27 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "model/vocabulary/rule.h"
 
 #include <QBuffer>
 
 namespace {
 
 constexpr int MaxSets = 7;
+
+// The standing rules the tournament's pools are ranked by: its active
+// rules in the order they apply. Sent after the sport, this list makes the
+// reader rank by the same rules; the stored text alone would not (a
+// tournament whose rules were never set holds an empty one, which turns
+// every rule off on the other side).
+QString ActiveStandingRules(const TTournament &t)
+{
+    QStringList ids;
+    for (const TRule *r : t.RuleList)
+        if (r && r->Active)
+            ids << QString::number(r->RuleID);
+    return ids.join(u',');
+}
 
 // Writes the groups of one tournament under Result > Tournament, every
 // item of every record as the host does; only a zero date and time and a
@@ -73,7 +88,7 @@ public:
         if (T.WeekOf != 0)
             D.AddDateTimeItem(setting(1094), QStringLiteral("Value"), T.WeekOf);
         num(1101, T.PointsType);
-        str(1102, T.StandingRules());
+        str(1102, ActiveStandingRules(T));
         flag(1103, T.NoLoserPointsWalkover);
         num(1111, T.PointsMatchWon);
         num(1112, T.PointsMatchLost);

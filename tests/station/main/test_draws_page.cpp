@@ -16,6 +16,7 @@
 #include "model/competition/event.h"
 #include "model/competition/league.h"
 #include "model/draws/draw.h"
+#include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "station/main/main_window.h"
@@ -245,6 +246,38 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
             EXPECT_EQ(SheetOnTab(window, 0), nullptr);
         }
     }
+}
+
+TEST_F(DrawsPageTest, AFetchedPoolSheetShowsThePlacesOfThePoolBuiltAtTheHost)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TTournament built;
+    BuildSample(TSampleSport::Judo, built, TSampleOptions{});
+    int pools = 0, split = 0;
+    for (TDraw *pool : *CurrentTournament->Draws) {
+        if (!pool->IsRoundRobin() || window.DrawViews(pool).empty())
+            continue;
+        TDraw *local = built.Draws->ItemByID(pool->ID);
+        ASSERT_NE(local, nullptr);
+        local->CalculateRanking();
+        // The rank column of the standings, top to bottom, as painted.
+        TDravoDraw &sheet = *window.DrawViews(pool).front();
+        for (TDravoTableRow *row : sheet.DravoTableRows)
+            for (TDravoTableCell *cell : row->DravoTableCells)
+                sheet.UpdateCellInformation(cell, nullptr);
+        QStringList painted, expected;
+        for (int k = 1; k <= pool->DrawSize; ++k) {
+            const TDravoTableCell *cell = sheet.Cells(0, pool->DrawSize + 1 + k);
+            painted << (cell && cell->Items.Count() > 0 ? cell->Items[0]->Text.trimmed() : QStringLiteral("?"));
+            const TMatch *line = k <= local->RankingList.Count() ? local->RankingList[k - 1] : nullptr;
+            expected << (line ? QString::number(line->EntryStats()->Ranking()) : QStringLiteral("?"));
+        }
+        EXPECT_EQ(painted, expected) << pool->ID;
+        ++pools;
+        split += expected.front() != expected.back();
+    }
+    EXPECT_GT(pools, 0);
+    EXPECT_GT(split, 0);
 }
 
 TEST_F(DrawsPageTest, ReselectingAnEventShowsItsLastTabAndTheSameSheets)
