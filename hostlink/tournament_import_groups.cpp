@@ -708,7 +708,7 @@ private:
             p->SetFirstName(Str(n, "Firstname"));
             p->SetMiddleName(Str(n, "Middlename"));
             p->Gender = Int(n, "GenderID");
-            p->SetDateOfBirth(Date(n, "DateOfBirth"));
+            p->SetDateOfBirth(Date(n, "DateOfBirth"), FCurrentYear);
             p->HasAsianName = Bool(n, "Asianname");
             p->Country = CountryRef(n);
             p->SetClub(Ref(clubs, n, "ClubID"));
@@ -1122,6 +1122,8 @@ private:
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
     const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
+    // Dates of birth are read against the year the import started in.
+    const int FCurrentYear = CurrentLocalYear();
     std::tuple<std::unique_ptr<TImportIndex<TTournamentDay>>, std::unique_ptr<TImportIndex<TEventSchedule>>,
                std::unique_ptr<TImportIndex<TEventScheduleBlock>>, std::unique_ptr<TImportIndex<TDistrict>>,
                std::unique_ptr<TImportIndex<TClub>>, std::unique_ptr<TImportIndex<TLocation>>,
