@@ -790,18 +790,18 @@ TEST(TournamentImport, ReportsItsProgressInStepsBeforeTheOpenTournamentChanges)
 // written with references, empty and missing ones), whatever came before.
 TEST(TournamentImport, EveryPlayerAndOfficialFindsTheCountryOfItsOwnCode)
 {
-    const QString codes[] = {QStringLiteral("NED"),       QStringLiteral("NED"),  QStringLiteral("ned"),
-                             QStringLiteral("GER"),       QStringLiteral("NED"),  QStringLiteral("XYZ"),
-                             QStringLiteral("XYZ"),       QStringLiteral(""),     QStringLiteral("NED"),
+    const QString codes[] = {QStringLiteral("NED"),        QStringLiteral("NED"), QStringLiteral("ned"),
+                             QStringLiteral("GER"),        QStringLiteral("NED"), QStringLiteral("XYZ"),
+                             QStringLiteral("XYZ"),        QStringLiteral(""),    QStringLiteral("NED"),
                              QStringLiteral("NEDERLANDS"), QStringLiteral("N&D"), QStringLiteral("BEL"),
-                             QStringLiteral("GER"),       QStringLiteral("bEl"),  QStringLiteral("NED")};
+                             QStringLiteral("GER"),        QStringLiteral("bEl"), QStringLiteral("NED")};
     constexpr int count = int(std::size(codes));
     TStation s;
     TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
     TXMLNode *tournament = NewReply(reply);
     reply.AddSetting(tournament, 1004, int32_t(13));
     for (int i = 0; i < count; ++i)
-        for (const QString group : {QStringLiteral("Players"), QStringLiteral("Officials")}) {
+        for (const QString &group : {QStringLiteral("Players"), QStringLiteral("Officials")}) {
             TXMLNode *r = AddRecord(reply, tournament, group, i + 1);
             reply.AddStringItem(r, QStringLiteral("Country"), codes[i], false);
         }
