@@ -34,6 +34,7 @@
 #include "xml/dravo_flat.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -409,9 +410,10 @@ private:
         return FDoc.Group(FNode, Id(id));
     }
     [[gnu::always_inline]] TNode Item(TNode n, const TItemId &id) const { return FDoc.Item(n, id); }
-    [[gnu::always_inline]] QString Str(TNode n, const TItemId &id) const
+    [[gnu::always_inline]] QString Str(TNode n, const TItemId &id) const { return StrOf(Item(n, id)); }
+    QString StrOf(TNode item) const
     {
-        QString text = FDoc.ItemAsString(Item(n, id));
+        QString text = FDoc.ItemAsString(item);
         if (!text.isEmpty())
             Charge(StringCost + 2 * qint64(text.size()));
         return text;
@@ -479,8 +481,29 @@ private:
     {
         return index.Find(Int(n, id));
     }
-    // The country table stays as it is during the import.
-    TCountry *CountryRef(TNode n) const { return FCountries.Find(Str(n, "Country")); }
+    // The country table stays as it is during the import. Codes are few
+    // and repeat from record to record: what a short code's bytes gave is
+    // remembered, and its text charged again as reading it would charge.
+    TCountry *CountryRef(TNode n) const
+    {
+        const TNode item = Item(n, "Country");
+        const QByteArrayView bytes = FDoc.ItemBytes(item);
+        if (bytes.isEmpty() || bytes.size() >= 8)
+            return FCountries.Find(StrOf(item));
+        uint64_t key = uint64_t(bytes.size());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            key |= uint64_t(uint8_t(bytes[i])) << (8 * (i + 1));
+        TCountrySlot &slot = FCountrySlots[size_t((key * 0x9E3779B97F4A7C15ull) >> 58)];
+        if (slot.Key == key) {
+            if (slot.Cost > 0)
+                Charge(slot.Cost);
+            return slot.Country;
+        }
+        const QString text = StrOf(item);
+        TCountry *const country = FCountries.Find(text);
+        slot = {key, text.isEmpty() ? 0 : StringCost + 2 * qint64(text.size()), country};
+        return country;
+    }
     // The number of records of a group, to make room for them at once.
     int RecordCount(TNode group) const
     {
@@ -708,7 +731,7 @@ private:
             p->SetFirstName(Str(n, "Firstname"));
             p->SetMiddleName(Str(n, "Middlename"));
             p->Gender = Int(n, "GenderID");
-            p->SetDateOfBirth(Date(n, "DateOfBirth"));
+            p->SetDateOfBirth(Date(n, "DateOfBirth"), FCurrentYear);
             p->HasAsianName = Bool(n, "Asianname");
             p->Country = CountryRef(n);
             p->SetClub(Ref(clubs, n, "ClubID"));
@@ -1122,6 +1145,16 @@ private:
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
     const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
+    // Dates of birth are read against the year the import started in.
+    const int FCurrentYear = CurrentLocalYear();
+    // Country codes by their bytes (a code's length and bytes, 0 for a
+    // free slot; see CountryRef).
+    struct TCountrySlot {
+        uint64_t Key = 0;
+        qint64 Cost = 0;
+        TCountry *Country = nullptr;
+    };
+    mutable std::array<TCountrySlot, 64> FCountrySlots{};
     std::tuple<std::unique_ptr<TImportIndex<TTournamentDay>>, std::unique_ptr<TImportIndex<TEventSchedule>>,
                std::unique_ptr<TImportIndex<TEventScheduleBlock>>, std::unique_ptr<TImportIndex<TDistrict>>,
                std::unique_ptr<TImportIndex<TClub>>, std::unique_ptr<TImportIndex<TLocation>>,

@@ -1436,17 +1436,112 @@ bool TDravoFlatDoc::ItemAsBoolean(TNode item, bool def) const
     return WithText(item, [](QStringView s) { return SameText(s, u"true"); });
 }
 
+namespace {
+
+// A short decimal of plain digits read exactly as the general reader
+// reads it: a sign, one to fifteen digits in all, the separator with at
+// least one digit on each side, no exponent. Its digits make an integer
+// below 2^53 and its scale a power of ten below 10^16, both held exactly,
+// so that their quotient is the correctly rounded value. False for
+// anything else (the caller reads it the general way).
+bool PlainDecimal(const uchar *p, uint32_t n, char16_t separator, double &out)
+{
+    static constexpr double scales[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const uchar *const end = p + n;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    uint64_t digits = 0;
+    int count = 0;
+    const uchar *const whole = p;
+    for (; p < end && uint8_t(*p - '0') < 10 && count < 16; ++p, ++count)
+        digits = digits * 10 + uint64_t(*p - '0');
+    if (p == whole)
+        return false;
+    int scale = 0;
+    if (p < end && char16_t(*p) == separator) {
+        const uchar *const fraction = ++p;
+        for (; p < end && uint8_t(*p - '0') < 10 && count < 16; ++p, ++count)
+            digits = digits * 10 + uint64_t(*p - '0');
+        scale = int(p - fraction);
+        if (scale == 0)
+            return false;
+    }
+    if (p != end || count > 15)
+        return false;
+    const double v = double(digits) / scales[scale];
+    out = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 double TDravoFlatDoc::ItemAsFloat(TNode item) const
 {
+    if (!Valid(item))
+        return 0;
+    const TEntry &e = FNodes[size_t(item)];
+    const char16_t separator = FFormat.DecimalSeparator.unicode();
+    if (!(e.Flags & HasChildren) && e.TextSize - 1 < 24 && separator >= 0x20 && separator < 0x80) {
+        double v = 0;
+        if (PlainDecimal(reinterpret_cast<const uchar *>(FText.constData()) + e.Text, e.TextSize, separator, v))
+            return v;
+    }
     double v = 0;
-    return Valid(item) && WithText(item, [&](QStringView s) { return XmlText::TryStrToFloat(s, FFormat, v); }) ? v : 0;
+    return WithText(item, [&](QStringView s) { return XmlText::TryStrToFloat(s, FFormat, v); }) ? v : 0;
 }
+
+namespace {
+
+// The parts of a DATETIME tag's attributes as the writers write them:
+// p is just after the tag's name, and Y, MM, D, H, M, S and MS follow in
+// that order, each one blank, the name in capitals, "=" and one to five
+// digits in double quotes, and only blanks after them up to the tag's
+// end. False for any other form (the caller reads the attributes the
+// general way).
+bool WrittenDateParts(const uchar *p, const uchar *end, TDateParts &parts)
+{
+    struct TPart {
+        const char *Text; // blank, name, '="'
+        uint8_t Size;
+        int TDateParts::*Field;
+    };
+    using P = TDateParts;
+    static constexpr TPart order[] = {{" Y=\"", 4, &P::Y},  {" MM=\"", 5, &P::MM}, {" D=\"", 4, &P::D},
+                                      {" H=\"", 4, &P::H},  {" M=\"", 4, &P::M},   {" S=\"", 4, &P::S},
+                                      {" MS=\"", 5, &P::MS}};
+    for (const TPart &part : order) {
+        if (end - p < part.Size || std::memcmp(p, part.Text, part.Size) != 0)
+            return false;
+        p += part.Size;
+        int value = 0;
+        int digits = 0;
+        for (; p < end && uint8_t(*p - '0') < 10 && digits < 6; ++p, ++digits)
+            value = value * 10 + (*p - '0');
+        if (digits == 0 || digits > 5 || p >= end || *p != '"')
+            return false;
+        ++p;
+        parts.*part.Field = int(uint16_t(value)); // as the general reader keeps a part
+    }
+    while (p < end && IsWs(*p))
+        ++p;
+    return p < end && (*p == '/' || *p == '>');
+}
+
+} // namespace
 
 double TDravoFlatDoc::ItemAsDateTime(TNode item) const
 {
     const TNode child = FirstChild(item);
     if (child == NoNode)
         return 0;
+    if (const TEntry &c = FNodes[size_t(child)]; c.Flags & TagSimple) {
+        const uchar *const text = reinterpret_cast<const uchar *>(FText.constData());
+        TDateParts parts;
+        if (WrittenDateParts(text + c.Name + c.NameSize, text + FText.size(), parts))
+            return XmlText::ZeroDate(parts) ? XmlText::TimeOnly(parts) : XmlText::FullDateTime(parts);
+    }
     // The first attribute of each part's name, found in one pass.
     struct TPart {
         const char *Lower;

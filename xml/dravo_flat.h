@@ -169,6 +169,17 @@ public:
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
+    // The bytes of an item's text as they stand in the text, references
+    // not replaced; empty for NoNode and an element with children (whose
+    // string is empty, as it is for empty bytes). Items of the same bytes
+    // read the same string: a reader may remember what it made of them.
+    QByteArrayView ItemBytes(TNode item) const
+    {
+        if (!Valid(item) || (FNodes[size_t(item)].Flags & HasChildren))
+            return {};
+        const TEntry &e = FNodes[size_t(item)];
+        return QByteArrayView(FText.constData() + e.Text, qsizetype(e.TextSize));
+    }
     // (Inline for the common case: one to nine decimal digits.)
     [[gnu::always_inline]] int32_t ItemAsInteger(TNode item, int32_t def = 0) const
     {

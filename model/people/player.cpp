@@ -145,7 +145,17 @@ void TPlayer::SetMemberID(const QString &value)
     MemberID = value.trimmed();
 }
 
+int CurrentLocalYear()
+{
+    return CurrentYear();
+}
+
 void TPlayer::SetDateOfBirth(TDateTime value)
+{
+    SetDateOfBirth(value, value == 0 ? 0 : CurrentYear());
+}
+
+void TPlayer::SetDateOfBirth(TDateTime value, int currentYear)
 {
     if (value == 0) {
         DateOfBirth = 0;
@@ -153,7 +163,7 @@ void TPlayer::SetDateOfBirth(TDateTime value)
     }
     int year = 0, month = 0, day = 0;
     DecodeDate(value, year, month, day);
-    if (year > CurrentYear()) {
+    if (year > currentYear) {
         TDateTime moved = 0;
         // 29 February of a year that is no leap year stays as given.
         if (TryEncodeDate(year - 100, month, day, moved)) {

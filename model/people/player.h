@@ -37,6 +37,10 @@ class TParaClass;
 class TPlayerLevel;
 class TRankingCategory;
 
+// The year of the local date now (what a date of birth after it is read
+// against).
+int CurrentLocalYear();
+
 class TPlayer : public TRecord {
 public:
     TPlayer();
@@ -146,6 +150,9 @@ public:
     // The date without its time of day; a year after the current one moves
     // back 100 years (2035 entered in 2026 is 1935).
     void SetDateOfBirth(TDateTime value);
+    // The same with the current year given (a load setting thousands of
+    // dates takes it once, from CurrentLocalYear).
+    void SetDateOfBirth(TDateTime value, int currentYear);
     TClub *Club() const
     {
         return FClub;

@@ -784,3 +784,41 @@ TEST(TournamentImport, ReportsItsProgressInStepsBeforeTheOpenTournamentChanges)
     EXPECT_EQ(s.Tournament.Players->Count(), 3000);
     EXPECT_TRUE(s.Calls.contains(QStringLiteral("reset")));
 }
+
+// Country codes repeat from player to player: each record still finds the
+// country its own code names (letter case, unknown and long codes, codes
+// written with references, empty and missing ones), whatever came before.
+TEST(TournamentImport, EveryPlayerAndOfficialFindsTheCountryOfItsOwnCode)
+{
+    const QString codes[] = {QStringLiteral("NED"),        QStringLiteral("NED"), QStringLiteral("ned"),
+                             QStringLiteral("GER"),        QStringLiteral("NED"), QStringLiteral("XYZ"),
+                             QStringLiteral("XYZ"),        QStringLiteral(""),    QStringLiteral("NED"),
+                             QStringLiteral("NEDERLANDS"), QStringLiteral("N&D"), QStringLiteral("BEL"),
+                             QStringLiteral("GER"),        QStringLiteral("bEl"), QStringLiteral("NED")};
+    constexpr int count = int(std::size(codes));
+    TStation s;
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    reply.AddSetting(tournament, 1004, int32_t(13));
+    for (int i = 0; i < count; ++i)
+        for (const QString &group : {QStringLiteral("Players"), QStringLiteral("Officials")}) {
+            TXMLNode *r = AddRecord(reply, tournament, group, i + 1);
+            reply.AddStringItem(r, QStringLiteral("Country"), codes[i], false);
+        }
+    // One of each without the item at all.
+    AddRecord(reply, tournament, QStringLiteral("Players"), count + 1);
+    AddRecord(reply, tournament, QStringLiteral("Officials"), count + 1);
+    s.Import.ImportTournament(reply);
+
+    const TCountries &countries = *s.Tournament.Countries;
+    ASSERT_NE(countries.FindDravoCode(QStringLiteral("NED")), nullptr);
+    ASSERT_NE(countries.FindDravoCode(QStringLiteral("GER")), nullptr);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(codes[i].toStdString());
+        EXPECT_EQ(ByID(*s.Tournament.Players, i + 1)->Country, countries.FindDravoCode(codes[i]));
+        EXPECT_EQ(ByID(*s.Tournament.Officials, i + 1)->Country, countries.FindDravoCode(codes[i]));
+    }
+    EXPECT_EQ(ByID(*s.Tournament.Players, 3)->Country, countries.FindDravoCode(QStringLiteral("NED")));
+    EXPECT_EQ(ByID(*s.Tournament.Players, count + 1)->Country, nullptr);
+    EXPECT_EQ(ByID(*s.Tournament.Officials, count + 1)->Country, nullptr);
+}

@@ -1,6 +1,7 @@
 // The flat read-only document: every reader gives what the typed readers
 // give on the element tree of the same text; what it cannot read the same
 // it refuses; the writers' text it takes.
+#include "common/datetime.h"
 #include "xml/dravo_flat_testing.h"
 #include "xml/dravo_xml.h"
 #include "xml/simple_xml.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -911,4 +913,117 @@ TEST(DravoFlatDoc, RefusesAContentOfMoreElementsThanItsBudgetLeavesRoomFor)
             EXPECT_TRUE(bounded.SameElements(free));
         }
     }
+}
+
+// Numbers and dates in the forms the writers use are read by short ways;
+// every value, the edge cases beside those forms included, reads bit for
+// bit what the element tree reads, under a point and a comma locale.
+TEST(DravoFlatDoc, ReadsPlainNumbersAndDatesAsTheElementTree)
+{
+    const char *const floats[] = {"0",
+                                  "-0",
+                                  "+0",
+                                  "60.5",
+                                  "-60.5",
+                                  "+7.25",
+                                  "0.1",
+                                  "0.3",
+                                  "1.005",
+                                  "123456789012345",
+                                  "1234567890123456",
+                                  "12345678.9012345",
+                                  "1234567.89012345678",
+                                  "0.000000000000001",
+                                  "9007199254740993",
+                                  "00012.50",
+                                  "-.5",
+                                  "5.",
+                                  ".",
+                                  "-",
+                                  "+",
+                                  "1e3",
+                                  "1E-2",
+                                  "2.5e+1",
+                                  "1,5",
+                                  "1.5.5",
+                                  "--1",
+                                  "1 ",
+                                  " 1",
+                                  "1 5",
+                                  "12a",
+
+                                  "4294967296.5",
+                                  "99999999999999.9",
+                                  "1.7976931348623157e308",
+                                  "1e400",
+                                  "0x10",
+                                  "1_0",
+                                  ""};
+    const char *const dates[] = {R"(<DATETIME Y="2024" MM="5" D="17" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME Y="0" MM="0" D="0" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME Y="1" MM="1" D="1" H="0" M="0" S="0" MS="0"/>)",
+                                 R"(<DATETIME Y="9999" MM="12" D="31" H="23" M="59" S="59" MS="999"/>)",
+                                 R"(<DATETIME Y="10000" MM="1" D="1" H="0" M="0" S="0" MS="0"/>)",
+                                 R"(<DATETIME Y="65537" MM="1" D="1" H="0" M="0" S="0" MS="0"/>)",
+                                 R"(<DATETIME Y="123456" MM="1" D="1" H="0" M="0" S="0" MS="0"/>)",
+                                 R"(<DATETIME Y="2023" MM="2" D="29" H="0" M="0" S="0" MS="0"/>)",
+                                 R"(<DATETIME Y="2024" MM="2" D="29" H="24" M="0" S="0" MS="0"/>)",
+                                 R"(<DATETIME Y="2024" MM="13" D="1" H="0" M="0" S="0" MS="0"/>)",
+                                 R"(<DATETIME Y="02024" MM="05" D="07" H="0" M="0" S="0" MS="0"></DATETIME>)",
+                                 R"(<DATETIME Y="2024" MM="5" D="17" H="13" M="45" S="30" MS="250" />)",
+
+                                 R"(<DATETIME  Y="2024" MM="5" D="17" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME y="2024" mm="5" d="17" h="13" m="45" s="30" ms="250"/>)",
+                                 R"(<DATETIME MM="5" Y="2024" D="17" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME Y="2024" MM="5" D="17"/>)",
+                                 R"(<DATETIME Y="" MM="5" D="17" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME Y="-1" MM="5" D="17" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME Y=" 2024" MM="5" D="17" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME Y="2O24" MM="5" D="17" H="13" M="45" S="30" MS="250"/>)",
+                                 R"(<DATETIME Y="&#50;024" MM="5" D="17" H="13" M="45" S="30" MS="250"/>)",
+
+                                 R"(<DATETIME Y="2024" MM="5" D="17" H="13" M="45" S="30" MS="250"><X/></DATETIME>)",
+                                 R"(<TIME H="13" M="45" S="30" MS="250"/>)"};
+    QByteArray content = "<DRAVOXML><GROUP ID=\"Record\">";
+    for (const char *f : floats)
+        content += QByteArray("<ITEM ID=\"F\" TYPE=\"Float\">") + f + "</ITEM>";
+    for (const char *d : dates)
+        content += QByteArray("<ITEM ID=\"D\" TYPE=\"DateTime\">") + d + "</ITEM>";
+    content += "</GROUP></DRAVOXML>";
+    for (const int alcid : {127, 1031}) {
+        SCOPED_TRACE(alcid);
+        TDravoFlatTestDoc flat(alcid);
+        ASSERT_TRUE(flat.Parse(content));
+        TDravoXml dom(alcid);
+        LoadTree(dom, content);
+        std::vector<TXMLNode *> nodes;
+        Preorder(dom.XmlDoc()->Document(), nodes);
+        ASSERT_EQ(flat.Count(), int(nodes.size()));
+        int items = 0;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i]->Name != QStringLiteral("ITEM"))
+                continue;
+            ++items;
+            const auto node = TDravoFlatDoc::TNode(i);
+            const double a = flat.ItemAsFloat(node), b = dom.ItemAsFloat(nodes[i]);
+            const double c = flat.ItemAsDateTime(node), d = dom.ItemAsDateTime(nodes[i]);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a << " " << b;
+            EXPECT_EQ(std::memcmp(&c, &d, sizeof c), 0) << c << " " << d;
+        }
+        EXPECT_EQ(items, int(std::size(floats) + std::size(dates)));
+    }
+    // The short ways give the values themselves, not only what the tree gives.
+    TDravoFlatTestDoc flat;
+    ASSERT_TRUE(flat.Parse(content));
+    const TDravoFlatDoc::TNode group = flat.FirstChild(flat.FirstChild(flat.Root()));
+    std::vector<TDravoFlatDoc::TNode> items;
+    for (TDravoFlatDoc::TNode n = flat.FirstChild(group); n != TDravoFlatDoc::NoNode; n = flat.NextSibling(n))
+        items.push_back(n);
+    EXPECT_EQ(flat.ItemAsFloat(items[3]), 60.5);
+    EXPECT_TRUE(std::signbit(flat.ItemAsFloat(items[1])));
+    EXPECT_EQ(flat.ItemAsFloat(items[7]), 0.3);
+    const size_t firstDate = std::size(floats);
+    EXPECT_EQ(flat.ItemAsDateTime(items[firstDate]), EncodeDateTime(2024, 5, 17, 13, 45, 30, 250));
+    EXPECT_EQ(flat.ItemAsDateTime(items[firstDate + 3]), EncodeDateTime(9999, 12, 31, 23, 59, 59, 999));
 }

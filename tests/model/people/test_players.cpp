@@ -116,6 +116,33 @@ TEST_F(PlayersTest, DateOfBirthInAFutureYearMovesBackACentury)
     EXPECT_EQ(p->DateOfBirth, EncodeDate(2400, 2, 29));
 }
 
+// A year given once (as a load gives it) reads every date as the clock's
+// year does, and a year given earlier moves what the clock would not.
+TEST_F(PlayersTest, DateOfBirthWithTheYearGiven)
+{
+    const int year = CurrentLocalYear();
+    EXPECT_EQ(year, QDate::currentDate().year());
+    TPlayer *byClock = Person("A");
+    TPlayer *given = Person("B");
+    const TDateTime dates[] = {0,
+                               EncodeDateTime(year + 1, 1, 1, 0, 0),
+                               EncodeDateTime(year + 9, 3, 1, 14, 30),
+                               EncodeDate(year, 12, 31),
+                               EncodeDate(year, 1, 1),
+                               EncodeDateTime(1990, 6, 2, 8, 0),
+                               EncodeDate(1, 1, 1),
+                               EncodeDate(9999, 12, 31),
+                               EncodeDate(2400, 2, 29),
+                               EncodeDate(year + 4 - year % 4, 2, 29)};
+    for (const TDateTime d : dates) {
+        byClock->SetDateOfBirth(d);
+        given->SetDateOfBirth(d, year);
+        EXPECT_EQ(given->DateOfBirth, byClock->DateOfBirth) << d;
+    }
+    given->SetDateOfBirth(EncodeDate(year, 5, 1), year - 1);
+    EXPECT_EQ(given->DateOfBirth, EncodeDate(year - 100, 5, 1));
+}
+
 TEST_F(PlayersTest, Ages)
 {
     TPlayer *p = Person("A");
