@@ -1,8 +1,8 @@
 #pragma once
 // TFXMCBase: the station's endpoint of the host link. Its client sends one
 // request to the Fixtra host per connection and waits for the reply; its
-// listening server answers the requests the host sends to the station, one
-// thread per connection. It holds the password and the tournament code that
+// listening server answers the requests the host sends to the station, a
+// worker thread per connection at a time. It holds the password and the tournament code that
 // every message carries. TFXMCThread, its pump thread, hands queued update
 // documents to the main thread.
 //

@@ -1,5 +1,6 @@
 #include "hostlink/wire/fxmc_listener.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -7,7 +8,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <list>
 #include <map>
 #include <mutex>
@@ -113,6 +116,11 @@ protected:
         for (const TWaiting &w : FWaiting)
             Refuse(w.Handle);
         FWaiting.clear();
+        {
+            std::lock_guard lock(FJobLock);
+            FWorkersEnd = true;
+        }
+        FJobSignal.notify_all();
         for (auto &connection : FConnections)
             connection->wait();
         FConnections.clear();
@@ -120,6 +128,7 @@ protected:
 
 private:
     static constexpr int ExpiryCheckMs = 100;
+    static constexpr int IdleWorkerMs = 30000;
 
     class TServer : public QTcpServer {
     public:
@@ -130,6 +139,12 @@ private:
 
     private:
         TThread *FOwner;
+    };
+
+    // A connection given to the workers.
+    struct TJob {
+        qintptr Handle = -1;
+        QString Peer;
     };
 
     // A connection waiting for its turn: accepted, not yet served.
@@ -206,6 +221,8 @@ private:
         }
     }
 
+    // In the accepting thread: the connection goes to a worker that waits
+    // for one, or to a new worker when none is idle.
     void Serve(qintptr handle, const QString &peer)
     {
         {
@@ -213,25 +230,68 @@ private:
             ++FActive;
             ++FPerAddress[peer];
         }
-        std::unique_ptr<QThread> thread(QThread::create([this, handle, peer] {
-            try {
-                QTcpSocket socket;
-                if (socket.setSocketDescriptor(handle))
-                    FHandler(socket, FStopping);
-            } catch (...) {
-                // Nothing leaves a connection thread.
-            }
-            std::lock_guard lock(FCountLock);
-            --FActive;
-            if (--FPerAddress[peer] <= 0)
-                FPerAddress.erase(peer);
-            // The next waiting connection is served at once.
-            if (FServer)
-                QMetaObject::invokeMethod(
-                    FServer, [this] { StartWaiting(); }, Qt::QueuedConnection);
-        }));
+        bool idleWorker = false;
+        {
+            std::lock_guard lock(FJobLock);
+            FJobs.push_back(TJob{handle, peer});
+            idleWorker = FIdleWorkers >= int(FJobs.size());
+        }
+        if (idleWorker) {
+            FJobSignal.notify_one();
+            return;
+        }
+        std::unique_ptr<QThread> thread(QThread::create([this] { Work(); }));
         thread->start();
         FConnections.push_back(std::move(thread));
+    }
+
+    // A worker's loop: one connection after another, until the listener
+    // stops or no connection came for IdleWorkerMs (the last idle worker
+    // stays, so that the next connection finds a thread).
+    void Work()
+    {
+        for (;;) {
+            TJob job;
+            {
+                std::unique_lock lock(FJobLock);
+                ++FIdleWorkers;
+                while (FJobs.empty()) {
+                    const bool woken = FJobSignal.wait_for(lock, std::chrono::milliseconds(IdleWorkerMs),
+                                                           [this] { return FWorkersEnd || !FJobs.empty(); });
+                    if (FJobs.empty() && (FWorkersEnd || (!woken && FIdleWorkers > 1))) {
+                        --FIdleWorkers;
+                        return;
+                    }
+                }
+                --FIdleWorkers;
+                job = std::move(FJobs.front());
+                FJobs.pop_front();
+            }
+            Answer(job);
+        }
+    }
+
+    // In a worker: serves one connection and gives its room back.
+    void Answer(const TJob &job)
+    {
+        try {
+            QTcpSocket socket;
+            if (socket.setSocketDescriptor(job.Handle))
+                FHandler(socket, FStopping);
+        } catch (...) {
+            // Nothing leaves a connection thread.
+        }
+        // What the socket left for this thread's (never running) event
+        // loop is delivered now rather than piling up.
+        QCoreApplication::sendPostedEvents();
+        std::lock_guard lock(FCountLock);
+        --FActive;
+        if (--FPerAddress[job.Peer] <= 0)
+            FPerAddress.erase(job.Peer);
+        // The next waiting connection is served at once.
+        if (FServer)
+            QMetaObject::invokeMethod(
+                FServer, [this] { StartWaiting(); }, Qt::QueuedConnection);
     }
 
     const THandler FHandler;
@@ -250,7 +310,15 @@ private:
     int FActive = 0;
     std::map<QString, int> FPerAddress;
     TServer *FServer = nullptr;
-    // Only the accepting thread touches these.
+    // The connections given to the workers and not yet taken, the workers
+    // waiting for one, and the end of the workers (the listener stopped).
+    std::mutex FJobLock;
+    std::condition_variable FJobSignal;
+    std::deque<TJob> FJobs;
+    int FIdleWorkers = 0;
+    bool FWorkersEnd = false;
+    // Only the accepting thread touches these; FConnections are the
+    // workers.
     std::list<std::unique_ptr<QThread>> FConnections;
     std::list<TWaiting> FWaiting;
 };

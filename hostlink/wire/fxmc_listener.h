@@ -1,7 +1,7 @@
 #pragma once
 // TFXMCListener: the listening side of the host link, shared by the
 // station's server and the test host. A thread of its own accepts
-// connections and serves each in a thread of its own, within two bounds:
+// connections and gives each to a worker thread, within two bounds:
 // at most MaxConnections at once, and at most MaxPerAddress at once from
 // any one peer address, so that a peer holding idle connections cannot
 // keep a peer on another address from being answered. A connection beyond
@@ -10,7 +10,11 @@
 // came; one that waited WaitTimeoutMs, or that finds MaxWaiting others
 // waiting, is closed unanswered.
 //
-// The handler runs in the connection's thread with the connected socket
+// A worker serves one connection at a time and then waits for the next,
+// so that a connection does not pay for starting a thread; workers beyond
+// the first that have waited 30 s for a connection end.
+//
+// The handler runs in the worker thread with the connected socket
 // and a flag that is set when the listener stops; it must return soon
 // after the flag is set (the frame reader polls it).
 

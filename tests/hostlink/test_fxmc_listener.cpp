@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -121,6 +125,99 @@ TEST(FXMCListener, PeerKeyTakesMappedIPv4AsIPv4)
     EXPECT_EQ(TFXMCListener::PeerKey(QHostAddress(QStringLiteral("::ffff:127.0.0.2"))), u"127.0.0.2");
     EXPECT_EQ(TFXMCListener::PeerKey(QHostAddress(QStringLiteral("10.1.2.3"))), u"10.1.2.3");
     EXPECT_EQ(TFXMCListener::PeerKey(QHostAddress(QStringLiteral("fe80::1"))), u"fe80::1");
+}
+
+namespace {
+
+// A number for each thread that asks, never given twice (thread IDs and
+// objects are reused once a thread has ended).
+int ThreadSerial()
+{
+    static std::atomic<int> next{0};
+    thread_local const int serial = ++next;
+    return serial;
+}
+
+// A listener whose handler notes its thread and answers one byte; each
+// handler waits until the exchange's connections have all come in.
+struct TThreadNotingListener {
+    TThreadNotingListener()
+        : Listener(
+              [this](QTcpSocket &socket, const std::atomic<bool> &) {
+                  {
+                      std::unique_lock lock(Lock);
+                      Threads.push_back(ThreadSerial());
+                      Signal.notify_all();
+                      Signal.wait_for(lock, std::chrono::seconds(5), [this] { return Threads.size() >= Expected; });
+                  }
+                  socket.write("x", 1);
+                  socket.waitForBytesWritten(3000);
+              },
+              TFXMCListener::TLimits{})
+    {
+    }
+
+    // Connects count clients at once and waits for each one's byte.
+    bool Exchange(int count)
+    {
+        {
+            std::lock_guard lock(Lock);
+            Expected = Threads.size() + size_t(count);
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            if (!ConnectFrom(*clients.back(), Listener.Port(), QHostAddress()))
+                return false;
+        }
+        for (auto &client : clients)
+            if (!client->waitForReadyRead(5000) || client->read(1) != "x")
+                return false;
+        return true;
+    }
+
+    std::mutex Lock;
+    std::condition_variable Signal;
+    std::vector<int> Threads;
+    size_t Expected = 0;
+    TFXMCListener Listener;
+};
+
+} // namespace
+
+TEST(FXMCListener, ConnectionsOneAfterAnotherShareOneWorker)
+{
+    TThreadNotingListener noting;
+    ASSERT_TRUE(noting.Listener.Start(QHostAddress::LocalHost, 0));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(noting.Exchange(1)) << i;
+    // Connections at once get workers of their own, which stay for the
+    // connections after them.
+    ASSERT_TRUE(noting.Exchange(3));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(noting.Exchange(1)) << i;
+
+    std::lock_guard lock(noting.Lock);
+    ASSERT_EQ(noting.Threads.size(), 13u);
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_EQ(noting.Threads[i], noting.Threads[0]) << i;
+    const std::set<int> atOnce(noting.Threads.begin() + 5, noting.Threads.begin() + 8);
+    EXPECT_EQ(atOnce.size(), 3u);
+    EXPECT_TRUE(atOnce.count(noting.Threads[0]));
+    for (size_t i = 8; i < 13; ++i)
+        EXPECT_TRUE(atOnce.count(noting.Threads[i])) << i;
+}
+
+TEST(FXMCListener, StoppingEndsIdleWorkersAtOnce)
+{
+    auto noting = std::make_unique<TThreadNotingListener>();
+    ASSERT_TRUE(noting->Listener.Start(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(noting->Exchange(4));
+    // Four idle workers wait for connections; the listener's end must not
+    // wait for their idle time to run out.
+    auto ended = std::async(std::launch::async, [&noting] { noting.reset(); });
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ended.wait();
 }
 
 TEST_F(StationListener, DefaultsBoundEachAddressAndTheFirstBytes)

@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the Fixtra host: answers LOGIN, SENDTOURNAMENTINFO,
 // SENDUPDATE, ADDRECORD and PING on the host link and can inject faults
-// for tests. Connections are served side by side (one thread each, bounded
-// like the station's own listener), so Answer and Serve may run in several
+// for tests. Connections are served side by side (a worker thread each,
+// bounded like the station's own listener), so Answer and Serve may run in several
 // threads at once.
 
 #include <QByteArray>
