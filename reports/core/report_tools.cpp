@@ -3,6 +3,7 @@
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +13,14 @@
 #include <QScreen>
 
 #include <cmath>
+
+QFont ReportFont(int APointSize, bool ABold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(APointSize);
+    font.setBold(ABold);
+    return font;
+}
 
 int ScreenPixelsPerInch()
 {

@@ -6,11 +6,15 @@
 
 #include <QString>
 
+class QFont;
 class QImage;
 class QPainter;
 class QRect;
 class TReportPrinter;
 class TReportPicture;
+
+// The reports' face, Tahoma, at APointSize.
+QFont ReportFont(int APointSize, bool ABold = false);
 
 // The screen's logical pixels per inch (96 without a screen).
 int ScreenPixelsPerInch();

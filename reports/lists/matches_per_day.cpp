@@ -53,14 +53,6 @@ constexpr int PerDayDetailPixels = 16;
 constexpr int PerDayFooterPixels = 28;
 constexpr int PerDayBannerPixels = 48;
 
-QFont PerDayFont(int APointSize, bool ABold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(APointSize);
-    font.setBold(ABold);
-    return font;
-}
-
 } // namespace
 
 bool ReportFunctionKnown(const QString &AName)
@@ -100,16 +92,16 @@ double DesignTextWidth(const QFont &AFont, const QString &AText)
 TqrMatchesPerDay::TqrMatchesPerDay(TTournament *ATournament) : FTournament(ATournament)
 {
     Printer().Orientation = QPageLayout::Landscape;
-    Font = PerDayFont(10);
-    LabelFont = PerDayFont(8);
+    Font = ReportFont(10);
+    LabelFont = ReportFont(8);
     ReportTitle = GetApplicationTitle();
 
     PageHeaderBand1 = AddBand(TReportBandType::rbPageHeader, static_cast<double>(HeaderHeight() * 10));
     PageHeaderBand1->FrameBottom = true;
     QRDravoHeader1 = PageHeaderBand1->Add<TQRDravoHeader>();
     QRDravoHeader1->Tournament = ATournament;
-    QRDravoHeader1->Font1 = PerDayFont(16, true);
-    QRDravoHeader1->Font2 = PerDayFont(12, true);
+    QRDravoHeader1->Font1 = ReportFont(16, true);
+    QRDravoHeader1->Font2 = ReportFont(12, true);
     QRDravoHeader1->Height = PageHeaderBand1->Height;
 
     ColumnHeaderBand1 = AddBand(TReportBandType::rbColumnHeader, DesignPixelsToUnits(PerDayColumnHeaderPixels));

@@ -1,6 +1,7 @@
 #include "reports/lists/player_matches.h"
 
 #include "reports/common/report_header.h"
+#include "reports/core/report_tools.h"
 #include "reports/lists/matches_per_day.h"
 
 #include "model/base/lists.h"
@@ -15,14 +16,6 @@
 #include "platform/program_helpers.h"
 
 namespace {
-
-QFont PlayerMatchesFont(int APointSize, bool ABold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(APointSize);
-    font.setBold(ABold);
-    return font;
-}
 
 // A label at design pixels (96 per inch) of the band.
 TReportLabel *DesignLabel(TReportBand *ABand, int ALeft, int ATop, int AWidth, const QString &ACaption,
@@ -43,17 +36,17 @@ constexpr int PlayerFooterPixels = 28;
 TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
 {
     Printer().Orientation = QPageLayout::Landscape;
-    Font = PlayerMatchesFont(8);
+    Font = ReportFont(8);
     ReportTitle = GetApplicationTitle();
-    const QFont row = PlayerMatchesFont(8);
-    const QFont caption = PlayerMatchesFont(8, true);
-    const QFont address = PlayerMatchesFont(10, true);
+    const QFont row = ReportFont(8);
+    const QFont caption = ReportFont(8, true);
+    const QFont address = ReportFont(10, true);
 
     DetailBand1 = AddBand(TReportBandType::rbDetail, static_cast<double>(HeaderHeight() * 10));
     QRDravoHeader1 = DetailBand1->Add<TQRDravoHeader>();
     QRDravoHeader1->Tournament = ATournament;
-    QRDravoHeader1->Font1 = PlayerMatchesFont(16, true);
-    QRDravoHeader1->Font2 = PlayerMatchesFont(12, true);
+    QRDravoHeader1->Font1 = ReportFont(16, true);
+    QRDravoHeader1->Font2 = ReportFont(12, true);
     QRDravoHeader1->Height = DetailBand1->Height;
     DetailBand1->OnBeforePrint = [this](TReportBand *, bool &) { DetailBand1BeforePrint(); };
 

@@ -3,6 +3,7 @@
 #include "reports/common/report_header.h"
 #include "reports/core/report_memo.h"
 #include "reports/core/report_preview.h"
+#include "reports/core/report_tools.h"
 #include "reports/printer_helpers.h"
 
 #include "model/base/date_texts.h"
@@ -19,14 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont ReceiptFont(int APointSize, bool ABold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(APointSize);
-    font.setBold(ABold);
-    return font;
-}
 
 // A label at millimetres from the band's corner; a width of 0 makes it as
 // wide as its text.
@@ -72,10 +65,10 @@ void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList 
 TqrReceipt::TqrReceipt(TTournament *ATournament) : FTournament(ATournament)
 {
     MarginLeft = MarginTop = MarginRight = MarginBottom = 12.7;
-    Font = ReceiptFont(8);
+    Font = ReportFont(8);
     ReportTitle = GetApplicationTitle();
-    const QFont text = ReceiptFont(8);
-    const QFont big = ReceiptFont(16, true);
+    const QFont text = ReportFont(8);
+    const QFont big = ReportFont(16, true);
 
     DetailBand1 = AddBand(TReportBandType::rbDetail, DetailHeight);
     DetailBand1->FrameBottom = true;
@@ -89,7 +82,7 @@ TqrReceipt::TqrReceipt(TTournament *ATournament) : FTournament(ATournament)
     // Clipped at the entry fee's column, which stands on the same line.
     lblEvents = ReceiptLabel(DetailBand1, 18.0, 12.7, 61.9, text);
     lblEntryFee = ReceiptLabel(DetailBand1, 81.5, 12.7, 0, text);
-    lblPlayer = ReceiptLabel(DetailBand1, 113.2, 12.7, 0, ReceiptFont(8, true));
+    lblPlayer = ReceiptLabel(DetailBand1, 113.2, 12.7, 0, ReportFont(8, true));
 
     lblExtraItems = DetailBand1->Add<TReportMemo>();
     lblExtraItems->Left = 180;
