@@ -673,8 +673,8 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                     return false;
                 e.Text = uint32_t(cb - S);
                 e.TextSize = uint32_t(ce - cb);
-                if (plain)
-                    e.Flags |= TextPlain;
+                if (!plain)
+                    e.Flags &= uint8_t(~TextPlain);
             } else if (f.LastChild == NoNode) {
                 if (loneBreak && tb != te) {
                     TRun run;
@@ -683,8 +683,10 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 }
                 e.Text = uint32_t(tb - S);
                 e.TextSize = uint32_t(te - tb);
-                if (!amp && !nonAscii)
-                    e.Flags |= TextPlain;
+                // A reference or a character beyond ASCII: the readers
+                // take the text decoded.
+                if (amp || nonAscii)
+                    e.Flags &= uint8_t(~TextPlain);
             } else {
                 if (tb != te)
                     return false; // text beside child elements

@@ -310,9 +310,9 @@ private:
         // an ID that compares only decoded: look-ups start at the first
         // child and the mask of IDs is not kept.
         RepeatsId = 16,
-        // Set on every element (a start tag's flags begin with it), so no
-        // sign of plain text: the readers of numbers and flags that test
-        // it take a short text's bytes as they stand.
+        // The text is its bytes as they stand (no reference, ASCII only):
+        // the readers of numbers and flags take them without decoding. A
+        // start tag's flags begin with it; the end tag clears it.
         TextPlain = 32,
         TagSimple = 64, // no attribute value holds "=": read in one step
         HasChildren = 128,

@@ -918,7 +918,7 @@ TEST(DravoFlatDoc, RefusesAContentOfMoreElementsThanItsBudgetLeavesRoomFor)
 // Numbers and dates in the forms the writers use are read by short ways;
 // every value, the edge cases beside those forms included, reads bit for
 // bit what the element tree reads, under a point and a comma locale.
-TEST(DravoFlatDoc, ReadsPlainNumbersAndDatesAsTheElementTree)
+TEST(DravoFlatDoc, ReadsNumbersFlagsAndDatesAsTheElementTree)
 {
     const char *const floats[] = {"0",
                                   "-0",
@@ -951,6 +951,16 @@ TEST(DravoFlatDoc, ReadsPlainNumbersAndDatesAsTheElementTree)
                                   " 1",
                                   "1 5",
                                   "12a",
+                                  "&#49;2",
+                                  "1&#x32;",
+                                  "&#49;&#46;5",
+                                  "<![CDATA[12]]>",
+                                  "<![CDATA[1&#50;]]>",
+                                  "&#116;rue",
+                                  "tru&#101;",
+                                  "TRUE",
+                                  "true",
+                                  "\xC2\xA0""1",
 
                                   "4294967296.5",
                                   "99999999999999.9",
@@ -1008,6 +1018,8 @@ TEST(DravoFlatDoc, ReadsPlainNumbersAndDatesAsTheElementTree)
             const double a = flat.ItemAsFloat(node), b = dom.ItemAsFloat(nodes[i]);
             const double c = flat.ItemAsDateTime(node), d = dom.ItemAsDateTime(nodes[i]);
             SCOPED_TRACE(i);
+            EXPECT_EQ(flat.ItemAsInteger(node, -7), dom.ItemAsInteger(nodes[i], -7));
+            EXPECT_EQ(flat.ItemAsBoolean(node), dom.ItemAsBoolean(nodes[i]));
             EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a << " " << b;
             EXPECT_EQ(std::memcmp(&c, &d, sizeof c), 0) << c << " " << d;
         }
