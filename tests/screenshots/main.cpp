@@ -12,7 +12,7 @@
 #include "reports/match_cards_sample.h"
 #include "reports/matches_sample.h"
 #include "reports/signs/match_sign.h"
-#include "screenshots/shots_round_robin.h"
+#include "screenshots/shots.h"
 
 #include "common/program_folder.h"
 #include "hostlink/configuration.h"
@@ -80,17 +80,6 @@
 #include <vector>
 
 namespace {
-
-bool Save(const QImage &image, const QDir &folder, const char *name)
-{
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    if (!image.save(path)) {
-        std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 QImage Board(TJudoMatch &judo, int w, int h)
 {
@@ -295,13 +284,8 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
         std::fprintf(stderr, "fx_screenshots: fixtra-host did not start\n");
         return false;
     }
-    TStationOptions options;
-    options.LocalPort = 0;
+    TStationOptions options = ScratchStationOptions(scratch);
     options.ServerPort = line.mid(13).toInt();
-    options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-    options.LogFolder = scratch.filePath(QStringLiteral("Log"));
-    options.SettingsFile = scratch.filePath(QStringLiteral("settings.ini"));
-    options.QueuedSavesLog = scratch.filePath(QStringLiteral("queued.log"));
     bool ok = false;
     {
         TStationSession session(options);
@@ -313,9 +297,9 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
         session.HostLink().SetPassword(QStringLiteral("demo"));
         window.RequestTournament();
         QApplication::processEvents();
-        ok = Save(window.grab().toImage(), folder, name);
+        ok = SaveShot(window.grab().toImage(), folder, name);
         if (dialogName)
-            ok &= Save(MatchDialog(window), folder, dialogName);
+            ok &= SaveShot(MatchDialog(window), folder, dialogName);
         if (more)
             ok &= more(window);
     }
@@ -350,27 +334,7 @@ bool DrawsPage(TfrmMain &window, bool pool, const QDir &folder, const char *name
     }
     window.ShowMatchInDraw(match);
     QApplication::processEvents();
-    return Save(window.grab().toImage(), folder, name);
-}
-
-// A report exported to AReports/AName through its preview's PDF button.
-bool ExportThroughPreview(TReport &AReport, const QDir &AReports, const char *AName)
-{
-    TQRDravoPreview preview(AReport);
-    preview.Prepare();
-    const QString path = AReports.filePath(QString::fromLatin1(AName));
-    QFile::remove(path);
-    PreviewDialogs().AskSaveFileName = [path](QWidget *, const QString &, const QString &, const QString &) {
-        return path;
-    };
-    preview.Action(QStringLiteral("Export PDF"))->trigger();
-    PreviewDialogs() = TPreviewDialogs();
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return SaveShot(window.grab().toImage(), folder, name);
 }
 
 // The badminton sample's first day as match cards (six a page) and the
@@ -406,23 +370,8 @@ bool SampleReports(const QDir &AScreens, const QDir &AReports)
     preview.show();
     preview.SelectPage(2);
     QApplication::processEvents();
-    ok &= Save(preview.grab().toImage(), AScreens, "report-preview.png");
-    auto exportAs = [&](const char *button, const char *name) {
-        const QString path = AReports.filePath(QString::fromLatin1(name));
-        QFile::remove(path);
-        PreviewDialogs().AskSaveFileName = [path](QWidget *, const QString &, const QString &, const QString &) {
-            return path;
-        };
-        preview.Action(QString::fromLatin1(button))->trigger();
-        if (!QFileInfo::exists(path)) {
-            std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
-            ok = false;
-            return;
-        }
-        std::printf("%s\n", qPrintable(path));
-    };
-    exportAs("Export PDF", "band-report.pdf");
-    PreviewDialogs() = TPreviewDialogs();
+    ok &= SaveShot(preview.grab().toImage(), AScreens, "report-preview.png");
+    ok &= ExportFromPreview(preview, "Export PDF", AReports, "band-report.pdf");
     ok &= MatchCardReports(AReports);
     StationMessages().ShowMessage = nullptr;
     return ok;
@@ -462,20 +411,7 @@ bool ScoreSheetReports(const QDir &AReports)
         t.Sport = static_cast<unsigned char>(ASport);
         TqrScoreSheet report(t);
         report.SetMatchList(&list);
-        TQRDravoPreview preview(report);
-        preview.Prepare();
-        const QString path = AReports.filePath(QString::fromLatin1(AName));
-        QFile::remove(path);
-        PreviewDialogs().AskSaveFileName = [path](QWidget *, const QString &, const QString &, const QString &) {
-            return path;
-        };
-        preview.Action(QStringLiteral("Export PDF"))->trigger();
-        if (!QFileInfo::exists(path)) {
-            std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
-            ok = false;
-            return;
-        }
-        std::printf("%s\n", qPrintable(path));
+        ok &= ExportThroughPreview(report, AReports, AName);
     };
     exportSheets(SportBadminton, "score-sheets-badminton.pdf");
     exportSheets(SportTennis, "score-sheets-tennis.pdf");
@@ -598,7 +534,7 @@ bool DrawSheetPictures(const QDir &folder)
         for (TDraw *d : *t.Draws)
             if (!repechage && d->DrawType == 1 && d->Consolation == 6 && d->DrawSize >= 8 && d->Matches.Count() > 0)
                 repechage = d;
-        ok &= repechage && Save(DrawSheets(repechage), folder, "draw-judo-repechage.png");
+        ok &= repechage && SaveShot(DrawSheets(repechage), folder, "draw-judo-repechage.png");
     }
     {
         TTournament t;
@@ -638,14 +574,12 @@ bool DrawSheetPictures(const QDir &folder)
             }
             draw->ForwardByes();
         }
-        ok &= draw && Save(DrawSheets(draw), folder, "draw-badminton-64.png");
+        ok &= draw && SaveShot(DrawSheets(draw), folder, "draw-badminton-64.png");
     }
     return ok;
 }
 
 } // namespace
-
-bool ReceiptReports(const QDir &AReports, bool (*AExport)(TReport &, const QDir &, const char *));
 
 int main(int argc, char **argv)
 {
@@ -678,7 +612,7 @@ int main(int argc, char **argv)
     judo.IncWazari1();
     judo.IncShido2();
     clock.Advance(1'000);
-    ok &= Save(Board(judo, 1920, 1080), folder, "scoreboard-running.png");
+    ok &= SaveShot(Board(judo, 1920, 1080), folder, "scoreboard-running.png");
 
     // Golden score: the regular time over with equal scores.
     judo.Init(demo.Semi1);
@@ -686,7 +620,7 @@ int main(int argc, char **argv)
     judo.IncShido2();
     judo.StartClock();
     clock.Advance(240'000 + 40);
-    ok &= Save(Board(judo, 1920, 1080), folder, "scoreboard-golden-score.png");
+    ok &= SaveShot(Board(judo, 1920, 1080), folder, "scoreboard-golden-score.png");
 
     // Winner: side 2 by hantei in golden score, the name shown.
     judo.Init(demo.Semi1);
@@ -696,7 +630,7 @@ int main(int argc, char **argv)
     judo.IncHantei2();
     while (!judo.BlinkStatus)
         clock.Advance(100);
-    ok &= Save(Board(judo, 1920, 1080), folder, "scoreboard-winner.png");
+    ok &= SaveShot(Board(judo, 1920, 1080), folder, "scoreboard-winner.png");
 
     // The operator window during a hold-down of side 1.
     {
@@ -716,45 +650,39 @@ int main(int argc, char **argv)
         judo.StartHoudGreep1();
         clock.Advance(7'000);
         screen.UpdateClockButtons();
-        ok &= Save(screen.grab().toImage(), folder, "operator-window.png");
+        ok &= SaveShot(screen.grab().toImage(), folder, "operator-window.png");
         judo.OnPaintScoreBoard = judo.OnToggleMatchClock = judo.OnNewMatch = nullptr;
     }
 
-    ok &= Save(ScoreEntry(), folder, "score-entry.png");
-    ok &= Save(BusyCourts(), folder, "busy-courts.png");
-    ok &= Save(JudoPoolSheet(), folder, "judo-pool-sheet.png");
+    ok &= SaveShot(ScoreEntry(), folder, "score-entry.png");
+    ok &= SaveShot(BusyCourts(), folder, "busy-courts.png");
+    ok &= SaveShot(JudoPoolSheet(), folder, "judo-pool-sheet.png");
     // The main window as it starts, before the first login: its logs and
     // settings go to a folder of its own, its server to any free port.
     {
         QTemporaryDir scratch;
-        TStationOptions options;
-        options.LocalPort = 0;
-        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        options.LogFolder = scratch.filePath(QStringLiteral("Log"));
-        options.SettingsFile = scratch.filePath(QStringLiteral("settings.ini"));
-        options.QueuedSavesLog = scratch.filePath(QStringLiteral("queued.log"));
-        TStationSession session(options);
+        TStationSession session(ScratchStationOptions(scratch));
         TfrmMain window(session);
         window.setGeometry(0, 0, 1148, 700);
         window.show();
         QApplication::processEvents();
-        ok &= Save(window.grab().toImage(), folder, "main-window.png");
+        ok &= SaveShot(window.grab().toImage(), folder, "main-window.png");
     }
     // The judo sample's Scheduled tab, then its weigh-in page and the
     // weight check over it, and the login dialog.
     ok &= LoggedIn(TSampleSport::Judo, folder, "main-window-judo.png", nullptr, [&folder](TfrmMain &window) {
         window.ShowPage(TfrmMain::PageWeighIn);
         QApplication::processEvents();
-        bool saved = Save(window.grab().toImage(), folder, "weigh-in.png");
+        bool saved = SaveShot(window.grab().toImage(), folder, "weigh-in.png");
         TfrmWeightCheck check(CurrentTournament, &window,
                               [&window](int index) { return window.SmallImages().Image(index); });
         check.show();
         QApplication::processEvents();
-        saved &= Save(check.grab().toImage(), folder, "weight-check.png");
+        saved &= SaveShot(check.grab().toImage(), folder, "weight-check.png");
         TfrmLogin login(&window);
         login.show();
         QApplication::processEvents();
-        saved &= Save(login.grab().toImage(), folder, "login-dialog.png");
+        saved &= SaveShot(login.grab().toImage(), folder, "login-dialog.png");
         login.hide();
         saved &= DrawsPage(window, true, folder, "draws-page-pool.png");
         saved &= RoundRobinResultsShot(window, folder);
@@ -766,8 +694,7 @@ int main(int argc, char **argv)
     ok &= ScoreSheetReports(reports);
     ok &= DrawSheetPictures(folder);
     ok &= MatchListReports(reports);
-    bool PlayerShots(const QDir &AFolder); // shots_player.cpp
     ok &= PlayerShots(folder);
-    ok &= ReceiptReports(reports, ExportThroughPreview);
+    ok &= ReceiptReports(reports);
     return ok ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // the select-player dialog with a search typed, and the matches of a
 // player with two of them booked at one time (both rows red).
 
+#include "screenshots/shots.h"
+
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/people/player.h"
@@ -21,17 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-bool SavePlayerShot(const QImage &AImage, const QDir &AFolder, const char *AName)
-{
-    const QString path = AFolder.filePath(QString::fromLatin1(AName));
-    if (AImage.isNull() || !AImage.save(path)) {
-        std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // The first player with at least AMinMatches matches still to play in two
 // draws, and his list;
@@ -65,13 +56,7 @@ TPlayer *PlayerWithACollision(TTournament &ATournament, TMatchList &AMatches, in
 bool PlayerShots(const QDir &AFolder)
 {
     QTemporaryDir scratch;
-    TStationOptions options;
-    options.LocalPort = 0;
-    options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-    options.LogFolder = scratch.filePath(QStringLiteral("Log"));
-    options.SettingsFile = scratch.filePath(QStringLiteral("settings.ini"));
-    options.QueuedSavesLog = scratch.filePath(QStringLiteral("queued.log"));
-    TStationSession session(options);
+    TStationSession session(ScratchStationOptions(scratch));
     TfrmMain window(session);
     TTournament &tournament = session.Tournament();
     BuildBadmintonSample(tournament, TSampleOptions());
@@ -94,7 +79,7 @@ bool PlayerShots(const QDir &AFolder)
         dialog.show();
         dialog.edtName->deselect();
         QApplication::processEvents();
-        ok &= SavePlayerShot(dialog.grab().toImage(), AFolder, "select-player.png");
+        ok &= SaveShot(dialog.grab().toImage(), AFolder, "select-player.png");
     }
     {
         TfrmPlayerMatches dialog(window, &window);
@@ -105,7 +90,7 @@ bool PlayerShots(const QDir &AFolder)
         // The red rows show best unselected.
         dialog.SelectRow(-1);
         QApplication::processEvents();
-        ok &= SavePlayerShot(dialog.grab().toImage(), AFolder, "player-matches.png");
+        ok &= SaveShot(dialog.grab().toImage(), AFolder, "player-matches.png");
     }
     return ok;
 }

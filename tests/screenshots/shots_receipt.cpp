@@ -1,6 +1,8 @@
 // The sample receipt of docs/reports/: the receipts of the receipt
 // sample's four players, exported through the preview's "Export PDF".
 
+#include "screenshots/shots.h"
+
 #include "reports/receipt/report_receipt.h"
 #include "reports/receipt_sample.h"
 
@@ -12,7 +14,7 @@
 
 #include <QDir>
 
-bool ReceiptReports(const QDir &AReports, bool (*AExport)(TReport &, const QDir &, const char *))
+bool ReceiptReports(const QDir &AReports)
 {
     TReceiptSample sample;
     TTournament *previous = CurrentTournament;
@@ -25,7 +27,7 @@ bool ReceiptReports(const QDir &AReports, bool (*AExport)(TReport &, const QDir 
     if (sample.Tournament.TournamentDays->Count() > 0)
         report.PrintTime = ToQDateTime(sample.Tournament.TournamentDays->Items(0)->Date + EncodeTime(9, 41, 27));
     report.Init(&sample.Players);
-    const bool ok = AExport(report, AReports, "receipt.pdf");
+    const bool ok = ExportThroughPreview(report, AReports, "receipt.pdf");
     SetApplicationTitle(title);
     CurrentTournament = previous;
     return ok;

@@ -3,7 +3,7 @@
 // pairings clicked in (each gives its row's judoka the 1-0), the
 // standings ranked again.
 
-#include "screenshots/shots_round_robin.h"
+#include "screenshots/shots.h"
 
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -109,11 +109,5 @@ bool RoundRobinResultsShot(TfrmMain &AWindow, const QDir &AFolder)
         }
     }
     StationMessages() = before;
-    const QString path = AFolder.filePath(QStringLiteral("round-robin-results.png"));
-    if (image.isNull() || !image.save(path)) {
-        std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return SaveShot(image, AFolder, "round-robin-results.png");
 }
