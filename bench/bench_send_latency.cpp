@@ -29,7 +29,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -159,6 +163,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int allowed = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : -1;
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    // The host process inherits the cores this one may run on.
+    std::printf("%d cores; machine load (1, 5, 15 min): %.2f %.2f %.2f\n"
+                "station: the main thread and the sender's; fixtra-host: its accepting thread and a worker "
+                "per connection served at once\n",
+                allowed, load[0], load[1], load[2]);
+    std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
