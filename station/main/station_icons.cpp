@@ -62,6 +62,47 @@ void BusyCourt(QPainter &p, int kind)
     }
 }
 
+// A figure of a person: head and shoulders in colour.
+void Person(QPainter &p, const QColor &colour, double x, double y, double scale = 1.0)
+{
+    p.setPen(QPen(QColor(60, 60, 60), 0.8));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(x + 3 * scale, y, 5 * scale, 5 * scale));
+    QPainterPath body;
+    body.moveTo(x, y + 12 * scale);
+    body.cubicTo(x, y + 6 * scale, x + 11 * scale, y + 6 * scale, x + 11 * scale, y + 12 * scale);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+// A sheet of paper with its top right corner folded.
+void Sheet(QPainter &p, const QPen &outline)
+{
+    p.setPen(outline);
+    p.setBrush(Qt::white);
+    QPainterPath sheet;
+    sheet.moveTo(3.5, 1.5);
+    sheet.lineTo(10, 1.5);
+    sheet.lineTo(12.5, 4);
+    sheet.lineTo(12.5, 14.5);
+    sheet.lineTo(3.5, 14.5);
+    sheet.closeSubpath();
+    p.drawPath(sheet);
+}
+
+// A thick arrow up (or down) in the middle of the picture.
+void VerticalArrow(QPainter &p, bool up)
+{
+    QPolygonF arrow({QPointF(8, 2), QPointF(14, 8), QPointF(10.5, 8), QPointF(10.5, 14), QPointF(5.5, 14),
+                     QPointF(5.5, 8), QPointF(2, 8)});
+    if (!up)
+        for (QPointF &point : arrow)
+            point.setY(16 - point.y());
+    p.setPen(QPen(QColor(0x20, 0x40, 0x90), 1));
+    p.setBrush(QColor(0x40, 0x80, 0xE0));
+    p.drawPolygon(arrow);
+}
+
 // One picture drawn in a 16 x 16 design, scaled to the list's size.
 QPixmap Picture(int index, int size)
 {
@@ -72,6 +113,131 @@ QPixmap Picture(int index, int size)
     p.scale(size / 16.0, size / 16.0);
     const QPen outline(QColor(60, 60, 60), 1);
     switch (index) {
+    case siCalculate:
+        p.setPen(outline);
+        p.setBrush(QColor(0xB8, 0xBC, 0xC4));
+        p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1.5, 1.5);
+        p.setBrush(QColor(0xD8, 0xF0, 0xD0));
+        p.drawRect(QRectF(4.5, 3, 7, 3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(50, 50, 50));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                p.drawRect(QRectF(4.5 + column * 2.6, 7.5 + row * 2.2, 1.6, 1.4));
+        break;
+    case siManual: {
+        // A pencil, writing.
+        p.setPen(outline);
+        p.setBrush(QColor(0xF0, 0xC0, 0x30));
+        p.drawPolygon(QPolygonF({QPointF(11, 1.5), QPointF(14.5, 5), QPointF(6, 13.5), QPointF(2.5, 10)}));
+        p.setBrush(QColor(0xF0, 0xD8, 0xB0));
+        p.drawPolygon(QPolygonF({QPointF(2.5, 10), QPointF(6, 13.5), QPointF(1.5, 14.5)}));
+        break;
+    }
+    case siClub: {
+        // A pennant on its pole.
+        p.setPen(QPen(QColor(60, 60, 60), 1.2));
+        p.drawLine(QPointF(3, 1.5), QPointF(3, 15));
+        p.setPen(outline);
+        p.setBrush(QColor(0x20, 0x60, 0xC0));
+        p.drawPolygon(QPolygonF({QPointF(3.5, 2), QPointF(14, 5.5), QPointF(3.5, 9)}));
+        break;
+    }
+    case siOfficial:
+        Person(p, QColor(40, 40, 40), 2.5, 2);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawLine(QPointF(8, 10), QPointF(8, 14));
+        break;
+    case siMale:
+        Person(p, QColor(0x20, 0x60, 0xE0), 2.5, 2);
+        break;
+    case siFemale:
+        Person(p, QColor(0xE0, 0x30, 0x80), 2.5, 2);
+        break;
+    case siPlayerMatches:
+        Person(p, QColor(0x20, 0x90, 0x50), 0.5, 1, 0.8);
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8.5, 6.5, 6, 8));
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        for (double y : {9.0, 12.0})
+            p.drawLine(QPointF(10, y), QPointF(13, y));
+        break;
+    case siPayment:
+        p.setPen(outline);
+        p.setBrush(QColor(0x70, 0xB8, 0x70));
+        p.drawRect(QRectF(1.5, 4.5, 13, 7));
+        p.setBrush(QColor(0xD8, 0xF0, 0xD8));
+        p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+        break;
+    case siNextMatch:
+        p.setPen(QPen(QColor(0x10, 0x60, 0x20), 1));
+        p.setBrush(QColor(0x30, 0xB0, 0x40));
+        p.drawPolygon(QPolygonF({QPointF(3, 2.5), QPointF(11, 8), QPointF(3, 13.5)}));
+        p.setBrush(QColor(0x10, 0x60, 0x20));
+        p.drawRect(QRectF(11.5, 2.5, 2, 11));
+        break;
+    case siDay:
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 13, 12));
+        p.setBrush(QColor(0xD0, 0x30, 0x30));
+        p.drawRect(QRectF(1.5, 2.5, 13, 3.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 90, 90));
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 4; ++column)
+                p.drawRect(QRectF(3.5 + column * 2.6, 8 + row * 3, 1.6, 1.6));
+        break;
+    case siMoveUp:
+    case siMoveDown:
+        VerticalArrow(p, index == siMoveUp);
+        break;
+    case siMatchProperties:
+        Sheet(p, outline);
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        for (double y : {5.5, 8.5, 11.5})
+            p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+        break;
+    case siScoreSheet:
+        Sheet(p, outline);
+        p.setPen(QPen(QColor(90, 90, 90), 0.8));
+        for (double y : {6.0, 9.0, 12.0})
+            p.drawLine(QPointF(3.5, y), QPointF(12.5, y));
+        p.drawLine(QPointF(8, 6), QPointF(8, 14.5));
+        break;
+    case siClose:
+        p.setPen(QPen(QColor(0x90, 0x10, 0x10), 1));
+        p.setBrush(QColor(0xE0, 0x30, 0x30));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2.5, 2.5);
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+        break;
+    case siPhone: {
+        // A handset.
+        p.setPen(outline);
+        p.setBrush(QColor(40, 40, 40));
+        QPainterPath handset;
+        handset.moveTo(3, 2);
+        handset.lineTo(6, 2);
+        handset.lineTo(7, 5.5);
+        handset.lineTo(5.5, 7);
+        handset.quadTo(7, 9.5, 9, 10.5);
+        handset.lineTo(10.5, 9);
+        handset.lineTo(14, 10);
+        handset.lineTo(14, 13);
+        handset.quadTo(4, 14, 3, 2);
+        p.drawPath(handset);
+        break;
+    }
+    case siMobile:
+        p.setPen(outline);
+        p.setBrush(QColor(40, 40, 40));
+        p.drawRoundedRect(QRectF(4.5, 1.5, 7, 13), 1.5, 1.5);
+        p.setBrush(QColor(0xA0, 0xD0, 0xF0));
+        p.drawRect(QRectF(5.5, 3, 5, 8));
+        break;
     case siTennis:
         p.setPen(outline);
         p.setBrush(QColor(0xC8, 0xE0, 0x2C));
@@ -117,6 +283,7 @@ QPixmap Picture(int index, int size)
         p.drawRect(QRectF(2.5, 8, 11, 2.5));
         break;
     case siCourt:
+    case siFreeCourt:
     case siBadmintonCourt:
     case siSquashCourt:
     case siTable:
@@ -134,6 +301,13 @@ QPixmap Picture(int index, int size)
         } else {
             p.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
             p.drawRect(QRectF(3, 5, 10, 6));
+        }
+        if (index == siFreeCourt) {
+            // Free: a green tick over the court.
+            p.setPen(QPen(QColor(20, 20, 20), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11.5), QPointF(12.5, 5)}));
+            p.setPen(QPen(QColor(0x40, 0xE0, 0x40), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11.5), QPointF(12.5, 5)}));
         }
         break;
     }
@@ -153,6 +327,8 @@ QPixmap Picture(int index, int size)
         break;
     }
     case siDraws:
+    case siShowDraw:
+    case siLeagueTree:
         p.setPen(QPen(QColor(40, 40, 40), 1.3));
         p.drawLine(QPointF(2, 3), QPointF(7, 3));
         p.drawLine(QPointF(2, 7), QPointF(7, 7));
@@ -197,6 +373,7 @@ QPixmap Picture(int index, int size)
         p.drawEllipse(QRectF(5, 1.5, 6, 6));
         p.drawLine(QPointF(8, 4.5), QPointF(10, 3));
         break;
+    case siPrint:
     case siPrinted:
         p.setPen(outline);
         p.setBrush(Qt::white);

@@ -8,6 +8,8 @@ class TImageList;
 
 // The pictures used by number.
 enum TStationImage : int {
+    siCalculate = 0,
+    siManual = 1,
     siTennis = 16,
     siBadminton = 17,
     siSquash = 18,
@@ -19,16 +21,34 @@ enum TStationImage : int {
     siTable = 38,
     siMat = 45,
     siLocation = 49,
+    siClub = 50,
+    siOfficial = 51,
+    siPayment = 54,
     siDraws = 57,
+    siNextMatch = 66,
     // The first of seven busy-court overlays, one per kind of match
     // (TEvent::MatchTypeIconIndex 1 .. 7).
     siCourtBusy = 72,
+    siDay = 83,
     siWarning = 85,
     siWeighInLarge = 89,
+    siPrint = 98,
     siPrinted = 100,
     siNote = 104,
+    siMoveUp = 105,
+    siMoveDown = 106,
+    siMatchProperties = 121,
+    siShowDraw = 122,
+    siClose = 123,
+    siFreeCourt = 135,
+    siMale = 172,
+    siFemale = 173,
     siBreakClock = 184,
     siSearch = 189,
+    siPhone = 191,
+    siPlayerMatches = 198,
+    siMobile = 216,
+    siScoreSheet = 217,
     // A tournament message's state, for the host's status codes 0, 1, 2,
     // 3 and 100, in that order (the match dialog's message list).
     siMessageStatus0 = 240,
@@ -39,10 +59,11 @@ enum TStationImage : int {
     siConnectionIdle = 264,
     siConnectionBusy = 265,
     siWeighIn = 277,
+    siLeagueTree = 288,
 };
 
 // Number of pictures in each list once filled.
-constexpr int StationSmallImageCount = 280;
+constexpr int StationSmallImageCount = 289;
 constexpr int StationLargeImageCount = 121;
 
 void FillStationImages(TImageList &small, TImageList &large);
