@@ -236,10 +236,11 @@ inline const uchar *SkipValue(const uchar *p, const uchar *end)
 
 #if defined(__SSE2__)
 // A start tag read before: its first 32 bytes (those after its ">" zero),
-// the rest of it and what was read of it.
+// the rest of it (up to 32 bytes more, those after its ">" zero, too) and
+// what was read of it.
 struct TTagMemo {
     __m128i Head[2];
-    uchar Tail[32];
+    __m128i Tail[2];
     uint16_t Size = 0; // up to and with its ">"; 0: none
     uint16_t IdOffset = 0;
     uint16_t IdSize = 0;
@@ -254,6 +255,24 @@ alignas(16) constexpr uchar FirstBytes[64] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 };
+#endif
+
+#if defined(__SSE2__)
+// The bytes of the start tag at lt after its first 32 are those of memo's
+// (memo->Size - 32 of them, from 1 to 32, all before end): compared in two
+// steps of 16 where 32 bytes can be read there.
+inline bool SameTail(const uchar *lt, const uchar *end, const TTagMemo &memo)
+{
+    const size_t n = size_t(memo.Size - 32);
+    if (end - lt < 64)
+        return std::memcmp(lt + 32, memo.Tail, n) == 0;
+    const __m128i v0 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lt + 32)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(FirstBytes + 32 - n)));
+    const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lt + 48)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(FirstBytes + 48 - n)));
+    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v0, memo.Tail[0]), _mm_cmpeq_epi8(v1, memo.Tail[1]))) ==
+           0xFFFF;
+}
 #endif
 
 // The first n bytes of word at or after p and before e, or nullptr.
@@ -752,9 +771,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             const bool sameHead = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head0, memo->Head[0]),
                                                                   _mm_cmpeq_epi8(head1, memo->Head[1]))) == 0xFFFF;
             if (memo->Size != 0 && sameHead &&
-                (gts ? memo->Size == head
-                     : memo->Size > 32 && end - lt >= memo->Size &&
-                           std::memcmp(lt + 32, memo->Tail, size_t(memo->Size - 32)) == 0)) {
+                (gts ? memo->Size == head : memo->Size > 32 && end - lt >= memo->Size && SameTail(lt, end, *memo))) {
                 known = true;
                 flags = memo->Flags;
                 empty = memo->Empty;
@@ -910,6 +927,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 memo->Head[0] = head0;
                 memo->Head[1] = head1;
                 memo->Size = uint16_t(p - lt);
+                memo->Tail[0] = memo->Tail[1] = _mm_setzero_si128();
                 if (p - lt > 32)
                     std::memcpy(memo->Tail, lt + 32, size_t(p - lt - 32));
                 memo->IdOffset = uint16_t(id ? id - lt : 0);

@@ -812,6 +812,38 @@ TEST(DravoFlatDoc, TakesTheWritersTextAlsoWhenAnHtmlValueHoldsTheSectionEnd)
     EXPECT_NE(item, nullptr);
 }
 
+// Start tags of 33 to 64 bytes that begin alike and differ in one byte
+// after their first 32 (each tag length, the differing byte at the start,
+// middle and end of the rest) are each read by all their bytes, near the
+// end of the text as well as far from it: one whose value holds a "<"
+// after a tag like it is refused, one with another letter reads as the
+// element tree does.
+TEST(DravoFlatDoc, ReadsLongStartTagsMetAgainByAllTheirBytes)
+{
+    const QByteArray head = "<ITEM ID=\"x\" TYPE=\"String\" ABC=\"";
+    ASSERT_EQ(head.size(), 32);
+    for (int rest = 3; rest <= 32; ++rest) {
+        // The rest: value bytes, the value's closing quote and the tag's ">".
+        const QByteArray same = QByteArray(rest - 2, 'v') + "\">";
+        for (const int at : {0, (rest - 3) / 2, rest - 3}) {
+            for (const char byte : {'<', 'w'}) {
+                QByteArray other = same;
+                other[at] = byte;
+                for (const QByteArray &after : {QByteArray(), QByteArray(80, ' ')}) {
+                    const QByteArray text =
+                        "<G>" + head + same + "1</ITEM>" + head + other + "2</ITEM>" + "</G>" + after;
+                    SCOPED_TRACE(text.toStdString());
+                    TDravoFlatTestDoc flat;
+                    if (byte == '<')
+                        EXPECT_FALSE(flat.Parse(text));
+                    else
+                        ExpectSameAsTree(text);
+                }
+            }
+        }
+    }
+}
+
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
 {
     QByteArray text = "<R>";
