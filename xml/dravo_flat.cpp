@@ -247,6 +247,7 @@ struct TTagMemo {
     uint8_t NameSize = 0;
     uint8_t Flags = 0;
     bool Empty = false;
+    uint32_t IdHash = 0; // of its ID, when it has one
 };
 
 // 32 bytes of 0xFF, then 32 of 0: a mask of the first n of 32 bytes is
@@ -746,6 +747,9 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
         bool empty = false;
         uint8_t flags = TextPlain;
         bool known = false;
+        // The ID's hash, when a tag read before gave it.
+        uint32_t idHash = 0;
+        bool hashed = false;
 #if defined(__SSE2__)
         // Start tags repeat word for word (each record's <ITEM ID="Name"
         // TYPE="String">): a tag read before is taken as it was read.
@@ -775,6 +779,8 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 known = true;
                 flags = memo->Flags;
                 empty = memo->Empty;
+                idHash = memo->IdHash;
+                hashed = true;
                 if (flags & HasId) {
                     id = lt + memo->IdOffset;
                     idEnd = id + memo->IdSize;
@@ -935,6 +941,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 memo->NameSize = e.NameSize;
                 memo->Flags = flags;
                 memo->Empty = empty;
+                memo->IdHash = id ? IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id)) : 0;
             }
 #endif
         }
@@ -950,7 +957,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             if (flags & IdDecoded) {
                 parent.Flags |= RepeatsId;
             } else if (!(parent.Flags & RepeatsId)) {
-                const uint32_t hash = IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id));
+                const uint32_t hash = hashed ? idHash : IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id));
                 if (f.Ids & IdBit(hash)) {
                     for (size_t i = f.FirstId; i < IdStack.size(); ++i) {
                         const TEntry &other = Nodes[size_t(IdStack[i].Item)];
@@ -970,7 +977,8 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             if (flags & IdDecoded)
                 Nodes[size_t(f.Node)].Flags |= RepeatsId;
             else
-                f.Ids |= IdBit(GroupIdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id)));
+                f.Ids |=
+                    IdBit(GroupHash(hashed ? idHash : IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id))));
         }
         if (!empty) {
             ++Depth;

@@ -334,8 +334,10 @@ private:
         h ^= fold(s[n - 1]) * 0x27D4EB2Fu;
         return h ^ (h >> 15);
     }
-    // The same for a GROUP child's ID (kept in the same mask).
-    static constexpr uint32_t GroupIdHash(const char *s, size_t n) { return IdHash(s, n) ^ 0xA5B35705u; }
+    // The same for a GROUP child's ID (kept in the same mask), also from
+    // the ID's own hash.
+    static constexpr uint32_t GroupHash(uint32_t idHash) { return idHash ^ 0xA5B35705u; }
+    static constexpr uint32_t GroupIdHash(const char *s, size_t n) { return GroupHash(IdHash(s, n)); }
     class TParser;
     struct TAhead;
     // Where a content's elements start: after a byte-order mark and an XML
