@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -366,6 +367,12 @@ inline uint64_t IdBit(uint32_t hash)
     return uint64_t(1) << (hash >> 26);
 }
 
+// A bit of other bits of the hash, for the parser's second mask.
+inline uint64_t MoreIdBit(uint32_t hash)
+{
+    return uint64_t(1) << ((hash >> 20) & 63);
+}
+
 } // namespace
 
 // A read ahead of a text still being written, a task on the runner's
@@ -503,6 +510,10 @@ public:
         // tree parser cuts it); nullptr: none.
         const uchar *Cdata = nullptr;
         const uchar *CdataEnd = nullptr;
+        // A second mask of its ITEM children's IDs, of other bits of their
+        // hashes (see MoreIdBit): only to pass over the search for a
+        // repeated ID where either lacks the ID's bit.
+        uint64_t MoreIds = 0;
     };
     struct TId {
         uint32_t Hash;
@@ -664,11 +675,22 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             const uchar *q = lt + 2;
             if (end - q <= e.NameSize)
                 return false;
-            unsigned diff = 0; // names are short: no call for them
-            for (size_t i = 0; i < e.NameSize; ++i)
-                diff |= unsigned(q[i] ^ S[e.Name + i]);
-            if (diff != 0)
-                return false;
+            // Names are short: no call for them, and one step for most
+            // (the start tag's name is followed by more of the text).
+            if (std::endian::native == std::endian::little && e.NameSize <= 8 && end - q >= 8) {
+                uint64_t a = 0, b = 0;
+                std::memcpy(&a, q, 8);
+                std::memcpy(&b, S + e.Name, 8);
+                const uint64_t mask = e.NameSize == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * e.NameSize)) - 1;
+                if ((a ^ b) & mask)
+                    return false;
+            } else {
+                unsigned diff = 0;
+                for (size_t i = 0; i < e.NameSize; ++i)
+                    diff |= unsigned(q[i] ^ S[e.Name + i]);
+                if (diff != 0)
+                    return false;
+            }
             q += e.NameSize;
             while (IsWs(*q))
                 ++q;
@@ -958,7 +980,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 parent.Flags |= RepeatsId;
             } else if (!(parent.Flags & RepeatsId)) {
                 const uint32_t hash = hashed ? idHash : IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id));
-                if (f.Ids & IdBit(hash)) {
+                if ((f.Ids & IdBit(hash)) && (f.MoreIds & MoreIdBit(hash))) {
                     for (size_t i = f.FirstId; i < IdStack.size(); ++i) {
                         const TEntry &other = Nodes[size_t(IdStack[i].Item)];
                         if (IdStack[i].Hash == hash && other.IdSize == size_t(idEnd - id) &&
@@ -969,6 +991,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                     }
                 }
                 f.Ids |= IdBit(hash);
+                f.MoreIds |= MoreIdBit(hash);
                 IdStack.push_back({hash, index});
             }
         } else if ((flags & (IsGroup | HasId)) == (IsGroup | HasId)) {

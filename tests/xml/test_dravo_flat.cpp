@@ -844,6 +844,32 @@ TEST(DravoFlatDoc, ReadsLongStartTagsMetAgainByAllTheirBytes)
     }
 }
 
+// An end tag closes its element only by the element's own name, byte for
+// byte: names of 1 to 12 characters, an end tag that differs in any one of
+// them (or in the letter case of one) is refused, near the end of the text
+// as well as far from it.
+TEST(DravoFlatDoc, AnEndTagClosesOnlyByItsElementsWholeName)
+{
+    const QByteArray letters = "abcdefghijkl";
+    for (int size = 1; size <= letters.size(); ++size) {
+        const QByteArray name = letters.left(size);
+        for (const QByteArray &after : {QByteArray(), QByteArray(16, ' ')}) {
+            const QByteArray same = "<G><" + name + ">1</" + name + "></G>" + after;
+            SCOPED_TRACE(same.toStdString());
+            ExpectSameAsTree(same);
+            for (int at = 0; at < size; ++at)
+                for (const char byte : {'x', char(name[at] - 32)}) {
+                    QByteArray other = name;
+                    other[at] = byte;
+                    TDravoFlatTestDoc flat;
+                    EXPECT_FALSE(flat.Parse("<G><" + name + ">1</" + other + "></G>" + after)) << other.toStdString();
+                    EXPECT_FALSE(flat.Parse("<G><" + name + "><I/></" + other + "></G>" + after))
+                        << other.toStdString();
+                }
+        }
+    }
+}
+
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
 {
     QByteArray text = "<R>";
