@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -390,6 +391,18 @@ struct TDravoFlatDoc::TAhead {
     qsizetype End = -1;
 };
 
+void TDravoFlatDoc::TEntries::Grow(size_t count)
+{
+    if (count > SIZE_MAX / sizeof(TEntry))
+        throw std::bad_alloc();
+    auto *data = static_cast<TEntry *>(::operator new(count * sizeof(TEntry)));
+    if (FSize > 0)
+        std::memcpy(static_cast<void *>(data), FData, FSize * sizeof(TEntry));
+    ::operator delete(FData);
+    FData = data;
+    FCapacity = count;
+}
+
 TDravoFlatDoc::TDravoFlatDoc(const TFormatSettings &format, TFlatRunner runner)
     : FFormat(format), FRunner(std::move(runner))
 {
@@ -405,7 +418,7 @@ void TDravoFlatDoc::Clear()
     StopAhead();
     FTookReadAhead = false;
     FText = QByteArray();
-    std::vector<TEntry>().swap(FNodes);
+    FNodes = TEntries();
     FLastParent = NoNode;
     FLastItem = NoNode;
     FReadInParts = false;
@@ -532,7 +545,7 @@ public:
         size_t NodeCount = 0; // the tail's elements up to that end tag
     };
 
-    TParser(const TDravoFlatDoc &doc, std::vector<TEntry> &nodes)
+    TParser(const TDravoFlatDoc &doc, TEntries &nodes)
         : Doc(doc), S(reinterpret_cast<const uchar *>(doc.FText.constData())), Nodes(nodes),
           MaxNodes(doc.FMemoryBudget > 0
                        ? size_t(std::max<qint64>(doc.FMemoryBudget - doc.FText.size(), 0) / 2 / qint64(sizeof(TEntry)))
@@ -548,7 +561,7 @@ public:
 
     const TDravoFlatDoc &Doc;
     const uchar *const S;
-    std::vector<TEntry> &Nodes;
+    TEntries &Nodes;
     // The elements a part may make: half of what the document's budget
     // leaves after its text (the rest is for what is built of them). A
     // text of more, tiny elements is refused as it is read.
@@ -1125,7 +1138,7 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
 {
     // The tail into an array of its own, as a task on the runner's thread
     // while the head is read here; without a runner, after the head.
-    std::vector<TEntry> tailNodes;
+    TEntries tailNodes;
     tailNodes.reserve(EntriesFor(end - split));
     TParser tailParser(*this, tailNodes);
     bool tailRead = false;
@@ -1779,7 +1792,7 @@ void TDravoFlatDoc::StopAhead()
     FAhead->Wait();
     FAhead.reset();
     FText = QByteArray();
-    std::vector<TEntry>().swap(FNodes);
+    FNodes = TEntries();
 }
 
 void TDravoFlatDoc::RunAhead(TAhead &a)

@@ -301,6 +301,63 @@ private:
         uint8_t NameSize = 0;
         uint8_t Flags = 0;
     };
+    // The elements, in one block: room for as many as a text can hold is
+    // taken before it is read (EntriesFor), so that the block never grows
+    // by copying itself while the text is read, and only what is written of
+    // it takes memory. An element is added in place, without a call.
+    class TEntries {
+    public:
+        TEntries() = default;
+        TEntries(TEntries &&other) noexcept { Take(other); }
+        TEntries &operator=(TEntries &&other) noexcept
+        {
+            if (this != &other) {
+                ::operator delete(FData);
+                FData = nullptr;
+                Take(other);
+            }
+            return *this;
+        }
+        ~TEntries() { ::operator delete(FData); }
+        size_t size() const { return FSize; }
+        TEntry &operator[](size_t i) { return FData[i]; }
+        const TEntry &operator[](size_t i) const { return FData[i]; }
+        const TEntry *data() const { return FData; }
+        TEntry *begin() { return FData; }
+        void clear() { FSize = 0; }
+        void reserve(size_t count)
+        {
+            if (count > FCapacity)
+                Grow(count);
+        }
+        [[gnu::always_inline]] TEntry &emplace_back()
+        {
+            if (FSize == FCapacity) [[unlikely]]
+                Grow(FSize < 8 ? 16 : 2 * FSize);
+            return *::new (static_cast<void *>(FData + FSize++)) TEntry();
+        }
+        TEntry &emplace_back(const TEntry &e)
+        {
+            if (FSize == FCapacity) [[unlikely]]
+                Grow(FSize < 8 ? 16 : 2 * FSize);
+            return *::new (static_cast<void *>(FData + FSize++)) TEntry(e);
+        }
+
+    private:
+        void Take(TEntries &other)
+        {
+            FData = other.FData;
+            FSize = other.FSize;
+            FCapacity = other.FCapacity;
+            other.FData = nullptr;
+            other.FSize = other.FCapacity = 0;
+        }
+        void Grow(size_t count);
+
+        TEntry *FData = nullptr;
+        size_t FSize = 0;
+        size_t FCapacity = 0;
+    };
     enum : uint8_t {
         IsItem = 1,    // named ITEM (any case of letters)
         IsGroup = 2,   // named GROUP
@@ -381,7 +438,7 @@ private:
 
     TFormatSettings FFormat;
     QByteArray FText;
-    std::vector<TEntry> FNodes;
+    TEntries FNodes;
     // Where the last Item look-up found its item, to start the next one
     // after it (the one thing a look-up changes: readers of one document
     // take turns).
