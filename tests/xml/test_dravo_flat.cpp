@@ -1085,3 +1085,30 @@ TEST(DravoFlatDoc, ReadsPlainNumbersAndDatesAsTheElementTree)
     EXPECT_EQ(flat.ItemAsDateTime(items[firstDate]), EncodeDateTime(2024, 5, 17, 13, 45, 30, 250));
     EXPECT_EQ(flat.ItemAsDateTime(items[firstDate + 3]), EncodeDateTime(9999, 12, 31, 23, 59, 59, 999));
 }
+
+// A date's parts make the value the calendar's own encoding makes of them:
+// every day of years at the calendar's edges and turns (1, 4, 100, 400,
+// 1582, 1899 to 1901, 2000, 2100, 9999), days 0 and past each month's
+// end, times at their edges and past them, and parts out of range.
+TEST(DravoFlatDoc, DatePartsMakeTheCalendarsValue)
+{
+    auto expected = [](const TDateParts &p) {
+        double v = 0;
+        return TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
+    };
+    const int years[] = {0,    1,    2,    3,    4,    99,   100,  101,  399,  400,  401,   1582, 1600, 1899,
+                         1900, 1901, 1999, 2000, 2001, 2024, 2100, 2400, 9998, 9999, 10000, -1,   65535};
+    const TDateParts times[] = {{0, 0, 0, 0, 0, 0, 0},  {0, 0, 0, 23, 59, 59, 999}, {0, 0, 0, 12, 30, 0, 500},
+                                {0, 0, 0, 24, 0, 0, 0}, {0, 0, 0, 0, 60, 0, 0},     {0, 0, 0, 0, 0, 0, 1000},
+                                {0, 0, 0, -1, 0, 0, 0}};
+    for (const int y : years)
+        for (int m = -1; m <= 14; ++m)
+            for (int d = -1; d <= 32; ++d)
+                for (const TDateParts &t : times) {
+                    const TDateParts p{y, m, d, t.H, t.M, t.S, t.MS};
+                    const double got = XmlText::FullDateTime(p);
+                    const double want = expected(p);
+                    ASSERT_EQ(got, want) << y << "-" << m << "-" << d << " " << t.H << ":" << t.M << ":" << t.S << "."
+                                         << t.MS;
+                }
+}
