@@ -906,7 +906,7 @@ private:
                 m->EntryStats()->ManualRanking = Int(n, "Ranking");
             }
             int set = 0;
-            ForEachChild(FDoc.Group(n, Id("Sets")), [&](TNode s) {
+            ForEachChild(FDoc.Group(n, TItemId("Sets")), [&](TNode s) {
                 if (++set > MaxSets)
                     return;
                 m->SetScores(set, 1, Int(s, "T1"));
@@ -1128,7 +1128,7 @@ private:
             o->NumRounds = Int(n, "NumRounds");
             // Each court once, found in constant time.
             std::unordered_set<const TCourt *> listed;
-            ForEachChild(FDoc.Group(n, Id("OrderOfPlayCourts")), [&](TNode c) {
+            ForEachChild(FDoc.Group(n, TItemId("OrderOfPlayCourts")), [&](TNode c) {
                 TCourt *court = Ref(courts, c, "CourtID");
                 Charge(qint64(sizeof(TCourt *)) * 4);
                 if (court && listed.insert(court).second)

@@ -362,12 +362,6 @@ bool CheckRun(const uchar *b, const uchar *e, TRun &run)
     return true;
 }
 
-// The bit of the 64-bit mask of a record's IDs that an ID sets.
-inline uint64_t IdBit(uint32_t hash)
-{
-    return uint64_t(1) << (hash >> 26);
-}
-
 // A bit of other bits of the hash, for the parser's second mask.
 inline uint64_t MoreIdBit(uint32_t hash)
 {

@@ -166,6 +166,18 @@ public:
         TKey FKey;
     };
     [[gnu::always_inline]] TNode Item(TNode node, const TItemId &id) const { return Item(node, id.FKey); }
+    // Group by an ID of the reader's code: a group the element lacks is
+    // known absent at once.
+    [[gnu::always_inline]] TNode Group(TNode node, const TItemId &id) const
+    {
+        if (Valid(node) && id.FKey.Plain && !id.FKey.Id.isEmpty()) {
+            const TEntry &parent = FNodes[size_t(node)];
+            if ((parent.Flags & (RepeatsId | HasChildren)) == HasChildren &&
+                !(MaskOf(parent) & IdBit(GroupHash(id.FKey.Hash))))
+                return NoNode;
+        }
+        return Group(node, id.FKey.Id);
+    }
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
@@ -274,12 +286,23 @@ private:
     {
         if (FLastParent == node && node >= 0 && key.Plain && !(FNodes[size_t(node)].Flags & RepeatsId)) {
             const TNode next = FNodes[size_t(FLastItem)].Next;
-            if (next != NoNode) {
-                const TEntry &e = FNodes[size_t(next)];
-                if ((e.Flags & (IsItem | HasId | IdDecoded)) == (IsItem | HasId) && e.IdSize == key.Id.size() &&
-                    std::memcmp(FText.constData() + e.Id, key.Id.data(), size_t(key.Id.size())) == 0) {
-                    FLastItem = next;
-                    return next;
+            if (next != NoNode && IsItemWritten(FNodes[size_t(next)], key)) {
+                FLastItem = next;
+                return next;
+            }
+        }
+        // What FindItem gives without a call: the first of a record's
+        // items asked for first, and an item the record lacks (its bit
+        // missing from the mask of IDs).
+        if (Valid(node) && key.Plain && !key.Id.isEmpty()) {
+            const TEntry &parent = FNodes[size_t(node)];
+            if ((parent.Flags & (RepeatsId | HasChildren)) == HasChildren) {
+                if (!(MaskOf(parent) & IdBit(key.Hash)))
+                    return NoNode;
+                if (FLastParent != node && IsItemWritten(FNodes[size_t(node) + 1], key)) {
+                    FLastParent = node;
+                    FLastItem = node + 1;
+                    return node + 1;
                 }
             }
         }
@@ -376,6 +399,16 @@ private:
     };
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
+    // The bit of the 64-bit mask of a record's IDs that an ID sets, and
+    // the mask of an element with children.
+    static constexpr uint64_t IdBit(uint32_t hash) { return uint64_t(1) << (hash >> 26); }
+    static uint64_t MaskOf(const TEntry &e) { return uint64_t(e.Text) | uint64_t(e.TextSize) << 32; }
+    // e is an ITEM whose ID is written as key's, byte for byte.
+    [[gnu::always_inline]] bool IsItemWritten(const TEntry &e, const TKey &key) const
+    {
+        return (e.Flags & (IsItem | HasId | IdDecoded)) == (IsItem | HasId) && e.IdSize == key.Id.size() &&
+               std::memcmp(FText.constData() + e.Id, key.Id.data(), size_t(key.Id.size())) == 0;
+    }
     TNode FindItem(TNode node, const TKey &key) const;
     int32_t IntegerOf(TNode item, int32_t def) const;
     // A hash of an ID that IDs equal without regard to the case of A to Z

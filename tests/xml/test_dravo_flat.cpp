@@ -870,6 +870,31 @@ TEST(DravoFlatDoc, AnEndTagClosesOnlyByItsElementsWholeName)
     }
 }
 
+// A group and an item looked for by an ID of the reader's code (its key
+// worked out by the compiler) are those found by the same ID given at run
+// time, on every element of the samples, in document order and backwards.
+TEST(DravoFlatDoc, LooksUpByAnIdOfTheCodeAsByOneGivenAtRunTime)
+{
+    for (const QByteArray &doc : Samples()) {
+        TDravoFlatTestDoc flat;
+        ASSERT_TRUE(flat.Parse(doc));
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < flat.Count(); ++i) {
+                const auto n = TDravoFlatDoc::TNode(pass == 0 ? i : flat.Count() - 1 - i);
+                SCOPED_TRACE(doc.left(80).toStdString());
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("Sets")), flat.Group(n, QLatin1StringView("Sets")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("G")), flat.Group(n, QLatin1StringView("G")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("g")), flat.Group(n, QLatin1StringView("g")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("Player")), flat.Group(n, QLatin1StringView("Player")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("a/b")), flat.Group(n, QLatin1StringView("a/b")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("")), flat.Group(n, QLatin1StringView("")));
+                EXPECT_EQ(flat.Item(n, TDravoFlatDoc::TItemId("x")), flat.Item(n, QLatin1StringView("x")));
+                EXPECT_EQ(flat.Item(n, TDravoFlatDoc::TItemId("Age")), flat.Item(n, QLatin1StringView("Age")));
+                EXPECT_EQ(flat.Item(n, TDravoFlatDoc::TItemId("missing")), flat.Item(n, QLatin1StringView("missing")));
+            }
+    }
+}
+
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
 {
     QByteArray text = "<R>";
