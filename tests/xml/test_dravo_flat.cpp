@@ -895,6 +895,43 @@ TEST(DravoFlatDoc, LooksUpByAnIdOfTheCodeAsByOneGivenAtRunTime)
     }
 }
 
+// An item's string is what decoding its bytes gives (references
+// replaced), a short plain one too: empty texts, ASCII of 1, 64 and 65
+// bytes, a reference, non-ASCII and control characters at either end,
+// CDATA sections.
+TEST(DravoFlatDoc, AnItemsStringIsItsBytesDecoded)
+{
+    const QByteArray texts[] = {"",
+                                "a",
+                                QByteArray(64, 'x'),
+                                QByteArray(65, 'x'),
+                                QByteArray(63, 'x') + "&amp;",
+                                "a &amp; b",
+                                "&#65;",
+                                "Zo\xC3\xAB",
+                                QByteArray(63, 'x') + "\xC3\xAB",
+                                "\x01x\x1F",
+                                "<![CDATA[<b>&amp;</b>]]>",
+                                "<![CDATA[]]>"};
+    QByteArray doc = "<G>";
+    for (const QByteArray &t : texts)
+        doc += "<ITEM ID=\"t\">" + t + "</ITEM><ITEM ID=\"e\"/>";
+    doc += "</G>";
+    TDravoFlatTestDoc flat;
+    ASSERT_TRUE(flat.Parse(doc));
+    int i = 0;
+    flat.ForEachChild(flat.FirstChild(flat.Root()), [&](TDravoFlatDoc::TNode n) {
+        SCOPED_TRACE(i++);
+        const QByteArrayView bytes = flat.ItemBytes(n);
+        const QString decoded = XmlText::DecodeUtf8Text(bytes.data(), bytes.size());
+        const QString expected = bytes.contains('&') ? XMLUnescape(decoded) : decoded;
+        const QString got = flat.ItemAsString(n);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(got.isNull(), expected.isNull());
+    });
+    EXPECT_EQ(i, 2 * int(std::size(texts)));
+}
+
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
 {
     QByteArray text = "<R>";
