@@ -608,7 +608,10 @@ __attribute__((target("avx2"))) qsizetype LineBreakBlocks(const char *s, qsizety
 
 bool HasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init(); // (also when first asked before main)
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 #endif
