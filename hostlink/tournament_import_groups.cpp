@@ -37,6 +37,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -504,6 +505,33 @@ private:
         slot = {key, text.isEmpty() ? 0 : StringCost + 2 * qint64(text.size()), country};
         return country;
     }
+    // A text that repeats from record to record (round names, first and
+    // last names): what a short text's bytes gave is remembered and the
+    // string shared, its text charged again as reading it would charge.
+    QString SharedStr(TNode n, const TItemId &id) const
+    {
+        const TNode item = Item(n, id);
+        const QByteArrayView bytes = FDoc.ItemBytes(item);
+        if (bytes.isEmpty() || bytes.size() > 16)
+            return StrOf(item);
+        uint64_t low = 0, high = 0;
+        const size_t size = size_t(bytes.size());
+        std::memcpy(&low, bytes.data(), std::min<size_t>(size, 8));
+        if (size > 8)
+            std::memcpy(&high, bytes.data() + 8, size - 8);
+        const uint64_t hash = (low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^ size;
+        TTextSlot &slot = FTextSlots[size_t((hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ull >> 55)];
+        if (slot.Size == size && slot.Low == low && slot.High == high) {
+            if (!slot.Text.isEmpty())
+                Charge(StringCost + 2 * qint64(slot.Text.size()));
+            return slot.Text;
+        }
+        slot.Text = StrOf(item);
+        slot.Low = low;
+        slot.High = high;
+        slot.Size = size;
+        return slot.Text;
+    }
     // The number of records of a group, to make room for them at once.
     int RecordCount(TNode group) const
     {
@@ -511,12 +539,14 @@ private:
         ForEachChild(group, [&](TNode) { ++count; });
         return count;
     }
+    // (The group's record count.)
     template <typename R>
-    void MakeRoom(TOwnedCollection<R> &records, TNode group) const
+    int MakeRoom(TOwnedCollection<R> &records, TNode group) const
     {
         const int count = RecordCount(group);
         Charge(qint64(count) * qint64(sizeof(void *)));
         records.Reserve(records.Count() + count);
+        return count;
     }
     void Log(const QString &text) const
     {
@@ -727,8 +757,8 @@ private:
             TPlayer *p = NewRecord(*T.Players);
             p->ID = Int(n, "ID");
             p->SetMemberID(Str(n, "MemberID"));
-            p->SetName(Str(n, "Lastname"));
-            p->SetFirstName(Str(n, "Firstname"));
+            p->SetName(SharedStr(n, "Lastname"));
+            p->SetFirstName(SharedStr(n, "Firstname"));
             p->SetMiddleName(Str(n, "Middlename"));
             p->Gender = Int(n, "GenderID");
             p->SetDateOfBirth(Date(n, "DateOfBirth"), FCurrentYear);
@@ -828,8 +858,7 @@ private:
             int ID, From1, From2, WinnerTo, LoserTo;
         };
         std::vector<TLinks> secondPass;
-        MakeRoom(*T.Matches, group);
-        const int matchCount = RecordCount(group);
+        const int matchCount = MakeRoom(*T.Matches, group);
         Charge(qint64(matchCount) * qint64(sizeof(TLinks)));
         secondPass.reserve(size_t(matchCount));
         ForEachChild(group, [&](TNode n) {
@@ -856,7 +885,7 @@ private:
             m->matchOrder = Int(n, "DisplayOrder");
             m->FixtureMatchNr = m->matchNr = Int(n, "MatchNr");
             m->RoundNr = Int(n, "Round");
-            m->RoundName = Str(n, "RoundName");
+            m->RoundName = SharedStr(n, "RoundName");
             m->SetPlayTime(Date(n, "PlannedTime"));
             m->SetCourt(Ref(courts, n, "CourtID"));
             m->SetLocation(Ref(locations, n, "LocationID"));
@@ -877,7 +906,7 @@ private:
                 m->EntryStats()->ManualRanking = Int(n, "Ranking");
             }
             int set = 0;
-            ForEachChild(FDoc.Group(n, Id("Sets")), [&](TNode s) {
+            ForEachChild(FDoc.Group(n, TItemId("Sets")), [&](TNode s) {
                 if (++set > MaxSets)
                     return;
                 m->SetScores(set, 1, Int(s, "T1"));
@@ -1099,7 +1128,7 @@ private:
             o->NumRounds = Int(n, "NumRounds");
             // Each court once, found in constant time.
             std::unordered_set<const TCourt *> listed;
-            ForEachChild(FDoc.Group(n, Id("OrderOfPlayCourts")), [&](TNode c) {
+            ForEachChild(FDoc.Group(n, TItemId("OrderOfPlayCourts")), [&](TNode c) {
                 TCourt *court = Ref(courts, c, "CourtID");
                 Charge(qint64(sizeof(TCourt *)) * 4);
                 if (court && listed.insert(court).second)
@@ -1155,6 +1184,15 @@ private:
         TCountry *Country = nullptr;
     };
     mutable std::array<TCountrySlot, 64> FCountrySlots{};
+    // Short texts by their bytes (up to 16, zero-padded, and their count;
+    // a count of 0 for a free slot; see SharedStr).
+    struct TTextSlot {
+        uint64_t Low = 0;
+        uint64_t High = 0;
+        size_t Size = 0;
+        QString Text;
+    };
+    mutable std::array<TTextSlot, 512> FTextSlots{};
     std::tuple<std::unique_ptr<TImportIndex<TTournamentDay>>, std::unique_ptr<TImportIndex<TEventSchedule>>,
                std::unique_ptr<TImportIndex<TEventScheduleBlock>>, std::unique_ptr<TImportIndex<TDistrict>>,
                std::unique_ptr<TImportIndex<TClub>>, std::unique_ptr<TImportIndex<TLocation>>,

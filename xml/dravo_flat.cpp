@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -236,16 +238,18 @@ inline const uchar *SkipValue(const uchar *p, const uchar *end)
 
 #if defined(__SSE2__)
 // A start tag read before: its first 32 bytes (those after its ">" zero),
-// the rest of it and what was read of it.
+// the rest of it (up to 32 bytes more, those after its ">" zero, too) and
+// what was read of it.
 struct TTagMemo {
     __m128i Head[2];
-    uchar Tail[32];
+    __m128i Tail[2];
     uint16_t Size = 0; // up to and with its ">"; 0: none
     uint16_t IdOffset = 0;
     uint16_t IdSize = 0;
     uint8_t NameSize = 0;
     uint8_t Flags = 0;
     bool Empty = false;
+    uint32_t IdHash = 0; // of its ID, when it has one
 };
 
 // 32 bytes of 0xFF, then 32 of 0: a mask of the first n of 32 bytes is
@@ -254,6 +258,24 @@ alignas(16) constexpr uchar FirstBytes[64] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 };
+#endif
+
+#if defined(__SSE2__)
+// The bytes of the start tag at lt after its first 32 are those of memo's
+// (memo->Size - 32 of them, from 1 to 32, all before end): compared in two
+// steps of 16 where 32 bytes can be read there.
+inline bool SameTail(const uchar *lt, const uchar *end, const TTagMemo &memo)
+{
+    const size_t n = size_t(memo.Size - 32);
+    if (end - lt < 64)
+        return std::memcmp(lt + 32, memo.Tail, n) == 0;
+    const __m128i v0 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lt + 32)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(FirstBytes + 32 - n)));
+    const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lt + 48)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(FirstBytes + 48 - n)));
+    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v0, memo.Tail[0]), _mm_cmpeq_epi8(v1, memo.Tail[1]))) ==
+           0xFFFF;
+}
 #endif
 
 // The first n bytes of word at or after p and before e, or nullptr.
@@ -340,10 +362,10 @@ bool CheckRun(const uchar *b, const uchar *e, TRun &run)
     return true;
 }
 
-// The bit of the 64-bit mask of a record's IDs that an ID sets.
-inline uint64_t IdBit(uint32_t hash)
+// A bit of other bits of the hash, for the parser's second mask.
+inline uint64_t MoreIdBit(uint32_t hash)
 {
-    return uint64_t(1) << (hash >> 26);
+    return uint64_t(1) << ((hash >> 20) & 63);
 }
 
 } // namespace
@@ -363,6 +385,18 @@ struct TDravoFlatDoc::TAhead {
     qsizetype End = -1;
 };
 
+void TDravoFlatDoc::TEntries::Grow(size_t count)
+{
+    if (count > SIZE_MAX / sizeof(TEntry))
+        throw std::bad_alloc();
+    auto *data = static_cast<TEntry *>(::operator new(count * sizeof(TEntry)));
+    if (FSize > 0)
+        std::memcpy(static_cast<void *>(data), FData, FSize * sizeof(TEntry));
+    ::operator delete(FData);
+    FData = data;
+    FCapacity = count;
+}
+
 TDravoFlatDoc::TDravoFlatDoc(const TFormatSettings &format, TFlatRunner runner)
     : FFormat(format), FRunner(std::move(runner))
 {
@@ -378,7 +412,7 @@ void TDravoFlatDoc::Clear()
     StopAhead();
     FTookReadAhead = false;
     FText = QByteArray();
-    std::vector<TEntry>().swap(FNodes);
+    FNodes = TEntries();
     FLastParent = NoNode;
     FLastItem = NoNode;
     FReadInParts = false;
@@ -483,6 +517,10 @@ public:
         // tree parser cuts it); nullptr: none.
         const uchar *Cdata = nullptr;
         const uchar *CdataEnd = nullptr;
+        // A second mask of its ITEM children's IDs, of other bits of their
+        // hashes (see MoreIdBit): only to pass over the search for a
+        // repeated ID where either lacks the ID's bit.
+        uint64_t MoreIds = 0;
     };
     struct TId {
         uint32_t Hash;
@@ -501,7 +539,7 @@ public:
         size_t NodeCount = 0; // the tail's elements up to that end tag
     };
 
-    TParser(const TDravoFlatDoc &doc, std::vector<TEntry> &nodes)
+    TParser(const TDravoFlatDoc &doc, TEntries &nodes)
         : Doc(doc), S(reinterpret_cast<const uchar *>(doc.FText.constData())), Nodes(nodes),
           MaxNodes(doc.FMemoryBudget > 0
                        ? size_t(std::max<qint64>(doc.FMemoryBudget - doc.FText.size(), 0) / 2 / qint64(sizeof(TEntry)))
@@ -517,7 +555,7 @@ public:
 
     const TDravoFlatDoc &Doc;
     const uchar *const S;
-    std::vector<TEntry> &Nodes;
+    TEntries &Nodes;
     // The elements a part may make: half of what the document's budget
     // leaves after its text (the rest is for what is built of them). A
     // text of more, tiny elements is refused as it is read.
@@ -644,11 +682,22 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             const uchar *q = lt + 2;
             if (end - q <= e.NameSize)
                 return false;
-            unsigned diff = 0; // names are short: no call for them
-            for (size_t i = 0; i < e.NameSize; ++i)
-                diff |= unsigned(q[i] ^ S[e.Name + i]);
-            if (diff != 0)
-                return false;
+            // Names are short: no call for them, and one step for most
+            // (the start tag's name is followed by more of the text).
+            if (std::endian::native == std::endian::little && e.NameSize <= 8 && end - q >= 8) {
+                uint64_t a = 0, b = 0;
+                std::memcpy(&a, q, 8);
+                std::memcpy(&b, S + e.Name, 8);
+                const uint64_t mask = e.NameSize == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * e.NameSize)) - 1;
+                if ((a ^ b) & mask)
+                    return false;
+            } else {
+                unsigned diff = 0;
+                for (size_t i = 0; i < e.NameSize; ++i)
+                    diff |= unsigned(q[i] ^ S[e.Name + i]);
+                if (diff != 0)
+                    return false;
+            }
             q += e.NameSize;
             while (IsWs(*q))
                 ++q;
@@ -729,6 +778,9 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
         bool empty = false;
         uint8_t flags = TextPlain;
         bool known = false;
+        // The ID's hash, when a tag read before gave it.
+        uint32_t idHash = 0;
+        bool hashed = false;
 #if defined(__SSE2__)
         // Start tags repeat word for word (each record's <ITEM ID="Name"
         // TYPE="String">): a tag read before is taken as it was read.
@@ -754,12 +806,12 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             const bool sameHead = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head0, memo->Head[0]),
                                                                   _mm_cmpeq_epi8(head1, memo->Head[1]))) == 0xFFFF;
             if (memo->Size != 0 && sameHead &&
-                (gts ? memo->Size == head
-                     : memo->Size > 32 && end - lt >= memo->Size &&
-                           std::memcmp(lt + 32, memo->Tail, size_t(memo->Size - 32)) == 0)) {
+                (gts ? memo->Size == head : memo->Size > 32 && end - lt >= memo->Size && SameTail(lt, end, *memo))) {
                 known = true;
                 flags = memo->Flags;
                 empty = memo->Empty;
+                idHash = memo->IdHash;
+                hashed = true;
                 if (flags & HasId) {
                     id = lt + memo->IdOffset;
                     idEnd = id + memo->IdSize;
@@ -912,6 +964,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 memo->Head[0] = head0;
                 memo->Head[1] = head1;
                 memo->Size = uint16_t(p - lt);
+                memo->Tail[0] = memo->Tail[1] = _mm_setzero_si128();
                 if (p - lt > 32)
                     std::memcpy(memo->Tail, lt + 32, size_t(p - lt - 32));
                 memo->IdOffset = uint16_t(id ? id - lt : 0);
@@ -919,6 +972,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 memo->NameSize = e.NameSize;
                 memo->Flags = flags;
                 memo->Empty = empty;
+                memo->IdHash = id ? IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id)) : 0;
             }
 #endif
         }
@@ -934,8 +988,8 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             if (flags & IdDecoded) {
                 parent.Flags |= RepeatsId;
             } else if (!(parent.Flags & RepeatsId)) {
-                const uint32_t hash = IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id));
-                if (f.Ids & IdBit(hash)) {
+                const uint32_t hash = hashed ? idHash : IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id));
+                if ((f.Ids & IdBit(hash)) && (f.MoreIds & MoreIdBit(hash))) {
                     for (size_t i = f.FirstId; i < IdStack.size(); ++i) {
                         const TEntry &other = Nodes[size_t(IdStack[i].Item)];
                         if (IdStack[i].Hash == hash && other.IdSize == size_t(idEnd - id) &&
@@ -946,6 +1000,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                     }
                 }
                 f.Ids |= IdBit(hash);
+                f.MoreIds |= MoreIdBit(hash);
                 IdStack.push_back({hash, index});
             }
         } else if ((flags & (IsGroup | HasId)) == (IsGroup | HasId)) {
@@ -954,7 +1009,8 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             if (flags & IdDecoded)
                 Nodes[size_t(f.Node)].Flags |= RepeatsId;
             else
-                f.Ids |= IdBit(GroupIdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id)));
+                f.Ids |=
+                    IdBit(GroupHash(hashed ? idHash : IdHash(reinterpret_cast<const char *>(id), size_t(idEnd - id))));
         }
         if (!empty) {
             ++Depth;
@@ -1078,7 +1134,7 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
 {
     // The tail into an array of its own, as a task on the runner's thread
     // while the head is read here; without a runner, after the head.
-    std::vector<TEntry> tailNodes;
+    TEntries tailNodes;
     tailNodes.reserve(EntriesFor(end - split));
     TParser tailParser(*this, tailNodes);
     bool tailRead = false;
@@ -1265,6 +1321,19 @@ QString TDravoFlatDoc::TextOf(TNode item) const
     const TEntry &e = FNodes[size_t(item)];
     if (e.Flags & HasChildren)
         return QString();
+    // Most texts are empty or short ASCII without references: their bytes
+    // are their characters (what decoding them gives, without its steps).
+    if (e.TextSize <= 64) {
+        const char *const p = FText.constData() + e.Text;
+        unsigned high = 0;
+        bool amp = false;
+        for (uint32_t i = 0; i < e.TextSize; ++i) {
+            high |= uchar(p[i]);
+            amp |= p[i] == '&';
+        }
+        if (high < 0x80 && !amp)
+            return QString::fromLatin1(p, qsizetype(e.TextSize));
+    }
     return Decoded(e.Text, e.TextSize);
 }
 
@@ -1732,7 +1801,7 @@ void TDravoFlatDoc::StopAhead()
     FAhead->Wait();
     FAhead.reset();
     FText = QByteArray();
-    std::vector<TEntry>().swap(FNodes);
+    FNodes = TEntries();
 }
 
 void TDravoFlatDoc::RunAhead(TAhead &a)

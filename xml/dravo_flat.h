@@ -29,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 class TXMLNode;
@@ -166,6 +167,18 @@ public:
         TKey FKey;
     };
     [[gnu::always_inline]] TNode Item(TNode node, const TItemId &id) const { return Item(node, id.FKey); }
+    // Group by an ID of the reader's code: a group the element lacks is
+    // known absent at once.
+    [[gnu::always_inline]] TNode Group(TNode node, const TItemId &id) const
+    {
+        if (Valid(node) && id.FKey.Plain && !id.FKey.Id.isEmpty()) {
+            const TEntry &parent = FNodes[size_t(node)];
+            if ((parent.Flags & (RepeatsId | HasChildren)) == HasChildren &&
+                !(MaskOf(parent) & IdBit(GroupHash(id.FKey.Hash))))
+                return NoNode;
+        }
+        return Group(node, id.FKey.Id);
+    }
 
     // The readers of TDravoXml on an item found (NoNode gives the default).
     QString ItemAsString(TNode item) const;
@@ -274,12 +287,23 @@ private:
     {
         if (FLastParent == node && node >= 0 && key.Plain && !(FNodes[size_t(node)].Flags & RepeatsId)) {
             const TNode next = FNodes[size_t(FLastItem)].Next;
-            if (next != NoNode) {
-                const TEntry &e = FNodes[size_t(next)];
-                if ((e.Flags & (IsItem | HasId | IdDecoded)) == (IsItem | HasId) && e.IdSize == key.Id.size() &&
-                    std::memcmp(FText.constData() + e.Id, key.Id.data(), size_t(key.Id.size())) == 0) {
-                    FLastItem = next;
-                    return next;
+            if (next != NoNode && IsItemWritten(FNodes[size_t(next)], key)) {
+                FLastItem = next;
+                return next;
+            }
+        }
+        // What FindItem gives without a call: the first of a record's
+        // items asked for first, and an item the record lacks (its bit
+        // missing from the mask of IDs).
+        if (Valid(node) && key.Plain && !key.Id.isEmpty()) {
+            const TEntry &parent = FNodes[size_t(node)];
+            if ((parent.Flags & (RepeatsId | HasChildren)) == HasChildren) {
+                if (!(MaskOf(parent) & IdBit(key.Hash)))
+                    return NoNode;
+                if (FLastParent != node && IsItemWritten(FNodes[size_t(node) + 1], key)) {
+                    FLastParent = node;
+                    FLastItem = node + 1;
+                    return node + 1;
                 }
             }
         }
@@ -301,6 +325,63 @@ private:
         uint8_t NameSize = 0;
         uint8_t Flags = 0;
     };
+    // The elements, in one block: room for as many as a text can hold is
+    // taken before it is read (EntriesFor), so that the block never grows
+    // by copying itself while the text is read, and only what is written of
+    // it takes memory. An element is added in place, without a call.
+    class TEntries {
+    public:
+        TEntries() = default;
+        TEntries(TEntries &&other) noexcept { Take(other); }
+        TEntries &operator=(TEntries &&other) noexcept
+        {
+            if (this != &other) {
+                ::operator delete(FData);
+                FData = nullptr;
+                Take(other);
+            }
+            return *this;
+        }
+        ~TEntries() { ::operator delete(FData); }
+        size_t size() const { return FSize; }
+        TEntry &operator[](size_t i) { return FData[i]; }
+        const TEntry &operator[](size_t i) const { return FData[i]; }
+        const TEntry *data() const { return FData; }
+        TEntry *begin() { return FData; }
+        void clear() { FSize = 0; }
+        void reserve(size_t count)
+        {
+            if (count > FCapacity)
+                Grow(count);
+        }
+        [[gnu::always_inline]] TEntry &emplace_back()
+        {
+            if (FSize == FCapacity) [[unlikely]]
+                Grow(FSize < 8 ? 16 : 2 * FSize);
+            return *::new (static_cast<void *>(FData + FSize++)) TEntry();
+        }
+        TEntry &emplace_back(const TEntry &e)
+        {
+            if (FSize == FCapacity) [[unlikely]]
+                Grow(FSize < 8 ? 16 : 2 * FSize);
+            return *::new (static_cast<void *>(FData + FSize++)) TEntry(e);
+        }
+
+    private:
+        void Take(TEntries &other)
+        {
+            FData = other.FData;
+            FSize = other.FSize;
+            FCapacity = other.FCapacity;
+            other.FData = nullptr;
+            other.FSize = other.FCapacity = 0;
+        }
+        void Grow(size_t count);
+
+        TEntry *FData = nullptr;
+        size_t FSize = 0;
+        size_t FCapacity = 0;
+    };
     enum : uint8_t {
         IsItem = 1,    // named ITEM (any case of letters)
         IsGroup = 2,   // named GROUP
@@ -319,6 +400,16 @@ private:
     };
 
     bool Valid(TNode node) const { return node >= 0 && size_t(node) < FNodes.size(); }
+    // The bit of the 64-bit mask of a record's IDs that an ID sets, and
+    // the mask of an element with children.
+    static constexpr uint64_t IdBit(uint32_t hash) { return uint64_t(1) << (hash >> 26); }
+    static uint64_t MaskOf(const TEntry &e) { return uint64_t(e.Text) | uint64_t(e.TextSize) << 32; }
+    // e is an ITEM whose ID is written as key's, byte for byte.
+    [[gnu::always_inline]] bool IsItemWritten(const TEntry &e, const TKey &key) const
+    {
+        return (e.Flags & (IsItem | HasId | IdDecoded)) == (IsItem | HasId) && e.IdSize == key.Id.size() &&
+               std::memcmp(FText.constData() + e.Id, key.Id.data(), size_t(key.Id.size())) == 0;
+    }
     TNode FindItem(TNode node, const TKey &key) const;
     int32_t IntegerOf(TNode item, int32_t def) const;
     // A hash of an ID that IDs equal without regard to the case of A to Z
@@ -334,8 +425,10 @@ private:
         h ^= fold(s[n - 1]) * 0x27D4EB2Fu;
         return h ^ (h >> 15);
     }
-    // The same for a GROUP child's ID (kept in the same mask).
-    static constexpr uint32_t GroupIdHash(const char *s, size_t n) { return IdHash(s, n) ^ 0xA5B35705u; }
+    // The same for a GROUP child's ID (kept in the same mask), also from
+    // the ID's own hash.
+    static constexpr uint32_t GroupHash(uint32_t idHash) { return idHash ^ 0xA5B35705u; }
+    static constexpr uint32_t GroupIdHash(const char *s, size_t n) { return GroupHash(IdHash(s, n)); }
     class TParser;
     struct TAhead;
     // Where a content's elements start: after a byte-order mark and an XML
@@ -379,7 +472,7 @@ private:
 
     TFormatSettings FFormat;
     QByteArray FText;
-    std::vector<TEntry> FNodes;
+    TEntries FNodes;
     // Where the last Item look-up found its item, to start the next one
     // after it (the one thing a look-up changes: readers of one document
     // take turns).

@@ -38,6 +38,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 using XmlText::IsBlank;
 using XmlText::IsWhiteSpace;
@@ -580,10 +583,47 @@ QByteArrayView Bom(TXMLEncoding encoding)
     return QByteArrayView();
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FX_LINE_BREAKS_AVX2 1
+// The scan below, 128 bytes a step, on processors that have AVX2: a large
+// text is scanned whole before it is parsed. The position of the first CR
+// or LF byte at or after from, before the last bytes (fewer than 128) it
+// leaves to the caller, or where it stopped.
+__attribute__((target("avx2"))) qsizetype LineBreakBlocks(const char *s, qsizetype from, qsizetype n)
+{
+    const __m256i cr = _mm256_set1_epi8(0x0D);
+    const __m256i lf = _mm256_set1_epi8(0x0A);
+    qsizetype i = from;
+    for (; i + 128 <= n; i += 128) {
+        __m256i any = _mm256_setzero_si256();
+        for (int k = 0; k < 128; k += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + k));
+            any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)));
+        }
+        if (!_mm256_testz_si256(any, any))
+            break;
+    }
+    return i;
+}
+
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init(); // (also when first asked before main)
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 // The position of the first CR or LF byte at or after from, or n.
 qsizetype NextLineBreak(const char *s, qsizetype from, qsizetype n)
 {
     qsizetype i = from;
+#if defined(FX_LINE_BREAKS_AVX2)
+    if (n - i >= 256 && HasAvx2())
+        i = LineBreakBlocks(s, i, n);
+#endif
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8(0x0D);
     const __m128i lf = _mm_set1_epi8(0x0A);

@@ -338,8 +338,41 @@ QString NormaliseLineBreaks(const QString &text)
     return out;
 }
 
+namespace {
+
+// The day number of a date of the years 1 to 9999 (Gregorian, as QDate
+// counts them there), without the calendar's calls: days since 1899-12-30.
+int64_t DayNumber(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = y / 400; // (y >= 0 here)
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return int64_t(era) * 146097 + doe - 693899; // (doe counts from 0000-03-01)
+}
+
+bool ValidDate(int y, int m, int d)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+} // namespace
+
 double FullDateTime(const TDateParts &p)
 {
+    // (What TryEncodeDateTime gives, its date worked out here.)
+    if (ValidDate(p.Y, p.MM, p.D)) {
+        double time = 0;
+        if (!TryEncodeTime(p.H, p.M, p.S, p.MS, time))
+            return 0;
+        const double date = double(DayNumber(p.Y, p.MM, p.D));
+        return date >= 0 ? date + time : date - time;
+    }
     double v = 0;
     return TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
 }

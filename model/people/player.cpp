@@ -155,10 +155,62 @@ void TPlayer::SetDateOfBirth(TDateTime value)
     SetDateOfBirth(value, value == 0 ? 0 : CurrentYear());
 }
 
+namespace {
+
+// Dates of the years 1 to 9999 by their day numbers (days since
+// 1899-12-30) and back, Gregorian as QDate counts them there, without the
+// calendar's calls: a load sets thousands of dates of birth.
+constexpr int FirstDay = -693593; // 0001-01-01
+constexpr int LastDay = 2958465;  // 9999-12-31
+
+void DayToDate(int dayNumber, int &year, int &month, int &day)
+{
+    const int z = dayNumber + 693899; // days since 0000-03-01
+    const int era = z / 146097;       // (z > 0 here)
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    day = doy - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// The day number of a date of the years 1 to 9999; false for none.
+bool DateToDay(int year, int month, int day, int &number)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > days[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = y / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    number = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 693899;
+    return true;
+}
+
+} // namespace
+
 void TPlayer::SetDateOfBirth(TDateTime value, int currentYear)
 {
     if (value == 0) {
         DateOfBirth = 0;
+        return;
+    }
+    // (What the calendar's way below gives, by day numbers.)
+    if (const int number = DateOf(value); number >= FirstDay && number <= LastDay) {
+        int year = 0, month = 0, day = 0;
+        DayToDate(number, year, month, day);
+        if (year > currentYear) {
+            if (int moved = 0; DateToDay(year - 100, month, day, moved)) {
+                DateOfBirth = moved;
+                return;
+            }
+        }
+        DateOfBirth = number;
         return;
     }
     int year = 0, month = 0, day = 0;

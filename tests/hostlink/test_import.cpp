@@ -822,3 +822,47 @@ TEST(TournamentImport, EveryPlayerAndOfficialFindsTheCountryOfItsOwnCode)
     EXPECT_EQ(ByID(*s.Tournament.Players, count + 1)->Country, nullptr);
     EXPECT_EQ(ByID(*s.Tournament.Officials, count + 1)->Country, nullptr);
 }
+
+// Names repeat from player to player: each player still reads the names
+// its own items hold (texts alike in their first 8 or 16 bytes, of 8, 9,
+// 16 and 17 bytes, with references, non-ASCII, blanks and empty ones),
+// whatever came before.
+TEST(TournamentImport, EveryPlayerReadsTheNamesOfItsOwnItems)
+{
+    const QString names[] = {QStringLiteral("Jansen"),
+                             QStringLiteral("Jansen"),
+                             QStringLiteral("Jansen12"),
+                             QStringLiteral("Jansen123"),
+                             QStringLiteral("Jansen124"),
+                             QStringLiteral("Jansen12"),
+                             QStringLiteral("van der Berg 123"),
+                             QStringLiteral("van der Berg 124"),
+                             QStringLiteral("van der Berg 1234"),
+                             QStringLiteral("van der Berg 1235"),
+                             QStringLiteral("van der Berg 123"),
+                             QStringLiteral("Smit & Zn"),
+                             QStringLiteral("Smit &amp; Zn"),
+                             QStringLiteral("Smit & Zn"),
+                             QString::fromUtf8("Zo\xC3\xAB"),
+                             QStringLiteral(" Jansen "),
+                             QStringLiteral(""),
+                             QStringLiteral("Jansen"),
+                             QStringLiteral("jansen")};
+    constexpr int count = int(std::size(names));
+    TStation s;
+    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament = NewReply(reply);
+    for (int i = 0; i < count; ++i) {
+        TXMLNode *r = AddRecord(reply, tournament, QStringLiteral("Players"), i + 1);
+        reply.AddStringItem(r, QStringLiteral("Lastname"), names[i], false);
+        reply.AddStringItem(r, QStringLiteral("Firstname"), names[count - 1 - i], false);
+    }
+    s.Import.ImportTournament(reply);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const TPlayer *p = ByID(*s.Tournament.Players, i + 1);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Name, names[i].trimmed());
+        EXPECT_EQ(p->FirstName, names[count - 1 - i].trimmed());
+    }
+}

@@ -812,6 +812,126 @@ TEST(DravoFlatDoc, TakesTheWritersTextAlsoWhenAnHtmlValueHoldsTheSectionEnd)
     EXPECT_NE(item, nullptr);
 }
 
+// Start tags of 33 to 64 bytes that begin alike and differ in one byte
+// after their first 32 (each tag length, the differing byte at the start,
+// middle and end of the rest) are each read by all their bytes, near the
+// end of the text as well as far from it: one whose value holds a "<"
+// after a tag like it is refused, one with another letter reads as the
+// element tree does.
+TEST(DravoFlatDoc, ReadsLongStartTagsMetAgainByAllTheirBytes)
+{
+    const QByteArray head = "<ITEM ID=\"x\" TYPE=\"String\" ABC=\"";
+    ASSERT_EQ(head.size(), 32);
+    for (int rest = 3; rest <= 32; ++rest) {
+        // The rest: value bytes, the value's closing quote and the tag's ">".
+        const QByteArray same = QByteArray(rest - 2, 'v') + "\">";
+        for (const int at : {0, (rest - 3) / 2, rest - 3}) {
+            for (const char byte : {'<', 'w'}) {
+                QByteArray other = same;
+                other[at] = byte;
+                for (const QByteArray &after : {QByteArray(), QByteArray(80, ' ')}) {
+                    const QByteArray text =
+                        "<G>" + head + same + "1</ITEM>" + head + other + "2</ITEM>" + "</G>" + after;
+                    SCOPED_TRACE(text.toStdString());
+                    TDravoFlatTestDoc flat;
+                    if (byte == '<')
+                        EXPECT_FALSE(flat.Parse(text));
+                    else
+                        ExpectSameAsTree(text);
+                }
+            }
+        }
+    }
+}
+
+// An end tag closes its element only by the element's own name, byte for
+// byte: names of 1 to 12 characters, an end tag that differs in any one of
+// them (or in the letter case of one) is refused, near the end of the text
+// as well as far from it.
+TEST(DravoFlatDoc, AnEndTagClosesOnlyByItsElementsWholeName)
+{
+    const QByteArray letters = "abcdefghijkl";
+    for (int size = 1; size <= letters.size(); ++size) {
+        const QByteArray name = letters.left(size);
+        for (const QByteArray &after : {QByteArray(), QByteArray(16, ' ')}) {
+            const QByteArray same = "<G><" + name + ">1</" + name + "></G>" + after;
+            SCOPED_TRACE(same.toStdString());
+            ExpectSameAsTree(same);
+            for (int at = 0; at < size; ++at)
+                for (const char byte : {'x', char(name[at] - 32)}) {
+                    QByteArray other = name;
+                    other[at] = byte;
+                    TDravoFlatTestDoc flat;
+                    EXPECT_FALSE(flat.Parse("<G><" + name + ">1</" + other + "></G>" + after)) << other.toStdString();
+                    EXPECT_FALSE(flat.Parse("<G><" + name + "><I/></" + other + "></G>" + after))
+                        << other.toStdString();
+                }
+        }
+    }
+}
+
+// A group and an item looked for by an ID of the reader's code (its key
+// worked out by the compiler) are those found by the same ID given at run
+// time, on every element of the samples, in document order and backwards.
+TEST(DravoFlatDoc, LooksUpByAnIdOfTheCodeAsByOneGivenAtRunTime)
+{
+    for (const QByteArray &doc : Samples()) {
+        TDravoFlatTestDoc flat;
+        ASSERT_TRUE(flat.Parse(doc));
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < flat.Count(); ++i) {
+                const auto n = TDravoFlatDoc::TNode(pass == 0 ? i : flat.Count() - 1 - i);
+                SCOPED_TRACE(doc.left(80).toStdString());
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("Sets")), flat.Group(n, QLatin1StringView("Sets")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("G")), flat.Group(n, QLatin1StringView("G")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("g")), flat.Group(n, QLatin1StringView("g")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("Player")), flat.Group(n, QLatin1StringView("Player")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("a/b")), flat.Group(n, QLatin1StringView("a/b")));
+                EXPECT_EQ(flat.Group(n, TDravoFlatDoc::TItemId("")), flat.Group(n, QLatin1StringView("")));
+                EXPECT_EQ(flat.Item(n, TDravoFlatDoc::TItemId("x")), flat.Item(n, QLatin1StringView("x")));
+                EXPECT_EQ(flat.Item(n, TDravoFlatDoc::TItemId("Age")), flat.Item(n, QLatin1StringView("Age")));
+                EXPECT_EQ(flat.Item(n, TDravoFlatDoc::TItemId("missing")), flat.Item(n, QLatin1StringView("missing")));
+            }
+    }
+}
+
+// An item's string is what decoding its bytes gives (references
+// replaced), a short plain one too: empty texts, ASCII of 1, 64 and 65
+// bytes, a reference, non-ASCII and control characters at either end,
+// CDATA sections.
+TEST(DravoFlatDoc, AnItemsStringIsItsBytesDecoded)
+{
+    const QByteArray texts[] = {"",
+                                "a",
+                                QByteArray(64, 'x'),
+                                QByteArray(65, 'x'),
+                                QByteArray(63, 'x') + "&amp;",
+                                "a &amp; b",
+                                "&#65;",
+                                "Zo\xC3\xAB",
+                                QByteArray(63, 'x') + "\xC3\xAB",
+                                "\x01x\x1F",
+                                "<![CDATA[<b>&amp;</b>]]>",
+                                "<![CDATA[]]>"};
+    QByteArray doc = "<G>";
+    for (const QByteArray &t : texts)
+        doc += "<ITEM ID=\"t\">" + t + "</ITEM><ITEM ID=\"e\"/>";
+    doc += "</G>";
+    TDravoFlatTestDoc flat;
+    ASSERT_TRUE(flat.Parse(doc));
+    int i = 0;
+    flat.ForEachChild(flat.FirstChild(flat.Root()), [&](TDravoFlatDoc::TNode n) {
+        SCOPED_TRACE(i++);
+        const QByteArrayView bytes = flat.ItemBytes(n);
+        const QString decoded = XmlText::DecodeUtf8Text(bytes.data(), bytes.size());
+        const QString expected = bytes.contains('&') ? XMLUnescape(decoded) : decoded;
+        const QString got = flat.ItemAsString(n);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(got.isNull(), expected.isNull());
+    });
+    EXPECT_EQ(i, 2 * int(std::size(texts)));
+}
+
 TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
 {
     QByteArray text = "<R>";
@@ -1038,4 +1158,31 @@ TEST(DravoFlatDoc, ReadsNumbersFlagsAndDatesAsTheElementTree)
     const size_t firstDate = std::size(floats);
     EXPECT_EQ(flat.ItemAsDateTime(items[firstDate]), EncodeDateTime(2024, 5, 17, 13, 45, 30, 250));
     EXPECT_EQ(flat.ItemAsDateTime(items[firstDate + 3]), EncodeDateTime(9999, 12, 31, 23, 59, 59, 999));
+}
+
+// A date's parts make the value the calendar's own encoding makes of them:
+// every day of years at the calendar's edges and turns (1, 4, 100, 400,
+// 1582, 1899 to 1901, 2000, 2100, 9999), days 0 and past each month's
+// end, times at their edges and past them, and parts out of range.
+TEST(DravoFlatDoc, DatePartsMakeTheCalendarsValue)
+{
+    auto expected = [](const TDateParts &p) {
+        double v = 0;
+        return TryEncodeDateTime(p.Y, p.MM, p.D, p.H, p.M, p.S, p.MS, v) ? v : 0;
+    };
+    const int years[] = {0,    1,    2,    3,    4,    99,   100,  101,  399,  400,  401,   1582, 1600, 1899,
+                         1900, 1901, 1999, 2000, 2001, 2024, 2100, 2400, 9998, 9999, 10000, -1,   65535};
+    const TDateParts times[] = {{0, 0, 0, 0, 0, 0, 0},  {0, 0, 0, 23, 59, 59, 999}, {0, 0, 0, 12, 30, 0, 500},
+                                {0, 0, 0, 24, 0, 0, 0}, {0, 0, 0, 0, 60, 0, 0},     {0, 0, 0, 0, 0, 0, 1000},
+                                {0, 0, 0, -1, 0, 0, 0}};
+    for (const int y : years)
+        for (int m = -1; m <= 14; ++m)
+            for (int d = -1; d <= 32; ++d)
+                for (const TDateParts &t : times) {
+                    const TDateParts p{y, m, d, t.H, t.M, t.S, t.MS};
+                    const double got = XmlText::FullDateTime(p);
+                    const double want = expected(p);
+                    ASSERT_EQ(got, want) << y << "-" << m << "-" << d << " " << t.H << ":" << t.M << ":" << t.S << "."
+                                         << t.MS;
+                }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <QDate>
 
 namespace {
@@ -408,3 +410,24 @@ TEST_F(XmlReaders, AttributeReaders)
 }
 
 } // namespace
+
+// Every line break of a text loaded from bytes reads as CR LF wherever it
+// stands in a long text (before, in and after the scan's blocks of 16, 64
+// and 128 bytes, near its end), and so does one that is CR LF already.
+TEST(XmlLoad, LineBreaksReadAsCrLfWhereverTheyStand)
+{
+    for (const QByteArray &line : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")})
+        for (int before = 0; before <= 300; before += (before < 20 || before > 240 ? 1 : 7))
+            for (const int after : {0, 1, 31, 130}) {
+                const QByteArray text = QByteArray(before, 'x') + line + QByteArray(after, 'y');
+                QByteArray bytes = "\xEF\xBB\xBF<a>" + text + "</a>";
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::ReadOnly);
+                TSimpleXML doc;
+                doc.LoadFromStream(buffer);
+                ASSERT_EQ(doc.Document()->Nodes().Count(), 1);
+                const QString expected = QString(before, u'x') + QStringLiteral("\r\n") + QString(after, u'y');
+                ASSERT_EQ(doc.Document()->Nodes().Items(0)->Text(), expected.trimmed())
+                    << line.size() << " " << before << " " << after;
+            }
+}

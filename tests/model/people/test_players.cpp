@@ -435,3 +435,42 @@ TEST_F(PlayerPictureTest, ALinkOutOfTheFolderIsNotFollowed)
     p->LoadPicture();
     EXPECT_TRUE(p->Picture.IsEmpty());
 }
+
+// A date of birth is set as the calendar's own decoding and encoding set
+// it, for every day of years at the calendar's edges and turns and for a
+// current year before, at and after them (a century back where that year
+// has the day, else the date as given), times of day and days outside the
+// calendar's years included.
+TEST_F(PlayersTest, DateOfBirthIsSetAsTheCalendarSetsIt)
+{
+    auto expected = [](TDateTime value, int currentYear) -> TDateTime {
+        if (value == 0)
+            return 0;
+        int year = 0, month = 0, day = 0;
+        DecodeDate(value, year, month, day);
+        TDateTime moved = 0;
+        if (year > currentYear && TryEncodeDate(year - 100, month, day, moved))
+            return moved;
+        return EncodeDate(year, month, day);
+    };
+    TPlayer *p = Person("A");
+    const int years[] = {1,    2,    99,   100,  101,  102,  200,  1600, 1700,
+                         1899, 1900, 1901, 1999, 2000, 2024, 2100, 2400, 9999};
+    for (const int y : years) {
+        const int first = DateOf(EncodeDate(y, 1, 1));
+        const int last = DateOf(EncodeDate(y, 12, 31));
+        for (int n = first - 1; n <= last + 1; ++n)
+            for (const double time : {0.0, 0.25, 0.999})
+                for (const int current : {y - 1, y, y + 1, 2026}) {
+                    const TDateTime value = n >= 0 ? n + time : n - time;
+                    p->SetDateOfBirth(value, current);
+                    ASSERT_EQ(p->DateOfBirth, expected(value, current))
+                        << y << " " << n << " " << time << " " << current;
+                }
+    }
+    for (const TDateTime value : {-693594.0, -693593.5, 2958466.0, 2958465.75, 3e6, -1e6})
+        for (const int current : {1, 2026, 9999}) {
+            p->SetDateOfBirth(value, current);
+            EXPECT_EQ(p->DateOfBirth, expected(value, current)) << value << " " << current;
+        }
+}
