@@ -1321,19 +1321,10 @@ QString TDravoFlatDoc::TextOf(TNode item) const
     const TEntry &e = FNodes[size_t(item)];
     if (e.Flags & HasChildren)
         return QString();
-    // Most texts are empty or short ASCII without references: their bytes
-    // are their characters (what decoding them gives, without its steps).
-    if (e.TextSize <= 64) {
-        const char *const p = FText.constData() + e.Text;
-        unsigned high = 0;
-        bool amp = false;
-        for (uint32_t i = 0; i < e.TextSize; ++i) {
-            high |= uchar(p[i]);
-            amp |= p[i] == '&';
-        }
-        if (high < 0x80 && !amp)
-            return QString::fromLatin1(p, qsizetype(e.TextSize));
-    }
+    // Most texts are ASCII without references: their bytes are their
+    // characters (what decoding them gives, without its steps).
+    if (e.Flags & TextPlain)
+        return QString::fromLatin1(FText.constData() + e.Text, qsizetype(e.TextSize));
     return Decoded(e.Text, e.TextSize);
 }
 
