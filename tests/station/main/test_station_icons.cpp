@@ -47,8 +47,9 @@ TEST(StationIcons, EveryNamedPictureIsDrawnAndTheRestStayEmpty)
         SCOPED_TRACE(i);
         if (named.count(i)) {
             EXPECT_GT(Painted(small.Image(i)), 20);
-            if (i < large.Count())
+            if (i < large.Count()) {
                 EXPECT_GT(Painted(large.Image(i)), 80);
+            }
         } else {
             EXPECT_EQ(Painted(small.Image(i)), 0);
         }
