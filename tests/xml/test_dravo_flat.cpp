@@ -1080,7 +1080,8 @@ TEST(DravoFlatDoc, ReadsNumbersFlagsAndDatesAsTheElementTree)
                                   "tru&#101;",
                                   "TRUE",
                                   "true",
-                                  "\xC2\xA0""1",
+                                  "\xC2\xA0"
+                                  "1",
 
                                   "4294967296.5",
                                   "99999999999999.9",

@@ -28,17 +28,33 @@ int Painted(const QPixmap &APixmap)
 TEST(StationIcons, EveryNamedPictureIsDrawnAndTheRestStayEmpty)
 {
     // The numbers the windows, dialogs and tool bars use.
-    const std::set<int> named = {siCalculate,  siManual,          siTennis,     siBadminton,   siSquash,
-                                 siTableTennis, siJudo,           siCourt,      siBadmintonCourt, siSquashCourt,
-                                 siTable,      siMat,             siLocation,   siClub,        siOfficial,
-                                 siPayment,    siDraws,           siNextMatch,  siCourtBusy,   siCourtBusy + 1,
-                                 siCourtBusy + 2, siCourtBusy + 3, siCourtBusy + 4, siCourtBusy + 5, siCourtBusy + 6,
-                                 siDay,        siWarning,         siWeighInLarge, siPrint,     siPrinted,
-                                 siNote,       siMoveUp,          siMoveDown,   siMatchProperties, siShowDraw,
-                                 siClose,      siFreeCourt,       siMale,       siFemale,      siBreakClock,
-                                 siSearch,     siPhone,           siPlayerMatches, siMobile,   siScoreSheet,
-                                 siMessageStatus0, siMessageStatus1, siMessageStatus2, siMessageStatus3,
-                                 siMessageStatus100, siConnectionIdle, siConnectionBusy, siWeighIn, siLeagueTree};
+    const std::set<int> named = {siCalculate,      siManual,
+                                 siTennis,         siBadminton,
+                                 siSquash,         siTableTennis,
+                                 siJudo,           siCourt,
+                                 siBadmintonCourt, siSquashCourt,
+                                 siTable,          siMat,
+                                 siLocation,       siClub,
+                                 siOfficial,       siPayment,
+                                 siDraws,          siNextMatch,
+                                 siCourtBusy,      siCourtBusy + 1,
+                                 siCourtBusy + 2,  siCourtBusy + 3,
+                                 siCourtBusy + 4,  siCourtBusy + 5,
+                                 siCourtBusy + 6,  siDay,
+                                 siWarning,        siWeighInLarge,
+                                 siPrint,          siPrinted,
+                                 siNote,           siMoveUp,
+                                 siMoveDown,       siMatchProperties,
+                                 siShowDraw,       siClose,
+                                 siFreeCourt,      siMale,
+                                 siFemale,         siBreakClock,
+                                 siSearch,         siPhone,
+                                 siPlayerMatches,  siMobile,
+                                 siScoreSheet,     siMessageStatus0,
+                                 siMessageStatus1, siMessageStatus2,
+                                 siMessageStatus3, siMessageStatus100,
+                                 siConnectionIdle, siConnectionBusy,
+                                 siWeighIn,        siLeagueTree};
     TImageList small(16, 16), large(32, 32);
     FillStationImages(small, large);
     ASSERT_EQ(small.Count(), StationSmallImageCount);
