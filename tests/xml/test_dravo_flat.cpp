@@ -1080,8 +1080,7 @@ TEST(DravoFlatDoc, ReadsNumbersFlagsAndDatesAsTheElementTree)
                                   "tru&#101;",
                                   "TRUE",
                                   "true",
-                                  "\xC2\xA0"
-                                  "1",
+                                  "\302\2401", // a no-break space, then 1
 
                                   "4294967296.5",
                                   "99999999999999.9",
