@@ -19,6 +19,20 @@ inline void PutStationFilesIn(TStationOptions &options, const QTemporaryDir &fol
     options.SettingsFile = folder.filePath(QStringLiteral("settings.ini"));
 }
 
+// A station that talks to no host (its server on any free port, the host
+// on port 1) with its files in folder, the program's folder of the build
+// and the sender woken by wakeUp.
+inline TStationOptions OfflineStationOptions(const QTemporaryDir &folder, std::shared_ptr<TSenderWakeUp> wakeUp)
+{
+    TStationOptions options;
+    options.LocalPort = 0;
+    options.ServerPort = 1;
+    PutStationFilesIn(options, folder);
+    options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+    options.SenderWakeUp = std::move(wakeUp);
+    return options;
+}
+
 class TStationRun {
 public:
     ~TStationRun() { Stop(); }

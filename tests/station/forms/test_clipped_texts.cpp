@@ -96,12 +96,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
-        TStationOptions options;
-        options.LocalPort = 0;
-        options.ServerPort = 1;
-        PutStationFilesIn(options, Folder);
-        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        options.SenderWakeUp = WakeUp;
+        const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
         StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};

@@ -57,12 +57,7 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
-        TStationOptions options;
-        options.LocalPort = 0;
-        options.ServerPort = 1;
-        PutStationFilesIn(options, Folder);
-        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        options.SenderWakeUp = WakeUp;
+        const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
         Window.Start(options);

@@ -48,12 +48,7 @@ protected:
     }
     TfrmMain &Start()
     {
-        TStationOptions options;
-        options.LocalPort = 0;
-        options.ServerPort = 1;
-        PutStationFilesIn(options, Folder);
-        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        options.SenderWakeUp = WakeUp;
+        const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
         return Window.Start(options);
     }
     // The sample in the running station, as an import leaves it.

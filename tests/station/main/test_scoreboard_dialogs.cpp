@@ -49,12 +49,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
-        TStationOptions options;
-        options.LocalPort = 0;
-        options.ServerPort = 1;
-        PutStationFilesIn(options, Folder);
-        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        options.SenderWakeUp = WakeUp;
+        const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
         Configuration().ShowMatches = true;
         Window.Start(options);
         // The real dialogs and message boxes: nothing answers for them.
