@@ -2,6 +2,8 @@
 // model's use case (saved as the scoreboard saves them) re-ranks the
 // standings cells the sheet fills before its next paint.
 
+#include "sheet_cells.h"
+
 #include "model/competition/entry.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -16,20 +18,6 @@
 #include <QStringList>
 
 namespace {
-
-// The names the standings rows show, rank by rank.
-QStringList StandingNames(TDrawSheetData &sheet, int size)
-{
-    for (TDravoTableRow *row : sheet.DravoTableRows)
-        for (TDravoTableCell *cell : row->DravoTableCells)
-            sheet.UpdateCellInformation(cell, nullptr);
-    QStringList names;
-    for (int k = 1; k <= size; ++k) {
-        const TDravoTableCell *cell = sheet.Cells(1, size + 1 + k);
-        names << (cell && cell->Items.Count() > 0 ? cell->Items[0]->Text : QStringLiteral("?"));
-    }
-    return names;
-}
 
 QString NamesOf(const TEntry *entry)
 {

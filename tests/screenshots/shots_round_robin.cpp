@@ -5,6 +5,8 @@
 
 #include "screenshots/shots.h"
 
+#include "draws_data/sheet_cells.h"
+
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
@@ -23,20 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-// The centre of the sheet's cell bound to the match; (-1, -1) for none.
-QPoint CentreOfMatchCell(const TDravoDraw &sheet, const TMatch *m)
-{
-    for (int r = 0; r < sheet.Rows(); ++r) {
-        const TDravoTableRow *row = sheet.DravoTableRows.Items(r);
-        for (int c = 0; c < row->Cols(); ++c) {
-            const TDravoTableCell *cell = row->DravoTableCells.Items(c);
-            if (cell->Data == m && cell->Width() > 2)
-                return QPoint(row->ColLeft(c) + cell->Width() / 2, sheet.RowTop(r) + row->Height / 2);
-        }
-    }
-    return QPoint(-1, -1);
-}
 
 void LeftClick(QWidget *target, const QPoint &at)
 {
@@ -98,7 +86,7 @@ bool RoundRobinResultsShot(TfrmMain &AWindow, const QDir &AFolder)
                 if (!m->IsMatch() || m->Winner() != 0 || !m->Entry1() || !m->Entry2())
                     continue;
                 TMatch *cell = clicked == 1 && m->GetReverseMatch() ? m->GetReverseMatch() : m;
-                const QPoint at = CentreOfMatchCell(*sheet, cell);
+                const QPoint at = MatchCellCentre(*sheet, cell);
                 if (at.x() < 0)
                     continue;
                 LeftClick(sheet->viewport(), at);

@@ -6,6 +6,7 @@
 // to the host as the new 1-0 and the pool's standings on the sheet follow
 // the new ranking.
 
+#include "draws_data/sheet_cells.h"
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
@@ -139,35 +140,6 @@ protected:
         return lines;
     }
 
-    // The centre of the sheet's first cell bound to the match, in its
-    // viewport; (-1, -1) when none is.
-    static QPoint CellOf(const TDravoDraw &sheet, const TMatch *m)
-    {
-        for (int r = 0; r < sheet.Rows(); ++r) {
-            const TDravoTableRow *row = sheet.DravoTableRows.Items(r);
-            for (int c = 0; c < row->Cols(); ++c) {
-                const TDravoTableCell *cell = row->DravoTableCells.Items(c);
-                if (cell->Data == m && cell->Width() > 2)
-                    return QPoint(row->ColLeft(c) + cell->Width() / 2, sheet.RowTop(r) + row->Height / 2);
-            }
-        }
-        return QPoint(-1, -1);
-    }
-
-    // The names the sheet's standings rows show, place by place.
-    static QStringList StandingNames(TDravoDraw &sheet, int size)
-    {
-        for (TDravoTableRow *row : sheet.DravoTableRows)
-            for (TDravoTableCell *cell : row->DravoTableCells)
-                sheet.UpdateCellInformation(cell, nullptr);
-        QStringList names;
-        for (int k = 1; k <= size; ++k) {
-            const TDravoTableCell *cell = sheet.Cells(1, size + 1 + k);
-            names << (cell && cell->Items.Count() > 0 ? cell->Items[0]->Text : QStringLiteral("?"));
-        }
-        return names;
-    }
-
     QTemporaryDir Folder;
     QString JournalFile;
     std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
@@ -259,7 +231,7 @@ TEST_F(RoundRobinResultsHostTest, AClickedResultReachesTheHostAndReRanksThePoolO
             modal->close();
             return;
         }
-        const QPoint at = CellOf(*sheet, cell);
+        const QPoint at = MatchCellCentre(*sheet, cell);
         if (at.x() >= 0) {
             QTest::mouseClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             clicked = true;
