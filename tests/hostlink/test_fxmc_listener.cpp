@@ -187,25 +187,32 @@ struct TThreadNotingListener {
 
 TEST(FXMCListener, ConnectionsOneAfterAnotherShareOneWorker)
 {
+    // A client may connect again before the worker that answered it is
+    // back waiting (then a second worker starts), so the counts leave room
+    // for that; a thread per connection uses a new thread every time.
+    constexpr int Runs = 20;
     TThreadNotingListener noting;
     ASSERT_TRUE(noting.Listener.Start(QHostAddress::LocalHost, 0));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < Runs; ++i)
         ASSERT_TRUE(noting.Exchange(1)) << i;
     // Connections at once get workers of their own, which stay for the
     // connections after them.
     ASSERT_TRUE(noting.Exchange(3));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < Runs; ++i)
         ASSERT_TRUE(noting.Exchange(1)) << i;
 
     std::lock_guard lock(noting.Lock);
-    ASSERT_EQ(noting.Threads.size(), 13u);
-    for (size_t i = 1; i < 5; ++i)
-        EXPECT_EQ(noting.Threads[i], noting.Threads[0]) << i;
-    const std::set<int> atOnce(noting.Threads.begin() + 5, noting.Threads.begin() + 8);
+    ASSERT_EQ(noting.Threads.size(), size_t(2 * Runs + 3));
+    const auto first = noting.Threads.begin();
+    const std::set<int> before(first, first + Runs);
+    EXPECT_LE(before.size(), size_t(Runs / 2));
+    const std::set<int> atOnce(first + Runs, first + Runs + 3);
     EXPECT_EQ(atOnce.size(), 3u);
-    EXPECT_TRUE(atOnce.count(noting.Threads[0]));
-    for (size_t i = 8; i < 13; ++i)
-        EXPECT_TRUE(atOnce.count(noting.Threads[i])) << i;
+    std::set<int> seen(first, first + Runs + 3);
+    int reused = 0;
+    for (auto it = first + Runs + 3; it != noting.Threads.end(); ++it)
+        reused += seen.count(*it) > 0;
+    EXPECT_GE(reused, Runs / 2);
 }
 
 TEST(FXMCListener, StoppingEndsIdleWorkersAtOnce)
