@@ -1,7 +1,6 @@
 #include "station/forms/player_matches.h"
 
 #include "hostlink/tournament_notifier.h"
-#include "model/base/lists.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/people/official.h"
@@ -10,10 +9,7 @@
 #include "model/schedule/location.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
-#include "reports/core/report_preview.h"
-#include "reports/lists/player_matches.h"
-#include "reports/printer_helpers.h"
-#include "station/main/main_window.h"
+#include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
 #include "views/common/text_fit.h"
 
@@ -141,14 +137,15 @@ private:
     std::vector<TRow> FRows;
 };
 
-TfrmPlayerMatches::TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner) : QDialog(AOwner), FMain(AMain)
+TfrmPlayerMatches::TfrmPlayerMatches(TStationSession &ASession, TReportLauncher &ALauncher, QWidget *AOwner)
+    : QDialog(AOwner), FSession(ASession), FLauncher(ALauncher)
 {
     setWindowTitle(QStringLiteral("Player Matches"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
-    const TImageList *images = &FMain.SmallImages();
+    const TImageList *images = &FLauncher.SmallImages();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +174,7 @@ TfrmPlayerMatches::TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner) : QDialog
         addButton("dxBarBtnMatchProperties", QStringLiteral("Match Properties"), ImageMatchProperties);
     dxBarBtnShowDraw = addButton("dxBarBtnShowDraw", QStringLiteral("Show Draw"), ImageShowDraw);
     // The sport's match picture (16 until a sport is applied).
-    dxBarBtnShowMatch = addButton("dxBarBtnShowMatch", QStringLiteral("Show Match"), FMain.MatchIcon());
+    dxBarBtnShowMatch = addButton("dxBarBtnShowMatch", QStringLiteral("Show Match"), FLauncher.MatchImage());
     dxBarBtnClose = addButton("dxBarBtnClose", QStringLiteral("Close"), ImageClose);
     connect(dxBarBtnPrint, &QAction::triggered, this, [this] { dxBarBtnPrintClick(); });
     connect(dxBarBtnMatchProperties, &QAction::triggered, this, [this] { dxBarBtnMatchPropertiesClick(); });
@@ -190,8 +187,8 @@ TfrmPlayerMatches::TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner) : QDialog
 
     FModel = new TPlayerMatchesModel(this);
     FModel->SmallImages = images;
-    FModel->MatchImage = FMain.MatchIcon();
-    const TTournament &tournament = FMain.Session().Tournament();
+    FModel->MatchImage = FLauncher.MatchImage();
+    const TTournament &tournament = FSession.Tournament();
     FModel->CourtCaption = tournament.CourtWords[0].isEmpty() ? QStringLiteral("Court") : tournament.CourtWords[0];
 
     lvMatch = new QTableView(this);
@@ -225,7 +222,7 @@ TfrmPlayerMatches::TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner) : QDialog
     setFixedSize(ClientWidth, ClientHeight);
 
     // The matches are the tournament's: let go of them before a reset.
-    connect(&FMain.Notifier(), &TTournamentNotifier::TournamentAboutToReset, this, [this] {
+    connect(&FSession.Notifier(), &TTournamentNotifier::TournamentAboutToReset, this, [this] {
         ReleaseMatches();
         reject();
     });
@@ -331,18 +328,7 @@ void TfrmPlayerMatches::SelectRow(int ARow)
 
 void TfrmPlayerMatches::dxBarBtnPrintClick()
 {
-    // The report and its list of one player go whatever the preview does.
-    TTournament &tournament = FMain.Session().Tournament();
-    TPlayerList players;
-    if (Player)
-        players.Add(Player);
-    TqrPlayerMatches report(&tournament);
-    InitReportPrinter(report.Printer());
-    report.Init(&players);
-    if (ShowReport)
-        ShowReport(report);
-    else
-        PreviewReportModal(report, this);
+    FLauncher.PreviewPlayerMatches(Player, this);
 }
 
 void TfrmPlayerMatches::dxBarBtnMatchPropertiesClick()
@@ -358,7 +344,7 @@ void TfrmPlayerMatches::dxBarBtnShowMatchClick()
     TMatch *match = SelectedMatch();
     if (!match)
         return;
-    FMain.ShowMatch(match);
+    match->Show();
     reject();
 }
 
@@ -367,7 +353,7 @@ void TfrmPlayerMatches::dxBarBtnShowDrawClick()
     TMatch *match = SelectedMatch();
     if (!match)
         return;
-    FMain.ShowMatchInDraw(match);
+    match->ShowInDraw();
     reject();
 }
 

@@ -7,7 +7,8 @@
 // preview), opens the selected match's dialog ("Match Properties", also a
 // double click), or jumps to the match and closes: "Show Match" (also
 // Enter) selects its row on the main window's Matches page, the hidden
-// "Show Draw" shows it on the draws page. "Close" and Esc close.
+// "Show Draw" shows it on the draws page (both asked of the model, which
+// the main window answers). "Close" and Esc close.
 //
 // The rows are filled when the window is shown and not refreshed
 // afterwards. The match list stays the caller's; the window only points
@@ -17,7 +18,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class QAction;
@@ -28,8 +28,8 @@ class TMatchList;
 class TOfficial;
 class TPlayer;
 class TPlayerMatchesModel;
-class TReport;
-class TfrmMain;
+class TReportLauncher;
+class TStationSession;
 
 class TfrmPlayerMatches : public QDialog {
 public:
@@ -55,10 +55,10 @@ public:
     static constexpr int MatchRole = Qt::UserRole + 1;
     static constexpr int ConflictRole = Qt::UserRole + 2;
 
-    // FormCreate. The main window gives the images, the sport's match
-    // picture and court word, and the jumps of "Show Match" and "Show
-    // Draw"; it must outlive the window.
-    explicit TfrmPlayerMatches(TfrmMain &AMain, QWidget *AOwner = nullptr);
+    // FormCreate. The session gives the tournament (its court word) and
+    // the notifier; the launcher the small pictures, the sport's match
+    // picture and "Print". Both must outlive the window.
+    TfrmPlayerMatches(TStationSession &ASession, TReportLauncher &ALauncher, QWidget *AOwner = nullptr);
     ~TfrmPlayerMatches() override;
     TfrmPlayerMatches(const TfrmPlayerMatches &) = delete;
     TfrmPlayerMatches &operator=(const TfrmPlayerMatches &) = delete;
@@ -89,9 +89,6 @@ public:
     // Whether the row's match collides with another one of the list.
     bool RowInConflict(int ARow) const;
 
-    // Where "Print" sends the prepared report; empty: the modal preview.
-    std::function<void(TReport &)> ShowReport;
-
     QToolBar *barMatch = nullptr;
     QAction *dxBarBtnPrint = nullptr;
     QAction *dxBarBtnMatchProperties = nullptr;
@@ -109,6 +106,7 @@ protected:
 private:
     void ReleaseMatches();
 
-    TfrmMain &FMain;
+    TStationSession &FSession;
+    TReportLauncher &FLauncher;
     TPlayerMatchesModel *FModel = nullptr;
 };

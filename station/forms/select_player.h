@@ -1,8 +1,8 @@
 #pragma once
 // TfrmSelectPlayer: "Select Player". The operator picks one player of the
-// tournament by typing part of the name or of the member ID; the main
-// window opens it from "Show Matches" and shows the matches of the player
-// chosen with OK.
+// tournament by typing part of the name or of the member ID; "Show
+// Matches" (the report launcher) opens it and shows the matches of the
+// player chosen with OK.
 //
 // Every player of the tournament is listed, sorted by name; the list
 // shows those whose name (in the tournament's name format) contains the

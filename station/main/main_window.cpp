@@ -20,6 +20,7 @@
 #include "station/controls/nav_bar.h"
 #include "station/main/match_list_model.h"
 #include "station/main/station_icons.h"
+#include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 #include "views/draws/data/highlight_colors.h"
@@ -258,7 +259,6 @@ void TfrmMain::BuildFrame()
     BuildMatchesPage();
     BuildCourtHooks();
     BuildJudoCommands();
-    BuildPlayerCommands();
     BuildReportCommands();
     BuildDrawsPage();
     pgMain->addWidget(tabDraw);

@@ -65,7 +65,7 @@ class TJudoMatch;
 class TMCSendThread;
 class TMatch;
 class TMonitorOutput;
-class TReport;
+class TReportLauncher;
 class TStationSession;
 class TTournament;
 class TTournamentImport;
@@ -218,50 +218,35 @@ public:
     TfrmJudoScreen *JudoScreen() const { return frmJudoScreen; }
     QAction *actExtraOptions = nullptr;
 
-    // ---- the report launchers ----
-    // The picture of the score sheet and match sign commands.
-    static constexpr int ScoreSheetImage = 217;
-    // Whether the computer has a printer, for the commands that print
-    // lists; empty: the system's printers. Either way a computer without
-    // one is told so and the command stops.
-    std::function<bool()> PrintersInstalled;
-    // Where the one-match score sheet and match sign go (APreview: the
-    // preview, else the printer); empty: the modal preview or the default
-    // printer.
-    std::function<void(TReport &, bool APreview)> ShowReport;
-    // The printer check of the list commands.
-    bool CheckReportPrinter() const;
-    // "Match Cards...": the match selection, then the cards' options and
-    // their preview, the preview's file exports hidden meanwhile.
+    // ---- the report commands (main_window_reports.cpp, main_window_players.cpp) ----
+    // What the "&Report" menu, "Show Matches" of the "&Player" menu and the
+    // match lists' "ScoreSheet" and "Match Sign" run; made with the frame.
+    TReportLauncher &ReportLauncher() const { return *FReportLauncher; }
+    // The commands' entries: the "&Report" menu's "Matches" with
+    // "Matches...", "Match Cards..." and "Scoresheets...", then the
+    // selected match's sheet and sign (the match context menu's own), and
+    // "Show Matches" (F10).
+    struct TReportCommands {
+        QMenu *mnuReportMatches = nullptr;
+        QAction *actReportMatches = nullptr;
+        QAction *actReportMatchCards = nullptr;
+        QAction *actReportScoresheets = nullptr;
+        QAction *actScoreSheet = nullptr;
+        QAction *actMatchSign = nullptr;
+        QAction *PlayerMatches = nullptr;
+    };
+    const TReportCommands &ReportCommands() const { return FReportCommands; }
+    // The launcher's commands; those of the selected match take the match
+    // the list shown has selected.
     void ReportMatchCardsExecute();
-    // "Matches...": the matches-per-day print and spreadsheet dialog.
     void dxBarBtnReportMatchesClick();
-    // "Scoresheets...": the score sheet dialog, the preview's file
-    // exports hidden meanwhile.
     void dxBarBtnReportScoresheetsClick();
-    // "ScoreSheet" and "Match Sign" on the selected match of the list
-    // shown (nothing without one): its preview, no printer needed.
     void MatchScoreSheetExecute();
     void MatchSignExecute();
-    // The match's score sheet or match sign alone, previewed or printed.
     void PrintScoreSheet(TMatch *AMatch, bool APreview);
     void PrintMatchSign(TMatch *AMatch, bool APreview);
-    QMenu *mnuReportMatches = nullptr;
-    QAction *actReportMatches = nullptr;
-    QAction *actReportMatchCards = nullptr;
-    QAction *actReportScoresheets = nullptr;
-    // ---- the player's matches (main_window_players.cpp) ----
-    // "Show Matches" (F10): the player selection, then the chosen player's
-    // matches.
     void PlayerMatchesExecute();
-    // The window of the player's matches still to play (the finished and
-    // the unscheduled left out), sorted; nothing for no player.
     void ShowPlayerMatches(TPlayer *APlayer);
-    // The picture of "Show Matches" in the small image list.
-    static constexpr int PlayerMatchesImage = 198;
-    QAction *PlayerMatches = nullptr;
-    // Adds "Show Matches" to the "&Player" menu (while the frame is built).
-    void BuildPlayerCommands();
     // ---- the draws page (main_window_draws.cpp) ----
     // The events tree (leagues and their events) on the left, a tab per
     // sheet of the selected event's draws on the right. The window makes
@@ -429,8 +414,12 @@ private:
     void tvEventChange(QTreeWidgetItem *AItem);
     // The judo commands: "Check Weight...", "Options", "Scoreboard".
     void BuildJudoCommands();
-    // The "&Report" menu and the selected match's report commands.
+    // The report launcher, the "&Report" menu, the selected match's report
+    // commands and "Show Matches" in the "&Player" menu.
     void BuildReportCommands();
+    void BuildPlayerCommands();
+    std::unique_ptr<TReportLauncher> FReportLauncher;
+    TReportCommands FReportCommands;
 
     // ---- the judo match's five events ----
     void JudoMatchPaintScoreBoard();

@@ -1,15 +1,11 @@
-// The main window's player commands: "Show Matches" in the "&Player" menu
-// picks a player in the selection dialog and opens the window of that
-// player's matches. Both are made for one use and freed when they close.
+// The main window's player commands: "Show Matches" in the "&Player" menu,
+// which the report launcher runs: the player selection, then the window of
+// the chosen player's matches.
 
 #include "station/main/main_window.h"
 
-#include "model/draws/match_list.h"
-#include "model/people/player.h"
-#include "model/tournament/tournament.h"
-#include "station/forms/player_matches.h"
-#include "station/forms/select_player.h"
-#include "views/common/messages.h"
+#include "station/main/station_icons.h"
+#include "station/reports/report_launcher.h"
 
 #include <QAction>
 #include <QIcon>
@@ -18,31 +14,21 @@
 
 void TfrmMain::BuildPlayerCommands()
 {
-    PlayerMatches = mnuPlayer->addAction(QStringLiteral("Show Matches"));
-    PlayerMatches->setObjectName(QStringLiteral("PlayerMatches"));
-    PlayerMatches->setToolTip(QStringLiteral("Matches Of Player"));
-    PlayerMatches->setShortcut(QKeySequence(Qt::Key_F10));
-    PlayerMatches->setIcon(QIcon(imlSmall.Image(PlayerMatchesImage)));
-    connect(PlayerMatches, &QAction::triggered, this, [this] { PlayerMatchesExecute(); });
+    QAction *action = mnuPlayer->addAction(QStringLiteral("Show Matches"));
+    action->setObjectName(QStringLiteral("PlayerMatches"));
+    action->setToolTip(QStringLiteral("Matches Of Player"));
+    action->setShortcut(QKeySequence(Qt::Key_F10));
+    action->setIcon(QIcon(imlSmall.Image(siPlayerMatches)));
+    connect(action, &QAction::triggered, this, [this] { PlayerMatchesExecute(); });
+    FReportCommands.PlayerMatches = action;
 }
 
 void TfrmMain::PlayerMatchesExecute()
 {
-    TfrmSelectPlayer dialog(*FTournament, StationDialogParent(this), &imlSmall, FNotifier);
-    if (dialog.exec() == QDialog::Accepted && dialog.Player)
-        ShowPlayerMatches(dialog.Player);
+    FReportLauncher->PlayerMatchesExecute();
 }
 
 void TfrmMain::ShowPlayerMatches(TPlayer *APlayer)
 {
-    if (!APlayer)
-        return;
-    // The list outlives the window that points to it.
-    TMatchList matches;
-    TfrmPlayerMatches window(*this, StationDialogParent(this));
-    window.Player = APlayer;
-    APlayer->MatchesToPlay(matches, false, false);
-    matches.Sort();
-    window.MatchList = &matches;
-    window.exec();
+    FReportLauncher->ShowPlayerMatches(APlayer);
 }

@@ -82,7 +82,7 @@ bool PlayerShots(const QDir &AFolder)
         ok &= SaveShot(dialog.grab().toImage(), AFolder, "select-player.png");
     }
     {
-        TfrmPlayerMatches dialog(window, &window);
+        TfrmPlayerMatches dialog(session, window.ReportLauncher(), &window);
         dialog.Player = player;
         dialog.MatchList = &matches;
         dialog.show();

@@ -227,7 +227,7 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
         TfrmSelectPlayer dialog(*CurrentTournament, &window, &window.SmallImages());
         Check(dialog, QStringLiteral("select player"));
         TMatchList matches;
-        TfrmPlayerMatches list(window, &window);
+        TfrmPlayerMatches list(window.Session(), window.ReportLauncher(), &window);
         list.Player = contest->Player1();
         ASSERT_NE(list.Player, nullptr);
         list.Player->MatchesToPlay(matches, false, false);

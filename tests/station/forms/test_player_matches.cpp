@@ -18,6 +18,7 @@
 #include "station/forms/player_matches.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_view.h"
+#include "station/reports/report_launcher.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
 
@@ -100,7 +101,7 @@ protected:
     // The window over Matches for Piet, shown.
     std::unique_ptr<TfrmPlayerMatches> Open(TMatchList *AList)
     {
-        auto window = std::make_unique<TfrmPlayerMatches>(*Window.Window);
+        auto window = std::make_unique<TfrmPlayerMatches>(Window->Session(), Window->ReportLauncher());
         window->Player = Piet;
         window->MatchList = AList;
         window->show();
@@ -204,7 +205,7 @@ TEST_F(PlayerMatchesTest, TheFormItsToolBarAndColumns)
 
     // The judo words: the court column is the mat's.
     Window->ApplySport(SportJudo);
-    TfrmPlayerMatches judo(*Window.Window);
+    TfrmPlayerMatches judo(Window->Session(), Window->ReportLauncher());
     EXPECT_EQ(judo.lvMatch->model()->headerData(TfrmPlayerMatches::colCourt, Qt::Horizontal).toString(),
               QStringLiteral("Mat"));
 }
@@ -336,7 +337,7 @@ TEST_F(PlayerMatchesTest, PrintPreviewsThePlayersMatchesReport)
 
     // The report is the player-matches report; the window stays open.
     bool playerMatches = false;
-    window->ShowReport = [&playerMatches](TReport &report) {
+    Window->ReportLauncher().ShowReport = [&playerMatches](TReport &report, bool) {
         playerMatches = dynamic_cast<TqrPlayerMatches *>(&report) != nullptr;
     };
     window->dxBarBtnPrint->trigger();

@@ -96,12 +96,12 @@ TEST_F(PlayerMenuTest, TheTournamentInformationExistsBeforeTheCaption)
 TEST_F(PlayerMenuTest, ShowMatchesIsInThePlayerMenuOnF10)
 {
     TfrmMain &window = Start();
-    ASSERT_NE(window.PlayerMatches, nullptr);
-    EXPECT_TRUE(window.mnuPlayer->actions().contains(window.PlayerMatches));
-    EXPECT_EQ(window.PlayerMatches->text(), QStringLiteral("Show Matches"));
-    EXPECT_EQ(window.PlayerMatches->toolTip(), QStringLiteral("Matches Of Player"));
-    EXPECT_EQ(window.PlayerMatches->shortcut(), QKeySequence(Qt::Key_F10));
-    EXPECT_TRUE(window.PlayerMatches->isVisible());
+    ASSERT_NE(window.ReportCommands().PlayerMatches, nullptr);
+    EXPECT_TRUE(window.mnuPlayer->actions().contains(window.ReportCommands().PlayerMatches));
+    EXPECT_EQ(window.ReportCommands().PlayerMatches->text(), QStringLiteral("Show Matches"));
+    EXPECT_EQ(window.ReportCommands().PlayerMatches->toolTip(), QStringLiteral("Matches Of Player"));
+    EXPECT_EQ(window.ReportCommands().PlayerMatches->shortcut(), QKeySequence(Qt::Key_F10));
+    EXPECT_TRUE(window.ReportCommands().PlayerMatches->isVisible());
 }
 
 TEST_F(PlayerMenuTest, ShowMatchesSelectsAPlayerThenShowsHisMatchesOnBothSamples)
@@ -139,7 +139,7 @@ TEST_F(PlayerMenuTest, ShowMatchesSelectsAPlayerThenShowsHisMatchesOnBothSamples
             });
             selection->Button1->click();
         });
-        Window->PlayerMatches->trigger();
+        Window->ReportCommands().PlayerMatches->trigger();
         EXPECT_EQ(titles,
                   (QStringList{QStringLiteral("Select Player"), QStringLiteral("Matches of ") + player->FLName()}));
         EXPECT_EQ(listed, CurrentTournament->Players->Count());
@@ -167,7 +167,7 @@ TEST_F(PlayerMenuTest, ACancelledSelectionOpensNoMatches)
         });
         static_cast<TfrmSelectPlayer *>(modal)->Button2->click();
     });
-    Window->PlayerMatches->trigger();
+    Window->ReportCommands().PlayerMatches->trigger();
     QApplication::processEvents();
     EXPECT_EQ(titles, QStringList{QStringLiteral("Select Player")});
     // No player: no window.
@@ -194,7 +194,7 @@ TEST_F(PlayerMenuTest, AResetClosesTheSelectionWhichLetsGoOfThePlayers)
         after = selection->Players().Count() + selection->FilteredPlayers().Count();
         Window.Session->Notifier().EndReset();
     });
-    Window->PlayerMatches->trigger();
+    Window->ReportCommands().PlayerMatches->trigger();
     QApplication::processEvents();
     EXPECT_GT(before, 0);
     EXPECT_EQ(after, 0);

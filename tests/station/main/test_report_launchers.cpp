@@ -22,6 +22,7 @@
 #include "station/main/main_window.h"
 #include "station/main/match_list_view.h"
 #include "station/modal_poll.h"
+#include "station/reports/report_launcher.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
@@ -59,7 +60,7 @@ protected:
         Window->FillLocationCombo();
         Window->FillCourtCombo();
         Window->UpdateSportActions();
-        Window->PrintersInstalled = [this] { return Printer; };
+        Window->ReportLauncher().PrintersInstalled = [this] { return Printer; };
     }
     void TearDown() override
     {
@@ -111,25 +112,25 @@ TEST_F(ReportLaunchersTest, TheReportMenu)
 {
     const QList<QAction *> top = Window->mnuReport->actions();
     ASSERT_EQ(top.size(), 4);
-    EXPECT_EQ(top[0]->menu(), Window->mnuReportMatches);
-    EXPECT_EQ(Window->mnuReportMatches->title(), QStringLiteral("Matches"));
+    EXPECT_EQ(top[0]->menu(), Window->ReportCommands().mnuReportMatches);
+    EXPECT_EQ(Window->ReportCommands().mnuReportMatches->title(), QStringLiteral("Matches"));
     EXPECT_TRUE(top[1]->isSeparator());
-    EXPECT_EQ(top[2], Window->actScoreSheet);
-    EXPECT_EQ(top[3], Window->actMatchSign);
+    EXPECT_EQ(top[2], Window->ReportCommands().actScoreSheet);
+    EXPECT_EQ(top[3], Window->ReportCommands().actMatchSign);
     EXPECT_EQ(top[2]->text(), QStringLiteral("ScoreSheet"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("Match Sign"));
 
-    const QList<QAction *> matches = Window->mnuReportMatches->actions();
+    const QList<QAction *> matches = Window->ReportCommands().mnuReportMatches->actions();
     ASSERT_EQ(matches.size(), 4);
-    EXPECT_EQ(matches[0], Window->actReportMatches);
+    EXPECT_EQ(matches[0], Window->ReportCommands().actReportMatches);
     EXPECT_TRUE(matches[1]->isSeparator());
-    EXPECT_EQ(matches[2], Window->actReportMatchCards);
-    EXPECT_EQ(matches[3], Window->actReportScoresheets);
-    EXPECT_EQ(Window->actReportMatches->text(), QStringLiteral("Matches..."));
-    EXPECT_EQ(Window->actReportMatches->toolTip(), QStringLiteral("Matches"));
-    EXPECT_EQ(Window->actReportMatchCards->text(), QStringLiteral("Match Cards..."));
-    EXPECT_EQ(Window->actReportScoresheets->text(), QStringLiteral("Scoresheets..."));
-    EXPECT_EQ(Window->actReportScoresheets->toolTip(), QStringLiteral("Scoresheets"));
+    EXPECT_EQ(matches[2], Window->ReportCommands().actReportMatchCards);
+    EXPECT_EQ(matches[3], Window->ReportCommands().actReportScoresheets);
+    EXPECT_EQ(Window->ReportCommands().actReportMatches->text(), QStringLiteral("Matches..."));
+    EXPECT_EQ(Window->ReportCommands().actReportMatches->toolTip(), QStringLiteral("Matches"));
+    EXPECT_EQ(Window->ReportCommands().actReportMatchCards->text(), QStringLiteral("Match Cards..."));
+    EXPECT_EQ(Window->ReportCommands().actReportScoresheets->text(), QStringLiteral("Scoresheets..."));
+    EXPECT_EQ(Window->ReportCommands().actReportScoresheets->toolTip(), QStringLiteral("Scoresheets"));
 }
 
 TEST_F(ReportLaunchersTest, WithoutAPrinterTheListCommandsStopAndThePreviewsStillOpen)
@@ -137,19 +138,19 @@ TEST_F(ReportLaunchersTest, WithoutAPrinterTheListCommandsStopAndThePreviewsStil
     Printer = false;
     struct Case {
         const char *Name;
-        QAction *TfrmMain::*Action;
+        QAction *TfrmMain::TReportCommands::*Action;
     };
     const Case cases[] = {
-        {"Matches...", &TfrmMain::actReportMatches},
-        {"Match Cards...", &TfrmMain::actReportMatchCards},
-        {"Scoresheets...", &TfrmMain::actReportScoresheets},
+        {"Matches...", &TfrmMain::TReportCommands::actReportMatches},
+        {"Match Cards...", &TfrmMain::TReportCommands::actReportMatchCards},
+        {"Scoresheets...", &TfrmMain::TReportCommands::actReportScoresheets},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         Messages.clear();
         QStringList opened;
         CloseAnyModal(opened);
-        (Window.Window.get()->*c.Action)->trigger();
+        (Window->ReportCommands().*c.Action)->trigger();
         QApplication::processEvents();
         EXPECT_EQ(Messages, QStringList{NoPrinter});
         EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
@@ -159,15 +160,15 @@ TEST_F(ReportLaunchersTest, WithoutAPrinterTheListCommandsStopAndThePreviewsStil
     Messages.clear();
     ASSERT_NE(SelectFirstScheduled(), nullptr);
     QStringList shown;
-    Window->ShowReport = [&shown](TReport &report, bool preview) {
+    Window->ReportLauncher().ShowReport = [&shown](TReport &report, bool preview) {
         EXPECT_TRUE(preview);
         if (dynamic_cast<TqrScoreSheet *>(&report))
             shown << QStringLiteral("sheet");
         if (dynamic_cast<TqrMatchSigns *>(&report))
             shown << QStringLiteral("sign");
     };
-    Window->actScoreSheet->trigger();
-    Window->actMatchSign->trigger();
+    Window->ReportCommands().actScoreSheet->trigger();
+    Window->ReportCommands().actMatchSign->trigger();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("sheet"), QStringLiteral("sign")}));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u',').toStdString();
 }
@@ -189,7 +190,7 @@ TEST_F(ReportLaunchersTest, MatchesOpensThePrintMatchesDialogForThePreviewAndThe
         dialog->ExportSpreadsheet();
         dialog->reject();
     });
-    Window->actReportMatches->trigger();
+    Window->ReportCommands().actReportMatches->trigger();
     EXPECT_EQ(title, QStringLiteral("Print Matches"));
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(QFile::exists(file));
@@ -205,7 +206,7 @@ TEST_F(ReportLaunchersTest, MatchCardsSelectsThenPreviewsWithoutExports)
         ASSERT_NE(dynamic_cast<TfrmSelectMatches *>(modal), nullptr);
         modal->close();
     });
-    Window->actReportMatchCards->trigger();
+    Window->ReportCommands().actReportMatchCards->trigger();
     QApplication::processEvents();
     EXPECT_EQ(titles, QStringList{QStringLiteral("Select Matches")});
 
@@ -233,7 +234,7 @@ TEST_F(ReportLaunchersTest, MatchCardsSelectsThenPreviewsWithoutExports)
         });
         selection->accept();
     });
-    Window->actReportMatchCards->trigger();
+    Window->ReportCommands().actReportMatchCards->trigger();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Select Matches"), QStringLiteral("Match Cards")}));
     EXPECT_GT(selected, 0);
     EXPECT_EQ(cards, selected);
@@ -251,7 +252,7 @@ TEST_F(ReportLaunchersTest, ScoresheetsOpensItsDialogWithoutExports)
         exportsShown = PreviewExportsShown();
         modal->close();
     });
-    Window->actReportScoresheets->trigger();
+    Window->ReportCommands().actReportScoresheets->trigger();
     EXPECT_EQ(title, QStringLiteral("Scoresheets"));
     EXPECT_FALSE(exportsShown);
     EXPECT_TRUE(PreviewExportsShown());
@@ -260,7 +261,7 @@ TEST_F(ReportLaunchersTest, ScoresheetsOpensItsDialogWithoutExports)
     T->Sport = SportJudo;
     QStringList opened;
     CloseAnyModal(opened);
-    Window->actReportScoresheets->trigger();
+    Window->ReportCommands().actReportScoresheets->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(Messages, QStringList{NoScoreSheetText(SportJudo)});
@@ -271,16 +272,16 @@ TEST_F(ReportLaunchersTest, TheSelectedMatchsSheetAndSignOpenInThePreview)
     // Nothing selected: nothing happens.
     Window->lvMatch1->SelectRow(-1);
     int reports = 0;
-    Window->ShowReport = [&reports](TReport &, bool) { ++reports; };
+    Window->ReportLauncher().ShowReport = [&reports](TReport &, bool) { ++reports; };
     Window->MatchScoreSheetExecute();
     Window->MatchSignExecute();
     EXPECT_EQ(reports, 0);
-    Window->ShowReport = nullptr;
+    Window->ReportLauncher().ShowReport = nullptr;
 
     TMatch *match = SelectFirstScheduled();
     ASSERT_NE(match, nullptr);
     const int savesBefore = QueuedSaves(match);
-    for (QAction *action : {Window->actScoreSheet, Window->actMatchSign}) {
+    for (QAction *action : {Window->ReportCommands().actScoreSheet, Window->ReportCommands().actMatchSign}) {
         SCOPED_TRACE(action->text().toStdString());
         QWidget *preview = nullptr;
         int pages = 0;
