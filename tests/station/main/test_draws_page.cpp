@@ -3,14 +3,17 @@
 // the selected event's draws, "No draws", "Show Draw" from a match list
 // row and the model's request to show a match in its draw, the sheets
 // made anew on a refresh (none left pointing at the records freed by it),
-// a sheet lent to another window and given back, and the removal record
-// of an entry taken off a sheet in the daily log.
+// a sheet lent to another window and given back, the removal record of
+// an entry taken off a sheet in the daily log, and the page on a session
+// without a window (the reset pair, the request to show a match, the pool
+// matches "Round Robin Results..." applies to).
 
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
 #include "hostlink/configuration.h"
+#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -19,10 +22,12 @@
 #include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "platform/image_list.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/pages/draws_page.h"
+#include "station/session/station_session.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
@@ -452,6 +457,78 @@ TEST_F(DrawsPageTest, ALentSheetIsAlwaysGivenBack)
 
     // A draw without sheets lends nothing.
     EXPECT_EQ(page.LendDrawSheet(nullptr, &window), nullptr);
+}
+
+TEST_F(DrawsPageTest, APageOnASessionAloneFollowsTheResetAndShowsAMatchInItsDraw)
+{
+    // No window: the page on the session, with empty picture lists.
+    TStationSession session(OfflineStationOptions(Folder, WakeUp));
+    const TImageList small(16, 16), large(32, 32), flags(21, 14);
+    TPageImages images;
+    images.Small = &small;
+    images.Large = &large;
+    images.Flags = &flags;
+    TDrawsPage page(session, images);
+    ASSERT_EQ(page.SheetTabs()->count(), 1);
+    EXPECT_EQ(page.SheetTabs()->widget(0)->findChild<QLabel *>()->text(), QStringLiteral("No draws"));
+
+    session.Notifier().BeginReset();
+    BuildSample(TSampleSport::Judo, session.Tournament(), TSampleOptions{});
+    session.Notifier().EndReset();
+    TTournament &t = session.Tournament();
+    size_t sheets = 0;
+    for (TDraw *draw : *t.Draws) {
+        EXPECT_EQ(page.DrawViews(draw).size(), DrawSheetPlans(*draw).size()) << qPrintable(draw->Name);
+        sheets += page.DrawViews(draw).size();
+    }
+    ASSERT_GT(sheets, 0u);
+    EXPECT_GT(page.EventTree()->topLevelItemCount(), 0);
+
+    // The model's request asks for the page and shows the match on its
+    // sheet.
+    TMatch *match = nullptr;
+    for (TMatch *m : *t.Matches)
+        if (m->IsMatch() && m->Draw() && m->Draw()->Event && !page.DrawViews(m->Draw()).empty()) {
+            match = m;
+            break;
+        }
+    ASSERT_NE(match, nullptr);
+    int asked = 0;
+    page.OnShowPage = [&](TDrawsPage *sender) {
+        EXPECT_EQ(sender, &page);
+        ++asked;
+    };
+    match->ShowInDraw();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(page.SelectedEvent(), match->Draw()->Event);
+    bool selected = false;
+    for (TDravoDraw *sheet : page.DrawViews(match->Draw()))
+        selected |= sheet->parentWidget() == page.SheetTabs()->currentWidget() && sheet->SelectedMatch() == match;
+    EXPECT_TRUE(selected);
+
+    // "Round Robin Results..." applies to a pool's match only.
+    const TMatch *pooled = nullptr;
+    const TMatch *knockedOut = nullptr;
+    for (const TMatch *m : *t.Matches) {
+        if (!m->Draw() || page.DrawViews(m->Draw()).empty())
+            continue;
+        (m->Draw()->IsRoundRobin() ? pooled : knockedOut) = m;
+    }
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_NE(knockedOut, nullptr);
+    EXPECT_TRUE(page.CanShowRoundRobinResults(pooled));
+    EXPECT_FALSE(page.CanShowRoundRobinResults(knockedOut));
+    EXPECT_FALSE(page.CanShowRoundRobinResults(nullptr));
+
+    // The close frees every sheet.
+    std::vector<QPointer<TDravoDraw>> before;
+    for (TDraw *draw : *t.Draws)
+        for (TDravoDraw *sheet : page.DrawViews(draw))
+            before.emplace_back(sheet);
+    session.Close();
+    for (const QPointer<TDravoDraw> &sheet : before)
+        EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(page.EventTree()->topLevelItemCount(), 0);
 }
 
 TEST_F(DrawsPageTest, AnEntryRemovedFromASheetWritesItsRemovalRecordToTheDailyLog)
