@@ -1,7 +1,7 @@
 #pragma once
 // TfrmRoundRobinResults: the results of a round-robin pool entered by
 // clicking. The window shows a pool's draw sheet, borrowed from the main
-// window's draws page (TfrmMain::LendDrawSheet, whose loan gives it back),
+// window's draws page (TDrawsPage::LendDrawSheet, whose loan gives it back),
 // on a tab; a left click on a pairing cell gives the player (or team) of
 // the cell's row a 1-0 win: the rule and the save are the model's
 // (model/draws/round_robin_result.h), the window asks before it overwrites

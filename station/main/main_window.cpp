@@ -78,7 +78,6 @@ void TfrmMain::FormCreate()
         InitMatchColumns();
     });
     connect(FNotifier, &TTournamentNotifier::ShowMatch, this, [this](TMatch *match) { ShowMatch(match); });
-    connect(FNotifier, &TTournamentNotifier::ShowMatchInDraw, this, [this](TMatch *match) { ShowMatchInDraw(match); });
     connect(FNotifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { TournamentAboutToReset(); });
     connect(FNotifier, &TTournamentNotifier::TournamentReset, this, [this] { TournamentReset(); });
     InitTournamentInformation();
@@ -378,10 +377,8 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::TournamentAboutToReset()
 {
-    // The lists, the overview and the weigh-in follow the notifier
-    // themselves; the draw sheets go with the records they show. A refresh
-    // says the import has begun.
-    ReleaseDrawViews();
+    // The lists, the overview, the weigh-in and the draws page follow the
+    // notifier themselves. A refresh says the import has begun.
     if (FRefreshing)
         ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
 }
@@ -393,15 +390,6 @@ void TfrmMain::TournamentReset()
     FillCourtCombo();
     FillNavBar();
     UpdateSportActions();
-    // The sheets of every draw, the events tree, and the event selected
-    // before, found again by its ID.
-    CreateDrawViews();
-    FillEventTree();
-    if (FSelectedEventID != 0 && FTournament)
-        SelectEvent(FTournament->Events->ItemByID(FSelectedEventID));
-    else
-        RefreshDrawTabs();
-    FSelectedEventID = 0;
     UpdateCaption();
 }
 

@@ -50,6 +50,7 @@ class QTreeWidgetItem;
 class TDravoComboBoxEx;
 class TDravoDraw;
 class TDraw;
+class TDrawsPage;
 class TEvent;
 class TImageListPicture;
 class TMatchList;
@@ -247,61 +248,24 @@ public:
     void PrintMatchSign(TMatch *AMatch, bool APreview);
     void PlayerMatchesExecute();
     void ShowPlayerMatches(TPlayer *APlayer);
-    // ---- the draws page (main_window_draws.cpp) ----
-    // The events tree (leagues and their events) on the left, a tab per
-    // sheet of the selected event's draws on the right. The window makes
-    // every draw's sheets after each import and frees them before the
-    // next; a sheet off its tab waits, hidden, in a store of the window.
-    // Every sheet follows the notifier and writes the removal record of
-    // an entry to the session's tournament log.
+    // ---- the draws page (station/pages/draws_page.h) ----
+    // The page in tabDraw; the window's names below forward to it.
+    TDrawsPage &DrawsPage() const { return *FDrawsPage; }
     void CreateDrawViews();
     void AddDrawViews(TDraw *ADraw);
     void FillEventTree();
-    // Selects the tree node whose data is the event (or league) and puts
-    // the event's sheets on the tabs; nothing selected for null.
     void SelectEvent(const void *AObject);
     void RefreshDrawTabs();
-    // The draws page shown, the match's event selected and the match
-    // selected on the first tab's sheet that holds it.
-    void MatchShowInDrawExecute();
     // The sheets made for the draw, in order; empty when it has none.
     std::vector<TDravoDraw *> DrawViews(const TDraw *ADraw) const;
-    // The event of the selected tree node; null for a league or none.
-    TEvent *SelectedEvent() const;
-    // A draw's first sheet lent to another window (the round-robin
-    // results): Lend places it in the borrower, the loan's end gives it
-    // back to the tab it came from, also when the borrower goes first or
-    // the borrowing ends by an exception. A sheet freed by a reset in
-    // between is not given back.
-    class TDrawSheetLoan {
-    public:
-        TDrawSheetLoan(QWidget *AStore, TDravoDraw *ASheet, QWidget *ABorrower);
-        ~TDrawSheetLoan();
-        TDrawSheetLoan(const TDrawSheetLoan &) = delete;
-        TDrawSheetLoan &operator=(const TDrawSheetLoan &) = delete;
-        // The sheet, null once it was given back or freed.
-        TDravoDraw *Sheet() const;
-        // Gives the sheet back now (once).
-        void GiveBack();
-
-    private:
-        QPointer<QWidget> FStore;
-        QPointer<TDravoDraw> FSheet;
-        QPointer<QWidget> FHome;
-        QMetaObject::Connection FBorrowerGone;
-    };
-    // The loan of the draw's first sheet to the borrower; null when the
-    // draw has no sheet.
-    std::unique_ptr<TDrawSheetLoan> LendDrawSheet(TDraw *ADraw, QWidget *ABorrower);
-    QTreeWidget *tvEvent = nullptr;
-    QTabWidget *pgDraw = nullptr;
+    // "Show Draw": ShowMatchInDraw with the selected match of the list
+    // shown.
+    void MatchShowInDrawExecute();
     QAction *actMatchShowInDraw = nullptr;
 
-    // ---- round-robin results (main_window_round_robin.cpp) ----
-    // "Round Robin Results...": for the selected match of the list shown,
-    // when its draw is a pool with a sheet, the results window on the
-    // pool's first sheet, borrowed from the draws page and given back to
-    // its tab however the window ends; the opening is logged.
+    // ---- round-robin results ----
+    // "Round Robin Results...": the draws page's results window for the
+    // selected match of the list shown.
     void actMatchRoundRobinResultsExecute();
 
     // ---- the window's frame ----
@@ -403,15 +367,8 @@ private:
 
     // The court overview's events and context menu.
     void BuildCourtHooks();
-    // The events tree, the sheets' tabs and "Show Draw".
+    // The draws page in tabDraw, and "Show Draw".
     void BuildDrawsPage();
-    // Before a reset: the tabs, the tree and every sheet go; the selected
-    // event is remembered by its ID.
-    void ReleaseDrawViews();
-    // Takes every sheet off the tabs into the store.
-    void DetachDrawSheets();
-    void PlaceSheetOnTab(TDravoDraw *ASheet, QWidget *ATab);
-    void tvEventChange(QTreeWidgetItem *AItem);
     // The judo commands: "Check Weight...", "Options", "Scoreboard".
     void BuildJudoCommands();
     // The report launcher, the "&Report" menu, the selected match's report
@@ -459,11 +416,5 @@ private:
     QString MatchSearchText;
     bool FClosed = false;
 
-    // The sheets of every draw, by draw, in creation order; parked in
-    // FDrawSheetStore while off the tabs.
-    QHash<const TDraw *, std::vector<TDravoDraw *>> FDrawViews;
-    QWidget *FDrawSheetStore = nullptr;
-    // The event selected before a reset, found again by its ID after it.
-    int FSelectedEventID = 0;
-    bool FRebuildingDrawTabs = false;
+    TDrawsPage *FDrawsPage = nullptr;
 };

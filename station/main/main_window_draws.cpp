@@ -1,345 +1,79 @@
-// The main window's draws page: the events tree, one tab per sheet of the
-// selected event's draws, "Show Draw", and the sheets lent to other
-// windows.
-//
-// The window makes the sheets of every draw after each import
-// (CreateDrawViews, from the notifier's TournamentReset) and frees them
-// when the next one begins (TournamentAboutToReset), so that no sheet
-// outlives the records it shows. A sheet off the tabs is parked, hidden,
-// in a store widget of the page: the window owns every sheet through Qt
-// parenthood, and a tab freed never takes a sheet with it.
+// The main window's part of the draws page: the page in its place on the
+// frame, "Show Draw" and "Round Robin Results..." on the selected match of
+// the match list shown, and the window's names for what the page does.
 
 #include "station/main/main_window.h"
 
-#include "hostlink/tournament_notifier.h"
-#include "model/competition/event.h"
-#include "model/competition/league.h"
-#include "model/draws/draw.h"
 #include "model/draws/match.h"
-#include "model/tournament/tournament.h"
-#include "platform/program_helpers.h"
+#include "platform/image_list.h"
 #include "station/main/match_list_view.h"
-#include "station/main/station_icons.h"
-#include "station/session/station_session.h"
-#include "views/draws/data/draw_sheet_plan.h"
-#include "views/draws/data/tournament_log.h"
-#include "views/draws/dravo_draw.h"
+#include "station/pages/draws_page.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QSignalBlocker>
-#include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-// The league picture of the tree, in the small image list.
-constexpr int LeagueTreeImage = 288;
 // "Show Draw"'s picture in the small image list.
 constexpr int ShowDrawImage = 122;
-// The tree's width on the left of the tabs.
-constexpr int EventTreeWidth = 177;
-
-// What a tree node holds: its record and whether that is an event.
-constexpr int NodeObjectRole = Qt::UserRole;
-constexpr int NodeIsEventRole = Qt::UserRole + 1;
-
-const void *NodeObject(const QTreeWidgetItem *item)
-{
-    return item ? reinterpret_cast<const void *>(item->data(0, NodeObjectRole).value<quintptr>()) : nullptr;
-}
-
-QTreeWidgetItem *FindDrawTreeNode(const QTreeWidget &tree, const void *object)
-{
-    if (!object)
-        return nullptr;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        QTreeWidgetItem *root = tree.topLevelItem(i);
-        if (NodeObject(root) == object)
-            return root;
-        for (int j = 0; j < root->childCount(); ++j)
-            if (NodeObject(root->child(j)) == object)
-                return root->child(j);
-    }
-    return nullptr;
-}
-
-QIcon DrawTreeIcon(const TImageList &images, int index)
-{
-    if (index < 0 || index >= images.Count())
-        return QIcon();
-    const QPixmap picture = images.Image(index);
-    return picture.isNull() ? QIcon() : QIcon(picture);
-}
-
-// The tree's click: a release left of the selected node's text toggles the
-// node's expansion.
-class TDrawTreeClickFilter : public QObject {
-public:
-    TDrawTreeClickFilter(QTreeWidget *tree) : QObject(tree), FTree(tree) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease || watched != FTree->viewport())
-            return false;
-        QTreeWidgetItem *item = FTree->currentItem();
-        if (!item || item->childCount() == 0)
-            return false;
-        const QRect rect = FTree->visualItemRect(item);
-        const int iconWidth = item->icon(0).isNull() ? 0 : FTree->iconSize().width() + 4;
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (rect.isValid() && at.y() >= rect.top() && at.y() <= rect.bottom() && at.x() < rect.left() + iconWidth) {
-            FTree->setUpdatesEnabled(false);
-            item->setExpanded(!item->isExpanded());
-            FTree->setUpdatesEnabled(true);
-        }
-        return false;
-    }
-
-private:
-    QTreeWidget *FTree;
-};
 
 } // namespace
 
 void TfrmMain::BuildDrawsPage()
 {
-    auto *page = new QHBoxLayout(tabDraw);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
+    auto *layout = new QVBoxLayout(tabDraw);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The page shows no highlight swatches.
+    TPageImages images;
+    images.Small = &imlSmall;
+    images.Large = &imlLarge;
+    images.Flags = &imlFlag;
+    FDrawsPage = new TDrawsPage(FSession, images, tabDraw);
+    FDrawsPage->setObjectName(QStringLiteral("DrawsPage"));
+    FDrawsPage->OnShowPage = [this](TDrawsPage *) { ShowPage(PageDraws); };
+    layout->addWidget(FDrawsPage);
 
-    tvEvent = new QTreeWidget(tabDraw);
-    tvEvent->setObjectName(QStringLiteral("tvEvent"));
-    tvEvent->setFixedWidth(EventTreeWidth);
-    tvEvent->setHeaderHidden(true);
-    tvEvent->setColumnCount(1);
-    tvEvent->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvEvent->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvEvent->setSelectionMode(QAbstractItemView::SingleSelection);
-    tvEvent->setRootIsDecorated(false);
-    tvEvent->setIndentation(12);
-    tvEvent->setIconSize(QSize(16, 16));
-    tvEvent->viewport()->installEventFilter(new TDrawTreeClickFilter(tvEvent));
-    connect(tvEvent, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *item, QTreeWidgetItem *) { tvEventChange(item); });
-    page->addWidget(tvEvent);
-
-    pgDraw = new QTabWidget(tabDraw);
-    pgDraw->setObjectName(QStringLiteral("pgDraw"));
-    pgDraw->setUsesScrollButtons(true);
-    pgDraw->setDocumentMode(true);
-    connect(pgDraw, &QTabWidget::currentChanged, this, [this](int index) {
-        // The tab shown first the next time the event is selected.
-        if (FRebuildingDrawTabs || index < 0)
-            return;
-        if (TEvent *event = SelectedEvent())
-            event->LastVisibleDraw = index;
-    });
-    page->addWidget(pgDraw, 1);
-
-    // Where the sheets off the tabs wait.
-    FDrawSheetStore = new QWidget(tabDraw);
-    FDrawSheetStore->setObjectName(QStringLiteral("DrawSheetStore"));
-    FDrawSheetStore->hide();
-
-    actMatchShowInDraw = new QAction(DrawTreeIcon(imlSmall, ShowDrawImage), QStringLiteral("Show Draw"), this);
+    QIcon showDraw;
+    if (ShowDrawImage < imlSmall.Count() && !imlSmall.Image(ShowDrawImage).isNull())
+        showDraw = QIcon(imlSmall.Image(ShowDrawImage));
+    actMatchShowInDraw = new QAction(showDraw, QStringLiteral("Show Draw"), this);
     connect(actMatchShowInDraw, &QAction::triggered, this, [this] { MatchShowInDrawExecute(); });
-
-    RefreshDrawTabs();
 }
 
 void TfrmMain::CreateDrawViews()
 {
-    if (!FTournament)
-        return;
-    for (TDraw *draw : *FTournament->Draws)
-        AddDrawViews(draw);
+    FDrawsPage->CreateDrawViews();
 }
 
 void TfrmMain::AddDrawViews(TDraw *ADraw)
 {
-    if (!ADraw || FDrawViews.contains(ADraw))
-        return;
-    std::vector<TDravoDraw *> &sheets = FDrawViews[ADraw];
-    const std::vector<TDrawSheetPlan> plans = DrawSheetPlans(*ADraw);
-    for (size_t i = 0; i < plans.size(); ++i) {
-        const TDrawSheetPlan &plan = plans[i];
-        auto *sheet = new TDravoDraw(FDrawSheetStore);
-        sheet->hide();
-        QFont sheetFont(QStringLiteral("Tahoma"));
-        sheetFont.setPixelSize(font().pixelSize() > 0 ? font().pixelSize() : 11);
-        sheet->setFont(sheetFont);
-        sheet->SetImages(&imlFlag);
-        // Only the main sheet and the plate of a draw of type 14 show
-        // state pictures.
-        if (i == 0 || (ADraw->DrawType == 14 && plan.SubType == ddPlate))
-            sheet->StateImages = &imlSmall;
-        sheet->Build(ADraw, plan);
-        sheet->Follow(*FNotifier);
-        // The removal record of an entry or link reaches the daily log
-        // through the session's tournament log.
-        TTournamentLog *log = &FSession.TournamentLog();
-        sheet->OnRemoveFromDraw = [log](TDravoDraw *sender, TMatch *line) {
-            if (sender && sender->Draw && line)
-                log->WriteEntryRemoval(*sender->Draw, *line);
-        };
-        sheets.push_back(sheet);
-    }
-}
-
-std::vector<TDravoDraw *> TfrmMain::DrawViews(const TDraw *ADraw) const
-{
-    return FDrawViews.value(ADraw);
-}
-
-TEvent *TfrmMain::SelectedEvent() const
-{
-    const QTreeWidgetItem *item = tvEvent ? tvEvent->currentItem() : nullptr;
-    if (!item || !item->data(0, NodeIsEventRole).toBool())
-        return nullptr;
-    return static_cast<TEvent *>(const_cast<void *>(NodeObject(item)));
+    FDrawsPage->AddDrawViews(ADraw);
 }
 
 void TfrmMain::FillEventTree()
 {
-    const void *selected = NodeObject(tvEvent->currentItem());
-    tvEvent->setUpdatesEnabled(false);
-    {
-        const QSignalBlocker blocker(tvEvent);
-        tvEvent->clear();
-        if (FTournament) {
-            for (TLeague *league : *FTournament->Leagues) {
-                auto *node = new QTreeWidgetItem(tvEvent, QStringList{league->Name});
-                node->setData(0, NodeObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(league)));
-                node->setData(0, NodeIsEventRole, false);
-                node->setIcon(0, DrawTreeIcon(imlSmall, LeagueTreeImage));
-            }
-            FTournament->Events->Sort();
-            for (TEvent *event : *FTournament->Events) {
-                QTreeWidgetItem *parent = FindDrawTreeNode(*tvEvent, event->League());
-                auto *node = parent ? new QTreeWidgetItem(parent, QStringList{event->Name})
-                                    : new QTreeWidgetItem(tvEvent, QStringList{event->Name});
-                if (parent)
-                    parent->setExpanded(true);
-                node->setData(0, NodeObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(event)));
-                node->setData(0, NodeIsEventRole, true);
-                node->setIcon(0, DrawTreeIcon(imlLarge, EventStatusImageIndex(static_cast<int>(event->Status()))));
-            }
-        }
-        if (QTreeWidgetItem *again = FindDrawTreeNode(*tvEvent, selected))
-            tvEvent->setCurrentItem(again);
-    }
-    tvEvent->setUpdatesEnabled(true);
-}
-
-void TfrmMain::tvEventChange(QTreeWidgetItem *AItem)
-{
-    SelectEvent(NodeObject(AItem));
+    FDrawsPage->FillEventTree();
 }
 
 void TfrmMain::SelectEvent(const void *AObject)
 {
-    {
-        const QSignalBlocker blocker(tvEvent);
-        if (QTreeWidgetItem *node = FindDrawTreeNode(*tvEvent, AObject)) {
-            tvEvent->setCurrentItem(node);
-            tvEvent->scrollToItem(node);
-        }
-    }
-    RefreshDrawTabs();
-}
-
-void TfrmMain::DetachDrawSheets()
-{
-    for (int i = 0; i < pgDraw->count(); ++i) {
-        // The sheet class has no meta-object of its own, so children are
-        // told apart by their C++ type.
-        const QObjectList children = pgDraw->widget(i)->children();
-        for (QObject *child : children) {
-            if (auto *sheet = dynamic_cast<TDravoDraw *>(child)) {
-                sheet->hide();
-                sheet->setParent(FDrawSheetStore);
-            }
-        }
-    }
-}
-
-void TfrmMain::PlaceSheetOnTab(TDravoDraw *ASheet, QWidget *ATab)
-{
-    ASheet->setParent(ATab);
-    if (QLayout *layout = ATab->layout())
-        layout->addWidget(ASheet);
-    ASheet->show();
+    FDrawsPage->SelectEvent(AObject);
 }
 
 void TfrmMain::RefreshDrawTabs()
 {
-    if (!pgDraw)
-        return;
-    FRebuildingDrawTabs = true;
-    pgDraw->hide();
-    DetachDrawSheets();
-    while (pgDraw->count() > 0) {
-        QWidget *tab = pgDraw->widget(0);
-        pgDraw->removeTab(0);
-        delete tab;
-    }
-    if (TEvent *event = SelectedEvent()) {
-        TDrawList draws = event->Draws;
-        draws.Sort();
-        for (TDraw *draw : draws) {
-            for (TDravoDraw *sheet : FDrawViews.value(draw)) {
-                auto *tab = new QWidget;
-                auto *layout = new QVBoxLayout(tab);
-                layout->setContentsMargins(0, 0, 0, 0);
-                // A sheet lent to another window stays there; its tab
-                // waits empty until it is given back.
-                if (sheet->parentWidget() == FDrawSheetStore)
-                    PlaceSheetOnTab(sheet, tab);
-                pgDraw->addTab(tab, sheet->TabCaption());
-            }
-        }
-        if (event->LastVisibleDraw >= 0 && event->LastVisibleDraw < pgDraw->count())
-            pgDraw->setCurrentIndex(event->LastVisibleDraw);
-    }
-    if (pgDraw->count() == 0) {
-        auto *tab = new QWidget;
-        auto *label = new QLabel(QStringLiteral("No draws"), tab);
-        label->setObjectName(QStringLiteral("lblNoDraws"));
-        label->move(8, 16);
-        pgDraw->addTab(tab, QString());
-    }
-    pgDraw->show();
-    FRebuildingDrawTabs = false;
+    FDrawsPage->RefreshDrawTabs();
 }
 
-void TfrmMain::ReleaseDrawViews()
+std::vector<TDravoDraw *> TfrmMain::DrawViews(const TDraw *ADraw) const
 {
-    const TEvent *event = SelectedEvent();
-    FSelectedEventID = event ? event->ID : 0;
-    FRebuildingDrawTabs = true;
-    DetachDrawSheets();
-    while (pgDraw->count() > 0) {
-        QWidget *tab = pgDraw->widget(0);
-        pgDraw->removeTab(0);
-        delete tab;
-    }
-    {
-        const QSignalBlocker blocker(tvEvent);
-        tvEvent->clear();
-    }
-    // Every sheet goes, the lent ones too: their loans see them gone.
-    for (const std::vector<TDravoDraw *> &sheets : std::as_const(FDrawViews))
-        for (TDravoDraw *sheet : sheets)
-            delete sheet;
-    FDrawViews.clear();
-    FRebuildingDrawTabs = false;
+    return FDrawsPage->DrawViews(ADraw);
+}
+
+void TfrmMain::ShowMatchInDraw(TMatch *AMatch)
+{
+    FDrawsPage->ShowMatchInDraw(AMatch);
 }
 
 void TfrmMain::MatchShowInDrawExecute()
@@ -348,83 +82,8 @@ void TfrmMain::MatchShowInDrawExecute()
     ShowMatchInDraw(view ? view->SelectedMatch() : nullptr);
 }
 
-void TfrmMain::ShowMatchInDraw(TMatch *AMatch)
+void TfrmMain::actMatchRoundRobinResultsExecute()
 {
-    if (!AMatch)
-        return;
-    ShowPage(PageDraws);
-    TDraw *draw = AMatch->Draw();
-    QTreeWidgetItem *node = FindDrawTreeNode(*tvEvent, draw ? draw->Event : nullptr);
-    if (!node)
-        return;
-    // Selecting the node puts the event's sheets on the tabs.
-    if (tvEvent->currentItem() != node)
-        tvEvent->setCurrentItem(node);
-    tvEvent->scrollToItem(node);
-    const std::vector<TDravoDraw *> sheets = FDrawViews.value(draw);
-    for (int i = 0; i < pgDraw->count(); ++i) {
-        for (TDravoDraw *sheet : sheets) {
-            if (sheet->parentWidget() != pgDraw->widget(i) || !sheet->SelectMatch(AMatch))
-                continue;
-            pgDraw->setCurrentIndex(i);
-            sheet->ShowOpponent(AMatch);
-            if (sheet->focusPolicy() != Qt::NoFocus && sheet->isEnabled())
-                sheet->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-}
-
-std::unique_ptr<TfrmMain::TDrawSheetLoan> TfrmMain::LendDrawSheet(TDraw *ADraw, QWidget *ABorrower)
-{
-    const std::vector<TDravoDraw *> sheets = FDrawViews.value(ADraw);
-    if (sheets.empty() || !ABorrower)
-        return nullptr;
-    return std::make_unique<TDrawSheetLoan>(FDrawSheetStore, sheets.front(), ABorrower);
-}
-
-TfrmMain::TDrawSheetLoan::TDrawSheetLoan(QWidget *AStore, TDravoDraw *ASheet, QWidget *ABorrower)
-    : FStore(AStore), FSheet(ASheet), FHome(ASheet ? ASheet->parentWidget() : nullptr)
-{
-    if (!ASheet || !ABorrower)
-        return;
-    ASheet->setParent(ABorrower);
-    ASheet->show();
-    // A borrower freed with the sheet still in it gives the sheet back
-    // first, before its children go.
-    FBorrowerGone = QObject::connect(ABorrower, &QObject::destroyed, ASheet, [this] { GiveBack(); });
-}
-
-TfrmMain::TDrawSheetLoan::~TDrawSheetLoan()
-{
-    GiveBack();
-}
-
-TDravoDraw *TfrmMain::TDrawSheetLoan::Sheet() const
-{
-    return FSheet.data();
-}
-
-void TfrmMain::TDrawSheetLoan::GiveBack()
-{
-    QObject::disconnect(FBorrowerGone);
-    TDravoDraw *sheet = FSheet.data();
-    FSheet = nullptr;
-    if (!sheet)
-        return;
-    QWidget *home = FHome ? FHome.data() : FStore.data();
-    if (!home) {
-        // Neither the tab nor the window is left: nothing owns it now.
-        delete sheet;
-        return;
-    }
-    sheet->hide();
-    sheet->setParent(home);
-    if (home != FStore.data()) {
-        if (QLayout *layout = home->layout())
-            layout->addWidget(sheet);
-        sheet->show();
-    }
-    sheet->OnMouseDown = nullptr;
-    sheet->viewport()->update();
+    const TMatchListView *view = ActiveMatchList();
+    FDrawsPage->ShowRoundRobinResults(view ? view->SelectedMatch() : nullptr);
 }

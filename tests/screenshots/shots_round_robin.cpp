@@ -13,6 +13,7 @@
 #include "model/tournament/tournament.h"
 #include "station/forms/round_robin_results.h"
 #include "station/main/main_window.h"
+#include "station/pages/draws_page.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 #include "views/draws/dravo_draw.h"
@@ -44,7 +45,7 @@ bool RoundRobinResultsShot(TfrmMain &AWindow, const QDir &AFolder)
     if (!tournament)
         return false;
     for (TDraw *d : *tournament->Draws)
-        if (d->IsRoundRobin() && !AWindow.DrawViews(d).empty() && (!pool || d->DrawSize > pool->DrawSize))
+        if (d->IsRoundRobin() && !AWindow.DrawsPage().DrawViews(d).empty() && (!pool || d->DrawSize > pool->DrawSize))
             pool = d;
     if (!pool) {
         std::fprintf(stderr, "fx_screenshots: no pool for round-robin-results.png\n");
@@ -71,7 +72,7 @@ bool RoundRobinResultsShot(TfrmMain &AWindow, const QDir &AFolder)
     QImage image;
     {
         TfrmRoundRobinResults form(&AWindow, &AWindow.SmallImages(), AWindow.Session().Clock());
-        const auto loan = AWindow.LendDrawSheet(pool, &form);
+        const auto loan = AWindow.DrawsPage().LendDrawSheet(pool, &form);
         if (loan && loan->Sheet()) {
             TDravoDraw *sheet = loan->Sheet();
             form.SetDravoDraw(sheet);

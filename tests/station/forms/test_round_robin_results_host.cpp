@@ -26,6 +26,7 @@
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/modal_poll.h"
+#include "station/pages/draws_page.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
@@ -158,6 +159,7 @@ bool PoolPairing(const TMatch *m)
 TEST_F(RoundRobinResultsHostTest, TheCommandIsForPoolMatchesAndGivesTheSheetBack)
 {
     TfrmMain &window = LogIn();
+    TDrawsPage &page = window.DrawsPage();
     TTournament &t = *CurrentTournament;
     // The command shows for table tennis only.
     t.Sport = SportTableTennis;
@@ -172,8 +174,8 @@ TEST_F(RoundRobinResultsHostTest, TheCommandIsForPoolMatchesAndGivesTheSheetBack
     TDraw *pool = match->Draw();
     window.UpdateRoundRobinAction(match);
     EXPECT_TRUE(window.actRoundRobinResults->isEnabled());
-    ASSERT_FALSE(window.DrawViews(pool).empty());
-    TDravoDraw *sheet = window.DrawViews(pool).front();
+    ASSERT_FALSE(page.DrawViews(pool).empty());
+    TDravoDraw *sheet = page.DrawViews(pool).front();
     window.ShowMatchInDraw(match);
     QWidget *tab = sheet->parentWidget();
     ASSERT_NE(tab, nullptr);
@@ -205,13 +207,14 @@ TEST_F(RoundRobinResultsHostTest, TheCommandIsForPoolMatchesAndGivesTheSheetBack
 TEST_F(RoundRobinResultsHostTest, AClickedResultReachesTheHostAndReRanksThePoolOnItsSheet)
 {
     TfrmMain &window = LogIn();
+    TDrawsPage &page = window.DrawsPage();
     TTournament &t = *CurrentTournament;
     ASSERT_EQ(t.Sport, SportJudo);
     ASSERT_EQ(Station.SendThread().QueuedCount(), 0);
     TMatch *match = SelectListed(window, [](const TMatch *m) { return PoolPairing(m) && m->Winner() != 0; });
     ASSERT_NE(match, nullptr);
     TDraw *pool = match->Draw();
-    TDravoDraw *sheet = window.DrawViews(pool).front();
+    TDravoDraw *sheet = page.DrawViews(pool).front();
     // The loser's row: the pairing's mirrored cell when side 1 won.
     const int side = 3 - match->Winner();
     TMatch *cell = side == 2 ? match->GetReverseMatch() : match;

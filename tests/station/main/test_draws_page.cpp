@@ -3,14 +3,17 @@
 // the selected event's draws, "No draws", "Show Draw" from a match list
 // row and the model's request to show a match in its draw, the sheets
 // made anew on a refresh (none left pointing at the records freed by it),
-// a sheet lent to another window and given back, and the removal record
-// of an entry taken off a sheet in the daily log.
+// a sheet lent to another window and given back, the removal record of
+// an entry taken off a sheet in the daily log, and the page on a session
+// without a window (the reset pair, the request to show a match, the pool
+// matches "Round Robin Results..." applies to).
 
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
 #include "hostlink/configuration.h"
+#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -19,9 +22,12 @@
 #include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "platform/image_list.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
+#include "station/pages/draws_page.h"
+#include "station/session/station_session.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
@@ -97,7 +103,7 @@ protected:
 
     static QTreeWidgetItem *EventNode(const TfrmMain &window, const TEvent *event)
     {
-        for (QTreeWidgetItemIterator it(window.tvEvent); *it; ++it)
+        for (QTreeWidgetItemIterator it(window.DrawsPage().EventTree()); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(event))
                 return *it;
         return nullptr;
@@ -105,7 +111,7 @@ protected:
     // The sheet on tab i, null for none.
     static TDravoDraw *SheetOnTab(const TfrmMain &window, int i)
     {
-        QWidget *tab = window.pgDraw->widget(i);
+        QWidget *tab = window.DrawsPage().SheetTabs()->widget(i);
         if (!tab)
             return nullptr;
         for (QObject *child : tab->children())
@@ -138,8 +144,8 @@ protected:
     static void ExpectShownInDraw(const TfrmMain &window, const TMatch *match)
     {
         EXPECT_EQ(window.CurrentPage(), TfrmMain::PageDraws);
-        EXPECT_EQ(window.SelectedEvent(), match->Draw()->Event);
-        TDravoDraw *sheet = SheetOnTab(window, window.pgDraw->currentIndex());
+        EXPECT_EQ(window.DrawsPage().SelectedEvent(), match->Draw()->Event);
+        TDravoDraw *sheet = SheetOnTab(window, window.DrawsPage().SheetTabs()->currentIndex());
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->Draw, match->Draw());
         EXPECT_EQ(sheet->SelectedMatch(), match);
@@ -156,18 +162,19 @@ protected:
 TEST_F(DrawsPageTest, BeforeTheFirstLoginThePageShowsNoDraws)
 {
     TfrmMain &window = Station.Start(Options);
+    TDrawsPage &page = window.DrawsPage();
     window.ShowPage(TfrmMain::PageDraws);
-    EXPECT_EQ(window.tvEvent->topLevelItemCount(), 0);
-    ASSERT_EQ(window.pgDraw->count(), 1);
-    EXPECT_EQ(window.pgDraw->tabText(0), QString());
-    const QLabel *label = window.pgDraw->widget(0)->findChild<QLabel *>();
+    EXPECT_EQ(page.EventTree()->topLevelItemCount(), 0);
+    ASSERT_EQ(page.SheetTabs()->count(), 1);
+    EXPECT_EQ(page.SheetTabs()->tabText(0), QString());
+    const QLabel *label = page.SheetTabs()->widget(0)->findChild<QLabel *>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("No draws"));
     EXPECT_EQ(label->pos(), QPoint(8, 16));
     EXPECT_EQ(window.actMatchShowInDraw->text(), QStringLiteral("Show Draw"));
     // Nothing selected: "Show Draw" does nothing.
     window.actMatchShowInDraw->trigger();
-    EXPECT_EQ(window.pgDraw->count(), 1);
+    EXPECT_EQ(page.SheetTabs()->count(), 1);
 }
 
 TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
@@ -175,11 +182,12 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
     for (TSampleSport sport : {TSampleSport::Judo, TSampleSport::Badminton}) {
         SCOPED_TRACE(int(sport));
         TfrmMain &window = LogInTo(sport);
+        TDrawsPage &page = window.DrawsPage();
         TTournament &t = *CurrentTournament;
 
         // Every draw has its sheets, in the order of its plans.
         for (TDraw *draw : *t.Draws) {
-            const std::vector<TDravoDraw *> sheets = window.DrawViews(draw);
+            const std::vector<TDravoDraw *> sheets = page.DrawViews(draw);
             const std::vector<TDrawSheetPlan> plans = DrawSheetPlans(*draw);
             ASSERT_EQ(sheets.size(), plans.size()) << qPrintable(draw->Name);
             for (size_t i = 0; i < sheets.size(); ++i) {
@@ -193,8 +201,8 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
         // The tree: the leagues as roots, every event once, under its
         // league when it has one.
         int leagues = 0;
-        for (int i = 0; i < window.tvEvent->topLevelItemCount(); ++i)
-            leagues += window.tvEvent->topLevelItem(i)->data(0, Qt::UserRole + 1).toBool() ? 0 : 1;
+        for (int i = 0; i < page.EventTree()->topLevelItemCount(); ++i)
+            leagues += page.EventTree()->topLevelItem(i)->data(0, Qt::UserRole + 1).toBool() ? 0 : 1;
         EXPECT_EQ(leagues, t.Leagues->Count());
         int pools = 0;
         int knockOuts = 0;
@@ -210,23 +218,23 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
 
             // Selecting the event puts a tab per sheet of its draws, in
             // the draws' order, each holding its sheet and named by it.
-            window.tvEvent->setCurrentItem(node);
-            EXPECT_EQ(window.SelectedEvent(), event);
+            page.EventTree()->setCurrentItem(node);
+            EXPECT_EQ(page.SelectedEvent(), event);
             TDrawList draws = event->Draws;
             draws.Sort();
             std::vector<TDravoDraw *> expected;
             for (TDraw *draw : draws)
-                for (TDravoDraw *sheet : window.DrawViews(draw))
+                for (TDravoDraw *sheet : page.DrawViews(draw))
                     expected.push_back(sheet);
             if (expected.empty()) {
-                ASSERT_EQ(window.pgDraw->count(), 1);
-                EXPECT_EQ(window.pgDraw->widget(0)->findChild<QLabel *>()->text(), QStringLiteral("No draws"));
+                ASSERT_EQ(page.SheetTabs()->count(), 1);
+                EXPECT_EQ(page.SheetTabs()->widget(0)->findChild<QLabel *>()->text(), QStringLiteral("No draws"));
                 continue;
             }
-            ASSERT_EQ(window.pgDraw->count(), int(expected.size()));
+            ASSERT_EQ(page.SheetTabs()->count(), int(expected.size()));
             for (size_t i = 0; i < expected.size(); ++i) {
                 EXPECT_EQ(SheetOnTab(window, int(i)), expected[i]);
-                EXPECT_EQ(window.pgDraw->tabText(int(i)), expected[i]->TabCaption());
+                EXPECT_EQ(page.SheetTabs()->tabText(int(i)), expected[i]->TabCaption());
                 EXPECT_FALSE(expected[i]->TabName().isEmpty());
             }
             for (TDraw *draw : draws)
@@ -241,8 +249,8 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
         // A league shows no draws; the sheets wait off the tabs.
         if (t.Leagues->Count() > 0) {
             window.SelectEvent(t.Leagues->Items(0));
-            EXPECT_EQ(window.SelectedEvent(), nullptr);
-            ASSERT_EQ(window.pgDraw->count(), 1);
+            EXPECT_EQ(page.SelectedEvent(), nullptr);
+            ASSERT_EQ(page.SheetTabs()->count(), 1);
             EXPECT_EQ(SheetOnTab(window, 0), nullptr);
         }
     }
@@ -251,17 +259,18 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
 TEST_F(DrawsPageTest, AFetchedPoolSheetShowsThePlacesOfThePoolBuiltAtTheHost)
 {
     TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TDrawsPage &page = window.DrawsPage();
     TTournament built;
     BuildSample(TSampleSport::Judo, built, TSampleOptions{});
     int pools = 0, split = 0;
     for (TDraw *pool : *CurrentTournament->Draws) {
-        if (!pool->IsRoundRobin() || window.DrawViews(pool).empty())
+        if (!pool->IsRoundRobin() || page.DrawViews(pool).empty())
             continue;
         TDraw *local = built.Draws->ItemByID(pool->ID);
         ASSERT_NE(local, nullptr);
         local->CalculateRanking();
         // The rank column of the standings, top to bottom, as painted.
-        TDravoDraw &sheet = *window.DrawViews(pool).front();
+        TDravoDraw &sheet = *page.DrawViews(pool).front();
         for (TDravoTableRow *row : sheet.DravoTableRows)
             for (TDravoTableCell *cell : row->DravoTableCells)
                 sheet.UpdateCellInformation(cell, nullptr);
@@ -283,11 +292,12 @@ TEST_F(DrawsPageTest, AFetchedPoolSheetShowsThePlacesOfThePoolBuiltAtTheHost)
 TEST_F(DrawsPageTest, ReselectingAnEventShowsItsLastTabAndTheSameSheets)
 {
     TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TDrawsPage &page = window.DrawsPage();
     TEvent *event = nullptr;
     for (TEvent *e : *CurrentTournament->Events) {
         int sheets = 0;
         for (TDraw *d : e->Draws)
-            sheets += int(window.DrawViews(d).size());
+            sheets += int(page.DrawViews(d).size());
         if (sheets > 1) {
             event = e;
             break;
@@ -297,12 +307,12 @@ TEST_F(DrawsPageTest, ReselectingAnEventShowsItsLastTabAndTheSameSheets)
     window.ShowPage(TfrmMain::PageDraws);
     window.SelectEvent(event);
     const TDravoDraw *second = SheetOnTab(window, 1);
-    window.pgDraw->setCurrentIndex(1);
+    page.SheetTabs()->setCurrentIndex(1);
     EXPECT_EQ(event->LastVisibleDraw, 1);
     window.ShowPage(TfrmMain::PageMatches);
     window.ShowPage(TfrmMain::PageDraws);
-    EXPECT_EQ(window.SelectedEvent(), event);
-    EXPECT_EQ(window.pgDraw->currentIndex(), 1);
+    EXPECT_EQ(page.SelectedEvent(), event);
+    EXPECT_EQ(page.SheetTabs()->currentIndex(), 1);
     EXPECT_EQ(SheetOnTab(window, 1), second);
 }
 
@@ -348,13 +358,14 @@ TEST_F(DrawsPageTest, ShowDrawFromAMatchListRowSelectsTheMatchOnItsSheet)
 TEST_F(DrawsPageTest, AfterARefreshNoSheetPointsAtAFreedRecord)
 {
     TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TDrawsPage &page = window.DrawsPage();
     const TListedMatch listed = ListedMatch(window, true);
     ASSERT_NE(listed.Match, nullptr);
     window.ShowMatchInDraw(listed.Match);
     const int eventID = listed.Match->Draw()->Event->ID;
     std::vector<QPointer<TDravoDraw>> before;
     for (TDraw *draw : *CurrentTournament->Draws)
-        for (TDravoDraw *sheet : window.DrawViews(draw))
+        for (TDravoDraw *sheet : page.DrawViews(draw))
             before.emplace_back(sheet);
     ASSERT_FALSE(before.empty());
 
@@ -372,7 +383,7 @@ TEST_F(DrawsPageTest, AfterARefreshNoSheetPointsAtAFreedRecord)
         matches.insert(m);
     size_t sheets = 0;
     for (TDraw *draw : *t.Draws) {
-        for (TDravoDraw *sheet : window.DrawViews(draw)) {
+        for (TDravoDraw *sheet : page.DrawViews(draw)) {
             ++sheets;
             EXPECT_EQ(sheet->Draw, draw);
             for (TDravoTableRow *row : sheet->DravoTableRows)
@@ -390,29 +401,30 @@ TEST_F(DrawsPageTest, AfterARefreshNoSheetPointsAtAFreedRecord)
         all += dynamic_cast<TDravoDraw *>(widget) ? 1 : 0;
     EXPECT_EQ(all, sheets);
     // The event shown before is shown again, with its sheets on the tabs.
-    ASSERT_NE(window.SelectedEvent(), nullptr);
-    EXPECT_EQ(window.SelectedEvent()->ID, eventID);
+    ASSERT_NE(page.SelectedEvent(), nullptr);
+    EXPECT_EQ(page.SelectedEvent()->ID, eventID);
     TDravoDraw *shown = SheetOnTab(window, 0);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Draw->Event, window.SelectedEvent());
+    EXPECT_EQ(shown->Draw->Event, page.SelectedEvent());
     window.grab();
 }
 
 TEST_F(DrawsPageTest, ALentSheetIsAlwaysGivenBack)
 {
     TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TDrawsPage &page = window.DrawsPage();
     const TListedMatch listed = ListedMatch(window, true);
     ASSERT_NE(listed.Match, nullptr);
     TDraw *pool = listed.Match->Draw();
     window.ShowMatchInDraw(listed.Match);
-    TDravoDraw *sheet = window.DrawViews(pool).front();
+    TDravoDraw *sheet = page.DrawViews(pool).front();
     QWidget *tab = sheet->parentWidget();
-    ASSERT_EQ(tab, window.pgDraw->widget(window.pgDraw->currentIndex()));
+    ASSERT_EQ(tab, page.SheetTabs()->widget(page.SheetTabs()->currentIndex()));
 
     // The loan's end.
     {
         QDialog borrower(&window);
-        auto loan = window.LendDrawSheet(pool, &borrower);
+        auto loan = page.LendDrawSheet(pool, &borrower);
         ASSERT_NE(loan, nullptr);
         EXPECT_EQ(loan->Sheet(), sheet);
         EXPECT_EQ(sheet->parentWidget(), &borrower);
@@ -423,7 +435,7 @@ TEST_F(DrawsPageTest, ALentSheetIsAlwaysGivenBack)
     // A borrower ended by an exception.
     try {
         auto borrower = std::make_unique<QDialog>(&window);
-        auto loan = window.LendDrawSheet(pool, borrower.get());
+        auto loan = page.LendDrawSheet(pool, borrower.get());
         throw std::runtime_error("closed by an error");
     } catch (const std::runtime_error &) {
     }
@@ -432,7 +444,7 @@ TEST_F(DrawsPageTest, ALentSheetIsAlwaysGivenBack)
     // A borrower freed while it still holds the sheet.
     {
         auto *borrower = new QDialog(&window);
-        auto loan = window.LendDrawSheet(pool, borrower);
+        auto loan = page.LendDrawSheet(pool, borrower);
         ASSERT_NE(loan, nullptr);
         QPointer<TDravoDraw> lent = sheet;
         delete borrower;
@@ -444,21 +456,94 @@ TEST_F(DrawsPageTest, ALentSheetIsAlwaysGivenBack)
     EXPECT_EQ(sheet->Draw, pool);
 
     // A draw without sheets lends nothing.
-    EXPECT_EQ(window.LendDrawSheet(nullptr, &window), nullptr);
+    EXPECT_EQ(page.LendDrawSheet(nullptr, &window), nullptr);
+}
+
+TEST_F(DrawsPageTest, APageOnASessionAloneFollowsTheResetAndShowsAMatchInItsDraw)
+{
+    // No window: the page on the session, with empty picture lists.
+    TStationSession session(OfflineStationOptions(Folder, WakeUp));
+    const TImageList small(16, 16), large(32, 32), flags(21, 14);
+    TPageImages images;
+    images.Small = &small;
+    images.Large = &large;
+    images.Flags = &flags;
+    TDrawsPage page(session, images);
+    ASSERT_EQ(page.SheetTabs()->count(), 1);
+    EXPECT_EQ(page.SheetTabs()->widget(0)->findChild<QLabel *>()->text(), QStringLiteral("No draws"));
+
+    session.Notifier().BeginReset();
+    BuildSample(TSampleSport::Judo, session.Tournament(), TSampleOptions{});
+    session.Notifier().EndReset();
+    TTournament &t = session.Tournament();
+    size_t sheets = 0;
+    for (TDraw *draw : *t.Draws) {
+        EXPECT_EQ(page.DrawViews(draw).size(), DrawSheetPlans(*draw).size()) << qPrintable(draw->Name);
+        sheets += page.DrawViews(draw).size();
+    }
+    ASSERT_GT(sheets, 0u);
+    EXPECT_GT(page.EventTree()->topLevelItemCount(), 0);
+
+    // The model's request asks for the page and shows the match on its
+    // sheet.
+    TMatch *match = nullptr;
+    for (TMatch *m : *t.Matches)
+        if (m->IsMatch() && m->Draw() && m->Draw()->Event && !page.DrawViews(m->Draw()).empty()) {
+            match = m;
+            break;
+        }
+    ASSERT_NE(match, nullptr);
+    int asked = 0;
+    page.OnShowPage = [&](TDrawsPage *sender) {
+        EXPECT_EQ(sender, &page);
+        ++asked;
+    };
+    match->ShowInDraw();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(page.SelectedEvent(), match->Draw()->Event);
+    bool selected = false;
+    for (TDravoDraw *sheet : page.DrawViews(match->Draw()))
+        selected |= sheet->parentWidget() == page.SheetTabs()->currentWidget() && sheet->SelectedMatch() == match;
+    EXPECT_TRUE(selected);
+
+    // "Round Robin Results..." applies to a pool's match only.
+    const TMatch *pooled = nullptr;
+    const TMatch *knockedOut = nullptr;
+    for (const TMatch *m : *t.Matches) {
+        if (!m->Draw() || page.DrawViews(m->Draw()).empty())
+            continue;
+        (m->Draw()->IsRoundRobin() ? pooled : knockedOut) = m;
+    }
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_NE(knockedOut, nullptr);
+    EXPECT_TRUE(page.CanShowRoundRobinResults(pooled));
+    EXPECT_FALSE(page.CanShowRoundRobinResults(knockedOut));
+    EXPECT_FALSE(page.CanShowRoundRobinResults(nullptr));
+
+    // The close frees every sheet.
+    std::vector<QPointer<TDravoDraw>> before;
+    for (TDraw *draw : *t.Draws)
+        for (TDravoDraw *sheet : page.DrawViews(draw))
+            before.emplace_back(sheet);
+    session.Close();
+    for (const QPointer<TDravoDraw> &sheet : before)
+        EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(page.EventTree()->topLevelItemCount(), 0);
 }
 
 TEST_F(DrawsPageTest, AnEntryRemovedFromASheetWritesItsRemovalRecordToTheDailyLog)
 {
     TfrmMain &window = LogInTo(TSampleSport::Badminton);
+    TDrawsPage &page = window.DrawsPage();
     TDravoDraw *sheet = nullptr;
     TMatch *line = nullptr;
     for (TDraw *draw : *CurrentTournament->Draws) {
         if (draw->IsRoundRobin())
             continue;
         for (TMatch *m : draw->Matches)
-            if (!m->IsMatch() && m->Entry() && !window.DrawViews(draw).empty() &&
-                window.DrawViews(draw).front()->SelectMatch(m)) {
-                sheet = window.DrawViews(draw).front();
+            if (!m->IsMatch() && m->Entry() && !page.DrawViews(draw).empty() &&
+                page.DrawViews(draw).front()->SelectMatch(m)) {
+                sheet = page.DrawViews(draw).front();
                 line = m;
                 break;
             }
