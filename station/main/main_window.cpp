@@ -369,8 +369,9 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::TournamentAboutToReset()
 {
-    // The Matches page and the weigh-in follow the notifier themselves; the draw sheets go with the records they show. A refresh
-    // says the import has begun.
+    // The Matches page and the weigh-in follow the notifier themselves;
+    // the draw sheets go with the records they show. A refresh says the
+    // import has begun.
     ReleaseDrawViews();
     if (FRefreshing)
         ShowRefreshProgress(QStringLiteral("Importing the tournament..."));

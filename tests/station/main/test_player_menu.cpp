@@ -97,7 +97,7 @@ TEST_F(PlayerMenuTest, ShowMatchesIsInThePlayerMenuOnF10)
 {
     TfrmMain &window = Start();
     ASSERT_NE(window.PlayerMatches, nullptr);
-    EXPECT_TRUE(window.mnuPlayer->actions().contains(window.PlayerMatches));
+    EXPECT_TRUE(window.PlayerMenu()->actions().contains(window.PlayerMatches));
     EXPECT_EQ(window.PlayerMatches->text(), QStringLiteral("Show Matches"));
     EXPECT_EQ(window.PlayerMatches->toolTip(), QStringLiteral("Matches Of Player"));
     EXPECT_EQ(window.PlayerMatches->shortcut(), QKeySequence(Qt::Key_F10));

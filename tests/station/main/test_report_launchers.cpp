@@ -92,9 +92,9 @@ protected:
     TMatch *SelectFirstScheduled()
     {
         Window->ShowPage(TfrmMain::PageMatches);
-        Window->TabSet1->setCurrentIndex(0);
-        Window->lvMatch1->SelectRow(0);
-        return Window->lvMatch1->SelectedMatch();
+        Window->MatchesPage().ListTabs()->setCurrentIndex(0);
+        Window->MatchesPage().MatchList(0)->SelectRow(0);
+        return Window->MatchesPage().MatchList(0)->SelectedMatch();
     }
 
     QTemporaryDir Folder;
@@ -109,13 +109,13 @@ const QString NoPrinter = QStringLiteral("No printers are installed on this comp
 
 TEST_F(ReportLaunchersTest, TheReportMenu)
 {
-    const QList<QAction *> top = Window->mnuReport->actions();
+    const QList<QAction *> top = Window->ReportMenu()->actions();
     ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->menu(), Window->mnuReportMatches);
     EXPECT_EQ(Window->mnuReportMatches->title(), QStringLiteral("Matches"));
     EXPECT_TRUE(top[1]->isSeparator());
-    EXPECT_EQ(top[2], Window->actScoreSheet);
-    EXPECT_EQ(top[3], Window->actMatchSign);
+    EXPECT_EQ(top[2], Window->ScoreSheetAction());
+    EXPECT_EQ(top[3], Window->MatchSignAction());
     EXPECT_EQ(top[2]->text(), QStringLiteral("ScoreSheet"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("Match Sign"));
 
@@ -166,8 +166,8 @@ TEST_F(ReportLaunchersTest, WithoutAPrinterTheListCommandsStopAndThePreviewsStil
         if (dynamic_cast<TqrMatchSigns *>(&report))
             shown << QStringLiteral("sign");
     };
-    Window->actScoreSheet->trigger();
-    Window->actMatchSign->trigger();
+    Window->ScoreSheetAction()->trigger();
+    Window->MatchSignAction()->trigger();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("sheet"), QStringLiteral("sign")}));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u',').toStdString();
 }
@@ -269,7 +269,7 @@ TEST_F(ReportLaunchersTest, ScoresheetsOpensItsDialogWithoutExports)
 TEST_F(ReportLaunchersTest, TheSelectedMatchsSheetAndSignOpenInThePreview)
 {
     // Nothing selected: nothing happens.
-    Window->lvMatch1->SelectRow(-1);
+    Window->MatchesPage().MatchList(0)->SelectRow(-1);
     int reports = 0;
     Window->ShowReport = [&reports](TReport &, bool) { ++reports; };
     Window->MatchScoreSheetExecute();
@@ -280,7 +280,7 @@ TEST_F(ReportLaunchersTest, TheSelectedMatchsSheetAndSignOpenInThePreview)
     TMatch *match = SelectFirstScheduled();
     ASSERT_NE(match, nullptr);
     const int savesBefore = QueuedSaves(match);
-    for (QAction *action : {Window->actScoreSheet, Window->actMatchSign}) {
+    for (QAction *action : {Window->ScoreSheetAction(), Window->MatchSignAction()}) {
         SCOPED_TRACE(action->text().toStdString());
         QWidget *preview = nullptr;
         int pages = 0;
