@@ -18,8 +18,8 @@
 #include "platform/program_helpers.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
-#include "station/main/match_list_model.h"
 #include "station/main/station_icons.h"
+#include "station/pages/matches_page.h"
 #include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
@@ -71,8 +71,6 @@ void TfrmMain::FormCreate()
     BuildFrame();
 
     // The tournament's events reach the window through the notifier only.
-    connect(FNotifier, &TTournamentNotifier::MatchProperties, this,
-            [this](TMatch *match) { TournamentMatchProperties(match); });
     connect(FNotifier, &TTournamentNotifier::SportChanged, this, [this](int sport) {
         ApplySport(sport);
         InitMatchColumns();
@@ -82,9 +80,8 @@ void TfrmMain::FormCreate()
     connect(FNotifier, &TTournamentNotifier::TournamentReset, this, [this] { TournamentReset(); });
     InitTournamentInformation();
 
-    // The Matches page and the match lists' columns.
+    // The Matches page.
     ShowPage(PageMatches);
-    InitMatchColumns();
 
     // The flags of the countries.
     LoadFlags();
@@ -92,12 +89,9 @@ void TfrmMain::FormCreate()
     // The sender's reports.
     FSendThread->OnProcess = [this](TMCSendThread *, int status) { SendThreadProcess(status); };
 
-    // Caption and navigation pane; the filters offer "<All>" before the
-    // first login.
+    // Caption and navigation pane.
     UpdateCaption();
     FillNavBar();
-    FillLocationCombo();
-    FillCourtCombo();
 
     // The judo match of this mat: its five events are the window's.
     FScoreboardOutput = std::make_unique<TMonitorOutput>();
@@ -108,8 +102,7 @@ void TfrmMain::FormCreate()
     JudoMatch->OnNewMatch = [this](TJudoMatch *) { JudoMatchNewMatch(); };
     JudoMatch->OnRefreshTournament = [this](TJudoMatch *) { JudoMatchRefreshTournament(); };
 
-    // The highlight swatches and the idle connection picture.
-    AddHighlightImages();
+    // The idle connection picture.
     SetConnectionImage(ImageConnectionIdle);
 }
 
@@ -129,10 +122,10 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::BuildFrame()
 {
-    // The station's icons first: the frame's pictures are numbers in them.
+    // The station's icons first: the frame's pictures are numbers in them;
+    // the highlight swatches follow them, before any page borrows the list.
     FillStationImages(imlSmall, imlLarge);
-    FRowStyle.SmallImages = &imlSmall;
-    FRowStyle.FlagImages = &imlFlag;
+    AddHighlightImages();
 
     setWindowTitle(QStringLiteral("Fixtra Network"));
     QFont font(QStringLiteral("Tahoma"));
@@ -247,7 +240,6 @@ void TfrmMain::BuildFrame()
     // The pages, without tabs: Draws, Matches, Weigh In.
     pgMain = new QStackedWidget(central);
     tabDraw = new QWidget(pgMain);
-    TabMatches = new QWidget(pgMain);
     tabWeighIn = new QWidget(pgMain);
     auto *weighIn = new QVBoxLayout(tabWeighIn);
     weighIn->setContentsMargins(0, 0, 0, 0);
@@ -256,12 +248,11 @@ void TfrmMain::BuildFrame()
     Frame_WeighIn1->Follow(*FNotifier);
     weighIn->addWidget(Frame_WeighIn1);
     BuildMatchesPage();
-    BuildCourtHooks();
     BuildJudoCommands();
     BuildReportCommands();
     BuildDrawsPage();
     pgMain->addWidget(tabDraw);
-    pgMain->addWidget(TabMatches);
+    pgMain->addWidget(FMatchesPage);
     pgMain->addWidget(tabWeighIn);
     client->addWidget(pgMain, 1);
 
@@ -377,7 +368,7 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::TournamentAboutToReset()
 {
-    // The lists, the overview, the weigh-in and the draws page follow the
+    // The Matches page, the weigh-in and the draws page follow the
     // notifier themselves. A refresh says the import has begun.
     if (FRefreshing)
         ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
@@ -385,9 +376,8 @@ void TfrmMain::TournamentAboutToReset()
 
 void TfrmMain::TournamentReset()
 {
+    // The Matches page fills its filters itself.
     lblStatusText->setText(FTournament->ClubName);
-    FillLocationCombo();
-    FillCourtCombo();
     FillNavBar();
     UpdateSportActions();
     UpdateCaption();

@@ -5,23 +5,21 @@
 // must be freed before it. Nothing is fetched from the host at start: the
 // model stays empty until the operator logs in.
 //
-// The window's areas plug into the frame built here: the navigation pane
-// into pnlNavBar, the pages into pgMain (tabDraw, TabMatches, tabWeighIn),
-// the commands into the "&Player", "&Report" and "Extra" menus, and each
-// area's part of the start, the close and the tournament's events into the
-// named steps below (ShowPage, InitMatchColumns, UpdateCaption, FillNavBar,
-// FillCourtCombo, ClearMatchViews, SendThreadProcess,
-// TournamentMatchProperties, RequestTournament).
+// The window is the frame: the menus and the hidden "Tournament" bar, the
+// navigation pane, the caption strip, the page stack (the draws page, the
+// Matches page TMatchesPage, the weigh-in page), the status bar and the
+// warning bar, the login, refresh and close, and the judo hooks. The
+// pages follow the notifier themselves; the window's methods that a page
+// carries out (ShowMatch, FillCourtCombo, PutMatchOnCourt ...) forward to
+// it. Everything tests reach is behind accessors.
 //
 // Main thread only; the host link's server threads and the sender thread
 // reach the window only through the events it assigns.
 
 #include "platform/image_list.h"
-#include "station/main/match_row_painter.h"
+#include "station/pages/page_images.h"
 
-#include <QList>
 #include <QMainWindow>
-#include <QPoint>
 #include <QString>
 
 #include <QHash>
@@ -34,28 +32,24 @@
 class QAction;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
 class QToolBar;
 class QToolButton;
 class TCourt;
-class TCourtOverview;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TDravoComboBoxEx;
 class TDravoDraw;
 class TDraw;
 class TDrawsPage;
 class TEvent;
 class TImageListPicture;
 class TMatchList;
-class TMatchListModel;
 class TMatchListView;
+class TMatchesPage;
 class TNavBar;
 class TPlayer;
 class TfrmLogin;
@@ -146,64 +140,31 @@ public:
     int MatchIcon() const { return FMatchIcon; }
     int NavigationIcon() const { return FNavigationIcon; }
 
-    // ---- the match lists ----
+    // ---- the Matches page (station/pages/matches_page.h) ----
+    TMatchesPage &MatchesPage() const { return *FMatchesPage; }
+    // What the window's pages borrow of its pictures.
+    TPageImages PageImages() const;
     // The list view of the page shown.
     TMatchListView *ActiveMatchList() const;
-    // The model of a list view (lvMatch1 to lvMatch3).
-    TMatchListModel *MatchModel(const TMatchListView *AView) const;
+    // The columns of the three match lists.
+    void InitMatchColumns();
     // Search in the active list: 0 from the top, 1 "Next", -1 "Previous".
     void SearchMatch(int ADirection);
-    const QString &CurrentMatchSearchText() const { return MatchSearchText; }
-    const TMatchRowStyle &RowStyle() const { return FRowStyle; }
     // The filters, from the model as it is now.
     void FillLocationCombo();
     void FillCourtCombo();
-    // "Match Properties...", "Move Up", "Move Down" on the active list.
-    void MatchPropertiesLVExecute();
-    void MatchMoveUpExecute();
-    void MatchMoveDownExecute();
     // Enables "Round Robin Results..." for a pool match whose draw has a
     // sheet.
     void UpdateRoundRobinAction(TMatch *AMatch);
-    // The match context menu's commands, in their order (without the
-    // separators), for the list.
-    QList<QAction *> PopupMatchActions(const TMatchListView *AView) const;
-
-    // Moves a scheduled match before the previous (-1) or after the next
-    // (1) match at the same time and saves both; true when it moved. Empty:
-    // the model's TMatch::MoveUp and MoveDown with the neighbour the
-    // scheduled list shows.
-    std::function<bool(TMatch *, int)> MoveScheduledMatch;
-    // Opens the match dialog for a match in place of the window's own
-    // (TfrmMatchProperties, then the next-match-warned question, the freed
-    // courts and the log lines); empty: the window's own.
-    std::function<void(TMatch *)> OpenMatchDialog;
-
-    // ---- courts on the Matches page ----
-    // Puts the match on the court, after asking about its players on other
-    // courts, a busy court and another scheduled court, and refusing a
-    // court of another location than the one shown: the courts that held
-    // the match and this court are saved, the change is logged, the match
-    // takes the court and starts now.
+    // The match on a court, a court freed, the courts of a match freed:
+    // see TMatchesPage.
     void PutMatchOnCourt(TMatch *AMatch, TCourt *ACourt);
-    // Takes the match off the court (after asking when AAsk is set); a
-    // match that started and has no duration gets the minutes since its
-    // start and is saved. A null court only repaints.
     void FreeCourt(TCourt *ACourt, bool AAsk);
-    // Every court that holds the match lets it go and is saved.
     void FreeCourtOfMatch(TMatch *AMatch);
-    // The court overview's handlers (points in the overview's coordinates).
-    void CourtOverview1Click();
-    void CourtOverview1DblClick();
-    bool CourtOverview1DragOver(const QObject *ASource) const;
-    void CourtOverview1DragDrop(const QPoint &APoint);
-    void CourtOverview1MouseDown(Qt::MouseButton AButton, const QPoint &APoint);
-    void dxBarBtnCourtOverviewFreeCourtClick();
-    QString CourtOverview1GetHintText(const TCourt *ACourt) const;
-    // Where the overview was last right-clicked.
-    QPoint CourtOverviewPosition() const { return CourtOverviewPos; }
-    QMenu *PopupCourtoverview = nullptr;
-    QAction *dxBarBtnCourtOverviewFreeCourt = nullptr;
+    // The commands of the match context menu before "Match Properties...".
+    QAction *ScoreSheetAction() const { return actScoreSheet; }
+    QAction *RoundRobinResultsAction() const { return actRoundRobinResults; }
+    QAction *MatchSignAction() const { return actMatchSign; }
 
     // ---- judo hooks ----
     // "Scoreboard": the mat's scoreboard for the selected scheduled match;
@@ -217,7 +178,9 @@ public:
     void ShowOptions();
     // The scoreboard window while it is open, null otherwise.
     TfrmJudoScreen *JudoScreen() const { return frmJudoScreen; }
-    QAction *actExtraOptions = nullptr;
+    // "Check Weight..." and "Options".
+    QAction *CheckWeightAction() const { return actCheckWeight; }
+    QAction *ExtraOptionsAction() const { return actExtraOptions; }
 
     // ---- the report commands (main_window_reports.cpp, main_window_players.cpp) ----
     // What the "&Report" menu, "Show Matches" of the "&Player" menu and the
@@ -269,57 +232,29 @@ public:
     void actMatchRoundRobinResultsExecute();
 
     // ---- the window's frame ----
-    QFrame *pnlWarning = nullptr;
-    TImageListPicture *imgWarning = nullptr;
-    QLabel *lblWarning = nullptr;
-    QPushButton *btnWarningSubmit = nullptr;
-    QMenu *mnuPlayer = nullptr;
-    QMenu *mnuReport = nullptr;
-    QMenu *mnuExtra = nullptr;
-    QToolBar *barTournament = nullptr;
-    QLabel *lblStatusText = nullptr;
-    QToolButton *dxBarBtnConnection = nullptr;
     // The connection button's picture now (264 idle, 265 busy).
     int ConnectionImage() const { return FConnectionImage; }
+    QMenu *PlayerMenu() const { return mnuPlayer; }
+    QMenu *ReportMenu() const { return mnuReport; }
+    QMenu *ExtraMenu() const { return mnuExtra; }
+    QToolBar *TournamentBar() const { return barTournament; }
+    // The warning bar, hidden until a send fails, with its text and "Retry".
+    QFrame *WarningBar() const { return pnlWarning; }
+    QLabel *WarningLabel() const { return lblWarning; }
+    QPushButton *RetryButton() const { return btnWarningSubmit; }
+    // The status bar's club name and connection button.
+    QLabel *StatusText() const { return lblStatusText; }
+    QToolButton *ConnectionButton() const { return dxBarBtnConnection; }
     // Shown while a tournament is fetched and imported.
-    QLabel *lblRefreshProgress = nullptr;
-    QProgressBar *prgRefresh = nullptr;
-    TNavBar *dxNavBar1 = nullptr;
-    // The navigation pane's place, 82 pixels wide, left of the pages.
-    QWidget *pnlNavBar = nullptr;
-    QWidget *pnlOutlookCaption = nullptr;
-    TImageListPicture *ImageListPicture2 = nullptr;
-    QLabel *lblOutlookCaption = nullptr;
-    QStackedWidget *pgMain = nullptr;
-    QWidget *tabDraw = nullptr;
-    QWidget *TabMatches = nullptr;
-    QWidget *tabWeighIn = nullptr;
-    TFrame_WeighIn *Frame_WeighIn1 = nullptr;
-    // The Matches page.
-    TCourtOverview *CourtOverview1 = nullptr;
-    QWidget *pnlSearchMatch = nullptr;
-    QLineEdit *edtMatchSearch = nullptr;
-    QPushButton *btnMatchSearchPrevious = nullptr;
-    QPushButton *btnMatchSearchNext = nullptr;
-    TDravoComboBoxEx *cbMatchLocation = nullptr;
-    QLabel *lblMatchCourt = nullptr;
-    TDravoComboBoxEx *cbMatchCourt = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *btnRefresh = nullptr;
-    QPushButton *btnScoreboard = nullptr;
-    QStackedWidget *pgMatches = nullptr;
-    TMatchListView *lvMatch1 = nullptr;
-    TMatchListView *lvMatch2 = nullptr;
-    TMatchListView *lvMatch3 = nullptr;
-    QTabBar *TabSet1 = nullptr;
-    // Commands.
-    QAction *actMatchProperties = nullptr;
-    QAction *actMatchMoveUp = nullptr;
-    QAction *actMatchMoveDown = nullptr;
-    QAction *actScoreSheet = nullptr;
-    QAction *actRoundRobinResults = nullptr;
-    QAction *actMatchSign = nullptr;
-    QAction *actCheckWeight = nullptr;
+    QLabel *RefreshProgressLabel() const { return lblRefreshProgress; }
+    QProgressBar *RefreshProgressBar() const { return prgRefresh; }
+    TNavBar *NavBar() const { return dxNavBar1; }
+    // The caption strip's picture and text.
+    TImageListPicture *CaptionPicture() const { return ImageListPicture2; }
+    QLabel *CaptionLabel() const { return lblOutlookCaption; }
+    // The pages, without tabs: Draws, Matches, Weigh In.
+    QStackedWidget *PageStack() const { return pgMain; }
+    TFrame_WeighIn *WeighInFrame() const { return Frame_WeighIn1; }
 
 protected:
     // FormClose.
@@ -342,18 +277,10 @@ private:
     // caption is built (the collection's own Init makes the three standard
     // records once it has one).
     void InitTournamentInformation();
-    // The columns of the three match lists.
-    void InitMatchColumns();
     // The caption: the title, then the tournament's name once one is open.
     void UpdateCaption();
-    // OnMatchProperties: the match dialog for the match, then what follows
-    // it (freed courts, the next-match-warned question, the log lines).
-    void TournamentMatchProperties(TMatch *AMatch);
-    // Builds the Matches page.
+    // The Matches page and the commands of other areas on its matches.
     void BuildMatchesPage();
-    void ConnectMatchList(TMatchListView *AView);
-    void ShowPopupMatch(TMatchListView *AView, const QPoint &AGlobalPos);
-    void MoveSelectedMatch(int ADirection);
     void SetConnectionImage(int AImage);
     void ShowRefreshProgress(const QString &AText);
     // How far the import has read (the import's progress hook): the bar
@@ -365,8 +292,6 @@ private:
     void TournamentAboutToReset();
     void TournamentReset();
 
-    // The court overview's events and context menu.
-    void BuildCourtHooks();
     // The draws page in tabDraw, and "Show Draw".
     void BuildDrawsPage();
     // The judo commands: "Check Weight...", "Options", "Scoreboard".
@@ -385,9 +310,37 @@ private:
     void JudoMatchNewMatch();
     void JudoMatchRefreshTournament();
 
+    // ---- the frame's controls ----
+    QFrame *pnlWarning = nullptr;
+    TImageListPicture *imgWarning = nullptr;
+    QLabel *lblWarning = nullptr;
+    QPushButton *btnWarningSubmit = nullptr;
+    QMenu *mnuPlayer = nullptr;
+    QMenu *mnuReport = nullptr;
+    QMenu *mnuExtra = nullptr;
+    QToolBar *barTournament = nullptr;
+    QLabel *lblStatusText = nullptr;
+    QToolButton *dxBarBtnConnection = nullptr;
+    QLabel *lblRefreshProgress = nullptr;
+    QProgressBar *prgRefresh = nullptr;
+    TNavBar *dxNavBar1 = nullptr;
+    // The navigation pane's place, 82 pixels wide, left of the pages.
+    QWidget *pnlNavBar = nullptr;
+    QWidget *pnlOutlookCaption = nullptr;
+    TImageListPicture *ImageListPicture2 = nullptr;
+    QLabel *lblOutlookCaption = nullptr;
+    QStackedWidget *pgMain = nullptr;
+    QWidget *tabDraw = nullptr;
+    TMatchesPage *FMatchesPage = nullptr;
+    QWidget *tabWeighIn = nullptr;
+    TFrame_WeighIn *Frame_WeighIn1 = nullptr;
+    QAction *actScoreSheet = nullptr;
+    QAction *actRoundRobinResults = nullptr;
+    QAction *actMatchSign = nullptr;
+    QAction *actCheckWeight = nullptr;
+    QAction *actExtraOptions = nullptr;
+
     TfrmLogin *FLoginDialog = nullptr;
-    TMatchListModel *FMatchModels[3] = {nullptr, nullptr, nullptr};
-    TMatchRowStyle FRowStyle;
     int FCourtListIcon = 32;
     int FMatchIcon = 16;
     int FNavigationIcon = 16;
@@ -412,8 +365,6 @@ private:
     std::unique_ptr<TMonitorOutput> FScoreboardOutput;
     TfrmJudoScreen *frmJudoScreen = nullptr;
     int ActivePage = PageMatches;
-    QPoint CourtOverviewPos;
-    QString MatchSearchText;
     bool FClosed = false;
 
     TDrawsPage *FDrawsPage = nullptr;

@@ -17,6 +17,7 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
 #include "station/main/match_list_view.h"
+#include "station/pages/matches_page.h"
 #include "views/common/messages.h"
 
 #include <QAction>
@@ -41,13 +42,13 @@ void TfrmMain::BuildJudoCommands()
     actExtraOptions->setObjectName(QStringLiteral("actExtraOptions"));
     connect(actExtraOptions, &QAction::triggered, this, [this] { actExtraOptionsExecute(); });
     mnuExtra->menuAction()->setVisible(false);
-    connect(btnScoreboard, &QPushButton::clicked, this, [this] { btnScoreboardClick(); });
+    connect(FMatchesPage->ScoreboardButton(), &QPushButton::clicked, this, [this] { btnScoreboardClick(); });
 }
 
 void TfrmMain::btnScoreboardClick()
 {
     // Only the scheduled list counts.
-    TMatch *match = lvMatch1->SelectedMatch();
+    TMatch *match = FMatchesPage->MatchList(TMatchesPage::ScheduledList)->SelectedMatch();
     if (!match)
         return;
     if (!match->Entry1() || !match->Entry2()) {

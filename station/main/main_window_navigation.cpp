@@ -7,10 +7,10 @@
 #include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
-#include "station/controls/court_overview.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/station_icons.h"
+#include "station/pages/matches_page.h"
 
 #include <QAction>
 #include <QLabel>
@@ -95,12 +95,8 @@ void TfrmMain::ApplySport(int ASport)
         FCourtOverviewImage = icons.OverviewFree;
         FNavigationIcon = icons.Navigation;
     }
-    FRowStyle.MatchIcon = FMatchIcon;
-    FRowStyle.CourtListIcon = FCourtListIcon;
-    if (CourtOverview1) {
-        CourtOverview1->SetCourtImageIndex(FCourtOverviewImage);
-        CourtOverview1->SetCourtBusyImageIndex(siCourtBusy);
-    }
+    if (FMatchesPage)
+        FMatchesPage->SetSportImages(FCourtListIcon, FMatchIcon, FCourtOverviewImage);
     if (ActivePage == PageMatches)
         ImageListPicture2->SetImageIndex(FMatchIcon);
 
@@ -131,7 +127,7 @@ void TfrmMain::UpdateSportActions()
 {
     const int sport = FTournament ? FTournament->Sport : 0;
     actRoundRobinResults->setVisible(sport == SportTableTennis);
-    btnScoreboard->setVisible(sport == SportJudo);
+    FMatchesPage->ScoreboardButton()->setVisible(sport == SportJudo);
     mnuExtra->menuAction()->setVisible(sport == SportJudo);
     actCheckWeight->setVisible(sport == SportJudo);
 }

@@ -4,6 +4,7 @@
 // order, as the program's end does.
 
 #include "station/main/main_window.h"
+#include "station/pages/matches_page.h"
 #include "station/session/station_session.h"
 
 #include <QTemporaryDir>

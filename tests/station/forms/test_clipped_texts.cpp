@@ -156,7 +156,7 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
     window.ShowPage(TfrmMain::PageWeighIn);
     Check(window, QStringLiteral("main window, weigh-in"));
     // Its events page with the blocks' check boxes.
-    window.Frame_WeighIn1->PageControl1->setCurrentIndex(1);
+    window.WeighInFrame()->PageControl1->setCurrentIndex(1);
     Check(window, QStringLiteral("main window, weigh-in events"));
 
     TMatch *contest = Contest();

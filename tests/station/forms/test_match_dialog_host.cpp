@@ -211,7 +211,8 @@ TEST_F(MatchDialogHostTest, AResultReachesTheHostInOneUpdateAndMovesTheWinnerOn)
     EXPECT_LT(t.ScheduledMatches.IndexOf(match), 0);
     EXPECT_GE(t.FinishedMatches.IndexOf(match), 0);
     EXPECT_EQ(t.FinishedMatches.Count(), finishedBefore + 1);
-    EXPECT_EQ(Window->MatchModel(Window->lvMatch3)->rowCount(), t.FilteredFinishedMatches.Count());
+    EXPECT_EQ(Window->MatchesPage().MatchModel(Window->MatchesPage().MatchList(2))->rowCount(),
+              t.FilteredFinishedMatches.Count());
     const QStringList log = Log();
     EXPECT_TRUE(log.contains(QStringLiteral("Match winner updated (old:0)") + match->LogInfo()))
         << qPrintable(log.join(u'\n'));

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
         Window.Start(options);
-        Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
+        Window->MatchesPage().OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};
         T = CurrentTournament;
         Build();

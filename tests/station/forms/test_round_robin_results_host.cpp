@@ -94,7 +94,7 @@ protected:
         EXPECT_GT(Host->Port, 0);
         Options.ServerPort = Host->Port;
         TfrmMain &window = Station.Start(Options);
-        window.OpenMatchDialog = [](TMatch *) {};
+        window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
         Configuration().FXServer = QStringLiteral("127.0.0.1");
         Station.HostLink().SetPassword(QStringLiteral("secret"));
         window.RequestTournament();
@@ -106,15 +106,16 @@ protected:
     // list shown; null when none does.
     static TMatch *SelectListed(TfrmMain &window, const std::function<bool(const TMatch *)> &passes)
     {
-        TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+        TMatchListView *views[3] = {window.MatchesPage().MatchList(0), window.MatchesPage().MatchList(1),
+                                    window.MatchesPage().MatchList(2)};
         for (int i = 0; i < 3; ++i) {
-            const TMatchListModel *model = window.MatchModel(views[i]);
+            const TMatchListModel *model = window.MatchesPage().MatchModel(views[i]);
             for (int row = 0; row < model->rowCount(); ++row) {
                 TMatch *m = model->MatchAt(row);
                 if (!m || !passes(m))
                     continue;
                 window.ShowPage(TfrmMain::PageMatches);
-                window.TabSet1->setCurrentIndex(i);
+                window.MatchesPage().ListTabs()->setCurrentIndex(i);
                 views[i]->SelectRow(row);
                 return window.ActiveMatchList()->SelectedMatch() == m ? m : nullptr;
             }
@@ -167,13 +168,13 @@ TEST_F(RoundRobinResultsHostTest, TheCommandIsForPoolMatchesAndGivesTheSheetBack
     TMatch *knockOut = SelectListed(window, [](const TMatch *m) { return m->Draw() && !m->Draw()->IsRoundRobin(); });
     ASSERT_NE(knockOut, nullptr);
     window.UpdateRoundRobinAction(knockOut);
-    EXPECT_FALSE(window.actRoundRobinResults->isEnabled());
+    EXPECT_FALSE(window.RoundRobinResultsAction()->isEnabled());
 
     TMatch *match = SelectListed(window, PoolPairing);
     ASSERT_NE(match, nullptr);
     TDraw *pool = match->Draw();
     window.UpdateRoundRobinAction(match);
-    EXPECT_TRUE(window.actRoundRobinResults->isEnabled());
+    EXPECT_TRUE(window.RoundRobinResultsAction()->isEnabled());
     ASSERT_FALSE(page.DrawViews(pool).empty());
     TDravoDraw *sheet = page.DrawViews(pool).front();
     window.ShowMatchInDraw(match);
@@ -193,7 +194,7 @@ TEST_F(RoundRobinResultsHostTest, TheCommandIsForPoolMatchesAndGivesTheSheetBack
         caption = form->pgDraw->tabText(0);
         form->dxBarBtnClose->trigger();
     });
-    window.actRoundRobinResults->trigger();
+    window.RoundRobinResultsAction()->trigger();
     EXPECT_EQ(shown, sheet);
     EXPECT_EQ(caption, sheet->TabCaption());
     // Back on its tab, with the draws page's (empty) mouse handler.

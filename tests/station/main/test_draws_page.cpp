@@ -92,7 +92,7 @@ protected:
         EXPECT_GT(Host->Port, 0);
         Options.ServerPort = Host->Port;
         TfrmMain &window = Station.Start(Options);
-        window.OpenMatchDialog = [](TMatch *) {};
+        window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
         Configuration().FXServer = QStringLiteral("127.0.0.1");
         Station.HostLink().SetPassword(QStringLiteral("secret"));
         window.RequestTournament();
@@ -128,9 +128,10 @@ protected:
     };
     static TListedMatch ListedMatch(TfrmMain &window, bool pool)
     {
-        TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+        TMatchListView *views[3] = {window.MatchesPage().MatchList(0), window.MatchesPage().MatchList(1),
+                                    window.MatchesPage().MatchList(2)};
         for (int i = 0; i < 3; ++i) {
-            const TMatchListModel *model = window.MatchModel(views[i]);
+            const TMatchListModel *model = window.MatchesPage().MatchModel(views[i]);
             for (int row = 0; row < model->rowCount(); ++row) {
                 TMatch *m = model->MatchAt(row);
                 if (m && m->Draw() && m->Draw()->Event && m->Draw()->IsRoundRobin() == pool)
@@ -333,8 +334,9 @@ TEST_F(DrawsPageTest, ShowDrawFromAMatchListRowSelectsTheMatchOnItsSheet)
         const TListedMatch listed = ListedMatch(window, c.Pool);
         ASSERT_NE(listed.Match, nullptr);
         window.ShowPage(TfrmMain::PageMatches);
-        window.TabSet1->setCurrentIndex(listed.List);
-        TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+        window.MatchesPage().ListTabs()->setCurrentIndex(listed.List);
+        TMatchListView *views[3] = {window.MatchesPage().MatchList(0), window.MatchesPage().MatchList(1),
+                                    window.MatchesPage().MatchList(2)};
         ASSERT_EQ(window.ActiveMatchList(), views[listed.List]);
         window.ActiveMatchList()->SelectRow(listed.Row);
         ASSERT_EQ(window.ActiveMatchList()->SelectedMatch(), listed.Match);

@@ -86,7 +86,7 @@ protected:
     {
         Options.ServerPort = hostPort;
         TfrmMain &window = Station.Start(Options);
-        window.OpenMatchDialog = [](TMatch *) {};
+        window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
         return window;
     }
 
@@ -138,7 +138,7 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
         EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << qPrintable(line);
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(window.ConnectionImage(), TfrmMain::ImageConnectionIdle);
-    EXPECT_FALSE(window.prgRefresh->isVisible());
+    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
 
     // The three lists show the tournament's classified matches; judo has
     // "Player 1", "Player 2" and the mat, and no second official.
@@ -146,10 +146,11 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
     ASSERT_EQ(t.Sport, 13);
     const TMatchList *lists[3] = {&t.FilteredScheduledMatches, &t.FilteredUnscheduledMatches,
                                   &t.FilteredFinishedMatches};
-    TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+    TMatchListView *views[3] = {window.MatchesPage().MatchList(0), window.MatchesPage().MatchList(1),
+                                window.MatchesPage().MatchList(2)};
     int shown = 0;
     for (int i = 0; i < 3; ++i) {
-        const TMatchListModel *model = window.MatchModel(views[i]);
+        const TMatchListModel *model = window.MatchesPage().MatchModel(views[i]);
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(model->List(), lists[i]);
         EXPECT_EQ(model->rowCount(), lists[i]->Count()) << i;
@@ -162,16 +163,16 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
         EXPECT_EQ(model->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Mat"));
     }
     EXPECT_GT(shown, 0);
-    EXPECT_EQ(window.lblMatchCourt->text(), QStringLiteral("Mat:"));
+    EXPECT_EQ(window.MatchesPage().CourtLabel()->text(), QStringLiteral("Mat:"));
     // Judo with both pages on: "Weigh In", then "Matches".
-    ASSERT_EQ(window.dxNavBar1->Count(), 2);
-    EXPECT_EQ(window.dxNavBar1->Item(0).Caption, QStringLiteral("Weigh In"));
-    EXPECT_EQ(window.dxNavBar1->Item(1).Caption, QStringLiteral("Matches"));
-    EXPECT_TRUE(window.btnScoreboard->isVisibleTo(&window));
+    ASSERT_EQ(window.NavBar()->Count(), 2);
+    EXPECT_EQ(window.NavBar()->Item(0).Caption, QStringLiteral("Weigh In"));
+    EXPECT_EQ(window.NavBar()->Item(1).Caption, QStringLiteral("Matches"));
+    EXPECT_TRUE(window.MatchesPage().ScoreboardButton()->isVisibleTo(&window));
 
     // A second refresh while the host is down keeps what is shown.
     const int matches = t.Matches->Count();
-    const int rows = window.MatchModel(window.lvMatch1)->rowCount();
+    const int rows = window.MatchesPage().MatchModel(window.MatchesPage().MatchList(0))->rowCount();
     // Nothing answers where the host was.
     Station.HostLink().SetServerPort(ClosedPort());
     window.RequestTournament();
@@ -180,7 +181,7 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
     EXPECT_EQ(MessageTypes[0], TMsgDlgType::mtError);
     EXPECT_EQ(Log().last(), QStringLiteral("Refresh Tournament - ERRORCODE 2"));
     EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
-    EXPECT_EQ(window.MatchModel(window.lvMatch1)->rowCount(), rows);
+    EXPECT_EQ(window.MatchesPage().MatchModel(window.MatchesPage().MatchList(0))->rowCount(), rows);
     EXPECT_TRUE(window.isEnabled());
 }
 
@@ -215,9 +216,10 @@ TEST_F(HostTrafficTest, TheSampleTournamentsFillTheListsWithTheirSportsColumns)
         ASSERT_EQ(t.Sport, c.SportCode);
         const TMatchList *lists[3] = {&t.FilteredScheduledMatches, &t.FilteredUnscheduledMatches,
                                       &t.FilteredFinishedMatches};
-        TMatchListView *views[3] = {window.lvMatch1, window.lvMatch2, window.lvMatch3};
+        TMatchListView *views[3] = {window.MatchesPage().MatchList(0), window.MatchesPage().MatchList(1),
+                                    window.MatchesPage().MatchList(2)};
         for (int i = 0; i < 3; ++i) {
-            const TMatchListModel *model = window.MatchModel(views[i]);
+            const TMatchListModel *model = window.MatchesPage().MatchModel(views[i]);
             ASSERT_NE(model, nullptr);
             // Both samples have matches scheduled, waiting and played: the
             // badminton one in its order of play, the judo one the first
@@ -255,9 +257,9 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     QString progressText;
     QTimer::singleShot(0, &window, [&] {
         ran = true;
-        progressText = window.lblRefreshProgress->text();
+        progressText = window.RefreshProgressLabel()->text();
         disabled = !window.isEnabled();
-        progressShown = window.prgRefresh->isVisible() && window.lblRefreshProgress->isVisible();
+        progressShown = window.RefreshProgressBar()->isVisible() && window.RefreshProgressLabel()->isVisible();
         connectionImage = window.ConnectionImage();
         // A second refresh asked for meanwhile waits for the first.
         window.RequestTournament();
@@ -271,7 +273,7 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
     EXPECT_GT(CurrentTournament->Matches->Count(), 0);
     EXPECT_TRUE(window.isEnabled());
-    EXPECT_FALSE(window.prgRefresh->isVisible());
+    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
 }
 
 // Paints of a widget, with the progress bar's value at each.
@@ -301,7 +303,7 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     window.show();
     Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
-    TPaintCounter paints(window.prgRefresh);
+    TPaintCounter paints(window.RefreshProgressBar());
     window.RequestTournament();
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
     // The bar was painted in steps from none to all of the records, each
@@ -322,7 +324,7 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     EXPECT_EQ(std::count(steps.begin(), steps.end(), records), 1);
     EXPECT_GT(records, CurrentTournament->Matches->Count());
     EXPECT_TRUE(window.isEnabled());
-    EXPECT_FALSE(window.prgRefresh->isVisible());
+    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
 }
 
 TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)
@@ -390,24 +392,24 @@ TEST_F(HostTrafficTest, AHostThatStopsAnsweringShowsTheWarningBarAndRetrySendsWh
     match->ID = 7;
     match->Save();
     ASSERT_EQ(Station.SendThread().QueuedCount(), 1);
-    EXPECT_FALSE(window.pnlWarning->isVisibleTo(&window));
+    EXPECT_FALSE(window.WarningBar()->isVisibleTo(&window));
 
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(WakeUp->RunLoop());
     EXPECT_EQ(Station.SendThread().ErrorCount, 4);
-    EXPECT_TRUE(window.pnlWarning->isVisibleTo(&window));
-    EXPECT_EQ(window.lblWarning->text(), QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA"));
-    EXPECT_EQ(window.btnWarningSubmit->text(), QStringLiteral("Retry"));
+    EXPECT_TRUE(window.WarningBar()->isVisibleTo(&window));
+    EXPECT_EQ(window.WarningLabel()->text(), QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA"));
+    EXPECT_EQ(window.RetryButton()->text(), QStringLiteral("Retry"));
     // Blocked: nothing goes while the bar waits for "Retry".
     ASSERT_TRUE(WakeUp->RunLoop());
     EXPECT_EQ(Station.SendThread().QueuedCount(), 1);
     EXPECT_EQ(window.ConnectionImage(), TfrmMain::ImageConnectionIdle);
 
-    window.btnWarningSubmit->click();
+    window.RetryButton()->click();
     EXPECT_EQ(Station.SendThread().ErrorCount, 0);
     ASSERT_TRUE(WakeUp->RunLoop());
     EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
-    EXPECT_FALSE(window.pnlWarning->isVisibleTo(&window));
+    EXPECT_FALSE(window.WarningBar()->isVisibleTo(&window));
     QFile file(journal);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');

@@ -159,21 +159,24 @@ protected:
 
     void DropOnMat(TfrmMain &window, TMatch *match, TCourt *mat)
     {
-        TMatchListModel *scheduled = window.MatchModel(window.lvMatch1);
-        window.lvMatch1->SelectRow(scheduled->RowOf(match));
-        ASSERT_EQ(window.lvMatch1->SelectedMatch(), match);
+        TMatchListModel *scheduled = window.MatchesPage().MatchModel(window.MatchesPage().MatchList(0));
+        window.MatchesPage().MatchList(0)->SelectRow(scheduled->RowOf(match));
+        ASSERT_EQ(window.MatchesPage().MatchList(0)->SelectedMatch(), match);
         const QPoint at = mat->ItemRect.center();
         bool accept = false;
-        window.CourtOverview1->OnDragOver(window.CourtOverview1, window.lvMatch1, at, accept);
+        window.MatchesPage().CourtOverview()->OnDragOver(window.MatchesPage().CourtOverview(),
+                                                         window.MatchesPage().MatchList(0), at, accept);
         ASSERT_TRUE(accept);
-        window.CourtOverview1->OnDragDrop(window.CourtOverview1, window.lvMatch1, at);
+        window.MatchesPage().CourtOverview()->OnDragDrop(window.MatchesPage().CourtOverview(),
+                                                         window.MatchesPage().MatchList(0), at);
     }
 
     // Opens the scoreboard for the selected scheduled match, scores for
     // the side and closes it; the match it showed and the next one.
     std::pair<TMatch *, TMatch *> Fight(TfrmMain &window, TMatch *match, int side)
     {
-        window.lvMatch1->SelectRow(window.MatchModel(window.lvMatch1)->RowOf(match));
+        window.MatchesPage().MatchList(0)->SelectRow(
+            window.MatchesPage().MatchModel(window.MatchesPage().MatchList(0))->RowOf(match));
         std::pair<TMatch *, TMatch *> shown{nullptr, nullptr};
         QTimer::singleShot(0, &window, [&] {
             TfrmJudoScreen *screen = window.JudoScreen();
@@ -183,7 +186,7 @@ protected:
             (side == 1 ? screen->btnIppon1Plus : screen->btnIppon2Plus)->click();
             screen->Button14->click();
         });
-        window.btnScoreboard->click();
+        window.MatchesPage().ScoreboardButton()->click();
         return shown;
     }
 
@@ -219,7 +222,7 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
     options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
     options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
     TfrmMain &window = Station.Start(options);
-    window.OpenMatchDialog = [](TMatch *) {};
+    window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
     Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     window.RequestTournament();
@@ -234,7 +237,7 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
     ASSERT_NE(second, nullptr);
     ASSERT_NE(mat, nullptr);
     EXPECT_EQ(mat->Match, nullptr);
-    const TMatchListModel *scheduled = window.MatchModel(window.lvMatch1);
+    const TMatchListModel *scheduled = window.MatchesPage().MatchModel(window.MatchesPage().MatchList(0));
     ASSERT_EQ(scheduled->rowCount(), 2);
     EXPECT_EQ(scheduled->MatchAt(0), first);
     EXPECT_EQ(scheduled->MatchAt(1), second);
@@ -243,7 +246,7 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
     // 1. The weigh-in: the first contest's first judoka is weighed.
     TPlayer *judoka = first->Entry1()->Player1();
     window.ShowPage(TfrmMain::PageWeighIn);
-    TFrame_WeighIn &weighIn = *window.Frame_WeighIn1;
+    TFrame_WeighIn &weighIn = *window.WeighInFrame();
     const int row = weighIn.FilteredPlayers().IndexOf(judoka);
     ASSERT_GE(row, 0);
     const TEvent *weightClass = TFrame_WeighIn::PlayerEvent(judoka);
@@ -263,8 +266,8 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
 
     // 2. The first contest dropped on the mat.
     window.ShowPage(TfrmMain::PageMatches);
-    window.CourtOverview1->resize(800, window.CourtOverview1->height());
-    window.CourtOverview1->grab();
+    window.MatchesPage().CourtOverview()->resize(800, window.MatchesPage().CourtOverview()->height());
+    window.MatchesPage().CourtOverview()->grab();
     DropOnMat(window, first, mat);
     EXPECT_TRUE(Questions.isEmpty()) << qPrintable(Questions.join(u'|'));
     EXPECT_EQ(mat->Match, first);
@@ -284,7 +287,7 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
     EXPECT_EQ(first->Winner(), 1);
     // The lists reclassify: the contest is finished, the next one waits.
     EXPECT_EQ(scheduled->RowOf(first), -1);
-    EXPECT_GE(window.MatchModel(window.lvMatch3)->RowOf(first), 0);
+    EXPECT_GE(window.MatchesPage().MatchModel(window.MatchesPage().MatchList(2))->RowOf(first), 0);
     EXPECT_EQ(scheduled->RowOf(second), 0);
     {
         const std::vector<TJournalLine> lines = Deliver();
@@ -295,9 +298,10 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
 
     // 4. The mat freed from its context menu after a four-minute contest.
     first->StartTime = Now() - 4.2 / MinsPerDay;
-    window.CourtOverview1->OnMouseDown(window.CourtOverview1, Qt::RightButton, Qt::NoModifier, mat->ItemRect.center());
-    window.PopupCourtoverview->hide();
-    window.dxBarBtnCourtOverviewFreeCourt->trigger();
+    window.MatchesPage().CourtOverview()->OnMouseDown(window.MatchesPage().CourtOverview(), Qt::RightButton,
+                                                      Qt::NoModifier, mat->ItemRect.center());
+    window.MatchesPage().CourtOverviewMenu()->hide();
+    window.MatchesPage().FreeCourtAction()->trigger();
     EXPECT_EQ(Questions, QStringList{QStringLiteral("Are you sure you want to clear Mat %1?").arg(mat->Name)});
     Questions.clear();
     EXPECT_EQ(mat->Match, nullptr);

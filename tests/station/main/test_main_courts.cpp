@@ -61,7 +61,7 @@ protected:
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
         Window.Start(options);
-        Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
+        Window->MatchesPage().OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
             Messages << text;
             MessageTypes.push_back(type);
@@ -130,23 +130,25 @@ protected:
         Window->FillCourtCombo();
         Window->UpdateSportActions();
         // The overview lays its courts out when it paints.
-        Window->CourtOverview1->resize(800, Window->CourtOverview1->height());
-        Window->CourtOverview1->grab();
+        Window->MatchesPage().CourtOverview()->resize(800, Window->MatchesPage().CourtOverview()->height());
+        Window->MatchesPage().CourtOverview()->grab();
     }
 
-    TMatchListModel &Scheduled() const { return *Window->MatchModel(Window->lvMatch1); }
+    TMatchListModel &Scheduled() const { return *Window->MatchesPage().MatchModel(Window->MatchesPage().MatchList(0)); }
     // The court's cell centre in the overview.
     QPoint At(const TCourt *court) const { return court->ItemRect.center(); }
 
     // Selects the match in the scheduled list and drops it on the court.
     void Drop(TMatch *match, TCourt *court)
     {
-        Window->lvMatch1->SelectRow(Scheduled().RowOf(match));
-        ASSERT_EQ(Window->lvMatch1->SelectedMatch(), match);
+        Window->MatchesPage().MatchList(0)->SelectRow(Scheduled().RowOf(match));
+        ASSERT_EQ(Window->MatchesPage().MatchList(0)->SelectedMatch(), match);
         bool accept = false;
-        Window->CourtOverview1->OnDragOver(Window->CourtOverview1, Window->lvMatch1, At(court), accept);
+        Window->MatchesPage().CourtOverview()->OnDragOver(Window->MatchesPage().CourtOverview(),
+                                                          Window->MatchesPage().MatchList(0), At(court), accept);
         ASSERT_TRUE(accept);
-        Window->CourtOverview1->OnDragDrop(Window->CourtOverview1, Window->lvMatch1, At(court));
+        Window->MatchesPage().CourtOverview()->OnDragDrop(Window->MatchesPage().CourtOverview(),
+                                                          Window->MatchesPage().MatchList(0), At(court));
     }
 
     QStringList Log() const { return LogTexts(Window->LogFileName()); }
@@ -219,29 +221,33 @@ TEST_F(MainCourtsTest, OnlyDragsFromTheScheduledListAreTakenAndADropNeedsACourtA
         QObject *Source;
         bool Accepted;
     };
-    const TCase cases[] = {{Window->lvMatch1, true},
-                           {Window->lvMatch2, false},
-                           {Window->lvMatch3, false},
+    const TCase cases[] = {{Window->MatchesPage().MatchList(0), true},
+                           {Window->MatchesPage().MatchList(1), false},
+                           {Window->MatchesPage().MatchList(2), false},
                            {nullptr, false},
                            {Window.Window.get(), false}};
     for (const TCase &c : cases) {
         bool accept = !c.Accepted;
-        Window->CourtOverview1->OnDragOver(Window->CourtOverview1, c.Source, At(Court1), accept);
+        Window->MatchesPage().CourtOverview()->OnDragOver(Window->MatchesPage().CourtOverview(), c.Source, At(Court1),
+                                                          accept);
         EXPECT_EQ(accept, c.Accepted);
     }
     // A drop from another list, on no court, or without a selected match
     // changes nothing.
-    Window->lvMatch1->SelectRow(Scheduled().RowOf(S1));
-    Window->CourtOverview1->OnDragDrop(Window->CourtOverview1, Window->lvMatch2, At(Court1));
-    Window->CourtOverview1->OnDragDrop(Window->CourtOverview1, Window->lvMatch1, QPoint(-50, -50));
-    Window->lvMatch1->SelectRow(-1);
-    Window->CourtOverview1->OnDragDrop(Window->CourtOverview1, Window->lvMatch1, At(Court1));
+    Window->MatchesPage().MatchList(0)->SelectRow(Scheduled().RowOf(S1));
+    Window->MatchesPage().CourtOverview()->OnDragDrop(Window->MatchesPage().CourtOverview(),
+                                                      Window->MatchesPage().MatchList(1), At(Court1));
+    Window->MatchesPage().CourtOverview()->OnDragDrop(Window->MatchesPage().CourtOverview(),
+                                                      Window->MatchesPage().MatchList(0), QPoint(-50, -50));
+    Window->MatchesPage().MatchList(0)->SelectRow(-1);
+    Window->MatchesPage().CourtOverview()->OnDragDrop(Window->MatchesPage().CourtOverview(),
+                                                      Window->MatchesPage().MatchList(0), At(Court1));
     EXPECT_EQ(Court1->Match, nullptr);
     EXPECT_TRUE(QueuedCourts().isEmpty());
 
     // The scheduled list starts drags of its rows; the others do not.
-    EXPECT_TRUE(Window->lvMatch1->dragEnabled());
-    EXPECT_FALSE(Window->lvMatch2->dragEnabled());
+    EXPECT_TRUE(Window->MatchesPage().MatchList(0)->dragEnabled());
+    EXPECT_FALSE(Window->MatchesPage().MatchList(1)->dragEnabled());
     const QModelIndex row = Scheduled().index(0, 0);
     EXPECT_TRUE(Scheduled().flags(row) & Qt::ItemIsDragEnabled);
     EXPECT_FALSE(Scheduled().flags(Scheduled().index(Scheduled().rowCount(), 0)) & Qt::ItemIsDragEnabled);
@@ -349,8 +355,8 @@ TEST_F(MainCourtsTest, ACourtOfAnotherLocationIsRefusedBeforeAnythingIsAsked)
     Build();
     Drop(S2, Court2);
     // The location filter on North: C2 (South) takes no match.
-    Window->cbMatchLocation->setCurrentIndex(1);
-    ASSERT_EQ(Window->CourtOverview1->Location, North);
+    Window->MatchesPage().LocationCombo()->setCurrentIndex(1);
+    ASSERT_EQ(Window->MatchesPage().CourtOverview()->Location, North);
     const int logged = Log().size();
     const int queued = QueuedCourts().size();
     // S2 is no longer in the filtered list: put it from the code.
@@ -365,8 +371,8 @@ TEST_F(MainCourtsTest, ACourtOfAnotherLocationIsRefusedBeforeAnythingIsAsked)
     // A court of the location shown is fine; "<All>" takes any court.
     Window->PutMatchOnCourt(S1, Court1);
     EXPECT_EQ(Court1->Match, S1);
-    Window->cbMatchLocation->setCurrentIndex(0);
-    ASSERT_EQ(Window->CourtOverview1->Location, nullptr);
+    Window->MatchesPage().LocationCombo()->setCurrentIndex(0);
+    ASSERT_EQ(Window->MatchesPage().CourtOverview()->Location, nullptr);
     Window->FreeCourt(Court2, false);
     Window->PutMatchOnCourt(S2, Court2);
     EXPECT_EQ(Court2->Match, S2);
@@ -394,11 +400,12 @@ TEST_F(MainCourtsTest, FreeingACourtGivesAStartedMatchItsDurationOnce)
         S1->SetDuration(c.Duration);
         // The context menu on the court: the point is kept, "Free Court"
         // asks.
-        Window->CourtOverview1->OnMouseDown(Window->CourtOverview1, Qt::RightButton, Qt::NoModifier, At(Court1));
-        EXPECT_EQ(Window->CourtOverviewPosition(), At(Court1));
-        EXPECT_TRUE(Window->PopupCourtoverview->isVisible());
-        Window->PopupCourtoverview->hide();
-        Window->dxBarBtnCourtOverviewFreeCourt->trigger();
+        Window->MatchesPage().CourtOverview()->OnMouseDown(Window->MatchesPage().CourtOverview(), Qt::RightButton,
+                                                           Qt::NoModifier, At(Court1));
+        EXPECT_EQ(Window->MatchesPage().CourtOverviewPosition(), At(Court1));
+        EXPECT_TRUE(Window->MatchesPage().CourtOverviewMenu()->isVisible());
+        Window->MatchesPage().CourtOverviewMenu()->hide();
+        Window->MatchesPage().FreeCourtAction()->trigger();
         ASSERT_EQ(Questions.size(), 1);
         EXPECT_EQ(Questions[0], QStringLiteral("Are you sure you want to clear Court C1?"));
         EXPECT_EQ(Court1->Match, nullptr);
@@ -415,18 +422,20 @@ TEST_F(MainCourtsTest, FreeingIsAskedAndAFreeCourtIsLoggedWithoutAMatch)
     Build();
     Drop(S1, Court1);
     Answer = false;
-    Window->CourtOverview1->OnMouseDown(Window->CourtOverview1, Qt::RightButton, Qt::NoModifier, At(Court1));
-    Window->PopupCourtoverview->hide();
-    Window->dxBarBtnCourtOverviewFreeCourt->trigger();
+    Window->MatchesPage().CourtOverview()->OnMouseDown(Window->MatchesPage().CourtOverview(), Qt::RightButton,
+                                                       Qt::NoModifier, At(Court1));
+    Window->MatchesPage().CourtOverviewMenu()->hide();
+    Window->MatchesPage().FreeCourtAction()->trigger();
     EXPECT_EQ(Court1->Match, S1);
     EXPECT_EQ(QueuedCourts().size(), 1);
 
     // Off any court: nothing; a free court, freed without asking.
     Answer = true;
     Questions.clear();
-    Window->CourtOverview1->OnMouseDown(Window->CourtOverview1, Qt::RightButton, Qt::NoModifier, QPoint(-9, -9));
-    Window->PopupCourtoverview->hide();
-    Window->dxBarBtnCourtOverviewFreeCourt->trigger();
+    Window->MatchesPage().CourtOverview()->OnMouseDown(Window->MatchesPage().CourtOverview(), Qt::RightButton,
+                                                       Qt::NoModifier, QPoint(-9, -9));
+    Window->MatchesPage().CourtOverviewMenu()->hide();
+    Window->MatchesPage().FreeCourtAction()->trigger();
     EXPECT_TRUE(Questions.isEmpty());
     Window->FreeCourt(Court3, false);
     EXPECT_TRUE(Questions.isEmpty());
@@ -447,47 +456,49 @@ TEST_F(MainCourtsTest, TheBalloonTellsWhatIsPlayedAndSinceWhen)
 {
     Build();
     T->TimeDisplayStyle = 1;
-    EXPECT_EQ(Window->CourtOverview1GetHintText(Court1), QString());
+    EXPECT_EQ(Window->MatchesPage().CourtOverview1GetHintText(Court1), QString());
     Drop(S1, Court1);
     S1->RoundName = QStringLiteral("Final");
     S1->StartTime = Now() - 12.2 / MinsPerDay;
     QString hint;
-    Window->CourtOverview1->OnGetHintText(Window->CourtOverview1, Court1, hint);
+    Window->MatchesPage().CourtOverview()->OnGetHintText(Window->MatchesPage().CourtOverview(), Court1, hint);
     EXPECT_EQ(hint, QStringLiteral("MS - Final\n") + S1->Team1(false, false, true) + QStringLiteral(" - ") +
                         S1->Team2(false, false, true) + QStringLiteral("\nStart: ") +
                         FormatDisplayTime(S1->StartTime, 1) + QStringLiteral(" (12 minutes)"));
     EXPECT_TRUE(hint.contains(QStringLiteral("Jansen")));
     // Without a start time there are no minutes.
     S1->StartTime = 0;
-    EXPECT_TRUE(Window->CourtOverview1GetHintText(Court1).endsWith(QStringLiteral("Start:  ")));
+    EXPECT_TRUE(Window->MatchesPage().CourtOverview1GetHintText(Court1).endsWith(QStringLiteral("Start:  ")));
 }
 
 TEST_F(MainCourtsTest, AClickOnABusyCourtSelectsItsMatchAndADoubleClickOpensIt)
 {
     Build();
     Drop(S2, Court2);
-    Window->lvMatch1->SelectRow(-1);
+    Window->MatchesPage().MatchList(0)->SelectRow(-1);
     Window->show();
-    QMouseEvent move(QEvent::MouseMove, QPointF(At(Court2)), QPointF(Window->CourtOverview1->mapToGlobal(At(Court2))),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Window->CourtOverview1, &move);
-    ASSERT_EQ(Window->CourtOverview1->MouseCourt(), Court2);
-    Window->CourtOverview1->OnClick(Window->CourtOverview1);
-    EXPECT_EQ(Window->lvMatch1->SelectedMatch(), S2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(At(Court2)),
+                     QPointF(Window->MatchesPage().CourtOverview()->mapToGlobal(At(Court2))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Window->MatchesPage().CourtOverview(), &move);
+    ASSERT_EQ(Window->MatchesPage().CourtOverview()->MouseCourt(), Court2);
+    Window->MatchesPage().CourtOverview()->OnClick(Window->MatchesPage().CourtOverview());
+    EXPECT_EQ(Window->MatchesPage().MatchList(0)->SelectedMatch(), S2);
     EXPECT_TRUE(Opened.empty());
 
-    Window->lvMatch1->SelectRow(-1);
-    Window->CourtOverview1->OnDblClick(Window->CourtOverview1);
-    EXPECT_EQ(Window->lvMatch1->SelectedMatch(), S2);
+    Window->MatchesPage().MatchList(0)->SelectRow(-1);
+    Window->MatchesPage().CourtOverview()->OnDblClick(Window->MatchesPage().CourtOverview());
+    EXPECT_EQ(Window->MatchesPage().MatchList(0)->SelectedMatch(), S2);
     EXPECT_EQ(Opened, std::vector<TMatch *>{S2});
 
     // A free court selects nothing.
-    QMouseEvent free(QEvent::MouseMove, QPointF(At(Court3)), QPointF(Window->CourtOverview1->mapToGlobal(At(Court3))),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Window->CourtOverview1, &free);
-    Window->lvMatch1->SelectRow(-1);
-    Window->CourtOverview1->OnDblClick(Window->CourtOverview1);
-    EXPECT_EQ(Window->lvMatch1->SelectedMatch(), nullptr);
+    QMouseEvent free(QEvent::MouseMove, QPointF(At(Court3)),
+                     QPointF(Window->MatchesPage().CourtOverview()->mapToGlobal(At(Court3))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Window->MatchesPage().CourtOverview(), &free);
+    Window->MatchesPage().MatchList(0)->SelectRow(-1);
+    Window->MatchesPage().CourtOverview()->OnDblClick(Window->MatchesPage().CourtOverview());
+    EXPECT_EQ(Window->MatchesPage().MatchList(0)->SelectedMatch(), nullptr);
     EXPECT_EQ(Opened.size(), 1u);
 }
 
@@ -496,21 +507,21 @@ TEST_F(MainCourtsTest, AClickOnABusyCourtSelectsItsMatchAndADoubleClickOpensIt)
 TEST_F(MainCourtsTest, TheScoreboardNeedsBothPlayers)
 {
     Build(SportJudo);
-    Window->lvMatch1->SelectRow(Scheduled().RowOf(H));
+    Window->MatchesPage().MatchList(0)->SelectRow(Scheduled().RowOf(H));
     bool opened = false;
     QTimer::singleShot(0, Window.Window.get(), [&] {
         opened = Window->JudoScreen() != nullptr;
         if (QWidget *w = QApplication::activeModalWidget())
             w->close();
     });
-    Window->btnScoreboard->click();
+    Window->MatchesPage().ScoreboardButton()->click();
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Not all players are known.")});
     EXPECT_EQ(MessageTypes.back(), TMsgDlgType::mtError);
     EXPECT_EQ(Window->JudoScreen(), nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     // Nothing selected: nothing happens.
-    Window->lvMatch1->SelectRow(-1);
+    Window->MatchesPage().MatchList(0)->SelectRow(-1);
     Window->btnScoreboardClick();
     EXPECT_EQ(Messages.size(), 1);
 }
@@ -519,8 +530,8 @@ TEST_F(MainCourtsTest, TheScoreboardRunsTheSelectedMatchAndItsResultIsSavedAndRe
 {
     Build(SportJudo);
     Drop(S1, Court1);
-    ASSERT_TRUE(Window->btnScoreboard->isVisibleTo(Window.Window.get()));
-    Window->lvMatch1->SelectRow(Scheduled().RowOf(S1));
+    ASSERT_TRUE(Window->MatchesPage().ScoreboardButton()->isVisibleTo(Window.Window.get()));
+    Window->MatchesPage().MatchList(0)->SelectRow(Scheduled().RowOf(S1));
     TMatch *loaded = nullptr;
     TMatch *next = nullptr;
     QTimer::singleShot(0, Window.Window.get(), [&] {
@@ -541,7 +552,7 @@ TEST_F(MainCourtsTest, TheScoreboardRunsTheSelectedMatchAndItsResultIsSavedAndRe
     EXPECT_GE(QueuedMatches(S1), 1);
     // Finished: out of the scheduled list, into the finished one.
     EXPECT_EQ(Scheduled().RowOf(S1), -1);
-    EXPECT_GE(Window->MatchModel(Window->lvMatch3)->RowOf(S1), 0);
+    EXPECT_GE(Window->MatchesPage().MatchModel(Window->MatchesPage().MatchList(2))->RowOf(S1), 0);
     // One monitor: no audience window.
     EXPECT_EQ(Window->ScoreboardMonitor(), nullptr);
 }
@@ -549,20 +560,20 @@ TEST_F(MainCourtsTest, TheScoreboardRunsTheSelectedMatchAndItsResultIsSavedAndRe
 TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
 {
     Build(SportTennis);
-    EXPECT_FALSE(Window->actCheckWeight->isVisible());
-    EXPECT_FALSE(Window->mnuExtra->menuAction()->isVisible());
+    EXPECT_FALSE(Window->CheckWeightAction()->isVisible());
+    EXPECT_FALSE(Window->ExtraMenu()->menuAction()->isVisible());
     Window->ApplySport(SportJudo);
     T->Sport = SportJudo;
     Window->UpdateSportActions();
     Window->FillNavBar();
-    EXPECT_TRUE(Window->actCheckWeight->isVisible());
-    EXPECT_TRUE(Window->mnuExtra->menuAction()->isVisible());
-    EXPECT_TRUE(Window->mnuPlayer->actions().contains(Window->actCheckWeight));
-    EXPECT_EQ(Window->actCheckWeight->text(), QStringLiteral("Check Weight..."));
-    EXPECT_EQ(Window->actCheckWeight->shortcut(), QKeySequence(Qt::Key_F4));
-    EXPECT_EQ(Window->actCheckWeight->toolTip(), QStringLiteral("Check Weight"));
-    EXPECT_TRUE(Window->mnuExtra->actions().contains(Window->actExtraOptions));
-    EXPECT_EQ(Window->actExtraOptions->text(), QStringLiteral("Options"));
+    EXPECT_TRUE(Window->CheckWeightAction()->isVisible());
+    EXPECT_TRUE(Window->ExtraMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(Window->PlayerMenu()->actions().contains(Window->CheckWeightAction()));
+    EXPECT_EQ(Window->CheckWeightAction()->text(), QStringLiteral("Check Weight..."));
+    EXPECT_EQ(Window->CheckWeightAction()->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(Window->CheckWeightAction()->toolTip(), QStringLiteral("Check Weight"));
+    EXPECT_TRUE(Window->ExtraMenu()->actions().contains(Window->ExtraOptionsAction()));
+    EXPECT_EQ(Window->ExtraOptionsAction()->text(), QStringLiteral("Options"));
 
     // "Check Weight...": the weigh-in dialog, modal.
     QString title;
@@ -572,14 +583,14 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
         title = dialog->windowTitle();
         dialog->reject();
     });
-    Window->actCheckWeight->trigger();
+    Window->CheckWeightAction()->trigger();
     EXPECT_EQ(title, QStringLiteral("Weigh-In"));
 
     // "Options": "Matches" switched off leaves "Weigh In" alone in the
     // navigation pane, and the weigh-in page takes the approval setting.
-    ASSERT_EQ(Window->dxNavBar1->Count(), 2);
+    ASSERT_EQ(Window->NavBar()->Count(), 2);
     Configuration().WeightApprovedCheckbox = true;
-    Window->Frame_WeighIn1->WeightApprovedCheckbox = true;
+    Window->WeighInFrame()->WeightApprovedCheckbox = true;
     QTimer::singleShot(0, Window.Window.get(), [&] {
         auto *dialog = dynamic_cast<TfrmOptions *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -587,13 +598,13 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
         dialog->ChkCheckWeightApproved->setChecked(false);
         dialog->Button1->click();
     });
-    Window->actExtraOptions->trigger();
+    Window->ExtraOptionsAction()->trigger();
     EXPECT_FALSE(Configuration().ShowMatches);
-    ASSERT_EQ(Window->dxNavBar1->Count(), 1);
-    EXPECT_EQ(Window->dxNavBar1->Item(0).Caption, QStringLiteral("Weigh In"));
+    ASSERT_EQ(Window->NavBar()->Count(), 1);
+    EXPECT_EQ(Window->NavBar()->Item(0).Caption, QStringLiteral("Weigh In"));
     EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageWeighIn);
-    EXPECT_EQ(Window->Frame_WeighIn1->WeightApprovedCheckbox, Configuration().WeightApprovedCheckbox);
-    EXPECT_FALSE(Window->Frame_WeighIn1->WeightApprovedCheckbox);
+    EXPECT_EQ(Window->WeighInFrame()->WeightApprovedCheckbox, Configuration().WeightApprovedCheckbox);
+    EXPECT_FALSE(Window->WeighInFrame()->WeightApprovedCheckbox);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, CreationMakesTheRunsObjectsAndDestructionFreesThem)
 
     // The Matches page is shown.
     EXPECT_EQ(window.CurrentPage(), TfrmMain::PageMatches);
-    EXPECT_EQ(window.pgMain->currentWidget(), window.TabMatches);
+    EXPECT_EQ(window.PageStack()->currentWidget(), &window.MatchesPage());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Fixtra Network"));
 
     Station.Stop();
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, BeforeTheFirstLoginTheFiltersOfferAllAndTheTitleNamesTheP
     const QString name = QCoreApplication::applicationName();
     NameStationProgram();
     TfrmMain &window = Create();
-    for (TDravoComboBoxEx *filter : {window.cbMatchLocation, window.cbMatchCourt}) {
+    for (TDravoComboBoxEx *filter : {window.MatchesPage().LocationCombo(), window.MatchesPage().CourtCombo()}) {
         EXPECT_EQ(filter->count(), 1);
         EXPECT_EQ(filter->currentText(), QStringLiteral("<All>"));
     }
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, TheNotifierForwardsMatchProperties)
 {
     TfrmMain &window = Create();
     TMatch *opened = nullptr;
-    window.OpenMatchDialog = [&](TMatch *m) { opened = m; };
+    window.MatchesPage().OpenMatchDialog = [&](TMatch *m) { opened = m; };
     TMatch *asked = nullptr;
     QObject::connect(&window.Notifier(), &TTournamentNotifier::MatchProperties, [&](TMatch *m) { asked = m; });
     TMatch *match = CurrentTournament->Matches->Add();

@@ -114,7 +114,7 @@ protected:
         Configuration().ShowMatches = true;
         Configuration().ShowWeighIn = true;
         Window.Start(options);
-        Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
+        Window->MatchesPage().OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};
         T = CurrentTournament;
     }
@@ -165,8 +165,9 @@ protected:
     }
     TMatchListModel &Model(int i) const
     {
-        TMatchListView *views[3] = {Window->lvMatch1, Window->lvMatch2, Window->lvMatch3};
-        return *Window->MatchModel(views[i]);
+        TMatchListView *views[3] = {Window->MatchesPage().MatchList(0), Window->MatchesPage().MatchList(1),
+                                    Window->MatchesPage().MatchList(2)};
+        return *Window->MatchesPage().MatchModel(views[i]);
     }
 
     QTemporaryDir Folder;
@@ -233,32 +234,32 @@ TEST_F(MatchListsTest, TheSearchFindsASideCaptionWithoutWrapping)
 {
     Build();
     Window->show();
-    TMatchListView *view = Window->lvMatch1;
-    Window->edtMatchSearch->setText(QStringLiteral("  SMIT "));
-    EXPECT_EQ(Window->CurrentMatchSearchText(), QStringLiteral("SMIT"));
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
+    Window->MatchesPage().SearchEdit()->setText(QStringLiteral("  SMIT "));
+    EXPECT_EQ(Window->MatchesPage().CurrentMatchSearchText(), QStringLiteral("SMIT"));
     EXPECT_EQ(view->SelectedMatch(), S1);
-    Window->edtMatchSearch->setText(QStringLiteral("bakker"));
+    Window->MatchesPage().SearchEdit()->setText(QStringLiteral("bakker"));
     EXPECT_EQ(view->SelectedMatch(), S2);
     // "Previous" goes back to row 0 and stops; "Next" from the last finds
     // nothing after it.
-    Window->edtMatchSearch->setText(QStringLiteral("e"));
+    Window->MatchesPage().SearchEdit()->setText(QStringLiteral("e"));
     EXPECT_EQ(view->SelectedMatch(), S1);
-    Window->btnMatchSearchNext->click();
+    Window->MatchesPage().SearchNextButton()->click();
     EXPECT_EQ(view->SelectedMatch(), S2);
-    Window->btnMatchSearchNext->click();
+    Window->MatchesPage().SearchNextButton()->click();
     EXPECT_EQ(view->SelectedMatch(), S2);
-    Window->btnMatchSearchPrevious->click();
+    Window->MatchesPage().SearchPreviousButton()->click();
     EXPECT_EQ(view->SelectedMatch(), S1);
-    Window->btnMatchSearchPrevious->click();
+    Window->MatchesPage().SearchPreviousButton()->click();
     EXPECT_EQ(view->SelectedMatch(), S1);
     // The active list is the tab shown.
-    Window->TabSet1->setCurrentIndex(2);
-    EXPECT_EQ(Window->ActiveMatchList(), Window->lvMatch3);
-    Window->edtMatchSearch->setText(QStringLiteral("janssens"));
-    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+    Window->MatchesPage().ListTabs()->setCurrentIndex(2);
+    EXPECT_EQ(Window->ActiveMatchList(), Window->MatchesPage().MatchList(2));
+    Window->MatchesPage().SearchEdit()->setText(QStringLiteral("janssens"));
+    EXPECT_EQ(Window->MatchesPage().MatchList(2)->SelectedMatch(), F1);
     // An empty text selects nothing new.
-    Window->edtMatchSearch->setText(QString());
-    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+    Window->MatchesPage().SearchEdit()->setText(QString());
+    EXPECT_EQ(Window->MatchesPage().MatchList(2)->SelectedMatch(), F1);
 }
 
 TEST_F(MatchListsTest, CtrlUpMovesAMatchBeforeTheOneAtTheSameTime)
@@ -267,7 +268,7 @@ TEST_F(MatchListsTest, CtrlUpMovesAMatchBeforeTheOneAtTheSameTime)
     Window->show();
     S2->SetPlayTime(S1->PlayTime());
     T->ClassifyAllMatches();
-    TMatchListView *view = Window->lvMatch1;
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
     ASSERT_EQ(Model(0).MatchAt(0), S1);
     view->SelectRow(1);
     ASSERT_EQ(view->SelectedMatch(), S2);
@@ -299,7 +300,7 @@ TEST_F(MatchListsTest, CtrlArrowsInAnOrderOfPlayShowTheNewOrderAndTheSelectionFo
         cell->SetMatch(m);
     }
     T->ClassifyAllMatches();
-    TMatchListView *view = Window->lvMatch1;
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
     ASSERT_EQ(Model(0).MatchAt(0), S1);
     view->SelectRow(1);
     QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
@@ -333,7 +334,7 @@ TEST_F(MatchListsTest, CtrlUpOnAFilteredListPassesTheMatchItShows)
         m->matchOrder = ++order;
     T->ClassifyAllMatches();
     T->SetCourtFilter(Court1);
-    TMatchListView *view = Window->lvMatch1;
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
     ASSERT_EQ(Model(0).rowCount(), 2);
     ASSERT_EQ(Model(0).MatchAt(1), s3);
     view->SelectRow(1);
@@ -355,9 +356,9 @@ TEST_F(MatchListsTest, AtATwelveEightyPixelWindowEveryColumnOfTheFinishedListSho
     Window->resize(1280, 800);
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.Window.get()));
-    Window->TabSet1->setCurrentIndex(2);
+    Window->MatchesPage().ListTabs()->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    TMatchListView *view = Window->lvMatch3;
+    TMatchListView *view = Window->MatchesPage().MatchList(2);
     QHeaderView *header = view->horizontalHeader();
     const int last = header->count() - 1;
     ASSERT_EQ(Model(2).ColumnTag(last), int(mcDuration));
@@ -377,11 +378,11 @@ TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList
     Build();
     Window->show();
     std::vector<std::pair<TMatch *, int>> moves;
-    Window->MoveScheduledMatch = [&](TMatch *m, int direction) {
+    Window->MatchesPage().MoveScheduledMatch = [&](TMatch *m, int direction) {
         moves.emplace_back(m, direction);
         return true;
     };
-    TMatchListView *view = Window->lvMatch1;
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
     view->SelectRow(1);
     QTest::keyClick(view, Qt::Key_Return);
     ASSERT_EQ(Opened.size(), 1u);
@@ -397,29 +398,29 @@ TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList
     EXPECT_EQ(view->SelectedMatch(), S2);
 
     // On the finished list nothing moves.
-    Window->TabSet1->setCurrentIndex(2);
-    Window->lvMatch3->SelectRow(0);
-    QTest::keyClick(Window->lvMatch3, Qt::Key_Up, Qt::ControlModifier);
+    Window->MatchesPage().ListTabs()->setCurrentIndex(2);
+    Window->MatchesPage().MatchList(2)->SelectRow(0);
+    QTest::keyClick(Window->MatchesPage().MatchList(2), Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(moves.size(), 2u);
     // Without a selected row nothing opens.
-    Window->lvMatch3->clearSelection();
-    QTest::keyClick(Window->lvMatch3, Qt::Key_Return);
+    Window->MatchesPage().MatchList(2)->clearSelection();
+    QTest::keyClick(Window->MatchesPage().MatchList(2), Qt::Key_Return);
     EXPECT_EQ(Opened.size(), 1u);
 
     // The context menu's commands: the scheduled list adds the moves.
     QStringList texts;
-    for (QAction *a : Window->PopupMatchActions(Window->lvMatch1))
+    for (QAction *a : Window->MatchesPage().PopupMatchActions(Window->MatchesPage().MatchList(0)))
         texts << a->text();
     EXPECT_EQ(texts, QStringList({QStringLiteral("ScoreSheet"), QStringLiteral("Round Robin Results..."),
                                   QStringLiteral("Match Sign"), QStringLiteral("Match Properties..."),
                                   QStringLiteral("Move Up"), QStringLiteral("Move Down")}));
-    EXPECT_EQ(Window->PopupMatchActions(Window->lvMatch3).size(), 4);
+    EXPECT_EQ(Window->MatchesPage().PopupMatchActions(Window->MatchesPage().MatchList(2)).size(), 4);
 }
 
 TEST_F(MatchListsTest, TheFiltersNarrowTheListsAndAllShowsEveryMatch)
 {
     Build();
-    TDravoComboBoxEx *locations = Window->cbMatchLocation;
+    TDravoComboBoxEx *locations = Window->MatchesPage().LocationCombo();
     ASSERT_EQ(locations->count(), 3);
     EXPECT_EQ(locations->itemText(0), QStringLiteral("<All>"));
     EXPECT_EQ(locations->itemText(1), QStringLiteral("North"));
@@ -432,9 +433,9 @@ TEST_F(MatchListsTest, TheFiltersNarrowTheListsAndAllShowsEveryMatch)
     EXPECT_EQ(T->LocationFilter(), nullptr);
     EXPECT_EQ(Model(0).rowCount(), 2);
 
-    TDravoComboBoxEx *courts = Window->cbMatchCourt;
+    TDravoComboBoxEx *courts = Window->MatchesPage().CourtCombo();
     ASSERT_EQ(courts->count(), 3);
-    EXPECT_EQ(Window->lblMatchCourt->text(), QStringLiteral("Court:"));
+    EXPECT_EQ(Window->MatchesPage().CourtLabel()->text(), QStringLiteral("Court:"));
     courts->setCurrentIndex(1);
     EXPECT_EQ(T->CourtFilter(), Court1);
     EXPECT_EQ(Model(0).rowCount(), 1);
@@ -450,32 +451,32 @@ TEST_F(MatchListsTest, ShowMatchFindsTheListAndRowOfAMatch)
     Window->ShowPage(TfrmMain::PageDraws);
     Window->ShowMatch(U1);
     EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageMatches);
-    EXPECT_EQ(Window->TabSet1->currentIndex(), 1);
-    EXPECT_EQ(Window->pgMatches->currentWidget(), Window->lvMatch2);
-    EXPECT_EQ(Window->lvMatch2->SelectedMatch(), U1);
+    EXPECT_EQ(Window->MatchesPage().ListTabs()->currentIndex(), 1);
+    EXPECT_EQ(Window->MatchesPage().ListPages()->currentWidget(), Window->MatchesPage().MatchList(1));
+    EXPECT_EQ(Window->MatchesPage().MatchList(1)->SelectedMatch(), U1);
     // Through the tournament's event too.
     T->OnShowMatch(F1);
-    EXPECT_EQ(Window->TabSet1->currentIndex(), 2);
-    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+    EXPECT_EQ(Window->MatchesPage().ListTabs()->currentIndex(), 2);
+    EXPECT_EQ(Window->MatchesPage().MatchList(2)->SelectedMatch(), F1);
     // A match in none of the lists changes nothing.
     TMatch *line = S1->Source1;
     Window->ShowMatch(line);
-    EXPECT_EQ(Window->TabSet1->currentIndex(), 2);
-    EXPECT_EQ(Window->lvMatch3->SelectedMatch(), F1);
+    EXPECT_EQ(Window->MatchesPage().ListTabs()->currentIndex(), 2);
+    EXPECT_EQ(Window->MatchesPage().MatchList(2)->SelectedMatch(), F1);
 }
 
 TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
 {
     auto captions = [&] {
         QStringList out;
-        for (int i = 0; i < Window->dxNavBar1->Count(); ++i)
-            out << Window->dxNavBar1->Item(i).Caption;
+        for (int i = 0; i < Window->NavBar()->Count(); ++i)
+            out << Window->NavBar()->Item(i).Caption;
         return out;
     };
     // At start: "Matches" with the default icon.
     EXPECT_EQ(captions(), QStringList{QStringLiteral("Matches")});
-    EXPECT_EQ(Window->dxNavBar1->Item(0).Tag, TfrmMain::PageMatches);
-    EXPECT_EQ(Window->lblOutlookCaption->text(), QStringLiteral("     Matches"));
+    EXPECT_EQ(Window->NavBar()->Item(0).Tag, TfrmMain::PageMatches);
+    EXPECT_EQ(Window->CaptionLabel()->text(), QStringLiteral("     Matches"));
 
     struct TCase {
         bool ShowMatches, ShowWeighIn;
@@ -504,7 +505,7 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
         EXPECT_EQ(captions(), c.Items) << c.ShowMatches << c.ShowWeighIn;
         EXPECT_EQ(Window->CurrentPage(), c.Page) << c.ShowMatches << c.ShowWeighIn;
     }
-    EXPECT_EQ(Window->lblOutlookCaption->text(), QStringLiteral("     Draws"));
+    EXPECT_EQ(Window->CaptionLabel()->text(), QStringLiteral("     Draws"));
 
     // Table tennis: tables, and the round-robin command.
     T->Sport = SportTableTennis;
@@ -512,9 +513,9 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     Window->UpdateSportActions();
     Window->FillCourtCombo();
     EXPECT_EQ(T->CourtWords[0], QStringLiteral("Table"));
-    EXPECT_EQ(Window->lblMatchCourt->text(), QStringLiteral("Table:"));
-    EXPECT_TRUE(Window->actRoundRobinResults->isVisible());
-    EXPECT_FALSE(Window->btnScoreboard->isVisibleTo(Window.Window.get()));
+    EXPECT_EQ(Window->MatchesPage().CourtLabel()->text(), QStringLiteral("Table:"));
+    EXPECT_TRUE(Window->RoundRobinResultsAction()->isVisible());
+    EXPECT_FALSE(Window->MatchesPage().ScoreboardButton()->isVisibleTo(Window.Window.get()));
     EXPECT_EQ(Window->MatchIcon(), 19);
 
     // Sport 7: the icons stay, the words are the court words.
@@ -529,7 +530,7 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     Window->ShowPage(TfrmMain::PageDraws);
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.Window.get()));
-    QTest::mouseClick(Window->dxNavBar1, Qt::LeftButton, {}, Window->dxNavBar1->ItemRect(0).center());
+    QTest::mouseClick(Window->NavBar(), Qt::LeftButton, {}, Window->NavBar()->ItemRect(0).center());
     EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageMatches);
 }
 

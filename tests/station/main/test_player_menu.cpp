@@ -97,7 +97,7 @@ TEST_F(PlayerMenuTest, ShowMatchesIsInThePlayerMenuOnF10)
 {
     TfrmMain &window = Start();
     ASSERT_NE(window.ReportCommands().PlayerMatches, nullptr);
-    EXPECT_TRUE(window.mnuPlayer->actions().contains(window.ReportCommands().PlayerMatches));
+    EXPECT_TRUE(window.PlayerMenu()->actions().contains(window.ReportCommands().PlayerMatches));
     EXPECT_EQ(window.ReportCommands().PlayerMatches->text(), QStringLiteral("Show Matches"));
     EXPECT_EQ(window.ReportCommands().PlayerMatches->toolTip(), QStringLiteral("Matches Of Player"));
     EXPECT_EQ(window.ReportCommands().PlayerMatches->shortcut(), QKeySequence(Qt::Key_F10));

@@ -93,9 +93,9 @@ protected:
     TMatch *SelectFirstScheduled()
     {
         Window->ShowPage(TfrmMain::PageMatches);
-        Window->TabSet1->setCurrentIndex(0);
-        Window->lvMatch1->SelectRow(0);
-        return Window->lvMatch1->SelectedMatch();
+        Window->MatchesPage().ListTabs()->setCurrentIndex(0);
+        Window->MatchesPage().MatchList(0)->SelectRow(0);
+        return Window->MatchesPage().MatchList(0)->SelectedMatch();
     }
 
     QTemporaryDir Folder;
@@ -110,7 +110,7 @@ const QString NoPrinter = QStringLiteral("No printers are installed on this comp
 
 TEST_F(ReportLaunchersTest, TheReportMenu)
 {
-    const QList<QAction *> top = Window->mnuReport->actions();
+    const QList<QAction *> top = Window->ReportMenu()->actions();
     ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->menu(), Window->ReportCommands().mnuReportMatches);
     EXPECT_EQ(Window->ReportCommands().mnuReportMatches->title(), QStringLiteral("Matches"));
@@ -270,7 +270,7 @@ TEST_F(ReportLaunchersTest, ScoresheetsOpensItsDialogWithoutExports)
 TEST_F(ReportLaunchersTest, TheSelectedMatchsSheetAndSignOpenInThePreview)
 {
     // Nothing selected: nothing happens.
-    Window->lvMatch1->SelectRow(-1);
+    Window->MatchesPage().MatchList(0)->SelectRow(-1);
     int reports = 0;
     Window->ReportLauncher().ShowReport = [&reports](TReport &, bool) { ++reports; };
     Window->MatchScoreSheetExecute();

@@ -62,8 +62,9 @@ protected:
         Window->ApplySport(SportJudo);
         t->ClassifyAllMatches();
         Window->show();
-        Window->lvMatch1->SelectRow(Window->MatchModel(Window->lvMatch1)->RowOf(Match));
-        ASSERT_EQ(Window->lvMatch1->SelectedMatch(), Match);
+        Window->MatchesPage().MatchList(0)->SelectRow(
+            Window->MatchesPage().MatchModel(Window->MatchesPage().MatchList(0))->RowOf(Match));
+        ASSERT_EQ(Window->MatchesPage().MatchList(0)->SelectedMatch(), Match);
     }
     void TearDown() override
     {
