@@ -219,12 +219,10 @@ public:
     void FillEventTree();
     void SelectEvent(const void *AObject);
     void RefreshDrawTabs();
-    // The sheets made for the draw, in order; empty when it has none.
-    std::vector<TDravoDraw *> DrawViews(const TDraw *ADraw) const;
     // "Show Draw": ShowMatchInDraw with the selected match of the list
     // shown.
     void MatchShowInDrawExecute();
-    QAction *actMatchShowInDraw = nullptr;
+    QAction *ShowInDrawAction() const { return actMatchShowInDraw; }
 
     // ---- round-robin results ----
     // "Round Robin Results...": the draws page's results window for the
@@ -368,4 +366,5 @@ private:
     bool FClosed = false;
 
     TDrawsPage *FDrawsPage = nullptr;
+    QAction *actMatchShowInDraw = nullptr;
 };

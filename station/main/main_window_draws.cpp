@@ -66,11 +66,6 @@ void TfrmMain::RefreshDrawTabs()
     FDrawsPage->RefreshDrawTabs();
 }
 
-std::vector<TDravoDraw *> TfrmMain::DrawViews(const TDraw *ADraw) const
-{
-    return FDrawsPage->DrawViews(ADraw);
-}
-
 void TfrmMain::ShowMatchInDraw(TMatch *AMatch)
 {
     FDrawsPage->ShowMatchInDraw(AMatch);

@@ -5,9 +5,8 @@
 
 #include "station/main/main_window.h"
 
-#include "model/draws/draw.h"
-#include "model/draws/match.h"
 #include "station/main/match_list_view.h"
+#include "station/pages/draws_page.h"
 #include "station/pages/matches_page.h"
 
 #include <QAction>
@@ -93,8 +92,5 @@ void TfrmMain::FreeCourtOfMatch(TMatch *AMatch)
 
 void TfrmMain::UpdateRoundRobinAction(TMatch *AMatch)
 {
-    // The results window shows the pool's sheet: a pool without one has
-    // nothing to show.
-    const TDraw *draw = AMatch ? AMatch->Draw() : nullptr;
-    actRoundRobinResults->setEnabled(draw && draw->IsRoundRobin() && !DrawViews(draw).empty());
+    actRoundRobinResults->setEnabled(FDrawsPage->CanShowRoundRobinResults(AMatch));
 }

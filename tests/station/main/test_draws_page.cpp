@@ -172,9 +172,9 @@ TEST_F(DrawsPageTest, BeforeTheFirstLoginThePageShowsNoDraws)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("No draws"));
     EXPECT_EQ(label->pos(), QPoint(8, 16));
-    EXPECT_EQ(window.actMatchShowInDraw->text(), QStringLiteral("Show Draw"));
+    EXPECT_EQ(window.ShowInDrawAction()->text(), QStringLiteral("Show Draw"));
     // Nothing selected: "Show Draw" does nothing.
-    window.actMatchShowInDraw->trigger();
+    window.ShowInDrawAction()->trigger();
     EXPECT_EQ(page.SheetTabs()->count(), 1);
 }
 
@@ -341,7 +341,7 @@ TEST_F(DrawsPageTest, ShowDrawFromAMatchListRowSelectsTheMatchOnItsSheet)
         window.ActiveMatchList()->SelectRow(listed.Row);
         ASSERT_EQ(window.ActiveMatchList()->SelectedMatch(), listed.Match);
 
-        window.actMatchShowInDraw->trigger();
+        window.ShowInDrawAction()->trigger();
         ExpectShownInDraw(window, listed.Match);
 
         // The model's own request (TMatch::ShowInDraw) goes the same way,
