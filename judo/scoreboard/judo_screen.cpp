@@ -12,6 +12,7 @@
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/pool_forward.h"
 #include "model/tournament/tournament.h"
 #include "platform/colors.h"
 #include "views/common/messages.h"
@@ -101,11 +102,8 @@ TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent)
 {
     // The draw's own readiness and the link's forwarding without questions,
     // unless the station or a test puts others in.
-    DrawReady = [](const TDraw *draw) { return draw && draw->Ready(); };
-    AutoForward = [](TLink *link) {
-        if (link)
-            link->AutoForward(true);
-    };
+    DrawReady = DrawIsReady;
+    AutoForward = ForwardLinkQuietly;
     FormCreate();
 }
 
@@ -547,10 +545,8 @@ void TfrmJudoScreen::BtnNextMatchClick()
     TDraw *draw = JudoMatch->Match->Draw();
     const bool wasReady = draw && DrawReady && DrawReady(draw);
     JudoMatch->SaveResult();
-    if (draw && !wasReady && DrawReady && DrawReady(draw) && draw->IsRoundRobin() && AutoForward) {
-        for (int i = 0; i < draw->Links.Count(); ++i)
-            AutoForward(draw->Links.GetLink(i));
-    }
+    if (draw)
+        ForwardCompletedPool(*draw, wasReady, DrawReady, AutoForward);
     // The next match is taken before Init, which looks for the one after.
     TMatch *next = NextMatch;
     if (!next)

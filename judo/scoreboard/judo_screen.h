@@ -58,9 +58,9 @@ public:
     std::function<void(const QString &)> PlaySoundFile;
     // The draw is complete (every playable match decided) and a pool
     // draw's links forward their ranked entries without questions; "Next"
-    // forwards a pool that its result completes. They start as the draw's
-    // Ready and the link's AutoForward without questions; unset, nothing is
-    // forwarded.
+    // forwards a pool that its result completes (ForwardCompletedPool,
+    // model/draws/pool_forward.h). They start as the model's DrawIsReady
+    // and ForwardLinkQuietly; unset, nothing is forwarded.
     std::function<bool(const TDraw *)> DrawReady;
     std::function<void(TLink *)> AutoForward;
 

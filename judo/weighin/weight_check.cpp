@@ -8,6 +8,7 @@
 #include "model/competition/event.h"
 #include "model/people/club.h"
 #include "model/people/player.h"
+#include "model/people/weigh_in_approval.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
 
@@ -29,15 +30,10 @@ TPlayer *RowPlayer(const QTreeWidgetItem *item)
 {
     return reinterpret_cast<TPlayer *>(item->data(0, Qt::UserRole).value<quintptr>());
 }
-TEvent *FirstEvent(const TPlayer *p)
-{
-    const TEntry *first = p->Entries.First();
-    return first ? first->Event() : nullptr;
-}
 // A weight above the class's upper bound shows red.
 QBrush WeightBrush(const TPlayer *p, double weight)
 {
-    const TEvent *e = FirstEvent(p);
+    const TEvent *e = WeighInEvent(*p);
     const bool over = e && e->MaxWeight != 0 && e->MaxWeight > e->MinWeight && weight > e->MaxWeight;
     return over ? QBrush(Qt::red) : QBrush(Qt::black);
 }
@@ -199,12 +195,8 @@ void TfrmWeightCheck::lvPlayerItemChecked(QTreeWidgetItem *item, int column)
 {
     if (column != colApproved)
         return;
-    TPlayer *p = RowPlayer(item);
-    const bool checked = item->checkState(colApproved) == Qt::Checked;
-    if (p && checked != p->WeightChecked) {
-        p->WeightChecked = checked;
-        p->Save();
-    }
+    if (TPlayer *p = RowPlayer(item))
+        SetWeighInApproval(*p, item->checkState(colApproved) == Qt::Checked);
 }
 
 void TfrmWeightCheck::StartWeightEdit(int row, int column)
@@ -239,10 +231,7 @@ void TfrmWeightCheck::EndWeightEdit()
         ListViewEditor->selectAll();
     } else {
         TPlayer *p = RowPlayer(LItem);
-        (FEditColumn == colWeight ? p->Weight : p->Weight2) = value;
-        const TEvent *event = FirstEvent(p);
-        p->WeightChecked = event && event->HoldsWeight(value);
-        p->Save();
+        EnterCheckedWeight(*p, FEditColumn == colWeight ? 1 : 2, value);
         {
             const QSignalBlocker blocker(lvPlayer);
             LItem->setCheckState(colApproved, p->WeightChecked ? Qt::Checked : Qt::Unchecked);

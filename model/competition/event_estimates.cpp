@@ -523,7 +523,7 @@ void TEvent::CalculateFinalPositions(TEntryList &entryList)
         } else if (type == DrawTypeQualifying) {
             const int endSize = d->DrawEndSize;
             const int r0 = endSize >= 1 ? DrawPlanning::CeilLog2(endSize) + 1 : 1;
-            const bool qualifyingStage = stageType == StageTypeQualifying || stageType == StageTypePreQualifying;
+            const bool qualifyingStage = IsQualifyingStageType(stageType);
             if (qualifyingStage && p0 == 1 && offset > 0)
                 m = m + offset - endSize;
             for (TMatch *match : matches) {

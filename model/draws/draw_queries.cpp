@@ -48,7 +48,7 @@ bool TDraw::IsSameStage(const TDraw *otherDraw) const
 
 bool TDraw::ShowAsQualification() const
 {
-    return Stage && (Stage->StageType == StageTypeQualifying || Stage->StageType == StageTypePreQualifying);
+    return Stage && IsQualifyingStageType(Stage->StageType);
 }
 
 bool TDraw::IsEmpty() const

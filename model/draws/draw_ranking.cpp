@@ -11,6 +11,7 @@
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/entry_statuses.h"
 #include "model/vocabulary/score_statuses.h"
+#include "model/vocabulary/standing_rules.h"
 #include "model/vocabulary/winners.h"
 
 #include "model/base/lists.h"
@@ -317,11 +318,11 @@ int TDraw::RunTieBreakStep(TTieBreakStep step, const TMatchList &excluded)
 void TDraw::CalculateRuleRanking(TMatchList &excluded)
 {
     const TTournament *t = Tournament();
-    const bool retired = RuleActive(t, 10);
-    CalculateEntryStats(retired, retired, RuleActive(t, 19), excluded);
-    if (RuleActive(t, 21))
+    const bool retired = RuleActive(t, StandingRuleIgnoreRetired);
+    CalculateEntryStats(retired, retired, RuleActive(t, StandingRuleTeamRetired), excluded);
+    if (RuleActive(t, StandingRuleAllMatchesWon))
         RankAllMatchesWon(excluded);
-    // Rules 10, 19 and 21 are flags; they and unknown IDs select no step.
+    // The flag rules and unknown IDs select no step.
     if (t)
         for (const TRule *rule : t->RuleList)
             if (rule && rule->Active)

@@ -310,6 +310,10 @@ public:
     // loser-to; a decided next match that the entry did not win is added
     // only with includeFinished and ends the walk.
     void GetFollowingMatches(const TEntry *entry, TMatchList &matchList, bool includeFinished) const;
+    // The match the loser of this one plays next: the loser moves to the
+    // line its first source's LoserTo names and plays the match that line
+    // feeds. Null when a link of that walk is missing.
+    TMatch *LoserNextMatch() const;
     // False for no link; true in draws other than types 1 and 6; else
     // whether the link's source match can be reached from this line.
     bool CanReachLink(const TLink *link) const;

@@ -385,8 +385,7 @@ QString TMatch::ByeName() const
     if (consolation && FDraw->Consolation == ConsolationTypeTriplePlate)
         n = 0;
     QString s = showNumbers && n != 0 ? bye + u' ' + QString::number(n) : bye;
-    if (consolation && (FDraw->Consolation == ConsolationTypeRepechageSemiFinalists ||
-                        FDraw->Consolation == ConsolationTypeRepechageAllRounds))
+    if (consolation && IsRepechageConsolation(FDraw->Consolation))
         s.clear();
     return s;
 }

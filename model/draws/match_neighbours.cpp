@@ -243,6 +243,13 @@ void TMatch::GetFollowingMatches(const TEntry *entry, TMatchList &matchList, boo
     FollowingMatches(this, entry, matchList, includeFinished, visited);
 }
 
+TMatch *TMatch::LoserNextMatch() const
+{
+    if (!Source1 || !Source1->LoserTo)
+        return nullptr;
+    return Source1->LoserTo->WinnerTo;
+}
+
 bool TMatch::CanReachLink(const TLink *link) const
 {
     if (!link)

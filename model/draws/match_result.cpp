@@ -2,22 +2,14 @@
 
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/shown_sides.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/check_in_types.h"
 #include "model/vocabulary/sports.h"
 
 namespace {
-
-// The match's players in the order the dialog shows them: side 2 first
-// when the match is shown reversed. Each entry is an index 0..3 into the
-// match's own numbering.
-std::array<int, 4> ShownOrder(const TMatch &AMatch)
-{
-    if (AMatch.ReverseHomeAway)
-        return {2, 3, 0, 1};
-    return {0, 1, 2, 3};
-}
 
 std::array<TPlayer *, 4> PlayersOf(const TMatch &AMatch)
 {
@@ -85,7 +77,7 @@ TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AI
         // 5. The eight bits of the byte (anything above them stays), then
         // the players' own check-in.
         AMatch.Status = (AMatch.Status & ~0xFF) | status;
-        if (tournament && tournament->CheckInType == 1) {
+        if (tournament && tournament->CheckInType == CheckInTypePerPlayer) {
             for (int i = 0; i < 4; ++i) {
                 if (!players[i])
                     continue;

@@ -180,8 +180,9 @@ constexpr const TTieBreakChain *FixedTieBreakChain(int pointsType)
     return nullptr;
 }
 
-// The step a standing rule selects; End for the rules that are flags (10,
-// 19, 21) and for IDs that select nothing.
+// The step a standing rule selects; End for the rules that are flags
+// (IsStandingRuleFlag, model/vocabulary/standing_rules.h) and for IDs that
+// select nothing.
 constexpr TTieBreakStep StandingRuleStep(int ruleID)
 {
     using enum TTieBreakStep;

@@ -148,7 +148,7 @@ bool IsCompleteForEvent(const TEntry *entry)
 
 bool TMatch::ManualForwardLoser() const
 {
-    return FScoreStatus > ScoreStatusNone && Source1 && Source1->LoserTo && Source1->LoserTo->WinnerTo;
+    return FScoreStatus > ScoreStatusNone && LoserNextMatch() != nullptr;
 }
 
 void TMatch::ProcessWinner()
@@ -318,8 +318,8 @@ void TMatch::ProcessWinner()
     // 10. Byes that fall due now.
     if (WinnerTo)
         WinnerTo->ForwardBye();
-    if (Source1 && Source1->LoserTo && Source1->LoserTo->WinnerTo)
-        Source1->LoserTo->WinnerTo->ForwardBye();
+    if (TMatch *loserNext = LoserNextMatch())
+        loserNext->ForwardBye();
 }
 
 bool TMatch::ForwardBye()

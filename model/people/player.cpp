@@ -415,6 +415,11 @@ Currency TPlayer::AmountDueWithDiscount(Currency ADiscount) const
     return TotalFee() - Payments.Total() - ADiscount;
 }
 
+bool TPlayer::OwesMoney() const
+{
+    return AmountDue() > Currency();
+}
+
 // ---------------------------------------------------------------------------
 // Entries and matches
 

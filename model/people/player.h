@@ -204,6 +204,9 @@ public:
     // The amount due if the player had the given discount instead of its
     // own (a discount being typed); the player is not changed.
     Currency AmountDueWithDiscount(Currency ADiscount) const;
+    // The amount due is above 0: the match lists mark the name and the
+    // match card underlines it.
+    bool OwesMoney() const;
 
     // ---- entries and matches ----
     // Entries with at least one draw position.

@@ -44,3 +44,25 @@ bool ToggleWeighInApproval(TPlayer &APlayer, bool AAllowed)
     APlayer.Save();
     return true;
 }
+
+bool WeightCheckApproval(const TPlayer &APlayer, double AWeight)
+{
+    const TEvent *event = WeighInEvent(APlayer);
+    return event && event->HoldsWeight(AWeight);
+}
+
+void EnterCheckedWeight(TPlayer &APlayer, int AWeightNumber, double AWeight)
+{
+    (AWeightNumber == 2 ? APlayer.Weight2 : APlayer.Weight) = AWeight;
+    APlayer.WeightChecked = WeightCheckApproval(APlayer, AWeight);
+    APlayer.Save();
+}
+
+bool SetWeighInApproval(TPlayer &APlayer, bool AApproved)
+{
+    if (APlayer.WeightChecked == AApproved)
+        return false;
+    APlayer.WeightChecked = AApproved;
+    APlayer.Save();
+    return true;
+}

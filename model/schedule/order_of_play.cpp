@@ -12,6 +12,7 @@
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/shown_sides.h"
 #include "model/draws/sub_match.h"
 #include "model/people/club.h"
 #include "model/people/country.h"
@@ -587,8 +588,8 @@ QString TOrderOfPlayItem::GetString(int itemType, bool &fontBold, bool &fontItal
         } else if (SubMatch) {
             // Side 1's lines are bold when side 1 won, side 2's when side 2
             // did; a reversed match shows the sides the other way round.
-            const bool reversed = SubMatch->Match && SubMatch->Match->ReverseHomeAway;
-            const int side = (line <= 2) != reversed ? 1 : 2;
+            const int place = line <= 2 ? 1 : 2;
+            const int side = SubMatch->Match ? ShownSide(*SubMatch->Match, place) : place;
             fontBold = SubMatch->Winner == side;
             const TPlayer *p = GetPlayerOnLine(line);
             if (p)
@@ -623,10 +624,8 @@ QString TOrderOfPlayItem::GetString(int itemType, bool &fontBold, bool &fontItal
         if (!SubMatch)
             break;
         if (const TMatch *m = SubMatch->Match) {
-            const TPlayer *a = m->Player1();
-            const TPlayer *b = m->Player3();
-            if (m->ReverseHomeAway)
-                std::swap(a, b);
+            const TPlayer *a = ShownPlayer(*m, 0);
+            const TPlayer *b = ShownPlayer(*m, 2);
             if (a && b)
                 text = a->FormatName() + QStringLiteral(" - ") + b->FormatName() + QStringLiteral(" - ");
         }

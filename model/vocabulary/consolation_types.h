@@ -10,3 +10,10 @@ constexpr int ConsolationTypeCustom = 4;
 constexpr int ConsolationTypeTriplePlate = 5;
 constexpr int ConsolationTypeRepechageSemiFinalists = 6;
 constexpr int ConsolationTypeRepechageAllRounds = 7;
+
+// The repechage ladders: the losers to the semi-finalists, or to every
+// round's winners, play on for third place.
+constexpr bool IsRepechageConsolation(int consolation)
+{
+    return consolation == ConsolationTypeRepechageSemiFinalists || consolation == ConsolationTypeRepechageAllRounds;
+}

@@ -22,6 +22,12 @@ constexpr bool IsExclusiveStageType(int stageType)
     return stageType == StageTypeReserve || stageType == StageTypeExclude;
 }
 
+// The qualifying stages: their draws end in qualifiers.
+constexpr bool IsQualifyingStageType(int stageType)
+{
+    return stageType == StageTypeQualifying || stageType == StageTypePreQualifying;
+}
+
 // False for lucky losers, reserve and exclude.
 constexpr bool StageTypeCanHaveDraws(int stageType)
 {

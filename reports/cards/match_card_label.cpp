@@ -5,6 +5,7 @@
 #include "model/competition/entry.h"
 #include "model/competition/scoring_format.h"
 #include "model/draws/match.h"
+#include "model/draws/shown_sides.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
@@ -45,7 +46,7 @@ int CardTextWidth(const QPainter &ACanvas, const QString &AText)
 int DrawCardName(QPainter &ACanvas, const TPlayer &APlayer, const QString &AText, const QRect &ARect)
 {
     QFont font = ACanvas.font();
-    font.setUnderline(APlayer.AmountDue() > Currency());
+    font.setUnderline(APlayer.OwesMoney());
     ACanvas.setFont(font);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     ACanvas.drawText(ARect, flags, AText);
@@ -140,11 +141,8 @@ QString MatchCardWinnerText(const TMatch &AMatch, bool AShowMatchNr)
 
 QString MatchCardLoserText(const TMatch &AMatch, bool AShowMatchNr)
 {
-    // The loser moves to the line its first source's LoserTo names and
-    // plays the match that line feeds: its time and its number.
-    if (!AMatch.Source1 || !AMatch.Source1->LoserTo)
-        return QString();
-    const TMatch *next = AMatch.Source1->LoserTo->WinnerTo;
+    // The time and the number of the match the loser plays next.
+    const TMatch *next = AMatch.LoserNextMatch();
     if (!next || next->PlayTime() == 0)
         return QString();
     return NextMatchText(QStringLiteral("Loser"), *next, AShowMatchNr, AMatch.Tournament());
@@ -225,12 +223,9 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
     const int x1 = innerLeft + static_cast<int>(std::lround(w * 0.6));
     const int nameLeft = x0 + printer.XSize(20);
 
-    TPlayer *sides[2][2] = {{match.Player1(), match.Player2()}, {match.Player3(), match.Player4()}};
-    bool hasEntry[2] = {match.Entry1() != nullptr, match.Entry2() != nullptr};
-    if (match.ReverseHomeAway) {
-        std::swap(sides[0], sides[1]);
-        std::swap(hasEntry[0], hasEntry[1]);
-    }
+    TPlayer *const sides[2][2] = {{ShownPlayer(match, 0), ShownPlayer(match, 1)},
+                                  {ShownPlayer(match, 2), ShownPlayer(match, 3)}};
+    const bool hasEntry[2] = {ShownEntry(match, 1) != nullptr, ShownEntry(match, 2) != nullptr};
     for (int side = 0; side < 2; ++side) {
         const double top = side * 8.0;
         canvas.drawRect(QRect(QPoint(x0, mm(top)), QPoint(x1, mm(top + 8))));

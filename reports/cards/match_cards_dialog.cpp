@@ -2,6 +2,7 @@
 
 #include "hostlink/report_settings.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/organisations.h"
 #include "reports/cards/report_match_cards.h"
 #include "reports/cards/select_matches.h"
 #include "reports/core/report_preview.h"
@@ -50,7 +51,7 @@ TfrmMatchCards::TfrmMatchCards(TTournament &ATournament, QWidget *AParent) : QDi
 
     FShow->addItem(QStringLiteral("<None>"), 0);
     FShow->addItem(QStringLiteral("Country"), 1);
-    if (FTournament.Organization == 17)
+    if (FTournament.Organization == OrganisationCounties)
         FShow->addItem(QStringLiteral("County"), 2);
     else
         FShow->addItem(QStringLiteral("State"), 3);

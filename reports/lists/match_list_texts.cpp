@@ -3,22 +3,23 @@
 #include "model/competition/entry.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/shown_sides.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
+#include "model/vocabulary/winners.h"
 
 TMatchListSides MatchListSides(const TMatch &AMatch)
 {
     TMatchListSides sides;
-    const bool reverse = AMatch.ReverseHomeAway;
-    const TEntry *home = reverse ? AMatch.Entry2() : AMatch.Entry1();
-    const TEntry *away = reverse ? AMatch.Entry1() : AMatch.Entry2();
+    const TEntry *home = ShownEntry(AMatch, 1);
+    const TEntry *away = ShownEntry(AMatch, 2);
     const int winner = AMatch.Winner();
-    sides.Swapped = reverse ? winner == 1 : winner == 2;
+    sides.Swapped = ShownWinner(AMatch, winner) == WinnerSide2;
     sides.FirstEntry = sides.Swapped ? away : home;
     sides.SecondEntry = sides.Swapped ? home : away;
-    // The home side is source 1's unless the sides are reversed.
-    sides.FirstIsSource1 = reverse == sides.Swapped;
-    sides.FirstWon = winner == 1 || winner == 2;
+    // The side shown first on the list, in the match's own numbering.
+    sides.FirstIsSource1 = ShownSide(AMatch, sides.Swapped ? 2 : 1) == 1;
+    sides.FirstWon = IsSideWinner(winner);
     return sides;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/sheets/score_sheet_form.h"
 
 #include "common/program_folder.h"
+#include "model/vocabulary/sports.h"
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
@@ -65,25 +66,25 @@ TQRTelFormulier::TQRTelFormulier()
 
 bool TQRTelFormulier::HasLayout(int ASport)
 {
-    return ASport >= 0 && ASport <= 4;
+    return ASport >= SportTennis && ASport <= SportVolleyball;
 }
 
 void TQRTelFormulier::Print(TReport &AReport, double OfsX, double OfsY)
 {
     switch (Sport) {
-    case 0:
+    case SportTennis:
         PrintTennis(AReport, OfsX, OfsY);
         break;
-    case 1:
+    case SportSquash:
         PrintSquash(AReport, OfsX, OfsY);
         break;
-    case 2:
+    case SportBadminton:
         PrintBadminton(AReport, OfsX, OfsY);
         break;
-    case 3:
+    case SportTableTennis:
         PrintTableTennis(AReport, OfsX, OfsY);
         break;
-    case 4:
+    case SportVolleyball:
         PrintSport4(AReport, OfsX, OfsY);
         break;
     default:

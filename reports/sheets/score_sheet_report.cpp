@@ -9,6 +9,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
+#include "model/draws/shown_sides.h"
 #include "model/draws/sub_match.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
@@ -261,12 +262,15 @@ void TqrScoreSheet::FillPlayerFields(const TMatch &AMatch)
         TEntry *Entry;
         QString Caption;
     };
-    TSide sides[2] = {
-        {AMatch.Player1(), AMatch.Player2(), AMatch.Entry1(), AMatch.Team1(false, false, true)},
-        {AMatch.Player3(), AMatch.Player4(), AMatch.Entry2(), AMatch.Team2(false, false, true)},
+    // A place without an entry shows the caption of the match's own side of
+    // the same number (Team1 and Team2 name the sides as shown).
+    const auto ownCaption = [&AMatch](int ASide) {
+        return ShownSide(AMatch, ASide) == 1 ? AMatch.Team1(false, false, true) : AMatch.Team2(false, false, true);
     };
-    if (AMatch.ReverseHomeAway)
-        std::swap(sides[0], sides[1]);
+    const TSide sides[2] = {
+        {ShownPlayer(AMatch, 0), ShownPlayer(AMatch, 1), ShownEntry(AMatch, 1), ownCaption(1)},
+        {ShownPlayer(AMatch, 2), ShownPlayer(AMatch, 3), ShownEntry(AMatch, 2), ownCaption(2)},
+    };
     for (int s = 0; s < 2; ++s) {
         const TSide &side = sides[s];
         const int at = s * 2;

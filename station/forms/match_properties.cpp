@@ -10,6 +10,7 @@
 #include "model/draws/match.h"
 #include "model/draws/match_result.h"
 #include "model/draws/score_rules.h"
+#include "model/draws/shown_sides.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "model/people/payment.h"
@@ -24,6 +25,7 @@
 #include "model/vocabulary/code_texts.h"
 #include "model/vocabulary/points_types.h"
 #include "model/vocabulary/sports.h"
+#include "model/vocabulary/winners.h"
 #include "platform/image_list.h"
 #include "reports/receipt/report_receipt.h"
 #include "station/controls/dravo_combo_box.h"
@@ -535,19 +537,7 @@ TPlayer *TfrmMatchProperties::MatchPlayerOfRow(int ARow) const
 {
     if (!Match)
         return nullptr;
-    const bool reverse = Match->ReverseHomeAway;
-    switch (ARow) {
-    case 0:
-        return reverse ? Match->Player3() : Match->Player1();
-    case 1:
-        return reverse ? Match->Player4() : Match->Player2();
-    case 2:
-        return reverse ? Match->Player1() : Match->Player3();
-    case 3:
-        return reverse ? Match->Player2() : Match->Player4();
-    default:
-        return nullptr;
-    }
+    return ShownPlayer(*Match, ARow);
 }
 
 void TfrmMatchProperties::SetMatch(TMatch *aMatch)
@@ -556,11 +546,10 @@ void TfrmMatchProperties::SetMatch(TMatch *aMatch)
         return;
     // S1.
     Match = aMatch;
-    const bool reverse = Match->ReverseHomeAway;
     for (int r = 0; r < RowCount; ++r)
         Players[r] = MatchPlayerOfRow(r);
-    Entry1 = reverse ? Match->Entry2() : Match->Entry1();
-    Entry2 = reverse ? Match->Entry1() : Match->Entry2();
+    Entry1 = ShownEntry(*Match, 1);
+    Entry2 = ShownEntry(*Match, 2);
     StartWinner = Match->Winner();
     TDraw *draw = Match->Draw();
     TEvent *event = draw ? draw->Event : nullptr;
@@ -595,7 +584,7 @@ void TfrmMatchProperties::SetMatch(TMatch *aMatch)
     for (int i = 0; i < RowCount; ++i)
         present[i] = IsPlayerPresent(*Match, i);
     // Row r shows the match's player at this index.
-    const int ownIndex[RowCount] = {reverse ? 2 : 0, reverse ? 3 : 1, reverse ? 0 : 2, reverse ? 1 : 3};
+    const std::array<int, RowCount> ownIndex = ShownOrder(*Match);
 
     // S6, S7.
     const auto side = [&](TEntry *entry, int firstRow, bool second) {
@@ -635,28 +624,26 @@ void TfrmMatchProperties::SetMatch(TMatch *aMatch)
     // S9. The score by display sides.
     TScore score;
     for (int set = 1; set <= TScore::SetCount; ++set) {
-        score.Set(set, 1, Match->GetScores(set, reverse ? 2 : 1));
-        score.Set(set, 2, Match->GetScores(set, reverse ? 1 : 2));
+        score.Set(set, 1, Match->GetScores(set, ShownSide(*Match, 1)));
+        score.Set(set, 2, Match->GetScores(set, ShownSide(*Match, 2)));
         score.Set(set, 3, Match->GetScores(set, 3));
     }
     ScoreEditBox1->Score = score;
     ScoreEditBox1->update();
 
     // S10.
-    const int winner = Match->Winner();
-    const int shownFirst = reverse ? 2 : 1;
-    const int shownSecond = reverse ? 1 : 2;
-    if (winner == shownFirst)
+    const int winner = ShownWinner(*Match, Match->Winner());
+    if (winner == WinnerSide1)
         rgTeam1->setChecked(true);
-    else if (winner == shownSecond)
+    else if (winner == WinnerSide2)
         rgTeam2->setChecked(true);
-    else if (winner == 3)
+    else if (winner == WinnerLevel)
         rgDraw->setChecked(true);
     else
         rgUnknown->setChecked(true);
     // SetChecked on an already checked button does not toggle: the box
     // gets the code in every case.
-    ScoreEditBox1->SetWinner(winner == shownFirst ? 1 : winner == shownSecond ? 2 : winner == 3 ? 3 : 0);
+    ScoreEditBox1->SetWinner(IsSideWinner(winner) || winner == WinnerLevel ? winner : WinnerNone);
 
     // S11, S12.
     cbScoreStatus->setCurrentIndex(cbScoreStatus->findData(Match->ScoreStatus()));
@@ -910,7 +897,6 @@ void TfrmMatchProperties::Apply()
 {
     if (!Match)
         return;
-    const bool reverse = Match->ReverseHomeAway;
     TMatchResultInput input;
     input.Source = TMatchResultSource::MatchDialog;
     input.Court = ComboSelectedItem<TCourt>(cbCourt);
@@ -919,14 +905,14 @@ void TfrmMatchProperties::Apply()
     // The score box holds the display sides.
     const TScore &score = ScoreEditBox1->Score;
     for (int set = 1; set <= TScore::SetCount; ++set) {
-        input.Scores.Set(set, 1, score.Get(set, reverse ? 2 : 1));
-        input.Scores.Set(set, 2, score.Get(set, reverse ? 1 : 2));
+        input.Scores.Set(set, 1, score.Get(set, ShownSide(*Match, 1)));
+        input.Scores.Set(set, 2, score.Get(set, ShownSide(*Match, 2)));
         input.Scores.Set(set, 3, score.Get(set, 3));
     }
     if (rgTeam1->isChecked())
-        input.Winner = reverse ? 2 : 1;
+        input.Winner = ShownWinner(*Match, WinnerSide1);
     else if (rgTeam2->isChecked())
-        input.Winner = reverse ? 1 : 2;
+        input.Winner = ShownWinner(*Match, WinnerSide2);
     else if (rgDraw->isChecked())
         input.Winner = 3;
     // A code the list does not hold stays as it is.
@@ -936,7 +922,7 @@ void TfrmMatchProperties::Apply()
     if (cbScoringFormat->currentIndex() >= 0)
         input.ScoringFormat = static_cast<TScoringFormat *>(cbScoringFormat->currentData().value<void *>());
     // Row r stands for the match's player at ownIndex[r].
-    const int ownIndex[RowCount] = {reverse ? 2 : 0, reverse ? 3 : 1, reverse ? 0 : 2, reverse ? 1 : 3};
+    const std::array<int, RowCount> ownIndex = ShownOrder(*Match);
     // Checked readable before anything was written; from an unreadable
     // row on the discounts stay as they are.
     std::array<Currency, RowCount> discounts;

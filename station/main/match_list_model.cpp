@@ -4,6 +4,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
+#include "model/draws/shown_sides.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "model/schedule/court.h"
@@ -190,7 +191,7 @@ QString MatchCellText(const TMatch &match, int tag)
     case mcOfficial2:
         return OfficialText(match.Official2());
     case mcScore:
-        return match.ReverseHomeAway ? match.GetReverseScore() : match.GetScore();
+        return ShownScore(match);
     case mcDuration:
         return match.Duration() >= 1 ? QString::number(match.Duration()) : QString();
     default:

@@ -7,6 +7,7 @@
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/draws/match_warning.h"
+#include "model/draws/shown_sides.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
@@ -234,12 +235,9 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
                                   const QFont &baseFont) const
 {
     // The side shown in this column, and whether it won.
-    int winner = match.Winner();
-    if (match.ReverseHomeAway && (winner == 1 || winner == 2))
-        winner = 3 - winner;
-    const bool firstSide = side1Column != match.ReverseHomeAway;
-    const bool won = (side1Column && winner == 1) || (!side1Column && winner == 2);
-    const TEntry *entry = firstSide ? match.Entry1() : match.Entry2();
+    const int place = side1Column ? 1 : 2;
+    const bool won = ShownWinner(match, match.Winner()) == place;
+    const TEntry *entry = ShownEntry(match, place);
 
     QString a, b;
     const TPlayer *pA = nullptr;
@@ -410,7 +408,7 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
         p.drawText(QRect(left, top, room, height),
                    (side1Column ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         // The amount due under the name.
-        if (FStyle.ShowMatchColors && player && player->AmountDue().Raw() > 0) {
+        if (FStyle.ShowMatchColors && player && player->OwesMoney()) {
             int x1 = side1Column ? right - textWidth : left;
             int x2 = side1Column ? right : left + textWidth;
             if (side1Column && partB)

@@ -4,6 +4,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
+#include "model/vocabulary/sheet_item_types.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -65,7 +66,7 @@ void TDravoDraw::ReleaseAll()
     for (TDravoTableRow *row : DravoTableRows)
         for (TDravoTableCell *cell : row->DravoTableCells)
             for (TDravoTableCellItem *item : cell->Items)
-                if (item->ItemType == 201 || item->ItemType == 202)
+                if (IsSheetPictureItem(item->ItemType))
                     item->Picture = nullptr;
 }
 

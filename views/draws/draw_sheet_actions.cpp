@@ -8,10 +8,10 @@
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/match_clear.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
-#include "model/vocabulary/sports.h"
 #include "views/common/messages.h"
 
 #include <QKeyEvent>
@@ -135,18 +135,8 @@ void TDravoDraw::ClearMatch()
         m = line->ReverseMatch();
     TEvent *event = Draw ? Draw->Event : nullptr;
     if (m->Source1) {
-        if (!AskStationQuestion(TMsgDlgType::mtConfirmation, QStringLiteral("Clear Match?")))
-            return;
-        m->CacheUpdate();
-        m->Clear();
-        if (event)
-            event->UpdateStatus();
-        const TTournament *t = Tournament();
-        if (t && t->Sport != SportJudo && m->Planning != 0) {
-            for (const TMatch *source : {m->Source1, m->Source2})
-                if (source && source->Entry())
-                    source->Entry()->CheckConflicts(true);
-        }
+        if (AskStationQuestion(TMsgDlgType::mtConfirmation, QStringLiteral("Clear Match?")))
+            ClearDrawMatch(*m);
     } else if (m->Entry() || m->Link()) {
         DeleteEntry();
         if (event)

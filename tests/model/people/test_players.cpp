@@ -181,6 +181,25 @@ TEST_F(PlayersTest, AmountDueIsExact)
     EXPECT_EQ(p->AmountDue(), Currency::FromDouble(-5.3));
 }
 
+TEST_F(PlayersTest, APlayerOwesMoneyOnlyWhileSomethingIsDue)
+{
+    TEvent *ev = NewEvent(1, "MS");
+    ev->Fee = Currency::FromInt(25);
+    TPlayer *p = Person("A");
+    EXPECT_FALSE(p->OwesMoney()); // nothing entered
+    Enter(p, nullptr, ev);
+    EXPECT_TRUE(p->OwesMoney());
+    Pay(p, 24.99);
+    EXPECT_TRUE(p->OwesMoney()); // a cent is still due
+    Pay(p, 0.01);
+    EXPECT_EQ(p->AmountDue(), Currency());
+    EXPECT_FALSE(p->OwesMoney()); // paid exactly
+    Pay(p, 5);
+    EXPECT_FALSE(p->OwesMoney()); // paid too much
+    p->Discount = Currency::FromInt(-10);
+    EXPECT_TRUE(p->OwesMoney()); // the discount counts
+}
+
 TEST_F(PlayersTest, FindersByIDAndTexts)
 {
     TPlayer *zero = Person("Zero");

@@ -108,4 +108,61 @@ TEST_F(WeighInApprovalTest, APlayerWithoutEntryKeepsItsFlagAndApprovalByHandNeed
     EXPECT_EQ(Saves, 2);
 }
 
+TEST_F(WeighInApprovalTest, TheWeightCheckApprovesByTheFirstEntrysClassAloneAndAlwaysSaves)
+{
+    struct Case {
+        const char *what;
+        int column;
+        double typed;
+        bool approvedBefore, approvedAfter;
+    } cases[] = {
+        {"inside the class", 1, 63, false, true},
+        {"the class's upper limit", 1, 66, false, true},
+        {"above the class", 1, 66.1, true, false},
+        // The weigh-in page would leave the flag: a lighter class fits.
+        {"at the class's lower limit", 1, 60, true, false},
+        {"typed into the second weight", 2, 65, false, true},
+        {"the same approval again is saved again", 2, 65, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Judoka->Weight = 50;
+        Judoka->Weight2 = 50;
+        Judoka->WeightChecked = c.approvedBefore;
+        Saves = 0;
+        EXPECT_EQ(WeightCheckApproval(*Judoka, c.typed), c.approvedAfter);
+        EnterCheckedWeight(*Judoka, c.column, c.typed);
+        EXPECT_EQ(c.column == 2 ? Judoka->Weight2 : Judoka->Weight, c.typed);
+        EXPECT_EQ(c.column == 2 ? Judoka->Weight : Judoka->Weight2, 50);
+        EXPECT_EQ(Judoka->WeightChecked, c.approvedAfter);
+        EXPECT_EQ(Saves, 1);
+    }
+    // An open class upwards holds any weight above its lower limit.
+    Judoka->Entries.First()->SetEvent(Heavy);
+    EXPECT_TRUE(WeightCheckApproval(*Judoka, 120));
+    // Without an entry nothing approves.
+    TPlayer *loner = NewPlayer(2, QStringLiteral("Loner"));
+    loner->WeightChecked = true;
+    EnterCheckedWeight(*loner, 1, 63);
+    EXPECT_FALSE(loner->WeightChecked);
+    EXPECT_EQ(loner->Weight, 63);
+}
+
+TEST_F(WeighInApprovalTest, TheWeightChecksBoxSetsTheApprovalAndSavesOnlyAChange)
+{
+    Judoka->WeightChecked = false;
+    Saves = 0;
+    EXPECT_FALSE(SetWeighInApproval(*Judoka, false));
+    EXPECT_EQ(Saves, 0);
+    EXPECT_TRUE(SetWeighInApproval(*Judoka, true));
+    EXPECT_TRUE(Judoka->WeightChecked);
+    EXPECT_EQ(Saves, 1);
+    // Whatever the weight.
+    Judoka->Weight = 90;
+    EXPECT_FALSE(SetWeighInApproval(*Judoka, true));
+    EXPECT_TRUE(SetWeighInApproval(*Judoka, false));
+    EXPECT_FALSE(Judoka->WeightChecked);
+    EXPECT_EQ(Saves, 2);
+}
+
 } // namespace

@@ -1,11 +1,14 @@
 #include "model/vocabulary/check_in_types.h"
+#include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/organisations.h"
 #include "model/vocabulary/points_types.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/set_types.h"
+#include "model/vocabulary/sheet_item_types.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/stage_types.h"
+#include "model/vocabulary/standing_rules.h"
 #include "model/vocabulary/winners.h"
 
 #include <algorithm>
@@ -100,6 +103,7 @@ TEST(DomainCodes, StageTypePredicates)
 {
     const std::vector<int> domain = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 98, 99, 100, 9997, 9998, 9999, 10000};
     ExpectTrueExactlyFor(IsExclusiveStageType, domain, {9998, 9999}, "IsExclusiveStageType");
+    ExpectTrueExactlyFor(IsQualifyingStageType, domain, {2, 4}, "IsQualifyingStageType");
     for (int code : domain) {
         const bool canHaveDraws = code != 3 && code != 9998 && code != 9999;
         EXPECT_EQ(StageTypeCanHaveDraws(code), canHaveDraws) << "StageTypeCanHaveDraws(" << code << ")";
@@ -212,4 +216,43 @@ TEST(DomainCodes, PointsTypeAndCheckInTypeWireValues)
     };
     for (const auto &[name, wire] : values)
         EXPECT_EQ(name, wire);
+}
+
+TEST(DomainCodes, ConsolationTypePredicates)
+{
+    ExpectTrueExactlyFor(IsRepechageConsolation, Range(-1, 9), {6, 7}, "IsRepechageConsolation");
+}
+
+TEST(DomainCodes, StandingRuleFlags)
+{
+    ExpectTrueExactlyFor(IsStandingRuleFlag, Range(-1, 27), {10, 19, 21}, "IsStandingRuleFlag");
+}
+
+TEST(DomainCodes, SheetItemTypePredicates)
+{
+    const std::vector<int> domain = Range(-1, 260);
+    ExpectTrueExactlyFor(IsSheetPlayerItem, domain, {1, 2}, "IsSheetPlayerItem");
+    ExpectTrueExactlyFor(IsSheetPictureItem, domain, {201, 202}, "IsSheetPictureItem");
+    for (int code : domain) {
+        const bool extra = code >= 101 && code <= 242 && code != 201 && code != 202;
+        EXPECT_EQ(IsSheetExtraColumnItem(code), extra) << "IsSheetExtraColumnItem(" << code << ")";
+    }
+    // An extra column's items belong to its base code.
+    EXPECT_EQ(SheetColumnOfItem(SheetColumnMemberID + 1), SheetColumnMemberID);
+    EXPECT_EQ(SheetColumnOfItem(SheetColumnWTN + 2), SheetColumnWTN);
+    EXPECT_EQ(SheetColumnOfItem(SheetItemPicture2), SheetColumnPicture);
+    const std::pair<int, int> values[] = {
+        {SheetItemFixedText, 0},     {SheetItemPlayer1, 1},          {SheetItemPlayer2, 2},
+        {SheetItemScore, 3},         {SheetItemGridLabel, 4},        {SheetItemEntryWithSeed, 5},
+        {SheetItemStanding, 6},      {SheetItemSource, 7},           {SheetItemOfficial, 8},
+        {SheetItemWinnerToScore, 9}, {SheetItemPlayer1OrSource, 10}, {SheetItemStandingsTitle, 11},
+        {SheetColumnMemberID, 100},  {SheetColumnLevel, 110},        {SheetColumnDateOfBirth, 120},
+        {SheetColumnStatus, 130},    {SheetColumnRanking, 140},      {SheetColumnDistrict, 150},
+        {SheetColumnClub, 160},      {SheetColumnState, 170},        {SheetColumnCountry, 180},
+        {SheetColumnFlag, 190},      {SheetItemPicture1, 201},       {SheetItemPicture2, 202},
+        {SheetColumnRating, 210},    {SheetColumnCity, 220},         {SheetColumnOtherEvents, 230},
+        {SheetColumnWTN, 240},
+    };
+    for (const auto &[name, value] : values)
+        EXPECT_EQ(name, value);
 }

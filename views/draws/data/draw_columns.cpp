@@ -1,7 +1,9 @@
 #include "views/draws/data/draw_columns.h"
 
 #include "model/draws/draw.h"
+#include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/organisations.h"
+#include "model/vocabulary/sheet_item_types.h"
 #include "views/draws/data/draw_sheet.h"
 
 int TDrawColumn::NumChars() const
@@ -27,20 +29,20 @@ void TDrawColumns::Init(int organization)
     };
     using namespace DrawColumnBits;
     const TColumnRow rows[] = {
-        {MemberID, "Member ID", "Member ID", 70, DravoTable::haCenter, 100},
-        {Level, "Level", "L", 20, DravoTable::haCenter, 110},
-        {DateOfBirth, "Date of Birth", "DOB", 70, DravoTable::haCenter, 120},
-        {Status, "Status", "St.", 28, DravoTable::haCenter, 130},
-        {Rating, "Rating", "Rat.", counties ? 30 : 40, DravoTable::haCenter, 210},
-        {Ranking, "Ranking", "Rank", 30, DravoTable::haCenter, 140},
-        {WTN, "WTN", "WTN", 40, DravoTable::haCenter, 240},
-        {District, "District", "Dist.", 30, DravoTable::haLeft, 150},
-        {Club, "Club", "Club", 120, DravoTable::haLeft, 160},
-        {City, "City", "City", 80, DravoTable::haLeft, 220},
-        {State, counties ? "County" : "State", counties ? "Cnt" : "St.", 30, DravoTable::haLeft, 170},
-        {Country, "Country", "Cnty", 30, DravoTable::haCenter, 180},
-        {Flag, "Flag", "Flag", 30, DravoTable::haCenter, 190},
-        {OtherEvents, "Sch.", "Sch.", 100, DravoTable::haLeft, 230},
+        {MemberID, "Member ID", "Member ID", 70, DravoTable::haCenter, SheetColumnMemberID},
+        {Level, "Level", "L", 20, DravoTable::haCenter, SheetColumnLevel},
+        {DateOfBirth, "Date of Birth", "DOB", 70, DravoTable::haCenter, SheetColumnDateOfBirth},
+        {Status, "Status", "St.", 28, DravoTable::haCenter, SheetColumnStatus},
+        {Rating, "Rating", "Rat.", counties ? 30 : 40, DravoTable::haCenter, SheetColumnRating},
+        {Ranking, "Ranking", "Rank", 30, DravoTable::haCenter, SheetColumnRanking},
+        {WTN, "WTN", "WTN", 40, DravoTable::haCenter, SheetColumnWTN},
+        {District, "District", "Dist.", 30, DravoTable::haLeft, SheetColumnDistrict},
+        {Club, "Club", "Club", 120, DravoTable::haLeft, SheetColumnClub},
+        {City, "City", "City", 80, DravoTable::haLeft, SheetColumnCity},
+        {State, counties ? "County" : "State", counties ? "Cnt" : "St.", 30, DravoTable::haLeft, SheetColumnState},
+        {Country, "Country", "Cnty", 30, DravoTable::haCenter, SheetColumnCountry},
+        {Flag, "Flag", "Flag", 30, DravoTable::haCenter, SheetColumnFlag},
+        {OtherEvents, "Sch.", "Sch.", 100, DravoTable::haLeft, SheetColumnOtherEvents},
     };
     Clear();
     for (const TColumnRow &row : rows) {
@@ -77,7 +79,7 @@ void TDrawColumns::SetVisibleColumns(int mask)
     TDravoTableData &table = FOwner->Table();
     if (table.Rows() < 2)
         return;
-    const int referenceRow = FOwner->Draw && FOwner->Draw->DrawType == 15 ? 2 : 1;
+    const int referenceRow = FOwner->Draw && FOwner->Draw->DrawType == DrawTypeRoundsFromLastRow ? 2 : 1;
     const TDravoTableRow *reference = table.DravoTableRows[referenceRow];
     if (!reference)
         return;

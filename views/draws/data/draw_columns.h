@@ -50,8 +50,8 @@ public:
     int VisibleColumns() const { return FVisibleColumns; }
     // Stores the mask, sets each column's Visible by its bit and shows or
     // hides the column's cells on the owning sheet (those whose first item
-    // has one of the column's types, found through row 1, or row 2 for draw
-    // type 15) and its header cell.
+    // has one of the column's types, found through row 1, or row 2 for
+    // DrawTypeRoundsFromLastRow) and its header cell.
     void SetVisibleColumns(int mask);
 
 private:

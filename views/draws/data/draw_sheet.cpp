@@ -4,6 +4,8 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/draw_types.h"
 #include "views/table/data/table_data.h"
 
 #include <QHash>
@@ -147,7 +149,8 @@ bool TDrawSheet::IsMatchVisible(const TMatch *match) const
 
 void TDrawSheet::ShowOpponent(const TMatch *match)
 {
-    if (!match || !Draw || (Draw->DrawType != 1 && Draw->DrawType != 6) || match->Planning % 2 == 0)
+    if (!match || !Draw || (Draw->DrawType != DrawTypeKnockOut && Draw->DrawType != DrawTypeQualifying) ||
+        match->Planning % 2 == 0)
         return;
     const int c = FTable.Col();
     const auto tagAt = [this, c](int r) {
@@ -204,9 +207,9 @@ QString TDrawSheet::SubTypeTitle(const QString &name) const
     case ddConsolationPlate:
         return withWord("Consolation Plate");
     case ddPlate5_8:
-        if (Draw->DrawType == 6)
+        if (Draw->DrawType == DrawTypeQualifying)
             return Draw->DrawEndSize < 8 ? withPlaces(5, 16) : withPlaces(9, 16);
-        if (Draw->DrawType == 1) {
+        if (Draw->DrawType == DrawTypeKnockOut) {
             if (Draw->PlayOffSize == 8)
                 return withPlaces(5, 8);
             if (Draw->PlayOffSize == 16 && Draw->DrawSize == 16)
@@ -257,7 +260,7 @@ namespace {
 // by what they play for; empty for every other sheet.
 QString Compass32Title(const TDraw &draw, TDravoDrawSubType subType)
 {
-    if (draw.DrawType != 5 || draw.DrawSize != 32)
+    if (draw.DrawType != DrawTypeCompass || draw.DrawSize != 32)
         return {};
     const QString prefix = draw.Name + QStringLiteral(" - ");
     switch (subType) {
@@ -346,13 +349,13 @@ int TDrawSheet::NumCols() const
     }
     int result = RoundedLog2(n) + 1;
     if (DrawSubType == ddConsolation) {
-        if (Draw->Consolation == 2)
+        if (Draw->Consolation == ConsolationTypeFirstMatch)
             result = RoundedLog2(n) + 2;
-        else if (Draw->Consolation == 3) {
+        else if (Draw->Consolation == ConsolationTypeFullFeedIn) {
             const double half = Draw->LastFeedInRound() / 2.0;
             const double logHalf = half > 0 ? std::log2(half) : 0;
             result = RoundedLog2(half) + 2 * static_cast<int>(std::lround((n > 0 ? std::log2(n) : 0) - logHalf)) + 1;
-        } else if (Draw->Consolation == 7) {
+        } else if (Draw->Consolation == ConsolationTypeRepechageAllRounds) {
             switch (Draw->DrawSize) {
             case 8:
                 result = 3;
@@ -374,13 +377,13 @@ int TDrawSheet::NumCols() const
             }
         }
     }
-    if (Draw->DrawType == 6 && DrawSubType != ddConsolation)
+    if (Draw->DrawType == DrawTypeQualifying && DrawSubType != ddConsolation)
         result -= RoundedLog2(Draw->DrawEndSize);
-    else if (Draw->DrawType == 11)
+    else if (Draw->DrawType == DrawTypeDoubleElimination)
         result += 2;
-    else if (Draw->DrawType == 18)
+    else if (Draw->DrawType == DrawTypeDoubleEliminationConsFinal)
         result = DrawSubType == ddConsolation ? 2 * RoundedLog2(Draw->DrawSize) - 1 : result + 2;
-    else if (Draw->DrawType == 15) {
+    else if (Draw->DrawType == DrawTypeRoundsFromLastRow) {
         if (Draw->DrawSize == 8)
             result = 9;
         else if (Draw->DrawSize == 16)
@@ -477,20 +480,29 @@ void TDrawSheet::MoveToPlanning(const TMatch *target)
 }
 
 namespace {
+// The draws whose cursor moves left and right along the lines: to where a
+// line's player came from and to where its winner goes.
 bool FollowsLines(int drawType)
 {
     switch (drawType) {
-    case 1:
-    case 3:
-    case 6:
-    case 10:
-    case 11:
-    case 14:
-    case 18:
+    case DrawTypeKnockOut:
+    case DrawTypeKnockOutAllPlaces:
+    case DrawTypeQualifying:
+    case DrawTypeContinuous:
+    case DrawTypeDoubleElimination:
+    case DrawTypeKnockOutInlineConsolation:
+    case DrawTypeDoubleEliminationConsFinal:
         return true;
     default:
         return false;
     }
+}
+
+// The draws whose odd sections are drawn right to left; they follow the
+// lines too.
+bool HasMirroredSections(int drawType)
+{
+    return drawType == DrawTypeCompass || drawType == DrawTypeMatchPlay;
 }
 
 // Where a line's player came from: its first source, or the line whose
@@ -506,11 +518,11 @@ const TMatch *CameFrom(const TMatch *m)
 void TDrawSheet::MoveLeft()
 {
     const TMatch *m = SelectedMatch();
-    const int drawType = Draw ? Draw->DrawType : 0;
-    if (Draw && (FollowsLines(drawType) || drawType == 5 || drawType == 7)) {
+    const int drawType = Draw ? Draw->DrawType : DrawTypeNone;
+    if (Draw && (FollowsLines(drawType) || HasMirroredSections(drawType))) {
         if (!m)
             return;
-        const bool rightToLeft = (drawType == 5 || drawType == 7) && (m->Planning / 100000) % 2 == 1;
+        const bool rightToLeft = HasMirroredSections(drawType) && (m->Planning / 100000) % 2 == 1;
         MoveToPlanning(rightToLeft ? m->WinnerTo : CameFrom(m));
         return;
     }
@@ -529,11 +541,11 @@ void TDrawSheet::MoveLeft()
 void TDrawSheet::MoveRight()
 {
     const TMatch *m = SelectedMatch();
-    const int drawType = Draw ? Draw->DrawType : 0;
-    if (Draw && (FollowsLines(drawType) || drawType == 5 || drawType == 7)) {
+    const int drawType = Draw ? Draw->DrawType : DrawTypeNone;
+    if (Draw && (FollowsLines(drawType) || HasMirroredSections(drawType))) {
         if (!m)
             return;
-        const bool rightToLeft = (drawType == 5 || drawType == 7) && (m->Planning / 100000) % 2 == 1;
+        const bool rightToLeft = HasMirroredSections(drawType) && (m->Planning / 100000) % 2 == 1;
         MoveToPlanning(rightToLeft ? m->Source1 : m->WinnerTo);
         return;
     }

@@ -110,7 +110,7 @@ public:
     bool SelectMatch(const TMatch *match);
     bool IsMatchVisible(const TMatch *match) const;
     // Scrolls so that the upper line of a pair (an odd planning number of a
-    // draw of type 1 or 6) under the cursor and its opponent's line are
+    // knock-out or qualifying draw) under the cursor and its opponent's line are
     // both in view, or at least the upper line right under the fixed rows.
     void ShowOpponent(const TMatch *match);
 
@@ -131,8 +131,8 @@ public:
     // Fills every item of the cell from its match (or, without one, the
     // pool standings); nothing for null.
     void FillCellInformation(TDravoTableCell *cell, const TSheetCanvas &canvas);
-    // The value of an extra-column cell (types 101 to 242) for the match's
-    // line.
+    // The value of an extra-column cell (IsSheetExtraColumnItem) for the
+    // match's line.
     void UpdateExtraColumnInformation(const TMatch *match, int cellType, QString &text, int &imageIndex,
                                       int &stateIndex) const;
     // The cell holds a match of the cursor's line, or is the cursor cell.
@@ -165,7 +165,7 @@ public:
     void DrawGeneric(int size, int tab);
     // One bracket of Size lines at the planning block of the sheet's part
     // (a consolation-style bracket outside the main block, except for
-    // compass draws; the AMT bracket for draw type 11), with its 3-4
+    // compass draws; the AMT bracket for a double elimination), with its 3-4
     // play-off when the draw plays one: connectors join each pair of lines,
     // every line of the first column is numbered, no captions. The extra
     // columns follow unless the bracket is consolation-style.

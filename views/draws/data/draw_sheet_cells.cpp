@@ -17,7 +17,11 @@
 #include "model/people/official.h"
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/organisations.h"
+#include "model/vocabulary/sheet_item_types.h"
+#include "model/vocabulary/winners.h"
 #include "views/draws/data/highlight_colors.h"
 #include "views/table/data/table_data.h"
 
@@ -34,11 +38,6 @@ int WithinPool(int value, int size)
     while (value > size)
         value -= size;
     return value;
-}
-
-bool IsPoolMarkingDraw(int drawType)
-{
-    return IsPoolSheetDrawType(drawType);
 }
 
 QString FormatNames(const TEntry *entry)
@@ -83,7 +82,7 @@ void TDrawSheet::UpdateExtraColumnInformation(const TMatch *match, int cellType,
     const TEvent *event = Draw ? Draw->Event : nullptr;
     const TTournament *tournament = Tournament();
     const int organization = tournament ? tournament->Organization : 0;
-    if (cellType == 131) {
+    if (cellType == SheetColumnStatus + 1) {
         const TDraw *draw = match->Draw();
         const TStageEntry *stageEntry = draw && draw->Stage ? entry->StageEntries.FindStage(draw->Stage) : nullptr;
         if (stageEntry)
@@ -92,52 +91,52 @@ void TDrawSheet::UpdateExtraColumnInformation(const TMatch *match, int cellType,
     }
     if (!player || side < 1 || side > 2)
         return;
-    switch (cellType / 10) {
-    case 10:
+    switch (SheetColumnOfItem(cellType)) {
+    case SheetColumnMemberID:
         text = player->MemberID;
         break;
-    case 11:
+    case SheetColumnLevel:
         text = player->EventLevelAsString(event);
         break;
-    case 12:
+    case SheetColumnDateOfBirth:
         if (player->DateOfBirth != 0)
             text = QLocale().toString(ToQDate(player->DateOfBirth), QLocale::ShortFormat);
         break;
-    case 14:
+    case SheetColumnRanking:
         text = player->EventRankingAsString(event);
         break;
-    case 15:
+    case SheetColumnDistrict:
         if (player->Club() && player->Club()->District())
             text = player->Club()->District()->Code;
         break;
-    case 16:
+    case SheetColumnClub:
         if (player->Club())
             text = player->Club()->DisplayName();
         break;
-    case 17:
+    case SheetColumnState:
         if (organization == OrganisationCounties)
             text = player->County ? player->County->Code : QString();
         else
             text = player->State;
         break;
-    case 18:
+    case SheetColumnCountry:
         if (player->Country)
             text = player->Country->Code;
         break;
-    case 19:
+    case SheetColumnFlag:
         if (player->Country)
             imageIndex = player->Country->ImageIndex;
         break;
-    case 21:
+    case SheetColumnRating:
         text = player->EventRatingAsString(event);
         break;
-    case 22:
+    case SheetColumnCity:
         text = player->City;
         break;
-    case 23:
+    case SheetColumnOtherEvents:
         text = OtherEvents(player, match->Draw() ? match->Draw()->Event : event);
         break;
-    case 24:
+    case SheetColumnWTN:
         text = player->EventWTNAsString(event);
         break;
     default:
@@ -154,7 +153,7 @@ void TDrawSheet::CursorRelations(TDravoTableCell *cell, const TMatch *match)
     const int t = cursor ? cursor->Tag : 0;
     const int drawType = Draw->DrawType;
     const int size = Draw->DrawSize;
-    if (IsPoolMarkingDraw(drawType)) {
+    if (IsRoundRobinWithoutSwiss(drawType)) {
         int c = t % 1000;
         int r = t / 1000;
         if (c != 0) {
@@ -168,7 +167,7 @@ void TDrawSheet::CursorRelations(TDravoTableCell *cell, const TMatch *match)
             if (cellRow == r || cellCol == r)
                 cell->Color = DrawSheetColors::LightGrey;
         }
-    } else if (drawType == 17) {
+    } else if (drawType == DrawTypeSwiss) {
         if (selected && ((selected->Source1 && cell->Tag == selected->Source1->Planning / 1000 * 1000) ||
                          (selected->Source2 && cell->Tag == selected->Source2->Planning / 1000 * 1000)))
             cell->Color = DrawSheetColors::LightGrey;
@@ -177,7 +176,7 @@ void TDrawSheet::CursorRelations(TDravoTableCell *cell, const TMatch *match)
     }
     if (!selected)
         return;
-    if (drawType == 15) {
+    if (drawType == DrawTypeRoundsFromLastRow) {
         for (const TMatch *related : {selected->WinnerTo, selected->LoserTo, selected->Source1, selected->Source2})
             if (related && cell->Tag == related->Planning)
                 cell->Color = DrawSheetColors::LightGrey;
@@ -207,7 +206,7 @@ void TDrawSheet::FillCellInformation(TDravoTableCell *cell, const TSheetCanvas &
     const int cellWidth = cell->StoredWidth();
     for (TDravoTableCellItem *item : cell->Items) {
         if (!m) {
-            if (item->ItemType == 6 && Draw) {
+            if (item->ItemType == SheetItemStanding && Draw) {
                 const int i = std::abs(cell->Tag) / 1000 - 1;
                 const TMatch *line = i >= 0 && i < Draw->RankingList.Count() ? Draw->RankingList[i] : nullptr;
                 if (line) {
@@ -217,26 +216,26 @@ void TDrawSheet::FillCellInformation(TDravoTableCell *cell, const TSheetCanvas &
                         item->Text =
                             line->StandingValue(item->Tag) + (item->Tag == 0 ? QStringLiteral(" ") : QString());
                 }
-            } else if (item->ItemType == 11 && Draw) {
+            } else if (item->ItemType == SheetItemStandingsTitle && Draw) {
                 item->Text = Draw->IsCalculated() ? QStringLiteral("Standings")
                                                   : QStringLiteral("Standings") + QStringLiteral(" - %1").arg("Manual");
             }
             continue;
         }
         const int type = item->ItemType;
-        if (type == 1 || type == 2 || (type == 10 && m->Entry())) {
+        if (IsSheetPlayerItem(type) || (type == SheetItemPlayer1OrSource && m->Entry())) {
             const bool bold = tournament && tournament->ShowSeedsBold && m->HasSeed();
-            if (type != 2)
+            if (type != SheetItemPlayer2)
                 item->FontColor = DravoTable::clBlack;
             item->FontBold = bold;
-            item->Text = type == 2
+            item->Text = type == SheetItemPlayer2
                              ? m->Player2Line(widthFor(bold), cellWidth, PrintScheduledMatches, PrintScheduledDate)
                              : m->Player1Line(widthFor(bold), cellWidth, PrintScheduledMatches, PrintScheduledDate);
-        } else if (type == 10) {
+        } else if (type == SheetItemPlayer1OrSource) {
             if (m->Source1)
                 item->FontColor = DrawSheetColors::SourceGreen;
             item->Text = m->SourceName(true);
-        } else if (type == 3) {
+        } else if (type == SheetItemScore) {
             item->Text = m->ScoreLine(PrintScheduledMatches, PrintScheduledDate);
             if (Draw && Draw->IsRoundRobin()) {
                 item->StateIndex = m->ReverseHomeAway ? -1 : PoolMatchStateIndex;
@@ -244,28 +243,28 @@ void TDrawSheet::FillCellInformation(TDravoTableCell *cell, const TSheetCanvas &
                 if (real && real->Highlight != 0 && HighlightColor(real->Highlight) != 0)
                     cell->Color = HighlightColor(real->Highlight);
             }
-        } else if (type == 5) {
+        } else if (type == SheetItemEntryWithSeed) {
             item->Text = EntryWithSeedText(m);
-        } else if (type == 7) {
-            if (Draw && Draw->Consolation == 5 && m->IsConsolation() && m->IsBye())
+        } else if (type == SheetItemSource) {
+            if (Draw && Draw->Consolation == ConsolationTypeTriplePlate && m->IsConsolation() && m->IsBye())
                 item->Text.clear();
             else
                 item->Text = m->SourceName(false);
-        } else if (type == 8) {
+        } else if (type == SheetItemOfficial) {
             const bool show =
                 !exporting && (FTable.IsPrinting() ? PrintOfficials : (tournament && tournament->ShowOfficials));
             item->Text = show && m->Official1() ? m->Official1()->InitialName() : QString();
-        } else if (type == 9) {
+        } else if (type == SheetItemWinnerToScore) {
             item->Text = m->WinnerTo ? m->WinnerTo->ScoreLine(PrintScheduledMatches, PrintScheduledDate) : QString();
-        } else if (type == 201 || type == 202) {
+        } else if (IsSheetPictureItem(type)) {
             item->Text.clear();
             item->ImageIndex = -1;
             item->Picture = nullptr;
             const TEntry *entry = m->Entry();
-            const TPlayer *player = entry ? (type == 201 ? entry->Player1() : entry->Player2()) : nullptr;
+            const TPlayer *player = entry ? (type == SheetItemPicture1 ? entry->Player1() : entry->Player2()) : nullptr;
             if (player && PlayerPicture)
                 item->Picture = PlayerPicture(player);
-        } else if (type >= 101 && type <= 242) {
+        } else if (IsSheetExtraColumnItem(type)) {
             UpdateExtraColumnInformation(m, type, item->Text, item->ImageIndex, item->StateIndex);
         }
     }
@@ -284,10 +283,10 @@ QString TDrawSheet::EntryWithSeedText(const TMatch *m) const
             text += QLatin1Char('\n') + entry->Player2()->GetFormatName();
         else if (entry->PartnerWanted)
             text += QLatin1Char('\n') + QStringLiteral("<Partner Wanted>");
-        if (Draw && Draw->DrawType == 3) {
-            if (m->Winner() == 1 || m->Winner() == 3)
+        if (Draw && Draw->DrawType == DrawTypeKnockOutAllPlaces) {
+            if (m->Winner() == WinnerSide1 || m->Winner() == WinnerLevel)
                 text += QStringLiteral("\r\n") + m->Score();
-            else if (m->Winner() == 2)
+            else if (m->Winner() == WinnerSide2)
                 text += QStringLiteral("\r\n") + m->ReverseScore();
         }
         return text;
@@ -298,7 +297,7 @@ QString TDrawSheet::EntryWithSeedText(const TMatch *m) const
     const QString when = scheduled && PrintScheduledMatches
                              ? FormatDisplayDate(m->PlayTime()) + QLatin1Char(' ') + FormatDisplayTime(m->PlayTime())
                              : QString();
-    if (Draw && Draw->DrawType == 3) {
+    if (Draw && Draw->DrawType == DrawTypeKnockOutAllPlaces) {
         QString text = m->SourceName(false);
         if (!m->IsLoser()) {
             text += QStringLiteral("\r\n");

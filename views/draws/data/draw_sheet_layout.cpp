@@ -9,6 +9,10 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/draw_types.h"
+#include "model/vocabulary/sheet_item_types.h"
+#include "model/vocabulary/stage_types.h"
 #include "views/draws/data/draw_sheet_plan.h"
 #include "views/draws/designer/draw_designer.h"
 #include "views/table/data/table_data.h"
@@ -29,7 +33,7 @@ QString TDrawSheet::ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravo
     if (!draw)
         return result;
     const int type = draw->DrawType;
-    if (type == 1 || type == 3 || type == 5) {
+    if (type == DrawTypeKnockOut || type == DrawTypeKnockOutAllPlaces || type == DrawTypeCompass) {
         if (aCol == numCols)
             result = QStringLiteral("Winner");
         else if (aCol == numCols - 1)
@@ -40,16 +44,16 @@ QString TDrawSheet::ColumnTitle(int aCol, int numCols, const TDraw *draw, TDravo
             result = QStringLiteral("Quarterfinals");
         else
             result = QStringLiteral("Round %1").arg(aCol);
-    } else if (type == 6) {
+    } else if (type == DrawTypeQualifying) {
         if (aCol == numCols) {
-            const int stageType = draw->Stage ? draw->Stage->StageType : 0;
-            result = stageType == 2 || stageType == 4 ? QStringLiteral("Qualifiers") : QStringLiteral("Winners");
+            const int stageType = draw->Stage ? draw->Stage->StageType : StageTypeNone;
+            result = IsQualifyingStageType(stageType) ? QStringLiteral("Qualifiers") : QStringLiteral("Winners");
         } else if (aCol == numCols - 1)
             result = QStringLiteral("Finals");
         else
             result = QStringLiteral("Round %1").arg(aCol);
     }
-    if (subType == ddConsolation && (draw->Consolation == 6 || draw->Consolation == 7)) {
+    if (subType == ddConsolation && IsRepechageConsolation(draw->Consolation)) {
         if (aCol == numCols)
             result = QStringLiteral("3rd place");
         else if (aCol == numCols - 1)
@@ -88,13 +92,13 @@ void TDrawSheet::AddLineBlock(int col, int row, int tag, bool swap, bool scoreCe
         item->MultiLine = false;
         item->ShrinkToFit = true;
     };
-    addPlayer(line, swap ? 2 : 1);
-    addPlayer(above, swap ? 1 : 2);
+    addPlayer(line, swap ? SheetItemPlayer2 : SheetItemPlayer1);
+    addPlayer(above, swap ? SheetItemPlayer1 : SheetItemPlayer2);
     TDravoTableCell *below = FTable.Cells(col, row + 1);
     if (below && scoreCell) {
         below->Tag = tag;
         TDravoTableCellItem *item = below->Items.Add();
-        item->ItemType = 3;
+        item->ItemType = SheetItemScore;
         item->VerticalAlignment = DravoTable::vaTop;
         item->FontColor = DrawSheetColors::Blue;
         item->ShrinkToFit = true;
@@ -102,7 +106,7 @@ void TDrawSheet::AddLineBlock(int col, int row, int tag, bool swap, bool scoreCe
     } else if (below && sourceCell) {
         below->Tag = tag;
         TDravoTableCellItem *item = below->Items.Add();
-        item->ItemType = 7;
+        item->ItemType = SheetItemSource;
         item->VerticalAlignment = DravoTable::vaTop;
         item->FontColor = DrawSheetColors::Blue;
     }
@@ -110,7 +114,7 @@ void TDrawSheet::AddLineBlock(int col, int row, int tag, bool swap, bool scoreCe
     if (official && officialCell) {
         official->Tag = tag;
         TDravoTableCellItem *item = official->Items.Add();
-        item->ItemType = 8;
+        item->ItemType = SheetItemOfficial;
         item->VerticalAlignment = DravoTable::vaTop;
         item->FontColor = DrawSheetColors::Red;
         item->FontItalic = true;
@@ -183,7 +187,9 @@ void TDrawSheet::DrawGeneric(int, int)
     // The designer composes no consolation part for the knock-outs of all
     // places and with inline consolation; one of their draws that has
     // consolation lines shows them as a knock-out's consolation sheet.
-    const bool ownConsolation = Draw && DrawSubType == ddConsolation && (Draw->DrawType == 3 || Draw->DrawType == 14);
+    const bool ownConsolation =
+        Draw && DrawSubType == ddConsolation &&
+        (Draw->DrawType == DrawTypeKnockOutAllPlaces || Draw->DrawType == DrawTypeKnockOutInlineConsolation);
     if (ownConsolation)
         designer.RenderConsolation(*Draw);
     else if (Draw)
@@ -264,15 +270,15 @@ void TDrawSheet::DrawElimination(int size)
     default:
         break;
     }
-    const int drawType = Draw ? Draw->DrawType : 0;
-    const bool consolationStyle = offset != 0 && drawType != 5;
-    const int consolation = Draw ? Draw->Consolation : 0;
+    const int drawType = Draw ? Draw->DrawType : DrawTypeNone;
+    const bool consolationStyle = offset != 0 && drawType != DrawTypeCompass;
+    const int consolation = Draw ? Draw->Consolation : ConsolationTypeNone;
     TBracketType bracketType = btStandard;
-    if (consolationStyle && consolation == 2)
+    if (consolationStyle && consolation == ConsolationTypeFirstMatch)
         bracketType = btFirstMatch;
-    else if (consolationStyle && consolation == 3)
+    else if (consolationStyle && consolation == ConsolationTypeFullFeedIn)
         bracketType = btFullFeedin;
-    if (drawType == 11)
+    if (drawType == DrawTypeDoubleElimination)
         bracketType = btAMT;
     const bool swap = DoublesDraw(Draw);
     const int position = Draw ? Draw->Position : 1;
@@ -370,7 +376,7 @@ void TDrawSheet::LoadFromTemplate(const QStringList &drawTemplate)
                 cell->FrameBottom = true;
                 cell->Tag = line->Planning;
                 TDravoTableCellItem *item = cell->Items.Add();
-                item->ItemType = 10;
+                item->ItemType = SheetItemPlayer1OrSource;
                 item->VerticalAlignment = DravoTable::vaBottom;
                 item->MultiLine = false;
                 item->ShrinkToFit = true;
@@ -381,7 +387,7 @@ void TDrawSheet::LoadFromTemplate(const QStringList &drawTemplate)
                 if (TDravoTableCell *below = FTable.Cells(c, r + 1)) {
                     below->Tag = line->Planning;
                     TDravoTableCellItem *item = below->Items.Add();
-                    item->ItemType = 9;
+                    item->ItemType = SheetItemWinnerToScore;
                     item->VerticalAlignment = DravoTable::vaTop;
                     item->FontColor = DrawSheetColors::Blue;
                     item->ShrinkToFit = true;
@@ -487,7 +493,7 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, in
             else if (style == S::Template)
                 cell->FrameRight = false;
             else
-                cell->FrameRight = style == S::Elimination || grid || neighbourType == 1 || neighbourType == 2;
+                cell->FrameRight = style == S::Elimination || grid || IsSheetPlayerItem(neighbourType);
             TDravoTableCellItem *item = cell->Items.Add();
             item->HorizontalAlignment = column->HorizontalAlignment;
             item->VerticalAlignment = DravoTable::vaBottom;
@@ -496,7 +502,7 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, in
             if (r == 0) {
                 item->Text = column->Caption;
                 item->FontBold = style != S::ProgressiveGrid;
-                item->ItemType = 0;
+                item->ItemType = SheetItemFixedText;
                 continue;
             }
             if (grid) {
@@ -511,34 +517,37 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, in
                 continue;
             }
             if (line) {
-                item->ItemType = neighbourType == 1 ? column->Type1 : neighbourType == 2 ? column->Type2 : 0;
+                item->ItemType = neighbourType == SheetItemPlayer1   ? column->Type1
+                                 : neighbourType == SheetItemPlayer2 ? column->Type2
+                                                                     : SheetItemFixedText;
                 if (style == S::Continuous && r > 2 * bracketSize)
                     item->ItemType = column->Type2;
             } else if (style == S::Elimination) {
-                item->ItemType = 0;
+                item->ItemType = SheetItemFixedText;
                 if (r > 2 * bracketSize)
                     item->ItemType = column->Type2;
-                else if (neighbourType == 1)
+                else if (neighbourType == SheetItemPlayer1)
                     item->ItemType = column->Type1;
-                else if (neighbourType == 2)
+                else if (neighbourType == SheetItemPlayer2)
                     item->ItemType = column->Type2;
             } else if (style == S::Template) {
                 item->ItemType = column->Type0;
-                if (neighbourType == 1 || neighbourType == 9 || neighbourType == 10)
+                if (neighbourType == SheetItemPlayer1 || neighbourType == SheetItemWinnerToScore ||
+                    neighbourType == SheetItemPlayer1OrSource)
                     item->ItemType = column->Type1;
-                else if (neighbourType == 2)
+                else if (neighbourType == SheetItemPlayer2)
                     item->ItemType = column->Type2;
-                if (neighbourType == 9)
+                if (neighbourType == SheetItemWinnerToScore)
                     cell->Tag = 0;
             } else {
                 item->ItemType = column->Type0;
                 if (neighbourType >= 0) {
-                    item->ItemType = neighbourType == 2 ? column->Type2 : column->Type1;
-                    if (neighbourType == 7)
+                    item->ItemType = neighbourType == SheetItemPlayer2 ? column->Type2 : column->Type1;
+                    if (neighbourType == SheetItemSource)
                         cell->Tag = 0;
                 }
             }
-            if (item->ItemType == 201 || item->ItemType == 202)
+            if (IsSheetPictureItem(item->ItemType))
                 item->VerticalAlignment = r % 2 == 1 ? DravoTable::vaTopHalf : DravoTable::vaBottomHalf;
         }
     }

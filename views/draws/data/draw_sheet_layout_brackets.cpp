@@ -15,6 +15,8 @@
 #include "model/competition/event.h"
 #include "model/competition/stage.h"
 #include "model/draws/draw.h"
+#include "model/vocabulary/sheet_item_types.h"
+#include "model/vocabulary/stage_types.h"
 #include "views/table/data/table_data.h"
 
 #include <algorithm>
@@ -93,7 +95,7 @@ void BracketsHeader(TDravoTableData &table, int col, const QString &text)
     TDravoTableCell *cell = table.Cells(col, 0);
     if (!cell)
         return;
-    TDravoTableCellItem *item = BracketsAddItem(cell, 0);
+    TDravoTableCellItem *item = BracketsAddItem(cell, SheetItemFixedText);
     item->Text = text;
     item->FontBold = true;
     item->VerticalAlignment = DravoTable::vaBottom;
@@ -106,7 +108,7 @@ void BracketsLabel(TDravoTableData &table, int col, int row, const QString &text
     TDravoTableCell *cell = table.Cells(col, row);
     if (!cell)
         return;
-    TDravoTableCellItem *item = BracketsAddItem(cell, 0);
+    TDravoTableCellItem *item = BracketsAddItem(cell, SheetItemFixedText);
     item->Text = text;
     item->FontBold = true;
     item->VerticalAlignment = DravoTable::vaBottom;
@@ -119,7 +121,7 @@ void BracketsNumber(TDravoTableData &table, int row, int i)
     TDravoTableCell *cell = table.Cells(0, row);
     if (!cell)
         return;
-    TDravoTableCellItem *item = BracketsAddItem(cell, 0);
+    TDravoTableCellItem *item = BracketsAddItem(cell, SheetItemFixedText);
     item->Text = QString::number(i);
     item->VerticalAlignment = DravoTable::vaBottom;
     item->HorizontalAlignment = DravoTable::haCenter;
@@ -154,7 +156,8 @@ struct TDrawSheet::TBracketColumn {
     int TagFrom = -1;
     int TagTo = 0;
     bool ShrinkPair = true;
-    // The item type below line k (3 score, 7 source, 0 none).
+    // The item type below line k (SheetItemScore, SheetItemSource, or
+    // SheetItemFixedText for none).
     std::function<int(int k)> Below;
     // An official item two rows below the line.
     bool Official = false;
@@ -185,25 +188,25 @@ void TDrawSheet::LayBracketColumn(const TBracketColumn &column)
             TDravoTableCell *cell = FTable.Cells(column.Col, r + d);
             if (!cell)
                 continue;
-            TDravoTableCellItem *item = BracketsAddItem(cell, (d == 0) != swap ? 1 : 2);
+            TDravoTableCellItem *item = BracketsAddItem(cell, (d == 0) != swap ? SheetItemPlayer1 : SheetItemPlayer2);
             item->VerticalAlignment = DravoTable::vaBottom;
             item->MultiLine = false;
             item->ShrinkToFit = column.ShrinkPair;
         }
-        const int below = column.Below ? column.Below(k) : 0;
-        if (below != 0)
+        const int below = column.Below ? column.Below(k) : SheetItemFixedText;
+        if (below != SheetItemFixedText)
             if (TDravoTableCell *cell = FTable.Cells(column.Col, r + 1)) {
                 TDravoTableCellItem *item = BracketsAddItem(cell, below);
                 item->VerticalAlignment = DravoTable::vaTop;
                 item->FontColor = DrawSheetColors::Blue;
-                if (below == 3) {
+                if (below == SheetItemScore) {
                     item->ShrinkToFit = true;
                     item->MultiLine = false;
                 }
             }
         if (column.Official)
             if (TDravoTableCell *cell = FTable.Cells(column.Col, r + 2)) {
-                TDravoTableCellItem *item = BracketsAddItem(cell, 8);
+                TDravoTableCellItem *item = BracketsAddItem(cell, SheetItemOfficial);
                 item->VerticalAlignment = DravoTable::vaTop;
                 item->FontColor = DrawSheetColors::Red;
                 item->FontItalic = true;
@@ -232,7 +235,7 @@ void TDrawSheet::DrawEliminationConsolation(int size)
         column.Col = i;
         column.Lines = std::max(lines, 1);
         column.Tag = [n, i, a](int k) { return (n - i + 2) * 1000 + a + k; };
-        column.Below = [i](int) { return i == 1 ? 7 : 3; };
+        column.Below = [i](int) { return i == 1 ? SheetItemSource : SheetItemScore; };
         LayBracketColumn(column);
         column.FirstRow += column.Step / 2;
         column.Step *= 2;
@@ -310,7 +313,7 @@ void TDrawSheet::DrawFirstMatchConsolation(int size)
         column.Tag = [offset, b, i](int k) { return offset + (b + 3 - i) * 1000 + k; };
         // The entries' sources in the first column and, in the second
         // column of the first count, on every line fed in (the even ones).
-        column.Below = [i](int k) { return i == 1 || (i == 2 && k % 2 == 0) ? 7 : 3; };
+        column.Below = [i](int k) { return i == 1 || (i == 2 && k % 2 == 0) ? SheetItemSource : SheetItemScore; };
         LayBracketColumn(column);
     }
     for (int i = 1; i <= numCols; ++i)
@@ -345,7 +348,9 @@ void TDrawSheet::DrawISTS(int size)
         column.ShrinkPair = false;
         column.Tag = [offset, count, i](int k) { return (count - i + 1) * 1000 + offset + k; };
         const bool second = fc.Second;
-        column.Below = [i, second](int k) { return i == 1 || (second && k % 2 == 0) ? 7 : 3; };
+        column.Below = [i, second](int k) {
+            return i == 1 || (second && k % 2 == 0) ? SheetItemSource : SheetItemScore;
+        };
         LayBracketColumn(column);
     }
     for (int i = 1; i <= count; ++i)
@@ -402,7 +407,7 @@ void TDrawSheet::DrawBracket(int x0, int y0, int planning, int size, int qualifi
         column.Lines = lines;
         column.TagTo = i == 1 ? 0 : 2;
         column.Tag = [planning, a, i](int k) { return planning + (a - i + 2) * 1000 + (k - 1); };
-        column.Below = [i](int) { return i == 1 ? 0 : 3; };
+        column.Below = [i](int) { return i == 1 ? SheetItemFixedText : SheetItemScore; };
         column.Official = i > 1;
         column.Connectors = i < numCols;
         LayBracketColumn(column);
@@ -423,13 +428,13 @@ void TDrawSheet::DrawBracket(int x0, int y0, int planning, int size, int qualifi
         BracketsLabel(FTable, column.Col + 1, column.FirstRow, titleRight);
     if (qualificationRounds <= 0)
         return;
-    const int stageType = Draw && Draw->Stage ? Draw->Stage->StageType : 0;
+    const int stageType = Draw && Draw->Stage ? Draw->Stage->StageType : StageTypeNone;
     const int position = Draw ? Draw->Position : 1;
     for (int k = 1; k <= column.Lines; ++k) {
         QString label;
-        if (stageType == 2 || stageType == 4)
+        if (IsQualifyingStageType(stageType))
             label = QStringLiteral("Q%1").arg(k);
-        else if (stageType != 5)
+        else if (stageType != StageTypeConsolation)
             label = QStringLiteral("%1.").arg((k - 1) * 2 + position);
         BracketsLabel(FTable, column.Col + 1, column.FirstRow + (k - 1) * column.Step, label);
     }
@@ -457,7 +462,7 @@ void TDrawSheet::DrawMiniBracket(int x0, int y0, int planning, int size, int del
         if (single)
             column.Tag = [planning](int) { return planning; };
         column.TagTo = i == 1 ? 0 : 2;
-        column.Below = [i](int) { return i == 1 ? 0 : 3; };
+        column.Below = [i](int) { return i == 1 ? SheetItemFixedText : SheetItemScore; };
         column.Official = single && i > 1;
         LayBracketColumn(column);
         if (i < numCols) {
@@ -494,32 +499,32 @@ void TDrawSheet::DrawProgressive(int size)
             if (i > 0 && j > 0) {
                 cell->Tag = (v - i) * 1000 + j;
                 if (i == 1) {
-                    TDravoTableCellItem *p1 = BracketsAddItem(cell, 1);
+                    TDravoTableCellItem *p1 = BracketsAddItem(cell, SheetItemPlayer1);
                     p1->ItemAlignment = DravoTable::iaTopHalf;
                     p1->VerticalAlignment = DravoTable::vaBottom;
                     p1->MultiLine = false;
-                    TDravoTableCellItem *p2 = BracketsAddItem(cell, 2);
+                    TDravoTableCellItem *p2 = BracketsAddItem(cell, SheetItemPlayer2);
                     p2->ItemAlignment = DravoTable::iaBottomHalf;
                     p2->VerticalAlignment = DravoTable::vaTop;
                     p2->MultiLine = false;
                 } else {
-                    TDravoTableCellItem *names = BracketsAddItem(cell, 5);
+                    TDravoTableCellItem *names = BracketsAddItem(cell, SheetItemEntryWithSeed);
                     names->VerticalAlignment = DravoTable::vaCenter;
                 }
                 const int f = size >> (i - 1);
                 if (f >= 1 && (j - 1) % f == 0) {
-                    TDravoTableCellItem *label = BracketsAddItem(cell, 0);
+                    TDravoTableCellItem *label = BracketsAddItem(cell, SheetItemFixedText);
                     label->Text = f == 1 ? QString::number(j) : QStringLiteral("%1/%2").arg(j).arg(j + f - 1);
                     label->HorizontalAlignment = DravoTable::haRight;
                     label->FontSize = ProgressiveLabelFontSize;
                     label->FontBold = true;
                 }
             } else if (i > 0) {
-                TDravoTableCellItem *letter = BracketsAddItem(cell, 4);
+                TDravoTableCellItem *letter = BracketsAddItem(cell, SheetItemGridLabel);
                 letter->Text = QString(QChar(u'A' + (i - 1)));
                 letter->HorizontalAlignment = DravoTable::haCenter;
             } else if (j > 0) {
-                TDravoTableCellItem *number = BracketsAddItem(cell, 4);
+                TDravoTableCellItem *number = BracketsAddItem(cell, SheetItemGridLabel);
                 number->Text = QString::number(j);
                 number->HorizontalAlignment = DravoTable::haCenter;
                 number->VerticalAlignment = DravoTable::vaCenter;

@@ -8,6 +8,7 @@
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/sheet_item_types.h"
 #include "model/vocabulary/stat.h"
 #include "views/table/data/table_data.h"
 
@@ -51,7 +52,7 @@ TDravoTableCellItem *AddItem(TDravoTableCell *cell, int type)
 
 TDravoTableCellItem *AddFixedText(TDravoTableCell *cell, const QString &text)
 {
-    TDravoTableCellItem *item = AddItem(cell, 0);
+    TDravoTableCellItem *item = AddItem(cell, SheetItemFixedText);
     item->Text = text;
     return item;
 }
@@ -92,7 +93,8 @@ void AddLinePair(TDravoTableData &table, int col, int row, bool swap, bool shrin
 {
     TDravoTableCell *line = table.Cells(col, row);
     TDravoTableCell *above = table.Cells(col, row - 1);
-    for (auto [cell, type] : {std::pair{line, swap ? 2 : 1}, std::pair{above, swap ? 1 : 2}}) {
+    for (auto [cell, type] : {std::pair{line, swap ? SheetItemPlayer2 : SheetItemPlayer1},
+                              std::pair{above, swap ? SheetItemPlayer1 : SheetItemPlayer2}}) {
         if (!cell)
             continue;
         TDravoTableCellItem *item = AddItem(cell, type);
@@ -102,8 +104,8 @@ void AddLinePair(TDravoTableData &table, int col, int row, bool swap, bool shrin
     }
 }
 
-// A blue, top-aligned, shrink-to-fit item below a line: its score (3) or
-// its source (7).
+// A blue, top-aligned, shrink-to-fit item below a line: its score
+// (SheetItemScore) or its source (SheetItemSource).
 void AddBelowLine(TDravoTableCell *cell, int type)
 {
     if (!cell)
@@ -324,7 +326,7 @@ void TDrawSheet::DrawStandings(int size, const std::vector<const TStat *> &stats
     TDravoTableCellItem *titleItem = AddFixedText(title, QStringLiteral("Standings"));
     titleItem->VerticalAlignment = DravoTable::vaBottom;
     if (poolTitle) {
-        titleItem->ItemType = 11;
+        titleItem->ItemType = SheetItemStandingsTitle;
         title->Tag = 1001;
     }
     int c = 2;
@@ -358,7 +360,7 @@ void TDrawSheet::DrawStandings(int size, const std::vector<const TStat *> &stats
         const auto value = [this, r, k](int col, int statID, DravoTable::THorizontalAlignment align) {
             TDravoTableCell *cell = FTable.Cells(col, r);
             cell->Tag = -(k * 1000 + col);
-            TDravoTableCellItem *item = AddItem(cell, 6);
+            TDravoTableCellItem *item = AddItem(cell, SheetItemStanding);
             item->Tag = statID;
             item->HorizontalAlignment = align;
             return item;
@@ -410,16 +412,16 @@ void LayPoolGrid(TDravoTableData &table, int size, int cells, bool diagonal)
                 item->HorizontalAlignment = DravoTable::haCenter;
                 item->VerticalAlignment = DravoTable::vaCenter;
             } else if (q == 1) {
-                TDravoTableCellItem *first = AddItem(cell, 1);
+                TDravoTableCellItem *first = AddItem(cell, SheetItemPlayer1);
                 first->VerticalAlignment = DravoTable::vaBottom;
                 first->ItemAlignment = DravoTable::iaTopHalf;
                 first->MultiLine = false;
-                TDravoTableCellItem *second = AddItem(cell, 2);
+                TDravoTableCellItem *second = AddItem(cell, SheetItemPlayer2);
                 second->VerticalAlignment = DravoTable::vaTop;
                 second->ItemAlignment = DravoTable::iaBottomHalf;
                 second->MultiLine = false;
             } else {
-                TDravoTableCellItem *score = AddItem(cell, 3);
+                TDravoTableCellItem *score = AddItem(cell, SheetItemScore);
                 score->HorizontalAlignment = DravoTable::haCenter;
                 score->VerticalAlignment = DravoTable::vaCenter;
                 score->FontColor = DrawSheetColors::Blue;
@@ -523,7 +525,7 @@ void TDrawSheet::DrawCompassBracket(const TCompassBracket &b)
                 SetTag(FTable, col, r + 1, tag);
             AddLinePair(FTable, col, r, swap, false);
             if (tagBelow)
-                AddBelowLine(FTable.Cells(col, r + 1), first ? 7 : 3);
+                AddBelowLine(FTable.Cells(col, r + 1), first ? SheetItemSource : SheetItemScore);
         }
         n /= 2;
         if (!(b.StayLast && n == 1))
@@ -582,7 +584,7 @@ void TDrawSheet::DrawCompass(int size, int tab)
         InsertNumberColumn(FTable, x, size);
         for (int r = 2 * size + 1; r < FTable.Rows(); ++r)
             if (TDravoTableCell *cell = FTable.Cells(x + 1, r)) {
-                TDravoTableCellItem *item = AddItem(cell, 1);
+                TDravoTableCellItem *item = AddItem(cell, SheetItemPlayer1);
                 item->VerticalAlignment = DravoTable::vaBottom;
                 item->MultiLine = false;
             }
@@ -699,7 +701,7 @@ void TDrawSheet::DrawMatchplay(int size)
                 SetTag(FTable, col, r, tag);
                 SetTag(FTable, col, r + 1, tag);
                 AddLinePair(FTable, col, r, swap, true);
-                AddBelowLine(FTable.Cells(col, r + 1), !winners && firstColumn ? 7 : 3);
+                AddBelowLine(FTable.Cells(col, r + 1), !winners && firstColumn ? SheetItemSource : SheetItemScore);
                 if (k % 2 == 0 && size / 4 < n)
                     FrameRightRows(FTable, winners ? col : col - 1, r - step + 1, r);
             }

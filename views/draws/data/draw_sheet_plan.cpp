@@ -1,6 +1,8 @@
 #include "views/draws/data/draw_sheet_plan.h"
 
 #include "model/draws/draw.h"
+#include "model/vocabulary/consolation_types.h"
+#include "model/vocabulary/draw_types.h"
 
 std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
 {
@@ -16,22 +18,22 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
         plans.push_back(plan);
     };
     switch (draw.DrawType) {
-    case 2:
-    case 4:
+    case DrawTypeRoundRobin:
+    case DrawTypeRoundRobin2Times:
         add(ddMain, L::RoundRobin, size, 1);
         break;
-    case 8:
-    case 9:
+    case DrawTypeRoundRobin3Times:
+    case DrawTypeRoundRobin4Times:
         add(ddMain, L::RoundRobin, size, 2);
         break;
-    case 12:
-    case 13:
+    case DrawTypeRoundRobin5Times:
+    case DrawTypeRoundRobin6Times:
         add(ddMain, L::RoundRobin, size, 3);
         break;
-    case 1:
+    case DrawTypeKnockOut:
         add(ddMain, L::Generic, size, 1);
         break;
-    case 3:
+    case DrawTypeKnockOutAllPlaces:
         add(ddMain, L::Generic, size, 1);
         if (size > 15)
             add(ddPlate5_8, L::Generic, size, 2);
@@ -43,7 +45,7 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
             add(ddPlate49_64, L::Generic, size, 7);
         }
         break;
-    case 5:
+    case DrawTypeCompass:
         add(ddMain, L::Compass, size, 1);
         if (size == 32 || size == 64) {
             const TDravoDrawSubType parts[] = {ddCompassW, ddCompassN,  ddCompassNE, ddCompassNW,
@@ -53,7 +55,7 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
                 add(part, L::Compass, size, tab++);
         }
         break;
-    case 6: {
+    case DrawTypeQualifying: {
         const int endSize = draw.DrawEndSize;
         add(ddMain, L::Generic, size, endSize);
         if ((draw.PlayOffSize > 7 && endSize < 8) || (draw.PlayOffSize > 15 && endSize < 16))
@@ -62,10 +64,10 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
             add(ddPlate17_32, L::Generic, size, endSize);
         break;
     }
-    case 7:
+    case DrawTypeMatchPlay:
         add(ddMain, L::Matchplay, size, 0);
         break;
-    case 10:
+    case DrawTypeContinuous:
         add(ddMain, L::Continuous, size, 1);
         if (size > 15)
             add(ddConsolation, L::Continuous, size, 2);
@@ -73,17 +75,17 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
         if (size == 32)
             add(ddPlayOff, L::Continuous, size, 3);
         break;
-    case 11:
+    case DrawTypeDoubleElimination:
         add(ddMain, L::Elimination, size, 0);
         break;
-    case 14:
+    case DrawTypeKnockOutInlineConsolation:
         add(ddMain, L::Generic, size, 1);
         add(ddPlate, L::Generic, size, 2);
         break;
-    case 15:
+    case DrawTypeRoundsFromLastRow:
         add(ddMain, L::Template, size, 0);
         break;
-    case 17:
+    case DrawTypeSwiss:
         add(ddMain, L::SwissLadder, size, draw.DrawRounds);
         break;
     default:
@@ -91,46 +93,49 @@ std::vector<TDrawSheetPlan> DrawSheetPlans(const TDraw &draw)
         break;
     }
 
-    if (draw.Consolation > 0) {
+    if (draw.Consolation > ConsolationTypeNone) {
+        const bool triplePlate = draw.Consolation == ConsolationTypeTriplePlate;
         TDrawSheetPlan plan;
-        plan.SubType = draw.Consolation == 5 ? ddPlate : ddConsolation;
+        plan.SubType = triplePlate ? ddPlate : ddConsolation;
         plan.IsConsolation = true;
         plan.SheetID = 3;
-        // Types 3 and 14 take their consolation sheet as type 1 does: the
-        // designer composes it (a bracket at the consolation block), so
-        // that a draw of theirs carrying consolation lines shows them.
-        if (draw.DrawType == 1 || draw.DrawType == 3 || draw.DrawType == 14) {
+        // The knock-outs of all places and with inline consolation take
+        // their consolation sheet as the knock-out does: the designer
+        // composes it (a bracket at the consolation block), so that a draw
+        // of theirs carrying consolation lines shows them.
+        if (draw.DrawType == DrawTypeKnockOut || draw.DrawType == DrawTypeKnockOutAllPlaces ||
+            draw.DrawType == DrawTypeKnockOutInlineConsolation) {
             switch (draw.Consolation) {
-            case 1:
-            case 2:
-            case 3:
+            case ConsolationTypeFirstRound:
+            case ConsolationTypeFirstMatch:
+            case ConsolationTypeFullFeedIn:
             // The repechage ladders are the designer's composition too;
             // without a layout their lines would be on no sheet.
-            case 6:
-            case 7:
+            case ConsolationTypeRepechageSemiFinalists:
+            case ConsolationTypeRepechageAllRounds:
                 plan.Layout = L::Generic;
                 plan.Size = size;
                 plan.Tab = 2;
                 break;
-            case 5:
+            case ConsolationTypeTriplePlate:
                 plan.Layout = L::Elimination;
                 plan.Size = size / 2;
                 break;
-            case 4:
+            case ConsolationTypeCustom:
                 plan.Layout = L::Elimination;
                 plan.Size = draw.ConsolationSize != 0 ? draw.ConsolationSize : size / 2;
                 break;
             default:
                 break;
             }
-        } else if (draw.DrawType == 6 && draw.Consolation != 5) {
+        } else if (draw.DrawType == DrawTypeQualifying && !triplePlate) {
             // The designer composes the qualifying draw's consolation sheet.
             plan.Layout = L::Generic;
             plan.Size = size;
             plan.Tab = 2;
         }
         plans.push_back(plan);
-        if (draw.Consolation == 5)
+        if (triplePlate)
             for (TDravoDrawSubType part : {ddSpecialPlate, ddConsolationPlate}) {
                 TDrawSheetPlan plate;
                 plate.SubType = part;

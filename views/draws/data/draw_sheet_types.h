@@ -3,12 +3,6 @@
 // in their wire order: the ordinal is written into the sheet's XML.
 #include "views/draws/designer/dravo_draw_sub_type.h"
 
-// The draw kinds whose sheets are pools (cells as a grid of pairings).
-constexpr bool IsPoolSheetDrawType(int drawType)
-{
-    return drawType == 2 || drawType == 4 || drawType == 8 || drawType == 9 || drawType == 12 || drawType == 13;
-}
-
 // The first planning number of the block a part of a draw lies in (the
 // consolation, plate and compass parts have a block of 100000 each); 0 for
 // the parts in the main block.

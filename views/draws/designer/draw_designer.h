@@ -152,7 +152,8 @@ public:
 
     // Print rows of the columns X1 .. X2 + 1 (the caller sets X1 >= 1 and
     // X2 first): the grid rows, stacked compactly bracket by bracket except
-    // for draw types 14 and 18.
+    // for the knock-out with inline consolation and the double elimination
+    // whose consolation winner enters the final.
     void CalculatePrintRows();
     // The vertical place (0 .. 1) of line index `line` of column index `col`
     // within the section X1 .. X2 (part Q1 of Q2 of each column's lines).
@@ -175,7 +176,7 @@ private:
 
     TBracketType FBracketType = btStandard;
     int FSize = 0;
-    TDrawType FDrawType = 0;
+    TDrawType FDrawType = DrawTypeNone;
 };
 
 // A text dump of the designed grid, one text line per column:

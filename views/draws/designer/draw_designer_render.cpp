@@ -7,6 +7,7 @@
 #include "model/competition/stage.h"
 #include "model/draws/draw_structure.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/stage_types.h"
 #include "views/draws/designer/draw_designer.h"
@@ -284,15 +285,16 @@ private:
 void TSheetLayout::Consolation(int qualificationRounds)
 {
     switch (Draw.Consolation) {
-    case 6:
+    case ConsolationTypeRepechageSemiFinalists:
         D.DrawRepechage(100000, Draw.DrawSize);
         break;
-    case 7:
+    case ConsolationTypeRepechageAllRounds:
         D.DrawFullRepechage(100000, Draw.DrawSize);
         break;
     default: {
-        const TBracketType type =
-            Draw.Consolation == 2 ? btFirstMatch : (Draw.Consolation == 3 ? btFullFeedin : btStandard);
+        const TBracketType type = Draw.Consolation == ConsolationTypeFirstMatch
+                                      ? btFirstMatch
+                                      : (Draw.Consolation == ConsolationTypeFullFeedIn ? btFullFeedin : btStandard);
         D.DrawBracket(100000, false, Draw.DrawSize / 2, qualificationRounds, type, true, Draw.Position,
                       Draw.ShowAsQualification(), true, Draw.LastFeedInRound(), QString());
         if (Draw.ConsolationPlayOffSize >= 4)

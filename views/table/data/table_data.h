@@ -80,7 +80,8 @@ public:
     // Points.
     int FontSize = 8;
     // Free for the descendant (the draw sheet's contents); the XSL output
-    // takes a cell whose first item has type 1 for a line of a draw.
+    // takes a cell whose first item has type SheetItemPlayer1
+    // (model/vocabulary/sheet_item_types.h) for a line of a draw.
     int ItemType = 0;
     DravoTable::TItemAlignment ItemAlignment = DravoTable::iaFull;
     TColor FontColor = DravoTable::clBlack;

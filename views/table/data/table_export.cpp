@@ -4,6 +4,8 @@
 
 #include "views/table/data/table_data.h"
 
+#include "model/vocabulary/sheet_item_types.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -192,7 +194,7 @@ void TDravoTableData::AsXSL(QStringList *HTML)
                 continue;
             TXSLCell x;
             const TDravoTableCellItem *first = cell->Items.Items(0);
-            if (first && first->ItemType == 1) {
+            if (first && first->ItemType == SheetItemPlayer1) {
                 x.CellType = xslLine1;
                 x.Tag = cell->Tag;
             }
