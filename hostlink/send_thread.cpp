@@ -1,6 +1,5 @@
 #include "hostlink/send_thread.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -11,6 +10,7 @@
 #include "model/schedule/court.h"
 #include "model/tournament/queue_release.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
 #include "xml/simple_xml.h"
 
 #include <QCoreApplication>

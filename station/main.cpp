@@ -7,10 +7,10 @@
 // station's listening port, 9900; 0 for any free port) and
 // FXNETWORK_HOST_PORT (the host's port, 9901).
 
-#include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
 #include "judo/scoreboard/options.h"
 #include "model/base/message_service.h"
+#include "state/configuration.h"
 #include "station/main/main_window.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"

@@ -8,12 +8,12 @@
 #include "judo/scoreboard/scoreboard_painter.h"
 
 #include "common/program_folder.h"
-#include "hostlink/configuration.h"
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "platform/colors.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include <QAudioDevice>

@@ -2,7 +2,7 @@
 
 #include "judo/scoreboard/options.h"
 
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "reports/sheets/score_sheet_report.h"
 
-#include "hostlink/configuration.h"
 #include "model/base/date_texts.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_comparers.h"
@@ -20,6 +19,7 @@
 #include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
 #include "reports/sheets/score_sheet_form.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include <algorithm>

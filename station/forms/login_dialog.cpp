@@ -1,7 +1,7 @@
 #include "station/forms/login_dialog.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/host_login.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 #include "views/common/text_fit.h"
 

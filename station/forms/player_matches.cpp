@@ -1,6 +1,5 @@
 #include "station/forms/player_matches.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/base/lists.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
@@ -13,6 +12,7 @@
 #include "reports/core/report_preview.h"
 #include "reports/lists/player_matches.h"
 #include "reports/printer_helpers.h"
+#include "state/tournament_notifier.h"
 #include "station/main/main_window.h"
 #include "station/session/station_session.h"
 #include "views/common/text_fit.h"

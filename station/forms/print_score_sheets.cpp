@@ -1,7 +1,6 @@
 #include "station/forms/print_score_sheets.h"
 
 #include "common/datetime.h"
-#include "hostlink/report_settings.h"
 #include "model/base/date_texts.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
@@ -16,6 +15,7 @@
 #include "reports/core/report_preview.h"
 #include "reports/printer_helpers.h"
 #include "reports/sheets/score_sheet_report.h"
+#include "state/report_settings.h"
 #include "station/controls/dravo_combo_box.h"
 #include "views/common/messages.h"
 

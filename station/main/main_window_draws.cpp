@@ -11,13 +11,13 @@
 
 #include "station/main/main_window.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
+#include "state/tournament_notifier.h"
 #include "station/main/match_list_view.h"
 #include "station/main/station_icons.h"
 #include "station/session/station_session.h"

@@ -4,16 +4,16 @@
 
 #include "station/main/main_window.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
-#include "hostlink/tournament_notifier.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "judo/weighin/usage_grid.h"
 #include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/forms/login_dialog.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"

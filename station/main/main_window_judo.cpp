@@ -6,7 +6,6 @@
 
 #include "station/main/main_window.h"
 
-#include "hostlink/configuration.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
 #include "judo/scoreboard/monitor_output.h"
@@ -16,6 +15,7 @@
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/main/match_list_view.h"
 #include "views/common/messages.h"
 

@@ -3,10 +3,10 @@
 
 #include "station/main/main_window.h"
 
-#include "hostlink/configuration.h"
 #include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"

@@ -7,7 +7,7 @@
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/judo_screen.h"
 
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include <QCheckBox>

@@ -15,7 +15,6 @@
 #include "screenshots/shots.h"
 
 #include "common/program_folder.h"
-#include "hostlink/configuration.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
@@ -48,6 +47,7 @@
 #include "reports/lists/matches_spreadsheet.h"
 #include "reports/lists/player_matches.h"
 #include "reports/sheets/score_sheet_report.h"
+#include "state/configuration.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/login_dialog.h"

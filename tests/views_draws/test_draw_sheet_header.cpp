@@ -8,11 +8,11 @@
 #include "common/datetime.h"
 #include "common/program_folder.h"
 #include "hostlink/save_hooks.h"
-#include "hostlink/tournament_notifier.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
+#include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 #include <QBuffer>

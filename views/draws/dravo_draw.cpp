@@ -1,9 +1,9 @@
 #include "views/draws/dravo_draw.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
+#include "state/tournament_notifier.h"
 
 #include <QFontMetrics>
 #include <QPainter>

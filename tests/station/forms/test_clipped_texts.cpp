@@ -4,8 +4,6 @@
 
 #include "hostlink/sender_test_util.h"
 
-#include "hostlink/configuration.h"
-#include "hostlink/tournament_notifier.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/judo_screen.h"
@@ -21,6 +19,8 @@
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/forms/login_dialog.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/next_match_warned.h"

@@ -9,7 +9,6 @@
 #include "station/station_fixture.h"
 
 #include "common/datetime.h"
-#include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/base/date_texts.h"
@@ -19,6 +18,7 @@
 #include "model/vocabulary/sports.h"
 #include "reports/core/report.h"
 #include "reports/core/report_preview.h"
+#include "state/configuration.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/print_score_sheets.h"
 #include "station/main/main_window.h"

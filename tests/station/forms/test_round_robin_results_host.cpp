@@ -11,7 +11,6 @@
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/competition/entry.h"
@@ -21,6 +20,7 @@
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/forms/round_robin_results.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"

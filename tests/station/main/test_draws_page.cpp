@@ -10,7 +10,6 @@
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -19,6 +18,7 @@
 #include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"

@@ -10,12 +10,12 @@
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
 #include "station/controls/nav_bar.h"
 #include "station/forms/login_dialog.h"
 #include "station/main/main_window.h"

@@ -9,7 +9,6 @@
 #include "hostlink/hostlink_test_util.h"
 
 #include "common/datetime.h"
-#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
@@ -25,6 +24,7 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/controls/court_overview.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"

@@ -9,7 +9,6 @@
 #include "station/log_texts.h"
 #include "station/match_builders.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "judo/contest/judo_match.h"
@@ -22,6 +21,7 @@
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"

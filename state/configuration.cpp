@@ -1,4 +1,4 @@
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 
 #include "common/settings_names.h"
 #include "common/text_compare.h"
