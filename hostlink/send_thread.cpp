@@ -10,7 +10,6 @@
 #include "model/schedule/court.h"
 #include "model/tournament/queue_release.h"
 #include "model/tournament/tournament.h"
-#include "state/configuration.h"
 #include "xml/simple_xml.h"
 
 #include <QCoreApplication>
@@ -294,7 +293,7 @@ void TMCSendThread::Report(int status)
 
 QString TMCSendThread::HostName() const
 {
-    return FOptions.HostName ? FOptions.HostName() : Configuration().FXServer;
+    return FOptions.HostName ? FOptions.HostName() : QString();
 }
 
 TTournament *TMCSendThread::ReplyTournament() const

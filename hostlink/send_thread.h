@@ -85,8 +85,9 @@ public:
     struct TOptions {
         // The wake-up between passes; null: real time.
         std::shared_ptr<TSenderWakeUp> WakeUp;
-        // The host's name, read on the main thread before each send; empty
-        // function: the stored setting FXServer.
+        // The host's name, read on the main thread before each send (the
+        // station's: its setting FXServer); empty function: no name, so
+        // every send fails.
         std::function<QString()> HostName;
         // The tournament whose payments and warnings the ADDRECORD reply
         // names by GUID; null: CurrentTournament.

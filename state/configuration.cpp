@@ -193,9 +193,3 @@ void TConfiguration::DefaultValues()
     JudoPauseScreen2.clear();
     JudoSound = 1;
 }
-
-TConfiguration &Configuration()
-{
-    static TConfiguration configuration;
-    return configuration;
-}

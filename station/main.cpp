@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     // whole run. The window goes before the session.
     TStationSession session(options);
     TfrmMain frmMain(session);
-    TfrmOptions frmOptions(Configuration(), nullptr);
+    TfrmOptions frmOptions(session.Configuration(), nullptr);
     frmMain.show();
     return app.exec();
 }

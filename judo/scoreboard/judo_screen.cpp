@@ -7,7 +7,6 @@
 #include "judo/scoreboard/scoreboard_colors.h"
 #include "judo/scoreboard/scoreboard_painter.h"
 
-#include "common/program_folder.h"
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -35,6 +34,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -93,11 +93,9 @@ private:
     TfrmJudoScreen *FOwner;
 };
 
-TfrmJudoScreen::TfrmJudoScreen(QWidget *AParent) : TfrmJudoScreen(Configuration(), AParent) {}
-
-TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent)
+TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QString AProgramFolder, QWidget *AParent)
     : QDialog(AParent, Qt::Dialog | Qt::FramelessWindowHint), FConfiguration(AConfiguration),
-      FPainter(std::make_unique<TScoreboardPainter>())
+      FProgramFolder(std::move(AProgramFolder)), FPainter(std::make_unique<TScoreboardPainter>())
 {
     // The draw's own readiness and the link's forwarding without questions,
     // unless the station or a test puts others in.
@@ -491,8 +489,8 @@ void TfrmJudoScreen::PlaySound()
 {
     try {
         const QString file =
-            QDir(ProgramFolder).filePath(QStringLiteral("wav/tune-%1.wav").arg(FConfiguration.JudoSound));
-        if (ProgramFolder.isEmpty() || !QFileInfo(file).isFile())
+            QDir(FProgramFolder).filePath(QStringLiteral("wav/tune-%1.wav").arg(FConfiguration.JudoSound));
+        if (FProgramFolder.isEmpty() || !QFileInfo(file).isFile())
             return;
         if (PlaySoundFile) {
             PlaySoundFile(file);

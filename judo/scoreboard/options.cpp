@@ -25,8 +25,6 @@ constexpr int MaxMatNr = 999;
 
 } // namespace
 
-TfrmOptions::TfrmOptions(QWidget *AParent) : TfrmOptions(Configuration(), AParent) {}
-
 TfrmOptions::TfrmOptions(TConfiguration &AConfiguration, QWidget *AParent)
     : QDialog(AParent), FConfiguration(AConfiguration)
 {

@@ -1,6 +1,5 @@
 #include "reports/sheets/score_sheet_form.h"
 
-#include "common/program_folder.h"
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
@@ -59,8 +58,6 @@ TQRTelFormulier::TQRTelFormulier()
 {
     Font = QFont(QStringLiteral("Tahoma"));
     Font.setPointSize(8);
-    HeaderLogo = ProgramFolder + QStringLiteral("scoresheetheader.jpg");
-    FooterLogo = ProgramFolder + QStringLiteral("scoresheetfooter.jpg");
 }
 
 bool TQRTelFormulier::HasLayout(int ASport)

@@ -19,6 +19,7 @@
 #include "station/forms/print_matches.h"
 #include "station/forms/print_score_sheets.h"
 #include "station/main/match_list_view.h"
+#include "station/session/station_session.h"
 #include "views/common/messages.h"
 
 #include <QAction>
@@ -99,7 +100,8 @@ void TfrmMain::dxBarBtnReportScoresheetsClick()
 {
     if (!FTournament || !CheckReportPrinter())
         return;
-    ShowPrintScoreSheets(StationDialogParent(this), *FTournament, &imlSmall);
+    ShowPrintScoreSheets(StationDialogParent(this), *FTournament, FSession.Configuration(), FSession.ProgramFolder(),
+                         &imlSmall);
 }
 
 void TfrmMain::MatchScoreSheetExecute()
@@ -120,7 +122,7 @@ void TfrmMain::PrintScoreSheet(TMatch *AMatch, bool APreview)
         return;
     TMatchList list;
     list.Add(AMatch);
-    TqrScoreSheet report(*FTournament);
+    TqrScoreSheet report(*FTournament, FSession.Configuration(), FSession.ProgramFolder());
     InitReportPrinter(report.Printer());
     report.SetMatchList(&list);
     // A sheet that reaches the printer marks its match printed, once, and

@@ -67,7 +67,6 @@ protected:
         PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
-        Configuration().FXServer.clear();
         StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
         StationMessages().AskYesNo = [this](TMsgDlgType, const QString &text) {
             Messages << text;

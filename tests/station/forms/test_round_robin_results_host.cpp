@@ -62,7 +62,6 @@ protected:
         PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
-        Configuration().ShowMatches = true;
         StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
         StationMessages().AskYesNo = [this](TMsgDlgType, const QString &text) {
             Messages << text;
@@ -74,7 +73,6 @@ protected:
         Station.Stop();
         Host.reset();
         StationMessages() = TStationMessages();
-        Configuration().FXServer.clear();
     }
 
     // The station logged in to a host serving the judo sample that keeps
@@ -94,7 +92,7 @@ protected:
         Options.ServerPort = Host->Port;
         TfrmMain &window = Station.Start(Options);
         window.OpenMatchDialog = [](TMatch *) {};
-        Configuration().FXServer = QStringLiteral("127.0.0.1");
+        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
         Station.HostLink().SetPassword(QStringLiteral("secret"));
         window.RequestTournament();
         EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));

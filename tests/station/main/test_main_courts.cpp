@@ -58,8 +58,6 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
         Window.Start(options);
         Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
@@ -77,9 +75,6 @@ protected:
     {
         Window.Stop();
         StationMessages() = TStationMessages();
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
-        Configuration().WeightApprovedCheckbox = true;
     }
 
     // Courts C1, C3 (North) and C2 (South); S1 Jansen - Smit scheduled on
@@ -578,7 +573,7 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
     // "Options": "Matches" switched off leaves "Weigh In" alone in the
     // navigation pane, and the weigh-in page takes the approval setting.
     ASSERT_EQ(Window->dxNavBar1->Count(), 2);
-    Configuration().WeightApprovedCheckbox = true;
+    Window.Session->Configuration().WeightApprovedCheckbox = true;
     Window->Frame_WeighIn1->WeightApprovedCheckbox = true;
     QTimer::singleShot(0, Window.Window.get(), [&] {
         auto *dialog = dynamic_cast<TfrmOptions *>(QApplication::activeModalWidget());
@@ -588,11 +583,11 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
         dialog->Button1->click();
     });
     Window->actExtraOptions->trigger();
-    EXPECT_FALSE(Configuration().ShowMatches);
+    EXPECT_FALSE(Window.Session->Configuration().ShowMatches);
     ASSERT_EQ(Window->dxNavBar1->Count(), 1);
     EXPECT_EQ(Window->dxNavBar1->Item(0).Caption, QStringLiteral("Weigh In"));
     EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageWeighIn);
-    EXPECT_EQ(Window->Frame_WeighIn1->WeightApprovedCheckbox, Configuration().WeightApprovedCheckbox);
+    EXPECT_EQ(Window->Frame_WeighIn1->WeightApprovedCheckbox, Window.Session->Configuration().WeightApprovedCheckbox);
     EXPECT_FALSE(Window->Frame_WeighIn1->WeightApprovedCheckbox);
 }
 

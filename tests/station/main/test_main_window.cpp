@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, CreationMakesTheRunsObjectsAndDestructionFreesThem)
     EXPECT_TRUE(log.endsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log")));
     EXPECT_EQ(LogTexts(log), QStringList{QStringLiteral("Fixtra Network Started")});
 
-    EXPECT_EQ(ProgramFolder, QStringLiteral(FX_PROGRAM_DIR "/"));
+    EXPECT_EQ(ProgramFolder(), QStringLiteral(FX_PROGRAM_DIR "/"));
     ASSERT_NE(CurrentTournament, nullptr);
     EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
     EXPECT_EQ(window.Notifier().Tournament(), CurrentTournament);

@@ -111,8 +111,6 @@ protected:
     {
         ASSERT_TRUE(Folder.isValid());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
         Window.Start(options);
         Window->OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};
@@ -122,8 +120,6 @@ protected:
     {
         Window.Stop();
         StationMessages() = TStationMessages();
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
     }
 
     // Two scheduled matches (Jansen - Smit, de Vries - Bakker), one not
@@ -497,8 +493,8 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     EXPECT_EQ(T->CourtWords[0], QStringLiteral("Mat"));
     EXPECT_EQ(T->CourtWords[3], QStringLiteral("mats"));
     for (const TCase &c : cases) {
-        Configuration().ShowMatches = c.ShowMatches;
-        Configuration().ShowWeighIn = c.ShowWeighIn;
+        Window.Session->Configuration().ShowMatches = c.ShowMatches;
+        Window.Session->Configuration().ShowWeighIn = c.ShowWeighIn;
         Window->ShowPage(TfrmMain::PageDraws);
         Window->FillNavBar();
         EXPECT_EQ(captions(), c.Items) << c.ShowMatches << c.ShowWeighIn;
@@ -524,7 +520,7 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     EXPECT_EQ(T->CourtWords[0], QStringLiteral("Court"));
 
     // A click on an item shows its page.
-    Configuration().ShowMatches = true;
+    Window.Session->Configuration().ShowMatches = true;
     Window->FillNavBar();
     Window->ShowPage(TfrmMain::PageDraws);
     Window->show();

@@ -50,7 +50,6 @@ protected:
     {
         ASSERT_TRUE(Folder.isValid());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
-        Configuration().ShowMatches = true;
         Window.Start(options);
         // The real dialogs and message boxes: nothing answers for them.
         StationMessages() = TStationMessages();

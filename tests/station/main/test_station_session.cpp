@@ -123,7 +123,7 @@ TEST_F(StationSessionTest, AnImportsNoticesAreLoggedAndShownInOneMessageAfterIt)
     TStationSession session(Options);
     QStringList shown;
     StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
-    TTournamentImport import(session.Tournament(), Configuration());
+    TTournamentImport import(session.Tournament(), session.Configuration());
     session.InstallImportHooks(import);
     // Seven courts whose IDs no cell of the order of play can hold.
     TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
