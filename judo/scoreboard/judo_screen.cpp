@@ -286,7 +286,8 @@ void TfrmJudoScreen::FormActivate()
 
 void TfrmJudoScreen::ApplyOpponentColor()
 {
-    const QColor side2 = ToQColor(ScoreboardColors.Side2Color);
+    const QColor side2 =
+        ToQColor(JudoMatch ? JudoMatch->ScoreboardColors.Side2Color : TScoreboardColors::DefaultSide2Color);
     for (TColorButton *b : {btnIppon2Plus, btnIppon2Minus, btnWazari2Plus, btnWazari2Minus, btnShido2Plus,
                             btnShido2Minus, btnHoudgreep2Start})
         b->SetColor(side2);
