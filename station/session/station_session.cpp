@@ -79,7 +79,7 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
     TMCSendThread::TOptions senderOptions;
     senderOptions.WakeUp = AOptions.SenderWakeUp;
     senderOptions.HostName = [this] { return FConfiguration->FXServer; };
-    FSendThread = std::make_unique<TMCSendThread>(*FHostLink, senderOptions);
+    FSendThread = std::make_unique<TMCSendThread>(*FHostLink, *FTournament, senderOptions);
     FSendThread->InstallQueueRelease(*FTournament);
 
     // The save hooks, then the notifier on every slot of the tournament.
