@@ -12,7 +12,6 @@
 // Run on one thread (the import is single-threaded; the read runner may
 // read a large content on a second one).
 
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -21,6 +20,7 @@
 #include "model/schedule/court.h"
 #include "model/schedule/order_of_play.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
 

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 #ifdef FX_PROGRAM_DIR
-    ProgramFolder = QStringLiteral(FX_PROGRAM_DIR "/");
+    SetProgramFolder(QStringLiteral(FX_PROGRAM_DIR "/"));
 #endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

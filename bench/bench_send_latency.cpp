@@ -79,8 +79,7 @@ void BM_SaveToHost(benchmark::State &state)
     link.SetServerPort(host.Port);
     TMCSendThread::TOptions options;
     options.HostName = [] { return QStringLiteral("127.0.0.1"); };
-    options.Tournament = &tournament;
-    auto sender = std::make_unique<TMCSendThread>(link, options);
+    auto sender = std::make_unique<TMCSendThread>(link, tournament, options);
     int delivered = 0;
     QElapsedTimer clock;
     qint64 copiedAt = -1;

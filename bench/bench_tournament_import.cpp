@@ -29,13 +29,13 @@
 // --load FILE takes the sample from such a file instead of building it,
 // so that a profile of --profile N shows the import alone.
 
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
 #include "xml/dravo_flat.h"

@@ -2,7 +2,25 @@
 
 #include <QCoreApplication>
 
-QString ProgramFolder;
+namespace {
+
+QString &StoredProgramFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+const QString &ProgramFolder()
+{
+    return StoredProgramFolder();
+}
+
+void SetProgramFolder(const QString &AFolder)
+{
+    StoredProgramFolder() = AFolder;
+}
 
 QString ExecutableFolder()
 {

@@ -2,7 +2,7 @@
 // TDM: the station's save hooks. The five handlers take what the model
 // saves outside a batch (the tournament's OnSaveMatch, OnSavePlayer,
 // OnSaveCourt, OnSaveMatchWarning and OnSavePayment, forwarded by the
-// station's notifier) and append it to the matching queue of the sender
+// station's notifier through TSaveHooks) and append it to the matching queue of the sender
 // thread, under that queue's lock, wake the sender, then write one line to
 // the queued-saves log beside the program. A record saved again is queued
 // again.
@@ -13,6 +13,8 @@
 // message service and the match is neither queued nor logged.
 //
 // Main thread only. No lock is held while the log is written.
+
+#include "state/save_hooks.h"
 
 #include <QString>
 
@@ -33,7 +35,7 @@ QString QueuedSavesLogLine(const QDateTime &when, const QString &text);
 // What the operator is told when a match with a gap in its score is saved.
 QString ScoreGapMessage(const TMatch &match);
 
-class TDM {
+class TDM : public TSaveHooks {
 public:
     // The sender whose queues the handlers fill (none: nothing is queued,
     // the line is still written) and the log file.
@@ -43,11 +45,11 @@ public:
     void SetSendThread(TMCSendThread *value) { FSendThread = value; }
     const QString &LogFileName() const { return FLogFileName; }
 
-    void SaveMatch(TMatch *Match);
-    void SavePlayer(TPlayer *Player);
-    void SaveCourt(TCourt *Court);
-    void SaveMatchWarning(TMatchWarning *MatchWarning);
-    void SavePayment(TPayment *Payment);
+    void SaveMatch(TMatch *Match) override;
+    void SavePlayer(TPlayer *Player) override;
+    void SaveCourt(TCourt *Court) override;
+    void SaveMatchWarning(TMatchWarning *MatchWarning) override;
+    void SavePayment(TPayment *Payment) override;
 
     // Appends one line stamped now; errors lose the line and nothing else.
     void Log(const QString &S) const;

@@ -1,6 +1,5 @@
 #include "hostlink/send_thread.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -143,11 +142,15 @@ std::unique_ptr<TSenderWakeUp> SystemSenderWakeUp()
     return std::make_unique<TSystemSenderWakeUp>();
 }
 
-TMCSendThread::TMCSendThread(TFXMCBase &hostLink) : TMCSendThread(hostLink, TOptions{}) {}
+TMCSendThread::TMCSendThread(TFXMCBase &hostLink, TTournament &tournament)
+    : TMCSendThread(hostLink, tournament, TOptions{})
+{
+}
 
-TMCSendThread::TMCSendThread(TFXMCBase &hostLink, TOptions options)
-    : FHostLink(hostLink), FOptions(std::move(options)), FWakeUp(FOptions.WakeUp), FTarget(std::make_unique<QObject>()),
-      FSelf(std::make_shared<TReleaseTarget>()), FStartTime(QDateTime::currentMSecsSinceEpoch())
+TMCSendThread::TMCSendThread(TFXMCBase &hostLink, TTournament &tournament, TOptions options)
+    : FHostLink(hostLink), FTournament(tournament), FOptions(std::move(options)), FWakeUp(FOptions.WakeUp),
+      FTarget(std::make_unique<QObject>()), FSelf(std::make_shared<TReleaseTarget>()),
+      FStartTime(QDateTime::currentMSecsSinceEpoch())
 {
     if (!FWakeUp)
         FWakeUp = SystemSenderWakeUp();
@@ -294,12 +297,7 @@ void TMCSendThread::Report(int status)
 
 QString TMCSendThread::HostName() const
 {
-    return FOptions.HostName ? FOptions.HostName() : Configuration().FXServer;
-}
-
-TTournament *TMCSendThread::ReplyTournament() const
-{
-    return FOptions.Tournament ? FOptions.Tournament : CurrentTournament;
+    return FOptions.HostName ? FOptions.HostName() : QString();
 }
 
 std::unique_ptr<TFXMCXml> TMCSendThread::BuildUpdate()
@@ -403,9 +401,9 @@ void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
     if (sent) {
         TXMLNode *result = reply.XmlRoot() ? reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result")) : nullptr;
         TXMLNode *tournamentNode = result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
-        if (TTournament *tournament = ReplyTournament(); tournament && tournamentNode) {
-            ApplyHostIDs(reply, tournamentNode, QStringLiteral("Payments"), *tournament->Payments);
-            ApplyHostIDs(reply, tournamentNode, QStringLiteral("MatchWarnings"), *tournament->MatchWarnings);
+        if (tournamentNode) {
+            ApplyHostIDs(reply, tournamentNode, QStringLiteral("Payments"), *FTournament.Payments);
+            ApplyHostIDs(reply, tournamentNode, QStringLiteral("MatchWarnings"), *FTournament.MatchWarnings);
         }
         // A record the reply gave no ID stays queued: the host has not
         // taken it, so the send counts as failed.

@@ -85,18 +85,18 @@ public:
     struct TOptions {
         // The wake-up between passes; null: real time.
         std::shared_ptr<TSenderWakeUp> WakeUp;
-        // The host's name, read on the main thread before each send; empty
-        // function: the stored setting FXServer.
+        // The host's name, read on the main thread before each send (the
+        // station's: its setting FXServer); empty function: no name, so
+        // every send fails.
         std::function<QString()> HostName;
-        // The tournament whose payments and warnings the ADDRECORD reply
-        // names by GUID; null: CurrentTournament.
-        TTournament *Tournament = nullptr;
     };
 
-    // Starts the thread at once. Make it on the main thread; hostLink must
+    // Starts the thread at once. Make it on the main thread; hostLink and
+    // the tournament (whose records the save hooks queue and whose
+    // payments and warnings the ADDRECORD reply names by GUID) must
     // outlive it.
-    explicit TMCSendThread(TFXMCBase &hostLink);
-    TMCSendThread(TFXMCBase &hostLink, TOptions options);
+    TMCSendThread(TFXMCBase &hostLink, TTournament &tournament);
+    TMCSendThread(TFXMCBase &hostLink, TTournament &tournament, TOptions options);
     // Stop; the queues are freed, not the records in them.
     ~TMCSendThread() override;
     TMCSendThread(const TMCSendThread &) = delete;
@@ -183,9 +183,9 @@ private:
     void ApplyUpdate(bool sent);
     void ApplyNewRecords(bool sent, TFXMCXml &reply);
     QString HostName() const;
-    TTournament *ReplyTournament() const;
 
     TFXMCBase &FHostLink;
+    TTournament &FTournament;
     TOptions FOptions;
     std::shared_ptr<TSenderWakeUp> FWakeUp;
     // Lives on the main thread; the hand-overs run in its thread.

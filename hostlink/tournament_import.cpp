@@ -1,6 +1,5 @@
 #include "hostlink/tournament_import.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
@@ -11,6 +10,7 @@
 #include "model/schedule/location.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "state/configuration.h"
 #include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 

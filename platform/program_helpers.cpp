@@ -25,7 +25,7 @@ QString MemberIDText = QStringLiteral("Member ID");
 QByteArray ReadDataFileEntry(const QString &AEntryName)
 {
     TArchive archive;
-    archive.Open(ProgramFolder + QLatin1String(DataFileName));
+    archive.Open(ProgramFolder() + QLatin1String(DataFileName));
     TMemoryStream stream;
     const int index = archive.FilenameToIndex(AEntryName);
     if (index >= 0) {
@@ -132,5 +132,5 @@ QString HostPictureFileName(const QString &AName)
             c.unicode() == 0x7F)
             return QString();
     }
-    return ProgramFolder + name;
+    return ProgramFolder() + name;
 }

@@ -24,7 +24,7 @@ inline constexpr char DataFileName[] = "FXNETWORK.DAT";
 inline constexpr qint64 MaxDataFileEntrySize = 64 * 1024 * 1024;
 
 // The bytes of the entry of that full name (backslashes as stored, case of
-// A to Z ignored) in ProgramFolder + "FXNETWORK.DAT"; empty when the
+// A to Z ignored) in ProgramFolder() + "FXNETWORK.DAT"; empty when the
 // archive has no such entry. A missing or damaged archive, a failing
 // extraction or an entry above MaxDataFileEntrySize raises its error.
 QByteArray ReadDataFileEntry(const QString &AEntryName);
@@ -61,7 +61,7 @@ int EventStatusImageIndex(int AStatus);
 
 // The full name of a picture that the host names (a tournament logo or
 // banner): the name is taken only as a plain file name inside the
-// program's picture folder (ProgramFolder). A name with a folder part
+// program's picture folder (ProgramFolder()). A name with a folder part
 // (either slash), a drive, "." or "..", control characters, or an empty
 // or blank name gives an empty text, so that the host can never make the
 // station read a file elsewhere.

@@ -3,14 +3,19 @@
 
 The libraries form one stack, lowest first:
 
-    common, xml, archive, model, hostlink (hostlink/wire below the rest of
-    hostlink), platform, views, reports, judo, station
+    common, xml, archive, model, state, hostlink/wire, hostlink, platform,
+    views, reports, judo, station
 
 A folder may include its own headers and those of any folder below it,
 never one above. On top of that:
-  * hostlink/wire knows nothing of the model and nothing of the rest of
+  * hostlink/wire knows nothing of the model, of state and of the rest of
     hostlink (a test peer links the wire alone);
-  * the GUI-free libraries (common, xml, archive, model, hostlink) include
+  * views, reports and judo include nothing of hostlink (neither the wire
+    nor the rest), and neither does platform, which they all link: what
+    they share with the host link (the notifier, the settings, the report
+    settings) is the run's shared state in state/; and their CMakeLists.txt
+    link no host-link library (fx_hostlink, fx_hostwire);
+  * the GUI-free libraries (common, xml, archive, model, state, hostlink) include
     no QtWidgets header, and neither does platform (it links QtGui only);
     the first library with widgets is views, whose GUI-free folders
     (views/table/data, views/draws/designer, views/draws/data: libraries
@@ -22,8 +27,8 @@ never one above. On top of that:
     tools/sample-tournament, which may also use the model.
 tests/ and bench/ may include anything.
 
-Prints each offending include as FILE:LINE: RULE and exits with 1 when
-there is any, 0 when the tree is clean.
+Prints each offending include (or link) as FILE:LINE: RULE and exits with
+1 when there is any, 0 when the tree is clean.
 
     scripts/check_layering.py [--root DIR]
 """
@@ -39,6 +44,7 @@ LAYERS = [
     "xml",
     "archive",
     "model",
+    "state",
     "hostlink/wire",
     "hostlink",
     "platform",
@@ -48,7 +54,12 @@ LAYERS = [
     "station",
 ]
 RANK = {name: i for i, name in enumerate(LAYERS)}
-GUI_FREE = {"common", "xml", "archive", "model", "hostlink/wire", "hostlink"}
+GUI_FREE = {"common", "xml", "archive", "model", "state", "hostlink/wire", "hostlink"}
+# The layers above the host link that need nothing of it (views, reports
+# and judo, and the platform layer under them).
+WITHOUT_HOSTLINK = ("platform", "views", "reports", "judo")
+# The host link's libraries, which those layers' CMakeLists.txt never name.
+HOSTLINK_TARGETS = ("fx_hostlink", "fx_hostwire")
 # Libraries with QtGui but without widgets.
 GUI_WITHOUT_WIDGETS = {"platform"}
 # Folders of views built as GUI-free libraries of their own.
@@ -206,6 +217,13 @@ def check_include(src_area, dst_rel):
             return f"the {name} library includes the updater"
         if name == "hostlink/wire" and dst_name == "model":
             return "hostlink/wire includes the model (the wire is model-free: a test peer links it alone)"
+        if name == "hostlink/wire" and dst_name == "state":
+            return "hostlink/wire includes state (the wire is model-free: a test peer links it alone)"
+        if name in WITHOUT_HOSTLINK and dst_name in ("hostlink", "hostlink/wire"):
+            return (
+                f"{name} includes {dst_name} (views, reports, judo and platform need nothing of the host link: "
+                "the run's shared state is in state/)"
+            )
         if name == "hostlink/wire" and dst_name == "hostlink":
             return "hostlink/wire includes hostlink outside wire/ (the wire is below the rest of hostlink)"
         if RANK[dst_name] > RANK[name]:
@@ -248,6 +266,31 @@ def source_files(root):
         for f in sorted(filenames):
             if f.endswith(SOURCE_SUFFIXES):
                 yield os.path.join(dirpath, f)
+
+
+CMAKE_TARGET_RE = re.compile(r"\b(fx_hostlink|fx_hostwire)\b")
+
+
+def check_links(root):
+    """The host-link libraries named in the CMakeLists.txt of the layers that
+    need nothing of the host link, as (rel, line, target, rule)."""
+    problems = []
+    for layer in WITHOUT_HOSTLINK:
+        folder = os.path.join(root, layer)
+        for dirpath, dirnames, filenames in os.walk(folder):
+            dirnames[:] = sorted(d for d in dirnames if d not in SKIP_DIRS and not d.startswith("."))
+            if "CMakeLists.txt" not in filenames:
+                continue
+            path = os.path.join(dirpath, "CMakeLists.txt")
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            with open(path, encoding="utf-8", errors="replace") as fh:
+                for number, line in enumerate(fh.read().splitlines(), 1):
+                    code = line.split("#", 1)[0]
+                    for m in CMAKE_TARGET_RE.finditer(code):
+                        problems.append(
+                            (rel, number, m.group(1), f"{layer} links {m.group(1)} (it needs nothing of the host link)")
+                        )
+    return problems
 
 
 def check_tree(root):
@@ -304,8 +347,12 @@ def main(argv):
     problems = check_tree(root)
     for rel, number, shown, rule in problems:
         print(f"{rel}:{number}: {rule}: #include {shown}")
+    links = check_links(root)
+    for rel, number, target, rule in links:
+        print(f"{rel}:{number}: {rule}")
+    problems += links
     if problems:
-        print(f"layering: {len(problems)} include(s) against the layering", file=sys.stderr)
+        print(f"layering: {len(problems)} include(s) or link(s) against the layering", file=sys.stderr)
         return 1
     print("layering: clean")
     return 0

@@ -7,10 +7,10 @@
 // station's listening port, 9900; 0 for any free port) and
 // FXNETWORK_HOST_PORT (the host's port, 9901).
 
-#include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
 #include "judo/scoreboard/options.h"
 #include "model/base/message_service.h"
+#include "state/configuration.h"
 #include "station/main/main_window.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     // whole run. The window goes before the session.
     TStationSession session(options);
     TfrmMain frmMain(session);
-    TfrmOptions frmOptions(Configuration(), nullptr);
+    TfrmOptions frmOptions(session.Configuration(), nullptr);
     frmMain.show();
     return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "judo/contest/judo_configuration.h"
 
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 
 TJudoSettings JudoSettingsFrom(const TConfiguration &AConfiguration)
 {

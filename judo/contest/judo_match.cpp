@@ -4,7 +4,6 @@
 #include "judo/contest/judo_match.h"
 
 #include "common/datetime.h"
-#include "judo/scoreboard/scoreboard_colors.h"
 
 #include "model/competition/event.h"
 #include "model/competition/league.h"
@@ -54,7 +53,6 @@ TJudoMatch::TJudoMatch(TJudoClock *clock)
       BlinkStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock))),
       HoudGreepStopWatch(TDravoStopwatch::Create(&ClockOrSystem(clock)))
 {
-    ScoreboardColors = TScoreboardColors();
 }
 
 TJudoMatch::~TJudoMatch() = default; // the timers switch themselves off

@@ -20,6 +20,7 @@
 #include "judo/contest/dravo_stopwatch.h"
 #include "judo/contest/judo_clock.h"
 #include "judo/contest/judo_settings.h"
+#include "judo/scoreboard/scoreboard_colors.h"
 #include "model/base/color.h"
 
 #include <QString>
@@ -93,6 +94,11 @@ public:
     TJudoMatchEvent OnNewMatch;
     // Only by RefreshTournament.
     TJudoMatchEvent OnRefreshTournament;
+
+    // The scoreboard's colours: those of the creation, then the side 2
+    // colour (SetOpponentColor) and the clock colour (the clocks) as the
+    // contest goes; the painters and the operator window read them.
+    TScoreboardColors ScoreboardColors;
 
     // The station's settings as they are now; unassigned, the defaults.
     std::function<TJudoSettings()> SettingsSource;

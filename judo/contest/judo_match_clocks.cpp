@@ -4,8 +4,6 @@
 
 #include "judo/contest/judo_match.h"
 
-#include "judo/scoreboard/scoreboard_colors.h"
-
 #include "model/competition/entry.h"
 #include "model/draws/match.h"
 

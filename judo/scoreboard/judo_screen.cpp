@@ -7,14 +7,13 @@
 #include "judo/scoreboard/scoreboard_colors.h"
 #include "judo/scoreboard/scoreboard_painter.h"
 
-#include "common/program_folder.h"
-#include "hostlink/configuration.h"
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/pool_forward.h"
 #include "model/tournament/tournament.h"
 #include "platform/colors.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include <QAudioDevice>
@@ -36,6 +35,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -94,11 +94,9 @@ private:
     TfrmJudoScreen *FOwner;
 };
 
-TfrmJudoScreen::TfrmJudoScreen(QWidget *AParent) : TfrmJudoScreen(Configuration(), AParent) {}
-
-TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent)
+TfrmJudoScreen::TfrmJudoScreen(TConfiguration &AConfiguration, QString AProgramFolder, QWidget *AParent)
     : QDialog(AParent, Qt::Dialog | Qt::FramelessWindowHint), FConfiguration(AConfiguration),
-      FPainter(std::make_unique<TScoreboardPainter>())
+      FProgramFolder(std::move(AProgramFolder)), FPainter(std::make_unique<TScoreboardPainter>())
 {
     // The draw's own readiness and the link's forwarding without questions,
     // unless the station or a test puts others in.
@@ -286,7 +284,8 @@ void TfrmJudoScreen::FormActivate()
 
 void TfrmJudoScreen::ApplyOpponentColor()
 {
-    const QColor side2 = ToQColor(ScoreboardColors.Side2Color);
+    const QColor side2 =
+        ToQColor(JudoMatch ? JudoMatch->ScoreboardColors.Side2Color : TScoreboardColors::DefaultSide2Color);
     for (TColorButton *b : {btnIppon2Plus, btnIppon2Minus, btnWazari2Plus, btnWazari2Minus, btnShido2Plus,
                             btnShido2Minus, btnHoudgreep2Start})
         b->SetColor(side2);
@@ -489,8 +488,8 @@ void TfrmJudoScreen::PlaySound()
 {
     try {
         const QString file =
-            QDir(ProgramFolder).filePath(QStringLiteral("wav/tune-%1.wav").arg(FConfiguration.JudoSound));
-        if (ProgramFolder.isEmpty() || !QFileInfo(file).isFile())
+            QDir(FProgramFolder).filePath(QStringLiteral("wav/tune-%1.wav").arg(FConfiguration.JudoSound));
+        if (FProgramFolder.isEmpty() || !QFileInfo(file).isFile())
             return;
         if (PlaySoundFile) {
             PlaySoundFile(file);

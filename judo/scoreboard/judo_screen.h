@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -30,9 +31,9 @@ class TScoreboardPainter;
 
 class TfrmJudoScreen : public QDialog {
 public:
-    // The settings it reads (sound, golden score) and saves (golden score).
-    explicit TfrmJudoScreen(QWidget *AParent = nullptr);
-    TfrmJudoScreen(TConfiguration &AConfiguration, QWidget *AParent);
+    // The settings it reads (sound, golden score) and saves (golden score),
+    // and the program folder with the sounds (wav/).
+    TfrmJudoScreen(TConfiguration &AConfiguration, QString AProgramFolder, QWidget *AParent = nullptr);
     ~TfrmJudoScreen() override;
 
     // Set by the main window right after creation; not owned.
@@ -44,7 +45,7 @@ public:
     // Paints the preview from the judo match (IsPreview true).
     void PaintScoreboard();
     void ToggleMatchClock() { UpdateClockButtons(); }
-    // The buzzer: ProgramFolder + "wav\tune-" + JudoSound + ".wav", when
+    // The buzzer: the program folder + "wav\tune-" + JudoSound + ".wav", when
     // that file exists; a failure, or a machine without sound, plays
     // nothing and says nothing.
     void PlaySound();
@@ -127,6 +128,7 @@ private:
     void WithMatch(void (TJudoMatch::*AOperation)());
 
     TConfiguration &FConfiguration;
+    const QString FProgramFolder;
     QImage FPreview;
     // The preview's painter, with what it keeps between paints.
     std::unique_ptr<TScoreboardPainter> FPainter;

@@ -2,7 +2,7 @@
 
 #include "judo/scoreboard/options.h"
 
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +24,6 @@ namespace {
 constexpr int MaxMatNr = 999;
 
 } // namespace
-
-TfrmOptions::TfrmOptions(QWidget *AParent) : TfrmOptions(Configuration(), AParent) {}
 
 TfrmOptions::TfrmOptions(TConfiguration &AConfiguration, QWidget *AParent)
     : QDialog(AParent), FConfiguration(AConfiguration)

@@ -20,8 +20,8 @@ class TConfiguration;
 
 class TfrmOptions : public QDialog {
 public:
-    explicit TfrmOptions(QWidget *AParent = nullptr);
-    TfrmOptions(TConfiguration &AConfiguration, QWidget *AParent);
+    // The settings it shows and stores.
+    explicit TfrmOptions(TConfiguration &AConfiguration, QWidget *AParent = nullptr);
 
     // Asks for a picture file, starting at the given one when it exists
     // (empty otherwise); the file chosen, or empty when the user cancels.

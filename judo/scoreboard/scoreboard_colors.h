@@ -1,8 +1,9 @@
 #pragma once
-// The colours of the judo scoreboard: one set for the program, shared by
-// the judo match (which changes the side 2 colour and the clock colour),
-// the scoreboard painter and the operator window's side 2 buttons. Values
-// are display colours 0x00BBGGRR (model/base/color.h).
+// The colours of the judo scoreboard: the judo match holds the set of its
+// mat (TJudoMatch::ScoreboardColors) and changes the side 2 colour and the
+// clock colour; the scoreboard painter and the operator window's side 2
+// buttons read the match's. Values are display colours 0x00BBGGRR
+// (model/base/color.h).
 
 #include "model/base/color.h"
 
@@ -30,5 +31,3 @@ struct TScoreboardColors {
     // Clock colour in golden score and the golden score banner.
     TColor GoldenScore = GoldenScoreColor;
 };
-
-extern TScoreboardColors ScoreboardColors;

@@ -375,7 +375,7 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         SetCellHeight(p, Rnd(0.75 * digits.height()), false);
         const int seconds = m.GoldenScoreActive ? m.DisplayGoldenScoreTime : m.DisplayRemainingTime;
         DrawFittedLine(p, out, digits, Qt::AlignCenter, QString::asprintf("%d:%.02d", seconds / 60, seconds % 60),
-                       ScoreboardColors.Side1Text);
+                       m.ScoreboardColors.Side1Text);
     }
 
     // The hold-down bar.
@@ -388,11 +388,11 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
                 : 0;
         const QRect part =
             Span(bar.left(), bar.top() + bar.height() - filled, bar.left() + bar.width(), bar.top() + bar.height());
-        Fill(p, part, m.HoudGreep == 1 ? clWhite : ScoreboardColors.Side2Color);
+        Fill(p, part, m.HoudGreep == 1 ? clWhite : m.ScoreboardColors.Side2Color);
         const QRect secondsArea = Span(clock.left(), clock.top(), bar.left(), clock.top() + ch);
         SetCellHeight(p, Rnd(0.75 * ch) / 2, true);
         DrawFittedLine(p, out, secondsArea, Qt::AlignCenter, QString::number(m.DisplayHoudGreepTime % 60),
-                       ScoreboardColors.Side1Text);
+                       m.ScoreboardColors.Side1Text);
         p.save();
         p.setBrush(Qt::NoBrush);
         QPen pen(Qt::black, 3);
@@ -407,7 +407,7 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
 
     // The info panel.
     const QRect info = Span(Width / 2, clockTop, Width, Height);
-    Fill(p, info, ScoreboardColors.InfoBackground);
+    Fill(p, info, m.ScoreboardColors.InfoBackground);
     if (m.Match) {
         SetCellHeight(p, info.height() / 4, true);
         QString text;
@@ -422,13 +422,13 @@ void TScoreboardPainter::PaintBoard(QPainter &p, const TJudoMatch &m, const TJud
         // Long event names and sides shrink to the panel, then are cut.
         const int flags = Qt::AlignLeft | Qt::AlignTop;
         text = FitLines(p, info, flags, text, true);
-        DrawText(p, out, info, flags, text, ScoreboardColors.InfoText);
+        DrawText(p, out, info, flags, text, m.ScoreboardColors.InfoText);
     }
 
     // The golden score banner, before the golden score clock has first run.
     if (display.GoldenScoreBanner) {
         const QRect strip = Span(0, clockTop, Width, Height);
-        Fill(p, strip, ScoreboardColors.GoldenScore);
+        Fill(p, strip, m.ScoreboardColors.GoldenScore);
         SetCellHeight(p, strip.height() / 2, true);
         DrawFittedLine(p, out, strip, Qt::AlignCenter, QStringLiteral("GOLDEN SCORE"), 0);
     }
@@ -441,8 +441,8 @@ void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudo
     const bool first = side == 1;
     const QRect band = BandRect(side, Width, Height);
     const int bw = band.width(), bh = band.height(), top = band.top(), bottom = top + bh;
-    const TColor textColour = first ? ScoreboardColors.Side1Text : ScoreboardColors.Side2Text;
-    Fill(p, band, first ? ScoreboardColors.Side1Background : ScoreboardColors.Side2Color);
+    const TColor textColour = first ? m.ScoreboardColors.Side1Text : m.ScoreboardColors.Side2Text;
+    Fill(p, band, first ? m.ScoreboardColors.Side1Background : m.ScoreboardColors.Side2Color);
     SetCellHeight(p, bh, false);
 
     // The name, with the flag before it.

@@ -1,8 +1,8 @@
 #include "judo/weighin/weigh_in.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "judo/weighin/usage_grid.h"
 #include "judo/weighin/weight_entry.h"
+#include "state/tournament_notifier.h"
 
 #include "common/text_compare.h"
 #include "model/base/date_texts.h"

@@ -1,12 +1,12 @@
 #include "reports/cards/match_cards_dialog.h"
 
-#include "hostlink/report_settings.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/organisations.h"
 #include "reports/cards/report_match_cards.h"
 #include "reports/cards/select_matches.h"
 #include "reports/core/report_preview.h"
 #include "reports/printer_helpers.h"
+#include "state/report_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

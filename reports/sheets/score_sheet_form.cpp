@@ -60,8 +60,6 @@ TQRTelFormulier::TQRTelFormulier()
 {
     Font = QFont(QStringLiteral("Tahoma"));
     Font.setPointSize(8);
-    HeaderLogo = ProgramFolder + QStringLiteral("scoresheetheader.jpg");
-    FooterLogo = ProgramFolder + QStringLiteral("scoresheetfooter.jpg");
 }
 
 bool TQRTelFormulier::HasLayout(int ASport)

@@ -60,8 +60,8 @@ public:
     int ScoreSheetInfo = 0;
     // Shade of highlighted boxes: 0 white, 1 light grey, 2 silver, 3 grey.
     int Shading = 2;
-    // The table tennis sheet's header and footer pictures (in the program
-    // folder).
+    // The table tennis sheet's header and footer pictures (the report puts
+    // them in the program folder).
     QString HeaderLogo, FooterLogo;
     QFont Font;
 

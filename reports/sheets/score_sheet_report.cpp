@@ -1,6 +1,5 @@
 #include "reports/sheets/score_sheet_report.h"
 
-#include "hostlink/configuration.h"
 #include "model/base/date_texts.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_comparers.h"
@@ -21,6 +20,7 @@
 #include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
 #include "reports/sheets/score_sheet_form.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include <algorithm>
@@ -82,7 +82,9 @@ bool CheckScoreSheetSport(int ASport)
     return false;
 }
 
-TqrScoreSheet::TqrScoreSheet(TTournament &ATournament) : FTournament(ATournament)
+TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &AConfiguration,
+                             const QString &AProgramFolder)
+    : FTournament(ATournament), FConfiguration(AConfiguration)
 {
     Font = QFont(QStringLiteral("Tahoma"));
     Font.setPixelSize(13);
@@ -97,6 +99,8 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament) : FTournament(ATournament
     QRTelFormulier1 = DetailBand1->Add<TQRTelFormulier>();
     QRTelFormulier1->Font = QFont(QStringLiteral("Tahoma"));
     QRTelFormulier1->Font.setPointSize(8);
+    QRTelFormulier1->HeaderLogo = AProgramFolder + QStringLiteral("scoresheetheader.jpg");
+    QRTelFormulier1->FooterLogo = AProgramFolder + QStringLiteral("scoresheetfooter.jpg");
     QRTelFormulier1->Width = ScoreSheetBandWidth;
     QRTelFormulier1->Height = DetailBand1->Height;
     OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
@@ -124,7 +128,7 @@ void TqrScoreSheet::QuickRepBeforePrint(TReport &)
     QRTelFormulier1->TennisPage = 0;
     QRTelFormulier1->TournamentName =
         FTournament.TournamentInformation ? FTournament.TournamentInformation->TournamentName : QString();
-    QRTelFormulier1->Shading = Configuration().ScoreSheetShading;
+    QRTelFormulier1->Shading = FConfiguration.ScoreSheetShading;
     // One sheet a page whatever paper the printer gives: the band takes
     // the page's height less its margins (at most the landscape design).
     const TReportPrinter &printer = Printer();

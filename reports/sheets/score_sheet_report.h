@@ -13,6 +13,7 @@
 
 class TMatch;
 class TMatchList;
+class TConfiguration;
 class TQRTelFormulier;
 class TSubMatch;
 class TSubMatchList;
@@ -28,8 +29,10 @@ bool CheckScoreSheetSport(int ASport);
 class TqrScoreSheet : public TReport {
 public:
     // The page follows the tournament's sport: portrait for squash, table
-    // tennis and sport 4, landscape for the others.
-    explicit TqrScoreSheet(TTournament &ATournament);
+    // tennis and sport 4, landscape for the others. The settings give the
+    // shading of each run; the program folder holds the table tennis
+    // sheet's header and footer pictures.
+    TqrScoreSheet(TTournament &ATournament, const TConfiguration &AConfiguration, const QString &AProgramFolder);
     ~TqrScoreSheet() override;
 
     // The current run goes to the printer.
@@ -59,6 +62,7 @@ private:
     void Advance();
 
     TTournament &FTournament;
+    const TConfiguration &FConfiguration;
     // What the final pass of the current run drew a sheet for.
     std::vector<TMatch *> FDrawnMatches;
     std::vector<TSubMatch *> FDrawnSubMatches;

@@ -1,12 +1,12 @@
 #include "station/controls/court_overview.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
+#include "state/tournament_notifier.h"
 #include "station/controls/court_hint_window.h"
 
 #include <QDragMoveEvent>

@@ -1,7 +1,7 @@
 #include "station/forms/login_dialog.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/host_login.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 #include "views/common/text_fit.h"
 
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TfrmLogin::TfrmLogin(QWidget *AOwner) : QDialog(AOwner)
+TfrmLogin::TfrmLogin(TConfiguration &AConfiguration, QWidget *AOwner) : QDialog(AOwner), FConfiguration(AConfiguration)
 {
     setWindowTitle(QStringLiteral("Login"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -50,7 +50,7 @@ TfrmLogin::TfrmLogin(QWidget *AOwner) : QDialog(AOwner)
 
 void TfrmLogin::FormCreate()
 {
-    edtFXServer->setText(Configuration().FXServer);
+    edtFXServer->setText(FConfiguration.FXServer);
 }
 
 void TfrmLogin::showEvent(QShowEvent *event)
@@ -69,7 +69,7 @@ void TfrmLogin::Button2Click()
     const TLoginResult result = HostLogin(*FXMCBase, edtFXServer->text(), edtPassword->text());
     setEnabled(true);
     if (result.Accepted) {
-        Configuration().FXServer = edtFXServer->text();
+        FConfiguration.FXServer = edtFXServer->text();
         accept();
         return;
     }

@@ -12,11 +12,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TConfiguration;
 class TFXMCBase;
 
 class TfrmLogin : public QDialog {
 public:
-    explicit TfrmLogin(QWidget *AOwner = nullptr);
+    // The settings whose FXServer it shows and, on success, sets.
+    explicit TfrmLogin(TConfiguration &AConfiguration, QWidget *AOwner = nullptr);
 
     // The host-link object to log in with; set before the dialog is shown.
     TFXMCBase *FXMCBase = nullptr;
@@ -37,4 +39,6 @@ private:
     void FormCreate();
     // "OK": the login.
     void Button2Click();
+
+    TConfiguration &FConfiguration;
 };

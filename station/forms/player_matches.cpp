@@ -1,6 +1,6 @@
 #include "station/forms/player_matches.h"
 
-#include "hostlink/tournament_notifier.h"
+#include "model/base/lists.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/people/official.h"
@@ -9,6 +9,7 @@
 #include "model/schedule/location.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
+#include "state/tournament_notifier.h"
 #include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
 #include "views/common/text_fit.h"

@@ -2,7 +2,6 @@
 
 #include "station/controls/dravo_combo_box.h"
 
-#include "hostlink/report_settings.h"
 #include "model/base/date_texts.h"
 #include "model/draws/match_list.h"
 #include "model/schedule/location.h"
@@ -15,6 +14,7 @@
 #include "reports/lists/matches_per_day.h"
 #include "reports/lists/matches_spreadsheet.h"
 #include "reports/printer_helpers.h"
+#include "state/report_settings.h"
 #include "views/common/messages.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "station/forms/print_score_sheets.h"
 
 #include "common/datetime.h"
-#include "hostlink/report_settings.h"
 #include "model/base/date_texts.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
@@ -16,6 +15,7 @@
 #include "reports/core/report_preview.h"
 #include "reports/printer_helpers.h"
 #include "reports/sheets/score_sheet_report.h"
+#include "state/report_settings.h"
 #include "station/controls/dravo_combo_box.h"
 #include "views/common/messages.h"
 
@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -72,8 +73,11 @@ bool ParseScoreSheetTime(const QString &AText, double &ATime)
     return true;
 }
 
-TfrmPrintScoreSheets::TfrmPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TImageList *ASmallImages)
-    : QDialog(AOwner), FTournament(ATournament)
+TfrmPrintScoreSheets::TfrmPrintScoreSheets(QWidget *AOwner, TTournament &ATournament,
+                                           const TConfiguration &AConfiguration, QString AProgramFolder,
+                                           const TImageList *ASmallImages)
+    : QDialog(AOwner), FTournament(ATournament), FConfiguration(AConfiguration),
+      FProgramFolder(std::move(AProgramFolder))
 {
     setWindowTitle(QStringLiteral("Scoresheets"));
     QFont dialogFont(QStringLiteral("Tahoma"));
@@ -264,7 +268,7 @@ void TfrmPrintScoreSheets::Button1Click()
     if (!SelectMatches(list))
         return;
     {
-        TqrScoreSheet report(FTournament);
+        TqrScoreSheet report(FTournament, FConfiguration, FProgramFolder);
         InitReportPrinter(report.Printer());
         report.SetMatchList(&list);
         try {
@@ -279,11 +283,12 @@ void TfrmPrintScoreSheets::Button1Click()
     accept();
 }
 
-void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TImageList *ASmallImages)
+void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TConfiguration &AConfiguration,
+                          const QString &AProgramFolder, const TImageList *ASmallImages)
 {
     if (!CheckScoreSheetSport(ATournament.Sport))
         return;
     TPreviewExportsHidden hidden;
-    TfrmPrintScoreSheets dialog(AOwner, ATournament, ASmallImages);
+    TfrmPrintScoreSheets dialog(AOwner, ATournament, AConfiguration, AProgramFolder, ASmallImages);
     dialog.exec();
 }

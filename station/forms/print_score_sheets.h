@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class TConfiguration;
 class TDravoComboBoxEx;
 class TImageList;
 class TMatchList;
@@ -29,9 +30,11 @@ class TTournament;
 
 class TfrmPrintScoreSheets : public QDialog {
 public:
-    // FormCreate. ASmallImages: the main window's small image list (none:
-    // no icons).
-    TfrmPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TImageList *ASmallImages = nullptr);
+    // FormCreate. The settings and the program folder go to the score
+    // sheets (TqrScoreSheet). ASmallImages: the main window's small image
+    // list (none: no icons).
+    TfrmPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TConfiguration &AConfiguration,
+                         QString AProgramFolder, const TImageList *ASmallImages = nullptr);
 
     void LoadSettings();
     void SaveSettings();
@@ -65,6 +68,8 @@ public:
 
 private:
     TTournament &FTournament;
+    const TConfiguration &FConfiguration;
+    const QString FProgramFolder;
 };
 
 // The word of the sport for a court: "Table" in table tennis, "Mat" in
@@ -77,4 +82,5 @@ bool ParseScoreSheetTime(const QString &AText, double &ATime);
 // The main window's "Scoresheets..." command after its printer check:
 // refuses a sport without a score sheet, then shows the dialog with the
 // preview's file exports hidden.
-void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TImageList *ASmallImages = nullptr);
+void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TConfiguration &AConfiguration,
+                          const QString &AProgramFolder, const TImageList *ASmallImages = nullptr);

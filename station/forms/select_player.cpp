@@ -1,10 +1,10 @@
 #include "station/forms/select_player.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/base/string_utils.h"
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
+#include "state/tournament_notifier.h"
 #include "views/common/text_fit.h"
 
 #include <QAbstractTableModel>

@@ -4,16 +4,16 @@
 
 #include "station/main/main_window.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
-#include "hostlink/tournament_notifier.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "judo/weighin/usage_grid.h"
 #include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/forms/login_dialog.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
@@ -72,7 +72,7 @@ void TfrmMain::HideRefreshProgress()
 void TfrmMain::Button1Click()
 {
     if (!FLoginDialog)
-        FLoginDialog = new TfrmLogin(this);
+        FLoginDialog = new TfrmLogin(FSession.Configuration(), this);
     FLoginDialog->FXMCBase = FHostLink;
     if (FLoginDialog->exec() == QDialog::Accepted) {
         WriteLog(QStringLiteral("Login OK"));
@@ -100,14 +100,14 @@ void TfrmMain::RequestTournament()
 
     // The import starts once the document is in: the window's reset slot
     // says so in the progress.
-    TTournamentImport importer(*FTournament, Configuration());
+    TTournamentImport importer(*FTournament, FSession.Configuration());
     FSession.InstallImportHooks(importer);
     importer.Hooks.Progress = [this](int done, int total) { ShowImportProgress(done, total); };
 
     TRefreshResult result;
     QString failure;
     try {
-        result = RefreshTournament(*FHostLink, FSendThread, importer, Configuration().FXServer);
+        result = RefreshTournament(*FHostLink, FSendThread, importer, FSession.Configuration().FXServer);
     } catch (const std::exception &e) {
         // A document the import refuses (or any other failure inside it)
         // must not leave the window disabled nor reach the event loop.

@@ -6,7 +6,6 @@
 
 #include "station/main/main_window.h"
 
-#include "hostlink/configuration.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
 #include "judo/scoreboard/monitor_output.h"
@@ -16,8 +15,10 @@
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/main/match_list_view.h"
 #include "station/pages/matches_page.h"
+#include "station/session/station_session.h"
 #include "views/common/messages.h"
 
 #include <QAction>
@@ -58,7 +59,8 @@ void TfrmMain::btnScoreboardClick()
     {
         // The window is freed, and forgotten by the judo match's handlers,
         // however its use ends.
-        std::unique_ptr<TfrmJudoScreen> screen = std::make_unique<TfrmJudoScreen>(this);
+        std::unique_ptr<TfrmJudoScreen> screen =
+            std::make_unique<TfrmJudoScreen>(FSession.Configuration(), FSession.ProgramFolder(), this);
         frmJudoScreen = screen.get();
         struct TForget {
             TfrmJudoScreen *&Screen;
@@ -89,13 +91,13 @@ void TfrmMain::dxBarBtnPlayerCheckWeightClick()
 void TfrmMain::actExtraOptionsExecute()
 {
     ShowOptions();
-    Frame_WeighIn1->WeightApprovedCheckbox = Configuration().WeightApprovedCheckbox;
+    Frame_WeighIn1->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
 }
 
 void TfrmMain::ShowOptions()
 {
     {
-        TfrmOptions dialog(StationDialogParent(this));
+        TfrmOptions dialog(FSession.Configuration(), StationDialogParent(this));
         dialog.exec();
         // The pages offered may have changed.
         FillNavBar();

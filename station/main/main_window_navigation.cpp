@@ -3,14 +3,16 @@
 
 #include "station/main/main_window.h"
 
-#include "hostlink/configuration.h"
 #include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
+#include "station/controls/court_overview.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/station_icons.h"
 #include "station/pages/matches_page.h"
+#include "station/session/station_session.h"
 
 #include <QAction>
 #include <QLabel>
@@ -61,7 +63,7 @@ void TfrmMain::ShowPage(int APage)
         ImageListPicture2->SetImageIndex(siWeighIn);
         Frame_WeighIn1->Tournament = FTournament;
         Frame_WeighIn1->InitFrame();
-        Frame_WeighIn1->WeightApprovedCheckbox = Configuration().WeightApprovedCheckbox;
+        Frame_WeighIn1->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
         break;
     }
 }
@@ -70,7 +72,7 @@ void TfrmMain::FillNavBar()
 {
     dxNavBar1->Clear();
     const bool judo = FTournament && FTournament->Sport == SportJudo;
-    const TConfiguration &settings = Configuration();
+    const TConfiguration &settings = FSession.Configuration();
     if (judo && settings.ShowWeighIn) {
         dxNavBar1->Add({QStringLiteral("Weigh In"), siWeighInLarge, PageWeighIn});
         if (!settings.ShowMatches)

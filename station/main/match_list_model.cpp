@@ -1,6 +1,5 @@
 #include "station/main/match_list_model.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
@@ -9,6 +8,7 @@
 #include "model/people/official.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
+#include "state/tournament_notifier.h"
 
 TMatchListModel::TMatchListModel(QObject *AParent) : QAbstractTableModel(AParent) {}
 

@@ -2,7 +2,6 @@
 
 #include "common/datetime.h"
 #include "common/text_compare.h"
-#include "hostlink/configuration.h"
 #include "model/competition/entry.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
@@ -18,6 +17,7 @@
 #include "platform/colors.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "state/configuration.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "views/draws/data/highlight_colors.h"

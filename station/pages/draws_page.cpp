@@ -5,7 +5,7 @@
 
 #include "station/pages/draws_page.h"
 
-#include "hostlink/tournament_notifier.h"
+#include "state/tournament_notifier.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
 #include "model/draws/draw.h"

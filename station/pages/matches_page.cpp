@@ -16,7 +16,7 @@
 
 #include "common/datetime.h"
 #include "common/text_compare.h"
-#include "hostlink/tournament_notifier.h"
+#include "state/tournament_notifier.h"
 #include "model/base/date_texts.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"

@@ -80,7 +80,8 @@ void TReportLauncher::dxBarBtnReportScoresheetsClick()
 {
     if (!CheckReportPrinter())
         return;
-    ShowPrintScoreSheets(DialogParent(), FSession.Tournament(), &FSmallImages);
+    ShowPrintScoreSheets(DialogParent(), FSession.Tournament(), FSession.Configuration(), FSession.ProgramFolder(),
+                         &FSmallImages);
 }
 
 void TReportLauncher::MatchScoreSheetExecute(TMatch *ASelected)
@@ -102,7 +103,7 @@ void TReportLauncher::PrintScoreSheet(TMatch *AMatch, bool APreview)
         return;
     TMatchList list;
     list.Add(AMatch);
-    TqrScoreSheet report(tournament);
+    TqrScoreSheet report(tournament, FSession.Configuration(), FSession.ProgramFolder());
     InitReportPrinter(report.Printer());
     report.SetMatchList(&list);
     // A sheet that reaches the printer marks its match printed, once, and

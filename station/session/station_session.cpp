@@ -2,17 +2,17 @@
 
 #include "common/clock.h"
 #include "common/program_folder.h"
-#include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
-#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_configuration.h"
 #include "judo/contest/judo_match.h"
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "views/common/messages.h"
 #include "views/draws/data/tournament_log.h"
 
@@ -36,12 +36,15 @@ void HostReceiveData(TFXMCBase *, const QString &, TFXMCXml *, TFXMCXml *) {}
 TStationSession::TStationSession(const TStationOptions &AOptions)
     : FClock(AOptions.Clock ? AOptions.Clock : std::shared_ptr<const TClock>(&SystemClock(), [](const TClock *) {}))
 {
-    // The program folder, before any picture is read.
-    ProgramFolder = ExecutableFolder();
+    // The program folder, before any picture is read; the picture readers
+    // far below the windows find it through common/program_folder.h.
+    FProgramFolder = ExecutableFolder();
     if (!AOptions.ProgramFolder.isEmpty())
-        ProgramFolder = QDir(AOptions.ProgramFolder).absolutePath() + QLatin1Char('/');
+        FProgramFolder = QDir(AOptions.ProgramFolder).absolutePath() + QLatin1Char('/');
+    SetProgramFolder(FProgramFolder);
 
     // The settings.
+    FConfiguration = std::make_unique<TConfiguration>();
     FSettingsFile = AOptions.SettingsFile;
     LoadSettings();
 
@@ -75,7 +78,8 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
     // deleted while queued leaves the queues before it is freed.
     TMCSendThread::TOptions senderOptions;
     senderOptions.WakeUp = AOptions.SenderWakeUp;
-    FSendThread = std::make_unique<TMCSendThread>(*FHostLink, senderOptions);
+    senderOptions.HostName = [this] { return FConfiguration->FXServer; };
+    FSendThread = std::make_unique<TMCSendThread>(*FHostLink, *FTournament, senderOptions);
     FSendThread->InstallQueueRelease(*FTournament);
 
     // The save hooks, then the notifier on every slot of the tournament.
@@ -86,7 +90,7 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
 
     // The judo match of this mat; its events are the window's.
     FJudoMatch = std::make_unique<TJudoMatch>();
-    FJudoMatch->SettingsSource = [] { return JudoSettingsFrom(Configuration()); };
+    FJudoMatch->SettingsSource = [this] { return JudoSettingsFrom(*FConfiguration); };
     // The tournament log's records go to the daily log, a line each.
     FTournamentLog = std::make_unique<TTournamentLog>();
     FTournamentLog->OnSaveRecord = [this](int actionGroup, int action, const QString &log, int data) {
@@ -196,19 +200,19 @@ void TStationSession::Close()
 void TStationSession::LoadSettings() const
 {
     if (FSettingsFile.isEmpty()) {
-        Configuration().Load();
+        FConfiguration->Load();
         return;
     }
     QSettings settings(FSettingsFile, QSettings::IniFormat);
-    Configuration().Load(settings);
+    FConfiguration->Load(settings);
 }
 
 void TStationSession::SaveSettings() const
 {
     if (FSettingsFile.isEmpty()) {
-        Configuration().Save();
+        FConfiguration->Save();
         return;
     }
     QSettings settings(FSettingsFile, QSettings::IniFormat);
-    Configuration().Save(settings);
+    FConfiguration->Save(settings);
 }

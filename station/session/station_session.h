@@ -1,10 +1,10 @@
 #pragma once
 // TStationSession: the run's services, made once by the program (or a
 // test) and handed by reference to the main window, its dialogs and views:
-// the tournament, the host link with its listening server, the sender
-// thread, the save hooks, the notifier, the judo match of the mat and the
-// clock. No service is a global; CurrentTournament is only the model's
-// handle of the open tournament while the session exists.
+// the settings, the tournament, the host link with its listening server,
+// the sender thread, the save hooks, the notifier, the judo match of the
+// mat and the clock. No service is a global; CurrentTournament is only the
+// model's handle of the open tournament while the session exists.
 //
 // Made in this order: the program folder, the settings, the daily log
 // (" Started"), the tournament, the host link (listening from then on),
@@ -27,6 +27,7 @@
 #include <memory>
 
 class TClock;
+class TConfiguration;
 class TDM;
 class TFXMCBase;
 class TJudoMatch;
@@ -77,6 +78,11 @@ public:
     TStationSession(const TStationSession &) = delete;
     TStationSession &operator=(const TStationSession &) = delete;
 
+    // The run's settings: loaded at the start, saved at the end.
+    TConfiguration &Configuration() const { return *FConfiguration; }
+    // The program folder (the sounds, the pictures), with a trailing
+    // separator.
+    const QString &ProgramFolder() const { return FProgramFolder; }
     TTournament &Tournament() const { return *FTournament; }
     TFXMCBase &HostLink() const { return *FHostLink; }
     TMCSendThread &SendThread() const { return *FSendThread; }
@@ -114,9 +120,11 @@ private:
     void LoadSettings() const;
     void SaveSettings() const;
 
+    QString FProgramFolder;
     QString FSettingsFile;
     QString FLogFileName;
     std::shared_ptr<const TClock> FClock;
+    std::unique_ptr<TConfiguration> FConfiguration;
     std::unique_ptr<TTournament> FTournament;
     std::unique_ptr<TFXMCBase> FHostLink;
     std::unique_ptr<TMCSendThread> FSendThread;

@@ -76,8 +76,7 @@ protected:
         else
             options.WakeUp = std::move(wakeUp);
         options.HostName = [] { return QStringLiteral("127.0.0.1"); };
-        options.Tournament = &T;
-        Sender = std::make_unique<TMCSendThread>(Link, options);
+        Sender = std::make_unique<TMCSendThread>(Link, T, options);
         Sender->OnProcess = [this](TMCSendThread *, int status) {
             Statuses.push_back(status);
             if (OnStatus)

@@ -1,8 +1,8 @@
 // The settings object, the daily log and the report-settings store, on a
 // settings store and a data folder of the test's own.
-#include "hostlink/configuration.h"
 #include "hostlink/log_files.h"
-#include "hostlink/report_settings.h"
+#include "state/configuration.h"
+#include "state/report_settings.h"
 
 #include "common/cp1252.h"
 #include "common/datetime.h"

@@ -6,13 +6,13 @@
 
 #include "sender_fixture.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/competition/event.h"
 #include "model/tournament/tournament_information.h"
+#include "state/configuration.h"
 
 #include <QFile>
 

@@ -3,7 +3,6 @@
 // cover the refusals, the settings reset and order, and cut cycles.
 
 #include "common/datetime.h"
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -35,6 +34,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/rule.h"
+#include "state/configuration.h"
 #include "xml/simple_xml.h"
 
 #include <QFile>

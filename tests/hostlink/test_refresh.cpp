@@ -6,7 +6,6 @@
 
 #include "sender_fixture.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
 #include "model/base/message_service.h"
@@ -14,6 +13,7 @@
 #include "model/schedule/event_schedule.h"
 #include "model/schedule/event_schedule_block.h"
 #include "model/tournament/tournament_information.h"
+#include "state/configuration.h"
 
 #include <QFile>
 

@@ -43,10 +43,9 @@ protected:
         CurrentTournament = &T;
         TMCSendThread::TOptions options;
         options.WakeUp = Wake;
-        options.Tournament = &T;
         // Never stepped after its first pause: the queues stay as the hooks
         // leave them.
-        Sender = std::make_unique<TMCSendThread>(Link, options);
+        Sender = std::make_unique<TMCSendThread>(Link, T, options);
         EXPECT_TRUE(Wake->Started());
         LogFile = Dir.filePath(QStringLiteral("fxnetwork.log"));
         SaveHooks = std::make_unique<TDM>(Sender.get(), LogFile);

@@ -260,6 +260,25 @@ TEST_F(SenderTest, RecordSavedDuringTheExchangeStaysQueuedAndGoesWithTheNext)
     EXPECT_EQ(Statuses, Repeat(OneDelivery, 2));
 }
 
+// The reply's IDs go to the sender's own tournament, whatever other
+// tournament is open meanwhile.
+TEST_F(SenderTest, AddRecordReplyNamesTheSendersOwnTournament)
+{
+    StartHost();
+    StartSender();
+    TTournament other;
+    CurrentTournament = &other;
+    TPayment *payment = T.Payments->Add();
+    payment->SetPlayer(NewPlayer(12));
+    payment->Save();
+    ASSERT_TRUE(Wake->RunLoop());
+
+    EXPECT_EQ(Statuses, OneDelivery);
+    EXPECT_GE(payment->ID, 1000000);
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    CurrentTournament = &T;
+}
+
 TEST_F(SenderTest, AddRecordReplyWithoutTheGuidKeepsTheRecordQueuedAsAFailure)
 {
     TRawPeer peer([](QTcpSocket &socket, const QByteArray &) { socket.write(AddRecordReply({})); });

@@ -26,15 +26,15 @@ class ScoreboardTest : public JudoTest {
 protected:
     ScoreboardTest()
     {
-        FOldFolder = ProgramFolder;
+        FOldFolder = ProgramFolder();
 #ifdef FX_PROGRAM_DIR
-        ProgramFolder = QStringLiteral(FX_PROGRAM_DIR "/");
+        SetProgramFolder(QStringLiteral(FX_PROGRAM_DIR "/"));
 #endif
         J.SettingsSource = [this] { return Settings; };
     }
     ~ScoreboardTest() override
     {
-        ProgramFolder = FOldFolder;
+        SetProgramFolder(FOldFolder);
     }
 
     TPlayer *NewPlayer(const QString &name, const QString &firstName, const QString &countryCode = QString())

@@ -136,9 +136,9 @@ TEST_F(JudoClockTest, MatchClockCountsDownAndShowsWholeSeconds)
     J.tmrBlink.SetEnabled(false); // only the match clock paints here
     EXPECT_EQ(J.TotalTime, 240);
     EXPECT_EQ(J.DisplayRemainingTime, 240);
-    EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
+    EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
     J.StartClock();
-    EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::ClockRunningColor);
+    EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::ClockRunningColor);
     const int paints = Paints;
     Clock.Advance(999);
     EXPECT_EQ(J.DisplayRemainingTime, 240);
@@ -147,7 +147,7 @@ TEST_F(JudoClockTest, MatchClockCountsDownAndShowsWholeSeconds)
     EXPECT_EQ(J.DisplayRemainingTime, 239);
     EXPECT_EQ(Paints, paints + 1);
     J.StopClock();
-    EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
+    EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
     Clock.Advance(60'000);
     EXPECT_EQ(J.RemainingTime(), 239);
 }
@@ -189,7 +189,7 @@ TEST_F(JudoClockTest, TimeUpTable)
         EXPECT_EQ(J.RemainingTime(), c.useGoldenScore ? 240 : 0) << c.name << ": golden score resets the clock";
         EXPECT_EQ(J.GoldenScoreTime(), 0) << c.name;
         EXPECT_EQ(J.DisplayRemainingTime, 0) << c.name;
-        EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor) << c.name;
+        EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor) << c.name;
         Clock.Advance(5000);
         EXPECT_EQ(Sounds, 1) << c.name << ": one buzzer";
     }
@@ -202,7 +202,7 @@ TEST_F(JudoClockTest, GoldenScoreCountsUpAndWazariDecides)
     ASSERT_TRUE(J.GoldenScoreActive);
     ASSERT_EQ(J.Winner, 0);
     J.StartClock();
-    EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::GoldenScoreColor);
+    EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::GoldenScoreColor);
     Clock.Advance(65'500);
     EXPECT_EQ(J.GoldenScoreTime(), 65);
     EXPECT_EQ(J.DisplayGoldenScoreTime, 65);
@@ -460,7 +460,7 @@ TEST_F(JudoClockTest, FailingBuzzerIsIgnored)
     Clock.Advance(40'000);
     EXPECT_TRUE(J.GoldenScoreActive);
     EXPECT_FALSE(J.IsRunning());
-    EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
+    EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
 }
 
 TEST_F(JudoClockTest, BlinkPhaseFlipsEvery500Milliseconds)

@@ -33,7 +33,8 @@ protected:
 
 TEST_F(JudoResultTest, CreatedState)
 {
-    ScoreboardColors.Side2Color = 1;
+    // Another match's changed colours are not the new one's.
+    J.ScoreboardColors.Side2Color = 1;
     TManualJudoClock clock;
     TJudoMatch j(&clock);
     EXPECT_EQ(j.Match, nullptr);
@@ -41,16 +42,16 @@ TEST_F(JudoResultTest, CreatedState)
     EXPECT_TRUE(j.UseGoldenScore);
     EXPECT_EQ(j.OpponentColor(), 0);
     EXPECT_EQ(j.HoudGreepTime, 20);
-    EXPECT_EQ(ScoreboardColors.Side1Background, 16777215);
-    EXPECT_EQ(ScoreboardColors.Side2Color, 14242348);
-    EXPECT_EQ(ScoreboardColors.ClockColor, 255);
-    EXPECT_EQ(ScoreboardColors.InfoBackground, 0);
-    EXPECT_EQ(ScoreboardColors.Side1Text, 0);
-    EXPECT_EQ(ScoreboardColors.Side2Text, 16777215);
-    EXPECT_EQ(ScoreboardColors.InfoText, 11250607);
-    EXPECT_EQ(ScoreboardColors.ClockRunning, 2672425);
-    EXPECT_EQ(ScoreboardColors.ClockStopped, 255);
-    EXPECT_EQ(ScoreboardColors.GoldenScore, 3651831);
+    EXPECT_EQ(j.ScoreboardColors.Side1Background, 16777215);
+    EXPECT_EQ(j.ScoreboardColors.Side2Color, 14242348);
+    EXPECT_EQ(j.ScoreboardColors.ClockColor, 255);
+    EXPECT_EQ(j.ScoreboardColors.InfoBackground, 0);
+    EXPECT_EQ(j.ScoreboardColors.Side1Text, 0);
+    EXPECT_EQ(j.ScoreboardColors.Side2Text, 16777215);
+    EXPECT_EQ(j.ScoreboardColors.InfoText, 11250607);
+    EXPECT_EQ(j.ScoreboardColors.ClockRunning, 2672425);
+    EXPECT_EQ(j.ScoreboardColors.ClockStopped, 255);
+    EXPECT_EQ(j.ScoreboardColors.GoldenScore, 3651831);
 }
 
 // The result reaches the match complete: the winner, the winner's points
@@ -213,7 +214,7 @@ TEST_F(JudoResultTest, InitStartsFromZero)
     EXPECT_EQ(J.RemainingTime(), 300);
     EXPECT_EQ(J.HoudGreepSeconds(), 0);
     EXPECT_EQ(J.DisplayHoudGreepTime, 0);
-    EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
+    EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::ClockStoppedColor);
     EXPECT_FALSE(J.Pause());
     EXPECT_FALSE(J.UseGoldenScore);
     EXPECT_TRUE(J.tmrMatchDuration.Enabled());
@@ -251,6 +252,6 @@ TEST_F(JudoResultTest, InitTakesTheDisplaySettings)
         EXPECT_EQ(J.ShowCountry(), c.country);
         EXPECT_EQ(J.ShowDistrict(), c.district);
         EXPECT_EQ(J.OpponentColor(), c.opponentColor);
-        EXPECT_EQ(ScoreboardColors.Side2Color, c.side2);
+        EXPECT_EQ(J.ScoreboardColors.Side2Color, c.side2);
     }
 }

@@ -124,7 +124,7 @@ TEST_F(JudoTest, DecisionStopsTheClocks)
     EXPECT_EQ(Toggles, toggles + 1);
     EXPECT_FALSE(J.MatchStopWatch.Running());
     EXPECT_FALSE(J.HoudGreepStopWatch.Running());
-    EXPECT_EQ(ScoreboardColors.ClockColor, TScoreboardColors::ClockRunningColor);
+    EXPECT_EQ(J.ScoreboardColors.ClockColor, TScoreboardColors::ClockRunningColor);
     EXPECT_EQ(J.HoudGreep, 1);
     EXPECT_TRUE(J.tmrHoudGreep.Enabled());
 

@@ -7,7 +7,7 @@
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/judo_screen.h"
 
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include <QCheckBox>
@@ -33,7 +33,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FSettingsDir.path());
         Cfg.JudoSound = 3;
-        Screen = std::make_unique<TfrmJudoScreen>(Cfg, nullptr);
+        Screen = std::make_unique<TfrmJudoScreen>(Cfg, ProgramFolder(), nullptr);
         Screen->JudoMatch = &J;
         StationMessages().AskYesNo = [this](TMsgDlgType kind, const QString &text) {
             Questions.push_back({kind, text});
@@ -163,7 +163,7 @@ TEST_F(JudoScreenTest, HoldDownToIppon)
     Key(Qt::Key_Left);
     Clock.Advance(15'000);
     EXPECT_EQ(J.DisplayHoudGreepTime, 20);
-    EXPECT_EQ(Played, std::vector<QString>{QDir(ProgramFolder).filePath(QStringLiteral("wav/tune-3.wav"))})
+    EXPECT_EQ(Played, std::vector<QString>{QDir(ProgramFolder()).filePath(QStringLiteral("wav/tune-3.wav"))})
         << "the buzzer at the end of the hold-down";
     EXPECT_FALSE(J.IsRunning()) << "the painted virtual ippon halts the clock";
     EXPECT_EQ(J.VirtualIppon1, 1);
@@ -281,7 +281,7 @@ TEST_F(JudoScreenTest, GoldenScoreChoiceShowsHanteiAndIsSaved)
     EXPECT_EQ(J.Winner, 1);
 
     // A window opened with the setting off starts with it off.
-    TfrmJudoScreen second(Cfg, nullptr);
+    TfrmJudoScreen second(Cfg, ProgramFolder(), nullptr);
     EXPECT_FALSE(second.chkGoldenScore->isChecked());
 }
 

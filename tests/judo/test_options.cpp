@@ -3,7 +3,7 @@
 #include "judo/contest/judo_configuration.h"
 #include "judo/scoreboard/options.h"
 
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 
 #include <QCheckBox>
 #include <QComboBox>

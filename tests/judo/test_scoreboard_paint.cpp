@@ -265,7 +265,7 @@ TEST_F(ScoreboardPaintTest, FlagsFromTheArchiveAreCached)
     // no failure; the cached flag is still drawn.
     QImage none(100, 50, QImage::Format_RGB32);
     none.fill(Qt::white);
-    ProgramFolder = QStringLiteral("/nonexistent/");
+    SetProgramFolder(QStringLiteral("/nonexistent/"));
     {
         QPainter p(&none);
         Painter.DrawFlag(p, QRect(0, 0, 50, 50), QStringLiteral("  "));

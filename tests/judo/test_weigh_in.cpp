@@ -6,10 +6,10 @@
 #include "judo/weighin/weight_check.h"
 
 #include "hostlink/save_hooks.h"
-#include "hostlink/tournament_notifier.h"
 #include "model/base/message_service.h"
 #include "model/model_fixture.h"
 #include "model/people/club.h"
+#include "state/tournament_notifier.h"
 
 #include <QCheckBox>
 #include <QComboBox>

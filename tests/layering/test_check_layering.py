@@ -24,15 +24,22 @@ CLEAN_TREE = {
     "archive/streams.h": '#pragma once\n#include "common/fx_error.h"\n#include <zlib.h>\n',
     "model/base/record.h": '#pragma once\n#include "common/fx_error.h"\n#include "xml/simple_xml.h"\n',
     "model/draws/match.h": '#pragma once\n#include "model/base/record.h"\n#include "../base/record.h"\n',
+    "state/tournament_notifier.h": '#pragma once\n#include "model/draws/match.h"\n#include <QObject>\n',
     "hostlink/wire/fxmc_frame.h": (
         '#pragma once\n#include "archive/streams.h"\n#include "xml/simple_xml.h"\n#include <QTcpSocket>\n'
     ),
     "hostlink/wire/fxmc_xml.h": '#pragma once\n#include "fxmc_frame.h"\n#include "hostlink/wire/fxmc_frame.h"\n',
     "hostlink/upload_records.h": (
         '#pragma once\n#include "hostlink/wire/fxmc_xml.h"\n#include "model/draws/match.h"\n'
+        '#include "state/tournament_notifier.h"\n'
     ),
     "platform/wmf_player.h": '#pragma once\n#include "common/fx_error.h"\n#include <QPainter>\n',
-    "views/draw_sheet.h": '#pragma once\n#include "model/draws/match.h"\n#include <QWidget>\n',
+    "views/draw_sheet.h": (
+        '#pragma once\n#include "model/draws/match.h"\n#include "state/tournament_notifier.h"\n#include <QWidget>\n'
+    ),
+    # Views, reports and judo link the shared state, the station the host link too.
+    "views/CMakeLists.txt": "# Not fx_hostlink: the notifier is in fx_state.\nfx_library(fx_views LINKS fx_state fx_model)\n",
+    "station/CMakeLists.txt": "fx_library(fx_station LINKS fx_views fx_hostlink fx_hostwire)\n",
     "views/draws/designer/draw_designer.h": '#pragma once\n#include "model/draws/match.h"\n#include <QString>\n',
     "views/table/data/table_data.h": '#pragma once\n#include "model/draws/match.h"\n#include <QPoint>\n',
     "reports/report.h": '#pragma once\n#include "views/draw_sheet.h"\n#include <QPrinter>\n',
@@ -160,9 +167,45 @@ class LayeringCheckTest(unittest.TestCase):
     def test_wire_including_rest_of_hostlink_relatively(self):
         self.plant("hostlink/wire/fxmc_frame.h", '"../upload_records.h"', "hostlink outside wire/")
 
+    def test_wire_including_state(self):
+        self.plant("hostlink/wire/fxmc_xml.h", '"state/tournament_notifier.h"', "wire includes state")
+
+    def test_state_including_hostlink(self):
+        self.plant("state/tournament_notifier.h", '"hostlink/upload_records.h"', "state includes hostlink")
+
+    def test_views_reports_judo_and_platform_including_hostlink(self):
+        for rel in ("views/draw_sheet.h", "views/table/data/table_data.h", "reports/report.h", "judo/scoreboard.h",
+                    "platform/wmf_player.h"):
+            for include in ('"hostlink/upload_records.h"', '"hostlink/wire/fxmc_xml.h"'):
+                with self.subTest(rel=rel, include=include):
+                    self.plant(rel, include, "need nothing of the host link")
+                    self.write(rel, CLEAN_TREE[rel])
+
+    def test_views_reports_judo_and_platform_linking_hostlink(self):
+        for rel in ("views/CMakeLists.txt", "views/table/CMakeLists.txt", "reports/CMakeLists.txt",
+                    "judo/CMakeLists.txt", "platform/CMakeLists.txt"):
+            for target in ("fx_hostlink", "fx_hostwire"):
+                with self.subTest(rel=rel, target=target):
+                    before = CLEAN_TREE.get(rel)
+                    self.write(rel, (before or "") + f"target_link_libraries(x PUBLIC fx_model {target})\n")
+                    line = (before or "").count("\n") + 1
+                    rc, out = run_check(self.root)
+                    self.assertEqual(rc, 1, out)
+                    self.assertIn(f"{rel}:{line}: ", out)
+                    self.assertIn(f"links {target} (it needs nothing of the host link)", out)
+                    self.assertEqual(len(out.strip().splitlines()), 1, out)
+                    if before is None:
+                        os.remove(os.path.join(self.root, rel))
+                    else:
+                        self.write(rel, before)
+        # A comment naming the library is no link.
+        self.write("judo/CMakeLists.txt", "fx_library(fx_judo LINKS fx_state) # not fx_hostlink\n")
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+
     def test_widgets_in_gui_free_libraries(self):
         for rel in ("common/fx_error.h", "xml/simple_xml.cpp", "archive/streams.h", "model/base/record.h",
-                    "hostlink/upload_records.h", "hostlink/wire/fxmc_xml.h"):
+                    "state/tournament_notifier.h", "hostlink/upload_records.h", "hostlink/wire/fxmc_xml.h"):
             for include in ("<QWidget>", "<QDialog>", "<QMainWindow>", "<QApplication>", "<QMessageBox>",
                             "<QtWidgets/QLabel>", "<QtWidgets>", "<qwidget.h>"):
                 with self.subTest(rel=rel, include=include):

@@ -35,12 +35,12 @@ protected:
 #ifndef FX_PROGRAM_DIR
         GTEST_SKIP() << "the assets are not built in this tree";
 #endif
-        FOld = ProgramFolder;
-        ProgramFolder = Folder;
+        FOld = ProgramFolder();
+        SetProgramFolder(Folder);
     }
     void TearDown() override
     {
-        ProgramFolder = FOld;
+        SetProgramFolder(FOld);
     }
 
     static QImage Play(const TMetafile &AMetafile, QSize ASize)

@@ -19,11 +19,11 @@
 
 namespace {
 
-// Keeps ProgramFolder as it was.
+// Keeps ProgramFolder() as it was.
 class ProgramFolderGuard {
 public:
-    explicit ProgramFolderGuard(const QString &AFolder) : FOld(ProgramFolder) { ProgramFolder = AFolder; }
-    ~ProgramFolderGuard() { ProgramFolder = FOld; }
+    explicit ProgramFolderGuard(const QString &AFolder) : FOld(ProgramFolder()) { SetProgramFolder(AFolder); }
+    ~ProgramFolderGuard() { SetProgramFolder(FOld); }
 
 private:
     QString FOld;

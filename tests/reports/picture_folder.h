@@ -1,5 +1,5 @@
 #pragma once
-// A temporary program picture folder for a test: ProgramFolder points into
+// A temporary program picture folder for a test: ProgramFolder() points into
 // it while the object lives, so pictures the host names by plain file name
 // are read from there.
 
@@ -10,8 +10,8 @@
 
 class TTestPictureFolder {
 public:
-    TTestPictureFolder() : FSaved(ProgramFolder) { ProgramFolder = FDir.path() + QLatin1Char('/'); }
-    ~TTestPictureFolder() { ProgramFolder = FSaved; }
+    TTestPictureFolder() : FSaved(ProgramFolder()) { SetProgramFolder(FDir.path() + QLatin1Char('/')); }
+    ~TTestPictureFolder() { SetProgramFolder(FSaved); }
     TTestPictureFolder(const TTestPictureFolder &) = delete;
     TTestPictureFolder &operator=(const TTestPictureFolder &) = delete;
 

@@ -5,12 +5,12 @@
 
 #include "reports/cards/report_match_cards.h"
 
-#include "hostlink/report_settings.h"
 #include "model/draws/match.h"
 #include "model/schedule/match_selection.h"
 #include "reports/cards/match_card_label.h"
 #include "reports/cards/match_cards_dialog.h"
 #include "reports/core/report_exports.h"
+#include "state/report_settings.h"
 
 #include "reports/match_cards_sample.h"
 #include "reports/pdf_reader.h"

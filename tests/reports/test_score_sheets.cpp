@@ -9,6 +9,7 @@
 #include "reports/sheets/score_sheet_report.h"
 
 #include "common/datetime.h"
+#include "common/program_folder.h"
 #include "model/base/date_texts.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -24,6 +25,7 @@
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/sports.h"
 #include "reports/core/report_printer.h"
+#include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include "reports/recording_device.h"
@@ -155,7 +157,7 @@ protected:
     std::vector<std::unique_ptr<TRecordingDevice>> Run(int ASport)
     {
         T.Sport = static_cast<unsigned char>(ASport);
-        Report = std::make_unique<TqrScoreSheet>(T);
+        Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
         List.Clear();
         List.Add(Match);
         return Run(*Report, List);
@@ -229,6 +231,8 @@ protected:
     TOfficial *Umpire = nullptr;
     TMatch *Match = nullptr;
     TMatchList List;
+    // The settings the station hands the report (the shading).
+    TConfiguration Settings;
     std::unique_ptr<TqrScoreSheet> Report;
 };
 
@@ -337,7 +341,7 @@ TEST_F(ScoreSheets, TheReportFillsTheSheetFromTheMatch)
 {
     Match->ReverseHomeAway = true;
     T.Sport = SportBadminton;
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     List.Add(Match);
     Report->SetMatchList(&List);
     Report->QuickRepBeforePrint(*Report);
@@ -364,7 +368,7 @@ TEST_F(ScoreSheets, TheReportFillsTheSheetFromTheMatch)
 
     // Tennis: the round alone, and two bands a match.
     T.Sport = SportTennis;
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     Report->SetMatchList(&List);
     Report->QuickRepBeforePrint(*Report);
     int bands = 0;
@@ -378,7 +382,7 @@ TEST_F(ScoreSheets, AMissingSideShowsItsCaption)
 {
     Match->Source2->ClearEntry();
     T.Sport = SportBadminton;
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     Report->FillPlayerFields(*Match);
     EXPECT_TRUE(Report->QRTelFormulier1->T2P1.isEmpty());
     EXPECT_EQ(Report->QRTelFormulier1->Club3, Match->Team2(false, false, true));
@@ -460,7 +464,7 @@ TEST_F(ScoreSheets, BadmintonScoreBoxHasARowAGame)
 TEST_F(ScoreSheets, TennisPrintsTwoFacesAMatch)
 {
     T.Sport = SportTennis;
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     List.Add(Match);
     List.Add(NewMatch(2002, 13, EncodeDateTime(2024, 3, 3, 11, 0)));
     List.Add(NewMatch(2003, 14, EncodeDateTime(2024, 3, 3, 11, 30)));
@@ -616,7 +620,7 @@ TEST_F(ScoreSheets, TableTennisCaptionsAndFieldsStandInTheirBoxes)
     MakeDoubles();
     Report = nullptr;
     T.Sport = SportTableTennis;
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     Report->QRTelFormulier1->HeaderLogo = QStringLiteral("/nonexistent/scoresheetheader.jpg");
     Report->QRTelFormulier1->FooterLogo = QStringLiteral("/nonexistent/scoresheetfooter.jpg");
     List.Add(Match);
@@ -686,7 +690,7 @@ TEST_F(ScoreSheets, TableTennisHeaderPictureReplacesTheHeadingAndABadOneIsSkippe
         file.write("not a picture at all");
     }
     T.Sport = SportTableTennis;
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     Report->QRTelFormulier1->HeaderLogo = good;
     Report->QRTelFormulier1->FooterLogo = bad;
     List.Add(Match);
@@ -722,7 +726,7 @@ TEST_F(ScoreSheets, APrinterRunMarksAndSavesEachDrawnMatchOnceAPreviewNothing)
     T.Sport = SportBadminton;
     TMatch *second = NewMatch(2002, 13, EncodeDateTime(2024, 3, 3, 11, 0));
     TMatch *outside = NewMatch(2003, 14, EncodeDateTime(2024, 3, 3, 11, 30));
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     List.Add(Match);
     List.Add(second);
     Report->SetMatchList(&List);
@@ -762,7 +766,7 @@ TEST_F(ScoreSheets, APrinterThatCannotBeOpenedMarksNothing)
 {
     int saves = 0;
     T.OnSaveMatch = [&saves](TMatch *) { ++saves; };
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     List.Add(Match);
     Report->SetMatchList(&List);
     QTemporaryDir folder;
@@ -781,7 +785,7 @@ TEST_F(ScoreSheets, ASportWithoutASheetIsNeverMarked)
     int saves = 0;
     T.OnSaveMatch = [&saves](TMatch *) { ++saves; };
     T.Sport = SportJudo;
-    Report = std::make_unique<TqrScoreSheet>(T);
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
     List.Add(Match);
     Report->SetMatchList(&List);
     QTemporaryDir folder;

@@ -15,7 +15,6 @@
 #include "screenshots/shots.h"
 
 #include "common/program_folder.h"
-#include "hostlink/configuration.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
@@ -48,6 +47,7 @@
 #include "reports/lists/matches_spreadsheet.h"
 #include "reports/lists/player_matches.h"
 #include "reports/sheets/score_sheet_report.h"
+#include "state/configuration.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/score_edit_box.h"
 #include "station/forms/login_dialog.h"
@@ -293,7 +293,7 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
         window.setGeometry(0, 0, 1148, 700);
         window.show();
         // What an accepted login leaves: the host and the password.
-        Configuration().FXServer = QStringLiteral("127.0.0.1");
+        session.Configuration().FXServer = QStringLiteral("127.0.0.1");
         session.HostLink().SetPassword(QStringLiteral("demo"));
         window.RequestTournament();
         QApplication::processEvents();
@@ -407,9 +407,10 @@ bool ScoreSheetReports(const QDir &AReports)
             m->SetOfficial1(umpire);
             list.Add(m);
         }
+    const TConfiguration configuration;
     const auto exportSheets = [&](int ASport, const char *AName) {
         t.Sport = static_cast<unsigned char>(ASport);
-        TqrScoreSheet report(t);
+        TqrScoreSheet report(t, configuration, ProgramFolder());
         report.SetMatchList(&list);
         ok &= ExportThroughPreview(report, AReports, AName);
     };
@@ -590,7 +591,7 @@ int main(int argc, char **argv)
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     if (!QDir().mkpath(folder.path()))
         return 1;
-    ProgramFolder = QStringLiteral(FX_PROGRAM_DIR "/");
+    SetProgramFolder(QStringLiteral(FX_PROGRAM_DIR "/"));
     const QDir reports(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("docs/reports"));
 
     TDemoContest demo;
@@ -635,7 +636,7 @@ int main(int argc, char **argv)
     // The operator window during a hold-down of side 1.
     {
         TConfiguration configuration;
-        TfrmJudoScreen screen(configuration, nullptr);
+        TfrmJudoScreen screen(configuration, ProgramFolder(), nullptr);
         screen.JudoMatch = &judo;
         judo.OnPaintScoreBoard = [&screen](TJudoMatch *) { screen.PaintScoreboard(); };
         judo.OnToggleMatchClock = [&screen](TJudoMatch *) { screen.ToggleMatchClock(); };
@@ -679,7 +680,7 @@ int main(int argc, char **argv)
         check.show();
         QApplication::processEvents();
         saved &= SaveShot(check.grab().toImage(), folder, "weight-check.png");
-        TfrmLogin login(&window);
+        TfrmLogin login(window.Session().Configuration(), &window);
         login.show();
         QApplication::processEvents();
         saved &= SaveShot(login.grab().toImage(), folder, "login-dialog.png");

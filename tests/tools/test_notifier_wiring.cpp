@@ -5,13 +5,13 @@
 
 #include "hostlink/sender_fixture.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
-#include "hostlink/tournament_notifier.h"
 #include "hostlink/tournament_refresh.h"
 #include "model/draws/draw.h"
 #include "model/draws/match_result.h"
 #include "model/vocabulary/winners.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "hostlink/sender_fixture.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/winners.h"
+#include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 #include <QJsonArray>

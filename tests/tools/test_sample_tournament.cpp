@@ -3,7 +3,6 @@
 // command line writes the same bytes and refuses bad options.
 
 #include "common/datetime.h"
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/competition/entry.h"
@@ -34,6 +33,7 @@
 #include "model/vocabulary/rule.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
+#include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
 

@@ -2,7 +2,6 @@
 // written reads back into the same tournament, so writing it again gives
 // the same bytes.
 
-#include "hostlink/configuration.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/draws/draw.h"
@@ -10,6 +9,7 @@
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
 #include "tools/sample-tournament/tournament_document.h"
 
 #include "tools/document_reply.h"

@@ -8,10 +8,10 @@
 #include "views/draws/dravo_draw.h"
 
 #include "hostlink/save_hooks.h"
-#include "hostlink/tournament_notifier.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 #include <QApplication>

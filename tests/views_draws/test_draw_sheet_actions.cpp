@@ -5,7 +5,6 @@
 
 #include "hostlink/sender_fixture.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/base/message_service.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -18,6 +17,7 @@
 #include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
+#include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
 #include "views/draws/dravo_draw.h"

@@ -8,11 +8,11 @@
 #include "common/datetime.h"
 #include "common/program_folder.h"
 #include "hostlink/save_hooks.h"
-#include "hostlink/tournament_notifier.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
+#include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 #include <QBuffer>
@@ -157,11 +157,11 @@ protected:
                 Draw = d;
                 break;
             }
-        SavedProgramFolder = ProgramFolder;
-        ProgramFolder = QDir(Dir.path()).filePath(QStringLiteral("pictures")) + QLatin1Char('/');
-        QDir().mkpath(ProgramFolder);
-        Write(ProgramFolder + QStringLiteral("logo.png"), HeaderPng(Qt::red));
-        Write(ProgramFolder + QStringLiteral("bad.png"), QByteArray("not a picture at all"));
+        SavedProgramFolder = ProgramFolder();
+        SetProgramFolder(QDir(Dir.path()).filePath(QStringLiteral("pictures")) + QLatin1Char('/'));
+        QDir().mkpath(ProgramFolder());
+        Write(ProgramFolder() + QStringLiteral("logo.png"), HeaderPng(Qt::red));
+        Write(ProgramFolder() + QStringLiteral("bad.png"), QByteArray("not a picture at all"));
         // A picture outside the picture folder.
         Write(Dir.filePath(QStringLiteral("x.png")), HeaderPng(Qt::red));
         // Texts that keep the probed rows and columns clear.
@@ -173,7 +173,7 @@ protected:
     }
     ~DrawSheetHeader() override
     {
-        ProgramFolder = SavedProgramFolder;
+        SetProgramFolder(SavedProgramFolder);
         Notifier.Detach();
     }
 

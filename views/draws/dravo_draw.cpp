@@ -1,10 +1,10 @@
 #include "views/draws/dravo_draw.h"
 
-#include "hostlink/tournament_notifier.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
 #include "model/vocabulary/sheet_item_types.h"
+#include "state/tournament_notifier.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,8 +4,6 @@
 
 #include "hostlink/sender_test_util.h"
 
-#include "hostlink/configuration.h"
-#include "hostlink/tournament_notifier.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/judo_screen.h"
@@ -21,6 +19,8 @@
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/forms/login_dialog.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/next_match_warned.h"
@@ -97,8 +97,6 @@ protected:
     {
         ASSERT_TRUE(Folder.isValid());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
         StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};
         StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
         Station.Start(options);
@@ -162,7 +160,7 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
     TMatch *contest = Contest();
     ASSERT_NE(contest, nullptr);
     {
-        TfrmLogin login(&window);
+        TfrmLogin login(window.Session().Configuration(), &window);
         Check(login, QStringLiteral("login"));
     }
     {
@@ -187,7 +185,7 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
         Check(dialog, QStringLiteral("next match warned"));
     }
     {
-        TfrmOptions dialog(&window);
+        TfrmOptions dialog(window.Session().Configuration(), &window);
         Check(dialog, QStringLiteral("options"));
     }
     {
@@ -196,7 +194,7 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
         Check(dialog, QStringLiteral("weight check"));
     }
     {
-        TfrmJudoScreen screen(&window);
+        TfrmJudoScreen screen(window.Session().Configuration(), window.Session().ProgramFolder(), &window);
         screen.JudoMatch = window.CurrentJudoMatch();
         screen.JudoMatch->Init(contest);
         Check(screen, QStringLiteral("scoreboard"));

@@ -9,7 +9,7 @@
 #include "station/station_fixture.h"
 
 #include "common/datetime.h"
-#include "hostlink/configuration.h"
+#include "common/program_folder.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/base/date_texts.h"
@@ -19,6 +19,7 @@
 #include "model/vocabulary/sports.h"
 #include "reports/core/report.h"
 #include "reports/core/report_preview.h"
+#include "state/configuration.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/print_score_sheets.h"
 #include "station/main/main_window.h"
@@ -103,6 +104,8 @@ protected:
 
     QTemporaryDir Folder;
     QStringList Messages;
+    // The settings the station hands the dialog's score sheets.
+    TConfiguration Settings;
     TTournamentDay *Day = nullptr;
     TLocation *Hall = nullptr;
     TLocation *Annex = nullptr;
@@ -122,7 +125,7 @@ TEST_F(PrintScoreSheetsTest, OpensWithTheDaysListsAndDefaults)
     today->Date = DateOf(Today());
     T.Organization = 17;
     T.ScoreSheetInfo = 2;
-    TfrmPrintScoreSheets dialog(nullptr, T);
+    TfrmPrintScoreSheets dialog(nullptr, T, Settings, ProgramFolder());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scoresheets"));
     ASSERT_EQ(dialog.lvDay->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.lvDay->currentItem(), dialog.lvDay->topLevelItem(1));
@@ -141,11 +144,11 @@ TEST_F(PrintScoreSheetsTest, OpensWithTheDaysListsAndDefaults)
 
     T.Organization = 0;
     T.ScoreSheetInfo = 2;
-    TfrmPrintScoreSheets other(nullptr, T);
+    TfrmPrintScoreSheets other(nullptr, T, Settings, ProgramFolder());
     EXPECT_EQ(other.cbShow->itemText(2), QStringLiteral("State"));
     EXPECT_EQ(other.cbShow->currentIndex(), -1);
     T.Sport = SportTableTennis;
-    TfrmPrintScoreSheets tables(nullptr, T);
+    TfrmPrintScoreSheets tables(nullptr, T, Settings, ProgramFolder());
     EXPECT_EQ(tables.cbOrder->itemText(1), QStringLiteral("Table"));
 }
 
@@ -168,7 +171,7 @@ TEST_F(PrintScoreSheetsTest, FiltersTheDaysMatchesAndOrdersThem)
         T.ScheduledMatches.Add(unknown);
 
     // In time order, a match without a time of day last.
-    TfrmPrintScoreSheets dialog(nullptr, T);
+    TfrmPrintScoreSheets dialog(nullptr, T, Settings, ProgramFolder());
     SelectDay(dialog);
     EXPECT_EQ(Selected(dialog), (std::vector<int>{nine->ID, late->ID, early->ID}));
     const struct {
@@ -195,7 +198,7 @@ TEST_F(PrintScoreSheetsTest, FiltersTheDaysMatchesAndOrdersThem)
         {"by court", [](TfrmPrintScoreSheets &d) { d.cbOrder->setCurrentIndex(1); }, {102, 103, 101}},
     };
     for (const auto &c : cases) {
-        TfrmPrintScoreSheets d(nullptr, T);
+        TfrmPrintScoreSheets d(nullptr, T, Settings, ProgramFolder());
         SelectDay(d);
         c.Set(d);
         EXPECT_EQ(Selected(d), c.Ids) << c.Name;
@@ -207,7 +210,7 @@ TEST_F(PrintScoreSheetsTest, ABadTimeOrNoDayStopsTheSelection)
 {
     DayMatch(101, SinglesDraw, 9, 0);
     T.ClassifyAllMatches();
-    TfrmPrintScoreSheets dialog(nullptr, T);
+    TfrmPrintScoreSheets dialog(nullptr, T, Settings, ProgramFolder());
     int previews = 0;
     dialog.ShowPreview = [&previews](TReport &) { ++previews; };
     dialog.Button1Click();
@@ -230,7 +233,7 @@ TEST_F(PrintScoreSheetsTest, ASportWithoutASheetIsRefusedByName)
     T.Sport = SportJudo;
     DayMatch(101, SinglesDraw, 9, 0);
     T.ClassifyAllMatches();
-    TfrmPrintScoreSheets dialog(nullptr, T);
+    TfrmPrintScoreSheets dialog(nullptr, T, Settings, ProgramFolder());
     SelectDay(dialog);
     int previews = 0;
     dialog.ShowPreview = [&previews](TReport &) { ++previews; };
@@ -238,7 +241,7 @@ TEST_F(PrintScoreSheetsTest, ASportWithoutASheetIsRefusedByName)
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("There is no score sheet for judo.")});
     Messages.clear();
-    ShowPrintScoreSheets(nullptr, T);
+    ShowPrintScoreSheets(nullptr, T, Settings, ProgramFolder());
     EXPECT_EQ(Messages, QStringList{QStringLiteral("There is no score sheet for judo.")});
 }
 
@@ -315,7 +318,6 @@ protected:
         Station.Stop();
         StationMessages() = TStationMessages();
         PreviewDialogs() = TPreviewDialogs();
-        Configuration().FXServer.clear();
     }
     // The IDs of the matches the host journaled since the last call, each
     // with the score-sheet flag it received.
@@ -374,7 +376,7 @@ TEST_F(ScoreSheetsHostTest, PrintingFromThePreviewMarksThePrintedMatchesAndEachR
     PutStationFilesIn(options, Folder);
     options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
     TfrmMain &window = Station.Start(options);
-    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     window.RequestTournament();
     ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
@@ -390,7 +392,7 @@ TEST_F(ScoreSheetsHostTest, PrintingFromThePreviewMarksThePrintedMatchesAndEachR
         return true;
     };
     const auto runDialog = [&](bool APrint) {
-        TfrmPrintScoreSheets dialog(&window, t);
+        TfrmPrintScoreSheets dialog(&window, t, Station.Session->Configuration(), Station.Session->ProgramFolder());
         dialog.lvDay->setCurrentItem(dialog.lvDay->topLevelItem(0));
         dialog.lvDay->topLevelItem(0)->setSelected(true);
         int pages = 0;

@@ -11,7 +11,6 @@
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/competition/entry.h"
@@ -21,6 +20,7 @@
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/forms/round_robin_results.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
@@ -63,7 +63,6 @@ protected:
         PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
-        Configuration().ShowMatches = true;
         StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
         StationMessages().AskYesNo = [this](TMsgDlgType, const QString &text) {
             Messages << text;
@@ -75,7 +74,6 @@ protected:
         Station.Stop();
         Host.reset();
         StationMessages() = TStationMessages();
-        Configuration().FXServer.clear();
     }
 
     // The station logged in to a host serving the judo sample that keeps
@@ -95,7 +93,7 @@ protected:
         Options.ServerPort = Host->Port;
         TfrmMain &window = Station.Start(Options);
         window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
-        Configuration().FXServer = QStringLiteral("127.0.0.1");
+        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
         Station.HostLink().SetPassword(QStringLiteral("secret"));
         window.RequestTournament();
         EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));

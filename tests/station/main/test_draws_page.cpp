@@ -12,8 +12,6 @@
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
-#include "hostlink/configuration.h"
-#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -23,6 +21,7 @@
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
+#include "state/configuration.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
@@ -64,8 +63,6 @@ protected:
         PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
         StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
         StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
     }
@@ -74,7 +71,6 @@ protected:
         Station.Stop();
         Host.reset();
         StationMessages() = TStationMessages();
-        Configuration().FXServer.clear();
     }
 
     // The station logged in to a host serving the sample: what an
@@ -93,7 +89,7 @@ protected:
         Options.ServerPort = Host->Port;
         TfrmMain &window = Station.Start(Options);
         window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
-        Configuration().FXServer = QStringLiteral("127.0.0.1");
+        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
         Station.HostLink().SetPassword(QStringLiteral("secret"));
         window.RequestTournament();
         EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));

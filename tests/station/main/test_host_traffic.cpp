@@ -10,12 +10,12 @@
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
 #include "station/controls/nav_bar.h"
 #include "station/forms/login_dialog.h"
 #include "station/main/main_window.h"
@@ -69,7 +69,6 @@ protected:
         PutStationFilesIn(Options, Folder);
         Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
         Options.SenderWakeUp = WakeUp;
-        Configuration().FXServer.clear();
         StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
             Messages << text;
             MessageTypes.push_back(type);
@@ -128,7 +127,7 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
 
     EXPECT_TRUE(DialogWasShown);
     EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
-    EXPECT_EQ(Configuration().FXServer, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Station.Session->Configuration().FXServer, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(Station.HostLink().TournamentCode(), QStringLiteral("FXT-2026-017"));
     const QStringList log = Log();
     EXPECT_TRUE(log.contains(QStringLiteral("Login OK")));
@@ -247,7 +246,7 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     window.show();
-    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     // Posted before the refresh: it runs while the host is asked.
     bool ran = false;
@@ -301,7 +300,7 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     window.show();
-    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     TPaintCounter paints(window.RefreshProgressBar());
     window.RequestTournament();
@@ -343,8 +342,8 @@ TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)
     };
     for (const TCase &c : cases) {
         Messages.clear();
-        Configuration().FXServer = QStringLiteral("stored-host");
         TfrmMain &window = Create(c.HostUp ? host.Port : ClosedPort());
+        Station.Session->Configuration().FXServer = QStringLiteral("stored-host");
         Login(QStringLiteral("127.0.0.1"), c.Password);
         // The message was shown while the dialog stayed open; Cancel
         // closed it.
@@ -353,7 +352,7 @@ TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)
         EXPECT_FALSE(Log().contains(QStringLiteral("Refresh Tournament - OK")));
         // The stored host name changes only on success; the link keeps
         // what was typed.
-        EXPECT_EQ(Configuration().FXServer, QStringLiteral("stored-host"));
+        EXPECT_EQ(Station.Session->Configuration().FXServer, QStringLiteral("stored-host"));
         EXPECT_EQ(Station.HostLink().Password(), c.Password);
         EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
         EXPECT_FALSE(window.LoginDialog()->isVisible());
@@ -363,8 +362,9 @@ TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)
 
 TEST_F(HostTrafficTest, LoginDialogStartsWithTheStoredHostAndThePasswordFocused)
 {
-    Configuration().FXServer = QStringLiteral("fixtra.local");
-    TfrmLogin dialog;
+    TConfiguration settings;
+    settings.FXServer = QStringLiteral("fixtra.local");
+    TfrmLogin dialog(settings);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Login"));
     EXPECT_EQ(dialog.edtFXServer->text(), QStringLiteral("fixtra.local"));
     EXPECT_EQ(dialog.edtPassword->echoMode(), QLineEdit::Password);
@@ -384,7 +384,7 @@ TEST_F(HostTrafficTest, AHostThatStopsAnsweringShowsTheWarningBarAndRetrySendsWh
                        QStringLiteral("--drop"), QStringLiteral("--fail-first"), QStringLiteral("4")});
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
-    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     ASSERT_TRUE(WakeUp->Started());
 

@@ -9,7 +9,6 @@
 #include "hostlink/hostlink_test_util.h"
 
 #include "common/datetime.h"
-#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
@@ -25,6 +24,7 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/controls/court_overview.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
@@ -110,8 +110,6 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
         StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
         StationMessages().AskYesNo = [this](TMsgDlgType, const QString &text) {
             Questions << text;
@@ -122,7 +120,6 @@ protected:
     {
         Station.Stop();
         StationMessages() = TStationMessages();
-        Configuration().FXServer.clear();
     }
 
     // What the host journaled since the last call.
@@ -223,7 +220,7 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
     options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
     TfrmMain &window = Station.Start(options);
     window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
-    Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     window.RequestTournament();
     ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));

@@ -9,7 +9,6 @@
 #include "station/log_texts.h"
 #include "station/match_builders.h"
 
-#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "judo/contest/judo_match.h"
@@ -22,6 +21,7 @@
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
@@ -58,8 +58,6 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
         Window.Start(options);
         Window->MatchesPage().OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
@@ -77,9 +75,6 @@ protected:
     {
         Window.Stop();
         StationMessages() = TStationMessages();
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
-        Configuration().WeightApprovedCheckbox = true;
     }
 
     // Courts C1, C3 (North) and C2 (South); S1 Jansen - Smit scheduled on
@@ -589,7 +584,7 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
     // "Options": "Matches" switched off leaves "Weigh In" alone in the
     // navigation pane, and the weigh-in page takes the approval setting.
     ASSERT_EQ(Window->NavBar()->Count(), 2);
-    Configuration().WeightApprovedCheckbox = true;
+    Window.Session->Configuration().WeightApprovedCheckbox = true;
     Window->WeighInFrame()->WeightApprovedCheckbox = true;
     QTimer::singleShot(0, Window.Window.get(), [&] {
         auto *dialog = dynamic_cast<TfrmOptions *>(QApplication::activeModalWidget());
@@ -599,11 +594,11 @@ TEST_F(MainCourtsTest, TheJudoCommandsOfTheMainWindow)
         dialog->Button1->click();
     });
     Window->ExtraOptionsAction()->trigger();
-    EXPECT_FALSE(Configuration().ShowMatches);
+    EXPECT_FALSE(Window.Session->Configuration().ShowMatches);
     ASSERT_EQ(Window->NavBar()->Count(), 1);
     EXPECT_EQ(Window->NavBar()->Item(0).Caption, QStringLiteral("Weigh In"));
     EXPECT_EQ(Window->CurrentPage(), TfrmMain::PageWeighIn);
-    EXPECT_EQ(Window->WeighInFrame()->WeightApprovedCheckbox, Configuration().WeightApprovedCheckbox);
+    EXPECT_EQ(Window->WeighInFrame()->WeightApprovedCheckbox, Window.Session->Configuration().WeightApprovedCheckbox);
     EXPECT_FALSE(Window->WeighInFrame()->WeightApprovedCheckbox);
 }
 

@@ -6,9 +6,7 @@
 #include "station/log_texts.h"
 
 #include "common/program_folder.h"
-#include "hostlink/configuration.h"
 #include "hostlink/send_thread.h"
-#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "judo/contest/judo_match.h"
@@ -16,6 +14,8 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/main/main_window.h"
 #include "station/session/station_session.h"
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, CreationMakesTheRunsObjectsAndDestructionFreesThem)
     EXPECT_TRUE(log.endsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log")));
     EXPECT_EQ(LogTexts(log), QStringList{QStringLiteral("Fixtra Network Started")});
 
-    EXPECT_EQ(ProgramFolder, QStringLiteral(FX_PROGRAM_DIR "/"));
+    EXPECT_EQ(ProgramFolder(), QStringLiteral(FX_PROGRAM_DIR "/"));
     ASSERT_NE(CurrentTournament, nullptr);
     EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
     EXPECT_EQ(window.Notifier().Tournament(), CurrentTournament);

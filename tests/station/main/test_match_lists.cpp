@@ -6,14 +6,14 @@
 #include "hostlink/sender_test_util.h"
 #include "station/match_builders.h"
 
-#include "hostlink/configuration.h"
-#include "hostlink/tournament_notifier.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_day.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/main_window.h"
@@ -111,8 +111,6 @@ protected:
     {
         ASSERT_TRUE(Folder.isValid());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
         Window.Start(options);
         Window->MatchesPage().OpenMatchDialog = [this](TMatch *m) { Opened.push_back(m); };
         StationMessages().ShowMessage = [](TMsgDlgType, const QString &) {};
@@ -122,8 +120,6 @@ protected:
     {
         Window.Stop();
         StationMessages() = TStationMessages();
-        Configuration().ShowMatches = true;
-        Configuration().ShowWeighIn = true;
     }
 
     // Two scheduled matches (Jansen - Smit, de Vries - Bakker), one not
@@ -498,8 +494,8 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     EXPECT_EQ(T->CourtWords[0], QStringLiteral("Mat"));
     EXPECT_EQ(T->CourtWords[3], QStringLiteral("mats"));
     for (const TCase &c : cases) {
-        Configuration().ShowMatches = c.ShowMatches;
-        Configuration().ShowWeighIn = c.ShowWeighIn;
+        Window.Session->Configuration().ShowMatches = c.ShowMatches;
+        Window.Session->Configuration().ShowWeighIn = c.ShowWeighIn;
         Window->ShowPage(TfrmMain::PageDraws);
         Window->FillNavBar();
         EXPECT_EQ(captions(), c.Items) << c.ShowMatches << c.ShowWeighIn;
@@ -525,7 +521,7 @@ TEST_F(MatchListsTest, TheNavigationPaneFollowsTheSportAndTheSettings)
     EXPECT_EQ(T->CourtWords[0], QStringLiteral("Court"));
 
     // A click on an item shows its page.
-    Configuration().ShowMatches = true;
+    Window.Session->Configuration().ShowMatches = true;
     Window->FillNavBar();
     Window->ShowPage(TfrmMain::PageDraws);
     Window->show();

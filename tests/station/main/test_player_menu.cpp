@@ -4,7 +4,7 @@
 // records exist from the start.
 
 #include "hostlink/sender_test_util.h"
-#include "hostlink/tournament_notifier.h"
+#include "state/tournament_notifier.h"
 #include "station/modal_poll.h"
 
 #include "model/draws/match.h"

@@ -6,10 +6,10 @@
 #include "hostlink/sender_test_util.h"
 #include "station/match_builders.h"
 
-#include "hostlink/configuration.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
 #include "model/vocabulary/sports.h"
+#include "state/configuration.h"
 #include "station/forms/match_properties.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
@@ -50,7 +50,6 @@ protected:
     {
         ASSERT_TRUE(Folder.isValid());
         const TStationOptions options = OfflineStationOptions(Folder, WakeUp);
-        Configuration().ShowMatches = true;
         Window.Start(options);
         // The real dialogs and message boxes: nothing answers for them.
         StationMessages() = TStationMessages();

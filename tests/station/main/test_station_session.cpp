@@ -7,17 +7,17 @@
 #include "station/station_run.h"
 
 #include "common/clock.h"
-#include "hostlink/configuration.h"
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
-#include "hostlink/tournament_notifier.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "judo/contest/judo_match.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 #include "views/draws/data/tournament_log.h"
@@ -123,7 +123,7 @@ TEST_F(StationSessionTest, AnImportsNoticesAreLoggedAndShownInOneMessageAfterIt)
     TStationSession session(Options);
     QStringList shown;
     StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
-    TTournamentImport import(session.Tournament(), Configuration());
+    TTournamentImport import(session.Tournament(), session.Configuration());
     session.InstallImportHooks(import);
     // Seven courts whose IDs no cell of the order of play can hold.
     TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());

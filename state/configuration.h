@@ -7,8 +7,11 @@
 // the constructor gives it. NaamDisplay, ShowMatchFlags and ShowMatchColors
 // are set from the tournament document for the run and never stored.
 //
-// Main thread only, except that the sender thread reads FXServer while it
-// runs; FXServer changes on the main thread only, after a login.
+// The station's session owns the one of the run: it loads it at its start,
+// saves it at its end and hands it by reference to what reads it.
+//
+// Main thread only; the sender reads FXServer through the session on the
+// main thread too. FXServer changes after a login.
 
 #include "model/base/color.h"
 
@@ -99,6 +102,3 @@ private:
     bool FChanged = false;
     QString FBmpDir;
 };
-
-// The one settings object of the run.
-TConfiguration &Configuration();

@@ -1,12 +1,12 @@
-#include "hostlink/tournament_notifier.h"
+#include "state/tournament_notifier.h"
 
-#include "hostlink/save_hooks.h"
 #include "model/tournament/tournament.h"
+#include "state/save_hooks.h"
 
 namespace {
 
 // The save events that reach the host: the save hooks queue them.
-void ToSaveHooks(TDM &hooks, TRecordKind kind, void *record)
+void ToSaveHooks(TSaveHooks &hooks, TRecordKind kind, void *record)
 {
     switch (kind) {
     case TRecordKind::Match:
@@ -31,7 +31,8 @@ void ToSaveHooks(TDM &hooks, TRecordKind kind, void *record)
 
 } // namespace
 
-TTournamentNotifier::TTournamentNotifier(TDM &ASaveHooks, QObject *AParent) : QObject(AParent), FSaveHooks(ASaveHooks)
+TTournamentNotifier::TTournamentNotifier(TSaveHooks &ASaveHooks, QObject *AParent)
+    : QObject(AParent), FSaveHooks(ASaveHooks)
 {
 }
 

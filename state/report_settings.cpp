@@ -1,4 +1,4 @@
-#include "hostlink/report_settings.h"
+#include "state/report_settings.h"
 
 #include "common/settings_names.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // TTournamentNotifier: the one object of the station that assigns the
 // tournament's event slots. What the model saves outside a batch goes to
-// the save hooks first (match, player, court, match warning, payment);
-// then every slot it takes is re-emitted as a Qt signal, so that the
-// windows, lists and views connect to the signal and never overwrite each
-// other's slot.
+// the save hooks first (match, player, court, match warning, payment,
+// through TSaveHooks, state/save_hooks.h); then every slot it takes is
+// re-emitted as a Qt signal, so that the windows, lists and views connect
+// to the signal and never overwrite each other's slot.
 //
 // Around an import (and the close) the model is cleared and filled again:
 // the notifier announces it with TournamentAboutToReset, after which no
@@ -12,14 +12,14 @@
 // model is whole. Each view lets go of its records on the first and binds
 // again on the second.
 //
-// Main thread only. GUI-free: windows, lists and views of any layer above
-// connect to it.
+// Main thread only. GUI-free and free of the host link: windows, lists and
+// views of any layer above connect to it.
 
 #include "model/tournament/tournament_events.h"
 
 #include <QObject>
 
-class TDM;
+class TSaveHooks;
 class TDraw;
 class TEvent;
 class TMatch;
@@ -31,7 +31,7 @@ class TTournamentNotifier : public QObject {
 
 public:
     // The save hooks the five save events go to; they outlive the notifier.
-    explicit TTournamentNotifier(TDM &ASaveHooks, QObject *AParent = nullptr);
+    explicit TTournamentNotifier(TSaveHooks &ASaveHooks, QObject *AParent = nullptr);
     // Empties the slots it assigned.
     ~TTournamentNotifier() override;
 
@@ -42,7 +42,7 @@ public:
     // Empties the slots it assigned; nothing when none is attached.
     void Detach();
     TTournament *Tournament() const { return FTournament; }
-    TDM &SaveHooks() const { return FSaveHooks; }
+    TSaveHooks &SaveHooks() const { return FSaveHooks; }
 
     // The model is about to be cleared and filled again: emits
     // TournamentAboutToReset. Calls nest; only the outermost announces.
@@ -78,7 +78,7 @@ signals:
     void TournamentReset();
 
 private:
-    TDM &FSaveHooks;
+    TSaveHooks &FSaveHooks;
     TTournament *FTournament = nullptr;
     int FResetDepth = 0;
 };

@@ -1,4 +1,4 @@
-#include "hostlink/configuration.h"
+#include "state/configuration.h"
 
 #include "common/settings_names.h"
 #include "common/text_compare.h"
@@ -192,10 +192,4 @@ void TConfiguration::DefaultValues()
     JudoPauseScreen1.clear();
     JudoPauseScreen2.clear();
     JudoSound = 1;
-}
-
-TConfiguration &Configuration()
-{
-    static TConfiguration configuration;
-    return configuration;
 }

@@ -1,3 +1,0 @@
-#include "judo/scoreboard/scoreboard_colors.h"
-
-TScoreboardColors ScoreboardColors;
