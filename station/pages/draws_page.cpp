@@ -5,7 +5,6 @@
 
 #include "station/pages/draws_page.h"
 
-#include "state/tournament_notifier.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
 #include "model/draws/draw.h"
@@ -14,6 +13,7 @@
 #include "model/vocabulary/draw_types.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "state/tournament_notifier.h"
 #include "station/forms/round_robin_results.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"

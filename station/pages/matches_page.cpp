@@ -16,7 +16,6 @@
 
 #include "common/datetime.h"
 #include "common/text_compare.h"
-#include "state/tournament_notifier.h"
 #include "model/base/date_texts.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -29,6 +28,7 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/organisations.h"
 #include "platform/image_list.h"
+#include "state/tournament_notifier.h"
 #include "station/controls/court_overview.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/match_properties.h"

@@ -22,6 +22,7 @@
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
 #include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
