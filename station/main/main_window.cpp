@@ -14,7 +14,6 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
-#include "state/configuration.h"
 #include "state/tournament_notifier.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"

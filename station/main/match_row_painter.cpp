@@ -17,7 +17,6 @@
 #include "platform/colors.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
-#include "state/configuration.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "views/draws/data/highlight_colors.h"
