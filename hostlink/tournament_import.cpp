@@ -109,16 +109,13 @@ void TTournamentImport::ApplySport(int sport)
 {
     TTournament &t = Target();
     t.InitSport(sport & 0xFF, ttRacquet);
-    const int applied = t.Sport;
     // A tournament built beside the open one has no events of its own: the
     // open one announces the sport's change once it holds the new content.
-    const bool beside = &t != &FTournament;
-    Notify([this, applied, beside] {
-        if (beside && FTournament.OnChangeSport)
-            FTournament.OnChangeSport(&FTournament);
-        if (Hooks.SportApplied)
-            Hooks.SportApplied(applied);
-    });
+    if (&t != &FTournament)
+        Notify([this] {
+            if (FTournament.OnChangeSport)
+                FTournament.OnChangeSport(&FTournament);
+        });
 }
 
 void TTournamentImport::Notify(std::function<void()> step)
@@ -245,9 +242,6 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
 
     live.SetLocationFilter(locationFilterID >= 1 ? live.Locations->ItemByID(locationFilterID) : nullptr);
     live.SetCourtFilter(courtFilterID >= 1 ? live.Courts->ItemByID(courtFilterID) : nullptr);
-
-    if (Hooks.RebuildViews)
-        Hooks.RebuildViews();
 }
 
 void TTournamentImport::BuildTournament(const TDravoFlatDoc &doc, TTournament &t)
@@ -342,10 +336,6 @@ void TTournamentImport::ReadSettings(const TDravoFlatDoc &doc, int tournamentNod
             if (!t.TournamentInformation)
                 t.TournamentInformations->Init();
             t.TournamentInformation->TournamentName = str();
-            Notify([this, name = t.TournamentInformation->TournamentName] {
-                if (Hooks.TournamentNameChanged)
-                    Hooks.TournamentNameChanged(name);
-            });
             break;
         case SetTournamentType:
             t.TournamentType = num();

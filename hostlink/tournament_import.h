@@ -52,15 +52,6 @@ struct TTournamentImportHooks {
     // The host-link object's tournament code (setting 1000; called only
     // when the document holds it).
     std::function<void(const QString &)> SetTournamentCode;
-    // Setting 1001 was read: the window rebuilds its caption.
-    std::function<void(const QString &)> TournamentNameChanged;
-    // Setting 1004 was read and the tournament set up for the sport
-    // (TTournament::InitSport): the window sets the sport's court words
-    // and icons and rebuilds its match-list columns.
-    std::function<void(int)> SportApplied;
-    // The window rebuilds its views: court and location filter lists,
-    // navigation pane, sport commands, draw views, events tree.
-    std::function<void()> RebuildViews;
     // The model is whole again: the last call of an import that called
     // TournamentAboutToReset (which only an import that read its document
     // whole does).

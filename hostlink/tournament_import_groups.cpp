@@ -4,6 +4,7 @@
 
 #include "hostlink/tournament_import.h"
 
+#include "model/base/collections.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
@@ -39,7 +40,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <tuple>
 #include <type_traits>
 #include <unordered_set>
@@ -51,80 +51,6 @@ constexpr int MaxSets = 7;
 
 using TNode = TDravoFlatDoc::TNode;
 using TItemId = TDravoFlatDoc::TItemId;
-
-// A collection's records by ID, for the reader's look-ups: one flat table
-// with open addressing (ID 0 marks a free slot), at most half full, the
-// first record of an ID kept. The ID is mixed with a seed drawn once per
-// run before it is hashed, so that a document cannot choose IDs that
-// crowd into neighbouring slots and make every look-up a long walk.
-template <typename T>
-class TImportIndex {
-public:
-    explicit TImportIndex(const TOwnedCollection<T> &collection)
-    {
-        size_t size = 16;
-        int bits = 4;
-        while (size < 2 * size_t(collection.Count())) {
-            size *= 2;
-            ++bits;
-        }
-        FShift = 32 - bits;
-        FMask = size - 1;
-        FSlots.assign(size, TSlot{});
-        for (T *item : collection)
-            Insert(item->ID, item);
-    }
-    T *Find(int id) const
-    {
-        if (id == 0)
-            return nullptr;
-        for (size_t i = SlotOf(id);; i = (i + 1) & FMask) {
-            if (FSlots[i].ID == id)
-                return FSlots[i].Item;
-            if (FSlots[i].ID == 0)
-                return nullptr;
-        }
-    }
-
-private:
-    struct TSlot {
-        int ID = 0;
-        T *Item = nullptr;
-    };
-    void Insert(int id, T *item)
-    {
-        if (id == 0)
-            return;
-        size_t i = SlotOf(id);
-        while (FSlots[i].ID != 0 && FSlots[i].ID != id)
-            i = (i + 1) & FMask;
-        if (FSlots[i].ID == 0)
-            FSlots[i] = TSlot{id, item};
-    }
-    size_t SlotOf(int id) const
-    {
-        uint32_t h = uint32_t(id) ^ FSeed;
-        h ^= h >> 16;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        h *= 0xC2B2AE35u;
-        h ^= h >> 16;
-        return (h * 2654435769u) >> FShift;
-    }
-    static uint32_t RunSeed()
-    {
-        static const uint32_t seed = [] {
-            std::random_device device;
-            return uint32_t(device());
-        }();
-        return seed;
-    }
-
-    std::vector<TSlot> FSlots;
-    size_t FMask = 0;
-    int FShift = 28;
-    const uint32_t FSeed = RunSeed();
-};
 
 // A set of matches for one walk after another: emptied by a new stamp
 // instead of freeing and clearing, since the second pass walks four times
@@ -478,7 +404,7 @@ private:
     }
     [[gnu::always_inline]] TDateTime Date(TNode n, const TItemId &id) const { return FDoc.ItemAsDateTime(Item(n, id)); }
     template <typename T>
-    [[gnu::always_inline]] T *Ref(const TImportIndex<T> &index, TNode n, const TItemId &id) const
+    [[gnu::always_inline]] T *Ref(const TIDIndex<T> &index, TNode n, const TItemId &id) const
     {
         return index.Find(Int(n, id));
     }
@@ -579,7 +505,7 @@ private:
 
     void ReadEventSchedules()
     {
-        const TImportIndex<TTournamentDay> &days = Index(*T.TournamentDays);
+        const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
         ForEachChild(Group("EventSchedules"), [&](TNode n) {
             TEventSchedule *s = NewRecord(*T.EventSchedules);
             s->ID = Int(n, "ID");
@@ -590,7 +516,7 @@ private:
 
     void ReadEventScheduleBlocks()
     {
-        const TImportIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
+        const TIDIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
         ForEachChild(Group("EventScheduleBlocks"), [&](TNode n) {
             TEventScheduleBlock *b = NewRecord(*T.EventScheduleBlocks);
             b->ID = Int(n, "ID");
@@ -615,7 +541,7 @@ private:
 
     void ReadClubs()
     {
-        const TImportIndex<TDistrict> &districts = Index(*T.Districts);
+        const TIDIndex<TDistrict> &districts = Index(*T.Districts);
         ForEachChild(Group("Clubs"), [&](TNode n) {
             TClub *c = NewRecord(*T.Clubs);
             c->ID = Int(n, "ID");
@@ -636,7 +562,7 @@ private:
 
     void ReadCourts()
     {
-        const TImportIndex<TLocation> &locations = Index(*T.Locations);
+        const TIDIndex<TLocation> &locations = Index(*T.Locations);
         ForEachChild(Group("Courts"), [&](TNode n) {
             TCourt *c = NewRecord(*T.Courts);
             c->ID = Int(n, "ID");
@@ -676,8 +602,8 @@ private:
 
     void ReadEvents()
     {
-        const TImportIndex<TLeague> &leagues = Index(*T.Leagues);
-        const TImportIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
+        const TIDIndex<TLeague> &leagues = Index(*T.Leagues);
+        const TIDIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
         ForEachChild(Group("Events"), [&](TNode n) {
             TEvent *e = NewRecord(*T.Events);
             e->ID = Int(n, "ID");
@@ -699,8 +625,8 @@ private:
 
     void ReadStages()
     {
-        const TImportIndex<TEvent> &events = Index(*T.Events);
-        const TImportIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
+        const TIDIndex<TEvent> &events = Index(*T.Events);
+        const TIDIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
         ForEachChild(Group("Stages"), [&](TNode n) {
             TStage *s = NewRecord(*T.Stages);
             s->ID = Int(n, "ID");
@@ -715,10 +641,10 @@ private:
 
     void ReadDraws()
     {
-        const TImportIndex<TEvent> &events = Index(*T.Events);
-        const TImportIndex<TStage> &stages = Index(*T.Stages);
-        const TImportIndex<TLocation> &locations = Index(*T.Locations);
-        const TImportIndex<TCourt> &courts = Index(*T.Courts);
+        const TIDIndex<TEvent> &events = Index(*T.Events);
+        const TIDIndex<TStage> &stages = Index(*T.Stages);
+        const TIDIndex<TLocation> &locations = Index(*T.Locations);
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("Draws"), [&](TNode n) {
             TDraw *d = NewRecord(*T.Draws);
             d->ID = Int(n, "ID");
@@ -750,7 +676,7 @@ private:
 
     void ReadPlayers()
     {
-        const TImportIndex<TClub> &clubs = Index(*T.Clubs);
+        const TIDIndex<TClub> &clubs = Index(*T.Clubs);
         const TNode group = Group("Players");
         MakeRoom(*T.Players, group);
         ForEachChild(group, [&](TNode n) {
@@ -782,8 +708,8 @@ private:
 
     void ReadPayments()
     {
-        const TImportIndex<TPlayer> &players = Index(*T.Players);
-        const TImportIndex<TClub> &clubs = Index(*T.Clubs);
+        const TIDIndex<TPlayer> &players = Index(*T.Players);
+        const TIDIndex<TClub> &clubs = Index(*T.Clubs);
         const TNode group = Group("Payments");
         MakeRoom(*T.Payments, group);
         ForEachChild(group, [&](TNode n) {
@@ -800,8 +726,8 @@ private:
 
     void ReadEntries()
     {
-        const TImportIndex<TEvent> &events = Index(*T.Events);
-        const TImportIndex<TPlayer> &players = Index(*T.Players);
+        const TIDIndex<TEvent> &events = Index(*T.Events);
+        const TIDIndex<TPlayer> &players = Index(*T.Players);
         const TNode group = Group("Entries");
         MakeRoom(*T.Entries, group);
         ForEachChild(group, [&](TNode n) {
@@ -815,8 +741,8 @@ private:
 
     void ReadStageEntries()
     {
-        const TImportIndex<TEntry> &entries = Index(*T.Entries);
-        const TImportIndex<TStage> &stages = Index(*T.Stages);
+        const TIDIndex<TEntry> &entries = Index(*T.Entries);
+        const TIDIndex<TStage> &stages = Index(*T.Stages);
         const TNode group = Group("StageEntries");
         MakeRoom(*T.StageEntries, group);
         ForEachChild(group, [&](TNode n) {
@@ -833,7 +759,7 @@ private:
 
     void ReadLinks()
     {
-        const TImportIndex<TDraw> &draws = Index(*T.Draws);
+        const TIDIndex<TDraw> &draws = Index(*T.Draws);
         ForEachChild(Group("Links"), [&](TNode n) {
             TLink *l = NewRecord(*T.Links);
             l->ID = Int(n, "ID");
@@ -846,12 +772,12 @@ private:
     void ReadMatches()
     {
         const TNode group = Group("Matches");
-        const TImportIndex<TDraw> &draws = Index(*T.Draws);
-        const TImportIndex<TEntry> &entries = Index(*T.Entries);
-        const TImportIndex<TLink> &links = Index(*T.Links);
-        const TImportIndex<TCourt> &courts = Index(*T.Courts);
-        const TImportIndex<TLocation> &locations = Index(*T.Locations);
-        const TImportIndex<TOfficial> &officials = Index(*T.Officials);
+        const TIDIndex<TDraw> &draws = Index(*T.Draws);
+        const TIDIndex<TEntry> &entries = Index(*T.Entries);
+        const TIDIndex<TLink> &links = Index(*T.Links);
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        const TIDIndex<TLocation> &locations = Index(*T.Locations);
+        const TIDIndex<TOfficial> &officials = Index(*T.Officials);
         // What the second pass needs of each record, read while its items
         // are at hand.
         struct TLinks {
@@ -916,7 +842,7 @@ private:
         });
 
         // Second pass: the links between the draw's matches by planning.
-        const TImportIndex<TMatch> &matches = Index(*T.Matches);
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
         const TPlanningIndex plannings(*T.Draws);
         std::vector<TResolved> resolved;
         Charge(qint64(secondPass.size()) * qint64(sizeof(TResolved) + 48));
@@ -1020,11 +946,11 @@ private:
     // refers only to the records of groups read before it, which no later
     // group adds to.
     template <typename R>
-    const TImportIndex<R> &Index(const TOwnedCollection<R> &records)
+    const TIDIndex<R> &Index(const TOwnedCollection<R> &records)
     {
-        auto &index = std::get<std::unique_ptr<TImportIndex<R>>>(FIndexes);
+        auto &index = std::get<std::unique_ptr<TIDIndex<R>>>(FIndexes);
         if (!index)
-            index = std::make_unique<TImportIndex<R>>(records);
+            index = std::make_unique<TIDIndex<R>>(records);
         return *index;
     }
 
@@ -1089,8 +1015,8 @@ private:
 
     void ReadCourtMatches()
     {
-        const TImportIndex<TCourt> &courts = Index(*T.Courts);
-        const TImportIndex<TMatch> &matches = Index(*T.Matches);
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
         ForEachChild(Group("Courts"), [&](TNode n) {
             if (TCourt *c = courts.Find(Int(n, "ID")))
                 c->Match = Ref(matches, n, "MatchID");
@@ -1099,8 +1025,8 @@ private:
 
     void ReadMatchWarnings()
     {
-        const TImportIndex<TMatch> &matches = Index(*T.Matches);
-        const TImportIndex<TPlayer> &players = Index(*T.Players);
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
+        const TIDIndex<TPlayer> &players = Index(*T.Players);
         const TNode group = Group("MatchWarnings");
         MakeRoom(*T.MatchWarnings, group);
         ForEachChild(group, [&](TNode n) {
@@ -1119,8 +1045,8 @@ private:
 
     void ReadOrderOfPlays()
     {
-        const TImportIndex<TTournamentDay> &days = Index(*T.TournamentDays);
-        const TImportIndex<TCourt> &courts = Index(*T.Courts);
+        const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
+        const TIDIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("OrderOfPlays"), [&](TNode n) {
             TOrderOfPlay *o = NewRecord(*T.OrderOfPlays);
             o->ID = Int(n, "ID");
@@ -1141,8 +1067,8 @@ private:
 
     void ReadOrderOfPlayItems()
     {
-        const TImportIndex<TOrderOfPlay> &orders = Index(*T.OrderOfPlays);
-        const TImportIndex<TMatch> &matches = Index(*T.Matches);
+        const TIDIndex<TOrderOfPlay> &orders = Index(*T.OrderOfPlays);
+        const TIDIndex<TMatch> &matches = Index(*T.Matches);
         const TNode group = Group("OrderOfPlayItems");
         MakeRoom(*T.OrderOfPlayItems, group);
         ForEachChild(group, [&](TNode n) {
@@ -1193,15 +1119,14 @@ private:
         QString Text;
     };
     mutable std::array<TTextSlot, 512> FTextSlots{};
-    std::tuple<std::unique_ptr<TImportIndex<TTournamentDay>>, std::unique_ptr<TImportIndex<TEventSchedule>>,
-               std::unique_ptr<TImportIndex<TEventScheduleBlock>>, std::unique_ptr<TImportIndex<TDistrict>>,
-               std::unique_ptr<TImportIndex<TClub>>, std::unique_ptr<TImportIndex<TLocation>>,
-               std::unique_ptr<TImportIndex<TCourt>>, std::unique_ptr<TImportIndex<TOfficial>>,
-               std::unique_ptr<TImportIndex<TLeague>>, std::unique_ptr<TImportIndex<TEvent>>,
-               std::unique_ptr<TImportIndex<TStage>>, std::unique_ptr<TImportIndex<TScoringFormat>>,
-               std::unique_ptr<TImportIndex<TDraw>>, std::unique_ptr<TImportIndex<TPlayer>>,
-               std::unique_ptr<TImportIndex<TEntry>>, std::unique_ptr<TImportIndex<TLink>>,
-               std::unique_ptr<TImportIndex<TMatch>>, std::unique_ptr<TImportIndex<TOrderOfPlay>>>
+    std::tuple<std::unique_ptr<TIDIndex<TTournamentDay>>, std::unique_ptr<TIDIndex<TEventSchedule>>,
+               std::unique_ptr<TIDIndex<TEventScheduleBlock>>, std::unique_ptr<TIDIndex<TDistrict>>,
+               std::unique_ptr<TIDIndex<TClub>>, std::unique_ptr<TIDIndex<TLocation>>,
+               std::unique_ptr<TIDIndex<TCourt>>, std::unique_ptr<TIDIndex<TOfficial>>,
+               std::unique_ptr<TIDIndex<TLeague>>, std::unique_ptr<TIDIndex<TEvent>>, std::unique_ptr<TIDIndex<TStage>>,
+               std::unique_ptr<TIDIndex<TScoringFormat>>, std::unique_ptr<TIDIndex<TDraw>>,
+               std::unique_ptr<TIDIndex<TPlayer>>, std::unique_ptr<TIDIndex<TEntry>>, std::unique_ptr<TIDIndex<TLink>>,
+               std::unique_ptr<TIDIndex<TMatch>>, std::unique_ptr<TIDIndex<TOrderOfPlay>>>
         FIndexes;
 };
 

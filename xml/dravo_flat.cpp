@@ -9,11 +9,9 @@
 #include <array>
 #include <bit>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <new>
 
 #if defined(__SSE2__)
@@ -370,21 +368,6 @@ inline uint64_t MoreIdBit(uint32_t hash)
 
 } // namespace
 
-// A read ahead of a text still being written, a task on the runner's
-// thread.
-struct TDravoFlatDoc::TAhead {
-    QByteArray Text;
-    std::mutex Lock;
-    qsizetype From = -1; // (Lock)
-    std::condition_variable More;
-    qsizetype Ready = 0;  // (Lock)
-    bool Stopped = false; // (Lock)
-    TFlatWait Wait;       // until the task has ended
-    // The read's outcome, set before its task ends.
-    bool Read = false;
-    qsizetype End = -1;
-};
-
 void TDravoFlatDoc::TEntries::Grow(size_t count)
 {
     if (count > SIZE_MAX / sizeof(TEntry))
@@ -402,15 +385,10 @@ TDravoFlatDoc::TDravoFlatDoc(const TFormatSettings &format, TFlatRunner runner)
 {
 }
 
-TDravoFlatDoc::~TDravoFlatDoc()
-{
-    StopAhead();
-}
+TDravoFlatDoc::~TDravoFlatDoc() = default;
 
 void TDravoFlatDoc::Clear()
 {
-    StopAhead();
-    FTookReadAhead = false;
     FText = QByteArray();
     FNodes = TEntries();
     FLastParent = NoNode;
@@ -439,29 +417,6 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to)
 
 bool TDravoFlatDoc::ParseContent(const QByteArray &text, qsizetype from, qsizetype &end)
 {
-    if (const std::unique_ptr<TAhead> a = std::move(FAhead)) {
-        bool same = false;
-        {
-            // The caller has the whole text now.
-            std::lock_guard lock(a->Lock);
-            same = a->Text.constData() == text.constData() && a->Text.size() == text.size() && a->From == from;
-            if (same)
-                a->Ready = a->Text.size();
-            else
-                a->Stopped = true;
-        }
-        a->More.notify_all();
-        a->Wait();
-        if (same && a->Read) {
-            end = a->End;
-            FTookReadAhead = true;
-            return true;
-        }
-        if (same && FOverBudget) {
-            Refuse();
-            return false;
-        }
-    }
     return Parse(text, from, text.size(), -1, &end);
 }
 
@@ -1164,8 +1119,8 @@ bool TDravoFlatDoc::ParseInParts(TParser &head, const uchar *p, const uchar *spl
     else if (headRead && !(head.EndTag && contentEnd))
         readTail();
     if (headRead && head.EndTag && contentEnd) {
-        // The content ended in the head (read ahead in chunks, which
-        // stops there): the tail is none of it.
+        // The content ended in the head (read in chunks, which stops
+        // there): the tail is none of it.
         *contentEnd = head.EndTag - head.S;
         FinishRoot(head.Stack[0].Ids);
         return true;
@@ -1669,7 +1624,7 @@ double TDravoFlatDoc::ItemAsDateTime(TNode item) const
     return XmlText::ZeroDate(parts) ? XmlText::TimeOnly(parts) : XmlText::FullDateTime(parts);
 }
 
-// --- reading ahead -----------------------------------------------------------
+// --- reading in chunks -----------------------------------------------------------
 
 template <typename Cut, typename Split>
 bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, Split &&split, qsizetype &contentEnd)
@@ -1734,131 +1689,9 @@ bool TDravoFlatDoc::TakeWhole(const QByteArray &text, qsizetype from)
     Clear();
     FOverBudget = false;
     // Positions and element numbers are 32-bit.
-    if (from < -1 || from > text.size() || !OwnsBytes(text) || text.size() >= qsizetype(INT32_MAX))
+    if (from < 0 || from > text.size() || !OwnsBytes(text) || text.size() >= qsizetype(INT32_MAX))
         return false;
     FText = text;
     FNodes.reserve(EntriesFor(text.size()));
     return true;
-}
-
-bool TDravoFlatDoc::ReadAhead(const QByteArray &text, qsizetype from)
-{
-    if (!FRunner || !TakeWhole(text, from))
-        return false;
-    auto ahead = std::make_unique<TAhead>();
-    ahead->Text = text;
-    ahead->From = from;
-    ahead->Wait = FRunner([this, a = ahead.get()] { RunAhead(*a); });
-    if (!ahead->Wait) {
-        Clear();
-        return false;
-    }
-    FAhead = std::move(ahead);
-    return true;
-}
-
-void TDravoFlatDoc::ReadAheadFrom(qsizetype from)
-{
-    if (!FAhead || from < 0 || from > FAhead->Text.size())
-        return;
-    {
-        std::lock_guard lock(FAhead->Lock);
-        if (FAhead->From < 0)
-            FAhead->From = from;
-    }
-    FAhead->More.notify_all();
-}
-
-void TDravoFlatDoc::TextReady(qsizetype bytes)
-{
-    if (!FAhead)
-        return;
-    {
-        std::lock_guard lock(FAhead->Lock);
-        FAhead->Ready = std::clamp(bytes, FAhead->Ready, FAhead->Text.size());
-    }
-    FAhead->More.notify_all();
-}
-
-void TDravoFlatDoc::StopAhead()
-{
-    if (!FAhead)
-        return;
-    {
-        std::lock_guard lock(FAhead->Lock);
-        FAhead->Stopped = true;
-    }
-    FAhead->More.notify_all();
-    FAhead->Wait();
-    FAhead.reset();
-    FText = QByteArray();
-    FNodes = TEntries();
-}
-
-void TDravoFlatDoc::RunAhead(TAhead &a)
-{
-    // Each chunk ends where a start tag follows an end tag, in the newest
-    // bytes there or MaxChunk on; after one, the next waits for Step more
-    // bytes (or the text's end).
-    constexpr qsizetype Step = 128 * 1024;
-    constexpr qsizetype Window = 64 * 1024;
-    constexpr qsizetype FinishSplitSize = 256 * 1024;
-    // (A chunk no longer than this, so that the rest is soon split when
-    // the last bytes come.)
-    constexpr qsizetype MaxChunk = 256 * 1024;
-    const qsizetype size = a.Text.size();
-    const uchar *const s = reinterpret_cast<const uchar *>(a.Text.constData());
-    auto waitFor = [&](qsizetype want) -> qsizetype {
-        std::unique_lock lock(a.Lock);
-        a.More.wait(lock, [&] { return a.Stopped || a.Ready >= std::min(want, size); });
-        return a.Stopped ? -1 : a.Ready;
-    };
-    try {
-        // The start, and the bytes after it.
-        qsizetype from = -1;
-        qsizetype ready = -1;
-        {
-            std::unique_lock lock(a.Lock);
-            a.More.wait(lock, [&] { return a.Stopped || (a.From >= 0 && a.Ready >= std::min(a.From + Window, size)); });
-            if (a.Stopped)
-                return;
-            from = a.From;
-            ready = a.Ready;
-        }
-        // The start is taken only as the whole text would give it.
-        const uchar *const p = ContentStart(s + from, s + ready);
-        if (!p || (ready < size && p > s + ready - Window))
-            return;
-        auto cut = [&](const uchar *start) -> const uchar * {
-            const qsizetype from = start - s;
-            // No place to cut before searched (in the windows looked at).
-            qsizetype searched = from + 1;
-            for (qsizetype want = from + Step + Window;; want += Step) {
-                ready = waitFor(want);
-                if (ready < 0)
-                    return nullptr;
-                if (ready == size)
-                    return s + size;
-                const qsizetype at = std::max(searched, std::min(ready - Window, from + MaxChunk));
-                const qsizetype c = SplitPoint(from, ready, at);
-                if (c > from)
-                    return s + c;
-                searched = std::max(searched, std::min(ready - 2, at + Window));
-            }
-        };
-        // What is left when the last bytes come: in two parts when there
-        // is enough of it.
-        auto split = [&](const uchar *at) -> const uchar * {
-            const qsizetype from = at - s;
-            if (size - from < FinishSplitSize)
-                return nullptr;
-            const qsizetype c = SplitPoint(from, size, from + (size - from) / 2);
-            return c > from ? s + c : nullptr;
-        };
-        qsizetype end = -1;
-        a.Read = ReadInChunks(p, cut, split, end);
-        a.End = end;
-    } catch (...) {
-        a.Read = false;
-    }
 }

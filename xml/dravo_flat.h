@@ -14,9 +14,9 @@
 // says so, and the caller reads the text through the element tree instead
 // (ParseChildrenOf takes the children of a tree's element).
 //
-// It starts no thread of its own: the threads that read a large content in
-// two parts and read a content ahead while it inflates are its caller's,
-// given as a runner (the host link's, hostlink/wire/read_runner.h).
+// It starts no thread of its own: the thread that reads a large content's
+// second part is its caller's, given as a runner (the host link's,
+// hostlink/wire/read_runner.h).
 
 #include "xml/xml_text.h"
 
@@ -68,9 +68,8 @@ public:
 
     // Float items use the number format given, as TDravoXml does. With a
     // runner, a large content is read in two parts side by side (the
-    // second on a thread of the runner's) and a content can be read ahead
-    // (on another); without one, every read is one pass on the caller's
-    // thread. What is read is the same either way.
+    // second on a thread of the runner's); without one, every read is one
+    // pass on the caller's thread. What is read is the same either way.
     explicit TDravoFlatDoc(const TFormatSettings &format = {}, TFlatRunner runner = {});
     ~TDravoFlatDoc();
     TDravoFlatDoc(const TDravoFlatDoc &) = delete;
@@ -98,26 +97,6 @@ public:
     // among them, are of the strict form); false, with nothing kept, only
     // for a text the strict form refuses.
     bool ParseChildrenOf(const TXMLNode &node);
-
-    // Reading a content while its text is still being written front to
-    // back (a frame's body as it is inflated). ReadAhead starts reading
-    // the content that starts at text[from], as ParseContent reads it, as
-    // a task on the runner's thread, in chunks of at most 256 KB that each
-    // take up where the last one stopped, the rest in two parts once the
-    // last bytes are there. text has its final size and is kept (shared):
-    // the writer writes through a pointer it took from text before.
-    // TextReady(n) says that text's first n bytes are written and stay as
-    // they are; no byte is read before it is said to be there. Then
-    // ParseContent on the same text and from waits for that read and
-    // takes it. On another text or from, or when the read ahead met text
-    // it does not take, ParseContent reads as it would have without.
-    // Until then the document is used for nothing else. False when the
-    // document has no runner or the runner no thread (nothing is read
-    // ahead). from may be given later instead, by ReadAheadFrom (the task
-    // starts at once and waits).
-    bool ReadAhead(const QByteArray &text, qsizetype from = -1);
-    void ReadAheadFrom(qsizetype from);
-    void TextReady(qsizetype bytes);
 
     // The text read (shared with the caller's); after a read refused for
     // its size (OverBudget), the text refused.
@@ -244,17 +223,16 @@ private:
     // construct that runs on past to is refused.
     bool Parse(const QByteArray &content);
     bool Parse(const QByteArray &text, qsizetype from, qsizetype to);
-    // Forgets the text and every element (and stops a read ahead).
+    // Forgets the text and every element.
     void Clear();
     // Clear after a refused read; the text stays when it was refused for
     // its size.
     void Refuse();
-    // The read ahead's way through a text, given: ParseContent on the
-    // content at text[from] read in chunks that end at the rising
-    // positions cuts, one after the other, the last one cut in two parts
-    // at split when that is after the last cut (it must read what one pass
-    // reads, or refuse). Without a runner the two parts are read one after
-    // the other on the caller's thread.
+    // ParseContent on the content at text[from] read in chunks that end at
+    // the rising positions cuts, one after the other, the last one cut in
+    // two parts at split when that is after the last cut (it must read
+    // what one pass reads, or refuse). Without a runner the two parts are
+    // read one after the other on the caller's thread.
     bool ParseContentInChunks(const QByteArray &text, qsizetype from, const std::vector<qsizetype> &cuts,
                               qsizetype &end, qsizetype split = -1);
     // Parse with the cut at split (a position in text: any cut must read
@@ -267,8 +245,6 @@ private:
     bool SameElements(const TDravoFlatDoc &other) const;
     // The last Parse read its content in two parts.
     bool ReadInParts() const { return FReadInParts; }
-    // The last ParseContent took what was read ahead.
-    bool TookReadAhead() const { return FTookReadAhead; }
     int Count() const { return int(FNodes.size()); }
     TNode FirstChild(TNode node) const
     {
@@ -430,7 +406,6 @@ private:
     static constexpr uint32_t GroupHash(uint32_t idHash) { return idHash ^ 0xA5B35705u; }
     static constexpr uint32_t GroupIdHash(const char *s, size_t n) { return GroupHash(IdHash(s, n)); }
     class TParser;
-    struct TAhead;
     // Where a content's elements start: after a byte-order mark and an XML
     // declaration at p; nullptr for a declaration the strict form refuses.
     static const unsigned char *ContentStart(const unsigned char *p, const unsigned char *end);
@@ -441,11 +416,9 @@ private:
     template <typename Cut, typename Split>
     bool ReadInChunks(const unsigned char *p, Cut &&cut, Split &&split, qsizetype &contentEnd);
     // Clear, then keep all of text (shared) for a read of the content at
-    // from (-1: not known yet), with room for its elements; false for text
-    // that cannot be read in place.
+    // from, with room for its elements; false for text that cannot be read
+    // in place.
     bool TakeWhole(const QByteArray &text, qsizetype from);
-    void RunAhead(TAhead &ahead);
-    void StopAhead();
     // split: where to cut the content in two, -1: where SplitPoint says.
     // contentEnd: as ParseContent, where to set the content's end.
     bool Parse(const QByteArray &text, qsizetype from, qsizetype to, qsizetype split, qsizetype *contentEnd);
@@ -479,10 +452,8 @@ private:
     mutable TNode FLastParent = NoNode;
     mutable TNode FLastItem = NoNode;
     bool FReadInParts = false;
-    bool FTookReadAhead = false;
     qint64 FMemoryBudget = 0;
     bool FOverBudget = false;
-    // Where the parts and the read ahead run; none: one pass here.
+    // Where the parts run; none: one pass here.
     TFlatRunner FRunner;
-    std::unique_ptr<TAhead> FAhead;
 };

@@ -25,7 +25,6 @@ public:
 
     using TDravoFlatDoc::ReadInParts;
     using TDravoFlatDoc::SameElements;
-    using TDravoFlatDoc::TookReadAhead;
 
     using TDravoFlatDoc::Count;
     using TDravoFlatDoc::FirstChild;
@@ -34,7 +33,6 @@ public:
     using TDravoFlatDoc::RawId;
 
     // The same on a document the program made.
-    static bool TookReadAheadOf(const TDravoFlatDoc &doc) { return doc.TookReadAhead(); }
     static bool ReadInPartsOf(const TDravoFlatDoc &doc) { return doc.ReadInParts(); }
     static int CountOf(const TDravoFlatDoc &doc) { return doc.Count(); }
 };

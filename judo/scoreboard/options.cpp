@@ -3,13 +3,13 @@
 #include "judo/scoreboard/options.h"
 
 #include "state/configuration.h"
+#include "views/common/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,19 +105,12 @@ void TfrmOptions::FormCreate()
     PageControl1->addTab(board, QStringLiteral("Scoreboard"));
 
     // The buttons.
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button5 = new QPushButton(QStringLiteral("Apply"), this);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button5);
-    layout->addLayout(buttons);
+    const TDialogButtons buttons = AddDialogButtons(this, layout, TDialogButtonSet::OkCancelApply);
+    Button1 = buttons.Ok;
+    Button2 = buttons.Cancel;
+    Button5 = buttons.Apply;
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
     // "Apply" does nothing.
     connect(BtnPause1, &QPushButton::clicked, this, [this] { BtnPause1Click(); });
     connect(btnPause2, &QPushButton::clicked, this, [this] { btnPause2Click(); });

@@ -147,6 +147,9 @@ protected:
     std::vector<std::unique_ptr<T>> FItems;
 };
 
+// The seed of every TIDIndex of the run, drawn at its first use.
+uint32_t IDIndexSeed();
+
 // An index by ID over an owned collection, for callers that look up many
 // IDs at once. Built from a collection in O(n), Find answers what ItemByID
 // answers at the time of building: null for ID 0, else the first record in
@@ -155,7 +158,10 @@ protected:
 // A reader that makes the records itself can fill an empty index with Add
 // as it goes, in collection order, and so never walk the records again.
 // One flat table with open addressing (ID 0 marks a free slot), at most
-// half full: a look-up touches one or two neighbouring slots.
+// half full: a look-up touches one or two neighbouring slots. The ID is
+// mixed with a seed drawn once per run before it is hashed, so that IDs
+// read from outside (a host's document) cannot be chosen to crowd into
+// neighbouring slots and make every look-up a long walk.
 template <typename T>
 class TIDIndex {
 public:
@@ -225,13 +231,24 @@ private:
             ++FCount;
         }
     }
-    // Fibonacci hashing: consecutive IDs spread over the whole table.
-    size_t SlotOf(int id) const { return (static_cast<uint32_t>(id) * 2654435769u) >> FShift; }
+    // The seeded ID's bits mixed, then Fibonacci hashing: consecutive IDs
+    // spread over the whole table.
+    size_t SlotOf(int id) const
+    {
+        uint32_t h = static_cast<uint32_t>(id) ^ FSeed;
+        h ^= h >> 16;
+        h *= 0x85EBCA6Bu;
+        h ^= h >> 13;
+        h *= 0xC2B2AE35u;
+        h ^= h >> 16;
+        return (h * 2654435769u) >> FShift;
+    }
 
     std::vector<TSlot> FSlots;
     size_t FMask = 0;
     int FShift = 28;
     int FCount = 0;
+    uint32_t FSeed = IDIndexSeed();
 };
 
 // The lock part of a locked list; empty for unlocked lists.

@@ -5,9 +5,6 @@
 // it belongs to. A TRecordCollection sets it on each record it adds or
 // adopts; a record made outside a collection has none until someone sets
 // it, and then its Save and Delete reach no tournament at all.
-//
-// Small record kinds that only carry their ID so far are declared with
-// FX_PLACEHOLDER_RECORD; each kind keeps its own header.
 
 #include "model/base/collections.h"
 
@@ -63,15 +60,3 @@ private:
 
     TTournament *FTournament;
 };
-
-// A record kind that carries only its host ID (DefaultID until the host's
-// ID is set) until its own record is built, and its typed collection.
-#define FX_PLACEHOLDER_RECORD(Record, Collection, DefaultID)                                                           \
-    class Record : public TRecord {                                                                                    \
-    public:                                                                                                            \
-        int ID = DefaultID;                                                                                            \
-    };                                                                                                                 \
-    class Collection : public TRecordCollection<Record> {                                                              \
-    public:                                                                                                            \
-        using TRecordCollection<Record>::TRecordCollection;                                                            \
-    };

@@ -7,6 +7,7 @@
 #include "reports/core/report_preview.h"
 #include "reports/printer_helpers.h"
 #include "state/report_settings.h"
+#include "views/common/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,16 +39,8 @@ TfrmMatchCards::TfrmMatchCards(TTournament &ATournament, QWidget *AParent) : QDi
     layout->addWidget(FEight);
     FShowMatchNr = new QCheckBox(QStringLiteral("Show matchnr"), this);
     layout->addWidget(FShowMatchNr);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TfrmMatchCards::accept);
-    connect(cancel, &QPushButton::clicked, this, &TfrmMatchCards::reject);
+    const TDialogButtons buttons = AddDialogButtons(this, layout, TDialogButtonSet::OkCancel);
+    connect(buttons.Ok, &QPushButton::clicked, this, &TfrmMatchCards::accept);
 
     FShow->addItem(QStringLiteral("<None>"), 0);
     FShow->addItem(QStringLiteral("Country"), 1);

@@ -7,6 +7,7 @@
 #include "model/schedule/match_selection.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
+#include "views/common/dialog_buttons.h"
 #include "views/common/messages.h"
 
 #include <QApplication>
@@ -109,14 +110,9 @@ TfrmSelectMatches::TfrmSelectMatches(TTournament &ATournament, QWidget *AParent)
     bottom->addWidget(FNewPage);
     FCount = new QLabel(this);
     bottom->addWidget(FCount, 1);
-    FOk = new QPushButton(QStringLiteral("OK"), this);
-    FOk->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bottom->addWidget(FOk);
-    bottom->addWidget(cancel);
+    FOk = AppendDialogButtons(this, bottom, TDialogButtonSet::OkCancel).Ok;
     layout->addLayout(bottom);
     connect(FOk, &QPushButton::clicked, this, &TfrmSelectMatches::accept);
-    connect(cancel, &QPushButton::clicked, this, &TfrmSelectMatches::reject);
 
     // 1. The days first; finished matches in.
     FTabs->setCurrentIndex(0);

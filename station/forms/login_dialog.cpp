@@ -2,6 +2,7 @@
 
 #include "hostlink/host_login.h"
 #include "state/configuration.h"
+#include "views/common/dialog_buttons.h"
 #include "views/common/messages.h"
 #include "views/common/text_fit.h"
 
@@ -33,15 +34,14 @@ TfrmLogin::TfrmLogin(TConfiguration &AConfiguration, QWidget *AOwner) : QDialog(
     Label1->setBuddy(edtFXServer);
     Label2->setBuddy(edtPassword);
 
-    Button2 = new QPushButton(QStringLiteral("OK"), this);
+    const TDialogButtons buttons = MakeDialogButtons(this, TDialogButtonSet::OkCancel);
+    Button2 = buttons.Ok;
     Button2->setGeometry(92, 111, 75, 25);
-    Button2->setDefault(true);
     Button2->setAutoDefault(true);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1 = buttons.Cancel;
     Button1->setGeometry(173, 111, 75, 25);
     Button1->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     // The design's widths were made for Tahoma.
     FitTextsToFont(this);
 

@@ -17,6 +17,7 @@
 #include "reports/sheets/score_sheet_report.h"
 #include "state/report_settings.h"
 #include "station/controls/dravo_combo_box.h"
+#include "views/common/dialog_buttons.h"
 #include "views/common/messages.h"
 
 #include <QCheckBox>
@@ -137,16 +138,10 @@ TfrmPrintScoreSheets::TfrmPrintScoreSheets(QWidget *AOwner, TTournament &ATourna
     grid->addWidget(Label5, 6, 0);
     grid->addWidget(cbEvent, 6, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    const TDialogButtons buttons = AddDialogButtons(this, layout, TDialogButtonSet::OkCancel);
+    Button1 = buttons.Ok;
+    Button2 = buttons.Cancel;
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     // 1. The days, today's selected.
     const TDateTime today = Today();

@@ -5,6 +5,7 @@
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
 #include "state/tournament_notifier.h"
+#include "views/common/dialog_buttons.h"
 #include "views/common/text_fit.h"
 
 #include <QAbstractTableModel>
@@ -112,15 +113,9 @@ TfrmSelectPlayer::TfrmSelectPlayer(TTournament &ATournament, QWidget *AOwner, co
     layout->addWidget(lvPlayer, 1);
 
     // OK (the default) and Cancel, right-aligned.
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    row->addWidget(Button1);
-    row->addWidget(Button2);
-    layout->addLayout(row);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    const TDialogButtons buttons = AddDialogButtons(this, layout, TDialogButtonSet::OkCancel);
+    Button1 = buttons.Ok;
+    Button2 = buttons.Cancel;
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(lvPlayer, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Button1Click(); });
     connect(edtName, &QLineEdit::textChanged, this, [this] { FilterPlayers(); });

@@ -62,6 +62,9 @@ struct TStation {
         h.InstallDisplayHooks = [this](TTournament &t) {
             Calls << QStringLiteral("display hooks");
             t.OnUpdateMatchList = [](TMatchList *) {};
+            t.OnChangeSport = [this](TTournament *) {
+                Calls << QStringLiteral("sport %1 with %2 sets").arg(Tournament.Sport).arg(Tournament.NumSets);
+            };
         };
         h.InstallSaveHooks = [this](TTournament &t) {
             Calls << QStringLiteral("save hooks");
@@ -72,11 +75,6 @@ struct TStation {
             t.OnSavePayment = [this](TPayment *) { ++Saves; };
         };
         h.SetTournamentCode = [this](const QString &code) { TournamentCode = code; };
-        h.TournamentNameChanged = [this](const QString &name) { Calls << QStringLiteral("name ") + name; };
-        h.SportApplied = [this](int sport) {
-            Calls << QStringLiteral("sport %1 with %2 sets").arg(sport).arg(Tournament.NumSets);
-        };
-        h.RebuildViews = [this] { Calls << QStringLiteral("rebuild views"); };
         h.TournamentReset = [this] { Calls << QStringLiteral("reset"); };
         h.Log = [this](const QString &line) { Log << line; };
     }
@@ -170,8 +168,9 @@ protected:
 
 TEST_P(FixtureImport, StationStepsRunInOrderAndNothingIsQueued)
 {
-    EXPECT_EQ(S.Calls, QStringList({"empty queues", "about to reset", "display hooks", "name Spring Open",
-                                    "sport 13 with 1 sets", "save hooks", "rebuild views", "reset"}));
+    EXPECT_EQ(S.Calls, QStringList({"empty queues", "about to reset", "display hooks", "sport 13 with 1 sets",
+                                    "save hooks", "reset"}));
+    EXPECT_EQ(S.Tournament.TournamentInformation->TournamentName, "Spring Open");
     EXPECT_EQ(S.Saves, 0);
 }
 

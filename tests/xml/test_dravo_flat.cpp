@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -386,99 +385,11 @@ TEST(DravoFlatDoc, ReadsAContentInChunksAsInOnePass)
     }
 }
 
-// A large content written in pieces by another thread while it is read
-// ahead: ParseContent takes the read ahead, which is what one pass reads.
-// Another start, a text that is refused, a read ahead left before the text
-// is complete: each ends, and ParseContent reads as without.
-TEST(DravoFlatDoc, ReadsAheadWhileTheTextIsWritten)
-{
-    const QByteArray before = "\xEF\xBB\xBF<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">\r\n";
-    const QByteArray after = "</GROUP></GROUP></DRAVOXML>\r\n";
-    QByteArray content;
-    for (int i = 0; i < 20000; ++i)
-        content += "<GROUP ID=\"Player\"><ITEM ID=\"ID\" TYPE=\"Integer\">" + QByteArray::number(i) +
-                   "</ITEM><ITEM ID=\"Name\" TYPE=\"String\">Name " + QByteArray::number(i * 7) + "</ITEM></GROUP>\r\n";
-    const QByteArray good = before + content + after;
-    QByteArray bad = good;
-    bad.replace(bad.size() * 3 / 4, 0, "<!-- x -->");
-    // Written piece by piece as an inflater writes, up to stop bytes.
-    auto write = [](const QByteArray &source, char *out, TDravoFlatTestDoc *doc, qsizetype stop, qsizetype start = 0) {
-        std::mt19937 random(7);
-        for (qsizetype at = start; at < stop;) {
-            const qsizetype n = std::min<qsizetype>(stop - at, 1 + random() % 70000);
-            std::memcpy(out + at, source.constData() + at, size_t(n));
-            at += n;
-            doc->TextReady(at);
-        }
-    };
-    struct TCase {
-        const char *Name;
-        const QByteArray &Source;
-        qsizetype From;
-        qsizetype WrittenAhead;
-        bool Taken;
-        bool FromLater = false; // given after the first bytes
-    };
-    const qsizetype from = before.size();
-    const TCase cases[] = {
-        {"whole", good, from, good.size(), true},
-        {"other start", good, from + 2, good.size(), false},
-        {"refused", bad, from, bad.size(), false},
-        {"left half written", good, from, good.size() / 2, true},
-        {"start given later", good, from, good.size(), true, true},
-        {"start never given", good, -1, good.size(), false, true},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TDravoFlatTestDoc whole;
-        qsizetype end = -1;
-        const bool read = whole.ParseContent(c.Source, from, end);
-        ASSERT_EQ(read, &c.Source == &good);
-
-        QByteArray target(c.Source.size(), Qt::Uninitialized);
-        char *const out = target.data();
-        TDravoFlatTestDoc ahead(127, ThreadRunner());
-        ASSERT_TRUE(ahead.ReadAhead(target, c.FromLater ? -1 : c.From));
-        const qsizetype first = c.FromLater ? 100000 : 0;
-        if (c.FromLater) {
-            write(c.Source, out, &ahead, first);
-            ahead.ReadAheadFrom(c.From);
-        }
-        std::thread writer(write, std::cref(c.Source), out, &ahead, c.WrittenAhead, first);
-        writer.join();
-        // The rest, before the text is handed over whole.
-        std::memcpy(out + c.WrittenAhead, c.Source.constData() + c.WrittenAhead,
-                    size_t(c.Source.size() - c.WrittenAhead));
-        qsizetype aheadEnd = -1;
-        ASSERT_EQ(ahead.ParseContent(target, from, aheadEnd), read);
-        EXPECT_EQ(ahead.TookReadAhead(), c.Taken);
-        if (read) {
-            EXPECT_TRUE(ahead.SameElements(whole));
-            EXPECT_EQ(aheadEnd, end);
-        }
-    }
-
-    // Left before it is complete: cleared, or destroyed.
-    QByteArray target(good.size(), Qt::Uninitialized);
-    char *const out = target.data();
-    {
-        TDravoFlatTestDoc ahead(127, ThreadRunner());
-        ASSERT_TRUE(ahead.ReadAhead(target, from));
-        write(good, out, &ahead, good.size() / 3, 0);
-        ahead.Clear();
-        EXPECT_EQ(ahead.Count(), 0);
-        EXPECT_TRUE(ahead.Text().isEmpty());
-        TDravoFlatTestDoc other(127, ThreadRunner());
-        ASSERT_TRUE(other.ReadAhead(target, from));
-    }
-}
-
 // Where the work runs: without a runner every read is one pass on the
-// caller's thread and nothing is read ahead; with one, a large content's
-// second part and the read ahead are tasks handed to it; a runner with no
-// thread to give leaves each read to one pass. What is read is the same in
-// every case.
-TEST(DravoFlatDoc, HandsItsPartsAndReadAheadToTheRunner)
+// caller's thread; with one, a large content's second part is a task
+// handed to it; a runner with no thread to give leaves each read to one
+// pass. What is read is the same in every case.
+TEST(DravoFlatDoc, HandsItsPartsToTheRunner)
 {
     const QByteArray before = "<DRAVOXML><GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
     QByteArray content;
@@ -497,13 +408,11 @@ TEST(DravoFlatDoc, HandsItsPartsAndReadAheadToTheRunner)
         bool HasThreads;
         bool InParts;     // ParseContent read two parts side by side
         int ContentTasks; // the tasks ParseContent handed to the runner
-        bool ReadAhead;
-        int AheadTasks; // asked for by ReadAhead and the ParseContent after it
     };
     const TCase cases[] = {
-        {"no runner", false, false, false, 0, false, 0},
-        {"threads", true, true, true, 1, true, 2},
-        {"no thread to give", true, false, false, 1, false, 2},
+        {"no runner", false, false, false, 0},
+        {"threads", true, true, true, 1},
+        {"no thread to give", true, false, false, 1},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -522,17 +431,6 @@ TEST(DravoFlatDoc, HandsItsPartsAndReadAheadToTheRunner)
         EXPECT_TRUE(doc.SameElements(bounded));
         EXPECT_EQ(doc.ReadInParts(), c.InParts);
         EXPECT_EQ(tasks.load(), c.ContentTasks);
-
-        tasks = 0;
-        TDravoFlatTestDoc ahead(127, runner);
-        ASSERT_EQ(ahead.ReadAhead(text, from), c.ReadAhead);
-        ahead.TextReady(text.size());
-        qsizetype aheadEnd = -1;
-        ASSERT_TRUE(ahead.ParseContent(text, from, aheadEnd));
-        EXPECT_EQ(ahead.TookReadAhead(), c.ReadAhead);
-        EXPECT_EQ(aheadEnd, end);
-        EXPECT_TRUE(ahead.SameElements(bounded));
-        EXPECT_EQ(tasks.load(), c.AheadTasks);
     }
 }
 
@@ -962,8 +860,8 @@ TEST(DravoFlatDoc, ItemHintKeepsTheFirstMatch)
 namespace {
 
 // The ways a content is read: in one pass, cut in two near its middle (side
-// by side), in chunks and the last one in two parts, and read ahead.
-enum class TReadWay { OnePass, TwoParts, Chunks, Ahead };
+// by side), and in chunks and the last one in two parts.
+enum class TReadWay { OnePass, TwoParts, Chunks };
 
 bool ReadWithin(TDravoFlatTestDoc &doc, const QByteArray &text, qsizetype from, TReadWay way)
 {
@@ -976,11 +874,6 @@ bool ReadWithin(TDravoFlatTestDoc &doc, const QByteArray &text, qsizetype from, 
         return doc.ParseInTwo(text, from, 0, middle, &end);
     case TReadWay::Chunks:
         return doc.ParseContentInChunks(text, from, {text.indexOf("<", from + (middle - from) / 2)}, end, middle);
-    case TReadWay::Ahead:
-        if (!doc.ReadAhead(text, from))
-            return false;
-        doc.TextReady(text.size());
-        return doc.ParseContent(text, from, end);
     }
     return false;
 }
@@ -997,7 +890,7 @@ TEST(DravoFlatDoc, RefusesAContentOfMoreElementsThanItsBudgetLeavesRoomFor)
 {
     const QByteArray tiny =
         ContentBefore + "<GROUP ID=\"Events\">" + QByteArray("<E/>").repeated(20000) + "</GROUP>" + ContentAfter;
-    for (const TReadWay way : {TReadWay::OnePass, TReadWay::TwoParts, TReadWay::Chunks, TReadWay::Ahead}) {
+    for (const TReadWay way : {TReadWay::OnePass, TReadWay::TwoParts, TReadWay::Chunks}) {
         SCOPED_TRACE(int(way));
         {
             TDravoFlatTestDoc doc(127, ThreadRunner());
