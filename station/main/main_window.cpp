@@ -18,6 +18,7 @@
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/station_icons.h"
+#include "station/pages/draws_page.h"
 #include "station/pages/matches_page.h"
 #include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
@@ -238,7 +239,6 @@ void TfrmMain::BuildFrame()
 
     // The pages, without tabs: Draws, Matches, Weigh In.
     pgMain = new QStackedWidget(central);
-    tabDraw = new QWidget(pgMain);
     tabWeighIn = new QWidget(pgMain);
     auto *weighIn = new QVBoxLayout(tabWeighIn);
     weighIn->setContentsMargins(0, 0, 0, 0);
@@ -250,7 +250,7 @@ void TfrmMain::BuildFrame()
     BuildJudoCommands();
     BuildReportCommands();
     BuildDrawsPage();
-    pgMain->addWidget(tabDraw);
+    pgMain->addWidget(FDrawsPage);
     pgMain->addWidget(FMatchesPage);
     pgMain->addWidget(tabWeighIn);
     client->addWidget(pgMain, 1);

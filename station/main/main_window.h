@@ -22,12 +22,7 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <QHash>
-#include <QPointer>
-
-#include <functional>
 #include <memory>
-#include <vector>
 
 class QAction;
 class QFrame;
@@ -39,15 +34,9 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class TCourt;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TDravoDraw;
 class TDraw;
 class TDrawsPage;
-class TEvent;
 class TImageListPicture;
-class TMatchList;
 class TMatchListView;
 class TMatchesPage;
 class TNavBar;
@@ -63,7 +52,6 @@ class TMonitorOutput;
 class TReportLauncher;
 class TStationSession;
 class TTournament;
-class TTournamentImport;
 class TTournamentNotifier;
 class TfrmJudoScreen;
 
@@ -212,7 +200,7 @@ public:
     void PlayerMatchesExecute();
     void ShowPlayerMatches(TPlayer *APlayer);
     // ---- the draws page (station/pages/draws_page.h) ----
-    // The page in tabDraw; the window's names below forward to it.
+    // The page in the page stack; the window's names below forward to it.
     TDrawsPage &DrawsPage() const { return *FDrawsPage; }
     void CreateDrawViews();
     void AddDrawViews(TDraw *ADraw);
@@ -290,7 +278,7 @@ private:
     void TournamentAboutToReset();
     void TournamentReset();
 
-    // The draws page in tabDraw, and "Show Draw".
+    // The draws page in the page stack, and "Show Draw".
     void BuildDrawsPage();
     // The judo commands: "Check Weight...", "Options", "Scoreboard".
     void BuildJudoCommands();
@@ -328,7 +316,6 @@ private:
     TImageListPicture *ImageListPicture2 = nullptr;
     QLabel *lblOutlookCaption = nullptr;
     QStackedWidget *pgMain = nullptr;
-    QWidget *tabDraw = nullptr;
     TMatchesPage *FMatchesPage = nullptr;
     QWidget *tabWeighIn = nullptr;
     TFrame_WeighIn *Frame_WeighIn1 = nullptr;

@@ -10,7 +10,7 @@
 #include "station/pages/draws_page.h"
 
 #include <QAction>
-#include <QVBoxLayout>
+#include <QStackedWidget>
 
 namespace {
 
@@ -21,18 +21,9 @@ constexpr int ShowDrawImage = 122;
 
 void TfrmMain::BuildDrawsPage()
 {
-    auto *layout = new QVBoxLayout(tabDraw);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // The page shows no highlight swatches.
-    TPageImages images;
-    images.Small = &imlSmall;
-    images.Large = &imlLarge;
-    images.Flags = &imlFlag;
-    FDrawsPage = new TDrawsPage(FSession, images, tabDraw);
+    FDrawsPage = new TDrawsPage(FSession, PageImages(), pgMain);
     FDrawsPage->setObjectName(QStringLiteral("DrawsPage"));
     FDrawsPage->OnShowPage = [this](TDrawsPage *) { ShowPage(PageDraws); };
-    layout->addWidget(FDrawsPage);
 
     QIcon showDraw;
     if (ShowDrawImage < imlSmall.Count() && !imlSmall.Image(ShowDrawImage).isNull())
