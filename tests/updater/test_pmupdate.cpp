@@ -8,17 +8,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +75,55 @@ struct TDriven {
         return Client->Send(code, QFile::encodeName(text), Timeout);
     }
 };
+
+// Whether user UID (group GID) may run the program at PATH: asked of a
+// child that takes on that user as pmupdate's own start does, so that every
+// folder on the way counts.
+bool CanRunAs(const QString &path, uid_t uid, gid_t gid)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(2);
+        _exit(access(name.constData(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A copy of pmupdate and a runtime folder for a second user, side by side
+// in a folder that user can reach: the build tree may lie where only its
+// owner can enter.
+struct TSecondUserPlace {
+    std::unique_ptr<QTemporaryDir> ProgramFolder;
+    std::unique_ptr<QTemporaryDir> Runtime;
+    QString Program;
+};
+
+std::optional<TSecondUserPlace> PlaceForSecondUser(const QString &program, uid_t uid, gid_t gid)
+{
+    for (const QString &base : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+        TSecondUserPlace place;
+        place.ProgramFolder = std::make_unique<QTemporaryDir>(QDir(base).filePath("pmupdate-XXXXXX"));
+        place.Runtime = std::make_unique<QTemporaryDir>(QDir(base).filePath("runtime-XXXXXX"));
+        if (!place.ProgramFolder->isValid() || !place.Runtime->isValid())
+            continue;
+        place.Program = place.ProgramFolder->filePath(QFileInfo(program).fileName());
+        if (chmod(QFile::encodeName(place.ProgramFolder->path()).constData(), 0755) != 0 ||
+            !QFile::copy(program, place.Program) || chmod(QFile::encodeName(place.Program).constData(), 0755) != 0 ||
+            chown(QFile::encodeName(place.Runtime->path()).constData(), uid, gid) != 0)
+            continue;
+        if (CanRunAs(place.Program, uid, gid))
+            return place;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -284,15 +337,18 @@ TEST(Pmupdate, ACommandFromAnotherUserIsRefused)
     const struct passwd *nobody = getpwnam("nobody");
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    QTemporaryDir runtime;
-    ASSERT_EQ(chown(QFile::encodeName(runtime.path()).constData(), uid, gid), 0);
+    const std::optional<TSecondUserPlace> place = PlaceForSecondUser(TUpdaterRun().Process().program(), uid, gid);
+    if (!place)
+        GTEST_SKIP() << "no folder found where user " << uid << " may run a copy of pmupdate (tried "
+                     << QDir::tempPath().toStdString() << " and /tmp)";
     // pmupdate runs as the second user; this test, as root, can reach its
     // socket through the folder's rights, which is what the peer check is
     // for.
-    TUpdaterRun run({QStringLiteral("--update")}, runtime.path(), [uid, gid] {
+    TUpdaterRun run({QStringLiteral("--update")}, place->Runtime->path(), [uid, gid] {
         if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
             _exit(127);
     });
+    run.Process().setProgram(place->Program);
     ASSERT_TRUE(run.Start()) << run.ErrorOutput().toStdString();
     QLocalSocket socket;
     socket.connectToServer(run.SocketPath());
