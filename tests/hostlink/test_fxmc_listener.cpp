@@ -500,11 +500,15 @@ TEST_F(TestHostListener, TwentyClientsOnOneAddressAreAllAnswered)
 TEST_F(TestHostListener, EmptyElementsAreAnsweredFromTheEnvelope)
 {
     auto host = StartHost();
+    // The frame is made before the clock starts: packing its sixteen MiB is
+    // the client's work, not the host's.
+    const QByteArray wrong = EmptyElementsFrame(QStringLiteral("guess"));
     QElapsedTimer clock;
     clock.start();
-    const TRawAnswer refused = RawExchange(host->Port, EmptyElementsFrame(QStringLiteral("guess")), 3000);
+    const TRawAnswer refused = RawExchange(host->Port, wrong, 3000);
     ASSERT_TRUE(refused.Replied);
     EXPECT_EQ(ResultOf(refused), 3);
+    // Only the envelope was read: far quicker than building 4M elements.
     EXPECT_LT(clock.elapsed(), 3000);
     // With the password, the document beyond its budget is not answered.
     const TRawAnswer dropped =
