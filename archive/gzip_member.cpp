@@ -350,34 +350,43 @@ qint64 DeflateStart(const unsigned char *p, qint64 size)
     return at < size ? at : -1;
 }
 
-struct TDecompressor {
-    libdeflate_decompressor *D = libdeflate_alloc_decompressor();
-    ~TDecompressor()
-    {
-        if (D)
-            libdeflate_free_decompressor(D);
-    }
-};
-
 // The member inflated in one pass into exactly the size bytes at dest,
 // its CRC-32 and size checked; false for anything else (dest may then
-// hold anything, within its size).
+// hold anything, within its size). The inflater is the piecewise
+// reader's own, zlib, so that the two take and refuse the same members:
+// inflaters differ on what they let through (a length code beyond the 29
+// defined, a code-length repeat running past the lengths it may fill).
 bool InflateWhole(QByteArrayView member, char *dest, qint64 size)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(member.data());
     const qint64 from = DeflateStart(p, member.size());
     if (from < 0 || size < 0)
         return false;
-    TDecompressor inflater;
-    if (!inflater.D)
+    Inflater inf;
+    if (inflateInit2(&inf.Z, -15) != Z_OK)
         return false;
-    size_t in = 0;
-    size_t out = 0;
-    if (libdeflate_deflate_decompress_ex(inflater.D, p + from, size_t(member.size() - from), dest, size_t(size), &in,
-                                         &out) != LIBDEFLATE_SUCCESS ||
-        out != size_t(size))
+    inf.Open = true;
+    // zlib counts in 32 bits: the member is handed over in slices.
+    constexpr qint64 Slice = qint64(1) << 30;
+    qint64 inLeft = member.size() - from;
+    qint64 outLeft = size;
+    inf.Z.next_in = const_cast<Bytef *>(p + from);
+    inf.Z.next_out = reinterpret_cast<Bytef *>(dest);
+    int ret = Z_OK;
+    while (ret == Z_OK) {
+        if (inf.Z.avail_in == 0 && inLeft > 0) {
+            inf.Z.avail_in = uInt(std::min(inLeft, Slice));
+            inLeft -= inf.Z.avail_in;
+        }
+        if (inf.Z.avail_out == 0 && outLeft > 0) {
+            inf.Z.avail_out = uInt(std::min(outLeft, Slice));
+            outLeft -= inf.Z.avail_out;
+        }
+        ret = inflate(&inf.Z, Z_NO_FLUSH);
+    }
+    if (ret != Z_STREAM_END || outLeft > 0 || inf.Z.avail_out > 0)
         return false;
-    const qint64 trailer = from + qint64(in);
+    const qint64 trailer = member.size() - inLeft - qint64(inf.Z.avail_in);
     if (member.size() - trailer < 8)
         return false;
     return GetLE32(p + trailer) == libdeflate_crc32(0, dest, size_t(size)) &&

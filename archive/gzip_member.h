@@ -47,8 +47,8 @@ void GZipDecompress(QIODevice &source, QIODevice &dest, QString &fileName, QStri
 void GZipDecompressInto(QIODevice &source, char *dest, qint64 size, const std::function<void(qint64)> &written = {});
 // The same for a member held whole in memory (at the start of member;
 // bytes after it are not read): the same bytes, checks and errors, but
-// inflated in one pass, without pieces to tell, several times as fast as
-// the piecewise reader on large members.
+// inflated in one pass straight into dest, without pieces to tell or
+// buffers to copy through.
 void GZipDecompressInto(QByteArrayView member, char *dest, qint64 size);
 // Reads one member like GZipDecompress but inflates no more than
 // prefixSize bytes: true when the whole member fit (and passed every

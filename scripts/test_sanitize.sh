@@ -55,3 +55,33 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "${tests[@]}"
+
+# ---- fuzz smoke run -------------------------------------------------------
+# In a clang tree every fuzz target (tests/fuzz/) is linked with libFuzzer
+# too and runs each input of its seed corpus once, then fuzzes for
+# FX_FUZZ_SECONDS (default 3) from them: a crash on a known input, or one
+# found that quickly, fails the run. The libraries are not instrumented for
+# coverage here; for real fuzzing use the fuzz tree (README, "Fuzzing").
+# FX_FUZZ_SECONDS=0 leaves the fuzzers out.
+fuzz_seconds=${FX_FUZZ_SECONDS:-3}
+if [ "$fuzz_seconds" != 0 ] && grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]+=.*clang' "$BUILD_DIR/CMakeCache.txt"; then
+  cmake -S . -B "$BUILD_DIR" -DFX_FUZZ_SMOKE=ON >/dev/null
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target fx_fuzz_targets
+  scratch=$(mktemp -d)
+  for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
+    name=$(basename "$fuzzer")
+    seeds=tests/fuzz/corpus/$name
+    [ -x "$fuzzer" ] && [ -d "$seeds" ] || continue
+    echo "fuzz smoke: $name"
+    mkdir -p "$scratch/$name"
+    for run in -runs=0 -max_total_time="$fuzz_seconds"; do
+      if ! "$fuzzer" "$run" -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$scratch/" "$scratch/$name" "$seeds" \
+        >"$scratch/$name.log" 2>&1; then
+        tail -40 "$scratch/$name.log"
+        rm -rf "$scratch"
+        exit 1
+      fi
+    done
+  done
+  rm -rf "$scratch"
+fi

@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 namespace {
+
+constexpr qint64 ReadPiece = 64 * 1024;
 
 bool LooksLikeMetafile(const QByteArray &AData)
 {
@@ -76,7 +79,16 @@ bool TReportPicture::LoadFromFile(const QString &AFileName)
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
-    return LoadFromBytes(file.read(MaxFileSize));
+    // Piece by piece: a read of MaxFileSize at once would first take that
+    // much memory for every logo, however small.
+    QByteArray data;
+    while (data.size() < MaxFileSize) {
+        const QByteArray part = file.read(std::min<qint64>(ReadPiece, MaxFileSize - data.size()));
+        if (part.isEmpty())
+            break;
+        data += part;
+    }
+    return LoadFromBytes(data);
 }
 
 bool TReportPicture::LoadFromHostName(const QString &AName)

@@ -443,6 +443,67 @@ TEST(GZipMember, AWholeMemberInflatesAsThePiecewiseReaderDoes)
         data);
 }
 
+// Deflate data that is one bit away from a good member and that some
+// inflaters take for the same bytes: a code-length repeat running past
+// the lengths it may fill, and a length code beyond the 29 defined.
+// Held whole or read piece by piece, such a member is refused alike.
+TEST(GZipMember, AWholeMemberIsRefusedWhereThePiecewiseReaderRefusesIt)
+{
+    const QByteArray repeatPastTheEnd = QByteArray(
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x00\x5d\x90\xed\x0a\x80\x20\x0c\x45\x5f\xc5\x57\x2b\x0c\x24\x94\x45"
+        "\x29\xbd\x7e\xed\x4c\x9c\xf5\xc3\x71\xa7\xc7\xbb\xaf\xb2\xd4\x50\xd3\x29\x77\xd8\x5b\x94\x2e\x57\x69\x75"
+        "\xce\x0f\x91\x6c\xc1\xf2\x78\x2e\x3d\x24\xc9\x71\x26\x91\xe5\xf5\x84\x56\x01\x86\xa1\xbb\x5e\xdb\x16\x2d"
+        "\xd8\x2f\x5c\xc8\xa1\xf9\x8b\x52\x03\x3d\x00\x13\x6b\x52\x5f\x30\xf5\x56\xf4\x0a\x23\x15\xd4\xe2\x6d\x5c"
+        "\x01\x4d\x16\x94\x82\xc3\xa8\x8c\x6d\xfc\x41\x6c\x7e\x33\x7a\xc7\x28\x68\x5f\xcd\x77\x78\x57\xa3\x17\x32"
+        "\xaf\x93\xe4\x01\x6c\x5e\xb5\x2d\x8c\x01\x00\x00",
+        142);
+    const QByteArray undefinedLengthCode = QByteArray(
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x00\x4b\x4a\x4c\x4c\x1a\x47\x83\x03\x01\x00\xf3\x8f\x76\xe7\x8c\x01"
+        "\x00\x00",
+        28);
+    struct Case {
+        const char *Name;
+        QByteArray Member;
+        int FlippedByte;
+        int FlippedBit;
+    };
+    const Case cases[] = {
+        {"code-length repeat past the end", repeatPastTheEnd, 38, 5},
+        {"length code 287", undefinedLengthCode, 15, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const qint64 size = 396;
+        const auto piecewise = [&](const QByteArray &member) {
+            return ReadInto(size, [&](char *dest, qint64 n) {
+                QBuffer src;
+                src.setData(member);
+                src.open(QIODevice::ReadOnly);
+                GZipDecompressInto(src, dest, n);
+            });
+        };
+        const auto whole = [&](const QByteArray &member) {
+            return ReadInto(size, [&](char *dest, qint64 n) { GZipDecompressInto(QByteArrayView(member), dest, n); });
+        };
+        const IntoResult want = piecewise(c.Member);
+        EXPECT_EQ(want.Error, QStringLiteral("data error"));
+        const IntoResult got = whole(c.Member);
+        EXPECT_EQ(got.Error, want.Error);
+        EXPECT_EQ(got.Data, want.Data);
+        EXPECT_TRUE(got.GuardKept);
+        EXPECT_EQ(Decompress(c.Member).Error, want.Error);
+
+        // With the bit set back, both paths read the member's 396 bytes.
+        QByteArray good = c.Member;
+        good[c.FlippedByte] = char(good[c.FlippedByte] ^ (1 << c.FlippedBit));
+        const IntoResult goodWhole = whole(good);
+        EXPECT_EQ(goodWhole.Error, QString());
+        EXPECT_EQ(goodWhole.Data.size(), size);
+        EXPECT_EQ(goodWhole.Data, piecewise(good).Data);
+        EXPECT_EQ(goodWhole.Data, Decompress(good).Data);
+    }
+}
+
 TEST(GZipMember, PrefixChecksAWholeMemberAndABrokenStart)
 {
     const QByteArray member = Compress("short text");

@@ -165,6 +165,23 @@ QByteArray Archive(TCompressMode AMode, const std::vector<std::pair<QString, QBy
     return file.readAll();
 }
 
+// An updater command frame: code and block size big-endian, then the
+// block (written here by hand: the host link's frame reader has names of
+// its own that the updater's channel shares).
+QByteArray CommandFrame(quint32 code, const QByteArray &block)
+{
+    QByteArray frame;
+    for (const quint32 v : {code, quint32(block.size())})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            frame += char((v >> shift) & 0xFF);
+    return frame + block;
+}
+
+QByteArray Command(quint32 code, const QByteArray &text)
+{
+    return CommandFrame(code, text + QByteArray(1, '\0'));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -182,6 +199,55 @@ int main(int argc, char **argv)
     Write("fuzz_gzip_member", "text.gz", Gzip(repetitive, QStringLiteral("MATCHES.TXT"), {}, 45292.5));
     Write("fuzz_gzip_member", "comment.gz", Gzip(SmallXml, QStringLiteral("a.xml"), QStringLiteral("seed"), 0));
     Write("fuzz_gzip_member", "binary.gz", Gzip(mixed, {}, {}, 0));
+
+    // Members one bit away from good ones, whose deflate data some
+    // inflaters take for the good member's bytes: a code-length repeat
+    // running past the lengths, and the length code 287.
+    Write("fuzz_gzip_member", "one_bit_repeat_past_end.gz",
+          QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x00\x5d\x90\xed\x0a\x80\x20\x0c\x45\x5f\xc5\x57\x2b\x0c\x24"
+                     "\x94\x45\x29\xbd\x7e\xed\x4c\x9c\xf5\xc3\x71\xa7\xc7\xbb\xaf\xb2\xd4\x50\xd3\x29\x77\xd8\x5b\x94"
+                     "\x2e\x57\x69\x75\xce\x0f\x91\x6c\xc1\xf2\x78\x2e\x3d\x24\xc9\x71\x26\x91\xe5\xf5\x84\x56\x01\x86"
+                     "\xa1\xbb\x5e\xdb\x16\x2d\xd8\x2f\x5c\xc8\xa1\xf9\x8b\x52\x03\x3d\x00\x13\x6b\x52\x5f\x30\xf5\x56"
+                     "\xf4\x0a\x23\x15\xd4\xe2\x6d\x5c\x01\x4d\x16\x94\x82\xc3\xa8\x8c\x6d\xfc\x41\x6c\x7e\x33\x7a\xc7"
+                     "\x28\x68\x5f\xcd\x77\x78\x57\xa3\x17\x32\xaf\x93\xe4\x01\x6c\x5e\xb5\x2d\x8c\x01\x00\x00",
+                     142));
+    Write("fuzz_gzip_member", "one_bit_length_code_287.gz",
+          QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x00\x4b\x4a\x4c\x4c\x1a\x47\x83\x03\x01\x00\xf3\x8f\x76\xe7"
+                     "\x8c\x01\x00\x00",
+                     28));
+
+    // The updater's commands (1025 to 1028), one by one and a caller's
+    // whole session; a block with bytes after its zero; an answer.
+    Write("fuzz_command_frame", "up_and_running", Command(1025, {}));
+    Write("fuzz_command_frame", "installer_path", Command(1026, "/tmp/fxnetwork/setup-2.4.1.run"));
+    Write("fuzz_command_frame", "product_path", Command(1027, "/opt/fxnetwork"));
+    Write("fuzz_command_frame", "start_install", Command(1028, "4711"));
+    Write("fuzz_command_frame", "session",
+          Command(1025, {}) + Command(1026, "/tmp/setup.run") + Command(1027, "/opt/fxnetwork") +
+              Command(1028, "12345"));
+    Write("fuzz_command_frame", "text_after_zero", CommandFrame(1027, QByteArray("/opt\0padding", 12)));
+    Write("fuzz_command_frame", "answer", QByteArray("\0\0\0\1", 4));
+
+    // Draw templates: a bracket of four with captions and widths, byte-order
+    // marks and line ends, code page 1252, one the reader refuses.
+    const QByteArray header = "Kind;Planning;a;b;c;d;Column;Row;e;Caption;Width\n";
+    Write("fuzz_draw_template", "bracket4",
+          header +
+              "Entry;2001;;;;;0;2;;\"Pool A\"\nEntry;2002;;;;;0;6;;\nEntry;2003;;;;;0;10;;\nEntry;2004;;;;;0;14;;\n"
+              "Entry;1001;;;;;1;4;;\nEntry;1002;;;;;1;12;;\nEntry;1;;;;;2;8;;\"Final\"\n"
+              "Colwidth;;;;;;0;;;;180\nColwidth;;;;;;2;;;;120\n");
+    Write("fuzz_draw_template", "utf8_bom_crlf",
+          "\xef\xbb\xbfKind\r\nEntry;2001;;;;;0;2;;\"Caf\xc3\xa9 \"\"A\"\"\"\r\nEntry;1001;;;;;1;3;;\r\n");
+    {
+        const QString text = QStringLiteral("Kind\nEntry;2001;;;;;0;2;;\"M\u00fcller\"\nEntry;2002;;;;;0;4;;\n"
+                                            "Entry;1001;;;;;1;3;;\n");
+        QByteArray utf16("\xff\xfe", 2);
+        utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        Write("fuzz_draw_template", "utf16", utf16);
+    }
+    Write("fuzz_draw_template", "cp1252",
+          "Kind\nEntry;2001;;;;;0;2;;\"Caf\xe9 \x80\"\nEntry;1001;;;;;1;3;;\nComment;ignored\n");
+    Write("fuzz_draw_template", "refused", header + "Entry;2001;;;;;0;2;;\nColwidth;;;;;;5;;;;100\n");
 
     // Frames as read off the wire (road 0), message texts packed (1) and
     // loaded directly (2).

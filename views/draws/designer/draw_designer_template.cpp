@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace {
+
+constexpr qint64 TemplateReadPiece = 64 * 1024;
 
 // Fields a record needs: an "Entry" reads up to field 9, a "Colwidth" up to
 // field 10.
@@ -176,7 +179,16 @@ bool TDrawDesigner::RenderFromFile(const QString &fileName, QString *error)
                 QStringLiteral("Draw template %1 is larger than %2 bytes").arg(fileName).arg(MaxDrawTemplateFileSize);
         return false;
     }
-    const QByteArray bytes = file.read(MaxDrawTemplateFileSize + 1);
+    // Piece by piece: a read of the largest size at once would first take
+    // that much memory, however short the template.
+    QByteArray bytes;
+    while (bytes.size() <= MaxDrawTemplateFileSize) {
+        const QByteArray part =
+            file.read(std::min<qint64>(TemplateReadPiece, MaxDrawTemplateFileSize + 1 - bytes.size()));
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
     if (bytes.size() > MaxDrawTemplateFileSize) {
         if (error)
             *error =
