@@ -20,6 +20,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 bool SetHasScores(const TScore &score, int set)
@@ -27,13 +30,29 @@ bool SetHasScores(const TScore &score, int set)
     return score.Get(set, 1) != 0 || score.Get(set, 2) != 0;
 }
 
+// Scores come from documents and may lie anywhere in the int range: sums
+// and differences of them are taken in 64 bits and given back held to
+// -INT_MAX..INT_MAX, so that the figure seen from the other side (its
+// negation) is always an int too.
+int HeldToInt(qint64 v)
+{
+    constexpr qint64 limit = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(v, -limit, limit));
+}
+
+// +1 when a is ahead of b, -1 when b is ahead, 0 when level.
+int SetLead(int a, int b)
+{
+    return (a > b) - (a < b);
+}
+
 // The points of a margin m in steps of one up to `steps` each way:
 // values[0] for m <= -steps ... values[steps] for m = 0 ... values[2 *
 // steps] for m >= steps.
 template <size_t N>
-int ByMargin(int m, const int (&values)[N])
+int ByMargin(qint64 m, const int (&values)[N])
 {
-    constexpr int steps = static_cast<int>(N / 2);
+    constexpr qint64 steps = static_cast<qint64>(N / 2);
     if (m > steps)
         m = steps;
     if (m < -steps)
@@ -94,7 +113,7 @@ int TMatch::SideGames(int side) const
 {
     const TScoringFormat *format = GetMatchScoringFormat();
     const int other = 3 - side;
-    int games = 0;
+    qint64 games = 0;
     for (int set = 1; set <= TScore::SetCount; ++set) {
         const int own = FCalcScores.Get(set, side);
         if (IsSuperTieBreakSetType(SetTypeOf(format, set)))
@@ -102,7 +121,7 @@ int TMatch::SideGames(int side) const
         else
             games += own;
     }
-    return games;
+    return HeldToInt(games);
 }
 
 int TMatch::SideSets(int side) const
@@ -142,19 +161,19 @@ void TMatch::InitCalcSore()
 int TMatch::GameSaldo() const
 {
     const TScoringFormat *format = GetMatchScoringFormat();
-    int saldo = 0;
+    qint64 saldo = 0;
     for (int set = 1; set <= TScore::SetCount; ++set) {
         const int a = FCalcScores.Get(set, 1), b = FCalcScores.Get(set, 2);
-        saldo += IsSuperTieBreakSetType(SetTypeOf(format, set)) ? Sign(a - b) : a - b;
+        saldo += IsSuperTieBreakSetType(SetTypeOf(format, set)) ? SetLead(a, b) : qint64(a) - b;
     }
-    return saldo;
+    return HeldToInt(saldo);
 }
 
 int TMatch::SetSaldo() const
 {
     int saldo = 0;
     for (int set = 1; set <= TScore::SetCount; ++set)
-        saldo += Sign(FCalcScores.Get(set, 1) - FCalcScores.Get(set, 2));
+        saldo += SetLead(FCalcScores.Get(set, 1), FCalcScores.Get(set, 2));
     return saldo;
 }
 
@@ -195,7 +214,7 @@ int TMatch::StandingPoints(bool side2) const
         int points = 0;
         for (int set = 1; set <= TScore::SetCount; ++set)
             if (SetHasScores(FScores, set))
-                points += ByMargin(FScores.Get(set, side) - FScores.Get(set, other), values);
+                points += ByMargin(qint64(FScores.Get(set, side)) - FScores.Get(set, other), values);
         return points;
     }
     case PointsTypePointTotals:
@@ -218,10 +237,10 @@ int TMatch::StandingPoints(bool side2) const
     case PointsTypeGamesForHeadToHead:
         return byResult(1, 0, 0);
     case PointsTypeGameTotals: {
-        int points = 0;
+        qint64 points = 0;
         for (int set = 1; set <= TScore::SetCount; ++set)
             points += FScores.Get(set, side);
-        return points;
+        return HeldToInt(points);
     }
     case PointsTypeSetDifferenceValues: {
         const int values[] = {t->SetsDifferenceLost3, t->SetsDifferenceLost2, t->SetsDifferenceLost1,
@@ -241,7 +260,7 @@ int TMatch::StandingPoints(bool side2) const
             t->MatchPointsDifferenceWon1,  t->MatchPointsDifferenceWon2,  t->MatchPointsDifferenceWon3,
             t->MatchPointsDifferenceWon4,  t->MatchPointsDifferenceWon5,  t->MatchPointsDifferenceWon6,
             t->MatchPointsDifferenceWon7,  t->MatchPointsDifferenceWon8};
-        return ByMargin(own1 - other1, values);
+        return ByMargin(qint64(own1) - other1, values);
     }
     case PointsTypeFirstSetScale:
         switch (own1) {

@@ -7,7 +7,9 @@
 
 #include "model/competition/scoring_format.h"
 #include "model/draws/score_rules.h"
+#include "model/vocabulary/points_types.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -237,6 +239,59 @@ TEST_F(MatchStatsTest, GamesSetsAndDifferences)
         EXPECT_EQ(m->SetsAgainst(), c.setsAgainst) << c.name;
         EXPECT_EQ(m->GameSaldo(), c.gameSaldo) << c.name;
         EXPECT_EQ(m->SetSaldo(), c.setSaldo) << c.name;
+    }
+}
+
+// A document may hold set scores at both ends of the int range: the
+// differences and sums stay ints, held to -INT_MAX..INT_MAX, so that either
+// side's view of them is one too.
+TEST_F(MatchStatsTest, ScoresAtTheEndsOfTheIntRange)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case {
+        const char *name;
+        int lastSetType;
+        std::initializer_list<TSet> sets;
+        int winner;
+        int gamesFor, gamesAgainst, setsFor, setsAgainst, gameSaldo, setSaldo;
+    } cases[] = {
+        {"highest against lowest", 0, {{most, least}}, 1, most, -most, 1, 0, most, 1},
+        {"lowest against highest", 0, {{least, most}}, 2, -most, most, 0, 1, -most, -1},
+        {"the games add up past the range", 0, {{most, 0}, {most, 0}}, 1, most, 0, 2, 0, most, 2},
+        {"and below it", 0, {{least, 0}, {least, 0}}, 2, -most, 0, 0, 2, -most, -2},
+        {"a super tie-break counts its lead", 101, {{0, 1}, {1, 0}, {most, least}}, 1, 2, 1, 2, 1, 1, 1},
+    };
+    for (const Case &c : cases) {
+        TMatch *m = Played(RoundRobin, Format(3, 0, c.lastSetType), c.sets, c.winner);
+        EXPECT_EQ(m->GamesFor(), c.gamesFor) << c.name;
+        EXPECT_EQ(m->GamesAgainst(), c.gamesAgainst) << c.name;
+        EXPECT_EQ(m->SetsFor(), c.setsFor) << c.name;
+        EXPECT_EQ(m->SetsAgainst(), c.setsAgainst) << c.name;
+        EXPECT_EQ(m->GameSaldo(), c.gameSaldo) << c.name;
+        EXPECT_EQ(m->SetSaldo(), c.setSaldo) << c.name;
+    }
+
+    // The points by set margins, by the set difference and by the first
+    // set's margin read the same differences.
+    T.PointsSetWon3 = 13, T.PointsSetLost3 = 23;
+    T.SetsDifferenceWon1 = 31, T.SetsDifferenceLost1 = 41;
+    T.MatchPointsDifferenceWon8 = 58, T.MatchPointsDifferenceLost8 = 68;
+    struct PointsCase {
+        int pointsType;
+        std::initializer_list<TSet> sets;
+        int side1, side2;
+    } points[] = {
+        {PointsTypeSetMargins, {{most, least}}, 13, 23},
+        {PointsTypeSetDifferenceValues, {{most, least}}, 31, 41},
+        {PointsTypeFirstSetMargin, {{most, least}}, 58, 68},
+        {PointsTypeGameTotals, {{most, least}, {most, least}}, most, -most},
+    };
+    for (const PointsCase &c : points) {
+        T.PointsType = static_cast<TPointsType>(c.pointsType);
+        TMatch *m = Played(RoundRobin, Format(7, 0, 0), c.sets, 1);
+        EXPECT_EQ(m->StandingPoints(false), c.side1) << "points type " << c.pointsType;
+        EXPECT_EQ(m->StandingPoints(true), c.side2) << "points type " << c.pointsType;
     }
 }
 
