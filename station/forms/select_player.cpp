@@ -143,7 +143,13 @@ TfrmSelectPlayer::TfrmSelectPlayer(TTournament &ATournament, QWidget *AOwner, co
     edtName->setFocus(Qt::OtherFocusReason);
 }
 
-TfrmSelectPlayer::~TfrmSelectPlayer() = default;
+// QDialog's destructor hides a visible dialog, and the list may ask for
+// rows on the way, when the lists here are gone: it lets go of the model
+// first.
+TfrmSelectPlayer::~TfrmSelectPlayer()
+{
+    lvPlayer->setModel(nullptr);
+}
 
 void TfrmSelectPlayer::FilterPlayers()
 {
