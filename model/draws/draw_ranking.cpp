@@ -33,6 +33,19 @@
 
 namespace {
 
+// The figures of a document's matches may lie anywhere in the int range: a
+// total of them is added up in 64 bits and held to -INT_MAX..INT_MAX, so
+// that its negation (the key of a step) is an int too.
+int HeldTotal(qint64 total)
+{
+    return static_cast<int>(std::clamp(total, -static_cast<qint64>(INT_MAX), static_cast<qint64>(INT_MAX)));
+}
+
+void AddHeld(int &total, qint64 value)
+{
+    total = HeldTotal(total + value);
+}
+
 // Round to the nearest integer, halves to even, kept within int.
 int RoundKey(double value)
 {
@@ -49,7 +62,8 @@ int RoundKey(double value)
 // f / (f + a) as a share; 0 when nothing was played (or the sum is 0).
 double Share(int f, int a)
 {
-    return f + a == 0 ? 0.0 : static_cast<double>(f) / (f + a);
+    const double sum = static_cast<double>(f) + a;
+    return sum == 0 ? 0.0 : f / sum;
 }
 
 double Ratio(int f, int a)
@@ -100,10 +114,10 @@ int GameDifference(const TMatch *m, int side)
 
 int PointTotal(const TScore &score, int side)
 {
-    int total = 0;
+    qint64 total = 0;
     for (int set = 1; set <= TScore::SetCount; ++set)
         total += score.Get(set, side);
-    return total;
+    return HeldTotal(total);
 }
 
 // The score statuses by which a loss makes a line's results void when
@@ -391,43 +405,43 @@ void TDraw::CalculateEntryStats(bool a, bool b, bool c, TMatchList &excluded)
             const int other = 3 - side;
             const int penalty = side == 1 ? m->Team1PenaltyPoints : m->Team2PenaltyPoints;
             const int rubberPenalty = side == 1 ? m->Team1PenaltyPointsRubbers : m->Team2PenaltyPointsRubbers;
-            s.PenaltyPoints -= penalty;
-            s.MatchPoints -= penalty;
-            s.PenaltyPointsRubbers -= rubberPenalty;
-            s.GamesFor -= rubberPenalty;
+            AddHeld(s.PenaltyPoints, -static_cast<qint64>(penalty));
+            AddHeld(s.MatchPoints, -static_cast<qint64>(penalty));
+            AddHeld(s.PenaltyPointsRubbers, -static_cast<qint64>(rubberPenalty));
+            AddHeld(s.GamesFor, -static_cast<qint64>(rubberPenalty));
             if (partijPunten) {
-                s.PartijPuntenVoor += PointTotal(m->Scores(), side);
-                s.PartijPuntenTegen += PointTotal(m->Scores(), other);
+                AddHeld(s.PartijPuntenVoor, PointTotal(m->Scores(), side));
+                AddHeld(s.PartijPuntenTegen, PointTotal(m->Scores(), other));
             }
             const int winner = m->Winner();
             if (winner == WinnerNone)
                 continue;
-            s.MatchPoints += m->StandingPoints(side == 2);
+            AddHeld(s.MatchPoints, m->StandingPoints(side == 2));
             s.NumPlayed += 1;
-            s.SetSaldo += SetDifference(m, side);
-            s.GameSaldo += GameDifference(m, side);
-            s.SetsFor += SetsWon(m, side);
-            s.SetsAgainst += SetsLost(m, side);
-            s.GamesFor += GamesWon(m, side);
-            s.GamesAgainst += GamesLost(m, side);
+            AddHeld(s.SetSaldo, SetDifference(m, side));
+            AddHeld(s.GameSaldo, GameDifference(m, side));
+            AddHeld(s.SetsFor, SetsWon(m, side));
+            AddHeld(s.SetsAgainst, SetsLost(m, side));
+            AddHeld(s.GamesFor, GamesWon(m, side));
+            AddHeld(s.GamesAgainst, GamesLost(m, side));
             // The team totals over the rubbers, seen from the line's side.
             const int teamSets1 = m->TeamSetsFor(), teamSets2 = m->TeamSetsAgainst();
             const int teamGames1 = m->TeamGamesFor(), teamGames2 = m->TeamGamesAgainst();
-            s.TeamSetsFor += side == 1 ? teamSets1 : teamSets2;
-            s.TeamSetsAgainst += side == 1 ? teamSets2 : teamSets1;
-            s.TeamGamesFor += side == 1 ? teamGames1 : teamGames2;
-            s.TeamGamesAgainst += side == 1 ? teamGames2 : teamGames1;
+            AddHeld(s.TeamSetsFor, side == 1 ? teamSets1 : teamSets2);
+            AddHeld(s.TeamSetsAgainst, side == 1 ? teamSets2 : teamSets1);
+            AddHeld(s.TeamGamesFor, side == 1 ? teamGames1 : teamGames2);
+            AddHeld(s.TeamGamesAgainst, side == 1 ? teamGames2 : teamGames1);
             if (t && m->ShootOutWinner == side)
-                s.MatchPoints += t->ShootoutBonus;
+                AddHeld(s.MatchPoints, t->ShootoutBonus);
             if (winner == side) {
                 s.MatchesWon += 1;
-                s.MatchPoints += t ? t->BonusPointsWon : 0;
+                AddHeld(s.MatchPoints, t ? t->BonusPointsWon : 0);
             } else if (winner == other) {
                 s.MatchesLost += 1;
-                s.MatchPoints += t ? t->BonusPointsLost : 0;
+                AddHeld(s.MatchPoints, t ? t->BonusPointsLost : 0);
             } else if (winner == WinnerLevel) {
                 s.MatchesDraw += 1;
-                s.MatchPoints += t ? t->BonusPointsDraw : 0;
+                AddHeld(s.MatchPoints, t ? t->BonusPointsDraw : 0);
             }
         }
         if (DrawType == DrawTypeSwiss) {
@@ -549,11 +563,11 @@ int SumOverPool(const TMatch *line, const TMatchList *excluded, int (*value)(con
 {
     TMatchList pool;
     line->GetPouleMatches(pool);
-    int sum = 0;
+    qint64 sum = 0;
     for (const TMatch *m : pool)
         if (!excluded || Counts(m, *excluded))
             sum += value(m, SideOf(m, line));
-    return -sum;
+    return -HeldTotal(sum);
 }
 
 } // namespace
@@ -655,10 +669,10 @@ int RankGroups(TDraw &draw, TMatchList &lines, TGroupMatches which, bool pairsOn
 
 int SumKey(const TMatch *line, const std::vector<const TMatch *> &matches, int (*value)(const TMatch *, int))
 {
-    int sum = 0;
+    qint64 sum = 0;
     for (const TMatch *m : matches)
         sum += value(m, SideOf(m, line));
-    return sum;
+    return HeldTotal(sum);
 }
 
 int StandingPointsOf(const TMatch *m, int side)
@@ -668,7 +682,7 @@ int StandingPointsOf(const TMatch *m, int side)
 
 int GamesLostMinusWon(const TMatch *m, int side)
 {
-    return GamesLost(m, side) - GamesWon(m, side);
+    return HeldTotal(static_cast<qint64>(GamesLost(m, side)) - GamesWon(m, side));
 }
 
 // TempFor and TempAgainst of the member as the sums of won and lost over
@@ -680,8 +694,8 @@ TGroupKey RatioKey(int (*won)(const TMatch *, int), int (*lost)(const TMatch *, 
         int key = 0;
         for (const TMatch *m : matches) {
             const int side = SideOf(m, line);
-            s.TempFor += won(m, side);
-            s.TempAgainst += lost(m, side);
+            AddHeld(s.TempFor, won(m, side));
+            AddHeld(s.TempAgainst, lost(m, side));
             key = s.TempAgainst == 0 ? 999999 : -RoundKey(static_cast<double>(s.TempFor) / s.TempAgainst * 1000);
         }
         return key;
@@ -695,8 +709,8 @@ TGroupKey PercentageKey(int (*won)(const TMatch *, int), int (*lost)(const TMatc
         int key = 0;
         for (const TMatch *m : matches) {
             const int side = SideOf(m, line);
-            s.TempFor += won(m, side);
-            s.TempAgainst += lost(m, side);
+            AddHeld(s.TempFor, won(m, side));
+            AddHeld(s.TempAgainst, lost(m, side));
             key = -RoundKey(Share(s.TempFor, s.TempAgainst) * 10000);
         }
         return key;

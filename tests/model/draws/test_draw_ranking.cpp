@@ -15,6 +15,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,33 @@ TEST_F(DrawRankingTest, DistinctPointsAloneFixTheRanksAndTheValues)
     EXPECT_EQ(dd.MatchesLost, 3);
     EXPECT_DOUBLE_EQ(dd.MatchPercentage, 0.0);
     EXPECT_EQ(dd.BHZ, 6);
+}
+
+// Scores at the ends of the int range add up to standing values held to
+// -INT_MAX..INT_MAX, through every step of the ranking.
+TEST_F(DrawRankingTest, ScoresAtTheEndsOfTheIntRangeGiveHeldTotals)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    T.PointsType = 4;
+    TDraw *d = NamedPool(3);
+    Play(d, 1, 2, {{most, 0}});
+    Play(d, 1, 3, {{most, least}});
+    Play(d, 2, 3, {{least, most}});
+    d->CalculateRanking();
+
+    const TEntryStats &a = Stats(d, 1);
+    EXPECT_EQ(a.MatchPoints, most);
+    EXPECT_EQ(a.GamesFor, most);
+    EXPECT_EQ(a.GamesAgainst, -most);
+    EXPECT_EQ(a.GameSaldo, most);
+    EXPECT_EQ(a.SetSaldo, 2);
+    const TEntryStats &b = Stats(d, 2);
+    EXPECT_EQ(b.MatchPoints, -most);
+    EXPECT_EQ(b.GamesFor, -most);
+    EXPECT_EQ(b.GamesAgainst, most);
+    EXPECT_EQ(b.GameSaldo, -most);
+    EXPECT_EQ(b.SetSaldo, -2);
 }
 
 TEST_F(DrawRankingTest, EveryPointsTypeChainDecidesTheTwoLevelLines)
