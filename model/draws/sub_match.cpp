@@ -28,10 +28,20 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace {
+
+// A rubber's scores may lie anywhere in the int range: their sums are
+// taken in 64 bits and held to -INT_MAX..INT_MAX.
+int HeldRubberTotal(qint64 v)
+{
+    constexpr qint64 limit = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(v, -limit, limit));
+}
 
 constexpr int GenderMale = 1;
 constexpr int GenderFemale = 2;
@@ -584,7 +594,7 @@ int TSubMatch::SideGames(int side) const
     const TScoringFormat *format = GetMatchScoringFormat();
     const int other = 3 - side;
     const bool lastRubber = Match && Match->SubMatches.Count() > 0 && Match->SubMatches.Last() == this;
-    int games = 0;
+    qint64 games = 0;
     for (int set = 1; set <= TScore::SetCount; ++set) {
         const int own = FCalcScores.Get(set, side);
         const int setType = SetTypeOf(format, set);
@@ -595,7 +605,7 @@ int TSubMatch::SideGames(int side) const
         else
             games += own;
     }
-    return games;
+    return HeldRubberTotal(games);
 }
 
 int TSubMatch::SideSets(int side) const
@@ -619,10 +629,10 @@ int TSubMatch::GamesAgainst() const
 
 int TSubMatch::GamesPlayed() const
 {
-    int games = 0;
+    qint64 games = 0;
     for (int set = 1; set <= TScore::SetCount; ++set)
-        games += FScores.Get(set, 1) + FScores.Get(set, 2);
-    return games;
+        games += static_cast<qint64>(FScores.Get(set, 1)) + FScores.Get(set, 2);
+    return HeldRubberTotal(games);
 }
 
 int TSubMatch::SetsFor() const

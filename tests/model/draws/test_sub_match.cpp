@@ -14,6 +14,7 @@
 
 #include "model/model_fixture.h"
 
+#include <limits>
 #include <vector>
 
 TEST(SubMatch, MatchTypeNameAddsTheNumberWhenSet)
@@ -288,6 +289,31 @@ TEST_F(RubberTest, ASuperTieBreakCountsOneGameForItsWinner)
     EXPECT_EQ(s->GamesPlayed(), 37);
     EXPECT_TRUE(s->HasScore());
     EXPECT_FALSE(s->SetPlayed(8));
+}
+
+// Rubber scores at the ends of the int range give games and team totals
+// held to -INT_MAX..INT_MAX.
+TEST_F(RubberTest, ScoresAtTheEndsOfTheIntRangeGiveHeldTotals)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    TMatch *m = TeamMatch();
+    for (int i = 0; i < 2; ++i) {
+        TSubMatch *s = Rubber(m, 1, i + 1);
+        Sets(s, {{most, least}, {most, least}});
+        s->Winner = 1;
+        s->InitCalcScore();
+        EXPECT_EQ(s->GamesFor(), most);
+        EXPECT_EQ(s->GamesAgainst(), -most);
+    }
+    TSubMatch *level = Rubber(nullptr, 1);
+    Sets(level, {{most, most}});
+    EXPECT_EQ(level->GamesPlayed(), most);
+    EXPECT_EQ(m->TeamGamesFor(), most);
+    EXPECT_EQ(m->TeamGamesAgainst(), -most);
+    EXPECT_EQ(m->TeamGameSaldo(), most);
+    EXPECT_EQ(m->TeamSetsFor(), 4);
+    EXPECT_EQ(m->TeamSetSaldo(), 4);
 }
 
 TEST_F(RubberTest, SaveUploadsOnlyAChangedResult)
