@@ -32,6 +32,16 @@ constexpr int CompareOrder(T a, T b)
     return (a > b) - (a < b);
 }
 
+// A figure taken in 64 bits (a sum or difference of a document's scores,
+// which may lie anywhere in the int range) given back held to
+// -INT_MAX..INT_MAX, so that its negation, the figure seen from the other
+// side, is an int too.
+constexpr int HeldToInt(long long v)
+{
+    constexpr long long limit = 2147483647LL;
+    return static_cast<int>(v < -limit ? -limit : v > limit ? limit : v);
+}
+
 // False before true (-1, 0, 1).
 constexpr int CompareBooleans(bool a, bool b)
 {

@@ -6,6 +6,7 @@
 // RankBySortValue, which only ever splits a group of equal rank: lines of
 // other groups stay where they are.
 
+#include "model/base/utils.h"
 #include "model/draws/draw.h"
 
 #include "model/vocabulary/draw_types.h"
@@ -34,16 +35,10 @@
 namespace {
 
 // The figures of a document's matches may lie anywhere in the int range: a
-// total of them is added up in 64 bits and held to -INT_MAX..INT_MAX, so
-// that its negation (the key of a step) is an int too.
-int HeldTotal(qint64 total)
-{
-    return static_cast<int>(std::clamp(total, -static_cast<qint64>(INT_MAX), static_cast<qint64>(INT_MAX)));
-}
-
+// total of them is added up in 64 bits and held to the int range.
 void AddHeld(int &total, qint64 value)
 {
-    total = HeldTotal(total + value);
+    total = HeldToInt(total + value);
 }
 
 // Round to the nearest integer, halves to even, kept within int.
@@ -117,7 +112,7 @@ int PointTotal(const TScore &score, int side)
     qint64 total = 0;
     for (int set = 1; set <= TScore::SetCount; ++set)
         total += score.Get(set, side);
-    return HeldTotal(total);
+    return HeldToInt(total);
 }
 
 // The score statuses by which a loss makes a line's results void when
@@ -567,7 +562,7 @@ int SumOverPool(const TMatch *line, const TMatchList *excluded, int (*value)(con
     for (const TMatch *m : pool)
         if (!excluded || Counts(m, *excluded))
             sum += value(m, SideOf(m, line));
-    return -HeldTotal(sum);
+    return -HeldToInt(sum);
 }
 
 } // namespace
@@ -672,7 +667,7 @@ int SumKey(const TMatch *line, const std::vector<const TMatch *> &matches, int (
     qint64 sum = 0;
     for (const TMatch *m : matches)
         sum += value(m, SideOf(m, line));
-    return HeldTotal(sum);
+    return HeldToInt(sum);
 }
 
 int StandingPointsOf(const TMatch *m, int side)
@@ -682,7 +677,7 @@ int StandingPointsOf(const TMatch *m, int side)
 
 int GamesLostMinusWon(const TMatch *m, int side)
 {
-    return HeldTotal(static_cast<qint64>(GamesLost(m, side)) - GamesWon(m, side));
+    return HeldToInt(static_cast<qint64>(GamesLost(m, side)) - GamesWon(m, side));
 }
 
 // TempFor and TempAgainst of the member as the sums of won and lost over

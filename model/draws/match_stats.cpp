@@ -5,6 +5,7 @@
 
 #include "common/text_compare.h"
 
+#include "model/base/utils.h"
 #include "model/vocabulary/points_types.h"
 #include "model/vocabulary/score_statuses.h"
 #include "model/vocabulary/set_types.h"
@@ -21,23 +22,12 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 bool SetHasScores(const TScore &score, int set)
 {
     return score.Get(set, 1) != 0 || score.Get(set, 2) != 0;
-}
-
-// Scores come from documents and may lie anywhere in the int range: sums
-// and differences of them are taken in 64 bits and given back held to
-// -INT_MAX..INT_MAX, so that the figure seen from the other side (its
-// negation) is always an int too.
-int HeldToInt(qint64 v)
-{
-    constexpr qint64 limit = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(v, -limit, limit));
 }
 
 // +1 when a is ahead of b, -1 when b is ahead, 0 when level.

@@ -5,6 +5,7 @@
 
 #include "common/text_compare.h"
 #include "model/base/string_utils.h"
+#include "model/base/utils.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/competition/league_scoring_format.h"
@@ -30,18 +31,9 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <utility>
 
 namespace {
-
-// A rubber's scores may lie anywhere in the int range: their sums are
-// taken in 64 bits and held to -INT_MAX..INT_MAX.
-int HeldRubberTotal(qint64 v)
-{
-    constexpr qint64 limit = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(v, -limit, limit));
-}
 
 constexpr int GenderMale = 1;
 constexpr int GenderFemale = 2;
@@ -605,7 +597,7 @@ int TSubMatch::SideGames(int side) const
         else
             games += own;
     }
-    return HeldRubberTotal(games);
+    return HeldToInt(games);
 }
 
 int TSubMatch::SideSets(int side) const
@@ -632,7 +624,7 @@ int TSubMatch::GamesPlayed() const
     qint64 games = 0;
     for (int set = 1; set <= TScore::SetCount; ++set)
         games += static_cast<qint64>(FScores.Get(set, 1)) + FScores.Get(set, 2);
-    return HeldRubberTotal(games);
+    return HeldToInt(games);
 }
 
 int TSubMatch::SetsFor() const

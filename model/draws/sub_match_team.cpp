@@ -16,18 +16,9 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace {
-
-// The rubbers' figures may lie anywhere in the int range: the team's
-// totals of them are taken in 64 bits and held to -INT_MAX..INT_MAX.
-int HeldTeamTotal(qint64 v)
-{
-    constexpr qint64 limit = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(v, -limit, limit));
-}
 
 // The rubber types CreateSubMatches makes, in the order it walks them.
 constexpr std::array<int, 12> CreatedTypes = {1, 2, 3, 4, 5, 101, 102, 103, 11, 12, 13, 14};
@@ -310,7 +301,7 @@ int TMatch::TeamGamesFor() const
     qint64 n = 0;
     for (const TSubMatch *s : SubMatches)
         n += s ? s->GamesFor() : 0;
-    return HeldTeamTotal(n);
+    return HeldToInt(n);
 }
 
 int TMatch::TeamGamesAgainst() const
@@ -318,7 +309,7 @@ int TMatch::TeamGamesAgainst() const
     qint64 n = 0;
     for (const TSubMatch *s : SubMatches)
         n += s ? s->GamesAgainst() : 0;
-    return HeldTeamTotal(n);
+    return HeldToInt(n);
 }
 
 int TMatch::TeamGameSaldo() const
@@ -326,7 +317,7 @@ int TMatch::TeamGameSaldo() const
     qint64 n = 0;
     for (const TSubMatch *s : SubMatches)
         n += s ? static_cast<qint64>(s->GamesFor()) - s->GamesAgainst() : 0;
-    return HeldTeamTotal(n);
+    return HeldToInt(n);
 }
 
 int TMatch::TeamSetsFor() const
