@@ -6,6 +6,7 @@
 #include "hostlink/upload_records.h"
 #include "model/base/message_service.h"
 #include "model/draws/match.h"
+#include "model/draws/match_result.h"
 #include "model/draws/match_warning.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
@@ -45,9 +46,7 @@ QString QueuedSavesLogLine(const QDateTime &when, const QString &text)
 
 QString ScoreGapMessage(const TMatch &match)
 {
-    return QStringLiteral("The score of match %1 has a set without a score before a set with a score. "
-                          "The result is not sent to Fixtra: enter the sets in order.")
-        .arg(match.ID);
+    return ScoreGapMessage(match.ID);
 }
 
 TDM::TDM(TMCSendThread *sendThread, QString logFileName) : FSendThread(sendThread), FLogFileName(std::move(logFileName))

@@ -10,7 +10,9 @@
 // A match whose score has a set without a score before a set with one is
 // refused: the upload numbers sets by their order, so the host would read
 // the later set as the earlier one. The operator is told through the
-// message service and the match is neither queued nor logged.
+// message service and the match is neither queued nor logged. (A result
+// with such a score is refused before anything changes, with the same
+// text, by the result use case, EnterMatchResult; this is the last guard.)
 //
 // Main thread only. No lock is held while the log is written.
 

@@ -10,6 +10,7 @@
 #include "model/schedule/location.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "model/vocabulary/rule.h"
 #include "state/configuration.h"
 #include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
@@ -249,14 +250,14 @@ void TTournamentImport::BuildTournament(const TDravoFlatDoc &doc, TTournament &t
     const TDravoFlatDoc::TNode tournamentNode = doc.Root();
     t.TournamentInformations->Init();
 
-    // The sport's default set-up only when the document names no sport,
-    // so that its settings act in document order on either.
+    // The open tournament's sport set-up only when the document names no
+    // sport, so that its settings act in document order on either.
     bool hasSport = false;
     doc.ForEachChild(doc.Group(tournamentNode, QLatin1StringView("Settings")), [&](TDravoFlatDoc::TNode child) {
         if (doc.GetItemAsInteger(child, QLatin1StringView("ID")) == SetSport)
             hasSport = true;
     });
-    ResetSettings(!hasSport);
+    KeepSettings(hasSport);
     ReadSettings(doc, tournamentNode);
     // Built for the document's sport and organisation, so that each of
     // their country codes resolves.
@@ -265,55 +266,37 @@ void TTournamentImport::BuildTournament(const TDravoFlatDoc &doc, TTournament &t
     ReadRecordGroups(doc, tournamentNode);
 }
 
-void TTournamentImport::ResetSettings(bool applyDefaultSport)
+void TTournamentImport::KeepSettings(bool documentNamesSport)
 {
     TTournament &t = Target();
-    const TTournamentSettings d;
-    // The tournament code stays as it was: a document without setting
-    // 1000 keeps the code that later requests carry.
-    if (t.TournamentInformation)
-        t.TournamentInformation->TournamentName.clear();
-    t.TournamentType = d.TournamentType;
-    t.CheckInType = d.CheckInType;
-    Notify([this] {
-        ProgramValue1005 = 0;
-        ProgramValue1006 = 0;
-    });
-    t.ClubName = d.ClubName;
-    t.Website = d.Website;
-    t.Organization = d.Organization;
-    t.ShowFirstCheckIn = d.ShowFirstCheckIn;
-    t.CheckNextMatchWarned = d.CheckNextMatchWarned;
-    t.TournamentWebsite = d.TournamentWebsite;
-    t.City = d.City;
-    t.Country = d.Country;
-    t.WeekOf = d.WeekOf;
-    t.PointsType = d.PointsType;
-    t.SetStandingRules(QString());
-    t.NoLoserPointsWalkover = d.NoLoserPointsWalkover;
-    t.PointsMatchWon = d.PointsMatchWon;
-    t.PointsMatchLost = d.PointsMatchLost;
-    t.PointsMatchDraw = d.PointsMatchDraw;
-    t.PointsSetWon1 = d.PointsSetWon1;
-    t.PointsSetWon2 = d.PointsSetWon2;
-    t.PointsSetWon3 = d.PointsSetWon3;
-    t.PointsSetLost1 = d.PointsSetLost1;
-    t.PointsSetLost2 = d.PointsSetLost2;
-    t.PointsSetLost3 = d.PointsSetLost3;
-    t.PointsSetDraw = d.PointsSetDraw;
-    t.FeeType = d.FeeType;
-    t.FeeCalculation = d.FeeCalculation;
-    t.Fee1 = d.Fee1;
-    t.Fee2 = d.Fee2;
-    t.Fee3 = d.Fee3;
-    t.SetShowWomenFirst(0);
-    t.OfficialNeutrality = d.OfficialNeutrality;
-    t.PlayerBreakTime = d.PlayerBreakTime;
-    t.ScoreSheetInfo = d.ScoreSheetInfo;
-    t.PlayerNameFormat = d.PlayerNameFormat;
-    t.Sport = d.Sport;
-    if (applyDefaultSport)
-        ApplySport(d.Sport);
+    const TTournament &open = FTournament;
+    if (&t == &open)
+        return;
+    // The settings' values came over with the tournament's own
+    // (CopySettingsFrom); the name lives in the tournament information,
+    // which the new tournament has made afresh. The tournament code, the
+    // settings 1005 and 1006 and the configuration's values are not the
+    // tournament's and stay as they are.
+    if (open.TournamentInformation && t.TournamentInformation)
+        t.TournamentInformation->TournamentName = open.TournamentInformation->TournamentName;
+    if (documentNamesSport)
+        return;
+    // No sport in the document: the open tournament's sport, set up again
+    // for the new tournament's own lists, with the open one's standing
+    // rules in their order.
+    ApplySport(t.Sport);
+    TRuleList order;
+    for (const TRule *rule : open.RuleList) {
+        TRule *kept = t.Rules->ItemByID(rule->RuleID);
+        if (!kept || order.Contains(kept))
+            continue;
+        kept->Active = rule->Active;
+        order.Add(kept);
+    }
+    for (TRule *rule : t.RuleList)
+        if (!order.Contains(rule))
+            order.Add(rule);
+    t.RuleList.Assign(order);
 }
 
 void TTournamentImport::ReadSettings(const TDravoFlatDoc &doc, int tournamentNode)

@@ -92,10 +92,12 @@ public:
     // The Settings group of the Tournament group: each child in document
     // order; unknown IDs are ignored. Resets nothing.
     void ReadSettings(const TDravoFlatDoc &doc, int tournamentNode);
-    // Every setting that ReadSettings can set back to its default; the
-    // tournament code (setting 1000) and the station's own values
-    // (configuration, settings 1901 to 1903) stay.
-    void ResetSettings(bool applyDefaultSport);
+    // A setting the document leaves out keeps the value it had: the
+    // tournament being built takes the open one's settings (the name
+    // included) and, when the document names no sport, the open one's
+    // sport set-up and standing rules. The tournament code, the settings
+    // 1005 and 1006 and the configuration's values are never reset.
+    void KeepSettings(bool documentNamesSport);
     // The record groups 1 to 23, in their order.
     void ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode);
 

@@ -4,6 +4,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_warning.h"
+#include "model/draws/score_rules.h"
 #include "model/people/official.h"
 #include "model/people/payment.h"
 #include "model/people/player.h"
@@ -11,19 +12,12 @@
 
 bool SetHoldsScore(const TMatch &match, int setNr)
 {
-    return match.GetScores(setNr, 1) != 0 || match.GetScores(setNr, 2) != 0;
+    return SetHoldsScore(match.Scores(), setNr);
 }
 
 bool HasEmptySetBeforeScoredSet(const TMatch &match)
 {
-    bool gap = false;
-    for (int setNr = 1; setNr <= 7; ++setNr) {
-        if (!SetHoldsScore(match, setNr))
-            gap = true;
-        else if (gap)
-            return true;
-    }
-    return false;
+    return HasEmptySetBeforeScoredSet(match.Scores());
 }
 
 TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match)

@@ -5,6 +5,7 @@
 
 #include "common/datetime.h"
 
+#include "model/base/message_service.h"
 #include "model/competition/event.h"
 #include "model/competition/league.h"
 #include "model/draws/draw.h"
@@ -373,6 +374,9 @@ void TJudoMatch::SaveResult()
     else if (Winner == 2)
         input.Scores.Set(1, 2, points(Ippon2, Wazari2, Hantei2, Shido1, Wazari1));
     // Saves the match, then moves the winner on in the draw, mirrors a
-    // pool result into the reverse match and saves what that changes.
-    EnterMatchResult(*Match, input, Now());
+    // pool result into the reverse match and saves what that changes. A
+    // result the model refuses changes nothing; the operator is told.
+    const TMatchResultOutcome outcome = EnterMatchResult(*Match, input, Now());
+    if (!outcome.Refusal.isEmpty())
+        ShowModelMessage(outcome.Refusal);
 }

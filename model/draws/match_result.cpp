@@ -2,12 +2,16 @@
 
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/score_rules.h"
 #include "model/draws/shown_sides.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/check_in_types.h"
 #include "model/vocabulary/sports.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,9 +29,37 @@ void WriteScores(TMatch &AMatch, const TScore &AScores)
 
 } // namespace
 
+QString ScoreGapMessage(int matchID)
+{
+    return QStringLiteral("The score of match %1 has a set without a score before a set with a score. "
+                          "The result is not sent to Fixtra: enter the sets in order.")
+        .arg(matchID);
+}
+
+QString MatchResultRefusal(const TMatch &AMatch, const TMatchResultInput &AInput)
+{
+    if (HasEmptySetBeforeScoredSet(AInput.Scores))
+        return ScoreGapMessage(AMatch.ID);
+    return QString();
+}
+
+int OfferedDuration(const TMatch &AMatch, TDateTime ANow)
+{
+    if (AMatch.Duration() != 0 || AMatch.StartTime == 0 || AMatch.Winner() != 0)
+        return AMatch.Duration();
+    // 1000 minutes or more show as the 999 that TMatch::SetDuration would
+    // store.
+    const double minutes = (ANow - AMatch.StartTime) * 24.0 * 60.0;
+    return static_cast<int>(std::lround(std::clamp(minutes, 0.0, 999.0)));
+}
+
 TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AInput, TDateTime ANow)
 {
     TMatchResultOutcome outcome;
+    // A refused input changes nothing.
+    outcome.Refusal = MatchResultRefusal(AMatch, AInput);
+    if (!outcome.Refusal.isEmpty())
+        return outcome;
     const bool dialog = AInput.Source == TMatchResultSource::MatchDialog;
     // The scoreboard and the round-robin window write a decided result
     // only.

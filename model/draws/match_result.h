@@ -73,8 +73,12 @@ struct TMatchResultInput {
 
 // What the caller needs to know afterwards.
 struct TMatchResultOutcome {
-    // False when nothing was written (a scoreboard without a decision).
+    // False when nothing was written (a scoreboard without a decision, or
+    // a refused input).
     bool Entered = false;
+    // Not empty when the input was refused before anything was written:
+    // what the operator is told (MatchResultRefusal).
+    QString Refusal;
     // The winner differs from the one the match had before this call.
     bool WinnerChanged = false;
     // A result has just been entered: the end time was stamped.
@@ -86,6 +90,23 @@ struct TMatchResultOutcome {
     // when the result is final).
     std::vector<TCourt *> CourtsToFree;
 };
+
+// The text of a score with a set without a score before a set with one,
+// refused for the match of that ID (the save hooks refuse such a match
+// with the same text).
+QString ScoreGapMessage(int matchID);
+
+// Why the input cannot be entered into the match, or an empty text when it
+// can: its score has a set without a score before a set with one
+// (HasEmptySetBeforeScoredSet). Changes nothing; EnterMatchResult asks it
+// first, so a window may ask it before anything else it does.
+QString MatchResultRefusal(const TMatch &AMatch, const TMatchResultInput &AInput);
+
+// The duration the match dialog offers: the match's own, or, for a
+// started match without a duration and without a winner, the minutes from
+// its start to ANow, rounded (none before the start, at most 999). Changes
+// nothing: the duration is stored only by a result entered with a winner.
+int OfferedDuration(const TMatch &AMatch, TDateTime ANow);
 
 // Writes the input into the match, in this order:
 //  1. court, umpire, service judge (dialog);
@@ -105,4 +126,6 @@ struct TMatchResultOutcome {
 // 10. discounts, each changed one saved (dialog).
 // Players are visited in the order the dialog shows them (side 2 first for
 // a match with ReverseHomeAway) where each is saved on its own.
+// An input that MatchResultRefusal refuses writes nothing and saves
+// nothing: the outcome carries the text.
 TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AInput, TDateTime ANow);

@@ -55,7 +55,9 @@ TRoundRobinResultOutcome EnterRoundRobinWin(const TRoundRobinClick &AClick, TDat
     input.Scores.Clear();
     input.Scores.Set(1, AClick.Side, 1);
     input.Scores.Set(1, 3 - AClick.Side, 0);
-    outcome.Entered = EnterMatchResult(*match, input, ANow).Entered;
+    const TMatchResultOutcome entered = EnterMatchResult(*match, input, ANow);
+    outcome.Entered = entered.Entered;
+    outcome.Refusal = entered.Refusal;
     const TDraw *draw = match->Draw();
     outcome.Tied = outcome.Entered && draw && draw->Ready() && !draw->IsRankingUnique();
     return outcome;

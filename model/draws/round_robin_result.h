@@ -16,6 +16,8 @@
 
 #include "common/datetime.h"
 
+#include <QString>
+
 class TMatch;
 
 // What a click on one cell of a pool's sheet means.
@@ -42,6 +44,9 @@ TRoundRobinClick RoundRobinClick(TMatch *ACell);
 struct TRoundRobinResultOutcome {
     // The result was written and the match processed (and saved).
     bool Entered = false;
+    // Not empty when the model refused the result before writing anything:
+    // what the operator is told.
+    QString Refusal;
     // The pool is finished now and some of its lines share a rank.
     bool Tied = false;
 };

@@ -356,3 +356,20 @@ int WinnerFromPoints(const TScore &score, int &total1, int &total2)
         return WinnerLevel;
     return WinnerNone;
 }
+
+bool SetHoldsScore(const TScore &score, int setNr)
+{
+    return score.Get(setNr, 1) != 0 || score.Get(setNr, 2) != 0;
+}
+
+bool HasEmptySetBeforeScoredSet(const TScore &score)
+{
+    bool gap = false;
+    for (int setNr = 1; setNr <= TScore::SetCount; ++setNr) {
+        if (!SetHoldsScore(score, setNr))
+            gap = true;
+        else if (gap)
+            return true;
+    }
+    return false;
+}

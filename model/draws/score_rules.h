@@ -26,3 +26,9 @@ int WinnerFromScore(const TScore &score, const TScoringFormat *format);
 int WinnerFromSets(const TScore &score, const TScoringFormat *format);
 // Sums each side over the sets where either side scored.
 int WinnerFromPoints(const TScore &score, int &total1, int &total2);
+// A set holds a score when either side's score of it is not 0.
+bool SetHoldsScore(const TScore &score, int setNr);
+// A set without a score stands before a set with one. The host is sent
+// only the sets that hold a score and numbers them by their order, so it
+// would read the later set as the earlier one: such a score is refused.
+bool HasEmptySetBeforeScoredSet(const TScore &score);

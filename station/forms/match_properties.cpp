@@ -679,12 +679,10 @@ void TfrmMatchProperties::SetMatch(TMatch *aMatch)
     FillOfficials(cbUmpire, Match->Official1());
     FillOfficials(cbServiceJudge, Match->Official2());
 
-    // S19.
-    if (Match->Duration() == 0 && Match->StartTime != 0 && Match->Winner() == 0) {
-        const double minutes = (Now() - Match->StartTime) * 24.0 * 60.0;
-        Match->SetDuration(static_cast<int>(std::lround(std::max(0.0, std::min(minutes, 100000.0)))));
-    }
-    udDuration->setValue(Match->Duration());
+    // S19. A started match offers the minutes since its start; the match
+    // keeps its own duration until a result is applied, so Cancel leaves
+    // nothing of it behind.
+    udDuration->setValue(OfferedDuration(*Match, Now()));
     udShuttles->setValue(Match->Shuttles);
 
     // S20.
@@ -862,6 +860,11 @@ bool TfrmMatchProperties::CheckAndApply()
         ShowStationMessage(TMsgDlgType::mtError, ScoreEditBox1->ErrorString);
         return false;
     }
+    // A score the model refuses is refused here, before any question.
+    if (const QString refusal = MatchResultRefusal(*Match, ResultInput()); !refusal.isEmpty()) {
+        ShowStationMessage(TMsgDlgType::mtError, refusal);
+        return false;
+    }
     if (check != TScoreEditBox::CheckPassed && !(FTournament && FTournament->PointsType == PointsTypePointTotals)) {
         const QString question = ScoreEditBox1->ErrorString + QStringLiteral("\r") +
                                  QStringLiteral("Click yes to save.") + QStringLiteral("\r\n") +
@@ -878,8 +881,7 @@ bool TfrmMatchProperties::CheckAndApply()
                            QStringLiteral("'%1' is not a valid amount.").arg(edtDiscount[badRow]->text()));
         return false;
     }
-    Apply();
-    return true;
+    return Apply();
 }
 
 void TfrmMatchProperties::Button3Click()
@@ -893,10 +895,20 @@ void TfrmMatchProperties::Button1Click()
     CheckAndApply();
 }
 
-void TfrmMatchProperties::Apply()
+bool TfrmMatchProperties::Apply()
 {
     if (!Match)
-        return;
+        return false;
+    FResult = EnterMatchResult(*Match, ResultInput(), Now());
+    if (!FResult.Refusal.isEmpty()) {
+        ShowStationMessage(TMsgDlgType::mtError, FResult.Refusal);
+        return false;
+    }
+    return true;
+}
+
+TMatchResultInput TfrmMatchProperties::ResultInput() const
+{
     TMatchResultInput input;
     input.Source = TMatchResultSource::MatchDialog;
     input.Court = ComboSelectedItem<TCourt>(cbCourt);
@@ -944,7 +956,7 @@ void TfrmMatchProperties::Apply()
     input.Note = MatchMemo->toPlainText();
     input.NoteChanged = MatchMemoChanged;
     input.StartWinner = StartWinner;
-    FResult = EnterMatchResult(*Match, input, Now());
+    return input;
 }
 
 // ---------------------------------------------------------------------------

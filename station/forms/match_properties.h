@@ -6,7 +6,11 @@
 // duration and shuttles, checks players in, marks them as warned, enters
 // discounts and keeps a note. "OK" checks the result, applies and closes;
 // "Apply" checks and applies and stays open; "Cancel" and Esc close
-// without writing more.
+// without writing more. SetMatch writes nothing into the match (the
+// minutes it offers as a started match's duration stay in the dialog), so
+// a dialog closed without an apply leaves the match as it was. A score the
+// model refuses (MatchResultRefusal) is refused with the model's text
+// before anything is asked or written.
 //
 // Display sides: a match with ReverseHomeAway is shown with its second
 // side first (rows 1 and 2 hold its Player3 and Player4, the score box's
@@ -86,7 +90,9 @@ public:
     // before the dialog is shown.
     void SetMatch(TMatch *aMatch);
     // Writes every control back to the match (may run several times).
-    void Apply();
+    // False when the model refuses the result: the operator is told and
+    // nothing is written.
+    bool Apply();
     // The result check, then Apply: true when applied. Refusals are told
     // to the operator and write nothing.
     bool CheckAndApply();
@@ -222,6 +228,8 @@ private:
     // The row player's balance with the discount typed in its row.
     Currency TypedAmountDue(int ARow) const;
     bool ReadDiscounts(std::array<Currency, RowCount> &AAmounts, int &ABadRow) const;
+    // What the controls hold, as the result use case takes it.
+    TMatchResultInput ResultInput() const;
 
     TTournament *FTournament;
     TMatchDialogImages FImages;

@@ -179,6 +179,8 @@ void TfrmRoundRobinResults::DravoDrawMouseDown(TCustomDravoTable *ASender, Qt::M
             return;
         const TRoundRobinResultOutcome outcome = EnterRoundRobinWin(click, FClock.Now());
         sheet->viewport()->update();
+        if (!outcome.Refusal.isEmpty())
+            ShowStationMessage(TMsgDlgType::mtError, outcome.Refusal);
         if (outcome.Tied)
             ShowStationMessage(TMsgDlgType::mtWarning, TiedWarning());
     } catch (const std::exception &e) {

@@ -399,29 +399,54 @@ TEST_P(FixtureImport, RecordsAfterTheMatchesAndFilters)
     EXPECT_EQ(t.CourtFilter()->Name, "Mat 5");
 }
 
-TEST_P(FixtureImport, ASecondDocumentResetsWhatItLeavesOut)
+TEST_P(FixtureImport, ASecondDocumentKeepsWhatItLeavesOut)
 {
+    // A refresh whose document names the city only, and then one that
+    // names the sport again but no standing rules.
     TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
     TXMLNode *tournament = NewReply(reply);
     reply.AddSetting(tournament, 1092, "Gouda");
     S.Import.ImportTournament(reply);
 
     TTournament &t = S.Tournament;
-    const TTournamentSettings d;
-    // The code is kept: the document names none.
-    EXPECT_EQ(S.TournamentCode, "FXT-2026-017");
-    EXPECT_EQ(t.TournamentInformation->TournamentName, "");
     EXPECT_EQ(t.City, "Gouda");
-    EXPECT_EQ(t.ClubName, d.ClubName);
-    EXPECT_EQ(t.Sport, 0);
-    EXPECT_EQ(t.NumSets, 3); // the default sport's own set-up
-    EXPECT_EQ(t.Organization, 0);
-    EXPECT_EQ(t.Fee1.Raw(), 0);
-    EXPECT_EQ(t.PlayerBreakTime, d.PlayerBreakTime);
-    EXPECT_EQ(t.ShowWomenFirst(), 0);
-    EXPECT_EQ(t.StandingRules(), "");
-    EXPECT_EQ(t.PlayerNameFormat, d.PlayerNameFormat);
-    EXPECT_EQ(S.Import.ProgramValue1005, 0);
+    // Every other setting has the value the fixture gave it.
+    EXPECT_EQ(S.TournamentCode, "FXT-2026-017");
+    ASSERT_NE(t.TournamentInformation, nullptr);
+    EXPECT_EQ(t.TournamentInformation->TournamentName, "Spring Open");
+    EXPECT_EQ(t.CheckInType, 2);
+    EXPECT_EQ(t.Sport, 13);
+    EXPECT_EQ(t.NumSets, 1); // the kept sport's own set-up
+    EXPECT_EQ(S.Import.ProgramValue1005, 5);
+    EXPECT_EQ(S.Import.ProgramValue1006, 6);
+    EXPECT_EQ(t.ClubName, "Judo Club Ippon");
+    EXPECT_EQ(t.Website, "https://club.example.org");
+    EXPECT_EQ(t.Organization, 102);
+    EXPECT_TRUE(t.ShowFirstCheckIn);
+    EXPECT_TRUE(t.CheckNextMatchWarned);
+    EXPECT_EQ(t.TournamentWebsite, "https://open.example.org");
+    EXPECT_EQ(t.Country, "Netherlands");
+    EXPECT_EQ(t.WeekOf, EncodeDate(2026, 5, 16));
+    EXPECT_EQ(t.PointsType, 2);
+    EXPECT_TRUE(t.NoLoserPointsWalkover);
+    EXPECT_EQ(
+        (std::vector<int>{t.PointsMatchWon, t.PointsMatchLost, t.PointsMatchDraw, t.PointsSetWon1, t.PointsSetWon2,
+                          t.PointsSetWon3, t.PointsSetLost1, t.PointsSetLost2, t.PointsSetLost3, t.PointsSetDraw}),
+        (std::vector<int>{4, 1, 2, 3, 3, 3, 1, 1, 1, 2}));
+    EXPECT_EQ(t.FeeType, 1);
+    EXPECT_EQ(t.FeeCalculation, 2);
+    EXPECT_EQ(t.Fee1.Raw(), 125000);
+    EXPECT_EQ(t.Fee3.Raw(), 70000);
+    EXPECT_EQ(t.ShowWomenFirst(), 1);
+    EXPECT_TRUE(t.OfficialNeutrality);
+    EXPECT_EQ(t.PlayerBreakTime, 45);
+    EXPECT_EQ(t.ScoreSheetInfo, 3);
+    EXPECT_EQ(t.PlayerNameFormat, 2);
+    EXPECT_EQ(t.StandingRules(), "3,1");
+    ASSERT_GE(t.RuleList.Count(), 2);
+    EXPECT_EQ(t.RuleList.Items(0)->RuleID, 3);
+    EXPECT_EQ(t.RuleList.Items(1)->RuleID, 1);
+    EXPECT_TRUE(t.RuleList.Items(0)->Active);
     // The station's own values stay.
     EXPECT_EQ(S.Configuration.NaamDisplay, 2);
     EXPECT_FALSE(S.Configuration.ShowMatchFlags);
@@ -429,6 +454,19 @@ TEST_P(FixtureImport, ASecondDocumentResetsWhatItLeavesOut)
     EXPECT_EQ(t.Matches->Count(), 0);
     EXPECT_EQ(t.LocationFilter(), nullptr);
     EXPECT_EQ(t.CourtFilter(), nullptr);
+
+    // The sport named again sets its own rules up, as in document order.
+    TFXMCXml sport(QStringLiteral("REPLY"), QString(), QString());
+    sport.AddSetting(NewReply(sport), 1004, int32_t(13));
+    S.Import.ImportTournament(sport);
+    TTournament sportOnly;
+    sportOnly.InitSport(13, ttRacquet);
+    ASSERT_GT(sportOnly.RuleList.Count(), 0);
+    ASSERT_NE(sportOnly.RuleList.Items(0)->RuleID, 3);
+    ASSERT_GT(t.RuleList.Count(), 0);
+    EXPECT_EQ(t.RuleList.Items(0)->RuleID, sportOnly.RuleList.Items(0)->RuleID);
+    EXPECT_EQ(t.City, "Gouda");
+    EXPECT_EQ(t.TournamentInformation->TournamentName, "Spring Open");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, FixtureImport, ::testing::Values(false, true),

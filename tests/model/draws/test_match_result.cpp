@@ -200,4 +200,99 @@ TEST_F(MatchResultTest, TheScoreboardWritesADecidedContestOnlySavesItThenMovesTh
     EXPECT_EQ(Saves.filter(QStringLiteral("player")).size(), 0);
 }
 
+TEST_F(MatchResultTest, AScoreWithAnEmptySetBeforeAScoredOneIsRefusedBeforeAnythingChanges)
+{
+    struct Case {
+        const char *Name;
+        TMatchResultSource Source;
+        std::vector<std::pair<int, int>> Sets;
+    } cases[] = {
+        {"dialog, gap in the middle", TMatchResultSource::MatchDialog, {{6, 3}, {0, 0}, {6, 4}}},
+        {"dialog, first set empty", TMatchResultSource::MatchDialog, {{0, 0}, {6, 4}, {6, 2}}},
+        {"dialog, gap before the seventh",
+         TMatchResultSource::MatchDialog,
+         {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 1}}},
+        {"scoreboard", TMatchResultSource::Scoreboard, {{0, 0}, {10, 0}}},
+        {"round-robin window", TMatchResultSource::RoundRobinResults, {{0, 0}, {1, 0}}},
+    };
+    TOfficial *umpire = T.Officials->Add();
+    M->SetScores(1, 1, 2);
+    M->SetScores(1, 2, 1);
+    M->StartTime = At(3, 14, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Saves.clear();
+        TMatchResultInput input = Decided();
+        input.Source = c.Source;
+        input.Scores.Clear();
+        for (size_t s = 0; s < c.Sets.size(); ++s) {
+            input.Scores.Set(int(s) + 1, 1, c.Sets[s].first);
+            input.Scores.Set(int(s) + 1, 2, c.Sets[s].second);
+        }
+        input.Court = Court;
+        input.Umpire = umpire;
+        input.Present = {true, true, true, true};
+        input.Note = QStringLiteral("refused");
+        input.NoteChanged = true;
+        input.Discounts = {Currency::FromInt(10), std::nullopt, std::nullopt, std::nullopt};
+        const QString text = QStringLiteral("The score of match %1 has a set without a score before a set with a "
+                                            "score. The result is not sent to Fixtra: enter the sets in order.")
+                                 .arg(M->ID);
+        EXPECT_EQ(MatchResultRefusal(*M, input), text);
+
+        const TMatchResultOutcome outcome = EnterMatchResult(*M, input, Now0());
+
+        EXPECT_EQ(outcome.Refusal, text);
+        EXPECT_FALSE(outcome.Entered);
+        EXPECT_FALSE(outcome.WinnerChanged);
+        EXPECT_TRUE(outcome.CourtsToFree.empty());
+        // Nothing saved: not the match, not the next round, not a player.
+        EXPECT_TRUE(Saves.isEmpty()) << Saves.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(M->Winner(), 0);
+        EXPECT_EQ(M->GetScores(1, 1), 2);
+        EXPECT_EQ(M->GetScores(2, 1), 0);
+        EXPECT_EQ(M->EndTime, 0);
+        EXPECT_EQ(M->Duration(), 0);
+        EXPECT_EQ(M->Court(), nullptr);
+        EXPECT_EQ(M->Official1(), nullptr);
+        EXPECT_EQ(M->Status, 0);
+        EXPECT_TRUE(M->Note.isEmpty());
+        EXPECT_EQ(M->NoteTimeStamp, 0);
+        EXPECT_EQ(B.Final->Entry1(), nullptr); // the winner did not move on
+        for (TPlayer *p : P)
+            EXPECT_EQ(p->LastTimeOnCourt, 0);
+        EXPECT_EQ(P[0]->Discount, Currency());
+    }
+    // The same match with its sets in order is entered.
+    EXPECT_TRUE(MatchResultRefusal(*M, Decided()).isEmpty());
+    EXPECT_TRUE(EnterMatchResult(*M, Decided(), Now0()).Entered);
+    EXPECT_EQ(B.Final->Entry1(), B.Lines[0]->Entry());
+}
+
+TEST_F(MatchResultTest, TheOfferedDurationOfAStartedMatchChangesNothing)
+{
+    struct Case {
+        const char *Name;
+        TDateTime Start;
+        int Duration, Winner;
+        TDateTime Now;
+        int Offered;
+    } cases[] = {
+        {"started 95 minutes ago", At(3, 12, 55), 0, 0, Now0(), 95},
+        {"started 1000 minutes ago", Now0() - 1000.0 / (24 * 60), 0, 0, Now0(), 999},
+        {"starts later", At(3, 15, 0), 0, 0, Now0(), 0},
+        {"not started", 0, 0, 0, Now0(), 0},
+        {"has a duration", At(3, 12, 55), 40, 0, Now0(), 40},
+        {"has a winner", At(3, 12, 55), 0, 1, Now0(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        M->StartTime = c.Start;
+        M->SetDuration(c.Duration);
+        M->SetWinner(c.Winner);
+        EXPECT_EQ(OfferedDuration(*M, c.Now), c.Offered);
+        EXPECT_EQ(M->Duration(), c.Duration);
+    }
+}
+
 } // namespace

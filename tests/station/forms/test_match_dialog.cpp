@@ -438,8 +438,83 @@ TEST_F(MatchDialogTest, AStartedMatchShowsTheMinutesSinceItsStart)
         M->StartTime = Now() - c.MinutesAgo / (24.0 * 60.0);
         TfrmMatchProperties &d = Open(M);
         EXPECT_EQ(d.udDuration->value(), c.Shown) << c.MinutesAgo;
-        EXPECT_EQ(M->Duration(), c.Shown);
+        // Offered only: the match keeps its own until a result is applied.
+        EXPECT_EQ(M->Duration(), 0) << c.MinutesAgo;
     }
+}
+
+TEST_F(MatchDialogTest, CancelKeepsNothingTheDialogComputedAndTheNextSaveSendsTheOldValues)
+{
+    M->StartTime = Now() - 1500 / (24.0 * 60.0);
+    TfrmMatchProperties &d = Open(M);
+    EXPECT_EQ(d.udDuration->value(), 999);
+    d.Button2->click(); // "Cancel"
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(M->Duration(), 0);
+    EXPECT_TRUE(SavedMatches.empty());
+
+    // A later save of the match (a move on the list) carries its own values.
+    int durationSaved = -1;
+    T.OnSaveMatch = [&durationSaved](TMatch *m) { durationSaved = m->Duration(); };
+    M->Save();
+    EXPECT_EQ(durationSaved, 0);
+
+    // A result applied with the offered minutes keeps them.
+    T.OnSaveMatch = [this](TMatch *m) { SavedMatches.push_back(m); };
+    M->StartTime = Now() - 25.2 / (24.0 * 60.0);
+    TfrmMatchProperties &again = Open(M);
+    Score(again, 1, 21, 10);
+    Score(again, 2, 21, 12);
+    again.rgTeam1->setChecked(true);
+    again.Button3->click();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(M->Duration(), 25);
+}
+
+TEST_F(MatchDialogTest, AScoreWithAnEmptySetBeforeAScoredOneIsRefusedBeforeAnythingChanges)
+{
+    TCourt *court = T.Courts->Add();
+    court->ID = 3;
+    court->Name = QStringLiteral("Court 3");
+    TfrmMatchProperties &d = Open(M);
+    Score(d, 1, 21, 10);
+    Score(d, 3, 21, 12); // set 2 left empty
+    d.rgTeam1->setChecked(true);
+    d.cbCourt->setCurrentIndex(d.cbCourt->findText(court->Name));
+    d.MatchMemo->setPlainText(QStringLiteral("refused"));
+    d.chkAanwezig[0]->setChecked(true);
+    for (QPushButton *button : {d.Button3, d.Button1}) {
+        Messages.clear();
+        MessageTypes.clear();
+        button->click();
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(MessageTypes[0], TMsgDlgType::mtError);
+        EXPECT_EQ(Messages[0], QStringLiteral("The score of match 10 has a set without a score before a set with a "
+                                              "score. The result is not sent to Fixtra: enter the sets in order."));
+        EXPECT_TRUE(Questions.isEmpty()); // refused before any question
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.Result().Entered);
+        EXPECT_TRUE(SavedMatches.empty());
+        EXPECT_TRUE(SavedPlayers.empty());
+        EXPECT_EQ(M->Winner(), 0);
+        EXPECT_EQ(M->GetScores(1, 1), 0);
+        EXPECT_EQ(M->EndTime, 0);
+        EXPECT_EQ(M->Entry(), nullptr); // the winner did not move on
+        EXPECT_EQ(M->Court(), nullptr);
+        EXPECT_EQ(M->Status, 0);
+        EXPECT_TRUE(M->Note.isEmpty());
+        EXPECT_EQ(P[0]->LastTimeOnCourt, 0);
+    }
+
+    // In order, the same result is entered.
+    Messages.clear();
+    Score(d, 2, 21, 12);
+    Score(d, 3, 0, 0);
+    d.Button3->click();
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(QLatin1Char('\n')));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(M->Winner(), 1);
+    EXPECT_EQ(M->Entry(), E1);
 }
 
 TEST_F(MatchDialogTest, CheckInTypeOneSavesEveryPlayerAndFirstCheckInFollowsTheBox)
