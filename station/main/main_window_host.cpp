@@ -162,6 +162,7 @@ void TfrmMain::RequestTournament()
     setEnabled(true);
     FRefreshing = false;
 
+    UpdateSendState();
     if (failure.isEmpty())
         ReportCarriedChanges(result);
     if (!failure.isEmpty()) {

@@ -316,6 +316,36 @@ TEST_F(JournalSenderTest, AChangeSavedWhileItsSendIsOnItsWayStaysInTheJournal)
     EXPECT_FALSE(QFile::exists(Journals.FileNameFor(FixtureCode)));
 }
 
+TEST_F(JournalSenderTest, APaymentSavedAgainWhileItsAddRecordIsOutKeepsItsLaterStateUntilThatIsSent)
+{
+    StartHost();
+    StartJournalSender(true);
+    Journals.SetTournament(FixtureCode);
+    TPayment *payment = T.Payments->Add();
+    payment->Code = QStringLiteral("first");
+    bool saved = false;
+    Sender->OnProcess = [&](TMCSendThread *, int status) {
+        if (status == TMCSendThread::StatusSending && !saved) {
+            saved = true;
+            payment->Code = QStringLiteral("later");
+            payment->Save();
+        }
+    };
+    payment->Save();
+    // ADDRECORD takes the first state and gives the payment its ID; the
+    // later state waits in the journal for its SENDUPDATE.
+    ASSERT_TRUE(Wake->RunLoop());
+    ASSERT_GT(payment->ID, 0);
+    ASSERT_EQ(Journals.Current()->Count(), 1);
+    const TJournalReading reading = ReadSendJournal(FileBytes(Journals.FileNameFor(FixtureCode)));
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_TRUE(reading.Entries[0].Record.contains(QStringLiteral("later")));
+    ASSERT_TRUE(Wake->RunLoop());
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    EXPECT_EQ(Journals.Current()->Count(), 0);
+    EXPECT_EQ(JournalRecord(QStringLiteral("Payments"), payment->ID).value(u"Code").toString(), "later");
+}
+
 TEST_F(JournalSenderTest, ClearingTheQueuesKeepsTheJournalAndDroppingThemEmptiesIt)
 {
     StartJournalSender(true);
