@@ -513,6 +513,14 @@ TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotic
     // Saves now go to the fixture's journal.
     ASSERT_NE(Station.Session->SendJournals().Current(), nullptr);
     EXPECT_EQ(Station.Session->SendJournals().Current()->TournamentCode(), QStringLiteral("FXT-2026-017"));
+    TMatch *match = CurrentTournament->Matches->Items(0);
+    match->Note = QStringLiteral("at the desk");
+    match->Save();
+    QFile saved(Station.Session->SendJournals().FileNameFor(QStringLiteral("FXT-2026-017")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const TJournalReading reading = ReadSendJournal(saved);
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M%1").arg(match->ID));
 }
 
 } // namespace
