@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "hostlink/log_files.h"
+#include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/upload_records.h"
 #include "model/base/message_service.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-// Appends the record under the queue's lock, then wakes the sender.
+// Appends the record under the queue's lock and its state to the open
+// tournament's journal (on the disk before this returns), then wakes the
+// sender.
 template <typename List, typename T>
 void Enqueue(TMCSendThread &sender, List &queue, T *record)
 {
@@ -28,6 +31,8 @@ void Enqueue(TMCSendThread &sender, List &queue, T *record)
         TListGuard guard(queue);
         queue.Add(record);
     }
+    if (TSendJournal *journal = sender.CurrentJournal())
+        journal->Put(JournalEntryOf(*record));
     sender.Wake();
 }
 

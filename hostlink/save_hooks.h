@@ -5,7 +5,8 @@
 // station's notifier through TSaveHooks) and append it to the matching queue of the sender
 // thread, under that queue's lock, wake the sender, then write one line to
 // the queued-saves log beside the program. A record saved again is queued
-// again.
+// again. With a send journal, the record's state is written there too
+// before the handler returns.
 //
 // A match whose score has a set without a score before a set with one is
 // refused: the upload numbers sets by their order, so the host would read

@@ -1,5 +1,6 @@
 #include "hostlink/send_thread.h"
 
+#include "hostlink/send_journal.h"
 #include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -113,6 +115,18 @@ void MoveIdentified(List &newQueue, List &queue)
     TListGuard guard(queue);
     for (auto *record : identified)
         queue.Add(record);
+}
+
+// Each copied record's journal key with the seq of its last state now.
+template <typename List>
+void AddSentKeys(const TSendJournal *journal, const List &copy, std::vector<std::pair<QString, qint64>> &keys)
+{
+    if (!journal)
+        return;
+    for (auto *record : copy) {
+        const QString key = JournalKey(*record);
+        keys.emplace_back(key, journal->LastSeq(key));
+    }
 }
 
 TXMLNode *AddUpdateTournament(TFXMCXml &xml)
@@ -318,6 +332,13 @@ std::unique_ptr<TFXMCXml> TMCSendThread::BuildUpdate()
             FSentPayments.Count() ==
         0)
         return nullptr;
+    FSentKeys.clear();
+    FSentJournal = CurrentJournal();
+    AddSentKeys(FSentJournal, FSentMatches, FSentKeys);
+    AddSentKeys(FSentJournal, FSentCourts, FSentKeys);
+    AddSentKeys(FSentJournal, FSentPlayers, FSentKeys);
+    AddSentKeys(FSentJournal, FSentMatchWarnings, FSentKeys);
+    AddSentKeys(FSentJournal, FSentPayments, FSentKeys);
     Report(StatusSending);
     auto message =
         std::make_unique<TFXMCXml>(QStringLiteral("SENDUPDATE"), FHostLink.Password(), FHostLink.TournamentCode());
@@ -345,6 +366,10 @@ std::unique_ptr<TFXMCXml> TMCSendThread::BuildNewRecords()
     CopyQueue(NewPaymentList, FSentNewPayments);
     if (FSentNewMatchWarnings.Count() + FSentNewPayments.Count() == 0)
         return nullptr;
+    FSentNewKeys.clear();
+    FSentNewJournal = CurrentJournal();
+    AddSentKeys(FSentNewJournal, FSentNewMatchWarnings, FSentNewKeys);
+    AddSentKeys(FSentNewJournal, FSentNewPayments, FSentNewKeys);
     Report(StatusSending);
     auto message =
         std::make_unique<TFXMCXml>(QStringLiteral("ADDRECORD"), FHostLink.Password(), FHostLink.TournamentCode());
@@ -368,7 +393,12 @@ void TMCSendThread::ApplyUpdate(bool sent)
         RemoveSent(PlayerList, FSentPlayers);
         RemoveSent(MatchWarningList, FSentMatchWarnings);
         RemoveSent(PaymentList, FSentPayments);
+        // The host has them: the journal lets go of the states sent.
+        if (FSentJournal && FSentJournal == CurrentJournal())
+            FSentJournal->Taken(FSentKeys);
     }
+    FSentKeys.clear();
+    FSentJournal = nullptr;
     FSentMatches.Clear();
     FSentCourts.Clear();
     FSentPlayers.Clear();
@@ -414,9 +444,22 @@ void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
         delivered = allWarnings && allPayments;
         RemoveSent(NewMatchWarningList, identifiedWarnings);
         RemoveSent(NewPaymentList, identifiedPayments);
+        // The journal's states as they were when the copy was taken: a
+        // record saved again since then stays in it.
+        if (FSentNewJournal && FSentNewJournal == CurrentJournal()) {
+            QSet<QString> taken;
+            for (const TMatchWarning *warning : identifiedWarnings)
+                taken.insert(JournalKey(*warning));
+            for (const TPayment *payment : identifiedPayments)
+                taken.insert(JournalKey(*payment));
+            std::erase_if(FSentNewKeys, [&](const auto &key) { return !taken.contains(key.first); });
+            FSentNewJournal->Taken(FSentNewKeys);
+        }
         MoveIdentified(NewMatchWarningList, MatchWarningList);
         MoveIdentified(NewPaymentList, PaymentList);
     }
+    FSentNewKeys.clear();
+    FSentNewJournal = nullptr;
     FSentNewMatchWarnings.Clear();
     FSentNewPayments.Clear();
     ReportOutcome(delivered);
@@ -444,6 +487,7 @@ void TMCSendThread::ReportOutcome(bool delivered)
 
 void TMCSendThread::Wake()
 {
+    ++FQueuedTotal;
     FWakeUp->Wake();
 }
 
@@ -462,7 +506,7 @@ bool TMCSendThread::SendQueued(int timeoutMs)
     // One more try for a blocked sender; a failure blocks it again.
     if (ErrorCount >= MaxErrors)
         ErrorCount = MaxErrors - 1;
-    Wake();
+    FWakeUp->Wake();
     const int failuresBefore = FFailures;
     QElapsedTimer clock;
     clock.start();
@@ -498,6 +542,31 @@ void TMCSendThread::ClearQueues()
     FSentPayments.Clear();
     FSentNewMatchWarnings.Clear();
     FSentNewPayments.Clear();
+    FSentKeys.clear();
+    FSentNewKeys.clear();
+    FSentJournal = nullptr;
+    FSentNewJournal = nullptr;
+}
+
+void TMCSendThread::DropQueued()
+{
+    ClearQueues();
+    if (TSendJournal *journal = CurrentJournal())
+        journal->TakeAll();
+}
+
+TSendJournal *TMCSendThread::CurrentJournal() const
+{
+    return FOptions.Journals ? FOptions.Journals->Current() : nullptr;
+}
+
+template <typename T>
+void TMCSendThread::ForgetInJournal(const T *record)
+{
+    if (TSendJournal *journal = CurrentJournal()) {
+        const QString key = JournalKey(*record);
+        journal->Taken({{key, journal->LastSeq(key)}});
+    }
 }
 
 template <typename Fn>
@@ -531,36 +600,70 @@ void TMCSendThread::InstallQueueRelease(TTournament &tournament)
     };
 }
 
+namespace {
+
+// Takes the record out of the queue; whether it stood there.
+template <typename List, typename T>
+bool TakeOut(List &queue, const T *record)
+{
+    TListGuard guard(queue);
+    const bool queued = queue.Contains(record);
+    queue.RemoveAll(record);
+    return queued;
+}
+
+template <typename List, typename T>
+bool TakeOutCopy(List &copy, const T *record)
+{
+    const bool queued = copy.Contains(record);
+    copy.RemoveAll(record);
+    return queued;
+}
+
+} // namespace
+
+// A record deleted while it waited is never sent: its journal state goes
+// with it.
 void TMCSendThread::ReleaseMatch(TMatch *match)
 {
-    RemoveFromLockedList(MatchList, match);
-    FSentMatches.RemoveAll(match);
+    bool queued = TakeOut(MatchList, match);
+    queued = TakeOutCopy(FSentMatches, match) || queued;
+    if (queued)
+        ForgetInJournal(match);
 }
 
 void TMCSendThread::ReleaseCourt(TCourt *court)
 {
-    RemoveFromLockedList(CourtList, court);
-    FSentCourts.RemoveAll(court);
+    bool queued = TakeOut(CourtList, court);
+    queued = TakeOutCopy(FSentCourts, court) || queued;
+    if (queued)
+        ForgetInJournal(court);
 }
 
 void TMCSendThread::ReleasePlayer(TPlayer *player)
 {
-    RemoveFromLockedList(PlayerList, player);
-    FSentPlayers.RemoveAll(player);
+    bool queued = TakeOut(PlayerList, player);
+    queued = TakeOutCopy(FSentPlayers, player) || queued;
+    if (queued)
+        ForgetInJournal(player);
 }
 
 void TMCSendThread::ReleasePayment(TPayment *payment)
 {
-    RemoveFromLockedList(PaymentList, payment);
-    RemoveFromLockedList(NewPaymentList, payment);
-    FSentPayments.RemoveAll(payment);
-    FSentNewPayments.RemoveAll(payment);
+    bool queued = TakeOut(PaymentList, payment);
+    queued = TakeOut(NewPaymentList, payment) || queued;
+    queued = TakeOutCopy(FSentPayments, payment) || queued;
+    queued = TakeOutCopy(FSentNewPayments, payment) || queued;
+    if (queued)
+        ForgetInJournal(payment);
 }
 
 void TMCSendThread::ReleaseMatchWarning(TMatchWarning *warning)
 {
-    RemoveFromLockedList(MatchWarningList, warning);
-    RemoveFromLockedList(NewMatchWarningList, warning);
-    FSentMatchWarnings.RemoveAll(warning);
-    FSentNewMatchWarnings.RemoveAll(warning);
+    bool queued = TakeOut(MatchWarningList, warning);
+    queued = TakeOut(NewMatchWarningList, warning) || queued;
+    queued = TakeOutCopy(FSentMatchWarnings, warning) || queued;
+    queued = TakeOutCopy(FSentNewMatchWarnings, warning) || queued;
+    if (queued)
+        ForgetInJournal(warning);
 }

@@ -23,6 +23,13 @@
 // reaches a freed or foreign record. The hooks run under the sender's
 // release lock, which the sender's destructor takes too: a hook finds the
 // sender whole or finds it gone.
+//
+// With a journal (TOptions::Journals) every queued change is also in the
+// open tournament's send journal (send_journal.h): the save hooks write
+// it there, and what the host took leaves it when the reply is applied.
+// Emptying the queues for an import or the close leaves the journal as it
+// is, so what was not delivered is sent at the next login; dropping them
+// (DropQueued) gives them up in the journal too.
 
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
@@ -35,6 +42,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 class QEventLoop;
 class QObject;
@@ -45,6 +54,8 @@ class TMatch;
 class TMatchWarning;
 class TPayment;
 class TPlayer;
+class TSendJournal;
+class TSendJournals;
 class TTournament;
 
 // What the sender waits on between its passes. The program's waits real
@@ -89,6 +100,8 @@ public:
         // station's: its setting FXServer); empty function: no name, so
         // every send fails.
         std::function<QString()> HostName;
+        // The station's send journals; null: none is written.
+        TSendJournals *Journals = nullptr;
     };
 
     // Starts the thread at once. Make it on the main thread; hostLink and
@@ -135,6 +148,8 @@ public:
     // Something was queued: the sender's next pass starts now unless its
     // last send failed. Any thread.
     void Wake();
+    // How many times something was queued (Wake) since the thread was made.
+    qint64 QueuedTotal() const { return FQueuedTotal.load(); }
 
     // Entries waiting in the seven queues (a record saved twice counts
     // twice), each queue counted under its lock.
@@ -148,6 +163,12 @@ public:
     // Empties the seven queues, each under its lock, and forgets what is in
     // flight: the import does this before it clears the model. Main thread.
     void ClearQueues();
+    // The user gave the queued changes up: ClearQueues, and the open
+    // tournament's journal forgets them. Main thread.
+    void DropQueued();
+    // The journals, and the one the save hooks write to now (null: none).
+    TSendJournals *Journals() const { return FOptions.Journals; }
+    TSendJournal *CurrentJournal() const;
     // Installs the tournament's queue release hooks: a deleted match,
     // court, player, warning or payment leaves every queue and the records
     // in flight. Main thread.
@@ -210,10 +231,21 @@ private:
     TMatchWarningList FSentNewMatchWarnings;
     TPaymentList FSentNewPayments;
 
+    // The journal's seq of each record in flight, by key, as the copies
+    // were taken, and the journal they were taken from (main thread).
+    std::vector<std::pair<QString, qint64>> FSentKeys;
+    std::vector<std::pair<QString, qint64>> FSentNewKeys;
+    TSendJournal *FSentJournal = nullptr;
+    TSendJournal *FSentNewJournal = nullptr;
+    // A record left the queues unsent (deleted): its journal state goes.
+    template <typename T>
+    void ForgetInJournal(const T *record);
+
     // Failed outcomes so far, and the wait of SendQueued (main thread).
     int FFailures = 0;
     QEventLoop *FOutcomeLoop = nullptr;
 
+    std::atomic<qint64> FQueuedTotal{0};
     std::atomic<bool> FStopping{false};
     std::mutex FEndLock;
     bool FEnded = false;

@@ -1,11 +1,18 @@
 #include "hostlink/tournament_refresh.h"
 
 #include "hostlink/background_call.h"
+#include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/base/message_service.h"
+#include "xml/dravo_flat.h"
+#include "xml/simple_xml.h"
+
+#include <QFileInfo>
+
+#include <memory>
 
 QString DropQueuedChangesQuestion()
 {
@@ -24,6 +31,81 @@ TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
     return TQueuedChanges::Dropped;
 }
 
+QString CarriedChangesSentNotice(int count)
+{
+    return count == 1 ? QStringLiteral("1 change from the last run was sent")
+                      : QStringLiteral("%1 changes from the last run were sent").arg(count);
+}
+
+QString OtherTournamentJournalNotice(const QString &tournamentCode, const QString &fileName)
+{
+    return QStringLiteral("Changes of tournament %1 from the last run are kept in %2; "
+                          "they are sent at a login to that tournament")
+        .arg(tournamentCode, fileName);
+}
+
+bool ReplyTournamentCode(const TFXMCXml &reply, QString &code)
+{
+    constexpr int TournamentCodeSetting = 1000;
+    TXMLNode *tournament = ReplyTournamentNode(reply);
+    if (!tournament)
+        return false;
+    bool found = false;
+    if (const TDravoFlatDoc *flat = reply.FlatContent(*tournament)) {
+        flat->ForEachChild(flat->Group(flat->Root(), QLatin1StringView("Settings")), [&](TDravoFlatDoc::TNode s) {
+            if (!found && flat->GetItemAsInteger(s, QLatin1StringView("ID")) == TournamentCodeSetting) {
+                code = flat->GetItemAsString(s, QLatin1StringView("Value"));
+                found = true;
+            }
+        });
+        return found;
+    }
+    MaterializeNetworkContent(*tournament);
+    TXMLNode *settings = reply.GetGroup(tournament, QStringLiteral("Settings"));
+    for (int i = 0; settings && !found && i < settings->Nodes().Count(); ++i) {
+        TXMLNode *setting = settings->Nodes().Items(i);
+        if (reply.GetItemAsInteger(setting, QStringLiteral("ID")) == TournamentCodeSetting) {
+            code = reply.GetItemAsString(setting, QStringLiteral("Value"));
+            found = true;
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// One exchange beside the main thread, which goes on with its events.
+bool Exchange(TFXMCBase &hostLink, const QString &serverName, TFXMCXml &message)
+{
+    TFXMCXml reply;
+    bool sent = false;
+    RunWhileWaiting([&] {
+        auto guard = hostLink.ClientGuard();
+        hostLink.SetServerName(serverName);
+        sent = hostLink.SendXml(message, reply);
+    });
+    return sent;
+}
+
+// Sends the journal's entries as they were written, in the tournament's
+// name; they leave the journal once the host has taken them.
+bool SendCarried(TFXMCBase &hostLink, const QString &serverName, TSendJournal &journal,
+                 const std::vector<TJournalEntry> &entries)
+{
+    TJournalMessages messages = BuildJournalMessages(entries, hostLink.Password(), journal.TournamentCode());
+    if (messages.Update && !Exchange(hostLink, serverName, *messages.Update))
+        return false;
+    if (messages.NewRecords && !Exchange(hostLink, serverName, *messages.NewRecords))
+        return false;
+    std::vector<std::pair<QString, qint64>> keys;
+    for (const TJournalEntry &entry : entries)
+        keys.emplace_back(entry.Key, entry.Seq);
+    journal.Taken(keys);
+    return true;
+}
+
+} // namespace
+
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
                                  const QString &serverName, int sendTimeoutMs)
 {
@@ -31,35 +113,86 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     result.Queued = SettleQueuedChanges(sender, sendTimeoutMs);
     if (result.Queued == TQueuedChanges::Kept)
         return result;
+    TSendJournals *journals = sender ? sender->Journals() : nullptr;
 
-    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
-    TFXMCXml reply;
-    bool fetched = false;
-    // The fetch (connecting, the transfer, unpacking and parsing a large
-    // document) runs beside the main thread, which keeps painting; the
-    // import below fills the model on the main thread.
-    // Changes the user gave up must not go out during the fetch: then the
-    // main thread takes no events (the sender's hand-overs wait) until the
-    // import has emptied the queues.
-    const auto fetch = [&] {
-        auto guard = hostLink.ClientGuard();
-        hostLink.SetServerName(serverName);
-        fetched = hostLink.SendXml(request, reply);
-    };
-    if (result.Queued == TQueuedChanges::Dropped)
-        fetch();
-    else
-        RunWhileWaiting(fetch);
-    result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(reply);
-    if (!fetched)
-        return result;
+    std::unique_ptr<TFXMCXml> reply;
+    for (int fetchNr = 1;; ++fetchNr) {
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
+        reply = std::make_unique<TFXMCXml>();
+        bool fetched = false;
+        // The fetch (connecting, the transfer, unpacking and parsing a large
+        // document) runs beside the main thread, which keeps painting; the
+        // import below fills the model on the main thread.
+        // Changes the user gave up must not go out during the fetch: then the
+        // main thread takes no events (the sender's hand-overs wait) until the
+        // import has emptied the queues.
+        const auto fetch = [&] {
+            auto guard = hostLink.ClientGuard();
+            hostLink.SetServerName(serverName);
+            fetched = hostLink.SendXml(request, *reply);
+        };
+        const bool dropping = result.Queued == TQueuedChanges::Dropped;
+        const qint64 queuedBefore = sender ? sender->QueuedTotal() : 0;
+        if (dropping)
+            fetch();
+        else
+            RunWhileWaiting(fetch);
+        result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(*reply);
+        if (!fetched)
+            return result;
+        if (dropping)
+            break;
+        const bool again = fetchNr < MaxRefreshFetches;
+
+        // What an earlier run left for this tournament goes first.
+        QString code;
+        if (journals && ReplyTournamentComplete(*reply) && ReplyTournamentCode(*reply, code)) {
+            TSendJournal &journal = journals->Journal(code);
+            const std::vector<TJournalEntry> carried = journal.Carried();
+            if (!carried.empty()) {
+                if (again && SendCarried(hostLink, serverName, journal, carried)) {
+                    result.CarriedSent += int(carried.size());
+                    continue;
+                }
+                if (!AskModelQuestion(DropQueuedChangesQuestion())) {
+                    result.Queued = TQueuedChanges::Kept;
+                    return result;
+                }
+                journal.TakeCarried();
+                result.CarriedDropped += int(carried.size());
+            }
+        }
+        // A change saved while the document was on its way (queued still,
+        // or sent meanwhile, perhaps after the host wrote the document):
+        // sent, and the tournament fetched again with it.
+        if (sender && (sender->QueuedCount() > 0 || sender->QueuedTotal() != queuedBefore)) {
+            if (again && sender->SendQueued(sendTimeoutMs)) {
+                if (result.Queued == TQueuedChanges::NoneQueued)
+                    result.Queued = TQueuedChanges::Sent;
+                continue;
+            }
+            if (!AskModelQuestion(DropQueuedChangesQuestion())) {
+                result.Queued = TQueuedChanges::Kept;
+                return result;
+            }
+            result.Queued = TQueuedChanges::Dropped;
+        }
+        break;
+    }
+    if (journals) {
+        QString code;
+        ReplyTournamentCode(*reply, code);
+        for (const auto &[other, file] : journals->WaitingJournals())
+            if (other != code)
+                result.OtherJournals.emplace_back(other, QFileInfo(file).fileName());
+    }
     // The changes the user gave up go now, whatever the import's hooks do:
     // no queue may keep a record that the import frees. A reply that is no
     // tournament, or a cut one, is refused by the import before it changes
     // anything, and then the changes stay queued too.
-    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentComplete(reply))
-        sender->ClearQueues();
-    import.ImportTournament(reply);
+    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentComplete(*reply))
+        sender->DropQueued();
+    import.ImportTournament(*reply);
     result.Imported = true;
     return result;
 }

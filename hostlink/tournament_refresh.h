@@ -6,10 +6,23 @@
 // whether to drop those changes, and a "No" keeps both the queues and the
 // tournament shown now. GUI-free: the station's refresh calls it on the
 // main thread and shows the messages for the result code itself.
+//
+// Nothing saved while the document is on its way is lost: the main thread
+// goes on with its events meanwhile (timers, the scoreboard, the sender's
+// hand-overs), so a change can be queued then; the refresh sends it and
+// fetches again, and imports only a document fetched with nothing queued.
+// Changes of the fetched tournament that an earlier run left in its send
+// journal (send_journal.h) are sent the same way, before the document
+// that is imported was fetched, so that it shows them. When they cannot
+// be delivered the user is asked as above.
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class TFXMCBase;
+class TFXMCXml;
 class TMCSendThread;
 class TTournamentImport;
 
@@ -30,6 +43,20 @@ QString DropQueuedChangesQuestion();
 
 // How long a refresh waits for the queued changes to be sent.
 constexpr int RefreshSendTimeoutMs = 10000;
+// Fetches of one refresh at most: a change queued during the last one is
+// not sent first but asked about.
+constexpr int MaxRefreshFetches = 3;
+
+// The daily log's line and the notice after changes that an earlier run
+// left in the journal were sent: "N changes from the last run were sent".
+QString CarriedChangesSentNotice(int count);
+// The line and notice for a journal of another tournament, kept for a
+// login to that tournament.
+QString OtherTournamentJournalNotice(const QString &tournamentCode, const QString &fileName);
+
+// The tournament code (setting 1000) of a reply to SENDTOURNAMENTINFO;
+// false when it names none.
+bool ReplyTournamentCode(const TFXMCXml &reply, QString &code);
 
 // Sends the changes still queued and, when that fails, asks whether to
 // drop them. Dropped and Kept leave the queues as they are: the import
@@ -43,6 +70,13 @@ struct TRefreshResult {
     // The fetch's result code (1 ok, 2 error or no connection, 3 wrong
     // password ...); 0 when nothing was fetched.
     int ResultCode = 0;
+    // Changes that an earlier run left in the fetched tournament's journal:
+    // sent before the fetch that was imported, or given up by the user.
+    int CarriedSent = 0;
+    int CarriedDropped = 0;
+    // Journals of other tournaments with changes from an earlier run,
+    // kept: code and file.
+    std::vector<std::pair<QString, QString>> OtherJournals;
 };
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were

@@ -17,6 +17,7 @@
 #include "state/tournament_notifier.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
+#include "station/controls/notice_balloon.h"
 #include "station/main/station_icons.h"
 #include "station/pages/draws_page.h"
 #include "station/pages/matches_page.h"
@@ -76,6 +77,8 @@ void TfrmMain::FormCreate()
         InitMatchColumns();
     });
     connect(FNotifier, &TTournamentNotifier::ShowMatch, this, [this](TMatch *match) { ShowMatch(match); });
+    // While sending has stopped, the status bar counts what waits.
+    connect(FNotifier, &TTournamentNotifier::RecordSaved, this, [this] { UpdateSendState(); });
     connect(FNotifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { TournamentAboutToReset(); });
     connect(FNotifier, &TTournamentNotifier::TournamentReset, this, [this] { TournamentReset(); });
     InitTournamentInformation();
@@ -152,6 +155,14 @@ void TfrmMain::BuildFrame()
     dxBarBtnConnection->setAutoRaise(true);
     dxBarBtnConnection->setIconSize(QSize(16, 16));
     statusBar()->addWidget(dxBarBtnConnection);
+    // Says when sending has stopped, how many changes wait and that Retry
+    // sends them; empty otherwise.
+    lblSendState = new QLabel(this);
+    lblSendState->setObjectName(QStringLiteral("lblSendState"));
+    lblSendState->setStyleSheet(QStringLiteral("#lblSendState { color: #B00000; font-weight: bold; }"));
+    statusBar()->addWidget(lblSendState);
+    lblSendState->hide();
+    FNoticeBalloon = new TNoticeBalloon(this);
     // The progress of a refresh: hidden until one runs.
     lblRefreshProgress = new QLabel(this);
     prgRefresh = new QProgressBar(this);

@@ -40,6 +40,7 @@ class TImageListPicture;
 class TMatchListView;
 class TMatchesPage;
 class TNavBar;
+class TNoticeBalloon;
 class TPlayer;
 class TfrmLogin;
 class TFXMCBase;
@@ -53,6 +54,7 @@ class TReportLauncher;
 class TStationSession;
 class TTournament;
 class TTournamentNotifier;
+struct TRefreshResult;
 class TfrmJudoScreen;
 
 class TfrmMain : public QMainWindow {
@@ -67,6 +69,9 @@ public:
     static constexpr int ImageConnectionBusy = 265;
     // The text of the warning bar.
     static QString UndeliveredWarning();
+    // What the status bar and the notice say while the sender has stopped
+    // after its failed sends in a row.
+    static QString SendingStoppedNotice(int AQueued);
 
     // FormCreate: builds the window on the session's services.
     explicit TfrmMain(TStationSession &ASession, QWidget *AParent = nullptr);
@@ -231,6 +236,10 @@ public:
     // The status bar's club name and connection button.
     QLabel *StatusText() const { return lblStatusText; }
     QToolButton *ConnectionButton() const { return dxBarBtnConnection; }
+    // The status bar's word on sending (empty while it goes well) and the
+    // window's notice.
+    QLabel *SendStateText() const { return lblSendState; }
+    TNoticeBalloon *NoticeBalloon() const { return FNoticeBalloon; }
     // Shown while a tournament is fetched and imported.
     QLabel *RefreshProgressLabel() const { return lblRefreshProgress; }
     QProgressBar *RefreshProgressBar() const { return prgRefresh; }
@@ -257,6 +266,11 @@ private:
     void AddHighlightImages();
     // Whether the window may close: asks when changes are still queued.
     bool ConfirmClose();
+    // The status bar's word on sending, from the sender's state now.
+    void UpdateSendState();
+    // What a refresh did with the changes an earlier run left: the daily
+    // log and the notice.
+    void ReportCarriedChanges(const TRefreshResult &AResult);
 
     // ---- the steps the window's areas fill ----
     // Makes sure the tournament's information records exist before the
@@ -307,6 +321,10 @@ private:
     QToolBar *barTournament = nullptr;
     QLabel *lblStatusText = nullptr;
     QToolButton *dxBarBtnConnection = nullptr;
+    QLabel *lblSendState = nullptr;
+    TNoticeBalloon *FNoticeBalloon = nullptr;
+    // The tournaments whose kept journal the notice named in this run.
+    QStringList FNamedJournals;
     QLabel *lblRefreshProgress = nullptr;
     QProgressBar *prgRefresh = nullptr;
     TNavBar *dxNavBar1 = nullptr;

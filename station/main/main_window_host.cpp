@@ -14,6 +14,7 @@
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
 #include "state/tournament_notifier.h"
+#include "station/controls/notice_balloon.h"
 #include "station/forms/login_dialog.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
@@ -32,6 +33,47 @@
 QString TfrmMain::UndeliveredWarning()
 {
     return QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA");
+}
+
+QString TfrmMain::SendingStoppedNotice(int AQueued)
+{
+    const QString waiting =
+        AQueued == 1 ? QStringLiteral("1 change waits") : QStringLiteral("%1 changes wait").arg(AQueued);
+    return QStringLiteral("Sending to Fixtra has stopped: ") + waiting + QStringLiteral(". Press Retry to send them.");
+}
+
+void TfrmMain::UpdateSendState()
+{
+    const bool stopped = FSendThread->ErrorCount >= TMCSendThread::MaxErrors;
+    if (!stopped) {
+        lblSendState->clear();
+        lblSendState->hide();
+        return;
+    }
+    lblSendState->setText(SendingStoppedNotice(FSendThread->QueuedCount()));
+    lblSendState->show();
+}
+
+void TfrmMain::ReportCarriedChanges(const TRefreshResult &AResult)
+{
+    QStringList notices;
+    if (AResult.CarriedSent > 0) {
+        const QString text = CarriedChangesSentNotice(AResult.CarriedSent);
+        WriteLog(text);
+        notices << text;
+    }
+    if (AResult.CarriedDropped > 0)
+        WriteLog(QStringLiteral("%1 change(s) from the last run were dropped").arg(AResult.CarriedDropped));
+    for (const auto &[code, file] : AResult.OtherJournals) {
+        if (FNamedJournals.contains(code))
+            continue;
+        FNamedJournals << code;
+        const QString text = OtherTournamentJournalNotice(code, file);
+        WriteLog(text);
+        notices << text;
+    }
+    if (!notices.isEmpty())
+        FNoticeBalloon->ShowNotice(notices.join(QStringLiteral("\n")));
 }
 
 void TfrmMain::SetConnectionImage(int AImage)
@@ -120,6 +162,9 @@ void TfrmMain::RequestTournament()
     setEnabled(true);
     FRefreshing = false;
 
+    UpdateSendState();
+    if (failure.isEmpty())
+        ReportCarriedChanges(result);
     if (!failure.isEmpty()) {
         WriteLog(QStringLiteral("Refresh Tournament - ") + failure);
         // The views were bound again to whatever the model holds now when
@@ -138,10 +183,15 @@ void TfrmMain::SendThreadProcess(int AStatus)
     switch (AStatus) {
     case TMCSendThread::StatusDelivered:
         pnlWarning->hide();
+        UpdateSendState();
         break;
     case TMCSendThread::StatusFailed:
         lblWarning->setText(UndeliveredWarning());
         pnlWarning->show();
+        UpdateSendState();
+        // The failure that stops the sender is told once, plainly.
+        if (FSendThread->ErrorCount == TMCSendThread::MaxErrors)
+            FNoticeBalloon->ShowNotice(SendingStoppedNotice(FSendThread->QueuedCount()));
         break;
     case TMCSendThread::StatusSending:
         SetConnectionImage(ImageConnectionBusy);
@@ -157,4 +207,6 @@ void TfrmMain::SendThreadProcess(int AStatus)
 void TfrmMain::btnWarningSubmitClick()
 {
     FSendThread->ErrorCount = 0;
+    UpdateSendState();
+    FNoticeBalloon->HideNotice();
 }

@@ -4,6 +4,7 @@
 #include "common/program_folder.h"
 #include "hostlink/log_files.h"
 #include "hostlink/save_hooks.h"
+#include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_base.h"
@@ -76,8 +77,15 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
 
     // The sender thread, running from now on. A payment or match warning
     // deleted while queued leaves the queues before it is freed.
+    // What is queued is also written to the open tournament's journal, so
+    // that it survives the run; the journal's notes go to the daily log.
+    const QString journalFolder = AOptions.JournalFolder.isEmpty()
+                                      ? QDir::fromNativeSeparators(GetAppDataFolder()) + QStringLiteral("Queue")
+                                      : AOptions.JournalFolder;
+    FJournals = std::make_unique<TSendJournals>(journalFolder, [this](const QString &text) { WriteLog(text); });
     TMCSendThread::TOptions senderOptions;
     senderOptions.WakeUp = AOptions.SenderWakeUp;
+    senderOptions.Journals = FJournals.get();
     senderOptions.HostName = [this] { return FConfiguration->FXServer; };
     FSendThread = std::make_unique<TMCSendThread>(*FHostLink, *FTournament, senderOptions);
     FSendThread->InstallQueueRelease(*FTournament);
@@ -122,6 +130,7 @@ TStationSession::~TStationSession()
     SaveSettings();
 
     FHostLink.reset();
+    FJournals.reset();
 
     FNotifier.reset();
     if (CurrentTournament == FTournament.get())
@@ -150,7 +159,11 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
     hooks.InstallDisplayHooks = [this](TTournament &t) { FNotifier->Attach(t); };
     hooks.InstallSaveHooks = [this](TTournament &t) { FNotifier->Attach(t); };
     hooks.SetTournamentCode = [this](const QString &code) { FHostLink->SetTournamentCode(code); };
-    hooks.TournamentReset = [this] { FNotifier->EndReset(); };
+    // From now on saves are written to the journal of the tournament shown.
+    hooks.TournamentReset = [this] {
+        FJournals->SetTournament(FHostLink->TournamentCode());
+        FNotifier->EndReset();
+    };
     hooks.Log = [this](const QString &text) { WriteLog(text); };
     // After the import has returned and the window shows the tournament.
     hooks.Notices = [this](const QStringList &notices) {

@@ -8,7 +8,7 @@
 //
 // Made in this order: the program folder, the settings, the daily log
 // (" Started"), the tournament, the host link (listening from then on),
-// the sender thread (running from then on), the save hooks and the
+// the send journals, the sender thread (running from then on), the save hooks and the
 // notifier on the tournament's slots, the judo match, the tournament log
 // (its records to the daily log). The save hooks exist
 // before any slot is taken, so that nothing the model saves can miss them.
@@ -32,6 +32,7 @@ class TDM;
 class TFXMCBase;
 class TJudoMatch;
 class TMCSendThread;
+class TSendJournals;
 class TSenderWakeUp;
 class TTournament;
 class TTournamentImport;
@@ -55,6 +56,9 @@ struct TStationOptions {
     QString SettingsFile;
     // The queued-saves log; empty: the program file's name with ".log".
     QString QueuedSavesLog;
+    // The folder of the send journals (a file per tournament); empty:
+    // "Queue" in the station's data folder.
+    QString JournalFolder;
     // The sender's wake-up; null: real time.
     std::shared_ptr<TSenderWakeUp> SenderWakeUp;
     // The clock the station's rules read; null: the computer's clock.
@@ -86,6 +90,8 @@ public:
     TTournament &Tournament() const { return *FTournament; }
     TFXMCBase &HostLink() const { return *FHostLink; }
     TMCSendThread &SendThread() const { return *FSendThread; }
+    // The send journals: what is queued survives the run.
+    TSendJournals &SendJournals() const { return *FJournals; }
     TDM &SaveHooks() const { return *FSaveHooks; }
     TTournamentNotifier &Notifier() const { return *FNotifier; }
     TJudoMatch &JudoMatch() const { return *FJudoMatch; }
@@ -127,6 +133,7 @@ private:
     std::unique_ptr<TConfiguration> FConfiguration;
     std::unique_ptr<TTournament> FTournament;
     std::unique_ptr<TFXMCBase> FHostLink;
+    std::unique_ptr<TSendJournals> FJournals;
     std::unique_ptr<TMCSendThread> FSendThread;
     std::unique_ptr<TDM> FSaveHooks;
     std::unique_ptr<TTournamentNotifier> FNotifier;

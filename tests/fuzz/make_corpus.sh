@@ -8,9 +8,10 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR=${1:-build-fuzz}
 OUT=tests/fuzz/corpus
 cmake --build "$BUILD_DIR" --target fuzz_make_corpus
-# The report pictures were drawn once by Qt's image writers and stay as
-# they are; every other folder is written again.
-find "$OUT" -mindepth 1 -maxdepth 1 -type d ! -name fuzz_report_picture -exec rm -rf {} +
+# The report pictures were drawn once by Qt's image writers, and the send
+# journals by a station the test host served; they stay as they are. Every
+# other folder is written again.
+find "$OUT" -mindepth 1 -maxdepth 1 -type d ! -name fuzz_report_picture ! -name fuzz_send_journal -exec rm -rf {} +
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$BUILD_DIR/tests/fuzz/fuzz_make_corpus" "$OUT"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -16,6 +16,7 @@
 #include "state/configuration.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace {
 
@@ -167,6 +168,50 @@ TEST_F(RefreshTest, ABlockedSenderTriesOnceMore)
     EXPECT_TRUE(Sender->SendQueued(SendTimeoutMs));
     EXPECT_EQ(Sender->ErrorCount.load(), 0);
     EXPECT_EQ(JournalLines().size(), 1);
+}
+
+// The event loop runs while the document is on its way (timers, the
+// scoreboard, the sender's hand-overs): a change saved then is not emptied
+// with the queues by the import.
+TEST_F(RefreshTest, ASaveWhileTheDocumentIsOnItsWayIsSentAndTheTournamentFetchedAgain)
+{
+    // Every answer comes a second late: the save comes during the fetch.
+    StartHost({QStringLiteral("--delay-ms"), QStringLiteral("1000")});
+    StartSender(false);
+    QTimer::singleShot(0, [this] {
+        Old->Note = QStringLiteral("during the fetch");
+        Old->Save();
+    });
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.Queued, TQueuedChanges::Sent);
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 999).value(u"Note").toString(), "during the fetch");
+}
+
+TEST_F(RefreshTest, ASaveWhileTheDocumentIsOnItsWayThatCannotBeSentIsAskedAbout)
+{
+    StartHost({QStringLiteral("--delay-ms"), QStringLiteral("1000")});
+    // The sender sends nothing unless the test steps it: the change made
+    // during the fetch cannot go.
+    StartSender(true);
+    QTimer::singleShot(0, [this] { Old->Save(); });
+    Answer = false;
+    const TRefreshResult r = RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), 500);
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
+    EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
+    EXPECT_FALSE(r.Imported);
+    EXPECT_EQ(Sender->QueuedCount(), 1);
+    EXPECT_EQ(T.Matches->ItemByID(999), Old);
+    EXPECT_TRUE(Calls.isEmpty());
+
+    // "Yes": dropped, and the tournament imported.
+    Answer = true;
+    const TRefreshResult again = RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), 500);
+    EXPECT_EQ(again.Queued, TQueuedChanges::Dropped);
+    EXPECT_TRUE(again.Imported);
+    EXPECT_EQ(Sender->QueuedCount(), 0);
 }
 
 TEST(TournamentFixture, IsServedWithByteOrderMarkAndDeclaration)

@@ -55,5 +55,6 @@ TStationOptions ScratchStationOptions(const QTemporaryDir &AScratch)
     options.LogFolder = AScratch.filePath(QStringLiteral("Log"));
     options.SettingsFile = AScratch.filePath(QStringLiteral("settings.ini"));
     options.QueuedSavesLog = AScratch.filePath(QStringLiteral("queued.log"));
+    options.JournalFolder = AScratch.filePath(QStringLiteral("Queue"));
     return options;
 }

@@ -17,6 +17,7 @@ inline void PutStationFilesIn(TStationOptions &options, const QTemporaryDir &fol
 {
     options.LogFolder = folder.filePath(QStringLiteral("Log"));
     options.QueuedSavesLog = folder.filePath(QStringLiteral("queued.log"));
+    options.JournalFolder = folder.filePath(QStringLiteral("Queue"));
     options.SettingsFile = folder.filePath(QStringLiteral("settings.ini"));
 }
 

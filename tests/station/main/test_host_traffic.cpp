@@ -11,12 +11,14 @@
 #include "station/log_texts.h"
 
 #include "hostlink/save_hooks.h"
+#include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
 #include "station/controls/nav_bar.h"
+#include "station/controls/notice_balloon.h"
 #include "station/forms/login_dialog.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
@@ -417,6 +419,108 @@ TEST_F(HostTrafficTest, AHostThatStopsAnsweringShowsTheWarningBarAndRetrySendsWh
     const QJsonObject line = QJsonDocument::fromJson(lines[0]).object();
     EXPECT_EQ(line.value(u"group").toString(), QStringLiteral("Matches"));
     EXPECT_EQ(line.value(u"record").toObject().value(u"ID").toInt(), 7);
+}
+
+TEST_F(HostTrafficTest, AStoppedSenderSaysSoInTheStatusBarAndANoticeWithWhatWaitsAndRetry)
+{
+    // The first four requests are dropped unanswered.
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--drop"),
+                       QStringLiteral("--fail-first"), QStringLiteral("4")});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    ASSERT_TRUE(WakeUp->Started());
+    for (int id = 7; id <= 10; ++id) {
+        TMatch *match = CurrentTournament->Matches->Add();
+        match->ID = id;
+        match->Save();
+    }
+
+    // Three failures: the sender tries again by itself, nothing says stop.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(WakeUp->RunLoop());
+    EXPECT_TRUE(window.WarningBar()->isVisibleTo(&window));
+    EXPECT_FALSE(window.SendStateText()->isVisibleTo(&window));
+    EXPECT_FALSE(window.NoticeBalloon()->isVisibleTo(&window));
+
+    // The fourth stops it: the status bar and the notice say so, with the
+    // changes that wait and what sends them.
+    ASSERT_TRUE(WakeUp->RunLoop());
+    ASSERT_EQ(Station.SendThread().ErrorCount, TMCSendThread::MaxErrors);
+    const QString stopped = QStringLiteral("Sending to Fixtra has stopped: 4 changes wait. Press Retry to send them.");
+    EXPECT_TRUE(window.SendStateText()->isVisibleTo(&window));
+    EXPECT_EQ(window.SendStateText()->text(), stopped);
+    EXPECT_TRUE(window.NoticeBalloon()->isVisibleTo(&window));
+    EXPECT_EQ(window.NoticeBalloon()->Text(), stopped);
+    EXPECT_EQ(window.WarningLabel()->text(), TfrmMain::UndeliveredWarning());
+    // A change saved meanwhile is counted.
+    TMatch *later = CurrentTournament->Matches->Add();
+    later->ID = 11;
+    later->Save();
+    EXPECT_EQ(window.SendStateText()->text(),
+              QStringLiteral("Sending to Fixtra has stopped: 5 changes wait. Press Retry to send them."));
+    EXPECT_EQ(TfrmMain::SendingStoppedNotice(1),
+              QStringLiteral("Sending to Fixtra has stopped: 1 change waits. Press Retry to send them."));
+
+    window.RetryButton()->click();
+    EXPECT_FALSE(window.SendStateText()->isVisibleTo(&window));
+    EXPECT_FALSE(window.NoticeBalloon()->isVisibleTo(&window));
+    ASSERT_TRUE(WakeUp->RunLoop());
+    EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
+    EXPECT_FALSE(window.WarningBar()->isVisibleTo(&window));
+    EXPECT_FALSE(window.SendStateText()->isVisibleTo(&window));
+}
+
+TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotice)
+{
+    // The last run saved two matches of the fixture tournament and one of
+    // another tournament, and never sent them.
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        match.Note = QStringLiteral("from the last run");
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+        match.ID = 102;
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+        last.Journal(QStringLiteral("OTHER")).Put(JournalEntryOf(match));
+    }
+    const QString journal = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--journal"), journal});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("2 changes from the last run were sent"))) << qPrintable(log.join(u'|'));
+    const QString other = QStringLiteral("Changes of tournament OTHER from the last run are kept in queue-OTHER.fxq; "
+                                         "they are sent at a login to that tournament");
+    EXPECT_TRUE(log.contains(other));
+    EXPECT_TRUE(window.NoticeBalloon()->isVisibleTo(&window));
+    EXPECT_EQ(window.NoticeBalloon()->Text(), QStringLiteral("2 changes from the last run were sent\n") + other);
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object().value(u"record").toObject().value(u"Note").toString(),
+              QStringLiteral("from the last run"));
+    // Sent: the fixture's journal is gone; the other tournament's stays.
+    EXPECT_FALSE(QFile::exists(Station.Session->SendJournals().FileNameFor(QStringLiteral("FXT-2026-017"))));
+    EXPECT_TRUE(QFile::exists(Station.Session->SendJournals().FileNameFor(QStringLiteral("OTHER"))));
+    // Saves now go to the fixture's journal.
+    ASSERT_NE(Station.Session->SendJournals().Current(), nullptr);
+    EXPECT_EQ(Station.Session->SendJournals().Current()->TournamentCode(), QStringLiteral("FXT-2026-017"));
+    TMatch *match = CurrentTournament->Matches->Items(0);
+    match->Note = QStringLiteral("at the desk");
+    match->Save();
+    QFile saved(Station.Session->SendJournals().FileNameFor(QStringLiteral("FXT-2026-017")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const TJournalReading reading = ReadSendJournal(saved);
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M%1").arg(match->ID));
 }
 
 } // namespace

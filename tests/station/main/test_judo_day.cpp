@@ -218,6 +218,7 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
     options.SettingsFile = Folder.filePath(QStringLiteral("settings.ini"));
     options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
     options.QueuedSavesLog = Folder.filePath(QStringLiteral("queued.log"));
+    options.JournalFolder = Folder.filePath(QStringLiteral("Queue"));
     TfrmMain &window = Station.Start(options);
     window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
     Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");

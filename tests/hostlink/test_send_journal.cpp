@@ -1,0 +1,515 @@
+// The send journal: what the save hooks queue is on the disk before the
+// save returns, a record written twice keeps its last state, what the host
+// took leaves it, a torn last line is skipped with a log line; a station
+// killed with changes queued sends them at the next login, each once and in
+// its last state; another tournament's journal is kept and named.
+
+#include "sender_fixture.h"
+
+#include "hostlink/send_journal.h"
+#include "hostlink/tournament_import.h"
+#include "hostlink/tournament_refresh.h"
+#include "model/base/message_service.h"
+#include "state/configuration.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <map>
+
+namespace {
+
+QString FixturePath()
+{
+    return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
+}
+
+const QString FixtureCode = QStringLiteral("FXT-2026-017");
+
+TJournalEntry MatchEntry(int id, const QString &note)
+{
+    TMatch match;
+    match.ID = id;
+    match.Note = note;
+    return JournalEntryOf(match);
+}
+
+QByteArray FileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void AppendBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    file.write(bytes);
+}
+
+// The Note item of a journaled match record.
+QString NoteOf(const TJournalEntry &entry)
+{
+    TSimpleXML doc;
+    doc.LoadFromString(entry.Record);
+    TFXMCXml reader;
+    return doc.Document()->Nodes().Count() == 1
+               ? reader.GetItemAsString(doc.Document()->Nodes().Items(0), QStringLiteral("Note"))
+               : QString();
+}
+
+TEST(SendJournal, ARecordWrittenTwiceKeepsItsLastStateAndLeavesOnceTaken)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    {
+        TSendJournal journal(file, QStringLiteral("T1"));
+        journal.Put(MatchEntry(5, QStringLiteral("first")));
+        journal.Put(MatchEntry(6, QStringLiteral("other")));
+        journal.Put(MatchEntry(5, QStringLiteral("last")));
+        EXPECT_EQ(journal.Count(), 2);
+        EXPECT_TRUE(journal.Carried().empty());
+    }
+    // The next run finds both, match 5 in its last state, and the code.
+    const TJournalReading reading = ReadSendJournal(FileBytes(file));
+    EXPECT_TRUE(reading.HasHeader);
+    EXPECT_EQ(reading.TournamentCode, "T1");
+    ASSERT_EQ(reading.Entries.size(), 2u);
+    EXPECT_EQ(reading.Entries[0].Key, "M6");
+    EXPECT_EQ(reading.Entries[1].Key, "M5");
+    EXPECT_EQ(NoteOf(reading.Entries[1]), "last");
+
+    TSendJournal again(file, QStringLiteral("T1"));
+    const std::vector<TJournalEntry> carried = again.Carried();
+    ASSERT_EQ(carried.size(), 2u);
+    // An older state taken leaves a newer one; the last one taken empties
+    // the journal, and its file goes.
+    again.Taken({{QStringLiteral("M5"), carried[1].Seq - 1}});
+    EXPECT_EQ(again.Count(), 2);
+    again.Taken({{QStringLiteral("M6"), carried[0].Seq}});
+    EXPECT_EQ(again.Count(), 1);
+    EXPECT_TRUE(QFile::exists(file));
+    again.Taken({{QStringLiteral("M5"), carried[1].Seq}});
+    EXPECT_EQ(again.Count(), 0);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(SendJournal, ATornLastLineIsSkippedWithALogLineAndTheRestIsKept)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    {
+        TSendJournal journal(file, QStringLiteral("T1"));
+        for (int id = 1; id <= 3; ++id)
+            journal.Put(MatchEntry(id, QStringLiteral("state %1").arg(id)));
+    }
+    // The crash came while the fourth record was written.
+    const QByteArray whole = FileBytes(file);
+    {
+        TSendJournal journal(dir.filePath(QStringLiteral("scratch.fxq")), QStringLiteral("T1"));
+        journal.Put(MatchEntry(4, QStringLiteral("state 4")));
+    }
+    const QByteArray fourth = FileBytes(dir.filePath(QStringLiteral("scratch.fxq"))).split('\n')[1];
+    AppendBytes(file, fourth.left(fourth.size() / 2));
+
+    QStringList log;
+    TSendJournal journal(file, QStringLiteral("T1"), [&](const QString &line) { log << line; });
+    const std::vector<TJournalEntry> carried = journal.Carried();
+    ASSERT_EQ(carried.size(), 3u);
+    EXPECT_EQ(NoteOf(carried[2]), "state 3");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("queue-T1.fxq")));
+    EXPECT_TRUE(log[0].contains(QStringLiteral("cut short")));
+    // The file holds the rest without the torn line, so the next record
+    // starts a line of its own.
+    EXPECT_EQ(FileBytes(file), whole);
+    journal.Put(MatchEntry(4, QStringLiteral("state 4")));
+    EXPECT_EQ(ReadSendJournal(FileBytes(file)).Entries.size(), 4u);
+}
+
+TEST(SendJournal, TheReaderSkipsWhatIsNotAWholeLineOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    {
+        TSendJournal journal(file, QStringLiteral("T1"));
+        journal.Put(MatchEntry(1, QStringLiteral("a")));
+        journal.Put(MatchEntry(2, QStringLiteral("b")));
+        journal.Taken({{QStringLiteral("M1"), 1}});
+    }
+    const QList<QByteArray> lines = FileBytes(file).split('\n');
+    ASSERT_EQ(lines.size(), 5); // header, P, P, D and the empty end
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+        int Entries;
+        int BadLines;
+        bool Torn;
+    };
+    QByteArray flipped = lines[2];
+    flipped[flipped.size() - 8] = flipped[flipped.size() - 8] == 'A' ? 'B' : 'A';
+    const TCase cases[] = {
+        {"as written", FileBytes(file), 1, 0, false},
+        {"a record taken later is not", lines[0] + '\n' + lines[1] + '\n' + lines[2] + '\n', 2, 0, false},
+        {"a changed byte fails the check", lines[0] + '\n' + lines[1] + '\n' + flipped + '\n', 1, 1, false},
+        {"no end of line", lines[0] + '\n' + lines[1] + '\n' + lines[2], 1, 0, true},
+        {"not a journal", QByteArray("hello\nworld\n"), 0, 2, false},
+        {"empty", QByteArray(), 0, 0, false},
+        {"a line too long", QByteArray(MaxJournalLineBytes + 10, 'P') + '\n' + lines[1] + '\n', 1, 1, false},
+    };
+    for (const TCase &c : cases) {
+        const TJournalReading reading = ReadSendJournal(c.Bytes);
+        EXPECT_EQ(int(reading.Entries.size()), c.Entries) << c.Name;
+        EXPECT_EQ(reading.BadLines, c.BadLines) << c.Name;
+        EXPECT_EQ(reading.TornLastLine, c.Torn) << c.Name;
+    }
+}
+
+// The fuzz target's seeds are journals as the station writes them.
+TEST(SendJournal, TheFuzzSeedsReadAsWritten)
+{
+    const QString folder = QStringLiteral(FX_TEST_DATA_DIR "/../fuzz/corpus/fuzz_send_journal/");
+    struct TCase {
+        const char *File;
+        int Entries;
+        bool Torn;
+    };
+    const TCase cases[] = {{"killed_station.fxq", 7, false},
+                           {"torn_tail.fxq", 1, true},
+                           {"taken_and_dropped.fxq", 1, false},
+                           {"no_header.fxq", 1, false}};
+    for (const TCase &c : cases) {
+        const TJournalReading reading = ReadSendJournal(FileBytes(folder + QLatin1StringView(c.File)));
+        EXPECT_EQ(int(reading.Entries.size()), c.Entries) << c.File;
+        EXPECT_EQ(reading.TornLastLine, c.Torn) << c.File;
+        EXPECT_EQ(reading.BadLines, 0) << c.File;
+        const TJournalMessages messages = BuildJournalMessages(reading.Entries, QString(), QString());
+        EXPECT_EQ(messages.Skipped, 0) << c.File;
+    }
+}
+
+TEST(SendJournal, EntriesAreSentAsTheSenderWouldSendThem)
+{
+    TTournament t;
+    TPayment *known = t.Payments->Add();
+    known->ID = 57;
+    TPayment *made = t.Payments->Add();
+    TMatchWarning warning;
+    const std::vector<TJournalEntry> entries = {JournalEntryOf(*made), MatchEntry(3, QStringLiteral("x")),
+                                                JournalEntryOf(*known), JournalEntryOf(warning)};
+    EXPECT_EQ(entries[0].Kind, TJournalKind::NewPayment);
+    EXPECT_EQ(entries[0].Key, QStringLiteral("Y{") + made->GUID + u'}');
+    EXPECT_EQ(entries[2].Kind, TJournalKind::Payment);
+    EXPECT_EQ(entries[3].Kind, TJournalKind::NewMatchWarning);
+
+    const TJournalMessages messages = BuildJournalMessages(entries, QStringLiteral("pw"), QStringLiteral("T1"));
+    ASSERT_TRUE(messages.Update);
+    ASSERT_TRUE(messages.NewRecords);
+    EXPECT_EQ(messages.Skipped, 0);
+    const auto tournamentOf = [](TFXMCXml &xml) {
+        return xml.GetGroup(xml.GetGroup(xml.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
+    };
+    EXPECT_EQ(hostlink_test::Layout(tournamentOf(*messages.Update)), (QStringList{"GROUP Matches", "GROUP Payments"}));
+    EXPECT_EQ(hostlink_test::Layout(tournamentOf(*messages.NewRecords)),
+              (QStringList{"GROUP MatchWarnings", "GROUP Payments"}));
+    TXMLNode *payments = messages.NewRecords->GetGroup(tournamentOf(*messages.NewRecords), QStringLiteral("Payments"));
+    ASSERT_EQ(payments->Nodes().Count(), 1);
+    EXPECT_EQ(messages.NewRecords->GetItemAsString(payments->Nodes().Items(0), QStringLiteral("GUID")), made->GUID);
+    EXPECT_EQ(messages.Update->GetItemAsString(messages.Update->ActionNode(), QStringLiteral("Unicode")), "T1");
+}
+
+// The sender with its journals, against fixtra-host.
+class JournalSenderTest : public SenderTest {
+protected:
+    JournalSenderTest()
+    {
+        TournamentFile = FixturePath();
+        Link.SetTournamentCode(FixtureCode);
+        Import.Hooks.EmptySendQueues = [this] { Sender->ClearQueues(); };
+        Import.Hooks.SetTournamentCode = [this](const QString &code) { Link.SetTournamentCode(code); };
+        Import.Hooks.TournamentReset = [this] { Journals.SetTournament(Link.TournamentCode()); };
+        MessageService().AskYesNo = [this](const QString &text) {
+            Questions << text;
+            return false;
+        };
+    }
+    ~JournalSenderTest() override
+    {
+        Sender.reset();
+        MessageService().AskYesNo = nullptr;
+    }
+
+    void StartJournalSender(bool stepped)
+    {
+        TMCSendThread::TOptions options;
+        if (stepped)
+            options.WakeUp = Wake;
+        options.HostName = [] { return QStringLiteral("127.0.0.1"); };
+        options.Journals = &Journals;
+        Sender = std::make_unique<TMCSendThread>(Link, T, options);
+        Sender->OnProcess = [](TMCSendThread *, int) { sender_test::TMainWait::Instance().Poke(); };
+        Sender->InstallQueueRelease(T);
+        SaveHooks.SetSendThread(Sender.get());
+        if (stepped) {
+            ASSERT_TRUE(Wake->Started());
+        }
+    }
+
+    TRefreshResult Refresh()
+    {
+        return RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), 5000);
+    }
+
+    QString JournalFolder() const { return Dir.filePath(QStringLiteral("Queue")); }
+
+    TConfiguration Configuration;
+    TTournamentImport Import{T, Configuration};
+    TSendJournals Journals{JournalFolder()};
+    QStringList Questions;
+};
+
+TEST_F(JournalSenderTest, ASaveIsInTheJournalWhenItReturnsAndLeavesItWhenTheHostTookIt)
+{
+    StartHost();
+    StartJournalSender(true);
+    Journals.SetTournament(FixtureCode);
+    const QString file = Journals.FileNameFor(FixtureCode);
+    TMatch *match = NewMatch(41);
+    match->Note = QStringLiteral("one");
+    match->Save();
+    match->Note = QStringLiteral("two");
+    match->Save();
+    // On the disk before anything was sent.
+    const TJournalReading reading = ReadSendJournal(FileBytes(file));
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_EQ(NoteOf(reading.Entries[0]), "two");
+    EXPECT_EQ(reading.TournamentCode, FixtureCode);
+
+    ASSERT_TRUE(Wake->RunLoop());
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 41).value(u"Note").toString(), "two");
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(JournalSenderTest, AChangeSavedWhileItsSendIsOnItsWayStaysInTheJournal)
+{
+    StartHost();
+    StartJournalSender(false);
+    Journals.SetTournament(FixtureCode);
+    TMatch *match = NewMatch(42);
+    // The second save comes while the first one's message is out: the host
+    // takes the state sent, the journal keeps the later one.
+    bool saved = false;
+    Sender->OnProcess = [&](TMCSendThread *, int status) {
+        if (status == TMCSendThread::StatusSending && !saved) {
+            saved = true;
+            match->Note = QStringLiteral("later");
+            match->Save();
+        }
+        sender_test::TMainWait::Instance().Poke();
+    };
+    match->Note = QStringLiteral("sent");
+    match->Save();
+    ASSERT_TRUE(sender_test::TMainWait::Instance().Until([&] { return Sender->QueuedCount() == 0; }, 10000));
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 42).value(u"Note").toString(), "later");
+    EXPECT_FALSE(QFile::exists(Journals.FileNameFor(FixtureCode)));
+}
+
+TEST_F(JournalSenderTest, APaymentSavedAgainWhileItsAddRecordIsOutKeepsItsLaterStateUntilThatIsSent)
+{
+    StartHost();
+    StartJournalSender(true);
+    Journals.SetTournament(FixtureCode);
+    TPayment *payment = T.Payments->Add();
+    payment->Code = QStringLiteral("first");
+    bool saved = false;
+    Sender->OnProcess = [&](TMCSendThread *, int status) {
+        if (status == TMCSendThread::StatusSending && !saved) {
+            saved = true;
+            payment->Code = QStringLiteral("later");
+            payment->Save();
+        }
+    };
+    payment->Save();
+    // ADDRECORD takes the first state and gives the payment its ID; the
+    // later state waits in the journal for its SENDUPDATE.
+    ASSERT_TRUE(Wake->RunLoop());
+    ASSERT_GT(payment->ID, 0);
+    ASSERT_EQ(Journals.Current()->Count(), 1);
+    const TJournalReading reading = ReadSendJournal(FileBytes(Journals.FileNameFor(FixtureCode)));
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_TRUE(reading.Entries[0].Record.contains(QStringLiteral("later")));
+    ASSERT_TRUE(Wake->RunLoop());
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    EXPECT_EQ(Journals.Current()->Count(), 0);
+    EXPECT_EQ(JournalRecord(QStringLiteral("Payments"), payment->ID).value(u"Code").toString(), "later");
+}
+
+TEST_F(JournalSenderTest, ClearingTheQueuesKeepsTheJournalAndDroppingThemEmptiesIt)
+{
+    StartJournalSender(true);
+    Journals.SetTournament(FixtureCode);
+    NewMatch(43)->Save();
+    Sender->ClearQueues();
+    EXPECT_EQ(ReadSendJournal(FileBytes(Journals.FileNameFor(FixtureCode))).Entries.size(), 1u);
+    NewMatch(44)->Save();
+    Sender->DropQueued();
+    EXPECT_FALSE(QFile::exists(Journals.FileNameFor(FixtureCode)));
+}
+
+TEST_F(JournalSenderTest, ADeletedPaymentLeavesTheJournalWithItsQueue)
+{
+    StartJournalSender(true);
+    Journals.SetTournament(FixtureCode);
+    TPayment *payment = T.Payments->Add();
+    payment->Save();
+    ASSERT_EQ(Journals.Current()->Count(), 1);
+    payment->Delete();
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    EXPECT_EQ(Journals.Current()->Count(), 0);
+}
+
+TEST_F(JournalSenderTest, AnotherTournamentsJournalIsKeptAndNamedNeverSent)
+{
+    {
+        TSendJournals earlier(JournalFolder());
+        earlier.SetTournament(QStringLiteral("OTHER-1"));
+        earlier.Current()->Put(MatchEntry(7, QStringLiteral("other")));
+    }
+    StartHost();
+    StartJournalSender(false);
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.CarriedSent, 0);
+    ASSERT_EQ(r.OtherJournals.size(), 1u);
+    EXPECT_EQ(r.OtherJournals[0].first, "OTHER-1");
+    EXPECT_EQ(r.OtherJournals[0].second, "queue-OTHER-1.fxq");
+    EXPECT_TRUE(JournalLines().isEmpty());
+    EXPECT_TRUE(QFile::exists(Journals.FileNameFor(QStringLiteral("OTHER-1"))));
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_EQ(OtherTournamentJournalNotice(QStringLiteral("OTHER-1"), QStringLiteral("queue-OTHER-1.fxq")),
+              "Changes of tournament OTHER-1 from the last run are kept in queue-OTHER-1.fxq; "
+              "they are sent at a login to that tournament");
+}
+
+TEST_F(JournalSenderTest, CarriedChangesThatCannotBeSentAreAskedAbout)
+{
+    {
+        TSendJournals earlier(JournalFolder());
+        earlier.SetTournament(FixtureCode);
+        earlier.Current()->Put(MatchEntry(7, QStringLiteral("kept")));
+    }
+    // The host takes the fetch and refuses the upload.
+    StartHost({QStringLiteral("--fail-code"), QStringLiteral("2"), QStringLiteral("--every"), QStringLiteral("2")});
+    StartJournalSender(false);
+    TMatch *old = NewMatch(999);
+    const TRefreshResult r = Refresh();
+    // "No": nothing imported, the journal as it was.
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
+    EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
+    EXPECT_FALSE(r.Imported);
+    EXPECT_EQ(T.Matches->ItemByID(999), old);
+    EXPECT_EQ(Journals.Journal(FixtureCode).Carried().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// A station killed with changes queued
+
+TEST(SendJournalCrash, TwentyChangesQueuedWhenTheStationIsKilledReachTheHostOnceInTheirLastState)
+{
+    QTemporaryDir dir;
+    const QString hostJournal = dir.filePath(QStringLiteral("host.jsonl"));
+    const QString folder = dir.filePath(QStringLiteral("Queue"));
+    hostlink_test::THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"),
+                                      QStringLiteral("--tournament"), FixturePath(), QStringLiteral("--journal"),
+                                      hostJournal});
+    ASSERT_GT(host.Port, 0);
+    // A port where nothing listens: the station's host is away.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int deadPort = probe.serverPort();
+    probe.close();
+
+    QProcess station;
+    station.setProgram(QStringLiteral(FX_JOURNAL_CRASH_HELPER));
+    station.setArguments({folder, QString::number(host.Port), QString::number(deadPort)});
+    station.start();
+    ASSERT_TRUE(station.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains('\n') && station.waitForReadyRead(30000))
+        out += station.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("READY")) << out.constData() << station.readAllStandardError().constData();
+    // The matches stand twice in the queue: 11 x 2 + 6 + 3.
+    EXPECT_EQ(out.trimmed(), "READY 31");
+    station.kill();
+    ASSERT_TRUE(station.waitForFinished(10000));
+    EXPECT_EQ(station.exitStatus(), QProcess::CrashExit);
+    {
+        QFile file(hostJournal);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().isEmpty());
+    }
+
+    // The next run logs in to the same tournament.
+    TTournament t;
+    CurrentTournament = &t;
+    TConfiguration configuration;
+    TFXMCBase link;
+    link.SetPassword(QStringLiteral("secret"));
+    link.SetServerPort(host.Port);
+    link.SetTimeout(5000);
+    QStringList log;
+    TSendJournals journals(folder, [&](const QString &line) { log << line; });
+    TMCSendThread::TOptions options;
+    options.HostName = [] { return QStringLiteral("127.0.0.1"); };
+    options.Journals = &journals;
+    auto sender = std::make_unique<TMCSendThread>(link, t, options);
+    TTournamentImport import(t, configuration);
+    import.Hooks.EmptySendQueues = [&] { sender->ClearQueues();
+};
+import.Hooks.SetTournamentCode = [&](const QString &code) { link.SetTournamentCode(code);
+}; // namespace
+import.Hooks.TournamentReset = [&] { journals.SetTournament(link.TournamentCode());
+}
+;
+const TRefreshResult r = RefreshTournament(link, sender.get(), import, QStringLiteral("127.0.0.1"));
+EXPECT_TRUE(r.Imported);
+EXPECT_EQ(r.CarriedSent, 20);
+EXPECT_EQ(CarriedChangesSentNotice(r.CarriedSent), "20 changes from the last run were sent");
+sender.reset();
+CurrentTournament = nullptr;
+
+// What the host received: each of the twenty once, in its last state.
+QFile file(hostJournal);
+ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+std::map<QString, int> times;
+QSet<QString> lastStates;
+int records = 0;
+for (const QByteArray &line : file.readAll().split('\n')) {
+    if (line.isEmpty())
+        continue;
+    ++records;
+    const QJsonObject json = QJsonDocument::fromJson(line).object();
+    const QString group = json.value(u"group").toString();
+    const QJsonObject record = json.value(u"record").toObject();
+    const QString key =
+        group == u"Payments" ? record.value(u"GUID").toString() : group + QString::number(record.value(u"ID").toInt());
+    ++times[key];
+    if (group == u"Matches" && record.value(u"Note").toString().startsWith(u"last "))
+        lastStates << key;
+    if (group == u"Payments") {
+        EXPECT_EQ(json.value(u"action").toString(), "ADDRECORD");
+    }
+}
+EXPECT_EQ(records, 20);
+EXPECT_EQ(times.size(), 20u);
+for (const auto &[key, count] : times)
+    EXPECT_EQ(count, 1) << key.toStdString();
+EXPECT_EQ(lastStates.size(), 11);
+// Nothing is left for a later run.
+EXPECT_FALSE(QFile::exists(journals.FileNameFor(FixtureCode)));
+std::printf("[ figure ] %d of 20 changes reached the host after the restart, %zu distinct\n", records, times.size());
+}
+
+} // namespace
