@@ -13,6 +13,16 @@ QString DropQueuedChangesQuestion()
                           "Do you want to drop them and refresh the tournament?");
 }
 
+QString FetchStalledMessage()
+{
+    return QStringLiteral("The host stopped sending the tournament. The current tournament was kept.");
+}
+
+QString FetchCancelledMessage()
+{
+    return QStringLiteral("The refresh was cancelled. The current tournament was kept.");
+}
+
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 {
     if (!sender || sender->QueuedCount() == 0)
@@ -25,7 +35,7 @@ TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 }
 
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
-                                 const QString &serverName, int sendTimeoutMs)
+                                 const QString &serverName, int sendTimeoutMs, const std::atomic<bool> *cancel)
 {
     TRefreshResult result;
     result.Queued = SettleQueuedChanges(sender, sendTimeoutMs);
@@ -35,6 +45,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
     TFXMCXml reply;
     bool fetched = false;
+    TExchangeFailure failure = TExchangeFailure::None;
     // The fetch (connecting, the transfer, unpacking and parsing a large
     // document) runs beside the main thread, which keeps painting; the
     // import below fills the model on the main thread.
@@ -44,13 +55,15 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     const auto fetch = [&] {
         auto guard = hostLink.ClientGuard();
         hostLink.SetServerName(serverName);
-        fetched = hostLink.SendXml(request, reply);
+        fetched = hostLink.SendXml(request, reply, cancel, &failure);
     };
     if (result.Queued == TQueuedChanges::Dropped)
         fetch();
     else
         RunWhileWaiting(fetch);
     result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(reply);
+    result.Stalled = failure == TExchangeFailure::Stalled;
+    result.Cancelled = failure == TExchangeFailure::Cancelled;
     if (!fetched)
         return result;
     // The changes the user gave up go now, whatever the import's hooks do:

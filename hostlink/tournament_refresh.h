@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class TFXMCBase;
 class TMCSendThread;
 class TTournamentImport;
@@ -43,7 +45,15 @@ struct TRefreshResult {
     // The fetch's result code (1 ok, 2 error or no connection, 3 wrong
     // password ...); 0 when nothing was fetched.
     int ResultCode = 0;
+    // The host stopped sending the document halfway (ResultCode 2).
+    bool Stalled = false;
+    // The desk cancelled the fetch (ResultCode 2).
+    bool Cancelled = false;
 };
+
+// What the desk is told when a fetch stalled or was cancelled.
+QString FetchStalledMessage();
+QString FetchCancelledMessage();
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were
 // kept) SENDTOURNAMENTINFO to serverName with the link's password and
@@ -52,5 +62,8 @@ struct TRefreshResult {
 // (RunWhileWaiting); the import runs on the calling thread. A failed fetch
 // changes nothing: the tournament stays, and so do the queued changes.
 // Errors of the import itself (ETournamentImportError) reach the caller.
+// cancel, when given, ends the fetch as soon as it turns true (the
+// calling thread's events set it: the busy bar's Cancel).
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
-                                 const QString &serverName, int sendTimeoutMs = RefreshSendTimeoutMs);
+                                 const QString &serverName, int sendTimeoutMs = RefreshSendTimeoutMs,
+                                 const std::atomic<bool> *cancel = nullptr);
