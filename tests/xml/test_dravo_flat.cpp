@@ -249,7 +249,7 @@ TEST(DravoFlatDoc, AnHtmlValueHoldingTheSectionEndReadsBackWholeInBothReaders)
     }
     // Sections apart are not one text (the last wins), nor are blank ones
     // that follow one another read as anything but the tree reads them.
-    for (const QByteArray content :
+    for (const QByteArray &content :
          {QByteArray("<G><ITEM ID=\"a\"><![CDATA[x]]> <![CDATA[y]]></ITEM></G>"),
           QByteArray("<G><ITEM ID=\"a\"><![CDATA[ ]]><![CDATA[ ]]></ITEM></G>"),
           QByteArray("<G><ITEM ID=\"a\"><![CDATA[1]]><![CDATA[2]]><![CDATA[3&amp;]]>x<![CDATA[4]]></ITEM></G>")}) {
