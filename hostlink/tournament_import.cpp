@@ -136,7 +136,7 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode); flat && flat->OverBudget())
         throw ETournamentImportError(ImportOverBudgetText);
     if (!ReplyTournamentComplete(reply))
-        throw ETournamentImportError("The tournament document is incomplete: it ends before its end tag.");
+        throw ETournamentImportError(ImportIncompleteText);
     // The whole tournament is read from one flat document: the one read
     // as the reply was loaded, else (the flat form did not take its text)
     // one of the reply's tree, parsed now within the reply's memory budget.

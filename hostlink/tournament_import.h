@@ -133,6 +133,9 @@ constexpr qint64 ImportMemoryFloor = ReplyMemoryFloor;
 qint64 ImportMemoryBudget(qint64 textSize);
 // The refusal of a document over that budget.
 inline constexpr char ImportOverBudgetText[] = "The tournament document holds more records than its size allows.";
+// A document that was cut short is refused before anything changes.
+inline constexpr char ImportIncompleteText[] =
+    "The tournament document is incomplete: it ends before its end tag. The current tournament was kept.";
 
 // The Tournament group of a reply (DRAVOXML > Result > Tournament), or null.
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply);

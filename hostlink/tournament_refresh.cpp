@@ -20,6 +20,16 @@ QString DropQueuedChangesQuestion()
                           "Do you want to drop them and refresh the tournament?");
 }
 
+QString FetchStalledMessage()
+{
+    return QStringLiteral("The host stopped sending the tournament. The current tournament was kept.");
+}
+
+QString FetchCancelledMessage()
+{
+    return QStringLiteral("The refresh was cancelled. The current tournament was kept.");
+}
+
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 {
     if (!sender || sender->QueuedCount() == 0)
@@ -107,7 +117,7 @@ bool SendCarried(TFXMCBase &hostLink, const QString &serverName, TSendJournal &j
 } // namespace
 
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
-                                 const QString &serverName, int sendTimeoutMs)
+                                 const QString &serverName, int sendTimeoutMs, const std::atomic<bool> *cancel)
 {
     TRefreshResult result;
     result.Queued = SettleQueuedChanges(sender, sendTimeoutMs);
@@ -120,6 +130,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
         reply = std::make_unique<TFXMCXml>();
         bool fetched = false;
+        TExchangeFailure failure = TExchangeFailure::None;
         // The fetch (connecting, the transfer, unpacking and parsing a large
         // document) runs beside the main thread, which keeps painting; the
         // import below fills the model on the main thread.
@@ -129,7 +140,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         const auto fetch = [&] {
             auto guard = hostLink.ClientGuard();
             hostLink.SetServerName(serverName);
-            fetched = hostLink.SendXml(request, *reply);
+            fetched = hostLink.SendXml(request, *reply, cancel, &failure);
         };
         const bool dropping = result.Queued == TQueuedChanges::Dropped;
         const qint64 queuedBefore = sender ? sender->QueuedTotal() : 0;
@@ -138,6 +149,8 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         else
             RunWhileWaiting(fetch);
         result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(*reply);
+        result.Stalled = failure == TExchangeFailure::Stalled;
+        result.Cancelled = failure == TExchangeFailure::Cancelled;
         if (!fetched)
             return result;
         if (dropping)

@@ -20,6 +20,7 @@
 
 #include <utility>
 #include <vector>
+#include <atomic>
 
 class TFXMCBase;
 class TFXMCXml;
@@ -77,7 +78,15 @@ struct TRefreshResult {
     // Journals of other tournaments with changes from an earlier run,
     // kept: code and file.
     std::vector<std::pair<QString, QString>> OtherJournals;
+    // The host stopped sending the document halfway (ResultCode 2).
+    bool Stalled = false;
+    // The desk cancelled the fetch (ResultCode 2).
+    bool Cancelled = false;
 };
+
+// What the desk is told when a fetch stalled or was cancelled.
+QString FetchStalledMessage();
+QString FetchCancelledMessage();
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were
 // kept) SENDTOURNAMENTINFO to serverName with the link's password and
@@ -86,5 +95,8 @@ struct TRefreshResult {
 // (RunWhileWaiting); the import runs on the calling thread. A failed fetch
 // changes nothing: the tournament stays, and so do the queued changes.
 // Errors of the import itself (ETournamentImportError) reach the caller.
+// cancel, when given, ends the fetch as soon as it turns true (the
+// calling thread's events set it: the busy bar's Cancel).
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
-                                 const QString &serverName, int sendTimeoutMs = RefreshSendTimeoutMs);
+                                 const QString &serverName, int sendTimeoutMs = RefreshSendTimeoutMs,
+                                 const std::atomic<bool> *cancel = nullptr);

@@ -12,11 +12,15 @@ namespace {
 
 // The bytes of one connection not yet read as a command.
 const char *const BufferProperty = "fxCommandBuffer";
+// The connection's timers, its children.
+const char *const IdleTimerName = "fxIdle";
+const char *const FrameTimerName = "fxFrame";
 
 } // namespace
 
-TCommandServer::TCommandServer(THandler handler, TNotice notice)
-    : FHandler(std::move(handler)), FNotice(std::move(notice)), FServer(std::make_unique<QLocalServer>())
+TCommandServer::TCommandServer(THandler handler, TNotice notice, TLimits limits)
+    : FHandler(std::move(handler)), FNotice(std::move(notice)), FLimits(limits),
+      FServer(std::make_unique<QLocalServer>())
 {
     QObject::connect(FServer.get(), &QLocalServer::newConnection, FServer.get(), [this] { Accept(); });
 }
@@ -60,15 +64,28 @@ void TCommandServer::Accept()
         }
         ++FConnections;
         socket->setReadBufferSize(CommandHeaderSize + MaxCommandDataSize);
+        // The idle time runs from the connection and from each whole
+        // command, not from each byte; a command's own time from its first
+        // byte.
         auto *idle = new QTimer(socket);
+        idle->setObjectName(QString::fromLatin1(IdleTimerName));
         idle->setSingleShot(true);
-        idle->setInterval(IdleTimeoutMs);
-        QObject::connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
-        idle->start();
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, idle] {
-            idle->start();
-            ReadCommands(socket);
+        idle->setInterval(FLimits.IdleTimeoutMs);
+        QObject::connect(idle, &QTimer::timeout, socket, [this, socket] {
+            FNotice(QStringLiteral("Closed a connection: no command within %1 ms").arg(FLimits.IdleTimeoutMs));
+            socket->abort();
         });
+        idle->start();
+        auto *frame = new QTimer(socket);
+        frame->setObjectName(QString::fromLatin1(FrameTimerName));
+        frame->setSingleShot(true);
+        frame->setInterval(FLimits.FrameTimeoutMs);
+        QObject::connect(frame, &QTimer::timeout, socket, [this, socket] {
+            FNotice(QStringLiteral("Closed a connection: a command was not whole within %1 ms")
+                        .arg(FLimits.FrameTimeoutMs));
+            socket->abort();
+        });
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { ReadCommands(socket); });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
             --FConnections;
             socket->deleteLater();
@@ -104,8 +121,20 @@ void TCommandServer::ReadCommands(QLocalSocket *socket)
         socket->flush();
         if (socket->state() != QLocalSocket::ConnectedState)
             return;
+        if (auto *idle = socket->findChild<QTimer *>(QString::fromLatin1(IdleTimerName)))
+            idle->start();
+        if (auto *frame = socket->findChild<QTimer *>(QString::fromLatin1(FrameTimerName)))
+            frame->stop();
     }
     socket->setProperty(BufferProperty, buffer);
+    // A command begun and not whole yet has its own time, from its first
+    // byte; the time does not start again with later bytes.
+    if (auto *frame = socket->findChild<QTimer *>(QString::fromLatin1(FrameTimerName))) {
+        if (buffer.isEmpty() && socket->bytesAvailable() == 0)
+            frame->stop();
+        else if (!frame->isActive())
+            frame->start();
+    }
 }
 
 void TCommandServer::Refuse(QLocalSocket *socket, const QString &why)

@@ -4,8 +4,10 @@
 // kernel credentials are checked); each command is read by its stated size
 // and handed on, and its answer written back. A command whose stated size
 // is too large, or whose block holds no terminating zero, is answered 0 and
-// its connection closed. At most MaxConnections are served at once, and a
-// connection silent for IdleTimeoutMs is closed.
+// its connection closed. At most MaxConnections are served at once; a
+// connection is closed when IdleTimeoutMs pass without a whole command, and
+// when a command is not whole within FrameTimeoutMs of its first byte, so
+// that a peer that sends a byte now and then cannot hold a slot.
 
 #include "updater/channel/command_frame.h"
 
@@ -17,16 +19,25 @@
 class QLocalServer;
 class QLocalSocket;
 
+// How long a connection may be silent, and how long one command may take
+// from its first byte to its last.
+struct TCommandServerLimits {
+    int IdleTimeoutMs = 30000;
+    int FrameTimeoutMs = 5000;
+};
+
 class TCommandServer {
 public:
     static constexpr int MaxConnections = 8;
-    static constexpr int IdleTimeoutMs = 30000;
+    using TLimits = TCommandServerLimits;
+    static constexpr int IdleTimeoutMs = TLimits().IdleTimeoutMs;
+    static constexpr int FrameTimeoutMs = TLimits().FrameTimeoutMs;
 
     using THandler = std::function<bool(quint32 code, const QString &text)>;
     // Where the server tells of a refused peer or command.
     using TNotice = std::function<void(const QString &text)>;
 
-    TCommandServer(THandler handler, TNotice notice);
+    TCommandServer(THandler handler, TNotice notice, TLimits limits = TLimits());
     ~TCommandServer();
     TCommandServer(const TCommandServer &) = delete;
     TCommandServer &operator=(const TCommandServer &) = delete;
@@ -41,6 +52,7 @@ private:
 
     THandler FHandler;
     TNotice FNotice;
+    TLimits FLimits;
     std::unique_ptr<QLocalServer> FServer;
     int FConnections = 0;
 };

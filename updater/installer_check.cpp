@@ -48,13 +48,35 @@ bool WriteAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-// Reads at most LIMIT bytes of the regular file at PATH into OUT; false
-// when it is not a regular file or holds more.
-bool ReadSmallFile(const QString &path, qsizetype limit, QByteArray &out)
+enum class TOpened { Ok, Missing, NotRegular };
+
+// Opens PATH for reading only when it is a regular file. The open itself
+// never waits: a FIFO (or a device) would block it until someone else
+// opened the other end, so it is opened without blocking, refused when it
+// is not a regular file, and read as usual when it is one.
+TOpened OpenRegularFile(const QString &path, TFd &fd, struct stat &st)
 {
-    TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    fd.Fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd.Fd < 0)
+        return TOpened::Missing;
+    if (fstat(fd.Fd, &st) != 0)
+        return TOpened::Missing;
+    if (!S_ISREG(st.st_mode))
+        return TOpened::NotRegular;
+    const int flags = fcntl(fd.Fd, F_GETFL);
+    if (flags < 0 || fcntl(fd.Fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return TOpened::Missing;
+    return TOpened::Ok;
+}
+
+// Reads at most LIMIT bytes of the regular file at PATH into OUT; false
+// when it cannot be read or holds more.
+bool ReadSmallFile(const QString &path, qsizetype limit, QByteArray &out, TOpened &opened)
+{
+    TFd fd(-1);
     struct stat st;
-    if (fd.Fd < 0 || fstat(fd.Fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
+    opened = OpenRegularFile(path, fd, st);
+    if (opened != TOpened::Ok || st.st_size > limit)
         return false;
     out.resize(limit + 1);
     qsizetype total = 0;
@@ -75,9 +97,15 @@ bool ReadSmallFile(const QString &path, qsizetype limit, QByteArray &out)
 // Copies the regular file at SOURCE to the new file TARGET (mode 0700).
 bool CopyInstaller(const QString &source, const QString &target, QString *why)
 {
-    TFd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    TFd in(-1);
     struct stat st;
-    if (in.Fd < 0 || fstat(in.Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    switch (OpenRegularFile(source, in, st)) {
+    case TOpened::Ok:
+        break;
+    case TOpened::NotRegular:
+        *why = QStringLiteral("not a regular file");
+        return false;
+    case TOpened::Missing:
         *why = QStringLiteral("cannot be read");
         return false;
     }
@@ -138,8 +166,9 @@ QByteArray SignedMessage(const QByteArray &sha512)
 
 QByteArray FileDigest(const QString &path)
 {
-    TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.Fd < 0)
+    TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st;
+    if (fd.Fd < 0 || fstat(fd.Fd, &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr) != 1)
@@ -197,9 +226,12 @@ TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QString &fol
         return installer;
     }
     QByteArray signature;
-    if (!ReadSmallFile(SignaturePath(path), InstallerSignatureSize, signature) ||
+    TOpened opened = TOpened::Missing;
+    if (!ReadSmallFile(SignaturePath(path), InstallerSignatureSize, signature, opened) ||
         signature.size() != InstallerSignatureSize) {
-        installer.Refusal = QStringLiteral("Installer refused, no valid signature : ") + path;
+        installer.Refusal = opened == TOpened::NotRegular
+                                ? QStringLiteral("Installer refused, its signature is not a regular file : ") + path
+                                : QStringLiteral("Installer refused, no valid signature : ") + path;
         return installer;
     }
     const QString copy = QDir(folder).filePath(QStringLiteral("installer-%1").arg(serial));

@@ -26,13 +26,15 @@ QString SignaturePath(const QString &installerPath);
 // The bytes an installer's signature is made over, from its SHA-512 digest.
 QByteArray SignedMessage(const QByteArray &sha512);
 // The SHA-512 digest of the file at PATH (read through one open handle),
-// empty when it cannot be read.
+// empty when it cannot be read or is not a regular file.
 QByteArray FileDigest(const QString &path);
 // Whether SIGNATURE is the Ed25519 signature of MESSAGE by PUBLICKEY.
 bool VerifySignature(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey);
 
 // Copies the installer at PATH into FOLDER (as "installer-" + SERIAL) and
 // checks the copy with PUBLICKEY. On refusal the copy is removed and
-// Refusal holds the progress line.
+// Refusal holds the progress line. Only regular files are opened, and
+// never so that the open could wait: an installer or signature that is a
+// FIFO, a device or a folder is refused with a line of its own.
 TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QString &folder, const QByteArray &publicKey,
                                          int serial);

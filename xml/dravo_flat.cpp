@@ -24,9 +24,10 @@
 //    the characters up to U+0020 at both ends removed, and read with the
 //    five entity references and the numeric ones replaced;
 //  - a CDATA section in an element without children gives its text: the
-//    bytes up to the first "]]" in it, untrimmed, when they are not blank
-//    (the last such section wins); else the element's whole content,
-//    trimmed, sections and all, is its text;
+//    bytes up to its "]]>", untrimmed, joined with those of the sections
+//    that follow it directly, when they are not blank (the last such run
+//    wins); else the element's whole content, trimmed, sections and all,
+//    is its text;
 //  - an attribute value is the text between its quotes with the same
 //    references replaced (and one pair of apostrophes around it removed);
 //    a value holding "=" is cut up in the tree parser's own way, which the
@@ -38,6 +39,10 @@
 namespace {
 
 using uchar = unsigned char;
+
+// What lies between two CDATA sections that follow one another directly.
+constexpr char CdataJoin[] = "]]><![CDATA[";
+constexpr qsizetype CdataJoinSize = 12;
 
 enum : uint8_t {
     Ws = 1,        // blank, tab, CR, LF
@@ -468,10 +473,14 @@ public:
         uint64_t Ids;                 // IdBit of each ITEM child's ID
         size_t FirstId;               // its first ITEM child on the stack of IDs
         const uchar *Start = nullptr; // its content
-        // The last CDATA section's text, up to its first "]]" (as the
-        // tree parser cuts it); nullptr: none.
+        // The last CDATA section's text, up to its "]]>" (as the tree
+        // parser cuts it); sections that follow one another directly are
+        // one text (a run: CdataEnd is the last one's end, and the bytes
+        // between them, "]]><![CDATA[", are no part of the text);
+        // nullptr: none.
         const uchar *Cdata = nullptr;
         const uchar *CdataEnd = nullptr;
+        bool CdataRun = false;
         // A second mask of its ITEM children's IDs, of other bits of their
         // hashes (see MoreIdBit): only to pass over the search for a
         // repeated ID where either lacks the ID's bit.
@@ -665,8 +674,16 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                 const uchar *cb = f.Cdata;
                 const uchar *ce = f.CdataEnd;
                 bool blank = true;
-                for (const uchar *c = cb; c < ce && blank; ++c)
+                for (const uchar *c = cb; c < ce && blank; ++c) {
+                    if (f.CdataRun && *c == ']' && ce - c >= CdataJoinSize &&
+                        std::memcmp(c, CdataJoin, CdataJoinSize) == 0) {
+                        c += CdataJoinSize - 1;
+                        continue;
+                    }
                     blank = *c <= 0x20;
+                }
+                if (blank && f.CdataRun)
+                    return false; // the tree's reading of it is its own
                 if (blank) {
                     cb = f.Start;
                     ce = lt;
@@ -677,7 +694,7 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
                     return false;
                 e.Text = uint32_t(cb - S);
                 e.TextSize = uint32_t(ce - cb);
-                if (!plain)
+                if (!plain || f.CdataRun)
                     e.Flags &= uint8_t(~TextPlain);
             } else if (f.LastChild == NoNode) {
                 if (loneBreak && tb != te) {
@@ -712,8 +729,15 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             const uchar *const close = FindBytes(cb, end, "]]>", 3);
             if (!close)
                 return false;
-            f.Cdata = cb;
-            f.CdataEnd = FindBytes(cb, close + 2, "]]", 2);
+            if (f.Cdata && lt == f.CdataEnd + 3) {
+                // Right after the last one: the same text goes on (the
+                // writer splits a "]]>" of a value so).
+                f.CdataRun = true;
+            } else {
+                f.Cdata = cb;
+                f.CdataRun = false;
+            }
+            f.CdataEnd = close;
             p = close + 3;
             continue;
         }
@@ -1263,6 +1287,33 @@ void TDravoFlatDoc::ForEachAttribute(const TEntry &e, Fn &&fn) const
     XmlTagCut::ForEachAttribute(a, end - a, fn);
 }
 
+QString TDravoFlatDoc::DecodedText(uint32_t at, uint32_t size) const
+{
+    // Only a run of CDATA sections holds "<" in an element's text (a
+    // character data text stops at it, one section's text holds no "]]>"):
+    // its joins are taken out.
+    const char *p = FText.constData() + at;
+    if (!std::memchr(p, '<', size))
+        return Decoded(at, size);
+    QByteArray joined;
+    joined.reserve(qsizetype(size));
+    const char *const end = p + size;
+    while (p < end) {
+        const char *join = static_cast<const char *>(std::memchr(p, ']', size_t(end - p)));
+        while (join && (end - join < CdataJoinSize || std::memcmp(join, CdataJoin, CdataJoinSize) != 0))
+            join = static_cast<const char *>(std::memchr(join + 1, ']', size_t(end - join - 1)));
+        if (!join) {
+            joined.append(p, end - p);
+            break;
+        }
+        joined.append(p, join - p);
+        p = join + CdataJoinSize;
+    }
+    if (joined.contains('&'))
+        return XMLUnescape(XmlText::DecodeUtf8Text(joined.constData(), joined.size()));
+    return XmlText::DecodeUtf8Text(joined.constData(), joined.size());
+}
+
 QString TDravoFlatDoc::Decoded(uint32_t at, uint32_t size) const
 {
     const char *p = FText.constData() + at;
@@ -1280,7 +1331,7 @@ QString TDravoFlatDoc::TextOf(TNode item) const
     // characters (what decoding them gives, without its steps).
     if (e.Flags & TextPlain)
         return QString::fromLatin1(FText.constData() + e.Text, qsizetype(e.TextSize));
-    return Decoded(e.Text, e.TextSize);
+    return DecodedText(e.Text, e.TextSize);
 }
 
 // fn on a view of the item's text: a short plain one widened on the
@@ -1299,7 +1350,7 @@ auto TDravoFlatDoc::WithText(TNode item, Fn &&fn) const
             buffer[i] = char16_t(uchar(p[i]));
         return fn(QStringView(buffer, qsizetype(e.TextSize)));
     }
-    const QString text = Decoded(e.Text, e.TextSize);
+    const QString text = DecodedText(e.Text, e.TextSize);
     return fn(QStringView(text));
 }
 

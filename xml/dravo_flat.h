@@ -437,6 +437,8 @@ private:
     TNode FindByPath(TNode node, QStringView xpath) const;
     bool SameId(const TEntry &e, QLatin1StringView id) const;
     QString Decoded(uint32_t at, uint32_t size) const;
+    // An element's text: Decoded, a run of CDATA sections joined.
+    QString DecodedText(uint32_t at, uint32_t size) const;
     QString TextOf(TNode item) const;
     template <typename Fn>
     auto WithText(TNode item, Fn &&fn) const;

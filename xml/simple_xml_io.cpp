@@ -1548,10 +1548,40 @@ template <typename Char>
 TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const qsizetype size, const TRoot &root)
 {
     // A "!" tag in an element that has no children yet: CDATA content, or
-    // the whole tag.
-    auto bangTag = [](TXMLNode *node, const Char *t, const Char *end) {
+    // the whole tag. A CDATA section closed by its "]]>" (where TagEnd cut
+    // it) is its text up to there, and the sections that follow it
+    // directly go on with the same text (the writer splits a "]]>" of a
+    // value so); pos is then after the last of them.
+    auto bangTag = [s, size](TXMLNode *node, const Char *t, const Char *end, qsizetype &pos) {
         const qsizetype n = end - t;
         const qsizetype open = FindText(t, n, "![CDATA[", 0);
+        if (open == 0 && n >= 10 && end[-1] == u']' && end[-2] == u']') {
+            const Char *const b = t + 8;
+            const Char *const e = end - 2;
+            qsizetype next = pos;
+            QString joined;
+            bool run = false;
+            while (next < size && StartsWith(s + next, s + size, "<![CDATA[")) {
+                const qsizetype close = FindText(s, size, "]]>", next + 9);
+                if (close < 0)
+                    break;
+                if (!run)
+                    joined = Decode(b, e - b);
+                run = true;
+                joined += Decode(s + next + 9, close - (next + 9));
+                next = close + 3;
+            }
+            if (!run) {
+                SetText(node, b, e);
+                return;
+            }
+            node->FText8 = nullptr;
+            node->FText8Size = 0;
+            node->FText = std::move(joined);
+            node->FTextInSource = false;
+            pos = next;
+            return;
+        }
         if (open >= 0) {
             const qsizetype start = open + 8;
             const qsizetype close = FindText(t, n, "]]", start);
@@ -1633,7 +1663,7 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
             switch (*tag) {
             case u'!':
                 if (!hasChildren())
-                    bangTag(node, tag, tagEnd);
+                    bangTag(node, tag, tagEnd, pos);
                 break;
             case u'/': {
                 endElement(lt);

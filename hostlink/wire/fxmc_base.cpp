@@ -185,7 +185,9 @@ void TFXMCThread::run()
 // ---------------------------------------------------------------------------
 // TFXMCBase
 
-TFXMCBase::TFXMCBase() : FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
+TFXMCBase::TFXMCBase()
+    : FStallWindow(ClientStallWindowMs), FStallMinBytes(ClientStallMinBytes),
+      FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
 {
     FThread = std::make_unique<TFXMCThread>(this);
     FThread->start();
@@ -294,6 +296,30 @@ void TFXMCBase::SetServerPort(int value)
     FServerPort = value;
 }
 
+int TFXMCBase::StallWindow() const
+{
+    std::lock_guard lock(FClientLock);
+    return FStallWindow;
+}
+
+void TFXMCBase::SetStallWindow(int value)
+{
+    std::lock_guard lock(FClientLock);
+    FStallWindow = value > 0 ? value : ClientStallWindowMs;
+}
+
+qint64 TFXMCBase::StallMinBytes() const
+{
+    std::lock_guard lock(FClientLock);
+    return FStallMinBytes;
+}
+
+void TFXMCBase::SetStallMinBytes(qint64 value)
+{
+    std::lock_guard lock(FClientLock);
+    FStallMinBytes = value > 0 ? value : ClientStallMinBytes;
+}
+
 int TFXMCBase::LocalPort() const
 {
     std::lock_guard lock(FServerLock);
@@ -389,6 +415,19 @@ std::unique_lock<std::recursive_mutex> TFXMCBase::ClientGuard()
 
 bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
 {
+    return SendXml(AData, AReturnData, nullptr, nullptr);
+}
+
+bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel,
+                        TExchangeFailure *failure)
+{
+    TExchangeFailure why = TExchangeFailure::NoReply;
+    const auto done = [&](bool ok) {
+        if (failure)
+            *failure = ok ? TExchangeFailure::None : why;
+        return ok;
+    };
+    const auto cancelled = [cancel] { return cancel && cancel->load(); };
     try {
         const QByteArray frame = PackMessage(AData);
         QByteArray body;
@@ -399,25 +438,36 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
             socket.connectToHost(FServerName, quint16(FServerPort));
             // Each step within the time-out; the reply as a whole within
             // the time-out plus its length at the slowest rate allowed, so
-            // that a host trickling its bytes lets go of the client lock.
-            if (socket.waitForConnected(FTimeout) && WriteFrame(socket, frame, FTimeout))
-                received = ReadFrame(socket, FTimeout, 0, body, nullptr, ClientMinBytesPerSecond) == TFrameStatus::Ok;
+            // that a host trickling its bytes lets go of the client lock,
+            // and given up once its bytes stop coming in earnest, whatever
+            // length it announced.
+            if (socket.waitForConnected(FTimeout) && !cancelled() && WriteFrame(socket, frame, FTimeout)) {
+                const TFrameStatus status = ReadFrame(socket, FTimeout, 0, body, cancel, ClientMinBytesPerSecond,
+                                                      TFrameProgressRule{FStallMinBytes, FStallWindow});
+                received = status == TFrameStatus::Ok;
+                if (status == TFrameStatus::Stalled)
+                    why = TExchangeFailure::Stalled;
+            }
+            if (cancelled())
+                why = TExchangeFailure::Cancelled;
             CloseSocket(socket);
         }
         if (!received)
-            return false;
+            return done(false);
         // The reply is loaded where the caller reads it; anything but a
         // REPLY leaves it empty again.
         LoadNetworkReply(AReturnData, body);
         TXMLNode *action = AReturnData.ActionNode();
         if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {
             AReturnData.Clear();
-            return false;
+            return done(false);
         }
-        return AReturnData.GetItemAsInteger(action, QStringLiteral("Result")) == FXMC_RESULT_OK;
+        why = TExchangeFailure::Refused;
+        return done(AReturnData.GetItemAsInteger(action, QStringLiteral("Result")) == FXMC_RESULT_OK);
     } catch (...) {
         AReturnData.Clear();
-        return false;
+        why = TExchangeFailure::NoReply;
+        return done(false);
     }
 }
 

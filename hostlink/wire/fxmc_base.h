@@ -80,6 +80,15 @@ private:
     std::shared_ptr<THandOver> FPending;
 };
 
+// Why an exchange of the client came to nothing.
+enum class TExchangeFailure {
+    None,      // it did not fail
+    NoReply,   // no connection, a time-out, or no usable reply
+    Refused,   // a REPLY came, with a result other than 1
+    Stalled,   // the host stopped sending its reply halfway
+    Cancelled, // the caller cancelled it
+};
+
 class TFXMCBase {
 public:
     using TOnReceiveDataEvent =
@@ -134,6 +143,14 @@ public:
     // The port the server listens on while enabled, else 0.
     int ListeningPort() const;
 
+    // The least progress the client asks of a reply once its length is
+    // known: StallMinBytes within every StallWindow ms, or it gives up
+    // (TExchangeFailure::Stalled).
+    int StallWindow() const;
+    void SetStallWindow(int value);
+    qint64 StallMinBytes() const;
+    void SetStallMinBytes(qint64 value);
+
     // Limits of the listening server, applied when it starts.
     int ServerReadTimeout() const;
     void SetServerReadTimeout(int value);
@@ -152,6 +169,10 @@ public:
     // receives every REPLY, whatever its result, and stays empty otherwise.
     // Never raises.
     bool SendXml(TFXMCXml &AData, TFXMCXml &AReturnData);
+    // The same exchange, ended as soon as cancel turns true (it is polled
+    // while connecting, sending and reading); failure, when given, says
+    // why it failed.
+    bool SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel, TExchangeFailure *failure);
 
     // The client lock, held by every exchange and by the writers of
     // ServerName, ServerPort and Timeout. A caller that sets the host and
@@ -181,6 +202,9 @@ private:
     std::atomic<int> FServerIdleTimeout{DefaultTimeout};
     QString FServerName;
     int FServerPort = DefaultServerPort;
+    // From ClientStallWindowMs and ClientStallMinBytes (fxmc_frame.h).
+    int FStallWindow;
+    qint64 FStallMinBytes;
 
     mutable std::mutex FLock;
     QString FPassword;

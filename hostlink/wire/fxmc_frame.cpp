@@ -62,15 +62,75 @@ bool WaitForBytes(QIODevice &device, QDeadlineTimer idle, QDeadlineTimer total, 
     }
 }
 
+// The progress a body has made since its last checkpoint, against the
+// least progress its reader asks for.
+class TProgressWatch {
+public:
+    TProgressWatch(TFrameProgressRule rule, qint64 length) : FRule(rule), FLeft(length)
+    {
+        if (Active())
+            Checkpoint();
+    }
+    bool Active() const { return FRule.MinBytes > 0 && FRule.WindowMs > 0; }
+    // When the current window ends.
+    QDeadlineTimer WindowEnd() const { return Active() ? FWindowEnd : QDeadlineTimer(QDeadlineTimer::Forever); }
+    // The window ended without the progress asked for.
+    bool Stalled() const { return Active() && FWindowEnd.hasExpired(); }
+    void Add(qint64 got)
+    {
+        if (!Active())
+            return;
+        FGot += got;
+        FLeft -= got;
+        if (FGot >= FNeeded)
+            Checkpoint();
+    }
+
+private:
+    void Checkpoint()
+    {
+        // The end of the body counts as progress, however few bytes it is.
+        FNeeded = std::min(FRule.MinBytes, std::max<qint64>(FLeft, 1));
+        FGot = 0;
+        FWindowEnd = QDeadlineTimer(FRule.WindowMs);
+    }
+
+    TFrameProgressRule FRule;
+    qint64 FLeft;
+    qint64 FNeeded = 0;
+    qint64 FGot = 0;
+    QDeadlineTimer FWindowEnd;
+};
+
+// The earlier of two deadlines.
+QDeadlineTimer Earlier(QDeadlineTimer a, QDeadlineTimer b)
+{
+    if (a.isForever())
+        return b;
+    if (b.isForever())
+        return a;
+    return a.deadline() <= b.deadline() ? a : b;
+}
+
 // Reads exactly count bytes into out (appending).
 bool ReadExactly(QIODevice &device, qint64 count, QByteArray &out, int idleTimeoutMs, QDeadlineTimer total,
-                 const std::atomic<bool> *abort, TFrameStatus &status)
+                 const std::atomic<bool> *abort, TFrameStatus &status, TProgressWatch *progress = nullptr)
 {
     constexpr qint64 Chunk = 64 * 1024;
     while (count > 0) {
         if (device.bytesAvailable() <= 0) {
-            if (!WaitForBytes(device, QDeadlineTimer(idleTimeoutMs), total, abort, status))
+            // What has come is read first; the window is judged before
+            // waiting for more.
+            if (progress && progress->Stalled()) {
+                status = TFrameStatus::Stalled;
                 return false;
+            }
+            const QDeadlineTimer until = progress ? Earlier(total, progress->WindowEnd()) : total;
+            if (!WaitForBytes(device, QDeadlineTimer(idleTimeoutMs), until, abort, status)) {
+                if (status == TFrameStatus::TimedOut && progress && progress->Stalled() && !total.hasExpired())
+                    status = TFrameStatus::Stalled;
+                return false;
+            }
             continue;
         }
         // Grow with the bytes that actually arrived, not with the length
@@ -86,6 +146,8 @@ bool ReadExactly(QIODevice &device, qint64 count, QByteArray &out, int idleTimeo
         }
         out.resize(old + got);
         count -= got;
+        if (progress)
+            progress->Add(got);
     }
     return true;
 }
@@ -120,6 +182,12 @@ QByteArray PackMessage(const TFXMCXml &message)
 TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
                        const std::atomic<bool> *abort, qint64 minBytesPerSecond)
 {
+    return ReadFrame(device, idleTimeoutMs, totalTimeoutMs, body, abort, minBytesPerSecond, TFrameProgressRule());
+}
+
+TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
+                       const std::atomic<bool> *abort, qint64 minBytesPerSecond, TFrameProgressRule progressRule)
+{
     QElapsedTimer clock;
     clock.start();
     QDeadlineTimer total =
@@ -140,7 +208,9 @@ TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs,
             total = byRate;
     }
     QByteArray data;
-    if (!ReadExactly(device, length, data, idleTimeoutMs, total, abort, status))
+    TProgressWatch progress(progressRule, length);
+    if (!ReadExactly(device, length, data, idleTimeoutMs, total, abort, status,
+                     progress.Active() ? &progress : nullptr))
         return status;
     body = std::move(data);
     return TFrameStatus::Ok;

@@ -86,7 +86,16 @@ QByteArray PackMessage(const TFXMCXml &message);
 QByteArray PackFrame(const QByteArray &text);
 
 // Why ReadFrame gave up.
-enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted };
+enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted, Stalled };
+
+// The least progress a frame's body must make once its length is known:
+// MinBytes (or what is left of the body, when less) within each WindowMs,
+// counted from the length and from each time that much had come. Either 0:
+// no such rule.
+struct TFrameProgressRule {
+    qint64 MinBytes = 0;
+    int WindowMs = 0;
+};
 
 // Reads one frame's body from device (a socket, or any device holding the
 // bytes). idleTimeoutMs bounds each wait for more bytes; totalTimeoutMs,
@@ -97,9 +106,17 @@ enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted };
 // while waiting. The body is only filled with Ok.
 TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
                        const std::atomic<bool> *abort = nullptr, qint64 minBytesPerSecond = 0);
+// The same, giving up with Stalled when the body makes less progress than
+// progress asks for.
+TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
+                       const std::atomic<bool> *abort, qint64 minBytesPerSecond, TFrameProgressRule progress);
 
 // The rate below which the station's client gives up on a reply.
 constexpr qint64 ClientMinBytesPerSecond = 64 * 1024;
+// And the progress it asks of a reply's body: a host that sends less than
+// this in any such window has stalled, whatever length it announced.
+constexpr qint64 ClientStallMinBytes = 4 * 1024;
+constexpr int ClientStallWindowMs = 10000;
 
 // Writes all of frame within timeoutMs; false when the peer went away or
 // the time ran out.

@@ -331,6 +331,9 @@ void TDraw::RelinkRepechage()
                 TMatch *p = cells.At(target(k, i == 0 ? 0 : 1, row));
                 if (!p)
                     continue;
+                // A line that is empty already stays as it is and is not
+                // saved (nor sent) again with every result of the draw.
+                bool changed = p->Source1 || p->Source2 || p->Entry();
                 for (TMatch *source : {p->Source1, p->Source2})
                     if (source && source->LoserTo == p)
                         source->LoserTo = nullptr;
@@ -338,7 +341,8 @@ void TDraw::RelinkRepechage()
                 p->Source2 = nullptr;
                 if (p->Entry())
                     p->SetEntry(nullptr);
-                p->Save();
+                if (changed)
+                    p->Save();
             }
         }
     }

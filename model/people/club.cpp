@@ -1,5 +1,6 @@
 #include "model/people/club.h"
 
+#include "common/money_sums.h"
 #include "common/text_compare.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -51,7 +52,7 @@ Currency TClub::TotalFee() const
 
 Currency TClub::AmountDue() const
 {
-    return TotalFee() - Payments.Total();
+    return SaturatingSubtract(TotalFee(), Payments.Total());
 }
 
 int TClub::JudoPlayers(const TTournamentDay *tournamentDay) const

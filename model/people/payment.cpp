@@ -1,5 +1,6 @@
 #include "model/people/payment.h"
 
+#include "common/money_sums.h"
 #include "common/text_compare.h"
 #include "model/base/list_sort.h"
 #include "model/base/utils.h"
@@ -59,7 +60,7 @@ Currency TPaymentList::Total() const
     Currency total;
     for (const TPayment *p : *this)
         if (p)
-            total += p->Amount;
+            total = SaturatingAdd(total, p->Amount);
     return total;
 }
 

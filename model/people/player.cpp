@@ -2,6 +2,7 @@
 
 #include "model/people/person_names.h"
 
+#include "common/money_sums.h"
 #include "common/text_compare.h"
 #include "model/base/string_utils.h"
 #include "model/competition/entry.h"
@@ -412,7 +413,7 @@ Currency TPlayer::AmountDue() const
 
 Currency TPlayer::AmountDueWithDiscount(Currency ADiscount) const
 {
-    return TotalFee() - Payments.Total() - ADiscount;
+    return SaturatingSubtract(SaturatingSubtract(TotalFee(), Payments.Total()), ADiscount);
 }
 
 bool TPlayer::OwesMoney() const

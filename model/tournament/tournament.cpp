@@ -1,5 +1,7 @@
 #include "model/tournament/tournament.h"
 
+#include "common/money_sums.h"
+
 #include "model/base/string_utils.h"
 
 #include "model/vocabulary/draw_types.h"
@@ -548,14 +550,16 @@ Currency TTournament::CalculateEntryFee(const TEntryList &entryList) const
             continue;
         if (FeeCalculation != 0 && e->Matches.Count() == 0)
             continue;
+        // Fees come from the host: their sum stays at the end of the range
+        // instead of wrapping round.
         switch (FeeType) {
         case 0:
             if (e->Event())
-                total += e->Event()->Fee;
+                total = SaturatingAdd(total, e->Event()->Fee);
             break;
         case 1:
             ++counted;
-            total += counted == 1 ? Fee1 : counted == 2 ? Fee2 : Fee3;
+            total = SaturatingAdd(total, counted == 1 ? Fee1 : counted == 2 ? Fee2 : Fee3);
             break;
         default:
             break;
@@ -567,7 +571,7 @@ Currency TTournament::CalculateEntryFee(const TEntryList &entryList) const
 Currency TTournament::CalculateFee(const TEntryList &entryList,
                                    const TPlayerEntryFormItemList &playerEntryFormItems) const
 {
-    return CalculateEntryFee(entryList) + playerEntryFormItems.TotalFee();
+    return SaturatingAdd(CalculateEntryFee(entryList), playerEntryFormItems.TotalFee());
 }
 
 // ---------------------------------------------------------------------------

@@ -168,10 +168,17 @@ void TfrmMain::BuildFrame()
     prgRefresh = new QProgressBar(this);
     prgRefresh->setFixedWidth(160);
     prgRefresh->setTextVisible(false);
+    btnRefreshCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(btnRefreshCancel, &QPushButton::clicked, this, [this] {
+        FRefreshCancel = true;
+        btnRefreshCancel->setEnabled(false);
+    });
     statusBar()->addWidget(lblRefreshProgress);
     statusBar()->addWidget(prgRefresh);
+    statusBar()->addWidget(btnRefreshCancel);
     lblRefreshProgress->hide();
     prgRefresh->hide();
+    btnRefreshCancel->hide();
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
@@ -380,8 +387,10 @@ void TfrmMain::TournamentAboutToReset()
 {
     // The Matches page, the weigh-in and the draws page follow the
     // notifier themselves. A refresh says the import has begun.
-    if (FRefreshing)
+    if (FRefreshing) {
+        BeginImportInput();
         ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
+    }
 }
 
 void TfrmMain::TournamentReset()

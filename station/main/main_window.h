@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QAction;
@@ -243,6 +244,9 @@ public:
     // Shown while a tournament is fetched and imported.
     QLabel *RefreshProgressLabel() const { return lblRefreshProgress; }
     QProgressBar *RefreshProgressBar() const { return prgRefresh; }
+    // Beside the busy bar while the tournament is fetched: ends the fetch,
+    // keeping the tournament shown now.
+    QPushButton *RefreshCancelButton() const { return btnRefreshCancel; }
     TNavBar *NavBar() const { return dxNavBar1; }
     // The caption strip's picture and text.
     TImageListPicture *CaptionPicture() const { return ImageListPicture2; }
@@ -287,6 +291,10 @@ private:
     // shows it and the window paints, taking no other event.
     void ShowImportProgress(int ADone, int ATotal);
     void HideRefreshProgress();
+    // While the tournament is fetched the window takes no input but the
+    // busy bar's Cancel; once the import begins it takes none at all.
+    void SetFetchInput(bool AEnabled);
+    void BeginImportInput();
     // The notifier's reset pair: the window's own records let go, and its
     // filters, navigation pane, commands and caption built again.
     void TournamentAboutToReset();
@@ -327,6 +335,7 @@ private:
     QStringList FNamedJournals;
     QLabel *lblRefreshProgress = nullptr;
     QProgressBar *prgRefresh = nullptr;
+    QPushButton *btnRefreshCancel = nullptr;
     TNavBar *dxNavBar1 = nullptr;
     // The navigation pane's place, 82 pixels wide, left of the pages.
     QWidget *pnlNavBar = nullptr;
@@ -351,6 +360,8 @@ private:
     int FConnectionImage = ImageConnectionIdle;
     // A refresh is running (the window waits for the host meanwhile).
     bool FRefreshing = false;
+    // Set by the busy bar's Cancel; the fetch polls it on its thread.
+    std::atomic<bool> FRefreshCancel{false};
 
     TImageList imlSmall{16, 16};
     TImageList imlLarge{32, 32};

@@ -22,8 +22,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -93,6 +95,7 @@ void TfrmMain::ShowRefreshProgress(const QString &AText)
 
 void TfrmMain::ShowImportProgress(int ADone, int ATotal)
 {
+    BeginImportInput();
     lblRefreshProgress->setText(QStringLiteral("Importing the tournament..."));
     prgRefresh->setRange(0, std::max(ATotal, 1));
     prgRefresh->setValue(std::clamp(ADone, 0, std::max(ATotal, 1)));
@@ -109,6 +112,29 @@ void TfrmMain::HideRefreshProgress()
 {
     lblRefreshProgress->hide();
     prgRefresh->hide();
+    btnRefreshCancel->hide();
+}
+
+void TfrmMain::SetFetchInput(bool AEnabled)
+{
+    // Everything of the frame but the status bar, and in the status bar
+    // everything but the busy bar with its Cancel.
+    menuBar()->setEnabled(AEnabled);
+    barTournament->setEnabled(AEnabled);
+    if (centralWidget())
+        centralWidget()->setEnabled(AEnabled);
+    lblStatusText->setEnabled(AEnabled);
+    dxBarBtnConnection->setEnabled(AEnabled);
+    btnRefreshCancel->setEnabled(!AEnabled);
+    btnRefreshCancel->setVisible(!AEnabled);
+}
+
+void TfrmMain::BeginImportInput()
+{
+    // The import builds the new tournament on this thread: nothing is
+    // left to cancel, and the window takes no input at all.
+    btnRefreshCancel->hide();
+    setEnabled(false);
 }
 
 void TfrmMain::Button1Click()
@@ -133,9 +159,11 @@ void TfrmMain::RequestTournament()
     if (FRefreshing)
         return;
     FRefreshing = true;
-    // The window takes no input while the tournament is fetched; it keeps
-    // painting, and the busy picture and the progress show.
-    setEnabled(false);
+    // The window takes no input while the tournament is fetched but the
+    // busy bar's Cancel; it keeps painting, and the busy picture and the
+    // progress show.
+    FRefreshCancel = false;
+    SetFetchInput(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetConnectionImage(ImageConnectionBusy);
     ShowRefreshProgress(QStringLiteral("Fetching the tournament..."));
@@ -149,7 +177,8 @@ void TfrmMain::RequestTournament()
     TRefreshResult result;
     QString failure;
     try {
-        result = RefreshTournament(*FHostLink, FSendThread, importer, FSession.Configuration().FXServer);
+        result = RefreshTournament(*FHostLink, FSendThread, importer, FSession.Configuration().FXServer,
+                                   RefreshSendTimeoutMs, &FRefreshCancel);
     } catch (const std::exception &e) {
         // A document the import refuses (or any other failure inside it)
         // must not leave the window disabled nor reach the event loop.
@@ -159,6 +188,7 @@ void TfrmMain::RequestTournament()
     HideRefreshProgress();
     SetConnectionImage(ImageConnectionIdle);
     QApplication::restoreOverrideCursor();
+    SetFetchInput(true);
     setEnabled(true);
     FRefreshing = false;
 
@@ -172,6 +202,12 @@ void TfrmMain::RequestTournament()
         ShowStationMessage(TMsgDlgType::mtError, failure);
     } else if (result.Imported) {
         WriteLog(QStringLiteral("Refresh Tournament - OK"));
+    } else if (result.Cancelled) {
+        WriteLog(QStringLiteral("Refresh Tournament - CANCELLED"));
+        ShowStationMessage(TMsgDlgType::mtInformation, FetchCancelledMessage());
+    } else if (result.Stalled) {
+        WriteLog(QStringLiteral("Refresh Tournament - STALLED"));
+        ShowStationMessage(TMsgDlgType::mtError, FetchStalledMessage());
     } else if (result.Queued != TQueuedChanges::Kept) {
         WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
         ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
 #include <QTimer>
@@ -116,6 +117,7 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
 
 TStationSession::~TStationSession()
 {
+    delete FNoticeBox.data();
     FJudoMatch.reset();
 
     WriteLog(ApplicationTitle() + QStringLiteral(" Stopped"));
@@ -164,18 +166,70 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
         FJournals->SetTournament(FHostLink->TournamentCode());
         FNotifier->EndReset();
     };
-    hooks.Log = [this](const QString &text) { WriteLog(text); };
-    // After the import has returned and the window shows the tournament.
-    hooks.Notices = [this](const QStringList &notices) {
-        const QString summary = ImportNoticeSummary(notices);
-        QTimer::singleShot(0, FNotifier.get(), [summary] { ShowStationMessage(TMsgDlgType::mtWarning, summary); });
+    // A notice of the import (a value the station cannot use) is logged
+    // and shown once per tournament: a refresh of the same tournament
+    // brings the same notices again. Which tournament it is is known once
+    // the import is over (its code is set last), so the notices are logged
+    // then; a refused import changes nothing, and its notices go with it.
+    hooks.Log = [this](const QString &text) {
+        if (!text.startsWith(ImportNoticePrefix()))
+            WriteLog(text);
     };
+    // After the import has returned and the window shows the tournament;
+    // the notice does not stop the desk.
+    hooks.Notices = [this](const QStringList &notices) {
+        FollowNoticesTournament();
+        QStringList fresh;
+        for (const QString &notice : notices)
+            if (!FShownNotices.contains(notice) && !fresh.contains(notice))
+                fresh << notice;
+        if (fresh.isEmpty())
+            return;
+        FShownNotices << fresh;
+        for (const QString &notice : fresh)
+            WriteLog(ImportNoticePrefix() + notice);
+        const QString summary = ImportNoticeSummary(fresh);
+        QTimer::singleShot(0, FNotifier.get(), [this, summary] { ShowImportNotice(summary); });
+    };
+}
+
+void TStationSession::FollowNoticesTournament()
+{
+    const QString code = FHostLink->TournamentCode();
+    if (code == FNoticesTournament)
+        return;
+    FNoticesTournament = code;
+    FShownNotices.clear();
+}
+
+void TStationSession::ShowImportNotice(const QString &AText)
+{
+    // Tests (and anything that must not block) take it through their own
+    // handler.
+    if (StationMessages().ShowMessage) {
+        StationMessages().ShowMessage(TMsgDlgType::mtWarning, AText);
+        return;
+    }
+    if (!FNoticeBox) {
+        FNoticeBox = new QMessageBox(QMessageBox::Warning, GetApplicationTitle(), QString(), QMessageBox::Ok,
+                                     StationDialogParent());
+        FNoticeBox->setAttribute(Qt::WA_DeleteOnClose);
+        FNoticeBox->setModal(false);
+        FNoticeBox->setWindowModality(Qt::NonModal);
+    }
+    FNoticeBox->setText(AText);
+    FNoticeBox->show();
 }
 
 void NameStationProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("fxnetwork"));
     SetApplicationTitle(ApplicationTitle());
+}
+
+QString ImportNoticePrefix()
+{
+    return QStringLiteral("Import notice: ");
 }
 
 QString ImportNoticeSummary(const QStringList &ANotices)

@@ -22,10 +22,13 @@
 
 #include "common/datetime.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
+class QMessageBox;
 class TClock;
 class TConfiguration;
 class TDM;
@@ -74,6 +77,8 @@ void NameStationProgram();
 // The one message after an import whose model gave notices: how many
 // values were left out, the first few of them, and where the rest are.
 QString ImportNoticeSummary(const QStringList &ANotices);
+// What the daily log puts before each import notice.
+QString ImportNoticePrefix();
 
 class TStationSession {
 public:
@@ -140,4 +145,13 @@ private:
     std::unique_ptr<TJudoMatch> FJudoMatch;
     std::unique_ptr<TTournamentLog> FTournamentLog;
     bool FClosed = false;
+    // The import notices already told (logged and shown) for the
+    // tournament FNoticesTournament names: each is told once per
+    // tournament, not at every refresh.
+    QString FNoticesTournament;
+    QStringList FShownNotices;
+    // The one notice window (not modal) while it is open.
+    QPointer<QMessageBox> FNoticeBox;
+    void FollowNoticesTournament();
+    void ShowImportNotice(const QString &AText);
 };

@@ -145,6 +145,27 @@ private:
     std::thread FThread;
 };
 
+// The script of a peer that announces a reply of 64 MiB and then sends one
+// byte of it every 50 ms until the client goes (or two minutes have
+// passed): by the link's rate rule alone a client would wait over 17
+// minutes for it. started, when given, is set once the length is out.
+inline TRawPeer::TScript DrippingReply(std::promise<void> *started = nullptr)
+{
+    return [started](QTcpSocket &socket, const QByteArray &) {
+        socket.write(LengthPrefix(64 * 1024 * 1024));
+        socket.waitForBytesWritten(1000);
+        if (started)
+            started->set_value();
+        for (int i = 0; i < 2400; ++i) {
+            if (socket.write("x", 1) != 1 || !socket.waitForBytesWritten(1000))
+                return;
+            // The peer's own pace, not a wait for anything.
+            if (socket.waitForDisconnected(50))
+                return;
+        }
+    };
+}
+
 // What a raw client saw after sending bytes to a server.
 struct TRawAnswer {
     bool Replied = false; // a whole frame came back

@@ -362,6 +362,84 @@ TEST(FXMCBaseClient, AHostTricklingItsReplyIsLeftWithinTheDeadline)
     EXPECT_EQ(other.wait_for(std::chrono::seconds(2)), std::future_status::ready);
 }
 
+TEST(FXMCBaseClient, AHostThatStallsAfterAnnouncingALargeReplyIsLeftSoon)
+{
+    TRawPeer peer(DrippingReply());
+    TFXMCBase link;
+    EXPECT_EQ(link.StallWindow(), 10000);
+    EXPECT_EQ(link.StallMinBytes(), 4096);
+    PointAt(link, peer.Port);
+    link.SetStallWindow(1000);
+    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+    TFXMCXml reply;
+    TExchangeFailure failure = TExchangeFailure::None;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
+    EXPECT_EQ(failure, TExchangeFailure::Stalled);
+    // About one window; far below what the announced length allows.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_TRUE(reply.IsEmpty());
+}
+
+TEST(FXMCBaseClient, ASlowHostThatKeepsSendingIsWaitedFor)
+{
+    // A reply of about 64 KiB that does not pack, sent 4 KiB every 100 ms:
+    // slower than the link, but ten times the least progress asked for.
+    TFXMCXml answer(QStringLiteral("REPLY"), QStringLiteral("pw"), QString());
+    answer.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_OK);
+    QByteArray noise;
+    quint32 seed = 12345;
+    for (int i = 0; i < 48 * 1024; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char('A' + (seed >> 16) % 26));
+    }
+    answer.AddStringItem(answer.ActionNode(), QStringLiteral("Noise"), QString::fromLatin1(noise));
+    const QByteArray frame = PackMessage(answer);
+    ASSERT_GT(frame.size(), 24 * 1024);
+    TRawPeer peer([frame](QTcpSocket &socket, const QByteArray &) {
+        for (qsizetype at = 0; at < frame.size(); at += 4096) {
+            const qsizetype n = std::min<qsizetype>(4096, frame.size() - at);
+            if (socket.write(frame.constData() + at, n) != n || !socket.waitForBytesWritten(1000))
+                return;
+            if (socket.waitForDisconnected(100))
+                return;
+        }
+    });
+    TFXMCBase link;
+    PointAt(link, peer.Port, 10000);
+    link.SetStallWindow(4000);
+    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+    TFXMCXml reply;
+    TExchangeFailure failure = TExchangeFailure::Stalled;
+    EXPECT_TRUE(link.SendXml(request, reply, nullptr, &failure));
+    EXPECT_EQ(failure, TExchangeFailure::None);
+    EXPECT_EQ(reply.GetItemAsString(reply.ActionNode(), QStringLiteral("Noise")), QString::fromLatin1(noise));
+}
+
+TEST(FXMCBaseClient, ACancelledExchangeEndsWithoutWaitingForTheHost)
+{
+    std::promise<void> started;
+    std::future<void> sending = started.get_future();
+    TRawPeer peer(DrippingReply(&started));
+    TFXMCBase link;
+    PointAt(link, peer.Port);
+    // Only the cancel can end this one soon.
+    link.SetStallWindow(600000);
+    std::atomic<bool> cancel{false};
+    TExchangeFailure failure = TExchangeFailure::None;
+    auto exchange = std::async(std::launch::async, [&] {
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+        TFXMCXml reply;
+        return link.SendXml(request, reply, &cancel, &failure);
+    });
+    ASSERT_EQ(sending.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    cancel = true;
+    ASSERT_EQ(exchange.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_FALSE(exchange.get());
+    EXPECT_EQ(failure, TExchangeFailure::Cancelled);
+}
+
 // ---------------------------------------------------------------------------
 // The station's listening server
 

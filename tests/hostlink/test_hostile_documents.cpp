@@ -126,7 +126,8 @@ TEST_F(HostileDocumentTest, ACutDocumentIsRefusedAndTheTournamentKept)
             Refresh();
             ADD_FAILURE() << "a cut document was imported";
         } catch (const ETournamentImportError &e) {
-            EXPECT_STREQ(e.what(), "The tournament document is incomplete: it ends before its end tag.");
+            EXPECT_STREQ(e.what(), "The tournament document is incomplete: it ends before its end tag. "
+                                   "The current tournament was kept.");
         }
         ExpectTournamentKept();
     }

@@ -159,6 +159,37 @@ TEST_F(RefreshTest, YesWithTheHostDownKeepsTheTournamentAndTheChanges)
     EXPECT_EQ(Sender->QueuedCount(), 1);
 }
 
+TEST_F(RefreshTest, AStalledOrCancelledFetchKeepsTheTournament)
+{
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "stalled");
+        std::promise<void> started;
+        std::future<void> sending = started.get_future();
+        hostlink_test::TRawPeer peer(hostlink_test::DrippingReply(&started));
+        Link.SetServerPort(peer.Port);
+        // A stall is seen after a second; a cancelled fetch would wait far
+        // longer for one.
+        Link.SetStallWindow(cancelled ? 600000 : 1000);
+        std::atomic<bool> cancel{false};
+        std::thread desk;
+        if (cancelled)
+            desk = std::thread([&] {
+                sending.wait_for(std::chrono::seconds(30));
+                cancel = true;
+            });
+        const TRefreshResult r =
+            RefreshTournament(Link, nullptr, Import, QStringLiteral("127.0.0.1"), SendTimeoutMs, &cancel);
+        if (desk.joinable())
+            desk.join();
+        EXPECT_FALSE(r.Imported);
+        EXPECT_EQ(r.ResultCode, 2);
+        EXPECT_EQ(r.Stalled, !cancelled);
+        EXPECT_EQ(r.Cancelled, cancelled);
+        EXPECT_EQ(T.Matches->ItemByID(999), Old);
+        EXPECT_TRUE(Calls.isEmpty());
+    }
+}
+
 TEST_F(RefreshTest, ABlockedSenderTriesOnceMore)
 {
     StartHost();

@@ -81,12 +81,26 @@ TEST(InstallerCheck, AnInstallerWithoutAValidSignatureIsRefusedAndNoCopyIsLeft)
          },
          TestPublicKey(), "no valid signature"},
         {"no key pinned", [](const QString &) {}, QByteArray(), "this program holds no signing key"},
+        // What is not a regular file is refused without being read: a
+        // FIFO would hold the open until someone wrote to it.
         {"signature is a folder",
          [](const QString &p) {
              QFile::remove(SignaturePath(p));
              QDir().mkdir(SignaturePath(p));
          },
-         TestPublicKey(), "no valid signature"},
+         TestPublicKey(), "its signature is not a regular file"},
+        {"signature is a FIFO",
+         [](const QString &p) {
+             QFile::remove(SignaturePath(p));
+             ASSERT_EQ(mkfifo(QFile::encodeName(SignaturePath(p)).constData(), 0600), 0);
+         },
+         TestPublicKey(), "its signature is not a regular file"},
+        {"installer is a FIFO",
+         [](const QString &p) {
+             QFile::remove(p);
+             ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0700), 0);
+         },
+         TestPublicKey(), "not a regular file"},
     };
     int serial = 0;
     for (const TCase &c : cases) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,49 @@ TEST(Pmupdate, AFolderOthersMayOpenIsNotUsed)
     EXPECT_TRUE(run.ErrorOutput().contains("may be opened by other users")) << run.ErrorOutput().toStdString();
 }
 
+TEST(Pmupdate, WithoutARuntimeFolderItUsesTheHomesCacheFolderOnlyWhenItIsTheUsersAlone)
+{
+    const struct {
+        const char *Name;
+        int CacheMode; // -1: no cache folder yet
+        bool Starts;
+    } cases[] = {{"no cache folder yet", -1, true},
+                 {"a cache folder of the user's", 0755, true},
+                 {"a cache folder every user may write to", 0777, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir home;
+        const QString cache = QDir(home.path()).filePath(".cache");
+        if (c.CacheMode >= 0) {
+            ASSERT_EQ(mkdir(QFile::encodeName(cache).constData(), 0700), 0);
+            ASSERT_EQ(chmod(QFile::encodeName(cache).constData(), mode_t(c.CacheMode)), 0);
+        }
+        TUpdaterRun run;
+        QProcessEnvironment environment = run.Process().processEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        run.Process().setProcessEnvironment(environment);
+        if (!c.Starts) {
+            run.Process().start();
+            EXPECT_EQ(run.WaitForExit(), 1);
+            EXPECT_TRUE(run.ErrorOutput().contains("may be written to by other users"))
+                << run.ErrorOutput().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(run.Start()) << run.ErrorOutput().toStdString();
+        const QString folder = QDir(cache).filePath("Pelmora Updater");
+        EXPECT_EQ(run.SocketPath(), CommandSocketPath(folder));
+        struct stat st;
+        ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(lstat(QFile::encodeName(cache).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0022, 0u);
+        TUpdaterClient client(run.SocketPath());
+        ASSERT_TRUE(client.Connect(Timeout)) << client.Error.toStdString();
+        EXPECT_EQ(client.Send(CommandUpAndRunning, {}, Timeout), AnswerHandled);
+    }
+}
+
 TEST(Pmupdate, TheFourCommandsAreAnsweredOneAndOthersNot)
 {
     TDriven driven;
@@ -299,6 +343,47 @@ TEST(Pmupdate, UnsignedAndTamperedInstallersAreRefusedAndNotRun)
     EXPECT_EQ(driven.Run.Lines().mid(6), (QStringList{"Installer refused, no valid signature : " + unsignedPath,
                                                       "Installer refused, no valid signature : " + tampered,
                                                       "Installer done, exit code 0 : " + good, "Installation Failed"}));
+    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("good.run")});
+}
+
+TEST(Pmupdate, AnInstallerOrSignatureThatIsNoRegularFileIsRefusedAndTheRunGoesOn)
+{
+    TInstallers installers;
+    // A FIFO as the installer (beside a signature file), and a signed
+    // installer whose signature is a FIFO: opening either for reading
+    // would wait for a writer that never comes.
+    const QString fifo = QDir(installers.Folder()).filePath("fifo.run");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0700), 0);
+    {
+        QFile signature(fifo + ".sig");
+        ASSERT_TRUE(signature.open(QIODevice::WriteOnly));
+        signature.write(QByteArray(64, 'x'));
+    }
+    const QString fifoSigned = installers.Add("fifo-signature.run", {}, false);
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoSigned + ".sig").constData(), 0600), 0);
+    // The last installer waits for the test's word, so that the updater
+    // is seen to answer while it runs.
+    const QString go = QDir(installers.Folder()).filePath("go");
+    const QString good = installers.Add("good.run", "i=0; while [ ! -e '" + QFile::encodeName(go) +
+                                                        "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done");
+    TDriven driven;
+    ASSERT_TRUE(driven.Ready) << driven.Error().toStdString();
+    EXPECT_EQ(driven.Send(CommandInstallerPath, fifo), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandInstallerPath, fifoSigned), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandInstallerPath, good), AnswerHandled);
+    EXPECT_EQ(driven.Send(CommandStartInstall, "0"), AnswerHandled);
+    const QString signatureRefused = "Installer refused, its signature is not a regular file : " + fifoSigned;
+    ASSERT_TRUE(driven.Run.WaitForLine(signatureRefused)) << driven.Run.Lines().join('\n').toStdString();
+    EXPECT_EQ(driven.Send(CommandUpAndRunning), AnswerHandled);
+    ASSERT_TRUE(driven.Run.WaitForLine("Reported Up and Running"));
+    {
+        QFile word(go);
+        ASSERT_TRUE(word.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(driven.Run.WaitForExit(), 1);
+    EXPECT_EQ(driven.Run.Lines().mid(6),
+              (QStringList{"Installer refused, not a regular file : " + fifo, signatureRefused,
+                           "Reported Up and Running", "Installer done, exit code 0 : " + good, "Installation Failed"}));
     EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("good.run")});
 }
 

@@ -224,6 +224,41 @@ std::vector<QByteArray> SamplesAnd(std::initializer_list<QByteArray> more)
     return contents;
 }
 
+TEST(DravoFlatDoc, AnHtmlValueHoldingTheSectionEndReadsBackWholeInBothReaders)
+{
+    // The writer splits a "]]>" of a value across sections that follow one
+    // another; a value ending in "]]" ends its section with "]]]]>".
+    const QString values[] = {"a]]>b", "]]>", "x]]]>y", "<b>]]></b>]]>", "]]>]]>", "abc]]", "a]]b", "]]"};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        TDravoXml x;
+        TXMLNode *root = x.XmlRoot()->Nodes().Add("DRAVOXML");
+        x.AddHtmlItem(root, "H", value);
+        x.AddStringItem(root, "After", "z");
+        const QByteArray text = x.XmlDoc()->AsString().toUtf8();
+        TDravoXml tree;
+        LoadTree(tree, text);
+        EXPECT_EQ(tree.GetItemAsString(tree.XmlRoot()->Nodes().Items(0), "H"), value);
+        EXPECT_EQ(tree.GetItemAsString(tree.XmlRoot()->Nodes().Items(0), "After"), "z");
+        TDravoFlatTestDoc flat;
+        ASSERT_TRUE(flat.Parse(text));
+        const TDravoFlatDoc::TNode top = flat.FirstChild(0);
+        EXPECT_EQ(flat.GetItemAsString(top, QLatin1StringView("H")), value);
+        EXPECT_EQ(flat.GetItemAsString(top, QLatin1StringView("After")), "z");
+        ExpectSameAsTree(text);
+    }
+    // Sections apart are not one text (the last wins), nor are blank ones
+    // that follow one another read as anything but the tree reads them.
+    for (const QByteArray &content :
+         {QByteArray("<G><ITEM ID=\"a\"><![CDATA[x]]> <![CDATA[y]]></ITEM></G>"),
+          QByteArray("<G><ITEM ID=\"a\"><![CDATA[ ]]><![CDATA[ ]]></ITEM></G>"),
+          QByteArray("<G><ITEM ID=\"a\"><![CDATA[1]]><![CDATA[2]]><![CDATA[3&amp;]]>x<![CDATA[4]]></ITEM></G>")}) {
+        TDravoFlatTestDoc flat;
+        if (flat.Parse(content))
+            ExpectSameAsTree(content);
+    }
+}
+
 TEST(DravoFlatDoc, ReadsAsTheElementTree)
 {
     for (const QByteArray &doc : Samples())
@@ -700,13 +735,13 @@ TEST(DravoFlatDoc, TakesTheWritersTextAlsoWhenAnHtmlValueHoldsTheSectionEnd)
     TDravoFlatTestDoc flat;
     ASSERT_TRUE(flat.Parse("<X/>"));
     ASSERT_TRUE(flat.ParseChildrenOf(*x.XmlRoot()));
-    // The value is split across two sections; like the element tree, the
-    // reader takes the last section's text.
+    // The value is split across two sections that follow one another;
+    // like the element tree, the reader joins them into the value.
     const auto top = flat.FirstChild(flat.Root());
-    EXPECT_EQ(flat.GetItemAsString(top, QLatin1StringView("H")), "><b>");
+    EXPECT_EQ(flat.GetItemAsString(top, QLatin1StringView("H")), "a]]><b>");
     TDravoXml back;
     back.LoadFromString(x.XmlDoc()->AsString());
-    EXPECT_EQ(back.GetItemAsString(back.XmlRoot()->Nodes().Items(0), "H"), "><b>");
+    EXPECT_EQ(back.GetItemAsString(back.XmlRoot()->Nodes().Items(0), "H"), "a]]><b>");
     EXPECT_NE(item, nullptr);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The updater's private folder: "Pelmora Updater" in the user's runtime
-// folder ($XDG_RUNTIME_DIR), made with mode 0700. It holds the command
+// folder ($XDG_RUNTIME_DIR), made with mode 0700. Without a runtime folder
+// it lies in the user's ~/.cache, which must be a folder no one else may
+// write to: a fixed name in a folder every user may write to (/tmp) could
+// be taken first by another user. It holds the command
 // socket, the single-instance lock and the copies of the installers while
 // they are checked and run. It is used only when it is a real folder (not a
 // link) of the running user that no one else may open, so nothing another

@@ -191,6 +191,35 @@ TEST_F(ConsolationTest, RepechagePlacesEachSemiFinalistsVictimsOnceHeIsKnown)
     EXPECT_FALSE(HasSources(Cell(d, 104001)));
 }
 
+TEST_F(ConsolationTest, RepechageLinesThatStayEmptyAreNotSavedAgain)
+{
+    TDraw *d = Repechage16();
+    PlaceAll(d);
+    std::vector<int> saved;
+    T.OnSaveMatch = [&](TMatch *m) { saved.push_back(m->Planning); };
+    auto repechageSaves = [&saved] {
+        return std::count_if(saved.begin(), saved.end(), [](int p) { return p > 104000 && p <= 104008; });
+    };
+    // No semi-finalist is known: the eight lines are empty and stay so.
+    Result(d, 4001, WinnerSide1);
+    Result(d, 4002, WinnerSide1);
+    EXPECT_EQ(repechageSaves(), 0);
+    // A semi-finalist's victims fill two lines; the next result elsewhere
+    // leaves all eight as they are.
+    Result(d, 3001, WinnerSide1);
+    EXPECT_EQ(Name(d, 104001), "B");
+    saved.clear();
+    Result(d, 4003, WinnerSide1);
+    EXPECT_EQ(repechageSaves(), 0);
+    // Clearing the semi-finalist empties his lines: those are saved.
+    saved.clear();
+    Result(d, 3001, WinnerNone);
+    EXPECT_EQ(Name(d, 104001), "-");
+    EXPECT_GE(std::count(saved.begin(), saved.end(), 104001), 1);
+    EXPECT_GE(std::count(saved.begin(), saved.end(), 104002), 1);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), 104003), 0);
+}
+
 TEST_F(ConsolationTest, EightLineRepechageUsesItsOneVictimRow)
 {
     TDraw *d = KnockOut(8);

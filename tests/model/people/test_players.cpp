@@ -181,6 +181,27 @@ TEST_F(PlayersTest, AmountDueIsExact)
     EXPECT_EQ(p->AmountDue(), Currency::FromDouble(-5.3));
 }
 
+TEST_F(PlayersTest, AmountsDueAtTheEndOfTheRangeStayThere)
+{
+    // A fee and payments from a hostile or broken document: what is due
+    // stays at the end of the range instead of wrapping round to the other
+    // sign.
+    TEvent *ev = NewEvent(1, "MS");
+    ev->Fee = Currency::FromRaw(INT64_MAX - 5);
+    TPlayer *owes = Person("A");
+    Enter(owes, nullptr, ev);
+    Pay(owes, 0)->Amount = Currency::FromRaw(-10);
+    EXPECT_EQ(owes->AmountDue().Raw(), INT64_MAX);
+    EXPECT_TRUE(owes->OwesMoney());
+    TPlayer *paid = Person("B");
+    Pay(paid, 0)->Amount = Currency::FromRaw(INT64_MAX);
+    Pay(paid, 0)->Amount = Currency::FromRaw(INT64_MAX);
+    EXPECT_EQ(paid->Payments.Total().Raw(), INT64_MAX);
+    paid->Discount = Currency::FromRaw(100);
+    EXPECT_EQ(paid->AmountDue().Raw(), INT64_MIN);
+    EXPECT_FALSE(paid->OwesMoney());
+}
+
 TEST_F(PlayersTest, APlayerOwesMoneyOnlyWhileSomethingIsDue)
 {
     TEvent *ev = NewEvent(1, "MS");

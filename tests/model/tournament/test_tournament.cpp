@@ -325,6 +325,32 @@ TEST_F(TournamentTest, InitEntryStatusBySport)
     }
 }
 
+TEST_F(TournamentTest, EntryFeesAtTheEndOfTheRangeStayThere)
+{
+    // Fees from a hostile or broken document: the sum stays at the end of
+    // the range instead of wrapping round to the other sign.
+    TEvent *big = NewEvent(1, "S");
+    big->Fee = Currency::FromRaw(INT64_MAX - 5);
+    TEvent *owed = NewEvent(2, "D");
+    owed->Fee = Currency::FromRaw(INT64_MIN + 5);
+    TEntryList high, low;
+    for (int i = 0; i < 3; ++i) {
+        TEntry *e = T.Entries->Add();
+        e->SetEvent(big);
+        high.Add(e);
+        TEntry *f = T.Entries->Add();
+        f->SetEvent(owed);
+        low.Add(f);
+    }
+    T.FeeType = 0;
+    T.FeeCalculation = 0;
+    EXPECT_EQ(T.CalculateEntryFee(high).Raw(), INT64_MAX);
+    EXPECT_EQ(T.CalculateEntryFee(low).Raw(), INT64_MIN);
+    T.FeeType = 1;
+    T.Fee1 = T.Fee2 = T.Fee3 = Currency::FromRaw(INT64_MAX / 2);
+    EXPECT_EQ(T.CalculateEntryFee(high).Raw(), INT64_MAX);
+}
+
 TEST_F(TournamentTest, CalculateEntryFee)
 {
     TEvent *singles = NewEvent(1, "S");

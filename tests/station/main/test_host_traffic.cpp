@@ -13,6 +13,7 @@
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
+#include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
@@ -27,21 +28,27 @@
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -259,8 +266,11 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     QTimer::singleShot(0, &window, [&] {
         ran = true;
         progressText = window.RefreshProgressLabel()->text();
-        disabled = !window.isEnabled();
-        progressShown = window.RefreshProgressBar()->isVisible() && window.RefreshProgressLabel()->isVisible();
+        // No input but the busy bar's Cancel.
+        disabled = !window.centralWidget()->isEnabled() && !window.menuBar()->isEnabled() &&
+                   !window.TournamentBar()->isEnabled() && window.RefreshCancelButton()->isEnabled();
+        progressShown = window.RefreshProgressBar()->isVisible() && window.RefreshProgressLabel()->isVisible() &&
+                        window.RefreshCancelButton()->isVisible();
         connectionImage = window.ConnectionImage();
         // A second refresh asked for meanwhile waits for the first.
         window.RequestTournament();
@@ -274,7 +284,62 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
     EXPECT_GT(CurrentTournament->Matches->Count(), 0);
     EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
+    EXPECT_TRUE(window.menuBar()->isEnabled());
     EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
+    EXPECT_FALSE(window.RefreshCancelButton()->isVisible());
+}
+
+TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    window.show();
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    window.RequestTournament();
+    // Whatever the first import has to say is said before the next one.
+    QCoreApplication::processEvents();
+    const TTournament *shown = CurrentTournament;
+    const int matches = CurrentTournament->Matches->Count();
+    ASSERT_GT(matches, 0);
+
+    // The next refresh meets a host that announces 64 MiB and stalls; only
+    // the Cancel can end it soon.
+    std::promise<void> started;
+    std::future<void> sending = started.get_future();
+    hostlink_test::TRawPeer peer(hostlink_test::DrippingReply(&started));
+    Station.HostLink().SetServerPort(peer.Port);
+    Station.HostLink().SetStallWindow(600000);
+    bool clicked = false;
+    bool pagesTookInput = true;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        QPushButton *cancel = window.RefreshCancelButton();
+        if (clicked || !cancel->isVisible() || !cancel->isEnabled() ||
+            sending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        pagesTookInput = window.centralWidget()->isEnabled() || window.menuBar()->isEnabled();
+        clicked = true;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    poll.start();
+    Messages.clear();
+    window.RequestTournament();
+    poll.stop();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(pagesTookInput);
+    EXPECT_EQ(Log().last(), QStringLiteral("Refresh Tournament - CANCELLED"));
+    EXPECT_EQ(Messages, QStringList{FetchCancelledMessage()});
+    EXPECT_EQ(CurrentTournament, shown);
+    EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
+    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
+    EXPECT_FALSE(window.RefreshCancelButton()->isVisible());
 }
 
 // Paints of a widget, with the progress bar's value at each.

@@ -154,6 +154,58 @@ TEST_F(StationSessionTest, AnImportsNoticesAreLoggedAndShownInOneMessageAfterIt)
               QStringLiteral("The tournament was imported; one value the station cannot use was left out"));
 }
 
+// A reply of a tournament (code CODE) with a court whose ID no cell of
+// the order of play can hold.
+std::unique_ptr<TFXMCXml> ReplyWithAWideCourtID(const QString &code)
+{
+    auto reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
+    TXMLNode *tournament =
+        reply->AddGroup(reply->AddGroup(reply->XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
+    TXMLNode *setting =
+        reply->AddGroup(reply->AddGroup(tournament, QStringLiteral("Settings")), QStringLiteral("Setting"));
+    reply->AddIntegerItem(setting, QStringLiteral("ID"), 1000);
+    reply->AddStringItem(setting, QStringLiteral("Value"), code);
+    TXMLNode *court = reply->AddGroup(reply->AddGroup(tournament, QStringLiteral("Courts")), QStringLiteral("Court"));
+    reply->AddIntegerItem(court, QStringLiteral("ID"), 1200);
+    TXMLNode *oop =
+        reply->AddGroup(reply->AddGroup(tournament, QStringLiteral("OrderOfPlays")), QStringLiteral("OrderOfPlay"));
+    reply->AddIntegerItem(oop, QStringLiteral("ID"), 1);
+    reply->AddIntegerItem(
+        reply->AddGroup(reply->AddGroup(oop, QStringLiteral("OrderOfPlayCourts")), QStringLiteral("OrderOfPlayCourt")),
+        QStringLiteral("CourtID"), 1200);
+    return reply;
+}
+
+TEST_F(StationSessionTest, AnImportNoticeIsToldOncePerTournamentNotAtEveryRefresh)
+{
+    TStationSession session(Options);
+    QStringList shown;
+    StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
+    auto import = [&session](const QString &code) {
+        TTournamentImport import(session.Tournament(), session.Configuration());
+        session.InstallImportHooks(import);
+        import.ImportTournament(*ReplyWithAWideCourtID(code));
+        QCoreApplication::processEvents();
+    };
+    auto notices = [&session] {
+        return LogTexts(session.LogFileName()).filter(QStringLiteral("Import notice: ")).size();
+    };
+    import(QStringLiteral("T-1"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("ID 1200")));
+    EXPECT_EQ(notices(), 1);
+    // The refreshes of the same tournament say nothing more.
+    import(QStringLiteral("T-1"));
+    import(QStringLiteral("T-1"));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(notices(), 1);
+    // Another tournament is told again.
+    import(QStringLiteral("T-2"));
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(notices(), 2);
+    StationMessages() = TStationMessages();
+}
+
 } // namespace
 
 TEST_F(StationSessionTest, TheTournamentLogsRecordsGoToTheDailyLog)

@@ -1,0 +1,60 @@
+// How long a host that announces a large reply and then all but stops
+// sending holds the station's fetch, with the link's real settings (the
+// 3 s time-out, the 64 KiB/s rate rule, the stall rule of 4 KiB in 10 s):
+// the peer on 127.0.0.1 sends the length, then one byte a second. The
+// fetch is timed from the request to SendXml's return; a run is one
+// fetch, repeated (--benchmark_repetitions) for the median.
+//
+//   bench_stalled_fetch --benchmark_repetitions=3
+// (The test host's process is not used here.)
+#ifndef FX_FIXTRA_HOST
+#define FX_FIXTRA_HOST ""
+#endif
+#include "hostlink/hostlink_test_util.h"
+
+#include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_xml.h"
+
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_StalledFetch(benchmark::State &state)
+{
+    const qint32 announced = qint32(state.range(0)) * 1024 * 1024;
+    bool stalled = true;
+    for (auto _ : state) {
+        hostlink_test::TRawPeer peer([announced](QTcpSocket &socket, const QByteArray &) {
+            socket.write(hostlink_test::LengthPrefix(announced));
+            socket.waitForBytesWritten(1000);
+            // One byte a second, for at most twenty minutes (beyond what
+            // the rate rule alone would allow for 64 MiB).
+            for (int i = 0; i < 1200; ++i) {
+                if (socket.write("x", 1) != 1 || !socket.waitForBytesWritten(1000))
+                    return;
+                if (socket.waitForDisconnected(1000))
+                    return;
+            }
+        });
+        TFXMCBase link;
+        link.SetServerName(QStringLiteral("127.0.0.1"));
+        link.SetServerPort(peer.Port);
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+        TFXMCXml reply;
+        TExchangeFailure failure = TExchangeFailure::None;
+        QElapsedTimer clock;
+        clock.start();
+        link.SendXml(request, reply, nullptr, &failure);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        stalled = stalled && failure == TExchangeFailure::Stalled;
+    }
+    state.counters["stalled"] = stalled ? 1 : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_StalledFetch)->Arg(4)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
