@@ -222,8 +222,8 @@ void TFXMCBase::StartServer()
 {
     const int totalTimeout = FServerReadTimeout;
     auto server = std::make_unique<TFXMCListener>(
-        [this, totalTimeout](QTcpSocket &socket, const std::atomic<bool> &stopping) {
-            TCPServerOnExecuteHandler(socket, totalTimeout, &stopping);
+        [this, totalTimeout](TFXMCListener::TConnection &connection) {
+            TCPServerOnExecuteHandler(connection, totalTimeout);
         },
         TFXMCListener::TLimits{FMaxConnections, FMaxConnectionsPerAddress, FMaxConnections, totalTimeout});
     if (server->Start(*FLocalAddress, FLocalPort))
@@ -519,14 +519,15 @@ bool TFXMCBase::PresentsPassword(TFXMCXml &request, const QString &password)
     return action && !password.isEmpty() && request.GetItemAsString(action, QStringLiteral("Password")) == password;
 }
 
-void TFXMCBase::TCPServerOnExecuteHandler(QTcpSocket &AContext, int readTimeout, const std::atomic<bool> *abort)
+void TFXMCBase::TCPServerOnExecuteHandler(TFXMCListener::TConnection &connection, int readTimeout)
 {
+    QTcpSocket &AContext = connection.Socket();
     try {
         // The first bytes, and each later pause, within the link's
         // time-out; the whole request within readTimeout.
         const int idleTimeout = std::min(FServerIdleTimeout.load(), readTimeout);
         QByteArray body;
-        if (ReadFrame(AContext, idleTimeout, readTimeout, body, abort) != TFrameStatus::Ok) {
+        if (connection.ReadRequest(idleTimeout, readTimeout, body) != TFrameStatus::Ok) {
             CloseSocket(AContext);
             return;
         }

@@ -12,6 +12,8 @@
 // OnReceiveData before the server is enabled: it runs in the connection
 // threads.
 
+#include "hostlink/wire/fxmc_listener.h"
+
 #include <QString>
 #include <QThread>
 
@@ -25,7 +27,6 @@
 class QHostAddress;
 class QTcpSocket;
 class TFXMCBase;
-class TFXMCListener;
 class TFXMCXml;
 
 // Update documents waiting for the pump thread; every call takes the
@@ -183,9 +184,9 @@ public:
 
 protected:
     // Answers the one request of an accepted connection, in its thread;
-    // the peer has readTimeout ms to deliver it, and abort ends the wait.
-    void TCPServerOnExecuteHandler(QTcpSocket &AContext, int readTimeout = DefaultServerReadTimeout,
-                                   const std::atomic<bool> *abort = nullptr);
+    // the peer has readTimeout ms to deliver it, and the connection's
+    // Abort ends the wait.
+    void TCPServerOnExecuteHandler(TFXMCListener::TConnection &connection, int readTimeout = DefaultServerReadTimeout);
 
 private:
     // The reply text for a loaded request (empty: no text).

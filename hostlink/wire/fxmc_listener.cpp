@@ -1,6 +1,7 @@
 #include "hostlink/wire/fxmc_listener.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -8,11 +9,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -20,6 +25,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #else
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #endif
 
@@ -49,7 +56,121 @@ void Refuse(qintptr handle)
         refused.abort();
 }
 
+// How far a connection's request has come, as the listener ranks it: a
+// connection may take the slot of one that has come less far.
+enum TProgress : int {
+    NothingSent = 0, // no byte yet (or, served: not even the frame's length)
+    PartSent = 1,    // some of the frame (served: its length)
+    WholeSent = 2,   // the whole frame (served: read; the slot is kept)
+    PeerClosed = 3,  // waiting: the peer has closed the connection
+};
+
+// Bytes the system holds for a socket that nothing has read yet.
+qint64 PendingBytes(qintptr handle)
+{
+#ifdef Q_OS_WIN
+    u_long count = 0;
+    if (::ioctlsocket(SOCKET(handle), FIONREAD, &count) != 0)
+        return 0;
+    return qint64(count);
+#else
+    int count = 0;
+    if (::ioctl(int(handle), FIONREAD, &count) != 0)
+        return 0;
+    return qint64(count);
+#endif
+}
+
+// How far the request of a waiting connection has come, from what its
+// socket holds (nothing is read from it).
+TProgress WaitingProgress(qintptr handle)
+{
+    const qint64 pending = PendingBytes(handle);
+    if (pending <= 0) {
+#ifndef Q_OS_WIN
+        // Readable with nothing to read: the peer has closed it.
+        pollfd p{int(handle), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)))
+            return PeerClosed;
+#endif
+        return NothingSent;
+    }
+    if (pending < 4)
+        return PartSent;
+    char head[4];
+#ifdef Q_OS_WIN
+    const int got = ::recv(SOCKET(handle), head, 4, MSG_PEEK);
+#else
+    const ssize_t got = ::recv(int(handle), head, 4, MSG_PEEK | MSG_DONTWAIT);
+#endif
+    if (got < 4)
+        return PartSent;
+    const qint32 length = qFromBigEndian<qint32>(head);
+    // A length the reader refuses at once is as good as whole: its
+    // connection ends at once.
+    if (length <= 0 || length > MaxFrameBodySize)
+        return WholeSent;
+    return pending >= 4 + qint64(length) ? WholeSent : PartSent;
+}
+
 } // namespace
+
+// What the listener keeps of a served connection; the worker writes its
+// progress, the accepting thread reads it to choose a slot to take.
+struct TFXMCListener::TSlot {
+    QString Peer;
+    qintptr Handle = -1;
+    QElapsedTimer Since;
+    std::atomic<int> Progress{NothingSent};
+    std::atomic<bool> Abort{false};
+    // Given up to a waiting connection (its handler told to end), and
+    // claimed by one in the current pass of the waiting connections.
+    bool GivenUp = false;
+    bool Claimed = false;
+};
+
+const std::atomic<bool> &TFXMCListener::TConnection::Abort() const
+{
+    return FSlot.Abort;
+}
+
+TFrameStatus TFXMCListener::TConnection::ReadRequest(int idleTimeoutMs, int totalTimeoutMs, QByteArray &body)
+{
+    constexpr int SliceMs = 50;
+    const QDeadlineTimer total =
+        totalTimeoutMs > 0 ? QDeadlineTimer(totalTimeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    // The frame's length first: until it has come, this connection is
+    // the first to give its slot up.
+    QDeadlineTimer idle(idleTimeoutMs);
+    while (FSocket.bytesAvailable() < 4) {
+        if (FSlot.Abort)
+            return TFrameStatus::Aborted;
+        if (FSocket.state() != QAbstractSocket::ConnectedState)
+            return TFrameStatus::Closed;
+        const qint64 left = std::min(idle.remainingTime(), total.isForever() ? qint64(SliceMs) : total.remainingTime());
+        if (left <= 0)
+            return TFrameStatus::TimedOut;
+        const qint64 before = FSocket.bytesAvailable();
+        if (FSocket.waitForReadyRead(int(std::min<qint64>(left, SliceMs))) || FSocket.bytesAvailable() > before) {
+            idle = QDeadlineTimer(idleTimeoutMs);
+        } else if (FSocket.error() != QAbstractSocket::SocketTimeoutError &&
+                   FSocket.state() != QAbstractSocket::ConnectedState) {
+            return TFrameStatus::Closed;
+        }
+    }
+    FSlot.Progress = PartSent;
+    int rest = 0;
+    if (!total.isForever()) {
+        const qint64 left = total.remainingTime();
+        if (left <= 0)
+            return TFrameStatus::TimedOut;
+        rest = int(left);
+    }
+    const TFrameStatus status = ReadFrame(FSocket, idleTimeoutMs, rest, body, &FSlot.Abort);
+    if (status == TFrameStatus::Ok)
+        FSlot.Progress = WholeSent;
+    return status;
+}
 
 QString TFXMCListener::PeerKey(const QHostAddress &address)
 {
@@ -113,6 +234,11 @@ protected:
         }
         server.close();
         FStopping = true;
+        {
+            std::lock_guard lock(FCountLock);
+            for (const std::shared_ptr<TSlot> &slot : FSlots)
+                slot->Abort = true;
+        }
         for (const TWaiting &w : FWaiting)
             Refuse(w.Handle);
         FWaiting.clear();
@@ -127,8 +253,13 @@ protected:
     }
 
 private:
-    static constexpr int ExpiryCheckMs = 100;
+    // How often the waiting connections are looked at (whose request has
+    // come whole, whose time is up) when no connection ends.
+    static constexpr int ExpiryCheckMs = 50;
     static constexpr int IdleWorkerMs = 30000;
+    // A served connection keeps its slot this long before another may
+    // take it, so that its worker has read what was there when it began.
+    static constexpr int MinHoldMs = 100;
 
     class TServer : public QTcpServer {
     public:
@@ -144,7 +275,7 @@ private:
     // A connection given to the workers.
     struct TJob {
         qintptr Handle = -1;
-        QString Peer;
+        std::shared_ptr<TSlot> Slot;
     };
 
     // A connection waiting for its turn: accepted, not yet served.
@@ -152,6 +283,7 @@ private:
         qintptr Handle;
         QString Peer;
         QElapsedTimer Since;
+        TProgress Progress = NothingSent; // as last looked at
     };
 
     // Whether a connection of peer may be served now (FCountLock held).
@@ -183,7 +315,7 @@ private:
             Serve(handle, peer);
             return;
         }
-        if (int(FWaiting.size()) >= FLimits.MaxWaiting) {
+        if (int(FWaiting.size()) >= FLimits.MaxWaiting && !DropSilentWaiting(peer)) {
             Refuse(handle);
             return;
         }
@@ -192,32 +324,124 @@ private:
         FWaiting.push_back(std::move(waiting));
     }
 
-    // In the accepting thread: closes the waiting connections whose time
-    // is up, then serves the others in order while there is room.
+    // In the accepting thread, with MaxWaiting connections waiting: closes
+    // the oldest waiting connection that has sent nothing of the peer with
+    // the most waiting, when that peer has more waiting than peer; false
+    // when there is none to close.
+    bool DropSilentWaiting(const QString &peer)
+    {
+        std::map<QString, int> counts;
+        for (const TWaiting &w : FWaiting)
+            ++counts[w.Peer];
+        auto most = counts.end();
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (most == counts.end() || it->second > most->second)
+                most = it;
+        if (most == counts.end() || most->second <= counts[peer] + 1)
+            return false;
+        for (auto it = FWaiting.begin(); it != FWaiting.end(); ++it)
+            if (it->Peer == most->first && WaitingProgress(it->Handle) == NothingSent) {
+                Refuse(it->Handle);
+                FWaiting.erase(it);
+                return true;
+            }
+        return false;
+    }
+
+    // In the accepting thread (FCountLock held): for a waiting connection
+    // of peer that has sent as far as progress, a slot to wait for: one
+    // already given up and not yet claimed, else one taken now from a
+    // connection that has come less far (the least far, then the one
+    // that has held its slot longest). Only the peer's own slots when the
+    // peer has its whole share. False when there is none.
+    bool ClaimSlot(const QString &peer, TProgress progress)
+    {
+        const auto own = FPerAddress.find(peer);
+        const bool ownOnly = own != FPerAddress.end() && own->second >= FLimits.MaxPerAddress;
+        for (const std::shared_ptr<TSlot> &slot : FSlots)
+            if (slot->GivenUp && !slot->Claimed && (!ownOnly || slot->Peer == peer)) {
+                slot->Claimed = true;
+                return true;
+            }
+        TSlot *victim = nullptr;
+        int victimProgress = progress;
+        for (const std::shared_ptr<TSlot> &slot : FSlots) {
+            if (slot->GivenUp || (ownOnly && slot->Peer != peer) || !slot->Since.hasExpired(MinHoldMs))
+                continue;
+            const int p = slot->Progress;
+            // (What its socket holds unread, its worker is about to read.)
+            if (p < victimProgress && !(p == NothingSent && PendingBytes(slot->Handle) > 0)) {
+                victim = slot.get();
+                victimProgress = p;
+            }
+        }
+        if (!victim)
+            return false;
+        victim->GivenUp = true;
+        victim->Claimed = true;
+        victim->Abort = true;
+        return true;
+    }
+
+    // In the accepting thread: closes the waiting connections that their
+    // peers closed, then serves the others while there is room, those
+    // whose request has come whole first, then those that have sent part
+    // of it, then the rest, each in the order they came (so a peer's
+    // connections are served in that order as far as they have sent). A
+    // connection that has sent something and finds no room takes a slot
+    // from one that has sent less (ClaimSlot); one whose request has not
+    // come whole, that has waited WaitTimeoutMs and found no slot to
+    // take, is closed.
     void StartWaiting()
     {
         FConnections.remove_if([](const std::unique_ptr<QThread> &t) { return t->isFinished(); });
-        std::set<QString> passed; // peers with an earlier connection still waiting
         for (auto it = FWaiting.begin(); it != FWaiting.end();) {
-            if (FStopping || it->Since.hasExpired(FLimits.WaitTimeoutMs)) {
+            it->Progress = FStopping ? PeerClosed : WaitingProgress(it->Handle);
+            if (it->Progress == PeerClosed) {
                 Refuse(it->Handle);
                 it = FWaiting.erase(it);
-                continue;
-            }
-            bool room = false;
-            if (!passed.count(it->Peer)) {
-                std::lock_guard lock(FCountLock);
-                room = HasRoom(it->Peer);
-            }
-            if (!room) {
-                passed.insert(it->Peer);
+            } else {
                 ++it;
-                continue;
             }
-            const qintptr handle = it->Handle;
-            const QString peer = it->Peer;
-            it = FWaiting.erase(it);
-            Serve(handle, peer);
+        }
+        if (FWaiting.empty())
+            return;
+        std::set<QString> passed; // peers with a connection that found no room
+        {
+            std::lock_guard lock(FCountLock);
+            for (const std::shared_ptr<TSlot> &slot : FSlots)
+                slot->Claimed = false;
+        }
+        for (const TProgress progress : {WholeSent, PartSent, NothingSent}) {
+            for (auto it = FWaiting.begin(); it != FWaiting.end();) {
+                if (it->Progress != progress) {
+                    ++it;
+                    continue;
+                }
+                bool room = false;
+                bool claimed = false;
+                if (!passed.count(it->Peer)) {
+                    std::lock_guard lock(FCountLock);
+                    room = HasRoom(it->Peer);
+                    if (!room && progress != NothingSent)
+                        claimed = ClaimSlot(it->Peer, progress);
+                }
+                if (room) {
+                    const qintptr handle = it->Handle;
+                    const QString peer = it->Peer;
+                    it = FWaiting.erase(it);
+                    Serve(handle, peer);
+                    continue;
+                }
+                if (!claimed && progress != WholeSent && it->Since.hasExpired(FLimits.WaitTimeoutMs)) {
+                    Refuse(it->Handle);
+                    it = FWaiting.erase(it);
+                    continue;
+                }
+                if (!claimed)
+                    passed.insert(it->Peer);
+                ++it;
+            }
         }
     }
 
@@ -225,15 +449,20 @@ private:
     // for one, or to a new worker when none is idle.
     void Serve(qintptr handle, const QString &peer)
     {
+        auto slot = std::make_shared<TSlot>();
+        slot->Peer = peer;
+        slot->Handle = handle;
+        slot->Since.start();
         {
             std::lock_guard lock(FCountLock);
             ++FActive;
             ++FPerAddress[peer];
+            FSlots.push_back(slot);
         }
         bool idleWorker = false;
         {
             std::lock_guard lock(FJobLock);
-            FJobs.push_back(TJob{handle, peer});
+            FJobs.push_back(TJob{handle, std::move(slot)});
             idleWorker = FIdleWorkers >= int(FJobs.size());
         }
         if (idleWorker) {
@@ -276,8 +505,13 @@ private:
     {
         try {
             QTcpSocket socket;
-            if (socket.setSocketDescriptor(job.Handle))
-                FHandler(socket, FStopping);
+            if (socket.setSocketDescriptor(job.Handle)) {
+                TConnection connection(socket, *job.Slot);
+                FHandler(connection);
+            }
+            // Done: no slot to take any more (and its handle is closed
+            // next).
+            job.Slot->Progress = WholeSent;
         } catch (...) {
             // Nothing leaves a connection thread.
         }
@@ -286,8 +520,9 @@ private:
         QCoreApplication::sendPostedEvents();
         std::lock_guard lock(FCountLock);
         --FActive;
-        if (--FPerAddress[job.Peer] <= 0)
-            FPerAddress.erase(job.Peer);
+        if (--FPerAddress[job.Slot->Peer] <= 0)
+            FPerAddress.erase(job.Slot->Peer);
+        FSlots.remove(job.Slot);
         // The next waiting connection is served at once.
         if (FServer)
             QMetaObject::invokeMethod(
@@ -305,10 +540,12 @@ private:
     int FBoundPort = 0;
 
     std::atomic<bool> FStopping{false};
-    // Guards the counts and FServer, which the connection threads reach.
+    // Guards the counts, the slots and FServer, which the connection
+    // threads reach.
     std::mutex FCountLock;
     int FActive = 0;
     std::map<QString, int> FPerAddress;
+    std::list<std::shared_ptr<TSlot>> FSlots;
     TServer *FServer = nullptr;
     // The connections given to the workers and not yet taken, the workers
     // waiting for one, and the end of the workers (the listener stopped).

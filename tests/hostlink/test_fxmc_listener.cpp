@@ -143,7 +143,8 @@ int ThreadSerial()
 struct TThreadNotingListener {
     TThreadNotingListener()
         : Listener(
-              [this](QTcpSocket &socket, const std::atomic<bool> &) {
+              [this](TFXMCListener::TConnection &connection) {
+                  QTcpSocket &socket = connection.Socket();
                   {
                       std::unique_lock lock(Lock);
                       Threads.push_back(ThreadSerial());
@@ -307,6 +308,164 @@ TEST_F(StationListener, IdlePeersOnFourOtherAddressesLeaveRoomForAWorkingOne)
     ASSERT_TRUE(working.Replied);
     EXPECT_EQ(ResultOf(working), 1);
     EXPECT_LT(clock.elapsed(), 1000);
+}
+
+namespace {
+
+// Connections that hold the listener's slots from given source addresses,
+// on a thread of their own: idle ones send nothing; dripping ones send a
+// frame's length and then one byte every 500 ms. A closed one connects
+// again at once, until the end.
+class THolders {
+public:
+    THolders(int port, std::vector<QHostAddress> sources, bool drip)
+    {
+        std::promise<void> ready;
+        std::future<void> connected = ready.get_future();
+        FThread = std::thread([this, port, sources = std::move(sources), drip, ready = std::move(ready)]() mutable {
+            std::vector<std::unique_ptr<QTcpSocket>> sockets(sources.size());
+            QElapsedTimer clock;
+            clock.start();
+            qint64 nextDrip = 0;
+            bool first = true;
+            while (!FStop) {
+                const bool dripNow = drip && clock.elapsed() >= nextDrip;
+                for (size_t i = 0; i < sockets.size(); ++i) {
+                    auto &s = sockets[i];
+                    if (s && s->state() != QAbstractSocket::ConnectedState)
+                        s.reset();
+                    if (!s) {
+                        s = std::make_unique<QTcpSocket>();
+                        if (!ConnectFrom(*s, port, sources[i], 1000)) {
+                            s.reset();
+                            continue;
+                        }
+                        if (drip)
+                            s->write(LengthPrefix(1000));
+                    } else if (dripNow) {
+                        s->write("x", 1);
+                    }
+                    s->flush();
+                    s->waitForReadyRead(0);
+                    s->readAll();
+                }
+                if (dripNow)
+                    nextDrip = clock.elapsed() + 500;
+                if (first) {
+                    first = false;
+                    ready.set_value();
+                }
+                QThread::msleep(20);
+            }
+        });
+        connected.wait();
+    }
+    ~THolders()
+    {
+        FStop = true;
+        FThread.join();
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+std::vector<QHostAddress> Repeated(const QHostAddress &address, int count)
+{
+    return std::vector<QHostAddress>(size_t(count), address);
+}
+
+} // namespace
+
+TEST_F(StationListener, AWorkingClientIsServedWhilePeersOnItsAddressHoldTheSlots)
+{
+    // With the link's time-outs of the station: an idle slot is given up
+    // after 3 s, a dripping one after the 10 s of a whole request, and a
+    // request waits 10 s at most. Eighteen holders from the client's own
+    // address, four times its share.
+    Enable();
+    const QByteArray ping = PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString()));
+    for (const bool drip : {false, true}) {
+        SCOPED_TRACE(drip ? "dripping" : "idle");
+        THolders holders(Port, Repeated(QHostAddress::LocalHost, 18), drip);
+        for (int i = 0; i < 3; ++i) {
+            const TRawAnswer answer = RawExchange(Port, ping, 5000);
+            ASSERT_TRUE(answer.Replied) << i;
+            EXPECT_EQ(ResultOf(answer), 1);
+        }
+    }
+}
+
+TEST_F(StationListener, AWorkingClientIsServedWhileDrippingPeersHoldEverySlot)
+{
+    std::vector<QHostAddress> sources;
+    for (int a = 2; a <= 17; ++a)
+        for (int i = 0; i < 4; ++i)
+            sources.emplace_back(QStringLiteral("127.0.0.%1").arg(a));
+    for (int a = 2; a <= 17; ++a) {
+        QTcpSocket probe;
+        if (!probe.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(a)), 0))
+            GTEST_SKIP() << "other loopback addresses cannot be bound here";
+    }
+    Enable();
+    const QByteArray ping = PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString()));
+    THolders holders(Port, sources, true);
+    for (int i = 0; i < 3; ++i) {
+        const TRawAnswer answer = RawExchange(Port, ping, 5000);
+        ASSERT_TRUE(answer.Replied) << i;
+        EXPECT_EQ(ResultOf(answer), 1);
+    }
+}
+
+TEST(FXMCListener, ARequestReadWholeKeepsItsSlot)
+{
+    // Four requests from one address are read whole and held in their
+    // handlers; a fifth, whole as well, takes none of their slots and is
+    // served once one of them is done.
+    std::mutex lock;
+    std::condition_variable signal;
+    int reading = 0;
+    bool release = false;
+    TFXMCListener listener(
+        [&](TFXMCListener::TConnection &connection) {
+            QByteArray body;
+            if (connection.ReadRequest(3000, 10000, body) != TFrameStatus::Ok)
+                return;
+            std::unique_lock held(lock);
+            ++reading;
+            signal.notify_all();
+            signal.wait_for(held, std::chrono::seconds(20), [&] { return release || connection.Abort(); });
+            const bool aborted = connection.Abort();
+            held.unlock();
+            WriteFrame(connection.Socket(), PackFrame(aborted ? "aborted" : "answered"), 3000);
+        },
+        TFXMCListener::TLimits{});
+    ASSERT_TRUE(listener.Start(QHostAddress::LocalHost, 0));
+    const QByteArray frame = PackFrame("request");
+    std::vector<std::future<TRawAnswer>> held;
+    for (int i = 0; i < 4; ++i)
+        held.push_back(std::async(std::launch::async, [&] { return RawExchange(listener.Port(), frame, 20000); }));
+    {
+        std::unique_lock wait(lock);
+        ASSERT_TRUE(signal.wait_for(wait, std::chrono::seconds(10), [&] { return reading == 4; }));
+    }
+    auto fifth = std::async(std::launch::async, [&] { return RawExchange(listener.Port(), frame, 20000); });
+    // Long enough for the fifth to have taken a slot if it could.
+    EXPECT_EQ(fifth.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    {
+        std::lock_guard hold(lock);
+        release = true;
+    }
+    signal.notify_all();
+    for (auto &h : held) {
+        const TRawAnswer a = h.get();
+        ASSERT_TRUE(a.Replied);
+        EXPECT_EQ(a.Text, "answered");
+    }
+    const TRawAnswer last = fifth.get();
+    ASSERT_TRUE(last.Replied);
+    EXPECT_EQ(last.Text, "answered");
 }
 
 TEST_F(StationListener, ASilentPeerIsDroppedAfterTheLinkTimeout)

@@ -354,11 +354,12 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
     return PackFrame(text);
 }
 
-void TFixtraHost::Serve(QTcpSocket &socket, const std::atomic<bool> *stopping)
+void TFixtraHost::Serve(TFXMCListener::TConnection &connection)
 {
+    QTcpSocket &socket = connection.Socket();
     try {
         QByteArray body;
-        if (ReadFrame(socket, IdleTimeoutMs, ReadTimeoutMs, body, stopping) == TFrameStatus::Ok) {
+        if (connection.ReadRequest(IdleTimeoutMs, ReadTimeoutMs, body) == TFrameStatus::Ok) {
             bool drop = false;
             const QByteArray reply = Answer(body, drop);
             if (!drop)

@@ -5,6 +5,8 @@
 // bounded like the station's own listener), so Answer and Serve may run in several
 // threads at once.
 
+#include "hostlink/wire/fxmc_listener.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -15,7 +17,6 @@
 #include <mutex>
 
 class TFXMCXml;
-class QTcpSocket;
 
 struct TFixtraHostOptions {
     QString Address = QStringLiteral("127.0.0.1");
@@ -55,9 +56,9 @@ public:
     // as far as its envelope until its password is known to be right.
     // Raises on a broken or oversized request.
     QByteArray Answer(const QByteArray &body, bool &drop);
-    // Serves one accepted connection; stopping, when given, ends the wait
-    // for the request.
-    void Serve(QTcpSocket &socket, const std::atomic<bool> *stopping = nullptr);
+    // Serves one accepted connection; its Abort ends the wait for the
+    // request.
+    void Serve(TFXMCListener::TConnection &connection);
 
     QString TournamentCode() const { return FTournamentCode; }
 

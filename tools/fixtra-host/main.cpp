@@ -98,9 +98,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TFXMCListener listener(
-        [&host](QTcpSocket &socket, const std::atomic<bool> &stopping) { host.Serve(socket, &stopping); },
-        TFXMCListener::TLimits{});
+    TFXMCListener listener([&host](TFXMCListener::TConnection &connection) { host.Serve(connection); },
+                           TFXMCListener::TLimits{});
     if (!listener.Start(address, options.Port)) {
         std::fprintf(stderr, "fixtra-host: cannot listen on %s:%d\n", qPrintable(options.Address), options.Port);
         return 1;
