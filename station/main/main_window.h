@@ -19,7 +19,9 @@
 #include "platform/image_list.h"
 #include "station/pages/page_images.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -362,6 +364,8 @@ private:
     bool FRefreshing = false;
     // Set by the busy bar's Cancel; the fetch polls it on its thread.
     std::atomic<bool> FRefreshCancel{false};
+    // The windows of the frame that take no input while a fetch runs.
+    QList<QPointer<QWidget>> FFetchDisabledWindows;
 
     TImageList imlSmall{16, 16};
     TImageList imlLarge{32, 32};

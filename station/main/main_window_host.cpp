@@ -118,7 +118,21 @@ void TfrmMain::HideRefreshProgress()
 void TfrmMain::SetFetchInput(bool AEnabled)
 {
     // Everything of the frame but the status bar, and in the status bar
-    // everything but the busy bar with its Cancel.
+    // everything but the busy bar with its Cancel; the windows the frame
+    // owns (a dialog, the scoreboard) take none either.
+    if (!AEnabled) {
+        FFetchDisabledWindows.clear();
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isEnabled()) {
+                child->setEnabled(false);
+                FFetchDisabledWindows.append(child);
+            }
+    } else {
+        for (const QPointer<QWidget> &child : std::as_const(FFetchDisabledWindows))
+            if (child)
+                child->setEnabled(true);
+        FFetchDisabledWindows.clear();
+    }
     menuBar()->setEnabled(AEnabled);
     barTournament->setEnabled(AEnabled);
     if (centralWidget())

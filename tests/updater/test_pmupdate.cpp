@@ -183,17 +183,24 @@ TEST(Pmupdate, WithoutARuntimeFolderItUsesTheHomesCacheFolderOnlyWhenItIsTheUser
     const struct {
         const char *Name;
         int CacheMode; // -1: no cache folder yet
+        bool Linked;   // ~/.cache is a link to the folder
         bool Starts;
-    } cases[] = {{"no cache folder yet", -1, true},
-                 {"a cache folder of the user's", 0755, true},
-                 {"a cache folder every user may write to", 0777, false}};
+    } cases[] = {{"no cache folder yet", -1, false, true},
+                 {"a cache folder of the user's", 0755, false, true},
+                 {"a link to a cache folder of the user's", 0700, true, true},
+                 {"a cache folder every user may write to", 0777, false, false},
+                 {"a link to a folder every user may write to", 0777, true, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         QTemporaryDir home;
         const QString cache = QDir(home.path()).filePath(".cache");
         if (c.CacheMode >= 0) {
-            ASSERT_EQ(mkdir(QFile::encodeName(cache).constData(), 0700), 0);
-            ASSERT_EQ(chmod(QFile::encodeName(cache).constData(), mode_t(c.CacheMode)), 0);
+            const QString made = c.Linked ? QDir(home.path()).filePath("elsewhere") : cache;
+            ASSERT_EQ(mkdir(QFile::encodeName(made).constData(), 0700), 0);
+            ASSERT_EQ(chmod(QFile::encodeName(made).constData(), mode_t(c.CacheMode)), 0);
+            if (c.Linked) {
+                ASSERT_EQ(symlink("elsewhere", QFile::encodeName(cache).constData()), 0);
+            }
         }
         TUpdaterRun run;
         QProcessEnvironment environment = run.Process().processEnvironment();
@@ -213,7 +220,7 @@ TEST(Pmupdate, WithoutARuntimeFolderItUsesTheHomesCacheFolderOnlyWhenItIsTheUser
         struct stat st;
         ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
-        ASSERT_EQ(lstat(QFile::encodeName(cache).constData(), &st), 0);
+        ASSERT_EQ(stat(QFile::encodeName(cache).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0022, 0u);
         TUpdaterClient client(run.SocketPath());
         ASSERT_TRUE(client.Connect(Timeout)) << client.Error.toStdString();

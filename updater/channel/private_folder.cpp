@@ -36,14 +36,14 @@ QString HomeCacheFolder()
     return QDir(home).filePath(QStringLiteral(".cache"));
 }
 
-// Whether PATH is a folder (not a link) of the running user or of root
-// that no other user may write to (group rights only for the user's own
-// group), so that no one else can put a name in it first.
+// Whether PATH is a folder (or a link to one) of the running user or of
+// root that no other user may write to (group rights only for the user's
+// own group), so that no one else can put a name in it first.
 bool IsOwnParent(const QString &path, QString *error)
 {
     struct stat st;
     const QByteArray name = QFile::encodeName(path);
-    if (lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         *error = QStringLiteral("The folder %1 cannot be used.").arg(path);
         return false;
     }

@@ -29,6 +29,7 @@
 #include "views/common/messages.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QJsonDocument>
@@ -313,6 +314,9 @@ TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
     hostlink_test::TRawPeer peer(hostlink_test::DrippingReply(&started));
     Station.HostLink().SetServerPort(peer.Port);
     Station.HostLink().SetStallWindow(600000);
+    // A window of the frame's open meanwhile takes no input either.
+    QDialog other(&window);
+    other.show();
     bool clicked = false;
     bool pagesTookInput = true;
     QTimer poll;
@@ -322,7 +326,7 @@ TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
         if (clicked || !cancel->isVisible() || !cancel->isEnabled() ||
             sending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return;
-        pagesTookInput = window.centralWidget()->isEnabled() || window.menuBar()->isEnabled();
+        pagesTookInput = window.centralWidget()->isEnabled() || window.menuBar()->isEnabled() || other.isEnabled();
         clicked = true;
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
@@ -338,6 +342,7 @@ TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
     EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
     EXPECT_TRUE(window.isEnabled());
     EXPECT_TRUE(window.centralWidget()->isEnabled());
+    EXPECT_TRUE(other.isEnabled());
     EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
     EXPECT_FALSE(window.RefreshCancelButton()->isVisible());
 }
