@@ -258,6 +258,17 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
             for (TDraw *draw : draws)
                 (draw->IsRoundRobin() ? pools : knockOuts) += 1;
         }
+        // A change of an event's state is shown in the tree at once.
+        {
+            TEvent *event = t.Events->Items(0);
+            QTreeWidgetItem *node = EventNode(window, event);
+            ASSERT_NE(node, nullptr);
+            const QImage before = node->icon(0).pixmap(16, 16).toImage();
+            ASSERT_FALSE(before.isNull());
+            node->setIcon(0, QIcon());
+            emit window.Session().Notifier().EventStatusChanged(event);
+            EXPECT_EQ(node->icon(0).pixmap(16, 16).toImage(), before);
+        }
         // The judo sample has pools and knock-outs, badminton knock-outs.
         EXPECT_GT(knockOuts, 0);
         if (sport == TSampleSport::Judo) {
