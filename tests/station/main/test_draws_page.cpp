@@ -24,6 +24,7 @@
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report.h"
+#include "reports/core/report_preview.h"
 #include "reports/pdf_reader.h"
 #include "state/configuration.h"
 #include "state/tournament_notifier.h"
@@ -52,6 +53,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QPrinter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -757,6 +759,18 @@ TEST_F(DrawsPageTest, EverySheetCommandDoesSomethingVisibleWithTheStationsOwnHan
     run("SheetPrint");
     EXPECT_EQ(reports, (QList<bool>{true, false}));
     EXPECT_GT(pages, 0);
+    // Without a hook "Print..." is the preview's: its printer choice (here
+    // a PDF file), then every page printed.
+    page.OnSheetReport = nullptr;
+    const QString printed = Folder.filePath(QStringLiteral("printed.pdf"));
+    PreviewDialogs().AskPrinter = [&printed](QWidget *, QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    run("SheetPrint");
+    PreviewDialogs() = TPreviewDialogs();
+    EXPECT_EQ(PdfPageTexts(printed).size(), pages);
 
     // Files: the save dialog proposes the name, the file holds the sheet.
     QStringList proposed;
