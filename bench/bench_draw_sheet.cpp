@@ -2,7 +2,8 @@
 // (the badminton sample's largest event, its entries placed with byes):
 // laying out and binding both sheets (the main bracket and the
 // consolation), one full repaint of both into images at zoom 100, and the
-// two together as a draw page does it when the draw is opened.
+// two together as a draw page does it when the draw is opened, also with
+// every name 10,000 characters long.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draw_sheet
 
@@ -10,6 +11,7 @@
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/draw_generator.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/draws/data/draw_sheet_data.h"
@@ -60,6 +62,24 @@ struct TBenchDraw {
 TBenchDraw &Bench()
 {
     static TBenchDraw bench;
+    return bench;
+}
+
+// The same draw, every player of it given a last and a first name of
+// 5,000 characters each (a hostile or broken document).
+TBenchDraw &LongNamesBench()
+{
+    static TBenchDraw bench;
+    static const bool renamed = [] {
+        for (TEntry *e : *bench.T.Entries)
+            for (TPlayer *p : {e->Player1(), e->Player2()})
+                if (p) {
+                    p->Name = QStringLiteral("Long") + QString(4996, QLatin1Char('w'));
+                    p->FirstName = QString(5000, QLatin1Char('m'));
+                }
+        return true;
+    }();
+    (void)renamed;
     return bench;
 }
 
@@ -133,8 +153,20 @@ void BM_LayOutBindAndRepaint(benchmark::State &state)
     }
 }
 
+// Opening the draw on the page with every name 10,000 characters long:
+// each cell lays out no more of a name than it can show.
+void BM_LayOutBindAndRepaintLongNames(benchmark::State &state)
+{
+    std::vector<QImage> images;
+    for (auto _ : state) {
+        auto sheets = BuildSheets(LongNamesBench().Draw);
+        Repaint(sheets, images);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LayOutBindAndRepaintLongNames)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayOutAndBind)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayOutBindAndRepaint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
 #include "state/tournament_notifier.h"
 
 #include "model/tournament/tournament.h"
+#include "state/host_reach.h"
 #include "state/save_hooks.h"
 
 namespace {
@@ -30,6 +31,20 @@ void ToSaveHooks(TSaveHooks &hooks, TRecordKind kind, void *record)
 }
 
 } // namespace
+
+bool SaveReachesHost(TRecordKind AKind)
+{
+    switch (AKind) {
+    case TRecordKind::Match:
+    case TRecordKind::Player:
+    case TRecordKind::Court:
+    case TRecordKind::MatchWarning:
+    case TRecordKind::Payment:
+        return true;
+    default:
+        return false;
+    }
+}
 
 TTournamentNotifier::TTournamentNotifier(TSaveHooks &ASaveHooks, QObject *AParent)
     : QObject(AParent), FSaveHooks(ASaveHooks)

@@ -87,9 +87,10 @@ void TfrmMatchCards::accept()
     QDialog::accept();
 }
 
-void PrintMatchCards(TTournament &ATournament, QWidget *AParent)
+void PrintMatchCards(TTournament &ATournament, QWidget *AParent, const TImageList *AEventImages)
 {
     TfrmSelectMatches selection(ATournament, AParent);
+    selection.SetEventStatusImages(AEventImages);
     if (selection.exec() != QDialog::Accepted)
         return;
     TPreviewExportsHidden hidden;

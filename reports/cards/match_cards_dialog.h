@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QRadioButton;
 class TMatchList;
+class TImageList;
 class TTournament;
 class TqrMatchCards;
 
@@ -48,5 +49,6 @@ private:
 
 // The main window's match cards command after its printer check: the
 // selection, then the options and the preview with the file exports
-// hidden.
-void PrintMatchCards(TTournament &ATournament, QWidget *AParent = nullptr);
+// hidden. The events list shows each event's state from AEventImages
+// when given (the station's large pictures).
+void PrintMatchCards(TTournament &ATournament, QWidget *AParent = nullptr, const TImageList *AEventImages = nullptr);

@@ -7,6 +7,8 @@
 #include "model/schedule/match_selection.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
+#include "platform/image_list.h"
+#include "platform/program_helpers.h"
 #include "views/common/dialog_buttons.h"
 #include "views/common/messages.h"
 
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -163,6 +166,25 @@ QWidget *TfrmSelectMatches::ListPage(QTreeWidget *&AList, const QString &ACaptio
     connect(all, &QPushButton::clicked, this, [this, list] { CheckAll(list, true); });
     connect(none, &QPushButton::clicked, this, [this, list] { CheckAll(list, false); });
     return page;
+}
+
+void TfrmSelectMatches::SetEventStatusImages(const TImageList *AImages)
+{
+    if (!AImages)
+        return;
+    // The icons change no check state: the selection stays as it is.
+    const bool muted = FMuted;
+    FMuted = true;
+    for (int i = 0; i < FEvents->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = FEvents->topLevelItem(i);
+        const TEvent *event = ItemData<const TEvent>(item);
+        const int index = event ? EventStatusImageIndex(static_cast<int>(event->Status())) : -1;
+        if (index >= 0 && index < AImages->Count() && !AImages->Image(index).isNull())
+            item->setIcon(0, QIcon(AImages->Image(index)));
+        else
+            item->setIcon(0, QIcon());
+    }
+    FMuted = muted;
 }
 
 void TfrmSelectMatches::FillLists()

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TImageList;
 class TTournament;
 
 class TfrmSelectMatches : public QDialog {
@@ -36,6 +37,9 @@ public:
     void RebuildSelection();
     // Checks or unchecks every item of the list, then rebuilds once.
     void CheckAll(QTreeWidget *AList, bool AChecked);
+    // Gives every item of the events list the picture of its event's
+    // state (EventStatusImageIndex) from the list; nothing for null.
+    void SetEventStatusImages(const TImageList *AImages);
 
     QTabWidget *Tabs() const { return FTabs; }
     QTreeWidget *DaysList() const { return FDays; }

@@ -215,9 +215,12 @@ public:
     void FillEventTree();
     void SelectEvent(const void *AObject);
     void RefreshDrawTabs();
-    // "Show Draw": ShowMatchInDraw with the selected match of the list
-    // shown.
+    // "Show Draw" (F11, in the "&Report" menu and after "Match
+    // Properties..." in the match context menu): ShowMatchInDraw with the
+    // selected match of the list shown; disabled without one.
     void MatchShowInDrawExecute();
+    // Enables "Show Draw" by the selected match of the list shown.
+    void UpdateShowDrawAction();
     QAction *ShowInDrawAction() const { return actMatchShowInDraw; }
 
     // ---- round-robin results ----

@@ -8,9 +8,14 @@
 #include "platform/image_list.h"
 #include "station/main/match_list_view.h"
 #include "station/pages/draws_page.h"
+#include "station/pages/matches_page.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 namespace {
 
@@ -24,12 +29,40 @@ void TfrmMain::BuildDrawsPage()
     FDrawsPage = new TDrawsPage(FSession, PageImages(), pgMain);
     FDrawsPage->setObjectName(QStringLiteral("DrawsPage"));
     FDrawsPage->OnShowPage = [this](TDrawsPage *) { ShowPage(PageDraws); };
+    // The shown sheet's zoom, while it is not 100 %, at the status bar's
+    // right.
+    auto *zoom = new QLabel(this);
+    zoom->setObjectName(QStringLiteral("lblSheetZoom"));
+    zoom->hide();
+    statusBar()->addPermanentWidget(zoom);
+    FDrawsPage->OnStatusText = [zoom](const QString &text) {
+        zoom->setText(text);
+        zoom->setVisible(!text.isEmpty());
+    };
+    connect(pgMain, &QStackedWidget::currentChanged, this, [this] { FDrawsPage->UpdateStatusText(); });
 
     QIcon showDraw;
     if (ShowDrawImage < imlSmall.Count() && !imlSmall.Image(ShowDrawImage).isNull())
         showDraw = QIcon(imlSmall.Image(ShowDrawImage));
     actMatchShowInDraw = new QAction(showDraw, QStringLiteral("Show Draw"), this);
+    actMatchShowInDraw->setObjectName(QStringLiteral("MatchShowInDraw"));
+    actMatchShowInDraw->setShortcut(QKeySequence(Qt::Key_F11));
     connect(actMatchShowInDraw, &QAction::triggered, this, [this] { MatchShowInDrawExecute(); });
+    // The page is reached from a match: the "&Report" menu, the key and
+    // the match context menu, after "Match Properties...".
+    mnuReport->addSeparator();
+    mnuReport->addAction(actMatchShowInDraw);
+    connect(mnuReport, &QMenu::aboutToShow, this, [this] { UpdateShowDrawAction(); });
+    FMatchesPage->SetTrailingMatchActions({actMatchShowInDraw});
+    UpdateShowDrawAction();
+}
+
+void TfrmMain::UpdateShowDrawAction()
+{
+    if (!actMatchShowInDraw)
+        return;
+    const TMatchListView *view = ActiveMatchList();
+    actMatchShowInDraw->setEnabled(view && view->SelectedMatch());
 }
 
 void TfrmMain::CreateDrawViews()

@@ -38,7 +38,11 @@ void TfrmMain::BuildMatchesPage()
 
     TMatchesPageHooks hooks;
     hooks.ShowPage = [this] { ShowPage(PageMatches); };
-    hooks.MatchMenuAboutToShow = [this](TMatch *match) { UpdateRoundRobinAction(match); };
+    hooks.MatchMenuAboutToShow = [this](TMatch *match) {
+        UpdateRoundRobinAction(match);
+        UpdateShowDrawAction();
+    };
+    hooks.SelectedMatchChanged = [this] { UpdateShowDrawAction(); };
     FMatchesPage = new TMatchesPage(FSession, PageImages(), std::move(hooks), pgMain);
     FMatchesPage->SetLeadingMatchActions({actScoreSheet, actRoundRobinResults, actMatchSign});
     connect(FMatchesPage->LoginButton(), &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -19,6 +19,7 @@ void TfrmMain::BuildReportCommands()
     // The launcher first: the entries of both menus run it.
     FReportLauncher = std::make_unique<TReportLauncher>(FSession, imlSmall, *this);
     FReportLauncher->CurrentMatchImage = [this] { return MatchIcon(); };
+    FReportLauncher->EventStatusImages = &imlLarge;
     BuildPlayerCommands();
 
     TReportCommands &c = FReportCommands;

@@ -103,6 +103,81 @@ void VerticalArrow(QPainter &p, bool up)
     p.drawPolygon(arrow);
 }
 
+// A small bracket of two pairs joined to a final, in the pen given.
+void Bracket(QPainter &p, const QPen &pen)
+{
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(1.5, 2.5), QPointF(6, 2.5), QPointF(6, 6.5), QPointF(1.5, 6.5)}));
+    p.drawPolyline(QPolygonF({QPointF(1.5, 9.5), QPointF(6, 9.5), QPointF(6, 13.5), QPointF(1.5, 13.5)}));
+    p.drawPolyline(QPolygonF({QPointF(6, 4.5), QPointF(10, 4.5), QPointF(10, 11.5), QPointF(6, 11.5)}));
+    p.drawLine(QPointF(10, 8), QPointF(14.5, 8));
+}
+
+// A clock face whose dial is filled from twelve o'clock clockwise by the
+// share given (0 to 1) in the colour given.
+void ScheduleClock(QPainter &p, double share, const QColor &fill)
+{
+    const QRectF face(1.5, 1.5, 13, 13);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(face);
+    if (share > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        if (share >= 1)
+            p.drawEllipse(face.adjusted(1.5, 1.5, -1.5, -1.5));
+        else
+            p.drawPie(face.adjusted(1.5, 1.5, -1.5, -1.5), 90 * 16, -int(share * 360 * 16));
+    }
+    p.setPen(QPen(QColor(30, 30, 30), 1.3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(8, 4));
+    p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+}
+
+// The picture of an event's state: what the desk can do with it yet.
+void EventStatus(QPainter &p, int index)
+{
+    switch (index) {
+    case siEventNoRoster:
+        // Nobody entered: a grey figure with a red bar across it.
+        Person(p, QColor(0xC0, 0xC0, 0xC0), 2.5, 2);
+        p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 14), QPointF(14, 2));
+        break;
+    case siEventNoDraws:
+        // Players, but no draw yet: a faint dashed bracket.
+        Bracket(p, QPen(QColor(0xA0, 0xA0, 0xA0), 1.2, Qt::DashLine));
+        break;
+    case siEventNoPlayersInDraw:
+        // A draw without its players: the bracket with an empty red ring.
+        Bracket(p, QPen(QColor(40, 40, 40), 1.2));
+        p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 1.6));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(9.5, 9.5, 5.5, 5.5));
+        break;
+    case siEventNoSchedule:
+        ScheduleClock(p, 0, Qt::transparent);
+        break;
+    case siEventPartialSchedule:
+        ScheduleClock(p, 0.5, QColor(0xF0, 0xA0, 0x20));
+        break;
+    case siEventScheduled:
+        ScheduleClock(p, 1, QColor(0x40, 0x90, 0xE0));
+        break;
+    case siEventFinished:
+        // Every match played: a white tick on green.
+        p.setPen(QPen(QColor(0x10, 0x60, 0x20), 1));
+        p.setBrush(QColor(0x30, 0xB0, 0x40));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8.5), QPointF(7, 11), QPointF(11.5, 5.5)}));
+        break;
+    default:
+        break;
+    }
+}
+
 // One picture drawn in a 16 x 16 design, scaled to the list's size.
 QPixmap Picture(int index, int size)
 {
@@ -192,6 +267,15 @@ QPixmap Picture(int index, int size)
     case siMoveUp:
     case siMoveDown:
         VerticalArrow(p, index == siMoveUp);
+        break;
+    case siEventNoDraws:
+    case siEventPartialSchedule:
+    case siEventNoSchedule:
+    case siEventScheduled:
+    case siEventNoRoster:
+    case siEventFinished:
+    case siEventNoPlayersInDraw:
+        EventStatus(p, index);
         break;
     case siMatchProperties:
         Sheet(p, outline);

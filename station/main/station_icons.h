@@ -37,6 +37,15 @@ enum TStationImage : int {
     siNote = 104,
     siMoveUp = 105,
     siMoveDown = 106,
+    // An event's state (EventStatusImageIndex), drawn in the large list
+    // for the events tree and the match selection's events list.
+    siEventNoDraws = 114,
+    siEventPartialSchedule = 115,
+    siEventNoSchedule = 116,
+    siEventScheduled = 117,
+    siEventNoRoster = 118,
+    siEventFinished = 119,
+    siEventNoPlayersInDraw = 120,
     siMatchProperties = 121,
     siShowDraw = 122,
     siClose = 123,

@@ -13,6 +13,9 @@
 #include "model/vocabulary/draw_types.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "reports/core/report_preview.h"
+#include "reports/draws/draw_sheet_report.h"
+#include "reports/printer_helpers.h"
 #include "state/tournament_notifier.h"
 #include "station/forms/round_robin_results.h"
 #include "station/session/station_session.h"
@@ -21,10 +24,14 @@
 #include "views/draws/data/tournament_log.h"
 #include "views/draws/dravo_draw.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -131,6 +138,7 @@ TDrawsPage::TDrawsPage(TStationSession &ASession, const TPageImages &AImages, QW
     pgDraw->setUsesScrollButtons(true);
     pgDraw->setDocumentMode(true);
     connect(pgDraw, &QTabWidget::currentChanged, this, [this](int index) {
+        UpdateStatusText();
         // The tab shown first the next time the event is selected.
         if (FRebuildingDrawTabs || index < 0)
             return;
@@ -138,6 +146,9 @@ TDrawsPage::TDrawsPage(TStationSession &ASession, const TPageImages &AImages, QW
             event->LastVisibleDraw = index;
     });
     page->addWidget(pgDraw, 1);
+
+    const QByteArray debug = qgetenv("FXNETWORK_DEBUG");
+    FShowDebugCommands = !debug.isEmpty() && debug != "0";
 
     // Where the sheets off the tabs wait.
     FDrawSheetStore = new QWidget(this);
@@ -149,6 +160,11 @@ TDrawsPage::TDrawsPage(TStationSession &ASession, const TPageImages &AImages, QW
     connect(FNotifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { TournamentAboutToReset(); });
     connect(FNotifier, &TTournamentNotifier::TournamentReset, this, [this] { TournamentReset(); });
     connect(FNotifier, &TTournamentNotifier::ShowMatchInDraw, this, [this](TMatch *match) { ShowMatchInDraw(match); });
+    // The tree's picture of an event follows its state.
+    connect(FNotifier, &TTournamentNotifier::EventStatusChanged, this, [this](TEvent *event) {
+        if (QTreeWidgetItem *node = FindDrawTreeNode(*tvEvent, event))
+            node->setIcon(0, EventTreeIcon(event));
+    });
 
     RefreshDrawTabs();
 }
@@ -215,6 +231,7 @@ void TDrawsPage::AddDrawViews(TDraw *ADraw)
             if (sender && sender->Draw && line)
                 log->WriteEntryRemoval(*sender->Draw, *line);
         };
+        AddSheetCommands(sheet);
         sheets.push_back(sheet);
     }
 }
@@ -255,13 +272,18 @@ void TDrawsPage::FillEventTree()
                     parent->setExpanded(true);
                 node->setData(0, NodeObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(event)));
                 node->setData(0, NodeIsEventRole, true);
-                node->setIcon(0, DrawTreeIcon(FImages.Large, EventStatusImageIndex(static_cast<int>(event->Status()))));
+                node->setIcon(0, EventTreeIcon(event));
             }
         }
         if (QTreeWidgetItem *again = FindDrawTreeNode(*tvEvent, selected))
             tvEvent->setCurrentItem(again);
     }
     tvEvent->setUpdatesEnabled(true);
+}
+
+QIcon TDrawsPage::EventTreeIcon(const TEvent *AEvent) const
+{
+    return DrawTreeIcon(FImages.Large, AEvent ? EventStatusImageIndex(static_cast<int>(AEvent->Status())) : -1);
 }
 
 void TDrawsPage::tvEventChange(QTreeWidgetItem *AItem)
@@ -484,4 +506,184 @@ void TDrawSheetLoan::GiveBack()
     }
     sheet->OnMouseDown = nullptr;
     sheet->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// A sheet on paper and in a file
+
+namespace {
+
+// The HTML page around a sheet's table: its name as the title, and the
+// frame classes of its cells drawn as borders.
+QStringList SheetHTMLDocument(const QString &ATitle, const QStringList &ATable)
+{
+    QStringList page;
+    page << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html>") << QStringLiteral("<head>")
+         << QStringLiteral("<meta charset=\"utf-8\">")
+         << QStringLiteral("<title>%1</title>").arg(ATitle.toHtmlEscaped()) << QStringLiteral("<style>")
+         << QStringLiteral("td { font-family: Tahoma, sans-serif; font-size: 8pt; }");
+    static const char sides[] = {'t', 'b', 'l', 'r'};
+    static const char *const names[] = {"top", "bottom", "left", "right"};
+    for (int set = 1; set < 16; ++set) {
+        QString letters, rules;
+        for (int i = 0; i < 4; ++i)
+            if (set & (1 << i)) {
+                letters += QLatin1Char(sides[i]);
+                rules += QStringLiteral(" border-%1: 1px solid black;").arg(QLatin1String(names[i]));
+            }
+        page << QStringLiteral(".border%1 {%2 }").arg(letters, rules);
+    }
+    page << QStringLiteral("</style>") << QStringLiteral("</head>") << QStringLiteral("<body>") << ATable
+         << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return page;
+}
+
+// The style sheet around the sheet's rows: a draw document renders as the
+// sheet's table.
+QStringList SheetXSLDocument(const QStringList &ARows)
+{
+    QStringList sheet;
+    sheet << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+          << QStringLiteral("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">")
+          << QStringLiteral("<xsl:template match=\"/\">")
+          << QStringLiteral("  <table border=\"0\" cellspacing=\"0\" cellpadding=\"1\">") << ARows
+          << QStringLiteral("  </table>") << QStringLiteral("</xsl:template>") << QStringLiteral("</xsl:stylesheet>");
+    return sheet;
+}
+
+} // namespace
+
+void TDrawsPage::AddSheetCommands(TDravoDraw *ASheet)
+{
+    ASheet->ShowDebugCommands = FShowDebugCommands;
+    QMenu *menu = ASheet->ActionMenu();
+    menu->addSeparator();
+    struct TCommand {
+        const char *Name;
+        const char *Text;
+        void (TDrawsPage::*Run)(TDravoDraw *);
+    };
+    static constexpr TCommand commands[] = {
+        {"SheetPrint", "Print...", nullptr},
+        {"SheetPreview", "Preview...", nullptr},
+        {"SheetExportHTML", "Export HTML...", &TDrawsPage::ExportDrawSheetHTML},
+        {"SheetExportXSL", "Export XSL...", &TDrawsPage::ExportDrawSheetXSL},
+    };
+    QPointer<TDravoDraw> sheet(ASheet);
+    for (const TCommand &c : commands) {
+        QAction *action = menu->addAction(QString::fromLatin1(c.Text));
+        action->setObjectName(QString::fromLatin1(c.Name));
+        const bool preview = QLatin1String(c.Name) == QLatin1String("SheetPreview");
+        const auto run = c.Run;
+        connect(action, &QAction::triggered, this, [this, sheet, run, preview] {
+            if (!sheet)
+                return;
+            if (run)
+                (this->*run)(sheet.data());
+            else
+                PrintDrawSheet(sheet.data(), preview);
+        });
+    }
+    ASheet->OnExportXSL = [this](TDravoDraw *sender) { ExportDrawSheetXSL(sender); };
+    ASheet->OnZoomChanged = [this](TDravoDraw *, int) { UpdateStatusText(); };
+}
+
+TDravoDraw *TDrawsPage::ShownSheet() const
+{
+    QWidget *tab = pgDraw ? pgDraw->currentWidget() : nullptr;
+    if (!tab)
+        return nullptr;
+    for (QObject *child : tab->children())
+        if (auto *sheet = dynamic_cast<TDravoDraw *>(child))
+            return sheet;
+    return nullptr;
+}
+
+void TDrawsPage::PrintDrawSheet(TDravoDraw *ASheet, bool APreview)
+{
+    if (!ASheet || !ASheet->Draw)
+        return;
+    try {
+        TqrDrawSheet report(*ASheet);
+        InitReportPrinter(report.Printer());
+        if (OnSheetReport) {
+            OnSheetReport(report, APreview);
+        } else if (APreview) {
+            PreviewReportModal(report, window());
+        } else {
+            // The preview's own printer choice and print, its window unseen.
+            TQRDravoPreview preview(report, window());
+            preview.Prepare();
+            preview.PrintReport();
+        }
+    } catch (const std::exception &e) {
+        ShowStationMessage(TMsgDlgType::mtError, QString::fromUtf8(e.what()));
+    }
+}
+
+void TDrawsPage::ExportDrawSheetHTML(TDravoDraw *ASheet)
+{
+    WriteSheetFile(ASheet, false);
+}
+
+void TDrawsPage::ExportDrawSheetXSL(TDravoDraw *ASheet)
+{
+    WriteSheetFile(ASheet, true);
+}
+
+void TDrawsPage::WriteSheetFile(TDravoDraw *ASheet, bool AXSL)
+{
+    if (!ASheet || !ASheet->Draw)
+        return;
+    const QString title = AXSL ? QStringLiteral("Export XSL") : QStringLiteral("Export HTML");
+    const QString filter =
+        AXSL ? QStringLiteral("XSL style sheet (*.xsl)") : QStringLiteral("HTML page (*.html *.htm)");
+    const QString proposed = AXSL ? QStringLiteral("draw.xsl") : QStringLiteral("draw.html");
+    const QString fileName = AskSaveFileName
+                                 ? AskSaveFileName(title, filter, proposed)
+                                 : QFileDialog::getSaveFileName(StationDialogParent(window()), title, proposed, filter);
+    if (fileName.isEmpty())
+        return;
+    QStringList table;
+    if (AXSL)
+        ASheet->AsXSL(&table);
+    else
+        ASheet->AsHTML(&table);
+    const QStringList lines = AXSL ? SheetXSLDocument(table) : SheetHTMLDocument(ASheet->DrawName(), table);
+    QSaveFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (written) {
+        const QByteArray text = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        written = file.write(text) == text.size() && file.commit();
+    }
+    if (!written)
+        ShowStationMessage(TMsgDlgType::mtError, QStringLiteral("The file %1 could not be written.").arg(fileName));
+}
+
+QString TDrawsPage::StatusText() const
+{
+    // The page in view in its window (the window itself may be hidden).
+    const TDravoDraw *sheet = isVisibleTo(window()) ? ShownSheet() : nullptr;
+    if (!sheet || sheet->Zoom() == 100)
+        return QString();
+    return QStringLiteral("Zoom %1 %").arg(sheet->Zoom());
+}
+
+void TDrawsPage::UpdateStatusText() const
+{
+    if (OnStatusText)
+        OnStatusText(StatusText());
+}
+
+void TDrawsPage::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    UpdateStatusText();
+}
+
+void TDrawsPage::hideEvent(QHideEvent *AEvent)
+{
+    QWidget::hideEvent(AEvent);
+    if (OnStatusText)
+        OnStatusText(QString());
 }

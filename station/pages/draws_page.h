@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class QIcon;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -36,6 +37,7 @@ class TDravoDraw;
 class TDraw;
 class TEvent;
 class TMatch;
+class TReport;
 class TStationSession;
 class TTournament;
 class TTournamentNotifier;
@@ -108,11 +110,47 @@ public:
     // put up again.
     std::function<void(TDrawsPage *)> OnShowPage;
 
+    // ---- a sheet on paper and in a file ----
+    // The sheet shown on the current tab; null without one.
+    TDravoDraw *ShownSheet() const;
+    // "Print..." (the printer chosen, then the pages printed) and
+    // "Preview..." of any sheet of a draw, shown or not: the report of the
+    // sheet with its page header on every page, through the report
+    // preview. Nothing for null.
+    void PrintDrawSheet(TDravoDraw *ASheet, bool APreview);
+    // "Export HTML..." and "Export XSL..." (also the sheet's
+    // Ctrl+Alt+Shift+Z): the sheet's table as an HTML page or as an XSL
+    // style sheet, to the file the save dialog gives ("draw.html" or
+    // "draw.xsl" proposed); a file that cannot be written is reported.
+    void ExportDrawSheetHTML(TDravoDraw *ASheet);
+    void ExportDrawSheetXSL(TDravoDraw *ASheet);
+    // Where the sheet's report goes in place of the preview or the
+    // printer (tests); empty: "Preview..." opens the modal preview,
+    // "Print..." the preview's printer choice and print.
+    std::function<void(TReport &AReport, bool APreview)> OnSheetReport;
+    // The save dialog of the exports: the file name chosen, empty when
+    // cancelled; empty: the system's dialog.
+    std::function<QString(const QString &ATitle, const QString &AFilter, const QString &AProposed)> AskSaveFileName;
+    // The page's line for the window's status bar: the shown sheet's zoom
+    // while it is not 100 %, else empty; asked whenever it may change.
+    std::function<void(const QString &AText)> OnStatusText;
+    // The status text now, and OnStatusText told it (the window calls it
+    // when it shows another page).
+    QString StatusText() const;
+    void UpdateStatusText() const;
+
     // The page's controls, for the tests.
     QTreeWidget *EventTree() const { return tvEvent; }
     QTabWidget *SheetTabs() const { return pgDraw; }
 
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+    void hideEvent(QHideEvent *AEvent) override;
+
 private:
+    // The page's own entries on the sheet's menu and its hooks.
+    void AddSheetCommands(TDravoDraw *ASheet);
+    void WriteSheetFile(TDravoDraw *ASheet, bool AXSL);
     // The notifier's reset pair.
     void TournamentAboutToReset();
     void TournamentReset();
@@ -123,6 +161,8 @@ private:
     void DetachDrawSheets();
     void PlaceSheetOnTab(TDravoDraw *ASheet, QWidget *ATab);
     void tvEventChange(QTreeWidgetItem *AItem);
+    // The picture of the event's state (the window's large list).
+    QIcon EventTreeIcon(const TEvent *AEvent) const;
 
     TStationSession &FSession;
     TTournamentNotifier *const FNotifier;
@@ -138,4 +178,6 @@ private:
     // The event selected before a reset, found again by its ID after it.
     int FSelectedEventID = 0;
     bool FRebuildingDrawTabs = false;
+    // The sheets offer "Debug Info" (the environment's FXNETWORK_DEBUG).
+    bool FShowDebugCommands = false;
 };

@@ -44,6 +44,7 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -221,6 +222,14 @@ void TMatchesPage::BuildPage()
         view->setProperty("HelpContext", HelpContextMatches);
         ConnectMatchList(view);
         pgMatches->addWidget(view);
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            if (FHooks.SelectedMatchChanged)
+                FHooks.SelectedMatchChanged();
+        });
+        connect(FMatchModels[i], &QAbstractItemModel::modelReset, this, [this] {
+            if (FHooks.SelectedMatchChanged)
+                FHooks.SelectedMatchChanged();
+        });
     }
     page->addWidget(pgMatches, 1);
     TabSet1 = new QTabBar(this);
@@ -230,6 +239,10 @@ void TMatchesPage::BuildPage()
     TabSet1->addTab(QStringLiteral("Not Scheduled"));
     TabSet1->addTab(QStringLiteral("Finished"));
     connect(TabSet1, &QTabBar::currentChanged, pgMatches, &QStackedWidget::setCurrentIndex);
+    connect(TabSet1, &QTabBar::currentChanged, this, [this] {
+        if (FHooks.SelectedMatchChanged)
+            FHooks.SelectedMatchChanged();
+    });
     page->addWidget(TabSet1, 0, Qt::AlignLeft);
 
     // The commands on the selected match.
@@ -500,10 +513,15 @@ void TMatchesPage::SetLeadingMatchActions(const QList<QAction *> &AActions)
     FLeadingMatchActions = AActions;
 }
 
+void TMatchesPage::SetTrailingMatchActions(const QList<QAction *> &AActions)
+{
+    FTrailingMatchActions = AActions;
+}
+
 QList<QAction *> TMatchesPage::PopupMatchActions(const TMatchListView *AView) const
 {
     QList<QAction *> actions = FLeadingMatchActions;
-    actions << actMatchProperties;
+    actions << actMatchProperties << FTrailingMatchActions;
     if (AView == lvMatch1)
         actions << actMatchMoveUp << actMatchMoveDown;
     return actions;
@@ -518,6 +536,8 @@ void TMatchesPage::ShowPopupMatch(TMatchListView *AView, const QPoint &AGlobalPo
         PopupMatch.addAction(action);
     PopupMatch.addSeparator();
     PopupMatch.addAction(actMatchProperties);
+    for (QAction *action : std::as_const(FTrailingMatchActions))
+        PopupMatch.addAction(action);
     if (AView == lvMatch1) {
         PopupMatch.addSeparator();
         PopupMatch.addAction(actMatchMoveUp);

@@ -50,6 +50,9 @@ struct TMatchesPageHooks {
     // Called with the selected match (null without one) just before the
     // match context menu opens, so that the window can enable its entries.
     std::function<void(TMatch *)> MatchMenuAboutToShow;
+    // Called when the match the page offers its commands on may have
+    // changed: a list's selection, the list shown, a list filled again.
+    std::function<void()> SelectedMatchChanged;
 };
 
 class TMatchesPage : public QWidget {
@@ -101,6 +104,9 @@ public:
     // before "Match Properties..." (they act on the active list's
     // selected match).
     void SetLeadingMatchActions(const QList<QAction *> &AActions);
+    // The commands of other owners that follow "Match Properties..." in
+    // the match context menu (on the active list's selected match too).
+    void SetTrailingMatchActions(const QList<QAction *> &AActions);
     // The match context menu's commands, in their order (without the
     // separators), for the list.
     QList<QAction *> PopupMatchActions(const TMatchListView *AView) const;
@@ -177,6 +183,7 @@ private:
     TMatchRowStyle FRowStyle;
     TMatchListModel *FMatchModels[3] = {nullptr, nullptr, nullptr};
     QList<QAction *> FLeadingMatchActions;
+    QList<QAction *> FTrailingMatchActions;
     QPoint CourtOverviewPos;
     QString MatchSearchText;
 

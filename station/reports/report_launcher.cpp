@@ -65,7 +65,7 @@ void TReportLauncher::ReportMatchCardsExecute()
 {
     if (!CheckReportPrinter())
         return;
-    PrintMatchCards(FSession.Tournament(), DialogParent());
+    PrintMatchCards(FSession.Tournament(), DialogParent(), EventStatusImages);
 }
 
 void TReportLauncher::dxBarBtnReportMatchesClick()

@@ -37,6 +37,9 @@ public:
     // shows it now (CurrentMatchImage; 16 while that is empty).
     int MatchImage() const;
     std::function<int()> CurrentMatchImage;
+    // The pictures of the events' states (the window's large list) for the
+    // match selection's events list; none: the list shows no pictures.
+    const TImageList *EventStatusImages = nullptr;
 
     // Whether the computer has a printer, for the commands that print
     // lists; empty: the system's printers. Either way a computer without

@@ -525,7 +525,7 @@ QImage DrawSheets(TDraw *draw)
 // The judo sample's first knock-out with repechage (its main sheet and its
 // repechage sheet), and a badminton knock-out of 64 lines with byes and
 // four seeds made from the sample's largest event.
-bool DrawSheetPictures(const QDir &folder)
+bool DrawSheetPictures(const QDir &folder, const QDir &reports)
 {
     bool ok = true;
     {
@@ -576,6 +576,7 @@ bool DrawSheetPictures(const QDir &folder)
             draw->ForwardByes();
         }
         ok &= draw && SaveShot(DrawSheets(draw), folder, "draw-badminton-64.png");
+        ok &= draw && DrawSheetOnPaper(draw, folder, reports);
     }
     return ok;
 }
@@ -689,11 +690,13 @@ int main(int argc, char **argv)
         saved &= RoundRobinResultsShot(window, folder);
         return saved;
     });
-    ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png",
-                   [&folder](TfrmMain &window) { return DrawsPage(window, false, folder, "draws-page-knockout.png"); });
+    ok &= LoggedIn(
+        TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png", [&folder](TfrmMain &window) {
+            return DrawsPage(window, false, folder, "draws-page-knockout.png") && DrawsDeskShots(window, folder);
+        });
     ok &= SampleReports(folder, reports);
     ok &= ScoreSheetReports(reports);
-    ok &= DrawSheetPictures(folder);
+    ok &= DrawSheetPictures(folder, reports);
     ok &= MatchListReports(reports);
     ok &= PlayerShots(folder);
     ok &= ReceiptReports(reports);

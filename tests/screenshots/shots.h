@@ -7,6 +7,7 @@
 class QDir;
 class QImage;
 class QTemporaryDir;
+class TDraw;
 class TfrmMain;
 class TQRDravoPreview;
 class TReport;
@@ -32,3 +33,10 @@ bool RoundRobinResultsShot(TfrmMain &AWindow, const QDir &AFolder);
 bool PlayerShots(const QDir &AFolder);
 // shots_receipt.cpp: the sample receipt.
 bool ReceiptReports(const QDir &AReports);
+// shots_draws.cpp: over the logged-in badminton window, the match context
+// menu with "Show Draw" (match-menu-show-draw.png) and the events tree with
+// the states' pictures (events-tree.png).
+bool DrawsDeskShots(TfrmMain &AWindow, const QDir &AFolder);
+// The draw's main sheet on paper, never shown: its preview
+// (draw-sheet-printed.png) and all its pages as AReports/draw-sheet-64.pdf.
+bool DrawSheetOnPaper(TDraw *ADraw, const QDir &AFolder, const QDir &AReports);

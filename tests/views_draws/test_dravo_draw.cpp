@@ -8,8 +8,10 @@
 #include "views/draws/dravo_draw.h"
 
 #include "hostlink/save_hooks.h"
+#include "model/competition/entry.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -150,6 +153,48 @@ TEST_F(TSheetFixture, LetsGoOfEveryRecordAroundARefreshAndBindsAgain)
     EXPECT_EQ(sheet.Draw, T.Draws->ItemByID(drawID));
     EXPECT_EQ(sheet.BoundMatchCount(), count);
     sheet.grab();
+}
+
+TEST_F(TSheetFixture, OddNamesStayInsideTheirCellsWithTheirBreaksMarked)
+{
+    ASSERT_NE(Draw, nullptr);
+    // The first-round players get names a broken document could hold: very
+    // long, with line breaks and control characters, with stacked marks.
+    const QString stacked = QStringLiteral("Ze") + QString(40, QChar(0x0301)) + QStringLiteral("nith");
+    const QString names[] = {QStringLiteral("Long") + QString(9996, QLatin1Char('w')), QStringLiteral("Two\r\nLines"),
+                             QStringLiteral("Tab\there\x01"), stacked};
+    int renamed = 0;
+    for (TMatch *m : Draw->Matches)
+        if (m->Planning < 100000 && !m->Source1 && m->Entry() && m->Entry()->Player1() && renamed < 4)
+            m->Entry()->Player1()->Name = names[renamed++];
+    ASSERT_EQ(renamed, 4);
+    TDravoDraw sheet;
+    Build(sheet);
+    sheet.show();
+    QImage image(sheet.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    sheet.viewport()->render(&image);
+    // What the paint put into the cells: no line break, no control
+    // character, at most two marks on a character, never more characters
+    // than the cell has units across.
+    int marked = 0, longest = 0;
+    for (TDravoTableRow *row : sheet.DravoTableRows)
+        for (TDravoTableCell *cell : row->DravoTableCells)
+            for (TDravoTableCellItem *item : cell->Items) {
+                if (item->MultiLine)
+                    continue;
+                const QString &text = item->Text;
+                EXPECT_LE(text.size(), std::max(cell->StoredWidth(), 16)) << cell->Col() << "," << cell->Row();
+                longest = std::max<int>(longest, text.size());
+                int marks = 0;
+                for (QChar c : text) {
+                    EXPECT_FALSE(c.unicode() < 0x20) << qPrintable(text.left(40));
+                    marks = c.isMark() ? marks + 1 : 0;
+                    EXPECT_LE(marks, 2) << qPrintable(text.left(40));
+                }
+                marked += text.contains(QChar(0x00B6)) ? 1 : 0;
+            }
+    EXPECT_GT(marked, 0);
+    EXPECT_GT(longest, 0);
 }
 
 namespace {

@@ -23,9 +23,11 @@
 #include "views/draws/dravo_draw.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -261,11 +263,176 @@ TEST_F(DrawSheetActions, TheMenuRunsEachActionOnTheLineUnderTheCursor)
         const QStringList expected = c.Expected.isEmpty() ? QStringList() : QStringList{c.Expected};
         EXPECT_EQ(Log.Lines, expected) << c.Action << " on line " << c.Line->Planning;
     }
-    // Forwarding the byes changes no line of a draw without byes due and
-    // asks for nothing.
+    // Forwarding the byes changes the draw and sends it: asked first;
+    // declined, nothing else happens.
     Select(sheet, m);
+    Log.Yes = false;
     TriggerMenu(sheet, "ForwardByes");
-    EXPECT_TRUE(Log.Lines.isEmpty()) << qPrintable(Log.Lines.join(u'|'));
+    EXPECT_EQ(Log.Lines,
+              QStringList{QStringLiteral("Question:Do you want to forward the byes of %1?").arg(Draw->Name)});
+}
+
+// What the sheet's menu shows, in order, when it opens: the visible
+// entries' names, "-" for a separator, "(off)" after a disabled entry.
+QStringList ShownMenu(TDravoDraw &sheet)
+{
+    sheet.UpdateActionMenu();
+    QStringList shown;
+    for (QAction *a : sheet.ActionMenu()->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        shown << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral("(off)"));
+    }
+    return shown;
+}
+
+TEST_F(DrawSheetActions, TheMenuOffersOnlyTheCommandsSomethingAnswersEnabledByTheLine)
+{
+    ASSERT_NE(Draw, nullptr);
+    TMatch *m = ActionMatchLine(*Draw, true);
+    TMatch *entryLine = ActionEntryLine(*Draw);
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(entryLine, nullptr);
+    const bool staged = entryLine->Entry()->StageEntries.FindStage(Draw->Stage) != nullptr;
+    // A played match line holds its winner's entry.
+    const char *matchEntry = m->Entry() ? "EntryProperties" : "EntryProperties(off)";
+    const char *matchStage = m->Entry() && m->Entry()->StageEntries.FindStage(Draw->Stage)
+                                 ? "StageEntryProperties"
+                                 : "StageEntryProperties(off)";
+    const QStringList zoom = {QStringLiteral("ZoomIn"), QStringLiteral("ZoomOut"), QStringLiteral("Zoom100")};
+    struct TCase {
+        const char *Name;
+        bool Handlers;
+        bool Debug;
+        TMatch *Line;
+        QStringList Expected;
+    };
+    const TCase cases[] = {
+        // Only the notifier's answers: the match dialog and the lists.
+        {"match line, station's handlers", false, false, m,
+         QStringList{"MatchProperties", "ShowMatch", "ForwardByes", "ClearMatch", "DeleteEntry(off)"} + zoom},
+        {"entry line, station's handlers", false, false, entryLine,
+         QStringList{"MatchProperties(off)", "ShowMatch(off)", "ForwardByes", "ClearMatch", "DeleteEntry"} + zoom},
+        // Handlers installed: their commands come, enabled by the line.
+        {"match line, handlers", true, false, m,
+         QStringList{"MatchProperties", "PlanMatch", "ShowMatch", "ShowOOPMatch", "SelectEntry(off)",
+                     "SelectConsolationEntry(off)", "InsertFirstMatchConsolationEntry(off)", "ReplacePartner(off)",
+                     matchEntry, matchStage, "ForwardByes", "ClearMatch", "DeleteEntry(off)"} +
+             zoom},
+        {"entry line, handlers, debug", true, true, entryLine,
+         QStringList{"MatchProperties(off)", "PlanMatch(off)", "ShowMatch(off)", "ShowOOPMatch(off)", "SelectEntry",
+                     "SelectConsolationEntry(off)", "InsertFirstMatchConsolationEntry(off)", "ReplacePartner(off)",
+                     "EntryProperties", staged ? "StageEntryProperties" : "StageEntryProperties(off)", "ForwardByes",
+                     "ClearMatch", "DeleteEntry", "ShowDebugInfo"} +
+             zoom},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Handlers) {
+            Log.Install(T, Notifier);
+        } else {
+            T.OnPlanEvent = nullptr;
+            T.OnShowOOPMatch = nullptr;
+            T.OnReplacePartner = nullptr;
+            T.OnSelectEntry = nullptr;
+            T.OnEntryProperties = nullptr;
+            T.OnStageEntryProperties = nullptr;
+        }
+        TDravoDraw sheet;
+        Build(sheet, Draw);
+        sheet.ShowDebugCommands = c.Debug;
+        Select(sheet, c.Line);
+        EXPECT_EQ(ShownMenu(sheet).join(u' ').toStdString(), c.Expected.join(u' ').toStdString());
+    }
+    // A changed pair is an entry, which does not reach the host: "Switch
+    // Players" is never offered.
+    TDravoDraw sheet;
+    Build(sheet, Draw);
+    EXPECT_FALSE(sheet.OffersAction(QStringLiteral("Switch12")));
+}
+
+TEST_F(DrawSheetActions, KeysWhoseRequestNothingAnswersAreLeftOut)
+{
+    ASSERT_NE(Draw, nullptr);
+    T.OnPlanEvent = nullptr;
+    T.OnShowOOPMatch = nullptr;
+    T.OnReplacePartner = nullptr;
+    T.OnSelectEntry = nullptr;
+    TDravoDraw sheet;
+    Build(sheet, Draw);
+    TMatch *m = ActionMatchLine(*Draw, false);
+    TMatch *entryLine = ActionEntryLine(*Draw);
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(entryLine, nullptr);
+    struct TCase {
+        TMatch *Line;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    };
+    const TCase cases[] = {
+        {m, Qt::Key_F7, Qt::NoModifier},
+        {m, Qt::Key_F6, Qt::ShiftModifier},
+        {entryLine, Qt::Key_F12, Qt::NoModifier},
+        {entryLine, Qt::Key_Return, Qt::NoModifier},
+        {entryLine, Qt::Key_Return, Qt::ControlModifier},
+    };
+    for (const TCase &c : cases) {
+        Select(sheet, c.Line);
+        QTest::keyClick(&sheet, c.Key, c.Modifiers);
+        EXPECT_TRUE(Log.Lines.isEmpty()) << c.Key << ": " << qPrintable(Log.Lines.join(u'|'));
+    }
+    // Not even "no match" without a line: the key is no command here.
+    TDravoDraw none;
+    none.resize(300, 200);
+    none.show();
+    ASSERT_EQ(none.SelectedMatch(), nullptr);
+    Log.Lines.clear();
+    for (Qt::Key key : {Qt::Key_F7, Qt::Key_F12}) {
+        QTest::keyClick(&none, key);
+        EXPECT_TRUE(Log.Lines.isEmpty()) << key << ": " << qPrintable(Log.Lines.join(u'|'));
+    }
+}
+
+TEST_F(DrawSheetActions, ZoomFromTheMenuTheKeysAndCtrlWheelIsAnnounced)
+{
+    ASSERT_NE(Draw, nullptr);
+    TDravoDraw sheet;
+    Build(sheet, Draw);
+    QList<int> announced;
+    sheet.OnZoomChanged = [&announced](TDravoDraw *, int zoom) { announced << zoom; };
+    TriggerMenu(sheet, "ZoomOut");
+    TriggerMenu(sheet, "ZoomOut");
+    TriggerMenu(sheet, "ZoomIn");
+    QTest::keyClick(&sheet, Qt::Key_5);
+    const auto wheel = [&sheet](int delta, Qt::KeyboardModifiers mods) {
+        const QPointF at(20, 20);
+        QWheelEvent event(at, sheet.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sheet.viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    // Without Ctrl the wheel moves the cursor, the zoom stays.
+    wheel(-120, Qt::NoModifier);
+    TriggerMenu(sheet, "Zoom100");
+    // Already 100: nothing to announce.
+    TriggerMenu(sheet, "Zoom100");
+    EXPECT_EQ(announced, (QList<int>{90, 80, 90, 50, 60, 50, 40, 100}));
+    EXPECT_EQ(sheet.Zoom(), 100);
+}
+
+TEST_F(DrawSheetActions, CtrlAltShiftZAsksForTheXSLOutput)
+{
+    ASSERT_NE(Draw, nullptr);
+    TDravoDraw sheet;
+    Build(sheet, Draw);
+    int asked = 0;
+    QTest::keyClick(&sheet, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    sheet.OnExportXSL = [&asked, &sheet](TDravoDraw *sender) { asked += sender == &sheet ? 1 : 100; };
+    QTest::keyClick(&sheet, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&sheet, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(DrawSheetActions, WithoutALineEachActionSaysNoMatchButEnterAndForwardByesStaySilent)
@@ -279,7 +446,9 @@ TEST_F(DrawSheetActions, WithoutALineEachActionSaysNoMatchButEnterAndForwardByes
             continue;
         Log.Lines.clear();
         action->trigger();
-        const QStringList expected = action->objectName() == QLatin1String("ForwardByes")
+        // The zoom needs no line either.
+        const QStringList expected = action->objectName() == QLatin1String("ForwardByes") ||
+                                             action->objectName().startsWith(QLatin1String("Zoom"))
                                          ? QStringList()
                                          : QStringList{QStringLiteral("Message:no match")};
         EXPECT_EQ(Log.Lines, expected) << qPrintable(action->objectName());

@@ -5,9 +5,12 @@
 #include "model/people/player.h"
 #include "model/vocabulary/sheet_item_types.h"
 #include "state/tournament_notifier.h"
+#include "views/draws/data/sheet_cell_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 TDravoDraw::TDravoDraw(QWidget *parent) : TCustomDravoTable(parent), TDrawSheet(static_cast<TDravoTableData &>(*this))
 {
@@ -101,9 +104,21 @@ void TDravoDraw::UpdateCellInformation(TDravoTableCell *cell, QPainter *canvas)
     QFont bold = normal;
     bold.setBold(true);
     const QFontMetrics normalMetrics(normal), boldMetrics(bold);
-    FillCellInformation(cell, [&normalMetrics, &boldMetrics](const QString &text, bool isBold) {
-        return (isBold ? boldMetrics : normalMetrics).horizontalAdvance(text);
+    // A name is measured no further than the cell can show: past that it
+    // does not fit whatever follows.
+    const int width = cell->StoredWidth();
+    const int limit = SheetCellTextLimit(width);
+    FillCellInformation(cell, [&normalMetrics, &boldMetrics, limit, width](const QString &text, bool isBold) {
+        const QFontMetrics &metrics = isBold ? boldMetrics : normalMetrics;
+        if (text.size() > limit)
+            return std::max(metrics.horizontalAdvance(text.left(limit)), width);
+        return metrics.horizontalAdvance(text);
     });
+    // What the cell paints: bounded, with its breaks and control
+    // characters as marks.
+    for (TDravoTableCellItem *item : cell->Items)
+        if (!item->Text.isEmpty())
+            item->Text = SheetCellText(item->Text, width, item->MultiLine);
 }
 
 void TDravoDraw::SetRow(int value)

@@ -85,8 +85,35 @@ public:
     // record for the tournament log is made. Unset: no record.
     std::function<void(TDravoDraw *Sender, TMatch *ALine)> OnRemoveFromDraw;
     // The sheet's pop-up menu of the actions (owned by the sheet; PopupMenu
-    // points to it until its owner sets another).
+    // points to it until its owner sets another). It offers only the
+    // commands that something answers here: a request of the model's
+    // (plan, order of play, entry selection, entry dialogs, partner) only
+    // while the tournament has a handler for it, "Switch Players" only
+    // where a changed entry reaches the host, "Debug Info" only with
+    // ShowDebugCommands. Each time it opens, its entries are enabled by
+    // the line under the cursor. Its owner may add entries of its own.
     QMenu *ActionMenu() const { return FActionMenu; }
+    // Whether the menu offers the action of that name now (its handler is
+    // there), and whether it applies to the line under the cursor.
+    bool OffersAction(const QString &AName) const;
+    bool ActionApplies(const QString &AName) const;
+    // Shows and enables the menu's entries as OffersAction and
+    // ActionApplies say (done each time the menu opens).
+    void UpdateActionMenu();
+    // "Debug Info" in the menu (the program runs with its debug setting).
+    bool ShowDebugCommands = false;
+
+    // ---- zoom ----
+    // Zoom In and Zoom Out by 10, and back to 100 (as the keys + and -,
+    // 0, and Ctrl with the wheel do).
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
+    // After the zoom changed, with the new value.
+    std::function<void(TDravoDraw *Sender, int AZoom)> OnZoomChanged;
+    // Ctrl+Alt+Shift+Z: the sheet's XSL output asked for; unset, the key
+    // does nothing.
+    std::function<void(TDravoDraw *Sender)> OnExportXSL;
 
     // ---- the page header (draw_sheet_header.cpp) ----
     // Nothing without a draw; HeaderType 1 the federation form, 2 the
@@ -96,9 +123,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void BuildActionMenu();
+    void ZoomTo(int AZoom);
+    // The request the action makes of the program, answered here.
+    bool Answered(const QString &AName) const;
     // The real match of the line: the line itself, or its mirrored pool
     // cell; null when neither is a match.
     static TMatch *MatchOfLine(TMatch *ALine);

@@ -12,11 +12,13 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/consolation_types.h"
 #include "model/vocabulary/draw_types.h"
+#include "state/host_reach.h"
 #include "views/common/messages.h"
 
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 TMatch *TDravoDraw::MatchOfLine(TMatch *ALine)
 {
@@ -119,7 +121,11 @@ void TDravoDraw::ShowDebugInfo()
 
 void TDravoDraw::ForwardByes()
 {
-    if (!Draw)
+    if (!Draw || Draw->IsRoundRobin())
+        return;
+    // The draw changes and is sent: asked first.
+    if (!AskStationQuestion(TMsgDlgType::mtConfirmation,
+                            QStringLiteral("Do you want to forward the byes of %1?").arg(Draw->Name)))
         return;
     Draw->ForwardByes();
     viewport()->update();
@@ -177,19 +183,147 @@ void TDravoDraw::DrawEnter()
         return;
     // A Swiss pool's entry lines are the multiples of 1000.
     const bool empty = Draw && Draw->DrawType == DrawTypeSwiss ? line->Planning % 1000 == 0 : line->Source1 == nullptr;
+    // Only what is answered here: an entry selection nothing opens is no
+    // command.
     if (!empty) {
-        MatchProperties();
+        if (Answered(QStringLiteral("MatchProperties")))
+            MatchProperties();
         return;
     }
-    if (DrawSubType == ddMain)
+    if (DrawSubType == ddMain && Answered(QStringLiteral("SelectEntry")))
         SelectEntry();
-    else if (DrawSubType == ddConsolation)
+    else if (DrawSubType == ddConsolation && Answered(QStringLiteral("SelectConsolationEntry")))
         SelectConsolationEntry();
+}
+
+bool TDravoDraw::Answered(const QString &AName) const
+{
+    const TTournament *t = Draw ? Draw->Tournament() : nullptr;
+    if (AName == QLatin1String("MatchProperties"))
+        return t && t->OnMatchProperties;
+    if (AName == QLatin1String("PlanMatch"))
+        return t && t->OnPlanEvent;
+    if (AName == QLatin1String("ShowMatch"))
+        return t && t->OnShowMatch;
+    if (AName == QLatin1String("ShowOOPMatch"))
+        return t && t->OnShowOOPMatch;
+    // The consolation entries are chosen in the same selection.
+    if (AName == QLatin1String("SelectEntry") || AName == QLatin1String("SelectConsolationEntry") ||
+        AName == QLatin1String("InsertFirstMatchConsolationEntry"))
+        return t && t->OnSelectEntry;
+    if (AName == QLatin1String("ReplacePartner"))
+        return t && t->OnReplacePartner;
+    if (AName == QLatin1String("EntryProperties"))
+        return t && t->OnEntryProperties;
+    if (AName == QLatin1String("StageEntryProperties"))
+        return t && t->OnStageEntryProperties;
+    // The pair's players change places in an entry that the host must be
+    // told of, or the next refresh undoes it.
+    if (AName == QLatin1String("Switch12"))
+        return SaveReachesHost(TRecordKind::Entry);
+    if (AName == QLatin1String("ShowDebugInfo"))
+        return ShowDebugCommands;
+    // The model does the rest itself and saves what changes.
+    return true;
+}
+
+bool TDravoDraw::OffersAction(const QString &AName) const
+{
+    return Answered(AName);
+}
+
+bool TDravoDraw::ActionApplies(const QString &AName) const
+{
+    if (AName.startsWith(QLatin1String("Zoom")))
+        return true;
+    if (AName == QLatin1String("ForwardByes"))
+        return Draw && !Draw->IsRoundRobin();
+    TMatch *line = SelectedMatch();
+    if (!line)
+        return false;
+    TMatch *m = MatchOfLine(line);
+    TMatch *cell = !line->IsMatch() && line->ReverseMatch() ? line->ReverseMatch() : line;
+    const TEvent *event = Draw ? Draw->Event : nullptr;
+    if (AName == QLatin1String("MatchProperties") || AName == QLatin1String("PlanMatch") ||
+        AName == QLatin1String("ShowMatch") || AName == QLatin1String("ShowOOPMatch"))
+        return m != nullptr;
+    if (AName == QLatin1String("SelectEntry"))
+        return !line->Source1;
+    if (AName == QLatin1String("SelectConsolationEntry"))
+        return !line->Source1 && Draw && Draw->Consolation != ConsolationTypeRepechageSemiFinalists;
+    if (AName == QLatin1String("InsertFirstMatchConsolationEntry"))
+        return Draw && Draw->Consolation == ConsolationTypeFirstMatch && line->IsLoser();
+    if (AName == QLatin1String("ReplacePartner"))
+        return !line->Source1 && event && event->IsDoubles() && line->Entry() && line->Entry()->Player2();
+    if (AName == QLatin1String("EntryProperties"))
+        return line->Entry() != nullptr;
+    if (AName == QLatin1String("StageEntryProperties"))
+        return line->Entry() && Draw && line->Entry()->StageEntries.FindStage(Draw->Stage);
+    if (AName == QLatin1String("Switch12"))
+        return event && event->IsDoubles() && line->Entry();
+    if (AName == QLatin1String("ClearMatch"))
+        return cell->Source1 || cell->Entry() || cell->Link() || cell->ShowBye;
+    // A match line's entry is its winner: removing an entry is for the
+    // lines that place one.
+    if (AName == QLatin1String("DeleteEntry"))
+        return !cell->Source1 && (cell->Entry() || cell->Link());
+    return true;
+}
+
+void TDravoDraw::UpdateActionMenu()
+{
+    for (QAction *action : FActionMenu->actions()) {
+        if (action->isSeparator() || action->objectName().isEmpty() || !action->property("SheetAction").toBool())
+            continue;
+        action->setVisible(OffersAction(action->objectName()));
+        action->setEnabled(ActionApplies(action->objectName()));
+    }
+}
+
+void TDravoDraw::ZoomTo(int AZoom)
+{
+    const int before = Zoom();
+    SetZoom(AZoom);
+    if (Zoom() != before && OnZoomChanged)
+        OnZoomChanged(this, Zoom());
+}
+
+void TDravoDraw::ZoomIn()
+{
+    ZoomTo(Zoom() + 10);
+}
+
+void TDravoDraw::ZoomOut()
+{
+    ZoomTo(Zoom() - 10);
+}
+
+void TDravoDraw::ZoomReset()
+{
+    ZoomTo(100);
+}
+
+void TDravoDraw::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        TCustomDravoTable::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta > 0)
+        ZoomIn();
+    else if (delta < 0)
+        ZoomOut();
+    event->accept();
 }
 
 void TDravoDraw::keyPressEvent(QKeyEvent *event)
 {
+    // The table's own keys move, scroll and zoom.
+    const int zoom = Zoom();
     TCustomDravoTable::keyPressEvent(event);
+    if (Zoom() != zoom && OnZoomChanged)
+        OnZoomChanged(this, Zoom());
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
@@ -197,10 +331,10 @@ void TDravoDraw::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (ctrl)
-            InsertFirstMatchConsolationEntry();
-        else
+        if (!ctrl)
             DrawEnter();
+        else if (Answered(QStringLiteral("InsertFirstMatchConsolationEntry")))
+            InsertFirstMatchConsolationEntry();
         break;
     case Qt::Key_Delete:
         ClearMatch();
@@ -209,17 +343,26 @@ void TDravoDraw::keyPressEvent(QKeyEvent *event)
         if (ctrl && alt && shift)
             ShowDebugInfo();
         break;
+    // A key whose request nothing here answers is left out.
     case Qt::Key_F6:
-        if (shift)
-            ShowOOPMatch();
-        else
+        if (shift) {
+            if (Answered(QStringLiteral("ShowOOPMatch")))
+                ShowOOPMatch();
+        } else if (Answered(QStringLiteral("ShowMatch"))) {
             ShowMatch();
+        }
         break;
     case Qt::Key_F7:
-        PlanMatch();
+        if (Answered(QStringLiteral("PlanMatch")))
+            PlanMatch();
         break;
     case Qt::Key_F12:
-        ReplacePartner();
+        if (Answered(QStringLiteral("ReplacePartner")))
+            ReplacePartner();
+        break;
+    case Qt::Key_Z:
+        if (ctrl && alt && shift && OnExportXSL)
+            OnExportXSL(this);
         break;
     default:
         break;
@@ -260,6 +403,10 @@ void TDravoDraw::BuildActionMenu()
         {"ClearMatch", "Clear Match", &TDravoDraw::ClearMatch},
         {"DeleteEntry", "Remove From Draw", &TDravoDraw::DeleteEntry},
         {"ShowDebugInfo", "Debug Info", &TDravoDraw::ShowDebugInfo},
+        {nullptr, nullptr, nullptr},
+        {"ZoomIn", "Zoom In\t+", &TDravoDraw::ZoomIn},
+        {"ZoomOut", "Zoom Out\t-", &TDravoDraw::ZoomOut},
+        {"Zoom100", "100 %\t0", &TDravoDraw::ZoomReset},
     };
     for (const TMenuAction &a : actions) {
         if (!a.Name) {
@@ -268,10 +415,19 @@ void TDravoDraw::BuildActionMenu()
         }
         QAction *action = FActionMenu->addAction(QString::fromLatin1(a.Text));
         action->setObjectName(QString::fromLatin1(a.Name));
+        action->setProperty("SheetAction", true);
         const auto run = a.Run;
         QObject::connect(action, &QAction::triggered, this, [this, run] {
             (this->*run)();
             viewport()->update();
         });
     }
+    QObject::connect(FActionMenu, &QMenu::aboutToShow, this, [this] { UpdateActionMenu(); });
+    // Outside the menu the entries stay the sheet's commands, each
+    // checking its line itself.
+    QObject::connect(FActionMenu, &QMenu::aboutToHide, this, [this] {
+        for (QAction *action : FActionMenu->actions())
+            if (action->property("SheetAction").toBool())
+                action->setEnabled(true);
+    });
 }

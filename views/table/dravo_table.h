@@ -89,6 +89,14 @@ public:
     std::unique_ptr<QPicture> PaintHeaderToMetaFile();
     // The page footer: 690 x 1 with nothing drawn.
     std::unique_ptr<QPicture> PaintFooterToMetaFile();
+    // The table and the page header recorded as PaintToMetaFile and
+    // PaintHeaderToMetaFile do, whether or not the window is shown (a
+    // sheet off its tab prints as one on it); an empty picture only for
+    // a table without rows or cells. ADpi above 0: the resolution the
+    // picture tells its painters (the screen's, which the table's units
+    // are, so that its fonts keep their size wherever it plays).
+    std::unique_ptr<QPicture> RecordTable(int ADpi = 0);
+    std::unique_ptr<QPicture> RecordHeader(int ADpi = 0);
 
     // Draws the picture as large as it fits into the box, keeping its
     // proportions, centred. Nothing for an empty picture.

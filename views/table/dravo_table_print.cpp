@@ -8,19 +8,70 @@
 
 #include <cmath>
 
+namespace {
+
+// A picture that tells its painters a resolution of its own: fonts given
+// in points take the size they have in the table's units, and keep it
+// when the picture plays on a device of another resolution.
+class TTablePicture : public QPicture {
+public:
+    explicit TTablePicture(int ADpi) : FDpi(ADpi) {}
+
+protected:
+    int metric(PaintDeviceMetric AMetric) const override
+    {
+        switch (AMetric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return FDpi;
+        default:
+            return QPicture::metric(AMetric);
+        }
+    }
+
+private:
+    int FDpi;
+};
+
+std::unique_ptr<QPicture> NewTablePicture(int ADpi)
+{
+    if (ADpi > 0)
+        return std::make_unique<TTablePicture>(ADpi);
+    return std::make_unique<QPicture>();
+}
+
+} // namespace
+
 std::unique_ptr<QPicture> TCustomDravoTable::PaintToMetaFile()
 {
-    auto picture = std::make_unique<QPicture>();
     if (width() <= 0 || height() <= 0 || !isVisible())
-        return picture;
+        return std::make_unique<QPicture>();
+    return RecordTable();
+}
+
+std::unique_ptr<QPicture> TCustomDravoTable::RecordTable(int ADpi)
+{
+    std::unique_ptr<QPicture> picture = NewTablePicture(ADpi);
     const int w = TotalColWidth(), h = TotalRowHeight();
+    if (w <= 0 || h <= 0)
+        return picture;
     {
         QPainter canvas(picture.get());
         FIsPrinting = true;
+        const QRect bounds = FPaintBounds;
+        FPaintBounds = QRect();
         struct TRestore {
             bool &Flag;
-            ~TRestore() { Flag = false; }
-        } restore{FIsPrinting};
+            QRect &Bounds;
+            QRect Kept;
+            ~TRestore()
+            {
+                Flag = false;
+                Bounds = Kept;
+            }
+        } restore{FIsPrinting, FPaintBounds, bounds};
         canvas.setFont(font());
         const int bw = BorderWidth();
         PaintCells(canvas, bw, bw, w - bw, h - bw);
@@ -31,9 +82,14 @@ std::unique_ptr<QPicture> TCustomDravoTable::PaintToMetaFile()
 
 std::unique_ptr<QPicture> TCustomDravoTable::PaintHeaderToMetaFile()
 {
-    auto picture = std::make_unique<QPicture>();
     if (width() <= 0 || height() <= 0 || !isVisible())
-        return picture;
+        return std::make_unique<QPicture>();
+    return RecordHeader();
+}
+
+std::unique_ptr<QPicture> TCustomDravoTable::RecordHeader(int ADpi)
+{
+    std::unique_ptr<QPicture> picture = NewTablePicture(ADpi);
     {
         QPainter canvas(picture.get());
         QFont headerFont = font();

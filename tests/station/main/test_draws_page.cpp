@@ -19,14 +19,20 @@
 #include "model/draws/draw.h"
 #include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
+#include "platform/program_helpers.h"
+#include "reports/core/report.h"
+#include "reports/core/report_preview.h"
+#include "reports/pdf_reader.h"
 #include "state/configuration.h"
 #include "state/tournament_notifier.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/pages/draws_page.h"
+#include "station/pages/matches_page.h"
 #include "station/session/station_session.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -35,14 +41,25 @@
 #include "views/draws/dravo_draw.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPointer>
+#include <QPrinter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +225,11 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
             QTreeWidgetItem *node = EventNode(window, event);
             ASSERT_NE(node, nullptr) << qPrintable(event->Name);
             EXPECT_EQ(node->text(0), event->Name);
+            // The picture of the event's state, from the large list.
+            const int status = EventStatusImageIndex(static_cast<int>(event->Status()));
+            ASSERT_GE(status, 0);
+            EXPECT_EQ(node->icon(0).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+                      window.LargeImages().Image(status).toImage().convertToFormat(QImage::Format_ARGB32));
             if (event->League()) {
                 ASSERT_NE(node->parent(), nullptr);
                 EXPECT_EQ(node->parent()->text(0), event->League()->Name);
@@ -237,6 +259,17 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
             }
             for (TDraw *draw : draws)
                 (draw->IsRoundRobin() ? pools : knockOuts) += 1;
+        }
+        // A change of an event's state is shown in the tree at once.
+        {
+            TEvent *event = t.Events->Items(0);
+            QTreeWidgetItem *node = EventNode(window, event);
+            ASSERT_NE(node, nullptr);
+            const QImage before = node->icon(0).pixmap(16, 16).toImage();
+            ASSERT_FALSE(before.isNull());
+            node->setIcon(0, QIcon());
+            emit window.Session().Notifier().EventStatusChanged(event);
+            EXPECT_EQ(node->icon(0).pixmap(16, 16).toImage(), before);
         }
         // The judo sample has pools and knock-outs, badminton knock-outs.
         EXPECT_GT(knockOuts, 0);
@@ -352,6 +385,84 @@ TEST_F(DrawsPageTest, ShowDrawFromAMatchListRowSelectsTheMatchOnItsSheet)
         listed.Match->ShowInDraw();
         ExpectShownInDraw(window, listed.Match);
     }
+}
+
+TEST_F(DrawsPageTest, ShowDrawIsOnTheContextMenuAfterMatchPropertiesOnTheReportMenuAndOnF11)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Judo);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QAction *showDraw = window.ShowInDrawAction();
+    EXPECT_EQ(showDraw->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_TRUE(window.ReportMenu()->actions().contains(showDraw));
+
+    const TListedMatch listed = ListedMatch(window, false);
+    ASSERT_NE(listed.Match, nullptr);
+    window.ShowPage(TfrmMain::PageMatches);
+    window.MatchesPage().ListTabs()->setCurrentIndex(listed.List);
+    TMatchListView *view = window.ActiveMatchList();
+    // Without a selected match the command is off.
+    view->clearSelection();
+    EXPECT_FALSE(showDraw->isEnabled());
+    view->SelectRow(listed.Row);
+    EXPECT_TRUE(showDraw->isEnabled());
+
+    // The context menu of the row: "Show Draw" right after "Match
+    // Properties...", chosen there.
+    QStringList shown;
+    bool chosen = false;
+    auto *poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        QAction *pick = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            shown << a->text();
+            if (a == showDraw)
+                pick = a;
+        }
+        menu->close();
+        if (pick && pick->isEnabled()) {
+            pick->trigger();
+            chosen = true;
+        }
+    });
+    poll->start(5);
+    const QRect row = view->visualRect(view->model()->index(listed.Row, 0));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, row.center());
+    QTRY_VERIFY_WITH_TIMEOUT(chosen, 10000);
+    delete poll;
+    const qsizetype properties = shown.indexOf(QStringLiteral("Match Properties..."));
+    ASSERT_GE(properties, 0) << qPrintable(shown.join(u'|'));
+    ASSERT_LT(properties + 1, shown.size());
+    EXPECT_EQ(shown[properties + 1], QStringLiteral("Show Draw"));
+    {
+        SCOPED_TRACE("from the context menu");
+        ExpectShownInDraw(window, listed.Match);
+    }
+
+    // The key, from the list row.
+    window.ShowPage(TfrmMain::PageMatches);
+    for (TEvent *other : *CurrentTournament->Events)
+        if (other != listed.Match->Draw()->Event) {
+            window.SelectEvent(other);
+            break;
+        }
+    ASSERT_NE(window.DrawsPage().SelectedEvent(), listed.Match->Draw()->Event);
+    // The key goes to the window that is active: the menu closed, the
+    // window is made active again.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(view->hasFocus(), 10000);
+    QTest::keyClick(view, Qt::Key_F11);
+    SCOPED_TRACE("from the key");
+    ExpectShownInDraw(window, listed.Match);
 }
 
 TEST_F(DrawsPageTest, AfterARefreshNoSheetPointsAtAFreedRecord)
@@ -562,6 +673,184 @@ TEST_F(DrawsPageTest, AnEntryRemovedFromASheetWritesItsRemovalRecordToTheDailyLo
     EXPECT_TRUE(log.mid(start).contains(QStringLiteral("  Draw:") + sheet->Draw->FullDrawName()))
         << qPrintable(log.mid(start).join(u'\n'));
     EXPECT_FALSE(name.isEmpty());
+}
+
+TEST_F(DrawsPageTest, EverySheetCommandDoesSomethingVisibleWithTheStationsOwnHandlers)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Badminton);
+    TDrawsPage &page = window.DrawsPage();
+    QList<TMatch *> opened;
+    window.MatchesPage().OpenMatchDialog = [&opened](TMatch *m) { opened << m; };
+    QStringList questions;
+    StationMessages().AskYesNo = [&questions](TMsgDlgType, const QString &text) {
+        questions << text;
+        return false;
+    };
+    const TListedMatch listed = ListedMatch(window, false);
+    ASSERT_NE(listed.Match, nullptr);
+    TMatch *match = listed.Match;
+    window.ShowMatchInDraw(match);
+    TDravoDraw *sheet = page.ShownSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->SelectedMatch(), match);
+
+    // What the menu offers at the station: only what something answers.
+    sheet->UpdateActionMenu();
+    QStringList offered;
+    for (QAction *a : sheet->ActionMenu()->actions())
+        if (!a->isSeparator() && a->isVisible())
+            offered << a->objectName();
+    EXPECT_EQ(offered.join(u' ').toStdString(),
+              "MatchProperties ShowMatch ForwardByes ClearMatch DeleteEntry ZoomIn ZoomOut Zoom100 SheetPrint "
+              "SheetPreview SheetExportHTML SheetExportXSL");
+    const auto run = [sheet](const char *name) {
+        QAction *action = sheet->ActionMenu()->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    };
+
+    // The match dialog, and the match in its list.
+    run("MatchProperties");
+    EXPECT_EQ(opened, QList<TMatch *>{match});
+    run("ShowMatch");
+    EXPECT_EQ(window.CurrentPage(), TfrmMain::PageMatches);
+    EXPECT_EQ(window.ActiveMatchList()->SelectedMatch(), match);
+    window.ShowMatchInDraw(match);
+    ASSERT_EQ(page.ShownSheet(), sheet);
+
+    // The questions before the draw changes (declined: nothing changes).
+    const int winner = match->Winner();
+    run("ClearMatch");
+    run("ForwardByes");
+    EXPECT_EQ(questions,
+              (QStringList{QStringLiteral("Clear Match?"),
+                           QStringLiteral("Do you want to forward the byes of %1?").arg(sheet->Draw->Name)}));
+    EXPECT_EQ(match->Winner(), winner);
+
+    // The zoom, and the status bar while it is not 100 %.
+    auto *zoom = window.findChild<QLabel *>(QStringLiteral("lblSheetZoom"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(zoom->isVisibleTo(&window));
+    run("ZoomOut");
+    run("ZoomOut");
+    EXPECT_EQ(sheet->Zoom(), 80);
+    EXPECT_EQ(zoom->text(), QStringLiteral("Zoom 80 %"));
+    EXPECT_TRUE(zoom->isVisibleTo(&window));
+    run("ZoomIn");
+    EXPECT_EQ(zoom->text(), QStringLiteral("Zoom 90 %"));
+    // Another page: the line goes; back on the sheet it comes again.
+    window.ShowPage(TfrmMain::PageMatches);
+    EXPECT_FALSE(zoom->isVisibleTo(&window));
+    window.ShowPage(TfrmMain::PageDraws);
+    EXPECT_EQ(zoom->text(), QStringLiteral("Zoom 90 %"));
+    run("Zoom100");
+    EXPECT_EQ(sheet->Zoom(), 100);
+    EXPECT_FALSE(zoom->isVisibleTo(&window));
+
+    // Paper: the sheet's report, for the preview and for the printer.
+    QList<bool> reports;
+    int pages = 0;
+    page.OnSheetReport = [&](TReport &report, bool preview) {
+        reports << preview;
+        report.Prepare();
+        pages = report.Printer().PageCount();
+    };
+    run("SheetPreview");
+    run("SheetPrint");
+    EXPECT_EQ(reports, (QList<bool>{true, false}));
+    EXPECT_GT(pages, 0);
+    // Without a hook "Print..." is the preview's: its printer choice (here
+    // a PDF file), then every page printed.
+    page.OnSheetReport = nullptr;
+    const QString printed = Folder.filePath(QStringLiteral("printed.pdf"));
+    PreviewDialogs().AskPrinter = [&printed](QWidget *, QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    run("SheetPrint");
+    PreviewDialogs() = TPreviewDialogs();
+    EXPECT_EQ(PdfPageTexts(printed).size(), pages);
+
+    // Files: the save dialog proposes the name, the file holds the sheet.
+    QStringList proposed;
+    page.AskSaveFileName = [&](const QString &, const QString &, const QString &name) {
+        proposed << name;
+        return Folder.filePath(QStringLiteral("out-") + name);
+    };
+    run("SheetExportHTML");
+    run("SheetExportXSL");
+    QTest::keyClick(sheet, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(proposed,
+              (QStringList{QStringLiteral("draw.html"), QStringLiteral("draw.xsl"), QStringLiteral("draw.xsl")}));
+    QFile html(Folder.filePath(QStringLiteral("out-draw.html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString page1 = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(page1.contains(QStringLiteral("<table"))) << qPrintable(page1.left(300));
+    ASSERT_NE(match->Source1, nullptr);
+    ASSERT_NE(match->Source1->Entry(), nullptr);
+    const QString someone = match->Source1->Entry()->Player1()->Name.toHtmlEscaped();
+    EXPECT_TRUE(page1.contains(someone)) << qPrintable(someone);
+    QFile xsl(Folder.filePath(QStringLiteral("out-draw.xsl")));
+    ASSERT_TRUE(xsl.open(QIODevice::ReadOnly));
+    const QString style = QString::fromUtf8(xsl.readAll());
+    EXPECT_TRUE(style.contains(QStringLiteral("<xsl:stylesheet")));
+    EXPECT_TRUE(style.contains(QStringLiteral("/line1\"/>")));
+    // A file that cannot be written is said so.
+    page.AskSaveFileName = [&](const QString &, const QString &, const QString &) {
+        return Folder.filePath(QStringLiteral("no/such/folder/draw.xsl"));
+    };
+    Messages.clear();
+    run("SheetExportXSL");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("The file "))) << qPrintable(Messages[0]);
+}
+
+TEST_F(DrawsPageTest, ASheetOffItsTabPrintsWholeWithItsHeaderOnEveryPage)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Badminton);
+    TDrawsPage &page = window.DrawsPage();
+    // The largest knock-out draw, its event not selected: its sheets wait
+    // off the tabs, hidden.
+    TDraw *largest = nullptr;
+    for (TDraw *draw : *CurrentTournament->Draws)
+        if (!draw->IsRoundRobin() && !page.DrawViews(draw).empty() && (!largest || draw->DrawSize > largest->DrawSize))
+            largest = draw;
+    ASSERT_NE(largest, nullptr);
+    for (TEvent *other : *CurrentTournament->Events)
+        if (other != largest->Event) {
+            window.SelectEvent(other);
+            break;
+        }
+    TDravoDraw *sheet = page.DrawViews(largest).front();
+    ASSERT_FALSE(sheet->isVisible());
+
+    const QString file = Folder.filePath(QStringLiteral("sheet.pdf"));
+    page.OnSheetReport = [&file](TReport &report, bool) {
+        QPdfWriter pdf(file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        EXPECT_TRUE(report.Print(pdf));
+    };
+    page.PrintDrawSheet(sheet, false);
+    const QStringList texts = PdfPageTexts(file);
+    ASSERT_FALSE(texts.isEmpty());
+    if (largest->DrawSize >= 32) {
+        EXPECT_GT(texts.size(), 1);
+    }
+    // Every page: the sheet's header with the draw's name, and its part of
+    // the sheet laid on as a picture (pdfimages lists one a page).
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_TRUE(texts[i].contains(sheet->DrawName().trimmed())) << i << qPrintable(texts[i].left(200));
+    const QStringList images =
+        RunPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split(u'\n', Qt::SkipEmptyParts);
+    // Two heading lines, then a line an image with its page number first.
+    QList<int> imagePages;
+    for (int i = 2; i < images.size(); ++i)
+        imagePages << images[i].simplified().section(u' ', 0, 0).toInt();
+    QList<int> expected;
+    for (int i = 1; i <= texts.size(); ++i)
+        expected << i;
+    EXPECT_EQ(imagePages, expected) << qPrintable(images.join(u'\n'));
 }
 
 } // namespace

@@ -407,10 +407,11 @@ TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList
     QStringList texts;
     for (QAction *a : Window->MatchesPage().PopupMatchActions(Window->MatchesPage().MatchList(0)))
         texts << a->text();
-    EXPECT_EQ(texts, QStringList({QStringLiteral("ScoreSheet"), QStringLiteral("Round Robin Results..."),
-                                  QStringLiteral("Match Sign"), QStringLiteral("Match Properties..."),
-                                  QStringLiteral("Move Up"), QStringLiteral("Move Down")}));
-    EXPECT_EQ(Window->MatchesPage().PopupMatchActions(Window->MatchesPage().MatchList(2)).size(), 4);
+    EXPECT_EQ(texts,
+              QStringList({QStringLiteral("ScoreSheet"), QStringLiteral("Round Robin Results..."),
+                           QStringLiteral("Match Sign"), QStringLiteral("Match Properties..."),
+                           QStringLiteral("Show Draw"), QStringLiteral("Move Up"), QStringLiteral("Move Down")}));
+    EXPECT_EQ(Window->MatchesPage().PopupMatchActions(Window->MatchesPage().MatchList(2)).size(), 5);
 }
 
 TEST_F(MatchListsTest, TheFiltersNarrowTheListsAndAllShowsEveryMatch)

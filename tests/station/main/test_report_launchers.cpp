@@ -7,9 +7,12 @@
 #include "model/draws/match_list.h"
 
 #include "hostlink/send_thread.h"
+#include "model/competition/event.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
+#include "platform/image_list.h"
+#include "platform/program_helpers.h"
 #include "reports/cards/match_cards_dialog.h"
 #include "reports/cards/report_match_cards.h"
 #include "reports/cards/select_matches.h"
@@ -30,11 +33,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +117,10 @@ const QString NoPrinter = QStringLiteral("No printers are installed on this comp
 TEST_F(ReportLaunchersTest, TheReportMenu)
 {
     const QList<QAction *> top = Window->ReportMenu()->actions();
-    ASSERT_EQ(top.size(), 4);
+    // The report commands, then "Show Draw" after a separator.
+    ASSERT_EQ(top.size(), 6);
+    EXPECT_TRUE(top[4]->isSeparator());
+    EXPECT_EQ(top[5], Window->ShowInDrawAction());
     EXPECT_EQ(top[0]->menu(), Window->ReportCommands().mnuReportMatches);
     EXPECT_EQ(Window->ReportCommands().mnuReportMatches->title(), QStringLiteral("Matches"));
     EXPECT_TRUE(top[1]->isSeparator());
@@ -201,14 +210,30 @@ TEST_F(ReportLaunchersTest, MatchCardsSelectsThenPreviewsWithoutExports)
 {
     // Cancelled selection: no cards.
     QStringList titles;
-    OnModal([&titles](QWidget *modal) {
+    // Each event of the events list shows the picture of its state, the
+    // one the events tree shows.
+    int events = 0, withPicture = 0;
+    OnModal([&](QWidget *modal) {
         titles << modal->windowTitle();
-        ASSERT_NE(dynamic_cast<TfrmSelectMatches *>(modal), nullptr);
+        auto *selection = dynamic_cast<TfrmSelectMatches *>(modal);
+        ASSERT_NE(selection, nullptr);
+        QTreeWidget *list = selection->EventsList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            ++events;
+            const TEvent *event = CurrentTournament->Events->Items(i);
+            const int index = EventStatusImageIndex(static_cast<int>(event->Status()));
+            const QImage icon = list->topLevelItem(i)->icon(0).pixmap(32, 32).toImage();
+            const QImage expected = Window->LargeImages().Image(index).toImage();
+            withPicture += !icon.isNull() && icon.convertToFormat(QImage::Format_ARGB32) ==
+                                                 expected.convertToFormat(QImage::Format_ARGB32);
+        }
         modal->close();
     });
     Window->ReportCommands().actReportMatchCards->trigger();
     QApplication::processEvents();
     EXPECT_EQ(titles, QStringList{QStringLiteral("Select Matches")});
+    EXPECT_GT(events, 0);
+    EXPECT_EQ(withPicture, events);
 
     // Accepted: the cards' options of the selection, their preview with
     // the exports hidden, and the exports back afterwards.

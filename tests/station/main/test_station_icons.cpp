@@ -1,6 +1,7 @@
 // The station's own pictures: every one the windows name by number is
 // drawn in both lists' sizes, and what no window names stays empty.
 #include "platform/image_list.h"
+#include "platform/program_helpers.h"
 #include "station/main/station_icons.h"
 
 #include <QImage>
@@ -28,33 +29,67 @@ int Painted(const QPixmap &APixmap)
 TEST(StationIcons, EveryNamedPictureIsDrawnAndTheRestStayEmpty)
 {
     // The numbers the windows, dialogs and tool bars use.
-    const std::set<int> named = {siCalculate,      siManual,
-                                 siTennis,         siBadminton,
-                                 siSquash,         siTableTennis,
-                                 siJudo,           siCourt,
-                                 siBadmintonCourt, siSquashCourt,
-                                 siTable,          siMat,
-                                 siLocation,       siClub,
-                                 siOfficial,       siPayment,
-                                 siDraws,          siNextMatch,
-                                 siCourtBusy,      siCourtBusy + 1,
-                                 siCourtBusy + 2,  siCourtBusy + 3,
-                                 siCourtBusy + 4,  siCourtBusy + 5,
-                                 siCourtBusy + 6,  siDay,
-                                 siWarning,        siWeighInLarge,
-                                 siPrint,          siPrinted,
-                                 siNote,           siMoveUp,
-                                 siMoveDown,       siMatchProperties,
-                                 siShowDraw,       siClose,
-                                 siFreeCourt,      siMale,
-                                 siFemale,         siBreakClock,
-                                 siSearch,         siPhone,
-                                 siPlayerMatches,  siMobile,
-                                 siScoreSheet,     siMessageStatus0,
-                                 siMessageStatus1, siMessageStatus2,
-                                 siMessageStatus3, siMessageStatus100,
-                                 siConnectionIdle, siConnectionBusy,
-                                 siWeighIn,        siLeagueTree};
+    const std::set<int> named = {siCalculate,
+                                 siManual,
+                                 siTennis,
+                                 siBadminton,
+                                 siSquash,
+                                 siTableTennis,
+                                 siJudo,
+                                 siCourt,
+                                 siBadmintonCourt,
+                                 siSquashCourt,
+                                 siTable,
+                                 siMat,
+                                 siLocation,
+                                 siClub,
+                                 siOfficial,
+                                 siPayment,
+                                 siDraws,
+                                 siNextMatch,
+                                 siCourtBusy,
+                                 siCourtBusy + 1,
+                                 siCourtBusy + 2,
+                                 siCourtBusy + 3,
+                                 siCourtBusy + 4,
+                                 siCourtBusy + 5,
+                                 siCourtBusy + 6,
+                                 siDay,
+                                 siWarning,
+                                 siWeighInLarge,
+                                 siPrint,
+                                 siPrinted,
+                                 siNote,
+                                 siMoveUp,
+                                 siMoveDown,
+                                 siMatchProperties,
+                                 siShowDraw,
+                                 siClose,
+                                 siFreeCourt,
+                                 siMale,
+                                 siFemale,
+                                 siBreakClock,
+                                 siSearch,
+                                 siPhone,
+                                 siPlayerMatches,
+                                 siMobile,
+                                 siScoreSheet,
+                                 siMessageStatus0,
+                                 siMessageStatus1,
+                                 siMessageStatus2,
+                                 siMessageStatus3,
+                                 siMessageStatus100,
+                                 siConnectionIdle,
+                                 siConnectionBusy,
+                                 siWeighIn,
+                                 siLeagueTree,
+                                 siEventNoDraws,
+                                 siEventPartialSchedule,
+                                 siEventNoSchedule,
+                                 siEventScheduled,
+                                 siEventNoRoster,
+                                 siEventFinished,
+                                 siEventNoPlayersInDraw};
     TImageList small(16, 16), large(32, 32);
     FillStationImages(small, large);
     ASSERT_EQ(small.Count(), StationSmallImageCount);
@@ -75,4 +110,15 @@ TEST(StationIcons, EveryNamedPictureIsDrawnAndTheRestStayEmpty)
     EXPECT_FALSE(same(siMale, siFemale));
     EXPECT_FALSE(same(siMoveUp, siMoveDown));
     EXPECT_FALSE(same(siCourt, siFreeCourt));
+    // Each state of an event has a picture of its own, in both lists,
+    // where the events tree and the match selection look for it.
+    for (int status = 0; status < 7; ++status) {
+        SCOPED_TRACE(status);
+        const int index = EventStatusImageIndex(status);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, large.Count());
+        EXPECT_GT(Painted(large.Image(index)), 80);
+        for (int other = status + 1; other < 7; ++other)
+            EXPECT_NE(large.Image(index).toImage(), large.Image(EventStatusImageIndex(other)).toImage()) << other;
+    }
 }

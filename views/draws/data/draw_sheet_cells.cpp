@@ -2,6 +2,7 @@
 // paint or export.
 
 #include "views/draws/data/draw_sheet.h"
+#include "views/draws/data/sheet_cell_text.h"
 
 #include "common/datetime.h"
 #include "model/base/date_texts.h"
@@ -44,9 +45,9 @@ QString FormatNames(const TEntry *entry)
 {
     if (!entry)
         return {};
-    QString text = entry->Player1() ? entry->Player1()->GetFormatName() : QString();
+    QString text = entry->Player1() ? SheetNameText(entry->Player1()->GetFormatName()) : QString();
     if (entry->Player2())
-        text += QLatin1Char('\n') + entry->Player2()->GetFormatName();
+        text += QLatin1Char('\n') + SheetNameText(entry->Player2()->GetFormatName());
     return text;
 }
 
@@ -275,12 +276,12 @@ QString TDrawSheet::EntryWithSeedText(const TMatch *m) const
     const TEntry *entry = m->Entry();
     const TTournament *tournament = Tournament();
     if (entry) {
-        QString text = entry->Player1() ? entry->Player1()->GetFormatName() : QString();
+        QString text = entry->Player1() ? SheetNameText(entry->Player1()->GetFormatName()) : QString();
         const TStageEntry *stageEntry = Draw && Draw->Stage ? entry->StageEntries.FindStage(Draw->Stage) : nullptr;
         if (stageEntry)
             text += QStringLiteral(" [%1]").arg(stageEntry->Seed());
         if (entry->Player2())
-            text += QLatin1Char('\n') + entry->Player2()->GetFormatName();
+            text += QLatin1Char('\n') + SheetNameText(entry->Player2()->GetFormatName());
         else if (entry->PartnerWanted)
             text += QLatin1Char('\n') + QStringLiteral("<Partner Wanted>");
         if (Draw && Draw->DrawType == DrawTypeKnockOutAllPlaces) {
@@ -292,7 +293,7 @@ QString TDrawSheet::EntryWithSeedText(const TMatch *m) const
         return text;
     }
     if (m->Link())
-        return m->Link()->GetName();
+        return SheetNameText(m->Link()->GetName());
     const bool scheduled = m->PlayTime() != 0;
     const QString when = scheduled && PrintScheduledMatches
                              ? FormatDisplayDate(m->PlayTime()) + QLatin1Char(' ') + FormatDisplayTime(m->PlayTime())

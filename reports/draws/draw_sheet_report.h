@@ -1,0 +1,50 @@
+#pragma once
+// TqrDrawSheet: one draw sheet on paper. Every page starts with the
+// sheet's own page header (standard, federation or ranking form, by its
+// HeaderType), then the sheet's heading rows, then the next rows of the
+// sheet that fit; a sheet wider than the page is shrunk to its width,
+// never enlarged. The rows are cut between rows, so no line is split over
+// two pages. The sheet is recorded by the print rules when the report is
+// made, shown or not; the report keeps no record of the model.
+//
+// Main thread only. The sheet outlives the report.
+
+#include "reports/core/report.h"
+
+#include <memory>
+#include <vector>
+
+class QPicture;
+class TDravoDraw;
+
+class TqrDrawSheet : public TReport {
+public:
+    explicit TqrDrawSheet(TDravoDraw &ASheet);
+    ~TqrDrawSheet() override;
+
+    // The rows of the sheet each page holds after the heading rows (first
+    // row, one past the last), in order.
+    struct TSlice {
+        int FirstRow = 0;
+        int EndRow = 0;
+        int Top = 0;    // table units
+        int Height = 0; // table units
+    };
+    const std::vector<TSlice> &Slices() const { return FSlices; }
+    // Millimetres one table unit takes on paper.
+    double MillimetresPerUnit() const { return FMillimetresPerUnit; }
+
+private:
+    void Layout(TDravoDraw &ASheet);
+    void DrawHeader(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const;
+    void DrawSlice(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const;
+
+    std::unique_ptr<QPicture> FTable;
+    std::unique_ptr<QPicture> FHeader;
+    std::vector<TSlice> FSlices;
+    int FTableWidth = 0;
+    int FHeadingHeight = 0;
+    double FMillimetresPerUnit = 0;
+    size_t FNextSlice = 0;
+    size_t FDrawnSlice = 0;
+};
