@@ -227,8 +227,7 @@ TEST_F(PrintMatchesDialog, PrintSaysWhenThePrinterCannotBeOpened)
     dialog.PrintReport(false);
     EXPECT_EQ(printers, 1);
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral(" opened; nothing was printed.")))
-        << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral(" opened; nothing was printed."))) << Messages[0].toStdString();
 }
 
 } // namespace
