@@ -122,15 +122,53 @@ int EventStatusImageIndex(int AStatus)
     return Images[AStatus];
 }
 
+namespace {
+
+std::function<void(const QString &)> &RefusedHostPictureHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+QString RefusedHostPicture(const QString &AName)
+{
+    if (const auto &handler = RefusedHostPictureHandler())
+        handler(AName);
+    return QString();
+}
+
+} // namespace
+
+void SetRefusedHostPictureHandler(std::function<void(const QString &AName)> AHandler)
+{
+    RefusedHostPictureHandler() = std::move(AHandler);
+}
+
+QString RefusedHostPictureLogText(const QString &AName)
+{
+    constexpr qsizetype MaxShown = 200;
+    QString name = AName.left(MaxShown);
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    if (AName.size() > MaxShown)
+        name += QStringLiteral("...");
+    return QStringLiteral("Logo or banner \"%1\" not printed: the host names it with a folder, and only a plain "
+                          "file name in the program folder is read")
+        .arg(name);
+}
+
 QString HostPictureFileName(const QString &AName)
 {
     const QString name = AName.trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.isEmpty())
         return QString();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return RefusedHostPicture(AName);
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
             c.unicode() == 0x7F)
-            return QString();
+            return RefusedHostPicture(AName);
     }
     return ProgramFolder() + name;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class QImage;
 class QPainter;
 class QPoint;
@@ -66,3 +68,13 @@ int EventStatusImageIndex(int AStatus);
 // or blank name gives an empty text, so that the host can never make the
 // station read a file elsewhere.
 QString HostPictureFileName(const QString &AName);
+
+// Told the name of every picture the host names that HostPictureFileName
+// refuses (a blank name is not refused: there is no picture), each time;
+// the session writes each name once to the daily log, so that a desk
+// knows why its logo is missing. Set by the session at its start and
+// cleared at its end, like the program folder; unset, nobody is told.
+void SetRefusedHostPictureHandler(std::function<void(const QString &AName)> AHandler);
+// The daily log's line for a refused picture: the name (control
+// characters as "?", at most 200 characters) and why it is not printed.
+QString RefusedHostPictureLogText(const QString &AName);

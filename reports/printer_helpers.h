@@ -1,7 +1,10 @@
 #pragma once
 // The program-wide printer routines: the check that a printer exists
-// before a print dialog opens, and a report's printer and paper taken from
-// the default printer.
+// before a print dialog opens, a report's printer and paper taken from
+// the default printer, and a report printed on a printer as its preview
+// shows it.
+
+#include "reports/core/report.h"
 
 class QPrinter;
 class TReportPrinter;
@@ -18,3 +21,26 @@ void InitReportPrinter(QPrinter &AReportPrinter);
 // The same for a report of ours: the default printer's name, and its
 // paper as the report's paper (the orientation stays the report's).
 void InitReportPrinter(TReportPrinter &AReportPrinter);
+
+// Sets APrinter to the report's page: full page (the pages are drawn from
+// the paper's corner, as in the preview and the PDF), the report's paper
+// and orientation, the report's own margins.
+void ApplyReportPage(const TReport &AReport, QPrinter &APrinter);
+// The kept set-up onto APrinter: the printer's name, and when a set-up
+// was chosen its file (a print to a PDF file), copies, collation, duplex,
+// colour and pages.
+void ApplyPrinterSetup(const TReportPrinter &AReportPrinter, QPrinter &APrinter);
+// Keeps what the operator chose on APrinter in a print dialog: the
+// printer's name or file, paper, orientation, copies, collation, duplex,
+// colour and pages. True when the paper or the orientation changed, so that the
+// report is to be laid out again.
+bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter);
+// The pages of APrinter's range and the copies the program makes itself
+// (those the printer does not make).
+TPrintJob PrintJobOf(const QPrinter &APrinter);
+
+// Prints the report on APrinter as its preview shows it (ApplyReportPage),
+// with the printer's pages and copies. A printer the system does not know
+// is not opened: the result says so. Only a print that reached a printer
+// tells the report's OnPrinted.
+TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter);

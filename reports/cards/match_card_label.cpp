@@ -156,7 +156,7 @@ int MatchCardSetCount(const TMatch &AMatch)
 
 TQRMatchCardLabel::TQRMatchCardLabel()
 {
-    Font = QFont(QStringLiteral("Tahoma"));
+    Font = ReportFace(TReportFace::Tahoma);
     Font.setPointSize(8);
 }
 

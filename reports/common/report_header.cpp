@@ -91,10 +91,10 @@ QString CityCountryText(const QString &ACity, const QString &ACountry)
 
 TQRDravoHeader::TQRDravoHeader()
 {
-    Font1 = QFont(QStringLiteral("Tahoma"));
+    Font1 = ReportFace(TReportFace::Tahoma);
     Font1.setBold(true);
     Font1.setPointSize(16);
-    Font2 = QFont(QStringLiteral("Tahoma"));
+    Font2 = ReportFace(TReportFace::Tahoma);
     Font2.setBold(true);
     Font2.setPointSize(12);
 }

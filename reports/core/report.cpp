@@ -4,6 +4,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ TReportLabel *TReportBand::AddLabel(double ALeft, double ATop, double AWidth, co
 
 TReport::TReport() : FPrinter(std::make_unique<TReportPrinter>())
 {
-    Font = QFont(QStringLiteral("Tahoma"));
+    Font = ReportFace(TReportFace::Tahoma);
     Font.setPointSize(8);
 }
 
@@ -198,6 +199,8 @@ void TReport::PrintBand(TReportBand *ABand, bool AKeepTogether)
     }
     for (const auto &component : ABand->Components())
         component->Print(*this, ofsX, ofsY);
+    if (ABand->OnAfterPrint)
+        ABand->OnAfterPrint(ABand);
     FCurrentY += ABand->Height;
     if (!FInPageFrame)
         FBodyStarted = true;
@@ -312,28 +315,113 @@ void TReport::Prepare()
         FPrinter->OnFinished();
 }
 
-bool TReport::Print(QPagedPaintDevice &ADevice)
+TPrintResult TReport::Print(QPagedPaintDevice &ADevice, const TPrintJob &AJob)
 {
+    FPrintedPages.clear();
     FPrinter->Destination = TReportDestination::qrdPrinter;
     Prepare();
-    if (!PlayPages(ADevice))
-        return false;
+    TPrintResult result = PlayPages(ADevice, AJob);
+    if (!result.Played || !result.ReachedPrinter)
+        return result;
+    FPrintedPages = JobPages(AJob);
     if (OnPrinted)
         OnPrinted(*this);
-    return true;
+    return result;
 }
 
-bool TReport::PlayPages(QPagedPaintDevice &ADevice) const
+std::vector<int> TReport::JobPages(const TPrintJob &AJob) const
 {
-    QPainter painter;
-    if (!painter.begin(&ADevice))
-        return false;
-    const double dpi = ADevice.logicalDpiX();
-    for (int page = 1; page <= FPrinter->PageCount(); ++page) {
-        if (page > 1)
-            ADevice.newPage();
-        FPrinter->PlayPage(painter, page, dpi);
+    const int first = std::max(1, AJob.FromPage);
+    const int last = AJob.ToPage > 0 ? std::min(AJob.ToPage, FPrinter->PageCount()) : FPrinter->PageCount();
+    std::vector<int> pages;
+    for (int page = first; page <= last; ++page)
+        pages.push_back(page);
+    return pages;
+}
+
+bool TReport::PagePrinted(int APage) const
+{
+    return std::find(FPrintedPages.begin(), FPrintedPages.end(), APage) != FPrintedPages.end();
+}
+
+namespace {
+
+// What the device is called in a message: the printer's name, the file a
+// printer writes, or nothing for another device.
+QString DeviceName(const QPagedPaintDevice &ADevice, bool &AIsFile)
+{
+    AIsFile = false;
+    const auto *printer = dynamic_cast<const QPrinter *>(&ADevice);
+    if (!printer)
+        return QString();
+    if (printer->outputFormat() == QPrinter::PdfFormat || !printer->outputFileName().isEmpty()) {
+        AIsFile = true;
+        return printer->outputFileName();
     }
-    painter.end();
-    return true;
+    return printer->printerName();
+}
+
+QString Quoted(const QString &AName)
+{
+    return AName.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(AName);
+}
+
+} // namespace
+
+TPrintResult TReport::PlayPages(QPagedPaintDevice &ADevice, const TPrintJob &AJob) const
+{
+    TPrintResult result;
+    bool isFile = false;
+    const QString name = Quoted(DeviceName(ADevice, isFile));
+    const QString device = isFile ? QStringLiteral("The file") + name : QStringLiteral("The printer") + name;
+    const std::vector<int> pages = JobPages(AJob);
+    if (pages.empty()) {
+        result.Error = QStringLiteral("There is no page to print in pages %1 to %2 of %3.")
+                           .arg(AJob.FromPage)
+                           .arg(AJob.ToPage)
+                           .arg(FPrinter->PageCount());
+        return result;
+    }
+    // The order the pages go out in: whole runs one after the other, or
+    // each page its copies in a row.
+    const int copies = std::max(1, AJob.Copies);
+    std::vector<int> order;
+    if (AJob.Collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            order.insert(order.end(), pages.begin(), pages.end());
+    } else {
+        for (int page : pages)
+            order.insert(order.end(), static_cast<size_t>(copies), page);
+    }
+
+    // The print job's name: the report's title.
+    if (auto *printer = dynamic_cast<QPrinter *>(&ADevice); printer && !FPrinter->ReportTitle.isEmpty())
+        printer->setDocName(FPrinter->ReportTitle);
+    QPainter painter;
+    if (!painter.begin(&ADevice)) {
+        result.Error = device + (isFile ? QStringLiteral(" could not be written; nothing was printed.")
+                                        : QStringLiteral(" could not be opened; nothing was printed."));
+        return result;
+    }
+    const double dpi = ADevice.logicalDpiX();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && !ADevice.newPage()) {
+            painter.end();
+            result.Error = device + QStringLiteral(" could not start a new page; nothing was printed.");
+            return result;
+        }
+        FPrinter->PlayPage(painter, order[i], dpi);
+    }
+    const bool ended = painter.end();
+    const auto *printer = dynamic_cast<const QPrinter *>(&ADevice);
+    const bool failed =
+        printer && (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted);
+    if (!ended || failed) {
+        result.Error = device + (isFile ? QStringLiteral(" could not be finished; it may be incomplete.")
+                                        : QStringLiteral(" did not take the print job; nothing was printed."));
+        return result;
+    }
+    result.Played = true;
+    result.ReachedPrinter = !isFile;
+    return result;
 }

@@ -106,6 +106,9 @@ public:
     // Asked before the band prints; clearing APrintBand leaves it (and its
     // child) out.
     std::function<void(TReportBand *ASender, bool &APrintBand)> OnBeforePrint;
+    // Told after the band printed, on the page it printed on (the report's
+    // PageNumber), before its child.
+    std::function<void(TReportBand *ASender)> OnAfterPrint;
 
     // Group header: the key; the group's footer, printed when the key
     // changes and after the last record.
@@ -128,6 +131,27 @@ public:
 
 private:
     std::vector<std::unique_ptr<TReportComponent>> FComponents;
+};
+
+// What a print plays onto its device: the pages From to To (counted from
+// 1; 0 for the first and the last), each Copies times, whole runs one
+// after the other when Collate is set. Copies are for a device that makes
+// none itself.
+struct TPrintJob {
+    int FromPage = 0;
+    int ToPage = 0;
+    int Copies = 1;
+    bool Collate = true;
+};
+
+// The outcome of a print. Played: every page of the job reached the
+// device and the device took the job; ReachedPrinter: the device was a
+// printer, not a file. Error says what failed.
+struct TPrintResult {
+    bool Played = false;
+    bool ReachedPrinter = false;
+    QString Error;
+    explicit operator bool() const { return Played; }
 };
 
 class TReport {
@@ -158,8 +182,9 @@ public:
     std::function<void(bool &AMoreData)> OnNeedData;
     // After each pass.
     std::function<void(TReport &ASender)> OnAfterPrint;
-    // After Print has played every page onto its device (never when the
-    // device could not be opened).
+    // After Print has played its pages onto a printer and the printer took
+    // them: never when a step failed, never for a print to a file.
+    // PrintedPages() names the pages printed.
     std::function<void(TReport &ASender)> OnPrinted;
 
     TReportBand *AddBand(TReportBandType AType, double AHeight);
@@ -169,12 +194,20 @@ public:
 
     // Runs both passes into the printer's pages.
     void Prepare();
-    // Prepares for the printer and plays the pages onto ADevice; false
-    // when the device could not be opened.
-    bool Print(QPagedPaintDevice &ADevice);
-    // Plays the prepared pages onto ADevice (a printer or a PDF writer)
-    // from its first page; false when the device could not be opened.
-    bool PlayPages(QPagedPaintDevice &ADevice) const;
+    // Prepares for the printer and plays the job's pages onto ADevice
+    // from the device's page corner (a printer is set to full page by the
+    // printer helpers). A QPrinter writing a file is a print to a file;
+    // any other device stands for a printer.
+    TPrintResult Print(QPagedPaintDevice &ADevice, const TPrintJob &AJob = TPrintJob());
+    // Plays the job's prepared pages onto ADevice (a printer or a PDF
+    // writer), checking that the device opens, takes every new page and
+    // finishes.
+    TPrintResult PlayPages(QPagedPaintDevice &ADevice, const TPrintJob &AJob = TPrintJob()) const;
+    // The job's pages within the prepared ones, in order (each once).
+    std::vector<int> JobPages(const TPrintJob &AJob) const;
+    // The pages the last print that reached a printer printed.
+    const std::vector<int> &PrintedPages() const { return FPrintedPages; }
+    bool PagePrinted(int APage) const;
 
     // During a pass: asks for a new page before the next band.
     void NewPage();
@@ -202,6 +235,7 @@ private:
     std::unique_ptr<TReportPrinter> FPrinter;
     std::vector<std::unique_ptr<TReportBand>> FBands;
     std::vector<QString> FGroupKeys;
+    std::vector<int> FPrintedPages;
     double FCurrentY = 0;
     int FPageNumber = 0;
     int FPlannedPages = 0;

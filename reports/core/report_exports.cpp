@@ -5,6 +5,7 @@
 #include "common/text_compare.h"
 #include "platform/program_helpers.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
@@ -120,13 +121,94 @@ void InitPDFDocument(QPdfWriter &ADocument)
     ADocument.setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 
+namespace {
+
+// A PDF text string of any characters: UTF-16 big-endian with its byte
+// order mark, in hexadecimal.
+QByteArray PdfTextString(const QString &AText)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : AText)
+        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    return hex + '>';
+}
+
+} // namespace
+
+QByteArray WithPDFAuthor(const QByteArray &APdf, const QString &AAuthor)
+{
+    // Qt's writer ends the file with a classic cross-reference table and
+    // "trailer << /Size n /Info i 0 R /Root r 0 R >> startxref x %%EOF".
+    // An incremental update gives the information dictionary again with
+    // the author added; what is not of that shape is left as it is.
+    const qsizetype trailer = APdf.lastIndexOf("trailer");
+    const qsizetype start = APdf.lastIndexOf("startxref");
+    if (trailer < 0 || start < trailer)
+        return APdf;
+    const QByteArray dictionary = APdf.mid(trailer, start - trailer);
+    const auto number = [&dictionary](const char *AKey, int &AValue) {
+        const qsizetype at = dictionary.indexOf(AKey);
+        if (at < 0)
+            return false;
+        qsizetype i = at + qstrlen(AKey);
+        while (i < dictionary.size() && dictionary[i] == ' ')
+            ++i;
+        qsizetype j = i;
+        while (j < dictionary.size() && j - i < 9 && dictionary[j] >= '0' && dictionary[j] <= '9')
+            ++j;
+        bool ok = false;
+        AValue = dictionary.mid(i, j - i).toInt(&ok);
+        return ok && AValue > 0;
+    };
+    int size = 0;
+    int info = 0;
+    int root = 0;
+    if (!number("/Size", size) || !number("/Info", info) || !number("/Root", root) || info >= size)
+        return APdf;
+    qsizetype i = start + qstrlen("startxref");
+    while (i < APdf.size() && (APdf[i] == '\r' || APdf[i] == '\n' || APdf[i] == ' '))
+        ++i;
+    qsizetype j = i;
+    while (j < APdf.size() && j - i < 12 && APdf[j] >= '0' && APdf[j] <= '9')
+        ++j;
+    bool ok = false;
+    const qint64 previous = APdf.mid(i, j - i).toLongLong(&ok);
+    if (!ok)
+        return APdf;
+    // The old information dictionary's entries.
+    const QByteArray header = QByteArray::number(info) + " 0 obj";
+    qsizetype object = APdf.indexOf("\n" + header);
+    if (object < 0)
+        return APdf;
+    object += 1;
+    const qsizetype open = APdf.indexOf("<<", object);
+    const qsizetype end = APdf.indexOf("endobj", object);
+    const qsizetype close = end < 0 ? -1 : APdf.lastIndexOf(">>", end);
+    if (open < 0 || end < 0 || close < open)
+        return APdf;
+    const QByteArray entries = APdf.mid(open + 2, close - open - 2);
+
+    QByteArray result = APdf;
+    if (!result.endsWith('\n'))
+        result += '\n';
+    const qsizetype offset = result.size();
+    result += header + "\n<<" + entries + "\n/Author " + PdfTextString(AAuthor) + "\n>>\nendobj\n";
+    const qsizetype table = result.size();
+    result += "xref\n" + QByteArray::number(info) + " 1\n";
+    result += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    result += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Info " + QByteArray::number(info) +
+              " 0 R\n/Root " + QByteArray::number(root) + " 0 R\n/Prev " + QByteArray::number(previous) +
+              "\n>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    return result;
+}
+
 void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
+    QByteArray data;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         InitPDFDocument(pdf);
         pdf.setTitle(APrinter.ReportTitle);
         pdf.setResolution(APrinter.Resolution());
@@ -136,14 +218,14 @@ void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
         if (!painter.begin(&pdf))
             throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
         for (int page = 1; page <= APrinter.PageCount(); ++page) {
-            if (page > 1)
-                pdf.newPage();
+            if (page > 1 && !pdf.newPage())
+                throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
             APrinter.PlayPage(painter, page, pdf.resolution());
         }
-        painter.end();
+        if (!painter.end())
+            throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
     }
-    if (!file.commit())
-        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
+    WriteFile(AFileName, WithPDFAuthor(data, PDFAuthorText()));
 }
 
 void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)

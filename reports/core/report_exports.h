@@ -7,6 +7,7 @@
 
 #include "common/fx_error.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,10 @@ QString PDFAuthorText();
 // application's title, the author text.
 void InitPDFDocument(QPdfWriter &ADocument);
 
+// The PDF with its document information's author set to AAuthor (Qt's
+// writer writes none), as an incremental update; a PDF not of the shape
+// Qt writes comes back as it is.
+QByteArray WithPDFAuthor(const QByteArray &APdf, const QString &AAuthor);
 void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName);
 void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName);
 void ExportText(const TReportPrinter &APrinter, const QString &AFileName);

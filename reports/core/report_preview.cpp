@@ -2,6 +2,7 @@
 
 #include "reports/core/report.h"
 #include "reports/core/report_exports.h"
+#include "reports/printer_helpers.h"
 
 #include "views/common/messages.h"
 
@@ -363,15 +364,37 @@ void TQRDravoPreview::UpdateCaption()
     setWindowTitle(QStringLiteral("Print Preview") + QStringLiteral(" - ") + name);
 }
 
+bool TQRDravoPreview::AskPrintSetup(QPrinter &APrinter)
+{
+    ApplyReportPage(FReport, APrinter);
+    ApplyPrinterSetup(FReport.Printer(), APrinter);
+    if (PreviewDialogs().AskPrinter)
+        return PreviewDialogs().AskPrinter(this, APrinter);
+    QPrintDialog dialog(&APrinter, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, std::max(1, PageCount()));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TQRDravoPreview::KeepSetup(const QPrinter &APrinter)
+{
+    // Another paper or orientation: the pages are laid out again, so that
+    // the window shows what prints.
+    if (KeepPrinterSetup(FReport.Printer(), APrinter) && FReport.Printer().Status != TReportStatus::mpBusy) {
+        FReport.Printer().Destination = TReportDestination::qrdPreview;
+        FReport.Prepare();
+        FView->Relayout();
+        if (FFitOnResize)
+            ZoomToFit();
+        SelectPage(std::min(FPage, PageCount()));
+    }
+}
+
 void TQRDravoPreview::PrintSetup()
 {
-    QPrinter printer;
-    if (!FReport.Printer().PrinterName.isEmpty())
-        printer.setPrinterName(FReport.Printer().PrinterName);
-    const bool chosen = PreviewDialogs().AskPrinter ? PreviewDialogs().AskPrinter(this, printer)
-                                                    : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-    if (chosen)
-        FReport.Printer().PrinterName = printer.printerName();
+    QPrinter printer(QPrinter::HighResolution);
+    if (AskPrintSetup(printer))
+        KeepSetup(printer);
     UpdateCaption();
 }
 
@@ -380,16 +403,31 @@ void TQRDravoPreview::PrintReport()
     FPrint->setEnabled(false);
     try {
         QPrinter printer(QPrinter::HighResolution);
-        if (!FReport.Printer().PrinterName.isEmpty())
-            printer.setPrinterName(FReport.Printer().PrinterName);
-        printer.setDocName(FReport.ReportTitle);
-        printer.setPageOrientation(FReport.Printer().Orientation);
-        const bool chosen = PreviewDialogs().AskPrinter ? PreviewDialogs().AskPrinter(this, printer)
-                                                        : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+        // With a set-up chosen the print goes out as set up; otherwise the
+        // print dialog asks once.
+        bool chosen = true;
+        if (FReport.Printer().Setup.Chosen) {
+            ApplyReportPage(FReport, printer);
+            ApplyPrinterSetup(FReport.Printer(), printer);
+        } else {
+            chosen = AskPrintSetup(printer);
+            if (chosen)
+                KeepSetup(printer);
+        }
         // A report still being prepared is not printed.
         if (chosen && FReport.Printer().Status != TReportStatus::mpBusy) {
-            if (!FReport.Print(printer))
-                ShowError(QStringLiteral("The printer could not be opened."));
+            TPrintResult result;
+            if (PreviewDialogs().PrinterDevice) {
+                ApplyReportPage(FReport, printer);
+                result = FReport.Print(*PreviewDialogs().PrinterDevice(printer), PrintJobOf(printer));
+            } else {
+                result = PrintReportOnPrinter(FReport, printer);
+            }
+            // The pages chosen served this print.
+            FReport.Printer().Setup.FromPage = 0;
+            FReport.Printer().Setup.ToPage = 0;
+            if (!result.Played)
+                ShowError(result.Error);
             // The pages the window shows again come from the preview's run.
             FReport.Printer().Destination = TReportDestination::qrdPreview;
             SelectPage(std::min(FPage, PageCount()));
@@ -397,6 +435,7 @@ void TQRDravoPreview::PrintReport()
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
+    UpdateCaption();
     FPrint->setEnabled(true);
 }
 

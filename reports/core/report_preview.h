@@ -13,6 +13,7 @@
 
 class QAction;
 class QLabel;
+class QPagedPaintDevice;
 class QPrinter;
 class QScrollArea;
 class TReport;
@@ -45,8 +46,13 @@ struct TPreviewDialogs {
     std::function<QString(QWidget *AParent, const QString &ATitle, const QString &AFilter,
                           const QString &ADefaultSuffix)>
         AskSaveFileName;
-    // Chooses the printer for printing; false when cancelled.
+    // The print dialog (Print Setup, and Print without a set-up): sets
+    // the printer, paper, orientation, copies and pages on APrinter; false
+    // when cancelled.
     std::function<bool(QWidget *AParent, QPrinter &APrinter)> AskPrinter;
+    // The device a print to APrinter goes to instead of the printer
+    // (tests stand a device in for a printer); unset, the printer itself.
+    std::function<QPagedPaintDevice *(QPrinter &APrinter)> PrinterDevice;
 };
 TPreviewDialogs &PreviewDialogs();
 
@@ -82,7 +88,12 @@ public:
     void NextPage();
     void LastPage();
     void GotoPage();
+    // Print Setup: the print dialog; what is chosen there (printer, paper,
+    // orientation, copies, pages) is kept for the report's run, and
+    // another paper or orientation lays the pages out again.
     void PrintSetup();
+    // Print: with a set-up kept, prints with it at once; otherwise asks
+    // the print dialog first. A print that fails says what failed.
     void PrintReport();
     void ExportPDF();
     // The file export by the filter with this extension.
@@ -98,6 +109,10 @@ protected:
 
 private:
     void UpdateCaption();
+    // The print dialog on APrinter, set up as kept.
+    bool AskPrintSetup(QPrinter &APrinter);
+    // Keeps the set-up chosen on APrinter for the report's run.
+    void KeepSetup(const QPrinter &APrinter);
     void CheckZoomButton(QAction *AButton);
     void ReleaseZoomButtons();
     void ShowError(const QString &AText);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPicture>
 #include <QString>
 #include <QVariant>
@@ -35,6 +36,27 @@ struct TReportTextItem {
     Qt::Alignment Alignment = Qt::AlignLeft;
 };
 
+// The printer set-up the operator chose in a print dialog of the preview
+// (the printer's name and the paper stay in the report's printer beside
+// it). Kept for the report's run, so that Print prints with it without a
+// second dialog; the pages chosen serve the next print only.
+struct TPrinterSetup {
+    bool Chosen = false;
+    // The paper as the printer knows it (a size of the report's paper
+    // when invalid).
+    QPageSize PageSize;
+    // The PDF file the dialog chose to print to; empty: the printer.
+    QString OutputFileName;
+    int Copies = 1;
+    bool Collate = true;
+    // QPrinter::DuplexMode and QPrinter::ColorMode.
+    int Duplex = 0;
+    int ColorMode = 1;
+    // 0 and 0: every page.
+    int FromPage = 0;
+    int ToPage = 0;
+};
+
 class TReportPrinter {
 public:
     // The resolution the pages are recorded in; the preview, the printer
@@ -56,8 +78,10 @@ public:
     // it off, as a printer's canvas starts at the printable area.
     double MarginLeftMM = 0;
     double MarginTopMM = 0;
-    // The printer the user chose (for the preview's caption).
+    // The printer the user chose (for the preview's caption and the
+    // prints), and the rest of the set-up.
     QString PrinterName;
+    TPrinterSetup Setup;
     QString ReportTitle;
     TReportDestination Destination = TReportDestination::qrdPreview;
     TReportStatus Status = TReportStatus::mpReady;

@@ -58,7 +58,7 @@ void DrawSheetLogo(const TSheetCanvas &ASheet, const QString &ALogo)
 
 TQRTelFormulier::TQRTelFormulier()
 {
-    Font = QFont(QStringLiteral("Tahoma"));
+    Font = ReportFace(TReportFace::Tahoma);
     Font.setPointSize(8);
 }
 

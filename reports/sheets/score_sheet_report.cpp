@@ -19,6 +19,7 @@
 #include "model/vocabulary/code_texts.h"
 #include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
+#include "reports/core/report_tools.h"
 #include "reports/sheets/score_sheet_form.h"
 #include "state/configuration.h"
 #include "views/common/messages.h"
@@ -86,7 +87,7 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
                              const QString &AProgramFolder)
     : FTournament(ATournament), FConfiguration(AConfiguration)
 {
-    Font = QFont(QStringLiteral("Tahoma"));
+    Font = ReportFace(TReportFace::Tahoma);
     Font.setPixelSize(13);
     MarginLeft = MarginTop = MarginRight = MarginBottom = 12.7;
     PrintIfEmpty = true;
@@ -97,7 +98,7 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
     printer.Orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
     DetailBand1 = AddBand(TReportBandType::rbDetail, portrait ? ScoreSheetPortraitHeight : ScoreSheetLandscapeHeight);
     QRTelFormulier1 = DetailBand1->Add<TQRTelFormulier>();
-    QRTelFormulier1->Font = QFont(QStringLiteral("Tahoma"));
+    QRTelFormulier1->Font = ReportFace(TReportFace::Tahoma);
     QRTelFormulier1->Font.setPointSize(8);
     QRTelFormulier1->HeaderLogo = AProgramFolder + QStringLiteral("scoresheetheader.jpg");
     QRTelFormulier1->FooterLogo = AProgramFolder + QStringLiteral("scoresheetfooter.jpg");
@@ -106,6 +107,7 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
     OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
     OnNeedData = [this](bool &AMoreData) { QuickRepNeedData(AMoreData); };
     OnPrinted = [this](TReport &ASender) { QuickRepAfterPrint(ASender); };
+    DetailBand1->OnAfterPrint = [this](TReportBand *) { SheetBandPrinted(); };
 }
 
 TqrScoreSheet::~TqrScoreSheet() = default;
@@ -140,8 +142,24 @@ void TqrScoreSheet::QuickRepBeforePrint(TReport &)
     ReportTitle = GetApplicationTitle();
     // Each run decides for itself: a preview after a print marks nothing.
     IsPrinted = Printer().Destination == TReportDestination::qrdPrinter;
-    FDrawnMatches.clear();
-    FDrawnSubMatches.clear();
+    FDrawnSheets.clear();
+    FBandMatch = nullptr;
+    FBandSubMatch = nullptr;
+}
+
+void TqrScoreSheet::SheetBandPrinted()
+{
+    if (!FinalPass() || (!FBandMatch && !FBandSubMatch))
+        return;
+    auto sheet = std::find_if(FDrawnSheets.begin(), FDrawnSheets.end(), [this](const TDrawnSheet &drawn) {
+        return drawn.Match == FBandMatch && drawn.SubMatch == FBandSubMatch;
+    });
+    if (sheet == FDrawnSheets.end()) {
+        FDrawnSheets.push_back(TDrawnSheet{FBandMatch, FBandSubMatch, {}});
+        sheet = std::prev(FDrawnSheets.end());
+    }
+    if (std::find(sheet->Pages.begin(), sheet->Pages.end(), PageNumber()) == sheet->Pages.end())
+        sheet->Pages.push_back(PageNumber());
 }
 
 void TqrScoreSheet::FillTournamentTexts(bool AWithTitles)
@@ -197,8 +215,8 @@ void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
         form.Official1Country = ScoreSheetOfficialCountry(Match->Official1());
         form.Official2 = ScoreSheetOfficialName(Match->Official2());
         form.Official2Country = ScoreSheetOfficialCountry(Match->Official2());
-        if (finalPass && std::find(FDrawnMatches.begin(), FDrawnMatches.end(), Match) == FDrawnMatches.end())
-            FDrawnMatches.push_back(Match);
+        FBandMatch = finalPass ? Match : nullptr;
+        FBandSubMatch = nullptr;
         Advance();
         return;
     }
@@ -226,9 +244,8 @@ void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
         form.PlayDateString = parent ? FormatDisplayDate(parent->PlayTime(), FTournament.DateDisplayStyle) : QString();
         form.PlayTimeString = parent ? FormatDisplayTime(parent->PlayTime(), FTournament.TimeDisplayStyle) : QString();
         form.CourtName = parent && parent->Court() ? parent->Court()->Name : QString();
-        if (finalPass &&
-            std::find(FDrawnSubMatches.begin(), FDrawnSubMatches.end(), SubMatch) == FDrawnSubMatches.end())
-            FDrawnSubMatches.push_back(SubMatch);
+        FBandMatch = nullptr;
+        FBandSubMatch = finalPass ? SubMatch : nullptr;
         Advance();
         return;
     }
@@ -323,21 +340,25 @@ void TqrScoreSheet::FillPlayerFields(const TSubMatch &ASubMatch)
 void TqrScoreSheet::QuickRepAfterPrint(TReport &)
 {
     // Only a run whose pages reached the printer marks, once, and only the
-    // sheets it drew.
+    // sheets whose every page it printed (a print of some pages marks the
+    // sheets on them).
     if (!IsPrinted || !FinalPass())
         return;
-    const std::vector<TMatch *> matches = std::move(FDrawnMatches);
-    const std::vector<TSubMatch *> subMatches = std::move(FDrawnSubMatches);
-    FDrawnMatches.clear();
-    FDrawnSubMatches.clear();
-    for (TMatch *match : matches)
-        if (match && MatchList && MatchList->Contains(match) && !match->ScoreSheetPrinted) {
+    const std::vector<TDrawnSheet> sheets = std::move(FDrawnSheets);
+    FDrawnSheets.clear();
+    for (const TDrawnSheet &sheet : sheets) {
+        if (sheet.Pages.empty() ||
+            !std::all_of(sheet.Pages.begin(), sheet.Pages.end(), [this](int page) { return PagePrinted(page); }))
+            continue;
+        if (TMatch *match = sheet.Match;
+            match && MatchList && MatchList->Contains(match) && !match->ScoreSheetPrinted) {
             match->ScoreSheetPrinted = true;
             match->Save();
         }
-    for (TSubMatch *subMatch : subMatches)
-        if (subMatch && SubMatchList && SubMatchList->Contains(subMatch) && !subMatch->ScoreSheetPrinted) {
+        if (TSubMatch *subMatch = sheet.SubMatch;
+            subMatch && SubMatchList && SubMatchList->Contains(subMatch) && !subMatch->ScoreSheetPrinted) {
             subMatch->ScoreSheetPrinted = true;
             subMatch->Save();
         }
+    }
 }

@@ -63,7 +63,17 @@ private:
 
     TTournament &FTournament;
     const TConfiguration &FConfiguration;
-    // What the final pass of the current run drew a sheet for.
-    std::vector<TMatch *> FDrawnMatches;
-    std::vector<TSubMatch *> FDrawnSubMatches;
+    // The sheets the final pass of the current run drew, in order, each
+    // with the pages it printed on: a sheet is marked printed only when
+    // each of its pages reached the printer.
+    struct TDrawnSheet {
+        TMatch *Match = nullptr;
+        TSubMatch *SubMatch = nullptr;
+        std::vector<int> Pages;
+    };
+    void SheetBandPrinted();
+    std::vector<TDrawnSheet> FDrawnSheets;
+    // The item the next detail band draws.
+    TMatch *FBandMatch = nullptr;
+    TSubMatch *FBandSubMatch = nullptr;
 };

@@ -3,6 +3,7 @@
 // records every point on the set pages. Lines are 1 or 2 points wide
 // (LineToWithWidth), positions in millimetres from each page's origin.
 
+#include "reports/core/report_tools.h"
 #include "reports/sheets/score_sheet_form.h"
 
 #include "reports/sheets/score_sheet_canvas.h"
@@ -203,7 +204,7 @@ void TQRTelFormulier::PrintTennisSetPage(TReport &AReport, double OfsX, double O
     canvas.save();
     BeginLayout(canvas);
     QFont font = canvas.font();
-    font.setFamily(QStringLiteral("Tahoma"));
+    font.setFamily(ReportFaceFamily(TReportFace::Tahoma));
     canvas.setFont(font);
     const int centre = printer.XPos(OfsX + std::lround(Width) / 2);
     const int x0 = ASet == 2 ? centre + printer.XSize(130) : centre - printer.XSize(1170);

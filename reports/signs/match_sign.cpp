@@ -148,7 +148,7 @@ int MatchSignSetCount(const TMatch &AMatch)
 
 TQRMatchSign::TQRMatchSign()
 {
-    Font = QFont(QStringLiteral("Arial"));
+    Font = ReportFace(TReportFace::Arial);
     Font.setPointSize(10);
 }
 

@@ -277,8 +277,11 @@ void TfrmPrintMatches::PrintReport(bool APreview)
     } else {
         QPrinter printer(QPrinter::HighResolution);
         InitReportPrinter(printer);
-        printer.setPageOrientation(QPageLayout::Landscape);
-        report.Print(printer);
+        if (OnPrinter)
+            OnPrinter(printer);
+        const TPrintResult result = PrintReportOnPrinter(report, printer);
+        if (!result.Played)
+            ShowStationMessage(TMsgDlgType::mtError, result.Error);
     }
     WriteIntegerSetting(QStringLiteral("MatchReportExtra"), cbMatchExtra->currentIndex());
 }

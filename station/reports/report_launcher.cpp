@@ -44,9 +44,11 @@ void TReportLauncher::Show(TReport &AReport, bool APreview, QWidget *AParent)
     } else if (APreview) {
         PreviewReportModal(AReport, AParent);
     } else {
-        QPrinter printer;
+        QPrinter printer(QPrinter::HighResolution);
         InitReportPrinter(printer);
-        AReport.Print(printer);
+        const TPrintResult result = PrintReportOnPrinter(AReport, printer);
+        if (!result.Played)
+            ShowStationMessage(TMsgDlgType::mtError, result.Error);
     }
 }
 

@@ -60,6 +60,15 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
                 .filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
     }
     WriteLog(ApplicationTitle() + QStringLiteral(" Started"));
+    // A logo or banner the host names with a folder is not read: the log
+    // says so once a name (for a bounded number of names).
+    SetRefusedHostPictureHandler([this](const QString &name) {
+        constexpr qsizetype MaxRefusedPictures = 64;
+        if (FRefusedPictures.contains(name) || FRefusedPictures.size() >= MaxRefusedPictures)
+            return;
+        FRefusedPictures << name;
+        WriteLog(RefusedHostPictureLogText(name));
+    });
 
     // The tournament, with its information records before anything reads
     // its name.
@@ -118,6 +127,7 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
 TStationSession::~TStationSession()
 {
     delete FNoticeBox.data();
+    SetRefusedHostPictureHandler(nullptr);
     FJudoMatch.reset();
 
     WriteLog(ApplicationTitle() + QStringLiteral(" Stopped"));

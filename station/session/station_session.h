@@ -134,6 +134,8 @@ private:
     QString FProgramFolder;
     QString FSettingsFile;
     QString FLogFileName;
+    // The pictures the host named with a folder that the log told of.
+    QStringList FRefusedPictures;
     std::shared_ptr<const TClock> FClock;
     std::unique_ptr<TConfiguration> FConfiguration;
     std::unique_ptr<TTournament> FTournament;

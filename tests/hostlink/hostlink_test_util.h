@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QHostAddress>
-#include <QProcess>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,6 +17,14 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace hostlink_test {
 
@@ -65,29 +72,59 @@ inline QByteArray LengthPrefix(qint32 length)
 }
 
 // A fixtra-host process on 127.0.0.1 and a free port, killed at the end.
+// It is started with posix_spawn rather than QProcess: Qt starts a process
+// through a raw clone() that the thread sanitizer's run-time cannot follow
+// (it stops the test binary), and the host-link tests run under it too.
 class THostProcess {
 public:
     explicit THostProcess(QStringList args)
     {
         args << QStringLiteral("--port") << QStringLiteral("0") << QStringLiteral("--address")
              << QStringLiteral("127.0.0.1");
-        FProcess.setProgram(QStringLiteral(FX_FIXTRA_HOST));
-        FProcess.setArguments(args);
-        FProcess.setProcessChannelMode(QProcess::SeparateChannels);
-        FProcess.start();
-        if (!FProcess.waitForStarted(10000))
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
             return;
-        QByteArray out;
-        while (!out.contains('\n') && FProcess.waitForReadyRead(10000))
-            out += FProcess.readAllStandardOutput();
-        const QByteArray line = out.left(out.indexOf('\n')).trimmed();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        std::vector<QByteArray> texts{QByteArray(FX_FIXTRA_HOST)};
+        for (const QString &a : args)
+            texts.push_back(a.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &t : texts)
+            argv.push_back(t.data());
+        argv.push_back(nullptr);
+        const bool started = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (!started) {
+            FPid = -1;
+            close(out[0]);
+            return;
+        }
+        // The first line, "listening on PORT", within 10 s.
+        QByteArray text;
+        char buffer[256];
+        pollfd waiting{out[0], POLLIN, 0};
+        while (!text.contains('\n') && poll(&waiting, 1, 10000) > 0) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            text.append(buffer, n);
+        }
+        FOutput = out[0];
+        const QByteArray line = text.left(text.indexOf('\n')).trimmed();
         if (line.startsWith("listening on "))
             Port = line.mid(13).toInt();
     }
     ~THostProcess()
     {
-        FProcess.kill();
-        FProcess.waitForFinished(10000);
+        if (FPid > 0) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+        }
+        if (FOutput >= 0)
+            close(FOutput);
     }
     THostProcess(const THostProcess &) = delete;
     THostProcess &operator=(const THostProcess &) = delete;
@@ -95,7 +132,9 @@ public:
     int Port = 0;
 
 private:
-    QProcess FProcess;
+    pid_t FPid = -1;
+    // Kept open, so that the host's later lines never meet a closed pipe.
+    int FOutput = -1;
 };
 
 // A peer on 127.0.0.1 that accepts one connection, reads what arrives

@@ -10,6 +10,7 @@
 #include "reports/common/report_header.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_memo.h"
+#include "reports/core/report_tools.h"
 
 #include "model/base/date_texts.h"
 #include "model/competition/entry_form_item.h"
@@ -203,7 +204,7 @@ TEST_F(Receipt, TheBandAndItsFieldsStandAtTheirPlaces)
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->X, 127 + f.Left * 10, 0.01);
         EXPECT_NEAR(item->Y, 127 + f.Top * 10, 0.01);
-        EXPECT_EQ(item->Font.family(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(item->Font.family(), ReportFaceFamily(TReportFace::Tahoma));
         EXPECT_EQ(item->Font.pointSize(), f.PointSize);
         EXPECT_EQ(item->Font.bold(), f.Bold);
         EXPECT_EQ(item->Alignment == Qt::AlignRight, f.RightAligned);

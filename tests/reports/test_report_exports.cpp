@@ -3,11 +3,13 @@
 #include "zip_reader.h"
 
 #include "reports/core/report_exports.h"
+#include "reports/core/report_tools.h"
 
 #include "platform/program_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -96,6 +98,49 @@ TEST_F(ReportExports, PdfHasEveryPageOnA4InTheReportsOrientation)
         EXPECT_EQ(info.at(QStringLiteral("Title")), QStringLiteral("Band report sample"));
         EXPECT_EQ(info.at(QStringLiteral("Creator")), QStringLiteral("FXNetwork test"));
     }
+}
+
+TEST_F(ReportExports, PdfNamesItsAuthorAndReadsAsWritten)
+{
+    // Words the fonts would join into ligatures, in each of the reports'
+    // faces and styles.
+    TReport report;
+    report.ReportTitle = QStringLiteral("Ligatures");
+    TReportBand *band = report.AddBand(TReportBandType::rbPageHeader, 100);
+    band->AddLabel(0, 0, 0, QStringLiteral("first office flight"), ReportFont(8));
+    band->AddLabel(0, 20, 0, QStringLiteral("fifth affluent"), ReportFont(16, true));
+    band->AddLabel(0, 50, 0, QStringLiteral("difficult"), ReportFace(TReportFace::Arial));
+    report.Prepare();
+    const QString file = Path("ligatures.pdf");
+    ExportPDF(report.Printer(), file);
+    const auto info = PdfInfo(file);
+    ASSERT_TRUE(info.count(QStringLiteral("Author")));
+    EXPECT_EQ(info.at(QStringLiteral("Author")), PDFAuthorText());
+    EXPECT_EQ(info.at(QStringLiteral("Title")), QStringLiteral("Ligatures"));
+    EXPECT_EQ(info.at(QStringLiteral("Creator")), QStringLiteral("FXNetwork test"));
+    const QStringList pages = PdfPageTexts(file);
+    ASSERT_EQ(pages.size(), 1);
+    for (const char *word : {"first", "office", "flight", "fifth", "affluent", "difficult"})
+        EXPECT_TRUE(pages[0].contains(QString::fromLatin1(word))) << word << " in " << pages[0].toStdString();
+}
+
+TEST_F(ReportExports, TheAuthorIsAddedToAnyPdfOfQtsShapeOnly)
+{
+    const QByteArray odd = "%PDF-1.4\nnot a PDF of Qt's shape\n%%EOF\n";
+    EXPECT_EQ(WithPDFAuthor(odd, QStringLiteral("Someone")), odd);
+    EXPECT_EQ(WithPDFAuthor(QByteArray(), QStringLiteral("Someone")), QByteArray());
+    const QByteArray cut = "trailer\n<<\n/Size 9\n/Info 99 0 R\n/Root 1 0 R\n>>\nstartxref\n12\n%%EOF\n";
+    EXPECT_EQ(WithPDFAuthor(cut, QStringLiteral("Someone")), cut);
+}
+
+TEST(ReportFaces, EachFacePrintsInTheFamilyItAsksFor)
+{
+    // Installed by scripts/setup.sh; a machine without them prints
+    // otherwise, which is what this finds.
+    EXPECT_EQ(QFontInfo(ReportFace(TReportFace::Tahoma)).family(), ReportFaceFamily(TReportFace::Tahoma));
+    EXPECT_EQ(QFontInfo(ReportFace(TReportFace::Arial)).family(), ReportFaceFamily(TReportFace::Arial));
+    EXPECT_EQ(QFontInfo(ReportFont(12, true)).family(), ReportFaceFamily(TReportFace::Tahoma));
+    EXPECT_TRUE(QFontInfo(ReportFont(12, true)).bold());
 }
 
 TEST_F(ReportExports, PdfTextsStandInPageOrder)

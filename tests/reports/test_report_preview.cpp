@@ -1,13 +1,21 @@
 #include "band_report_sample.h"
+#include "pdf_reader.h"
 
 #include "reports/core/report_preview.h"
 
+#include "views/common/messages.h"
+
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -234,6 +242,111 @@ TEST_F(ReportPreview, ZoomStaysWithinItsRange)
     preview.Action(QStringLiteral("Zoom In"))->trigger();
     EXPECT_FALSE(preview.Action(QStringLiteral("Zoom To Fit"))->isChecked());
     EXPECT_GE(preview.Zoom(), TQRDravoPreview::MinZoom);
+}
+
+} // namespace
+
+namespace {
+
+// The footers ("Page n of m") of a PDF's pages, in order.
+QStringList PdfFooters(const QString &AFileName)
+{
+    QStringList footers;
+    for (const QString &page : PdfPageTexts(AFileName))
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QStringLiteral("Page ")))
+                footers << line.trimmed();
+    return footers;
+}
+
+TEST_F(ReportPreview, PrintSetupIsKeptAndPrintPrintsWithIt)
+{
+    int asked = 0;
+    PreviewDialogs().AskPrinter = [&asked](QWidget *, QPrinter &printer) {
+        ++asked;
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setCopyCount(2);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(3, 4);
+        return true;
+    };
+    // A PDF writer stands in for the printer.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("printed.pdf"));
+    std::unique_ptr<QPdfWriter> device;
+    int copies = 0;
+    int played = 0;
+    QPageSize::PageSizeId paper = QPageSize::Custom;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    PreviewDialogs().PrinterDevice = [&](QPrinter &printer) -> QPagedPaintDevice * {
+        copies = printer.copyCount();
+        // Copies a printer does not make are played by the program.
+        played = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+        paper = printer.pageLayout().pageSize().id();
+        orientation = printer.pageLayout().orientation();
+        device = std::make_unique<QPdfWriter>(file);
+        return device.get();
+    };
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    const int portraitHeight = Report.Printer().PageHeightPixels();
+    preview.Action(QStringLiteral("Print Setup"))->trigger();
+    EXPECT_EQ(asked, 1);
+    // The pages are laid out again on the paper chosen.
+    EXPECT_EQ(Report.Printer().Orientation, QPageLayout::Landscape);
+    EXPECT_NEAR(Report.Printer().PageWidthMM(), 210, 0.5);
+    EXPECT_NEAR(Report.Printer().PageHeightMM(), 148, 0.5);
+    EXPECT_LT(Report.Printer().PageHeightPixels(), portraitHeight);
+
+    // Print: no second dialog, the set-up's paper, orientation, copies
+    // and pages.
+    preview.Action(QStringLiteral("Print"))->trigger();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(paper, QPageSize::A5);
+    EXPECT_EQ(orientation, QPageLayout::Landscape);
+    const int count = preview.PageCount();
+    const QString of = QStringLiteral(" of %1").arg(count);
+    device.reset();
+    QStringList expected;
+    for (int copy = 0; copy < played; ++copy)
+        expected << QStringLiteral("Page 3") + of << QStringLiteral("Page 4") + of;
+    EXPECT_EQ(PdfFooters(file), expected);
+
+    // The pages served that print; the rest of the set-up stays.
+    preview.Action(QStringLiteral("Print"))->trigger();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(copies, 2);
+    device.reset();
+    EXPECT_EQ(PdfFooters(file).size(), played * count);
+}
+
+TEST_F(ReportPreview, PrintWithoutASetUpAsksOnceAndSaysWhatFailed)
+{
+    QStringList messages;
+    StationMessages().ShowMessage = [&messages](TMsgDlgType, const QString &text) { messages << text; };
+    int asked = 0;
+    PreviewDialogs().AskPrinter = [&asked](QWidget *, QPrinter &printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(QStringLiteral("No such printer 7f3a"));
+        return true;
+    };
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    preview.Action(QStringLiteral("Print"))->trigger();
+    StationMessages().ShowMessage = nullptr;
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The printer")) ||
+                messages[0].startsWith(QStringLiteral("No printer")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("nothing was printed."))) << messages[0].toStdString();
+    EXPECT_TRUE(preview.Action(QStringLiteral("Print"))->isEnabled());
 }
 
 } // namespace

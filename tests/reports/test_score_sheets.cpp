@@ -738,16 +738,23 @@ TEST_F(ScoreSheets, APrinterRunMarksAndSavesEachDrawnMatchOnceAPreviewNothing)
     EXPECT_FALSE(Match->ScoreSheetPrinted);
     EXPECT_EQ(saves, 0);
 
-    // The printer, writing a PDF.
+    // The printer: a PDF writer standing in for one.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const auto printTo = [&](const QString &AName) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder.filePath(AName));
-        Report->Print(printer);
+        QPdfWriter printer(folder.filePath(AName));
+        EXPECT_TRUE(Report->Print(printer).ReachedPrinter);
         return QFile(folder.filePath(AName)).size();
     };
+    // A print to a file is not a print: nothing is marked.
+    {
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(folder.filePath(QStringLiteral("file.pdf")));
+        EXPECT_TRUE(Report->Print(file).Played);
+        EXPECT_FALSE(Match->ScoreSheetPrinted);
+        EXPECT_EQ(saves, 0);
+    }
     EXPECT_GT(printTo(QStringLiteral("first.pdf")), 0);
     EXPECT_TRUE(Match->ScoreSheetPrinted);
     EXPECT_TRUE(second->ScoreSheetPrinted);
@@ -780,6 +787,53 @@ TEST_F(ScoreSheets, APrinterThatCannotBeOpenedMarksNothing)
     EXPECT_EQ(saves, 0);
 }
 
+TEST_F(ScoreSheets, OnlyTheSheetsOfThePagesPrintedAreMarked)
+{
+    std::vector<TMatch *> saved;
+    T.OnSaveMatch = [&saved](TMatch *m) { saved.push_back(m); };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto print = [&](int AFrom, int ATo) {
+        QPdfWriter printer(folder.filePath(QStringLiteral("sheets.pdf")));
+        TPrintJob job;
+        job.FromPage = AFrom;
+        job.ToPage = ATo;
+        return Report->Print(printer, job).ReachedPrinter;
+    };
+
+    // One page a sheet: page 2 is the second match's.
+    T.Sport = SportBadminton;
+    TMatch *second = NewMatch(2002, 13, EncodeDateTime(2024, 3, 3, 11, 0));
+    TMatch *third = NewMatch(2003, 14, EncodeDateTime(2024, 3, 3, 11, 30));
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
+    List.Add(Match);
+    List.Add(second);
+    List.Add(third);
+    Report->SetMatchList(&List);
+    ASSERT_TRUE(print(2, 2));
+    EXPECT_EQ(saved, (std::vector<TMatch *>{second}));
+    EXPECT_FALSE(Match->ScoreSheetPrinted);
+    EXPECT_FALSE(third->ScoreSheetPrinted);
+    ASSERT_TRUE(print(2, 3));
+    EXPECT_EQ(saved, (std::vector<TMatch *>{second, third}));
+
+    // Tennis: two faces a match; a match is marked once both are printed.
+    saved.clear();
+    for (TMatch *m : {Match, second, third})
+        m->ScoreSheetPrinted = false;
+    T.Sport = SportTennis;
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
+    List.Clear();
+    List.Add(Match);
+    List.Add(second);
+    Report->SetMatchList(&List);
+    ASSERT_TRUE(print(2, 3));
+    EXPECT_TRUE(saved.empty());
+    ASSERT_TRUE(print(3, 4));
+    EXPECT_EQ(saved, (std::vector<TMatch *>{second}));
+    EXPECT_FALSE(Match->ScoreSheetPrinted);
+}
+
 TEST_F(ScoreSheets, ASportWithoutASheetIsNeverMarked)
 {
     int saves = 0;
@@ -790,10 +844,8 @@ TEST_F(ScoreSheets, ASportWithoutASheetIsNeverMarked)
     Report->SetMatchList(&List);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("judo.pdf")));
-    Report->Print(printer);
+    QPdfWriter printer(folder.filePath(QStringLiteral("judo.pdf")));
+    EXPECT_TRUE(Report->Print(printer).ReachedPrinter);
     EXPECT_FALSE(Match->ScoreSheetPrinted);
     EXPECT_EQ(saves, 0);
 }

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -205,6 +206,28 @@ TEST_F(PrintMatchesDialog, TimeWindowAndStoredTimes)
     TfrmPrintMatches again(t);
     EXPECT_EQ(again.Time1->text(), QStringLiteral("09:00"));
     EXPECT_EQ(again.Time2->text(), QStringLiteral("09:29"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintMatchesDialog, PrintSaysWhenThePrinterCannotBeOpened)
+{
+    TTournament t;
+    BuildBadmintonSample(t, TSampleOptions());
+    TfrmPrintMatches dialog(t);
+    Tick(dialog.lvDay, 1);
+    int printers = 0;
+    dialog.OnPrinter = [&printers](QPrinter &printer) {
+        ++printers;
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(QStringLiteral("No such printer 7f3a"));
+    };
+    dialog.PrintReport(false);
+    EXPECT_EQ(printers, 1);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral(" opened; nothing was printed."))) << Messages[0].toStdString();
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
@@ -384,13 +385,17 @@ TEST_F(ScoreSheetsHostTest, PrintingFromThePreviewMarksThePrintedMatchesAndEachR
     ASSERT_EQ(t.Sport, SportBadminton);
     Delivered();
 
-    // The dialog on the first day, printing from its preview to a PDF.
-    const QString pdf = Folder.filePath(QStringLiteral("sheets.pdf"));
-    PreviewDialogs().AskPrinter = [&pdf](QWidget *, QPrinter &printer) {
+    // The dialog on the first day, printing from its preview: first to a
+    // PDF file, which is no print, then to a PDF writer standing in for a
+    // printer.
+    const QString file = Folder.filePath(QStringLiteral("file.pdf"));
+    PreviewDialogs().AskPrinter = [&file](QWidget *, QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+        printer.setOutputFileName(file);
         return true;
     };
+    const QString pdf = Folder.filePath(QStringLiteral("sheets.pdf"));
+    std::unique_ptr<QPdfWriter> standIn;
     const auto runDialog = [&](bool APrint) {
         TfrmPrintScoreSheets dialog(&window, t, Station.Session->Configuration(), Station.Session->ProgramFolder());
         dialog.lvDay->setCurrentItem(dialog.lvDay->topLevelItem(0));
@@ -413,8 +418,20 @@ TEST_F(ScoreSheetsHostTest, PrintingFromThePreviewMarksThePrintedMatchesAndEachR
         EXPECT_FALSE(t.Matches->ItemByID(id)->ScoreSheetPrinted) << id;
     EXPECT_TRUE(Delivered().empty());
 
-    // The print marks the three, each sent once with its flag.
+    // A print to a file marks nothing.
     EXPECT_EQ(runDialog(true), 3);
+    EXPECT_GT(QFile(file).size(), 0);
+    for (int id : day.Ids)
+        EXPECT_FALSE(t.Matches->ItemByID(id)->ScoreSheetPrinted) << id;
+    EXPECT_TRUE(Delivered().empty());
+
+    // The print marks the three, each sent once with its flag.
+    PreviewDialogs().PrinterDevice = [&standIn, &pdf](QPrinter &) -> QPagedPaintDevice * {
+        standIn = std::make_unique<QPdfWriter>(pdf);
+        return standIn.get();
+    };
+    EXPECT_EQ(runDialog(true), 3);
+    standIn.reset();
     EXPECT_GT(QFile(pdf).size(), 0);
     for (int id : day.Ids)
         EXPECT_TRUE(t.Matches->ItemByID(id)->ScoreSheetPrinted) << id;

@@ -14,6 +14,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+#include "reports/core/report_picture.h"
 #include "state/configuration.h"
 #include "state/tournament_notifier.h"
 #include "station/controls/dravo_combo_box.h"
@@ -336,6 +337,33 @@ TEST(HighlightColor, CodesAndTheirDarkerShades)
         EXPECT_EQ(HighlightColor(c.Code), c.Plain) << c.Code;
         EXPECT_EQ(HighlightColor(c.Code, true), c.Darker) << c.Code;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, APictureTheHostNamesWithAFolderIsLoggedOnceByName)
+{
+    TfrmMain &window = Create();
+    const QString log = window.LogFileName();
+    TReportPicture picture;
+    // Each page of each report asks again: one line a name.
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_FALSE(picture.LoadFromHostName(QStringLiteral("C:\\logos\\club.png")));
+        EXPECT_FALSE(picture.LoadFromHostName(QStringLiteral("../banner.png")));
+        // A plain name that is missing, and none at all, are no refusals.
+        EXPECT_FALSE(picture.LoadFromHostName(QStringLiteral("missing-logo.png")));
+        EXPECT_FALSE(picture.LoadFromHostName(QStringLiteral("  ")));
+    }
+    EXPECT_EQ(LogTexts(log), QStringList({QStringLiteral("Fixtra Network Started"),
+                                          RefusedHostPictureLogText(QStringLiteral("C:\\logos\\club.png")),
+                                          RefusedHostPictureLogText(QStringLiteral("../banner.png"))}));
+    EXPECT_TRUE(LogTexts(log)[1].contains(QStringLiteral("\"C:\\logos\\club.png\" not printed")));
+    Station.Stop();
+    // No session, nobody to tell.
+    EXPECT_FALSE(picture.LoadFromHostName(QStringLiteral("C:\\logos\\club.png")));
+    EXPECT_EQ(LogTexts(log).size(), 4);
 }
 
 } // namespace
