@@ -93,6 +93,7 @@ public:
     THostProcess &operator=(const THostProcess &) = delete;
 
     int Port = 0;
+    qint64 Pid() const { return FProcess.processId(); }
 
 private:
     QProcess FProcess;
