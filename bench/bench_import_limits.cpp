@@ -3,9 +3,12 @@
 // then TTournamentImport): an order of play listing 100,000 courts, one
 // draw whose 100,000 matches form one long chain of links, and 100,000
 // players (each with all its items) whose IDs would crowd one corner of a
-// plain Fibonacci-hashed index. After the timings it prints the peak memory of the fetch of the
-// 2,000-player judo sample and of a small frame of millions of empty
-// records (refused), each against the document's inflated size.
+// plain Fibonacci-hashed index, and 100,000 players of an ID and a name
+// each. After the timings it prints the peak memory of the fetch of the
+// 2,000-player judo sample, of two small frames of millions of empty
+// elements (refused: records of a group, and elements before the reply's
+// Result) and of the small players, each against the document's inflated
+// size.
 //
 //   bench_import_limits [--hostile-mib N] [google benchmark options]
 //
@@ -23,6 +26,7 @@
 #include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
+#include "xml/simple_xml.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,12 +133,39 @@ QByteArray EmptyRecords(qint64 bytes)
     return Reply("<GROUP ID=\"Events\">" + QByteArray("<E/>").repeated(int(bytes / 4)) + "</GROUP>");
 }
 
+// Empty elements between the reply's Action group and its Result, where
+// the tree holds them, around a small tournament.
+QByteArray EmptyElementsBeforeResult(qint64 bytes)
+{
+    QByteArray text = Reply(Int("Dummy", 1));
+    const qsizetype at = text.indexOf("<GROUP ID=\"Result\">");
+    text.insert(at, QByteArray("<a/>").repeated(int(bytes / 4)));
+    return text;
+}
+
+// Players a host knows little of, each an ID and a last name (about 130
+// bytes): many times more memory as records than as text.
+QByteArray SmallPlayers()
+{
+    QByteArray players = "<GROUP ID=\"Players\">";
+    for (int i = 1; i <= Records; ++i) {
+        const QByteArray id = QByteArray::number(100000 + i);
+        players +=
+            "<GROUP ID=\"Player\">" + Int("ID", 100000 + i) + Item("Lastname", "String", "Player" + id) + "</GROUP>";
+    }
+    return Reply(players + "</GROUP>");
+}
+
 // Imports the frame's body into a new tournament; false when refused.
 bool Fetch(const QByteArray &body, int *records = nullptr)
 {
     TTournament t;
     TFXMCXml reply;
-    LoadNetworkReply(reply, body);
+    try {
+        LoadNetworkReply(reply, body);
+    } catch (const EXMLError &) {
+        return false; // over the reply's budget as it was read
+    }
     TConfiguration configuration;
     TTournamentImport import(t, configuration);
     try {
@@ -151,8 +182,10 @@ void RunImport(benchmark::State &state, const QByteArray &text)
 {
     const QByteArray body = PackFrame(text).mid(4);
     int records = 0;
+    bool imported = false;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Fetch(body, &records));
+        benchmark::DoNotOptimize(imported = Fetch(body, &records));
+    state.counters["imported"] = imported ? 1 : 0;
     state.counters["records"] = records;
     state.counters["text MB"] = double(text.size()) / 1e6;
 }
@@ -184,6 +217,13 @@ void BM_100000PlayersNumberedInTurn(benchmark::State &state)
     RunImport(state, text);
 }
 BENCHMARK(BM_100000PlayersNumberedInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_100000SmallPlayers(benchmark::State &state)
+{
+    static const QByteArray text = SmallPlayers();
+    RunImport(state, text);
+}
+BENCHMARK(BM_100000SmallPlayers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The process's resident high-water mark, in bytes, since the last reset.
 qint64 ReadStatus(const char *key)
@@ -243,5 +283,7 @@ int main(int argc, char **argv)
     PeakOf("fetch of the 2,000-player sample", sample);
     sample.clear();
     PeakOf("empty records, hostile frame", EmptyRecords(hostileMiB * 1024 * 1024));
+    PeakOf("empty elements before Result", EmptyElementsBeforeResult(hostileMiB * 1024 * 1024));
+    PeakOf("100,000 small players", SmallPlayers());
     return 0;
 }

@@ -9,8 +9,9 @@
 // and so is one that fails later: the new tournament is built beside the
 // open one (TTournament::SwapContent) and takes its place only once the
 // document was read whole. The records it builds count against a memory
-// budget set by the document's size (ImportMemoryBudget); a document
-// over it is refused.
+// budget set by the document's size (ImportMemoryBudget), each record
+// charged what it costs beyond what its element spells allows it; a
+// document over it is refused.
 // Nothing in a document can leave a dangling pointer or a loop without
 // end: references that name no record stay empty, a match whose draw is
 // unknown is left out, and a draw link that would close a cycle is cut.

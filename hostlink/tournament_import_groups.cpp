@@ -351,6 +351,13 @@ private:
     // the lists that point to it; a text of its own.
     static constexpr qint64 RecordCost = 96;
     static constexpr qint64 StringCost = 32;
+    // A record is paid for by what the document holds: up to this many
+    // times the bytes its element spells go to the record itself, and
+    // only what it costs beyond that counts against the budget. So a
+    // tournament of many small records (a player that is little more than
+    // a name takes some 20 times its text) imports, while elements that
+    // spell next to nothing still cost what they cost.
+    static constexpr qint64 RecordTextFactor = 32;
     void Charge(qint64 bytes) const
     {
         FUsed += bytes;
@@ -358,10 +365,11 @@ private:
             throw ETournamentImportError(ImportOverBudgetText);
     }
     template <typename C>
-    auto *NewRecord(C &records)
+    auto *NewRecord(C &records, TNode element)
     {
         using R = std::remove_pointer_t<decltype(records.Add())>;
-        Charge(qint64(sizeof(R)) + RecordCost);
+        constexpr qint64 cost = qint64(sizeof(R)) + RecordCost;
+        Charge(cost - std::min(cost, RecordTextFactor * qint64(FDoc.Span(element))));
         if (++FDone >= FNextStep) [[unlikely]]
             StepProgress();
         return records.Add();
@@ -483,7 +491,7 @@ private:
     void ReadTournamentDays()
     {
         ForEachChild(Group("Tournamentdays"), [&](TNode n) {
-            TTournamentDay *d = NewRecord(*T.TournamentDays);
+            TTournamentDay *d = NewRecord(*T.TournamentDays, n);
             d->ID = Int(n, "ID");
             d->Date = Date(n, "Date");
         });
@@ -492,7 +500,7 @@ private:
     void ReadScoringFormats()
     {
         ForEachChild(Group("ScoringFormats"), [&](TNode n) {
-            TScoringFormat *f = NewRecord(*T.ScoringFormats);
+            TScoringFormat *f = NewRecord(*T.ScoringFormats, n);
             f->ID = Int(n, "ID");
             f->Name = Str(n, "Name");
             f->NumSets = Int(n, "NumSets");
@@ -507,7 +515,7 @@ private:
     {
         const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
         ForEachChild(Group("EventSchedules"), [&](TNode n) {
-            TEventSchedule *s = NewRecord(*T.EventSchedules);
+            TEventSchedule *s = NewRecord(*T.EventSchedules, n);
             s->ID = Int(n, "ID");
             s->TournamentDay = Ref(days, n, "TournamentDayID");
             s->NumCourts = Int(n, "NumCourts");
@@ -518,7 +526,7 @@ private:
     {
         const TIDIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
         ForEachChild(Group("EventScheduleBlocks"), [&](TNode n) {
-            TEventScheduleBlock *b = NewRecord(*T.EventScheduleBlocks);
+            TEventScheduleBlock *b = NewRecord(*T.EventScheduleBlocks, n);
             b->ID = Int(n, "ID");
             b->SetEventSchedule(Ref(schedules, n, "EventScheduleID"));
             b->StartTime = Date(n, "StartTime");
@@ -532,7 +540,7 @@ private:
     void ReadDistricts()
     {
         ForEachChild(Group("Districts"), [&](TNode n) {
-            TDistrict *d = NewRecord(*T.Districts);
+            TDistrict *d = NewRecord(*T.Districts, n);
             d->ID = Int(n, "ID");
             d->Name = Str(n, "Name");
             d->Abbreviation = Str(n, "Abbreviation");
@@ -543,7 +551,7 @@ private:
     {
         const TIDIndex<TDistrict> &districts = Index(*T.Districts);
         ForEachChild(Group("Clubs"), [&](TNode n) {
-            TClub *c = NewRecord(*T.Clubs);
+            TClub *c = NewRecord(*T.Clubs, n);
             c->ID = Int(n, "ID");
             c->Name = Str(n, "Name");
             c->Abbreviation = Str(n, "Abbreviation");
@@ -554,7 +562,7 @@ private:
     void ReadLocations()
     {
         ForEachChild(Group("Locations"), [&](TNode n) {
-            TLocation *l = NewRecord(*T.Locations);
+            TLocation *l = NewRecord(*T.Locations, n);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
         });
@@ -564,7 +572,7 @@ private:
     {
         const TIDIndex<TLocation> &locations = Index(*T.Locations);
         ForEachChild(Group("Courts"), [&](TNode n) {
-            TCourt *c = NewRecord(*T.Courts);
+            TCourt *c = NewRecord(*T.Courts, n);
             c->ID = Int(n, "ID");
             c->Name = Str(n, "Name");
             c->SetLocation(Ref(locations, n, "LocationID"));
@@ -575,7 +583,7 @@ private:
     void ReadOfficials()
     {
         ForEachChild(Group("Officials"), [&](TNode n) {
-            TOfficial *o = NewRecord(*T.Officials);
+            TOfficial *o = NewRecord(*T.Officials, n);
             o->ID = Int(n, "ID");
             o->Name = Str(n, "Name");
             o->FirstName = Str(n, "FirstName");
@@ -586,7 +594,7 @@ private:
     void ReadLeagues()
     {
         ForEachChild(Group("Leagues"), [&](TNode n) {
-            TLeague *l = NewRecord(*T.Leagues);
+            TLeague *l = NewRecord(*T.Leagues, n);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
             l->SetEventType(Int(n, "EventTypeID"));
@@ -605,7 +613,7 @@ private:
         const TIDIndex<TLeague> &leagues = Index(*T.Leagues);
         const TIDIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
         ForEachChild(Group("Events"), [&](TNode n) {
-            TEvent *e = NewRecord(*T.Events);
+            TEvent *e = NewRecord(*T.Events, n);
             e->ID = Int(n, "ID");
             e->Name = Str(n, "Name");
             e->EventType = Int(n, "GameTypeID");
@@ -628,7 +636,7 @@ private:
         const TIDIndex<TEvent> &events = Index(*T.Events);
         const TIDIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
         ForEachChild(Group("Stages"), [&](TNode n) {
-            TStage *s = NewRecord(*T.Stages);
+            TStage *s = NewRecord(*T.Stages, n);
             s->ID = Int(n, "ID");
             s->Name = Str(n, "Name");
             s->SetEvent(Ref(events, n, "EventID"));
@@ -646,7 +654,7 @@ private:
         const TIDIndex<TLocation> &locations = Index(*T.Locations);
         const TIDIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("Draws"), [&](TNode n) {
-            TDraw *d = NewRecord(*T.Draws);
+            TDraw *d = NewRecord(*T.Draws, n);
             d->ID = Int(n, "ID");
             d->Name = Str(n, "Name");
             // The draw's event and stage keep their draw lists; a draw's
@@ -680,7 +688,7 @@ private:
         const TNode group = Group("Players");
         MakeRoom(*T.Players, group);
         ForEachChild(group, [&](TNode n) {
-            TPlayer *p = NewRecord(*T.Players);
+            TPlayer *p = NewRecord(*T.Players, n);
             p->ID = Int(n, "ID");
             p->SetMemberID(Str(n, "MemberID"));
             p->SetName(SharedStr(n, "Lastname"));
@@ -713,7 +721,7 @@ private:
         const TNode group = Group("Payments");
         MakeRoom(*T.Payments, group);
         ForEachChild(group, [&](TNode n) {
-            TPayment *p = NewRecord(*T.Payments);
+            TPayment *p = NewRecord(*T.Payments, n);
             p->ID = Int(n, "ID");
             p->SetPlayer(Ref(players, n, "PlayerID"));
             p->SetClub(Ref(clubs, n, "ClubID"));
@@ -731,7 +739,7 @@ private:
         const TNode group = Group("Entries");
         MakeRoom(*T.Entries, group);
         ForEachChild(group, [&](TNode n) {
-            TEntry *e = NewRecord(*T.Entries);
+            TEntry *e = NewRecord(*T.Entries, n);
             e->ID = Int(n, "ID");
             e->SetEvent(Ref(events, n, "EventID"));
             e->SetPlayer1(Ref(players, n, "Player1ID"));
@@ -746,7 +754,7 @@ private:
         const TNode group = Group("StageEntries");
         MakeRoom(*T.StageEntries, group);
         ForEachChild(group, [&](TNode n) {
-            TStageEntry *s = NewRecord(*T.StageEntries);
+            TStageEntry *s = NewRecord(*T.StageEntries, n);
             s->ID = Int(n, "ID");
             s->SetEntry(Ref(entries, n, "EntryID"));
             s->SetStage(Ref(stages, n, "StageID"));
@@ -761,7 +769,7 @@ private:
     {
         const TIDIndex<TDraw> &draws = Index(*T.Draws);
         ForEachChild(Group("Links"), [&](TNode n) {
-            TLink *l = NewRecord(*T.Links);
+            TLink *l = NewRecord(*T.Links, n);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
             l->SetSourceDraw(Ref(draws, n, "DrawID"));
@@ -802,7 +810,7 @@ private:
                 Log(QStringLiteral("Import: match %1 skipped, its draw %2 does not exist").arg(id).arg(drawID));
                 return;
             }
-            TMatch *m = NewRecord(*T.Matches);
+            TMatch *m = NewRecord(*T.Matches, n);
             m->ID = id;
             m->SetDraw(draw);
             m->Planning = planning;
@@ -1030,7 +1038,7 @@ private:
         const TNode group = Group("MatchWarnings");
         MakeRoom(*T.MatchWarnings, group);
         ForEachChild(group, [&](TNode n) {
-            TMatchWarning *w = NewRecord(*T.MatchWarnings);
+            TMatchWarning *w = NewRecord(*T.MatchWarnings, n);
             w->ID = Int(n, "ID");
             const QString guid = Str(n, "GUID");
             if (!guid.isEmpty())
@@ -1048,7 +1056,7 @@ private:
         const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
         const TIDIndex<TCourt> &courts = Index(*T.Courts);
         ForEachChild(Group("OrderOfPlays"), [&](TNode n) {
-            TOrderOfPlay *o = NewRecord(*T.OrderOfPlays);
+            TOrderOfPlay *o = NewRecord(*T.OrderOfPlays, n);
             o->ID = Int(n, "ID");
             o->TournamentDay = Ref(days, n, "TournamentDayID");
             o->NumRounds = Int(n, "NumRounds");
@@ -1072,7 +1080,7 @@ private:
         const TNode group = Group("OrderOfPlayItems");
         MakeRoom(*T.OrderOfPlayItems, group);
         ForEachChild(group, [&](TNode n) {
-            TOrderOfPlayItem *i = NewRecord(*T.OrderOfPlayItems);
+            TOrderOfPlayItem *i = NewRecord(*T.OrderOfPlayItems, n);
             i->ID = Int(n, "ID");
             i->SetOrderOfPlay(Ref(orders, n, "OrderOfPlayID"));
             i->Planning = Int(n, "Planning");

@@ -1362,6 +1362,27 @@ QByteArrayView TDravoFlatDoc::Name(TNode node) const
     return QByteArrayView(FText.constData() + e.Name, e.NameSize);
 }
 
+qsizetype TDravoFlatDoc::Span(TNode node) const
+{
+    if (!Valid(node) || node == Root())
+        return 0;
+    // The element after node and its children: its next sibling, else
+    // the one after its last descendant (the elements stand in document
+    // order).
+    TNode after = FNodes[size_t(node)].Next;
+    if (after == NoNode) {
+        TNode last = node;
+        for (TNode child = FirstChild(last); child != NoNode; child = FirstChild(last)) {
+            last = child;
+            while (FNodes[size_t(last)].Next != NoNode)
+                last = FNodes[size_t(last)].Next;
+        }
+        after = last + 1;
+    }
+    const qsizetype end = Valid(after) ? qsizetype(FNodes[size_t(after)].Name) : FText.size() + 1;
+    return end - qsizetype(FNodes[size_t(node)].Name);
+}
+
 QByteArrayView TDravoFlatDoc::RawId(TNode node) const
 {
     if (!Valid(node) || !(FNodes[size_t(node)].Flags & HasId))

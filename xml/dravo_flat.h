@@ -124,6 +124,12 @@ public:
             fn(c);
     }
 
+    // The bytes of the text that an element spells: from its start tag to
+    // the start tag of the element that follows it and its children (to
+    // the end of the text when none follows), so its children, its end
+    // tag and the blanks after it; 0 for NoNode and the root.
+    qsizetype Span(TNode node) const;
+
     // The first GROUP (ITEM) child of node whose ID equals id without
     // regard to the case of A to Z. Item finds a record's items in
     // constant time when they are asked for in the order they stand.

@@ -393,8 +393,16 @@ public:
     // costs is many times the few bytes that can spell one.
     void SetMemoryBudget(qint64 bytes) { FMemoryBudget = bytes > 0 ? bytes : 0; }
     qint64 MemoryBudget() const { return FMemoryBudget; }
+    // The bound within which the content that a load defers (see
+    // SetDeferContent) is parsed later, for content that holds more than
+    // the rest of the document; 0 (the default): the load's own budget.
+    void SetDeferredMemoryBudget(qint64 bytes) { FDeferredMemoryBudget = bytes > 0 ? bytes : 0; }
     // What the loads since the last Clear took, as the budget counts it.
     qint64 MemoryUsed() const { return FMemoryUsed; }
+    // Counts bytes held for the document elsewhere (what a reader of
+    // deferred content made of it, see TContentReader) against the
+    // budget: a load goes on within what is left.
+    void ChargeMemory(qint64 bytes) { FMemoryUsed += bytes > 0 ? bytes : 0; }
     bool OverBudget() const { return FOverBudget; }
     // What the budget counts for one parsed element, besides its
     // attributes and strings (the node and its places in the lists).
@@ -413,7 +421,8 @@ public:
     // Deferred content costs the memory budget nothing until it is parsed;
     // then it counts what it would have counted in the load (give or take
     // a name or value it shares with the rest of the document, whose
-    // string it makes again), within the budget that load had. A load is
+    // string it makes again), within the budget that load had for it
+    // (SetDeferredMemoryBudget, else its own). A load is
     // therefore not OverBudget for what its deferred content will take:
     // that shows when the content is parsed (TXMLNode::Materialize,
     // ContentOverBudget), and the rest of the document, read by then,
@@ -492,6 +501,7 @@ private:
     TDeferContentRule FDeferContent;
     TContentReader FContentReader;
     qint64 FMemoryBudget = 0;
+    qint64 FDeferredMemoryBudget = 0;
     qint64 FMemoryUsed = 0;
     bool FOverBudget = false;
 };

@@ -1820,7 +1820,8 @@ void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
     // leaves unparsed.
     const TLoad *load = nullptr;
     if (FDeferContent) {
-        FLoads.push_back(std::make_unique<TLoad>(TLoad{FDeferContent, FMemoryBudget, FContentReader}));
+        FLoads.push_back(std::make_unique<TLoad>(
+            TLoad{FDeferContent, FDeferredMemoryBudget > 0 ? FDeferredMemoryBudget : FMemoryBudget, FContentReader}));
         load = FLoads.back().get();
     }
     TXMLParser::Parse(*this, reinterpret_cast<const uchar *>(source.constData()) + from, source.size() - from,

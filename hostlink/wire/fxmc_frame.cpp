@@ -307,6 +307,16 @@ qint64 ReplyMemoryBudget(qint64 textSize)
 
 namespace {
 
+// What the elements of a reply may take, wherever they stand (the tree of
+// its envelope and around its tournament, and the tournament read flat),
+// with its text: half of what the reply's budget leaves after the text,
+// as the flat read keeps to; the rest is for what the import builds.
+qint64 ReplyElementsBudget(qint64 textSize)
+{
+    const qint64 all = ReplyMemoryBudget(textSize);
+    return textSize + (all - textSize) / 2;
+}
+
 // Loads text into message within the budget of its size; false when the
 // load stopped at the budget (what was read so far stays).
 bool LoadWithinBudget(TFXMCXml &message, const QByteArray &text, qint64 budget = -1)
@@ -379,17 +389,27 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text)
                 message.SetFlatContent(std::move(flat), from);
             return qsizetype(-1);
         }
+        // Its elements count against the reply's one budget, with the
+        // elements of the tree around it (the text is counted once).
+        doc.ChargeMemory(flat->MemoryUse() - flat->Text().size());
         message.SetFlatContent(std::move(flat), from);
         return end;
     });
+    // The tournament, should anything build its tree (the import does
+    // when the flat form did not take it), is held within the bound of a
+    // document from the network: a tree takes several times what the
+    // flat form takes of the same records.
+    doc.SetDeferredMemoryBudget(NetworkMemoryBudget(text.size()));
     bool fits = false;
     try {
-        fits = LoadWithinBudget(message, text);
+        fits = LoadWithinBudget(message, text, ReplyElementsBudget(text.size()));
     } catch (...) {
         doc.SetDeferContent({});
+        doc.SetDeferredMemoryBudget(0);
         throw;
     }
     doc.SetDeferContent({});
+    doc.SetDeferredMemoryBudget(0);
     if (!fits) {
         message.Clear();
         throw EXMLError("Document exceeds its memory budget");

@@ -35,11 +35,16 @@ constexpr qint64 NetworkMemoryFactor = 16;
 constexpr qint64 NetworkMemoryFloor = 1024 * 1024;
 qint64 NetworkMemoryBudget(qint64 textSize);
 
-// A reply's tournament, read flat, and what is built of it are held within
-// ReplyMemoryFactor times the reply's text (at least ReplyMemoryFloor). A
-// content that would take more as it is read is not read (the flat
-// document says OverBudget and stays the reply's FlatContent), and the
-// import refuses it.
+// A reply (LoadNetworkMessage) is held within ReplyMemoryFactor times its
+// text (at least ReplyMemoryFloor), every element wherever it stands: the
+// tree of its envelope and of anything else around its tournament, and
+// the tournament read flat, share that one budget: together they may take
+// half of what it leaves after the text, the rest is for what the import
+// builds of the tournament. A tree of the tournament itself (the import
+// builds one only when the flat form does not take its text) is held
+// within NetworkMemoryBudget. A tournament content that would
+// take more as it is read is not read (the flat document says OverBudget
+// and stays the reply's FlatContent), and the import refuses it.
 constexpr qint64 ReplyMemoryFactor = 8;
 constexpr qint64 ReplyMemoryFloor = 16 * 1024 * 1024;
 qint64 ReplyMemoryBudget(qint64 textSize);
@@ -58,9 +63,9 @@ void LoadNetworkRequest(TFXMCXml &message, const QByteArray &text);
 // keeping what fits (the envelope comes first); false when not all of
 // them fitted.
 bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix);
-// Loads a message's text that came from the network within its memory
-// budget. Raises EXMLError "Document exceeds its memory budget" (the
-// message then stays empty) when it does not fit.
+// Loads a message's text that came from the network within the reply's
+// memory budget. Raises EXMLError "Document exceeds its memory budget"
+// (the message then stays empty) when it does not fit.
 //
 // The content of a reply's tournament (DRAVOXML > GROUP ID="Result" >
 // GROUP ID="Tournament") is left unparsed (TXMLNode::ContentDeferred): its

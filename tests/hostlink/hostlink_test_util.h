@@ -130,6 +130,7 @@ public:
     THostProcess &operator=(const THostProcess &) = delete;
 
     int Port = 0;
+    qint64 Pid() const { return FProcess.processId(); }
 
 private:
     pid_t FPid = -1;

@@ -288,6 +288,19 @@ TLoaded Loaded(TFXMCXml &reply)
 
 // A reply's frame body loads as its unpacked text does, large or small,
 // wherever its tournament starts, and when the flat form does not take it.
+TEST(NetworkMessage, ManyRecordsOutsideTheTournamentAreRefusedWithinTheReplysBudget)
+{
+    // Their tree would take more than the reply's budget leaves it.
+    QByteArray other = LargeReply();
+    other.replace("<GROUP ID=\"Tournament\">", "<GROUP ID=\"Elsewhere\">");
+    TFXMCXml message;
+    EXPECT_THROW(LoadNetworkMessage(message, other), EXMLError);
+    EXPECT_FALSE(message.HasRoot());
+    TFXMCXml reply;
+    EXPECT_THROW(LoadNetworkReply(reply, PackFrame(other).mid(4)), EXMLError);
+    EXPECT_FALSE(reply.HasRoot());
+}
+
 TEST(NetworkMessage, AReplysBodyLoadsAsItsText)
 {
     QByteArray commented = LargeReply();
@@ -295,7 +308,9 @@ TEST(NetworkMessage, AReplysBodyLoadsAsItsText)
     QByteArray late = LargeReply();
     late.insert(late.indexOf("<GROUP ID=\"Tournament\">"),
                 "<GROUP ID=\"Before\"><ITEM ID=\"x\">" + QByteArray(EnvelopePrefixSize, 'x') + "</ITEM></GROUP>");
-    QByteArray other = LargeReply();
+    // (Records outside the tournament are held in the tree within the
+    // reply's budget, so they are few.)
+    QByteArray other = TournamentReply(2000);
     other.replace("<GROUP ID=\"Tournament\">", "<GROUP ID=\"Elsewhere\">");
     struct TCase {
         const char *Name;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -675,6 +676,75 @@ TEST_F(TestHostListener, EmptyElementsAreAnsweredFromTheEnvelope)
     EXPECT_FALSE(dropped.Replied);
     // The host goes on serving.
     EXPECT_TRUE(RawExchange(host->Port, Login(QStringLiteral("secret")), 3000).Replied);
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// A field of a process's status, in KiB (-1 when it cannot be read).
+qint64 ProcessStatusKiB(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+TEST_F(TestHostListener, AFrameThatInflatesFarWithThePasswordStaysWithinTheRequestBudget)
+{
+    auto host = StartHost();
+    // Sixty-four MiB of empty elements after the envelope, some 64 KB on
+    // the wire.
+    const QByteArray frame = EmptyElementsFrame(QStringLiteral("secret"), 16 * 1024 * 1024);
+    ASSERT_LT(frame.size(), 80 * 1024);
+    ASSERT_TRUE(RawExchange(host->Port, Login(QStringLiteral("secret")), 3000).Replied);
+    const qint64 before = ProcessStatusKiB(host->Pid(), "VmHWM:");
+    ASSERT_GT(before, 0);
+    const TRawAnswer dropped = RawExchange(host->Port, frame, 20000);
+    EXPECT_FALSE(dropped.Replied);
+    // The host goes on serving, having taken no more than a few times the
+    // request's bound of text.
+    EXPECT_TRUE(RawExchange(host->Port, Login(QStringLiteral("secret")), 3000).Replied);
+    EXPECT_LT(ProcessStatusKiB(host->Pid(), "VmHWM:") - before, 12 * MaxRequestTextSize / 1024);
+}
+#endif
+
+TEST(TestHost, ATournamentFileCutShortIsRefusedAtStart)
+{
+    QFile fixture(QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray whole = fixture.readAll();
+    const qsizetype cut = whole.indexOf("<GROUP ID=\"Players\">") + 400;
+    ASSERT_GT(cut, 400);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fileName = folder.filePath(QStringLiteral("cut.xml"));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(whole.left(cut));
+    file.close();
+
+    QProcess host;
+    host.start(QStringLiteral(FX_FIXTRA_HOST),
+               {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--port"), QStringLiteral("0"),
+                QStringLiteral("--tournament"), fileName});
+    ASSERT_TRUE(host.waitForFinished(20000));
+    EXPECT_EQ(host.exitCode(), 1);
+    EXPECT_TRUE(host.readAllStandardOutput().isEmpty());
+    const QString error = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("fixtra-host: ") + fileName + QStringLiteral(" is cut short:")))
+        << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("GROUP"))) << qPrintable(error);
+
+    // The whole file is served.
+    THostProcess served(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), fixture.fileName()});
+    EXPECT_GT(served.Port, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -190,6 +190,58 @@ TEST_F(HostileDocumentTest, ASmallFrameOfMillionsOfEmptyRecordsIsRefused)
     }
 }
 
+#ifdef Q_OS_LINUX
+// The peak of this process's resident memory, in bytes, from the current
+// resident size on (-1 when it cannot be told).
+class TPeakMemory {
+public:
+    TPeakMemory()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        FStart = Status("VmRSS:");
+    }
+    qint64 Growth() const
+    {
+        const qint64 peak = Status("VmHWM:");
+        return peak < 0 || FStart < 0 ? -1 : peak - FStart;
+    }
+
+private:
+    static qint64 Status(const char *field)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
+    }
+    qint64 FStart = -1;
+};
+
+TEST_F(HostileDocumentTest, EmptyElementsBeforeTheResultAreRefusedWithinTheReplysBudget)
+{
+    // Sixteen MiB of empty elements between the envelope and the Result,
+    // where the reply's tree would hold them: some 16 KB on the wire.
+    QByteArray text = FixtureText();
+    const qsizetype at = text.indexOf("<GROUP ID=\"Result\">");
+    ASSERT_GT(at, 0);
+    text.insert(at, QByteArray("<a/>").repeated(4 * 1024 * 1024));
+    ASSERT_LT(PackFrame(text).size(), 64 * 1024);
+    Serve(text);
+    const TPeakMemory peak;
+    const TRefreshResult r = Refresh();
+    const qint64 growth = peak.Growth();
+    EXPECT_FALSE(r.Imported);
+    ExpectTournamentKept();
+    ASSERT_GE(growth, 0);
+    EXPECT_LT(growth, 8 * text.size());
+}
+#endif
+
 TEST_F(HostileDocumentTest, AFewEmptyRecordsAreImportedAsTheyStand)
 {
     Serve(EmptyRecords("Events", 1000));

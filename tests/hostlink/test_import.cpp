@@ -495,6 +495,49 @@ TEST(TournamentImport, ATournamentOverTheReplysMemoryBudgetChangesNothing)
     EXPECT_EQ(s.TournamentCode, "FXT-2026-017");
 }
 
+namespace {
+
+// Players with few items, as a host writes a player it knows little of:
+// about 130 bytes each.
+QByteArray SmallPlayers(int count, int firstID)
+{
+    QByteArray players;
+    players.reserve(qsizetype(count) * 140);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray id = QByteArray::number(firstID + i);
+        players += "<GROUP ID=\"Player\"><ITEM ID=\"ID\" TYPE=\"Integer\">" + id +
+                   "</ITEM><ITEM ID=\"Lastname\" TYPE=\"String\">Player" + id + "</ITEM></GROUP>";
+    }
+    return players;
+}
+
+// The fixture as sent with more players in its group, read off the wire.
+void LoadWithMorePlayers(TFXMCXml &reply, const QByteArray &players)
+{
+    QByteArray text = FixtureAsSent();
+    const QByteArray open = "<GROUP ID=\"Players\">";
+    const qsizetype at = text.indexOf(open);
+    ASSERT_GE(at, 0);
+    text.insert(at + open.size(), players);
+    LoadNetworkReply(reply, PackFrame(text).mid(4));
+}
+
+} // namespace
+
+TEST(TournamentImport, ADocumentOfManySmallRecordsImports)
+{
+    TStation s;
+    ImportFixture(s);
+    const int players = s.Tournament.Players->Count();
+    TFXMCXml reply;
+    LoadWithMorePlayers(reply, SmallPlayers(25000, 900001));
+    ASSERT_NO_THROW(s.Import.ImportTournament(reply));
+    EXPECT_EQ(s.Tournament.Players->Count(), players + 25000);
+    const TPlayer *last = s.Tournament.Players->ItemByID(925000);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Name, "Player925000");
+}
+
 TEST(TournamentImport, ADocumentThatIsNoTournamentChangesNothing)
 {
     struct Case {

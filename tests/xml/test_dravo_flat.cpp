@@ -1114,3 +1114,28 @@ TEST(DravoFlatDoc, DatePartsMakeTheCalendarsValue)
                                          << t.MS;
                 }
 }
+
+TEST(DravoFlatDoc, AnElementSpansItsChildrenAndWhatFollowsThemUpToTheNextElement)
+{
+    // Content of a group: two records, the last one followed by the
+    // group's end.
+    const QByteArray content = "<G><ITEM ID=\"ID\">1</ITEM><X><Y/></X></G>  <G/></R>";
+    const QByteArray text = "<R>" + content;
+    TDravoFlatDoc doc;
+    qsizetype end = -1;
+    ASSERT_TRUE(doc.ParseContent(text, 3, end));
+    std::vector<TDravoFlatDoc::TNode> records;
+    doc.ForEachChild(doc.Root(), [&](TDravoFlatDoc::TNode n) { records.push_back(n); });
+    ASSERT_EQ(records.size(), 2u);
+    // The first: from its "<" to the next record's, its children and the
+    // blanks after it included.
+    EXPECT_EQ(doc.Span(records[0]), content.indexOf("<G/>"));
+    // The last: to the end of the text.
+    EXPECT_EQ(doc.Span(records[1]), text.size() - (3 + content.indexOf("<G/>")));
+    // A last child spans to the element after its parent's children.
+    TDravoFlatDoc::TNode x = TDravoFlatDoc::NoNode;
+    doc.ForEachChild(records[0], [&](TDravoFlatDoc::TNode n) { x = n; });
+    EXPECT_EQ(doc.Span(x), content.indexOf("<G/>") - content.indexOf("<X>"));
+    EXPECT_EQ(doc.Span(doc.Root()), 0);
+    EXPECT_EQ(doc.Span(TDravoFlatDoc::NoNode), 0);
+}

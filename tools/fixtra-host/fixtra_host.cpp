@@ -45,6 +45,27 @@ TXMLNode *FindGroupDeep(TXMLNode *node, const QString &id)
     return nullptr;
 }
 
+// The innermost element whose end tag the parser never met (the first
+// one, depth first), or nullptr when every element was closed.
+const TXMLNode *OpenElement(const TXMLNode *node)
+{
+    for (int i = 0; i < node->Nodes().Count(); ++i) {
+        const TXMLNode *child = node->Nodes().Items(i);
+        if (!child->EndTagSeen()) {
+            const TXMLNode *inner = OpenElement(child);
+            return inner ? inner : child;
+        }
+    }
+    return nullptr;
+}
+
+// An element as a reader finds it: its name and its ID.
+QString ElementName(const TXMLNode *node)
+{
+    const QString id = node->AttributeAsString(u"ID");
+    return id.isEmpty() ? node->Name : QStringLiteral("%1 ID=\"%2\"").arg(node->Name, id);
+}
+
 void CopyNode(const TXMLNode *from, TXMLNode *to)
 {
     to->SetEncodedText(from->EncodedText());
@@ -119,6 +140,13 @@ bool TFixtraHost::ReadTournament(QString &error)
         }
         if (document.Document()->Nodes().Count() == 0) {
             error = QStringLiteral("%1 holds no XML element").arg(FOptions.TournamentFile);
+            return false;
+        }
+        // The tolerant parser keeps what it read of a file cut short: such
+        // a file would be served as a whole, smaller tournament.
+        if (const TXMLNode *open = OpenElement(document.Document())) {
+            error = QStringLiteral("%1 is cut short: it ends inside the element %2")
+                        .arg(FOptions.TournamentFile, ElementName(open));
             return false;
         }
         // A whole document or a Tournament group: its content; any other
@@ -312,9 +340,10 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
         reply->AddActionResult(actionID, FXMC_RESULT_WRONG_PASSWORD);
     } else {
         if (!(complete && fits)) {
-            // Raises when the whole request is broken or too big: then it
-            // is not answered.
-            LoadNetworkMessage(request, complete ? envelope : UnpackFrameBody(body));
+            // Within the station's bounds for a request (its text and the
+            // memory built of it); raises when the whole request is broken
+            // or too big: then it is not answered.
+            LoadNetworkRequest(request, complete ? envelope : UnpackFrameBody(body, MaxRequestTextSize));
             action = request.ActionNode();
             if (!action)
                 throw EFXError("Invalid Action Node");
