@@ -16,7 +16,7 @@ class QRect;
 class TMatch;
 
 // The smallest point size DrawTextFitWidth and the card's names go down
-// to; a text still too wide there runs over its box.
+// to; a text still too wide there is cut to what its box shows.
 constexpr int CardTextMinPointSize = 1;
 
 // Draws AText into ARect with the Qt flags AFlags, the canvas font
