@@ -147,6 +147,9 @@ TEST_F(SelectMatchesDialog, EveryOrderKeepsTheBoxAndTheButtonsInsideTheDialog)
         if (button->text().remove(u'&') == QStringLiteral("Cancel"))
             cancel = button;
     ASSERT_NE(cancel, nullptr);
+    // The dialog keeps the size it opened with, so that no window manager
+    // has to let it grow for a longer caption.
+    const QSize opened = dialog.size();
     for (int i = 0; i < dialog.OrderBox()->count(); ++i) {
         dialog.OrderBox()->setCurrentIndex(i);
         QApplication::processEvents();
@@ -158,6 +161,7 @@ TEST_F(SelectMatchesDialog, EveryOrderKeepsTheBoxAndTheButtonsInsideTheDialog)
         }
         // The caption is shown whole.
         EXPECT_GE(dialog.NewPageBox()->width(), dialog.NewPageBox()->sizeHint().width());
+        EXPECT_EQ(dialog.size(), opened);
     }
 }
 
