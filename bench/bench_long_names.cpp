@@ -6,7 +6,8 @@
 //   - 444 match cards, six a page, with match numbers and clubs;
 //   - 100 match signs, a page each;
 //   - the player matches of 264 players.
-// The goal: 444 cards written in under 2 s.
+// The goal: 444 cards written in under 2 s. One iteration a run; take
+// medians over --benchmark_repetitions or over interleaved runs.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 7 bench_long_names
 
@@ -84,7 +85,7 @@ void BM_MatchCards444(benchmark::State &state)
     state.counters["pages"] = pages;
     CurrentTournament = nullptr;
 }
-BENCHMARK(BM_MatchCards444)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MatchCards444)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MatchSigns100(benchmark::State &state)
 {
@@ -105,7 +106,7 @@ void BM_MatchSigns100(benchmark::State &state)
     state.counters["signs"] = list.Count();
     CurrentTournament = nullptr;
 }
-BENCHMARK(BM_MatchSigns100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MatchSigns100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PlayerMatches264(benchmark::State &state)
 {
@@ -129,7 +130,7 @@ void BM_PlayerMatches264(benchmark::State &state)
     state.counters["pages"] = pages;
     CurrentTournament = nullptr;
 }
-BENCHMARK(BM_PlayerMatches264)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlayerMatches264)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

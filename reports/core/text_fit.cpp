@@ -24,22 +24,37 @@ double Advance(const QFont &AFont, const QPaintDevice *ADevice, const QString &A
     return QFontMetricsF(AFont, const_cast<QPaintDevice *>(ADevice)).horizontalAdvance(AText);
 }
 
+// The advance of the character at AIndex (a pair of surrogates counts as
+// one), and the index after it.
+double CharAdvance(const QFontMetricsF &AMetrics, const QString &AText, qsizetype &AIndex)
+{
+    if (AText.at(AIndex).isHighSurrogate() && AIndex + 1 < AText.size()) {
+        AIndex += 2;
+        return AMetrics.horizontalAdvance(AText.mid(AIndex - 2, 2));
+    }
+    return AMetrics.horizontalAdvance(AText.at(AIndex++));
+}
+
 // A start of AText that already overflows AWidth at AFont (what the box
 // can show ends inside it), or the whole text when it does not overflow.
-// The start grows from an estimate by doubling, so a text is measured
-// only a few times its box's worth.
+// The characters' own advances find the start, with room for what shaping
+// takes off; a start that still fits when measured as a whole grows by
+// doubling. So a text is measured only a little beyond its box.
 QString BoundedText(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth)
 {
     const QFontMetricsF metrics(AFont, const_cast<QPaintDevice *>(ADevice));
-    const double narrow = std::max(1.0, metrics.averageCharWidth() / 4);
-    qsizetype length = static_cast<qsizetype>(std::ceil(std::max(0, AWidth) / narrow)) + 8;
+    const double enough = std::max(0, AWidth) * 1.25 + 4 * metrics.averageCharWidth();
+    double sum = 0;
+    qsizetype length = 0;
+    while (length < AText.size() && sum <= enough)
+        sum += CharAdvance(metrics, AText, length);
     while (length < AText.size()) {
-        if (AText.at(length - 1).isHighSurrogate())
-            ++length;
         const QString start = AText.left(length);
         if (metrics.horizontalAdvance(start) > AWidth)
             return start;
-        length *= 2;
+        length = std::min(AText.size(), length * 2);
+        if (length < AText.size() && AText.at(length - 1).isHighSurrogate())
+            ++length;
     }
     return AText;
 }
@@ -57,9 +72,28 @@ QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QS
     const QString text = BoundedText(AFont, ADevice, AText, AWidth);
     if (Advance(AFont, ADevice, text) <= AWidth)
         return text;
-    // The longest fitting start: at least lo characters fit, hi do not.
+    // A first guess from the characters' own advances, then the text as
+    // shaped decides: at least lo characters fit, hi do not.
+    const QFontMetricsF metrics(AFont, const_cast<QPaintDevice *>(ADevice));
+    qsizetype guess = 0;
+    double sum = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        sum += CharAdvance(metrics, text, i);
+        if (sum > AWidth)
+            break;
+        guess = i;
+    }
     qsizetype lo = 0;
     qsizetype hi = text.size();
+    if (guess > 0 && Advance(AFont, ADevice, text.left(guess)) <= AWidth) {
+        lo = guess;
+        if (guess + 1 < hi && Advance(AFont, ADevice, text.left(guess + 1)) > AWidth)
+            hi = guess + 1;
+    } else if (guess > 0) {
+        hi = guess;
+        if (guess > 1 && Advance(AFont, ADevice, text.left(guess - 1)) <= AWidth)
+            lo = guess - 1;
+    }
     while (hi - lo > 1) {
         const qsizetype mid = lo + (hi - lo) / 2;
         if (Advance(AFont, ADevice, text.left(mid)) <= AWidth)
