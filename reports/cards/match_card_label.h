@@ -17,7 +17,7 @@ class TMatch;
 
 // The smallest point size DrawTextFitWidth and the card's names go down
 // to; a text still too wide there is cut to what its box shows.
-constexpr int CardTextMinPointSize = 1;
+constexpr int CardTextMinPointSize = 4;
 
 // Draws AText into ARect with the Qt flags AFlags, the canvas font
 // lowered a point at a time while the text is wider than the box; the
