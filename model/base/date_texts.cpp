@@ -94,9 +94,33 @@ QString FormatDisplayTime(TDateTime dt, uint8_t timeStyle)
         return TwoDigits(hour12) + u':' + TwoDigits(time.minute()) + u' ' +
                (time.hour() < 12 ? locale.amText() : locale.pmText());
     }
-    default:
-        return QLocale().toString(time, QLocale::ShortFormat);
+    default: {
+        const QLocale locale;
+        return locale.toString(time, ShortTimeFormat(locale));
     }
+    }
+}
+
+QString ShortTimeFormat(const QLocale &locale)
+{
+    const QString pattern = locale.timeFormat(QLocale::ShortFormat);
+    QString format;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && (c == u's' || c == u'z')) {
+            // The seconds (or their fraction) and the separator before them.
+            while (!format.isEmpty() && !format.back().isLetter() && format.back() != u'\'')
+                format.chop(1);
+            while (i + 1 < pattern.size() && pattern.at(i + 1) == c)
+                ++i;
+            continue;
+        }
+        format += c;
+    }
+    return format.trimmed().isEmpty() ? QStringLiteral("HH:mm") : format;
 }
 
 QString FormatHourMinute(TDateTime dt)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Currency;
+class QLocale;
 class QString;
 
 // The display styles are settings of a tournament (TTournamentSettings::
@@ -17,7 +18,8 @@ class QString;
 // 2 the short date, 3 "15 Dec 2026", any other value the weekday and the
 // short date.
 // The time style selects the text of FormatDisplayTime: 1 and 3 "14:05",
-// 2 "02:05 PM", any other value the locale's short time.
+// 2 "02:05 PM", any other value the locale's short time (hours and
+// minutes: ShortTimeFormat).
 
 // FormatDisplayDate, a blank, FormatDisplayTime.
 QString FormatDisplayDateTime(TDateTime dt, uint8_t dateStyle = 0, uint8_t timeStyle = 0);
@@ -31,6 +33,10 @@ QString FormatDisplayDate(TDateTime dt, uint8_t dateStyle = 0);
 QString FormatDisplayTime(TDateTime dt, uint8_t timeStyle = 0);
 // Two-digit hour and minute of a 24-hour clock, also for midnight.
 QString FormatHourMinute(TDateTime dt);
+// The locale's short time format (Qt's pattern letters) without seconds
+// and what stands before them: the C locale's "HH:mm:ss" is "HH:mm", so
+// that a time reads alike whatever the machine's locale.
+QString ShortTimeFormat(const QLocale &locale);
 // A period of days with the locale's abbreviated month names: "03 Mar
 // 2024" when both values are equal, "03 - 05 Mar 2024" within a month,
 // "28 Feb - 02 Mar 2024" within a year, "30 Dec 2023 - 02 Jan 2024"

@@ -13,6 +13,7 @@
 #include "model/vocabulary/sports.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -22,11 +23,6 @@
 #include <cmath>
 
 namespace {
-
-int CardPointSize(const QFont &AFont)
-{
-    return AFont.pointSize() > 0 ? AFont.pointSize() : static_cast<int>(std::lround(AFont.pointSizeF()));
-}
 
 void SetCardFont(QPainter &ACanvas, int ASize, bool ABold)
 {
@@ -62,17 +58,17 @@ void DrawSideNames(QPainter &ACanvas, TPlayer *AFirst, TPlayer *ASecond, const Q
         return;
     const QString first = AFirst->GetFormatName();
     const QString second = ASecond ? QStringLiteral("+") + ASecond->GetFormatName() : QString();
-    int size = 10;
-    SetCardFont(ACanvas, size, false);
+    SetCardFont(ACanvas, 10, false);
+    // The size both names fit at, and what of them the box shows there.
     const int width = ARect.right() + 1 - ARect.left();
-    while (CardTextWidth(ACanvas, first + second) > width && size > CardTextMinPointSize) {
-        --size;
-        SetCardFont(ACanvas, size, false);
-    }
+    const TFittedText fitted =
+        FitTextToWidth(ACanvas.font(), ACanvas.device(), first + second, width, CardTextMinPointSize);
+    ACanvas.setFont(fitted.Font);
+    const QString shownFirst = fitted.Text.left(first.size());
     QRect box = ARect;
-    box.setLeft(box.left() + DrawCardName(ACanvas, *AFirst, first, box));
-    if (ASecond)
-        DrawCardName(ACanvas, *ASecond, second, box);
+    box.setLeft(box.left() + DrawCardName(ACanvas, *AFirst, shownFirst, box));
+    if (ASecond && fitted.Text.size() > first.size())
+        DrawCardName(ACanvas, *ASecond, fitted.Text.mid(first.size()), box);
 }
 
 QString ExtraInfoOf(TPlayer *APlayer, int AShowExtraInfo)
@@ -106,21 +102,7 @@ QString NextMatchText(const QString &ACaption, const TMatch &ANext, bool AShowMa
 
 int DrawTextFitWidth(QPainter &ACanvas, const QString &AText, const QRect &ARect, int AFlags)
 {
-    if (AText.isEmpty())
-        return 0;
-    const QFont oldFont = ACanvas.font();
-    QFont font = oldFont;
-    int size = CardPointSize(font);
-    const int width = ARect.right() + 1 - ARect.left();
-    while (QFontMetrics(font, ACanvas.device()).horizontalAdvance(AText) > width && size > CardTextMinPointSize) {
-        --size;
-        font.setPointSize(size);
-    }
-    ACanvas.setFont(font);
-    QRect drawn;
-    ACanvas.drawText(ARect, AFlags, AText, &drawn);
-    ACanvas.setFont(oldFont);
-    return drawn.height();
+    return DrawFittedText(ACanvas, AText, ARect, AFlags, CardTextMinPointSize);
 }
 
 QString MatchCardDrawText(const TMatch &AMatch, bool AShowMatchNr)
@@ -236,13 +218,18 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
         const QString extra = SideExtraInfo(sides[side][0], sides[side][1], ShowExtraInfo);
         if (!extra.trimmed().isEmpty()) {
             SetCardFont(canvas, 6, false);
-            canvas.drawText(QRect(QPoint(nameLeft, mm(top)), QPoint(x1, mm(top + 7.5))),
-                            Qt::AlignLeft | Qt::AlignBottom | single, extra);
+            const QRect box(QPoint(nameLeft, mm(top)), QPoint(x1, mm(top + 7.5)));
+            canvas.drawText(box, Qt::AlignLeft | Qt::AlignBottom | single,
+                            TextCutToWidth(canvas.font(), canvas.device(), extra, box.width()));
         }
     }
     SetCardFont(canvas, 6, true);
-    canvas.drawText(QRect(QPoint(nameLeft, mm(17)), QPoint(x1, mm(21))), Qt::AlignLeft | Qt::AlignTop | single,
-                    QStringLiteral("Please circle the winner"));
+    const QString circle = QStringLiteral("Please circle the winner");
+    const QRect circleBox(QPoint(nameLeft, mm(17)), QPoint(x1, mm(21)));
+    const QString shownCircle = TextCutToWidth(canvas.font(), canvas.device(), circle, circleBox.width());
+    canvas.drawText(circleBox, Qt::AlignLeft | Qt::AlignTop | single, shownCircle);
+    // The next matches' lines stand right of the request, never over it.
+    const int nextLeft = nameLeft + CardTextWidth(canvas, shownCircle + QStringLiteral("  "));
 
     // The score grid: a column per set, and the result in table tennis.
     const int sets = MatchCardSetCount(match);
@@ -263,14 +250,12 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
     SetPrinterPen(&printer, canvas, 0, 1);
 
     SetCardFont(canvas, 6, true);
-    const int nextFlags = Qt::AlignRight | Qt::AlignTop | single;
+    const int nextFlags = Qt::AlignRight | Qt::AlignTop;
     const int nextRight = innerRight - printer.XSize(20);
-    const QString winner = MatchCardWinnerText(match, ShowMatchNr);
-    if (!winner.isEmpty())
-        canvas.drawText(QRect(QPoint(nameLeft, mm(17)), QPoint(nextRight, mm(21))), nextFlags, winner);
-    const QString loser = MatchCardLoserText(match, ShowMatchNr);
-    if (!loser.isEmpty())
-        canvas.drawText(QRect(QPoint(nameLeft, mm(19)), QPoint(nextRight, mm(23))), nextFlags, loser);
+    DrawTextFitWidth(canvas, MatchCardWinnerText(match, ShowMatchNr),
+                     QRect(QPoint(nextLeft, mm(17)), QPoint(nextRight, mm(21))), nextFlags);
+    DrawTextFitWidth(canvas, MatchCardLoserText(match, ShowMatchNr),
+                     QRect(QPoint(nextLeft, mm(19)), QPoint(nextRight, mm(23))), nextFlags);
     canvas.restore();
 }
 

@@ -16,8 +16,8 @@ class QRect;
 class TMatch;
 
 // The smallest point size DrawTextFitWidth and the card's names go down
-// to; a text still too wide there runs over its box.
-constexpr int CardTextMinPointSize = 1;
+// to; a text still too wide there is cut to what its box shows.
+constexpr int CardTextMinPointSize = 4;
 
 // Draws AText into ARect with the Qt flags AFlags, the canvas font
 // lowered a point at a time while the text is wider than the box; the

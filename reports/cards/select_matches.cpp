@@ -104,13 +104,18 @@ TfrmSelectMatches::TfrmSelectMatches(TTournament &ATournament, QWidget *AParent)
     FTabs->addTab(ListPage(FLocations, QStringLiteral("Location"), 140), QStringLiteral("Locations"));
     FTabs->addTab(ListPage(FEvents, QStringLiteral("Event"), 200), QStringLiteral("Events"));
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Order:"), this));
+    // The order and its new-page box on a row, the count and the buttons
+    // on the row below, so that a long caption never pushes the buttons
+    // out of the dialog.
+    auto *order = new QHBoxLayout;
+    order->addWidget(new QLabel(QStringLiteral("Order:"), this));
     FOrder = new QComboBox(this);
-    bottom->addWidget(FOrder);
+    order->addWidget(FOrder);
     FNewPage = new QCheckBox(this);
     FNewPage->setChecked(true);
-    bottom->addWidget(FNewPage);
+    order->addWidget(FNewPage, 1);
+    layout->addLayout(order);
+    auto *bottom = new QHBoxLayout;
     FCount = new QLabel(this);
     bottom->addWidget(FCount, 1);
     FOk = AppendDialogButtons(this, bottom, TDialogButtonSet::OkCancel).Ok;

@@ -8,6 +8,7 @@
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 #include "views/draws/dravo_draw.h"
 
 #include <QFontMetrics>
@@ -184,14 +185,11 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     // end), 7 points at the least.
     const QString name =
         Tournament && Tournament->TournamentInformation ? Tournament->TournamentInformation->TournamentName : QString();
-    int size = 16;
-    SetPointSize(canvas, size);
+    SetPointSize(canvas, 16);
     const int width = ARect.right() - ARect.left();
-    while (QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(name) > width && size >= 8) {
-        --size;
-        SetPointSize(canvas, size);
-    }
-    DrawPlainText(canvas, ARect.left(), ARect.top(), name);
+    const TFittedText fitted = FitTextToWidth(canvas.font(), canvas.device(), name, width, 7);
+    canvas.setFont(fitted.Font);
+    DrawPlainText(canvas, ARect.left(), ARect.top(), fitted.Text);
     int y = ARect.top() + HeightOfZero(canvas);
 
     QFont font = Font2;
@@ -199,7 +197,7 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     font.setItalic(true);
     font.setPointSize(10);
     canvas.setFont(font);
-    DrawPlainText(canvas, ARect.left(), y, ReportTitle);
+    DrawPlainText(canvas, ARect.left(), y, TextCutToWidth(font, canvas.device(), ReportTitle, width));
     y += HeightOfZero(canvas);
     font.setPointSize(6);
     canvas.setFont(font);

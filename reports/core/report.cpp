@@ -1,6 +1,7 @@
 #include "reports/core/report.h"
 
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -26,12 +27,21 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
     const int x = printer.XPos(Left + OfsX);
     const int y = printer.YPos(Top + OfsY);
     const int h = Height > 0 ? printer.YSize(Height) : canvas->fontMetrics().height();
-    if (Width > 0) {
+    if (Width > 0 && AutoSize) {
         const QRect box(x, y, printer.XSize(Width), h);
-        const int clip = AutoSize ? Qt::TextDontClip : 0;
-        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | clip, text);
+        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, text);
+    } else if (Width > 0) {
+        // Cut to the label's box.
+        const QRect box(x, y, printer.XSize(Width), h);
+        const QString shown = TextCutToWidth(Font, canvas->device(), text, box.width());
+        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                         shown);
     } else {
-        canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+        // As wide as its text, up to the band's right edge.
+        const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)));
+        const QString shown = TextCutToWidth(Font, canvas->device(), text, room);
+        canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                         shown);
     }
     canvas->restore();
     TReportTextItem item;

@@ -1,5 +1,7 @@
 #include "reports/core/report_memo.h"
 
+#include "reports/core/text_fit.h"
+
 #include <QPainter>
 
 namespace {
@@ -38,7 +40,8 @@ void TReportMemo::Print(TReport &AReport, double OfsX, double OfsY)
         const QString &line = Lines.at(i);
         if (Width > 0)
             canvas->drawText(QRect(x, y, printer.XSize(Width), h),
-                             static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine, line);
+                             static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                             TextCutToWidth(Font, canvas->device(), line, printer.XSize(Width)));
         else
             canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
                              line);

@@ -1,6 +1,6 @@
 #pragma once
 // A text of several lines on a band: one line under the other at the
-// font's line pitch, each clipped to the memo's width. Lines below the
+// font's line pitch, each cut to the memo's width. Lines below the
 // memo's height still print: a band that must hold them all grows by
 // what the lines need (LinesHeight).
 

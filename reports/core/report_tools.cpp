@@ -2,6 +2,7 @@
 
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
+#include "reports/core/text_fit.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -68,34 +69,7 @@ long double PixelsToMM(int APixels)
 
 void DrawTextShrinkToFit(QPainter &ACanvas, const QString &AText, const QRect &ARect, int AFlags)
 {
-    if (AText.isEmpty())
-        return;
-    const QFont oldFont = ACanvas.font();
-    QFont font = oldFont;
-    // Pixel-sized fonts shrink by the point they stand for.
-    double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / ACanvas.device()->logicalDpiY();
-    const int width = ARect.right() + 1 - ARect.left();
-    bool clip = false;
-    while (QFontMetrics(font, ACanvas.device()).horizontalAdvance(AText) > width) {
-        if (size - 1 < ShrinkToFitMinPointSize) {
-            clip = true;
-            break;
-        }
-        size -= 1;
-        font.setPointSizeF(size);
-    }
-    if (font != oldFont)
-        ACanvas.setFont(font);
-    if (clip) {
-        ACanvas.save();
-        ACanvas.setClipRect(ARect, Qt::IntersectClip);
-        ACanvas.drawText(ARect, AFlags | Qt::TextDontClip, AText);
-        ACanvas.restore();
-    } else {
-        ACanvas.drawText(ARect, AFlags, AText);
-    }
-    if (font != oldFont)
-        ACanvas.setFont(oldFont);
+    DrawFittedText(ACanvas, AText, ARect, AFlags, ShrinkToFitMinPointSize);
 }
 
 void SetPrinterPen(const TReportPrinter *APrinter, QPainter &ACanvas, int AStyle, int AWidth)

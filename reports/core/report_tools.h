@@ -36,7 +36,7 @@ int ScaleToScreenDPI(int AValue, int APixelsPerInch);
 long double PixelsToMM(int APixels);
 
 // The smallest point size DrawTextShrinkToFit goes down to; a text still
-// too wide there is clipped to the box.
+// too wide there is cut to what the box shows (reports/core/text_fit.h).
 constexpr int ShrinkToFitMinPointSize = 4;
 // Draws AText into ARect with the Qt::AlignmentFlag/TextFlag flags
 // AFlags, the font lowered a point at a time until the text fits the

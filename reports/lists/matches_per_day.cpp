@@ -3,6 +3,7 @@
 #include "reports/common/report_header.h"
 #include "reports/core/report_picture.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 
 #include "common/datetime.h"
 #include "model/base/date_texts.h"
@@ -77,16 +78,30 @@ double DesignPixelsToUnits(double APixels)
     return APixels * 254.0 / 96.0;
 }
 
-double DesignTextWidth(const QFont &AFont, const QString &AText)
+namespace {
+
+// A device of 96 pixels per inch, whatever the screen.
+QImage &DesignDevice()
 {
-    // Measured for a device of 96 pixels per inch, whatever the screen.
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
         return image;
     }();
-    return QFontMetricsF(AFont, &device).horizontalAdvance(AText);
+    return device;
+}
+
+} // namespace
+
+double DesignTextWidth(const QFont &AFont, const QString &AText)
+{
+    return QFontMetricsF(AFont, &DesignDevice()).horizontalAdvance(AText);
+}
+
+double DesignTextWidthUpTo(const QFont &AFont, const QString &AText, double ALimit)
+{
+    return TextWidthUpTo(AFont, &DesignDevice(), AText, ALimit);
 }
 
 TqrMatchesPerDay::TqrMatchesPerDay(TTournament *ATournament) : FTournament(ATournament)
@@ -162,6 +177,8 @@ void TqrMatchesPerDay::AddColumns(const TReportColumnList &AColumns, const TMatc
     const double bandWidth = BandWidth();
     QFont captionFont = LabelFont;
     captionFont.setBold(true);
+    // The band's width in design pixels.
+    const double bandPixels = bandWidth * 96.0 / 254.0;
     double x = 0;
     double top = 0;
     for (int i = 0; i < AColumns.Count(); ++i) {
@@ -170,25 +187,37 @@ void TqrMatchesPerDay::AddColumns(const TReportColumnList &AColumns, const TMatc
             continue;
         double w = column->PrintWidth;
         switch (column->ColumnID) {
+        case 1: {
+            // Wide enough for the longest ID.
+            double m = w;
+            for (int j = 0; j < AMatches.Count(); ++j)
+                m = std::max(m,
+                             DesignTextWidth(LabelFont, QString::number(AMatches.Items(j)->ID) + QStringLiteral("  ")));
+            w = std::min(m, bandPixels);
+            break;
+        }
         case 2: {
+            // A name wider than the column keeps the column's width, so
+            // names are measured only as far as the column.
             double m = 60;
             for (int j = 0; j < AMatches.Count(); ++j) {
                 const QString name = AMatches.Items(j)->DrawName();
-                if (DesignTextWidth(LabelFont, name) > m)
-                    m = DesignTextWidth(LabelFont, name + QStringLiteral("  "));
+                if (DesignTextWidthUpTo(LabelFont, name, std::max(m, w)) > m)
+                    m = DesignTextWidthUpTo(LabelFont, name + QStringLiteral("  "), std::max(m, w));
             }
             w = std::min(w, m);
             break;
         }
         case 7: {
+            // Never wider than the band.
             double m = w;
             for (int j = 0; j < AMatches.Count(); ++j) {
                 const TCourt *court = AMatches.Items(j)->Court();
                 if (!court)
                     continue;
-                m = std::max(m, DesignTextWidth(LabelFont, court->Name + QStringLiteral("   ")));
+                m = std::max(m, DesignTextWidthUpTo(LabelFont, court->Name + QStringLiteral("   "), bandPixels));
             }
-            w = std::max(w, m);
+            w = std::max(w, std::min(m, bandPixels));
             break;
         }
         case 4:
@@ -307,7 +336,8 @@ void TqrMatchesPerDay::LabelPrint(TReportLabel *ASender, QString &AValue)
         if (first)
             ASender->Font.setBold(sides.FirstWon);
         AValue = compose(false);
-        if (DesignPixelsToUnits(DesignTextWidth(ASender->Font, AValue)) > ASender->Width)
+        const double cellPixels = ASender->Width * 96.0 / 254.0;
+        if (DesignTextWidthUpTo(ASender->Font, AValue, cellPixels) > cellPixels)
             AValue = compose(true);
         break;
     }

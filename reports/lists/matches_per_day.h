@@ -38,6 +38,9 @@ QString CurrentMatchDay();
 double DesignPixelsToUnits(double APixels);
 // The width of a text in the font, in pixels at 96 per inch.
 double DesignTextWidth(const QFont &AFont, const QString &AText);
+// The same, measured only as far as ALimit pixels (a width above ALimit
+// for a longer text).
+double DesignTextWidthUpTo(const QFont &AFont, const QString &AText, double ALimit);
 
 class TqrMatchesPerDay : public TReport {
 public:

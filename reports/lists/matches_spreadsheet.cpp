@@ -2,6 +2,7 @@
 
 #include "reports/core/report_exports.h"
 
+#include "model/base/date_texts.h"
 #include "model/base/lists.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -32,6 +33,50 @@ int TimeOfDayMSecs(TDateTime AValue)
     const QTime time = ToQTime(AValue);
     return time.isValid() ? time.msecsSinceStartOfDay() : 0;
 }
+
+} // namespace
+
+QString SpreadsheetTimeFormat(const QLocale &ALocale)
+{
+    // The program's short time (ShortTimeFormat: no seconds) in the
+    // spreadsheet's letters: hours, minutes and the am/pm mark.
+    const QString pattern = ShortTimeFormat(ALocale);
+    QString format;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        if (c == u'h' || c == u'H') {
+            format += run > 1 ? QStringLiteral("hh") : QStringLiteral("h");
+        } else if (c == u'm') {
+            format += QStringLiteral("mm");
+        } else if (c == u'a' || c == u'A') {
+            // "a", "ap" or "AP": one mark.
+            format += QStringLiteral("AM/PM");
+            if (i + run < pattern.size() && (pattern.at(i + run) == u'p' || pattern.at(i + run) == u'P'))
+                ++run;
+        } else if (c.isSpace()) {
+            format += u' ';
+        } else if (c == u't') {
+            // No time zone in a cell.
+        } else if (c == u'\'') {
+            // A quoted text, kept as it stands.
+            const qsizetype end = pattern.indexOf(u'\'', i + 1);
+            format += u'"' + pattern.mid(i + 1, end < 0 ? -1 : end - i - 1) + u'"';
+            run = end < 0 ? pattern.size() - i : end - i + 1;
+        } else {
+            format += QString(run, c);
+        }
+        i += run;
+    }
+    format = format.trimmed();
+    if (!format.contains(QStringLiteral("mm")) || !format.contains(u'h'))
+        return QStringLiteral("hh:mm");
+    return format;
+}
+
+namespace {
 
 // Excel's limit on a sheet name, and the characters it refuses there.
 constexpr int SheetNameMaxLength = 31;
@@ -66,6 +111,7 @@ struct TSheetFormats {
 
     explicit TSheetFormats(lxw_workbook *AWorkbook)
     {
+        const QByteArray timeFormat = SpreadsheetTimeFormat(QLocale()).toUtf8();
         TournamentName = workbook_add_format(AWorkbook);
         format_set_bold(TournamentName);
         format_set_font_size(TournamentName, 12);
@@ -80,7 +126,7 @@ struct TSheetFormats {
             Bold[border] = workbook_add_format(AWorkbook);
             format_set_bold(Bold[border]);
             Time[border] = workbook_add_format(AWorkbook);
-            format_set_num_format(Time[border], "hh:mm");
+            format_set_num_format(Time[border], timeFormat.constData());
             if (border) {
                 format_set_bottom(Text[border], LXW_BORDER_THIN);
                 format_set_bottom(Bold[border], LXW_BORDER_THIN);
@@ -187,9 +233,14 @@ void WriteMatchCell(TDaySheetWriter &AWriter, const TSheetFormats &AFormats, lxw
     case 9:
         AWriter.Text(ARow, ACol, AMatch.RoundName, text);
         return;
-    case 10:
-        AWriter.Text(ARow, ACol, MatchListScore(AMatch, ASides), text);
+    case 10: {
+        // The score as read, without the blank the sets end with.
+        QString score = MatchListScore(AMatch, ASides);
+        while (score.endsWith(QLatin1Char(' ')))
+            score.chop(1);
+        AWriter.Text(ARow, ACol, score, text);
         return;
+    }
     case 11:
         if (AMatch.Duration() != 0)
             AWriter.Number(ARow, ACol, AMatch.Duration(), text);
@@ -206,8 +257,12 @@ void WriteMatchCell(TDaySheetWriter &AWriter, const TSheetFormats &AFormats, lxw
     case 20:
     case 21: {
         // The time of day alone, as a date-time value.
+        // Blank where no time is known, not midnight.
         const TDateTime when = AColumnID == 20 ? AMatch.StartTime : AMatch.EndTime;
-        AWriter.Number(ARow, ACol, TimeOf(when), AFormats.Time[ABorder]);
+        if (TimeOfDayMSecs(when) == 0)
+            AWriter.Text(ARow, ACol, QString(), AFormats.Time[ABorder]);
+        else
+            AWriter.Number(ARow, ACol, TimeOf(when), AFormats.Time[ABorder]);
         return;
     }
     default:

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QLocale;
 class TLocation;
 class TMatchList;
 class TReportColumnList;
@@ -52,6 +53,10 @@ QString ProposedMatchesFileName(const TTournament *ATournament, const TLocation 
 // A day's sheet name: the play time as "dddd dd mmm yyyy" in the locale's
 // words, or "Not scheduled" without a date.
 QString MatchesSheetName(TDateTime APlayTime);
+// The workbook's number format of a time of day: ALocale's short time
+// format in the spreadsheet's letters, hours and minutes only ("hh:mm"
+// in the C locale, whose short format has seconds).
+QString SpreadsheetTimeFormat(const QLocale &ALocale);
 
 // Writes the workbook: one sheet a ticked day item that has matches, in
 // the order of the items. False, and no file written, when no item has a

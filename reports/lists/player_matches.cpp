@@ -74,8 +74,8 @@ TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
     QRSubDetail1->OnNeedData = [this](bool &more) { QRSubDetail1NeedData(more); };
     lblEvent = DesignLabel(QRSubDetail1, 0, 0, 110, QString(), row);
     lblRound = DesignLabel(QRSubDetail1, 112, 0, 46, QString(), row);
-    // As wide as its text: a date and time of day.
-    lblTime = DesignLabel(QRSubDetail1, 160, 0, 0, QString(), row);
+    // A date and time of day, up to the first team's column.
+    lblTime = DesignLabel(QRSubDetail1, 160, 0, 114, QString(), row);
     lblTeam1 = DesignLabel(QRSubDetail1, 276, 0, 185, QString(), row, Qt::AlignRight);
     DesignLabel(QRSubDetail1, 464, 0, 0, QStringLiteral("-"), row);
     lblTeam2 = DesignLabel(QRSubDetail1, 475, 0, 185, QString(), row);

@@ -4,6 +4,7 @@
 #include "reports/core/report_memo.h"
 #include "reports/core/report_preview.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 #include "reports/printer_helpers.h"
 
 #include "model/base/date_texts.h"
@@ -16,6 +17,8 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+
+#include <QImage>
 
 #include <algorithm>
 
@@ -37,19 +40,51 @@ constexpr double BottomRowTop = 392;
 
 } // namespace
 
-QString ReceiptEventsLine(const TPlayer &APlayer)
+QStringList ReceiptEventTexts(const TPlayer &APlayer)
 {
-    QString line;
+    QStringList texts;
     for (const TEntry *entry : APlayer.Entries) {
         const TEvent *event = entry ? entry->Event() : nullptr;
         if (!event)
             continue;
         if (entry->Matches.Count() == 0)
-            line += QStringLiteral("(") + event->FullName() + QStringLiteral(") ");
+            texts << QStringLiteral("(") + event->FullName() + QStringLiteral(") ");
         else
-            line += event->FullName() + QStringLiteral(" ");
+            texts << event->FullName() + QStringLiteral(" ");
     }
-    return line;
+    return texts;
+}
+
+QString ReceiptEventsLine(const TPlayer &APlayer)
+{
+    return ReceiptEventTexts(APlayer).join(QString());
+}
+
+QStringList ReceiptEventLines(const TPlayer &APlayer, const QFont &AFont, double AWidth)
+{
+    // Measured in report units, a little short of the box, so that the
+    // printer's own metrics never make a line run over it.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(10000);
+        image.setDotsPerMeterY(10000);
+        return image;
+    }();
+    const double room = AWidth * 0.97;
+    QStringList lines;
+    QString line;
+    for (const QString &text : ReceiptEventTexts(APlayer)) {
+        const QString longer = line + text;
+        if (!line.isEmpty() && TextWidthUpTo(AFont, &device, longer.trimmed(), room) > room) {
+            lines << line;
+            line = text;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList &AFees)
@@ -59,6 +94,10 @@ void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList 
     for (const TEntryFormCharge &charge : EntryFormCharges(APlayer.PlayerEntryFormItems)) {
         AItems << charge.Question->FieldName + QStringLiteral(" (%1)").arg(charge.Units);
         AFees << FormatCurrencyAmount(charge.Amount);
+    }
+    if (APlayer.Discount != Currency()) {
+        AItems << QStringLiteral("Discount");
+        AFees << FormatCurrencyAmount(Currency() - APlayer.Discount);
     }
 }
 
@@ -83,6 +122,13 @@ TqrReceipt::TqrReceipt(TTournament *ATournament) : FTournament(ATournament)
     lblEvents = ReceiptLabel(DetailBand1, 18.0, 12.7, 61.9, text);
     lblEntryFee = ReceiptLabel(DetailBand1, 81.5, 12.7, 0, text);
     lblPlayer = ReceiptLabel(DetailBand1, 113.2, 12.7, 0, ReportFont(8, true));
+
+    lblEventsMore = DetailBand1->Add<TReportMemo>();
+    lblEventsMore->Left = 180;
+    lblEventsMore->Top = 169;
+    lblEventsMore->Width = 619;
+    lblEventsMore->Height = 0;
+    lblEventsMore->Font = text;
 
     lblExtraItems = DetailBand1->Add<TReportMemo>();
     lblExtraItems->Left = 180;
@@ -145,6 +191,7 @@ void TqrReceipt::FillBand(const TPlayer *APlayer)
         // The entry fee keeps what the band showed before.
         for (TReportLabel *label : {lblTournament, lblPlayer, lblAddress, lblCity, lblCountry, lblAmount, lblEvents})
             label->Caption.clear();
+        lblEventsMore->Lines.clear();
         lblExtraItems->Lines.clear();
         lblExtraItemsFee->Lines.clear();
         FitBand();
@@ -160,16 +207,23 @@ void TqrReceipt::FillBand(const TPlayer *APlayer)
     lblAmount->Caption = FormatCurrencyAmount(APlayer->TotalFee() - APlayer->Discount);
     lblEntryFee->Caption =
         FormatCurrencyAmount(FTournament ? FTournament->CalculateEntryFee(APlayer->Entries) : Currency());
-    lblEvents->Caption = ReceiptEventsLine(*APlayer);
+    QStringList events = ReceiptEventLines(*APlayer, lblEvents->Font, lblEvents->Width);
+    lblEvents->Caption = events.isEmpty() ? QString() : events.takeFirst();
+    lblEventsMore->Lines = events;
     ReceiptExtraItems(*APlayer, lblExtraItems->Lines, lblExtraItemsFee->Lines);
     FitBand();
 }
 
 void TqrReceipt::FitBand()
 {
-    const double needed = TReportMemo::LinesHeight(lblExtraItems->Font, static_cast<int>(lblExtraItems->Lines.size()));
+    // The events' further lines push the item lines down.
+    const double events = TReportMemo::LinesHeight(lblEventsMore->Font, static_cast<int>(lblEventsMore->Lines.size()));
+    lblEventsMore->Height = events;
+    lblExtraItems->Top = lblExtraItemsFee->Top = 169 + events;
+    const double needed =
+        events + TReportMemo::LinesHeight(lblExtraItems->Font, static_cast<int>(lblExtraItems->Lines.size()));
     const double grow = std::max(0.0, needed - ExtraItemsHeight);
-    lblExtraItems->Height = lblExtraItemsFee->Height = ExtraItemsHeight + grow;
+    lblExtraItems->Height = lblExtraItemsFee->Height = ExtraItemsHeight + grow - events;
     DetailBand1->Height = DetailHeight + grow;
     lblApp->Top = AppTop + grow;
     for (TReportLabel *label : {QRSysData2, lblLic, lblWeb})

@@ -28,9 +28,17 @@ class TTournament;
 // blank, in entry order; an entry without matches yet as "(", the name and
 // ") ". Entries without an event are passed over.
 QString ReceiptEventsLine(const TPlayer &APlayer);
+// The events line's parts, one an event, as the line joins them.
+QStringList ReceiptEventTexts(const TPlayer &APlayer);
+// The events line broken between events into lines no wider than
+// AWidth report units in AFont (an event wider than that alone is cut
+// when printed); no line for a player without events.
+QStringList ReceiptEventLines(const TPlayer &APlayer, const QFont &AFont, double AWidth);
 // The item lines and, at the same index, the fee lines of a player's
 // charged entry-form items: the item's FieldName, a blank and the units
-// in parentheses; the amount in the locale's currency format.
+// in parentheses; the amount in the locale's currency format. A player
+// with a discount gets a last line "Discount" with the amount taken off,
+// so that the fee lines and the entry fee add up to the amount charged.
 void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList &AFees);
 
 class TqrReceipt : public TReport {
@@ -54,6 +62,8 @@ public:
     TReportLabel *lblAmount = nullptr;
     TReportLabel *lblTournament = nullptr;
     TReportLabel *lblEvents = nullptr;
+    // The events line's further lines, when it takes more than one.
+    TReportMemo *lblEventsMore = nullptr;
     TReportLabel *lblEntryFee = nullptr;
     TReportLabel *lblPlayer = nullptr;
     TReportMemo *lblExtraItems = nullptr;
@@ -70,7 +80,8 @@ private:
     void QuickRepBeforePrint();
     void QuickRepNeedData(bool &AMoreData);
     void FillBand(const TPlayer *APlayer);
-    // The band as high as its item lines need, the bottom row below them.
+    // The band as high as its events' and item lines need, the bottom row
+    // below them.
     void FitBand();
 
     TTournament *FTournament = nullptr;

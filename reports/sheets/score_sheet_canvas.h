@@ -58,19 +58,13 @@ public:
     {
         Canvas.fillRect(Rect(AX1, AY1, AX2, AY2), AColor);
     }
-    // A text on one line in the rectangle by the Qt alignment flags; an
+    // A text on one line in the rectangle by the Qt alignment flags,
+    // fitted to the rectangle's width (shrunk to 4 points, then cut); an
     // empty text draws nothing.
-    void Text(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
-    {
-        if (!AText.isEmpty())
-            Canvas.drawText(Rect(AX1, AY1, AX2, AY2), AFlags | Qt::TextSingleLine | Qt::TextDontClip, AText);
-    }
-    // A text of several lines (line breaks kept) from the rectangle's top.
-    void Lines(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
-    {
-        if (!AText.isEmpty())
-            Canvas.drawText(Rect(AX1, AY1, AX2, AY2), AFlags | Qt::TextDontClip, AText);
-    }
+    void Text(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const;
+    // A text of several lines (line breaks kept) from the rectangle's top,
+    // fitted alike: all lines at the size the widest needs, then cut.
+    void Lines(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const;
     void Shrink(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
     {
         DrawTextShrinkToFit(Canvas, AText, Rect(AX1, AY1, AX2, AY2), AFlags | Qt::TextSingleLine);

@@ -5,6 +5,7 @@
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 #include "reports/sheets/score_sheet_canvas.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,32 @@
 int TSheetCanvas::TextHeight() const
 {
     return QFontMetrics(Canvas.font(), Canvas.device()).height();
+}
+
+void TSheetCanvas::Text(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
+{
+    DrawFittedText(Canvas, AText, Rect(AX1, AY1, AX2, AY2), AFlags, ShrinkToFitMinPointSize);
+}
+
+void TSheetCanvas::Lines(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
+{
+    if (AText.isEmpty())
+        return;
+    const QRect box = Rect(AX1, AY1, AX2, AY2);
+    // One size for every line: the smallest that one of them needs.
+    const QFont oldFont = Canvas.font();
+    QStringList lines = AText.split(QLatin1Char('\n'));
+    QFont font = oldFont;
+    for (const QString &line : lines) {
+        const TFittedText fitted = FitTextToWidth(oldFont, Canvas.device(), line, box.width(), ShrinkToFitMinPointSize);
+        if (fitted.Font.pointSizeF() < font.pointSizeF())
+            font = fitted.Font;
+    }
+    for (QString &line : lines)
+        line = TextCutToWidth(font, Canvas.device(), line, box.width());
+    Canvas.setFont(font);
+    Canvas.drawText(box, AFlags | Qt::TextDontClip, lines.join(QLatin1Char('\n')));
+    Canvas.setFont(oldFont);
 }
 
 QString SheetSideNames(const QString &AFirst, const QString &ASecond)

@@ -4,10 +4,13 @@
 
 #include "reports/sheets/score_sheet_form.h"
 
+#include "reports/core/text_fit.h"
 #include "reports/sheets/score_sheet_canvas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,13 +64,21 @@ void DrawSheetSidesBoxes(const TSheetCanvas &ASheet, const TQRTelFormulier &AFor
         ASheet.SetFont(6, false);
         ASheet.Text(31, rows[r][0], 35, rows[r][1], Qt::AlignLeft | Qt::AlignVCenter, letters[r]);
         ASheet.SetFont(8, true);
+        // The origin at the right takes at most half the box; the names
+        // end where it begins.
+        double namesRight = 100;
+        if (!clubs[r].isEmpty()) {
+            const double perMM = std::max(1, ASheet.Printer.XSize(10));
+            const QString club = TextCutToWidth(ASheet.Canvas.font(), ASheet.Canvas.device(),
+                                                clubs[r] + QLatin1Char(' '), static_cast<int>(32.5 * perMM));
+            const double width = QFontMetricsF(ASheet.Canvas.font(), ASheet.Canvas.device()).horizontalAdvance(club);
+            namesRight = 100 - std::ceil(width) / perMM - 1;
+            ASheet.Text(35, rows[r][0], 100, rows[r][1], Qt::AlignRight | Qt::AlignVCenter, club);
+        }
         if (AForm.IsDoubles)
-            ASheet.Lines(35, rows[r][0], 100, rows[r][1], Qt::AlignLeft | Qt::AlignTop, names[r]);
+            ASheet.Lines(35, rows[r][0], namesRight, rows[r][1], Qt::AlignLeft | Qt::AlignTop, names[r]);
         else
-            ASheet.Text(35, rows[r][0], 100, rows[r][1], Qt::AlignLeft | Qt::AlignVCenter, names[r]);
-        if (!clubs[r].isEmpty())
-            ASheet.Text(35, rows[r][0], 100, rows[r][1], Qt::AlignRight | Qt::AlignVCenter,
-                        clubs[r] + QLatin1Char(' '));
+            ASheet.Text(35, rows[r][0], namesRight, rows[r][1], Qt::AlignLeft | Qt::AlignVCenter, names[r]);
     }
     // Games: two rows of five cells.
     ASheet.SetPen(4);

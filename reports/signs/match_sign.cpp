@@ -17,6 +17,7 @@
 #include "reports/core/report_preview.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 #include "reports/printer_helpers.h"
 
 #include <QFontMetrics>
@@ -27,11 +28,6 @@
 #include <cmath>
 
 namespace {
-
-int SignPointSize(const QFont &AFont)
-{
-    return AFont.pointSize() > 0 ? AFont.pointSize() : static_cast<int>(std::lround(AFont.pointSizeF()));
-}
 
 // The canvas font at a height of APixels device pixels, in whole points.
 void SetSignFont(QPainter &ACanvas, int APixels, bool ABold)
@@ -94,19 +90,7 @@ void DrawSetBoxes(QPainter &ACanvas, int ASets, int AUnit, int ARight, int ATop)
 
 void DrawSignText(QPainter &ACanvas, const QString &AText, const QRect &ARect, int AFlags)
 {
-    if (AText.isEmpty())
-        return;
-    const QFont oldFont = ACanvas.font();
-    QFont font = oldFont;
-    int size = SignPointSize(font);
-    const int width = ARect.width();
-    while (QFontMetrics(font, ACanvas.device()).horizontalAdvance(AText) > width && size > SignTextMinPointSize) {
-        --size;
-        font.setPointSize(size);
-    }
-    ACanvas.setFont(font);
-    ACanvas.drawText(ARect, AFlags, AText);
-    ACanvas.setFont(oldFont);
+    DrawFittedText(ACanvas, AText, ARect, AFlags, SignTextMinPointSize);
 }
 
 TMatchSignLines MatchSignLines(const TMatch &AMatch, int AShowInfo)

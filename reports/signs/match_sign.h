@@ -19,7 +19,7 @@ class TSubMatch;
 class TTournament;
 
 // The smallest point size DrawSignText goes down to; a text still too
-// wide there runs over its box.
+// wide there is cut to what its box shows.
 constexpr int SignTextMinPointSize = 4;
 
 // Draws AText into ARect with the Qt flags AFlags, the canvas font one

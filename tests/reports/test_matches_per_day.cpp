@@ -267,9 +267,15 @@ TEST_F(MatchesPerDay, NarrowTeamColumnFallsBackToShortNames)
     ASSERT_NE(one.Items(0), nullptr);
     Run(*report, one);
     const auto page = RecordPerDayPage(*report, 1);
-    EXPECT_NE(page->Find(one.Items(0)->Team2(false, true, false)), nullptr)
-        << one.Items(0)->Team2(false, true, false).toStdString();
-    EXPECT_EQ(page->Find(one.Items(0)->Team2(false, false, false)), nullptr);
+    // The short form, cut to the cell where even it is too wide.
+    const QString shortName = one.Items(0)->Team2(false, true, false);
+    const QString fullName = one.Items(0)->Team2(false, false, false);
+    const TRecordedText *drawn = nullptr;
+    for (const TRecordedText &t : page->Engine().Texts)
+        if (!t.Text.trimmed().isEmpty() && shortName.startsWith(t.Text) && t.Text.size() >= 4)
+            drawn = &t;
+    ASSERT_NE(drawn, nullptr) << shortName.toStdString();
+    EXPECT_EQ(page->Find(fullName), nullptr);
 }
 
 TEST_F(MatchesPerDay, CellsWithoutATimeAndTheUnscheduledTitle)

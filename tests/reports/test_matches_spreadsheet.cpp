@@ -180,10 +180,55 @@ TEST_F(MatchesSpreadsheet, TypedCellsAndTheWinnerFirst)
     EXPECT_TRUE(first->Bold);
     EXPECT_EQ(second->Text, played->Team1(false, false, false) + QStringLiteral(" (NED)"));
     EXPECT_FALSE(second->Bold);
-    EXPECT_EQ(sheet.Cell(Column(10), row)->Text, played->GetReverseScore());
+    // The score as read, without the blank the sets end with.
+    EXPECT_EQ(sheet.Cell(Column(10), row)->Text, played->GetReverseScore().trimmed());
+    EXPECT_FALSE(sheet.Cell(Column(10), row)->Text.endsWith(u' '));
     EXPECT_EQ(sheet.Cell(Column(7), row)->Text, played->Court()->Name);
     EXPECT_EQ(sheet.Cell(Column(6), row)->Text, played->PlayTimeAsString());
     EXPECT_TRUE(sheet.Cell(Column(2), row)->IsText);
+}
+
+TEST_F(MatchesSpreadsheet, StartAndFinishBlankWhereNoTimeIsKnown)
+{
+    Choice.Days = {Day(1)};
+    const std::vector<TXlsxSheet> sheets = Export();
+    ASSERT_EQ(sheets.size(), 1u);
+    TMatchList matches;
+    PrintMatchesOfDay(Choice, Day(1), matches);
+    SortPrintMatches(matches, false);
+    int blanks = 0;
+    for (int i = 0; i < matches.Count(); ++i) {
+        const TMatch *m = matches.Items(i);
+        for (const int id : {20, 21}) {
+            const TDateTime when = id == 20 ? m->StartTime : m->EndTime;
+            const TXlsxCell *cell = sheets[0].Cell(Column(id), 4 + i);
+            ASSERT_NE(cell, nullptr) << "the cell keeps its style";
+            EXPECT_EQ(cell->NumberFormat, QStringLiteral("hh:mm"));
+            if (TimeOf(when) == 0) {
+                EXPECT_FALSE(cell->HasValue) << m->ID;
+                ++blanks;
+            } else {
+                EXPECT_NEAR(cell->Number, TimeOf(when), 1e-9);
+            }
+        }
+    }
+    EXPECT_GT(blanks, 0);
+}
+
+TEST(SpreadsheetTimeFormat, TheLocalesShortTimeWithoutSeconds)
+{
+    struct TCase {
+        QLocale Locale;
+        const char *Format;
+    };
+    const TCase cases[] = {
+        {QLocale::c(), "hh:mm"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "hh:mm"},
+        {QLocale(QLocale::German, QLocale::Germany), "hh:mm"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "h:mm AM/PM"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(SpreadsheetTimeFormat(c.Locale), QString::fromLatin1(c.Format)) << c.Locale.name().toStdString();
 }
 
 TEST_F(MatchesSpreadsheet, BordersWhereThePlayTimeChanges)

@@ -252,8 +252,8 @@ TEST_F(Receipt, EdgeCasesOfTheFill)
          Money(-10),
          Money(20),
          QStringLiteral("Men's Singles "),
-         {},
-         {}},
+         {QStringLiteral("Discount")},
+         {FormatCurrencyAmount(Money(-30))}},
         {"two entries, the second without matches",
          [](TSmall &s) {
              s.Enter(s.singles, true);
@@ -486,15 +486,23 @@ TEST_F(Receipt, PdfOfTheSampleAddsUpToWhatIsCharged)
         Currency listed = entryFees[0];
         for (const Currency fee : fees)
             listed += fee;
-        // The entry fee and the item fees add up to the total fee, less
-        // the discount the amount charged.
-        EXPECT_EQ(listed, p->TotalFee());
-        EXPECT_EQ(amounts[0], listed - p->Discount);
-        EXPECT_EQ(static_cast<int>(fees.size()), static_cast<int>(EntryFormCharges(p->PlayerEntryFormItems).size()));
+        // The entry fee, the item fees and the discount line add up to the
+        // amount charged: the total fee less the discount.
+        EXPECT_EQ(amounts[0], listed);
+        EXPECT_EQ(amounts[0], p->TotalFee() - p->Discount);
+        const bool discount = p->Discount != Currency();
+        EXPECT_EQ(static_cast<int>(fees.size()),
+                  static_cast<int>(EntryFormCharges(p->PlayerEntryFormItems).size()) + (discount ? 1 : 0));
+        int discountLines = 0;
+        for (const TPdfWord &w : words)
+            if (in(w, 12.7 + 17, 12.7 + 81, 16.5, 36) && w.Text == QStringLiteral("Discount"))
+                ++discountLines;
+        EXPECT_EQ(discountLines, discount ? 1 : 0);
         itemLines += static_cast<int>(fees.size());
     }
-    // Three tickets and parking, nothing, a ticket and parking, nothing.
-    EXPECT_EQ(itemLines, 4);
+    // Three tickets and parking, the discount, a ticket and parking,
+    // nothing.
+    EXPECT_EQ(itemLines, 5);
     EXPECT_EQ(Sample->Players.Items(1)->Discount, Money(5));
 }
 

@@ -17,6 +17,7 @@
 #include "reports/recording_device.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -176,13 +177,24 @@ TEST_F(HeaderReport, PrintsNameTitleAndFactsInTheirColumns)
     EXPECT_TRUE(rule);
 }
 
-TEST_F(HeaderReport, ShrinksALongNameToSevenPointsAtTheLeast)
+TEST_F(HeaderReport, ShrinksALongNameToSevenPointsAtTheLeastThenCutsIt)
 {
     Info->TournamentName = QStringLiteral("A very long tournament name ").repeated(12);
     const auto page = Run();
-    const TRecordedText *name = page->Find(Info->TournamentName);
+    // Drawn at 7 points, as much of it as the band's width holds.
+    const TRecordedText *name = nullptr;
+    for (const TRecordedText &t : page->Engine().Texts)
+        if (t.Text.size() > 20 && Info->TournamentName.startsWith(t.Text))
+            name = &t;
     ASSERT_TRUE(name);
     EXPECT_EQ(name->PointSize, 7);
+    EXPECT_LT(name->Text.size(), Info->TournamentName.size());
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(name->PointSize);
+    font.setBold(name->Bold);
+    // Measured at the recording's resolution, not the page's: 2 % apart.
+    EXPECT_LE(QFontMetricsF(font, page.get()).horizontalAdvance(name->Text), Report.BandWidth() * 1.02);
+    EXPECT_GT(QFontMetricsF(font, page.get()).horizontalAdvance(name->Text), Report.BandWidth() * 0.9);
 }
 
 TEST_F(HeaderReport, ShrinksAWideNameUntilItFits)

@@ -17,12 +17,16 @@
 
 #include "reports/match_cards_sample.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,34 @@ TEST_F(SelectMatchesDialog, OpensEmptyWithOkDisabledAndTheListsFilled)
     dialog.OrderBox()->setCurrentIndex(1);
     EXPECT_EQ(dialog.NewPageBox()->text(), QStringLiteral("New page for every Event"));
     EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(SelectMatchesDialog, EveryOrderKeepsTheBoxAndTheButtonsInsideTheDialog)
+{
+    TfrmSelectMatches dialog(S.Tournament);
+    dialog.show();
+    QApplication::processEvents();
+    QPushButton *cancel = nullptr;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text().remove(u'&') == QStringLiteral("Cancel"))
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    // The dialog keeps the size it opened with, so that no window manager
+    // has to let it grow for a longer caption.
+    const QSize opened = dialog.size();
+    for (int i = 0; i < dialog.OrderBox()->count(); ++i) {
+        dialog.OrderBox()->setCurrentIndex(i);
+        QApplication::processEvents();
+        dialog.layout()->activate();
+        SCOPED_TRACE(dialog.NewPageBox()->text().toStdString());
+        for (QWidget *widget : std::initializer_list<QWidget *>{dialog.NewPageBox(), dialog.OkButton(), cancel}) {
+            const QRect inDialog(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(dialog.rect().contains(inDialog)) << widget->metaObject()->className();
+        }
+        // The caption is shown whole.
+        EXPECT_GE(dialog.NewPageBox()->width(), dialog.NewPageBox()->sizeHint().width());
+        EXPECT_EQ(dialog.size(), opened);
+    }
 }
 
 TEST_F(SelectMatchesDialog, TimeWindowRunsFromTheFirstDayToTheLastWithBothEdgesIn)

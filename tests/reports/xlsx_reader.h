@@ -18,6 +18,8 @@
 
 struct TXlsxCell {
     bool IsText = false;
+    // False for a cell that holds only its style (no value).
+    bool HasValue = false;
     QString Text;
     double Number = 0;
     bool Bold = false;
@@ -156,6 +158,7 @@ inline std::vector<TXlsxSheet> ReadXlsx(const QByteArray &AZip)
                 }
             } else if (xml.name() == QLatin1String("v") && cell) {
                 const QString value = xml.readElementText();
+                cell->HasValue = true;
                 if (type == QLatin1String("s")) {
                     cell->IsText = true;
                     const int index = value.toInt();

@@ -9,8 +9,6 @@
 #include "judo/manual_judo_clock.h"
 #include "reports/band_report_sample.h"
 #include "reports/cards/report_match_cards.h"
-#include "reports/match_cards_sample.h"
-#include "reports/matches_sample.h"
 #include "reports/signs/match_sign.h"
 #include "screenshots/shots.h"
 
@@ -33,6 +31,7 @@
 #include "model/people/official.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/schedule/match_selection.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
@@ -337,17 +336,94 @@ bool DrawsPage(TfrmMain &window, bool pool, const QDir &folder, const char *name
     return SaveShot(window.grab().toImage(), folder, name);
 }
 
-// The badminton sample's first day as match cards (six a page) and the
-// signs of its first three matches.
-bool MatchCardReports(const QDir &AReports)
+// The sample reports of a real day, from the badminton sample document as
+// the station imported it (the day's matches filed, played or not): the
+// first day's match cards (six a page, with their numbers and clubs), the
+// signs of its first three matches, the whole day's matches per day (time
+// order, country beside the names), the player matches of the first
+// twelve players with matches to play, and the workbook of the
+// unscheduled matches and every day.
+bool ImportedDayReports(TTournament &ATournament, const QDir &AReports)
 {
-    TMatchCardsSample sample;
-    TTournament *previous = CurrentTournament;
-    CurrentTournament = &sample.Tournament;
-    bool ok = ExportThroughPreview(*MatchCardsOfFirstDay(sample), AReports, "match-cards.pdf");
-    TMatchList signs;
-    ok &= ExportThroughPreview(*MatchSignsOfFirstDay(sample, 3, signs), AReports, "match-signs.pdf");
-    CurrentTournament = previous;
+    if (!QDir().mkpath(AReports.path()) || ATournament.TournamentDays->Count() == 0)
+        return false;
+    bool ok = true;
+    TMatchSelectionInput input;
+    input.Days.push_back(ATournament.TournamentDays->Items(0));
+    input.FromTime = 0;
+    input.ToTime = EncodeTime(23, 59, 59, 999);
+    TMatchList firstDay;
+    SelectMatches(ATournament, input, firstDay);
+    {
+        TqrMatchCards cards;
+        cards.ShowMatchNr = true;
+        cards.ShowExtraInfo = 4;
+        cards.Init(firstDay);
+        ok &= ExportThroughPreview(cards, AReports, "match-cards.pdf");
+    }
+    {
+        TMatchList signs;
+        for (int i = 0; i < 3 && i < firstDay.Count(); ++i)
+            signs.Add(firstDay.GetMatch(i));
+        const int info = ATournament.ScoreSheetInfo;
+        ATournament.ScoreSheetInfo = 4;
+        TqrMatchSigns report(&ATournament);
+        report.ShowRound = true;
+        report.Init(signs);
+        ok &= ExportThroughPreview(report, AReports, "match-signs.pdf");
+        ATournament.ScoreSheetInfo = info;
+    }
+    TReportColumns columns(&ATournament);
+    columns.InitMatchColumns(&ATournament);
+    TReportColumnList fields;
+    for (const int id : {1, 6, 2, 3, 7, 4, 5, 10, 11, 9})
+        if (TReportColumn *column = columns.ItemByID(id))
+            fields.Add(column);
+    TPrintMatchesChoice choice;
+    choice.Tournament = &ATournament;
+    choice.Fields = &fields;
+    choice.Extra = meCountry;
+    choice.Days = {ATournament.TournamentDays->Items(0)};
+    try {
+        TMatchList matches;
+        CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), matches);
+        SortPrintMatches(matches, false);
+        TqrMatchesPerDay perDay(&ATournament);
+        perDay.ShowCountry = true;
+        perDay.ShowSeed = true;
+        perDay.AddColumns(fields, matches);
+        perDay.Init(&matches);
+        ok &= ExportThroughPreview(perDay, AReports, "matches-per-day.pdf");
+
+        TPlayerList players;
+        for (TPlayer *p : *ATournament.Players) {
+            TMatchList toPlay;
+            p->MatchesToPlay(toPlay, false, false);
+            if (toPlay.Count() > 0)
+                players.Add(p);
+            if (players.Count() >= 12)
+                break;
+        }
+        TqrPlayerMatches playerMatches(&ATournament);
+        playerMatches.Init(&players);
+        ok &= ExportThroughPreview(playerMatches, AReports, "player-matches.pdf");
+
+        choice.Days.clear();
+        choice.Days.push_back(nullptr);
+        for (const TTournamentDay *day : *ATournament.TournamentDays)
+            choice.Days.push_back(day);
+        const QString sheetPath = AReports.filePath(QStringLiteral("matches.xlsx"));
+        ExportMatchesSpreadsheet(choice, sheetPath);
+        if (QFileInfo::exists(sheetPath)) {
+            std::printf("%s\n", qPrintable(sheetPath));
+        } else {
+            std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(sheetPath));
+            ok = false;
+        }
+    } catch (const EReportExportError &error) {
+        std::fprintf(stderr, "fx_screenshots: %s\n", error.what());
+        ok = false;
+    }
     return ok;
 }
 
@@ -372,7 +448,6 @@ bool SampleReports(const QDir &AScreens, const QDir &AReports)
     QApplication::processEvents();
     ok &= SaveShot(preview.grab().toImage(), AScreens, "report-preview.png");
     ok &= ExportFromPreview(preview, "Export PDF", AReports, "band-report.pdf");
-    ok &= MatchCardReports(AReports);
     StationMessages().ShowMessage = nullptr;
     return ok;
 }
@@ -418,76 +493,6 @@ bool ScoreSheetReports(const QDir &AReports)
     exportSheets(SportTennis, "score-sheets-tennis.pdf");
     PreviewDialogs() = TPreviewDialogs();
     CurrentTournament = previous;
-    return ok;
-}
-
-// The match lists of the badminton sample with matches on two days: the
-// matches-per-day report (time order, country beside the names), the
-// player-matches report of the first players with matches to play, and
-// the spreadsheet of the unscheduled matches and both days.
-bool MatchListReports(const QDir &AReports)
-{
-    if (!QDir().mkpath(AReports.path()))
-        return false;
-    TTournament t;
-    BuildMatchesSample(t);
-    TReportColumns columns(&t);
-    columns.InitMatchColumns(&t);
-    TReportColumnList fields;
-    for (const int id : {1, 6, 2, 3, 7, 4, 5, 10, 11, 9})
-        fields.Add(columns.ItemByID(id));
-    TPrintMatchesChoice choice;
-    choice.Tournament = &t;
-    choice.Fields = &fields;
-    choice.Extra = meCountry;
-    choice.Days = {t.TournamentDays->Items(0), t.TournamentDays->Items(1)};
-    bool ok = true;
-    auto written = [&ok](const QString &path) {
-        if (!QFileInfo::exists(path)) {
-            std::fprintf(stderr, "fx_screenshots: cannot write %s\n", qPrintable(path));
-            ok = false;
-            return;
-        }
-        std::printf("%s\n", qPrintable(path));
-    };
-    try {
-        TMatchList matches;
-        CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), matches);
-        SortPrintMatches(matches, false);
-        TqrMatchesPerDay perDay(&t);
-        perDay.ShowCountry = true;
-        perDay.ShowSeed = true;
-        perDay.AddColumns(fields, matches);
-        perDay.Init(&matches);
-        perDay.Prepare();
-        const QString perDayPath = AReports.filePath(QStringLiteral("matches-per-day.pdf"));
-        ExportPDF(perDay.Printer(), perDayPath);
-        written(perDayPath);
-
-        TPlayerList players;
-        for (TPlayer *p : *t.Players) {
-            TMatchList toPlay;
-            p->MatchesToPlay(toPlay, false, false);
-            if (toPlay.Count() > 0)
-                players.Add(p);
-            if (players.Count() >= 12)
-                break;
-        }
-        TqrPlayerMatches playerMatches(&t);
-        playerMatches.Init(&players);
-        playerMatches.Prepare();
-        const QString playerPath = AReports.filePath(QStringLiteral("player-matches.pdf"));
-        ExportPDF(playerMatches.Printer(), playerPath);
-        written(playerPath);
-
-        choice.Days.insert(choice.Days.begin(), nullptr);
-        const QString sheetPath = AReports.filePath(QStringLiteral("matches.xlsx"));
-        ExportMatchesSpreadsheet(choice, sheetPath);
-        written(sheetPath);
-    } catch (const EReportExportError &error) {
-        std::fprintf(stderr, "fx_screenshots: %s\n", error.what());
-        ok = false;
-    }
     return ok;
 }
 
@@ -690,14 +695,14 @@ int main(int argc, char **argv)
         saved &= RoundRobinResultsShot(window, folder);
         return saved;
     });
-    ok &= LoggedIn(
-        TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png", [&folder](TfrmMain &window) {
-            return DrawsPage(window, false, folder, "draws-page-knockout.png") && DrawsDeskShots(window, folder);
-        });
+    ok &= LoggedIn(TSampleSport::Badminton, folder, "main-window-badminton.png", "match-dialog.png",
+                   [&folder, &reports](TfrmMain &window) {
+                       return DrawsPage(window, false, folder, "draws-page-knockout.png") &&
+                              DrawsDeskShots(window, folder) && ImportedDayReports(*CurrentTournament, reports);
+                   });
     ok &= SampleReports(folder, reports);
     ok &= ScoreSheetReports(reports);
     ok &= DrawSheetPictures(folder, reports);
-    ok &= MatchListReports(reports);
     ok &= PlayerShots(folder);
     ok &= ReceiptReports(reports);
     return ok ? 0 : 1;

@@ -71,6 +71,24 @@ TEST(DateTexts, TimeStyles)
     EXPECT_EQ(FormatDisplayDateTime(Day + EncodeTime(8, 15), 0, 0), "Di. 15.12.26 08:15");
 }
 
+TEST(DateTexts, ShortTimeHasHoursAndMinutesInEveryLocale)
+{
+    // The C locale's short format has seconds; the short time never does.
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        QLocale Locale;
+        const char *Text;
+    } cases[] = {{QLocale::c(), "09:05"}, {British, "09:05"}, {German, "09:05"}};
+    for (const Case &c : cases) {
+        LocaleGuard guard(c.Locale);
+        EXPECT_EQ(FormatDisplayTime(Day + EncodeTime(9, 5, 30)), c.Text) << c.Locale.name().toStdString();
+        EXPECT_FALSE(ShortTimeFormat(c.Locale).contains(u's'));
+    }
+    LocaleGuard guard(american);
+    EXPECT_EQ(FormatDisplayTime(Day + EncodeTime(21, 5, 30)),
+              american.toString(QTime(21, 5), american.timeFormat(QLocale::ShortFormat)));
+}
+
 TEST(MoneyTexts, ExactSumsAndLocaleFormats)
 {
     Currency sum = Currency::FromDouble(10.10) + Currency::FromDouble(20.20) - Currency::FromDouble(5.00);

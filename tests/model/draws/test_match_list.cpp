@@ -3,6 +3,7 @@
 
 #include "model/model_fixture.h"
 
+#include "model/base/date_texts.h"
 #include "model/competition/link.h"
 
 #include <QLocale>
@@ -162,7 +163,7 @@ TEST_F(MatchListTest, AsHTML)
     list.Add(noTime);
     html.clear();
     list.AsHTML(html);
-    const QString time = QLocale::system().toString(QTime(14, 30), QLocale::ShortFormat);
+    const QString time = QLocale::system().toString(QTime(14, 30), ShortTimeFormat(QLocale::system()));
     const QStringList expected = head + QStringList{
                                             " <TR>",
                                             "  <TD><NOBR>Men's Singles</NOBR></TD>",

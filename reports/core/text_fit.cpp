@@ -1,0 +1,157 @@
+#include "reports/core/text_fit.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double PointSizeOf(const QFont &AFont, const QPaintDevice *ADevice)
+{
+    if (AFont.pointSizeF() > 0)
+        return AFont.pointSizeF();
+    // Pixel-sized fonts shrink by the point they stand for.
+    const int dpi = ADevice ? ADevice->logicalDpiY() : 96;
+    return AFont.pixelSize() * 72.0 / std::max(1, dpi);
+}
+
+double Advance(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText)
+{
+    return QFontMetricsF(AFont, const_cast<QPaintDevice *>(ADevice)).horizontalAdvance(AText);
+}
+
+// The advance of the character at AIndex (a pair of surrogates counts as
+// one), and the index after it.
+double CharAdvance(const QFontMetricsF &AMetrics, const QString &AText, qsizetype &AIndex)
+{
+    if (AText.at(AIndex).isHighSurrogate() && AIndex + 1 < AText.size()) {
+        AIndex += 2;
+        return AMetrics.horizontalAdvance(AText.mid(AIndex - 2, 2));
+    }
+    return AMetrics.horizontalAdvance(AText.at(AIndex++));
+}
+
+// A start of AText that already overflows AWidth at AFont (what the box
+// can show ends inside it), or the whole text when it does not overflow.
+// The characters' own advances find the start, with room for what shaping
+// takes off; a start that still fits when measured as a whole grows by
+// doubling. So a text is measured only a little beyond its box.
+QString BoundedText(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth)
+{
+    const QFontMetricsF metrics(AFont, const_cast<QPaintDevice *>(ADevice));
+    const double enough = std::max(0, AWidth) * 1.25 + 4 * metrics.averageCharWidth();
+    double sum = 0;
+    qsizetype length = 0;
+    while (length < AText.size() && sum <= enough)
+        sum += CharAdvance(metrics, AText, length);
+    while (length < AText.size()) {
+        const QString start = AText.left(length);
+        if (metrics.horizontalAdvance(start) > AWidth)
+            return start;
+        length = std::min(AText.size(), length * 2);
+        if (length < AText.size() && AText.at(length - 1).isHighSurrogate())
+            ++length;
+    }
+    return AText;
+}
+
+} // namespace
+
+double TextWidthUpTo(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, double ALimit)
+{
+    const int limit = static_cast<int>(std::min(ALimit, 1e9));
+    return Advance(AFont, ADevice, BoundedText(AFont, ADevice, AText, std::max(0, limit)));
+}
+
+QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth)
+{
+    const QString text = BoundedText(AFont, ADevice, AText, AWidth);
+    if (Advance(AFont, ADevice, text) <= AWidth)
+        return text;
+    // A first guess from the characters' own advances, then the text as
+    // shaped decides: at least lo characters fit, hi do not.
+    const QFontMetricsF metrics(AFont, const_cast<QPaintDevice *>(ADevice));
+    qsizetype guess = 0;
+    double sum = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        sum += CharAdvance(metrics, text, i);
+        if (sum > AWidth)
+            break;
+        guess = i;
+    }
+    qsizetype lo = 0;
+    qsizetype hi = text.size();
+    if (guess > 0 && Advance(AFont, ADevice, text.left(guess)) <= AWidth) {
+        lo = guess;
+        if (guess + 1 < hi && Advance(AFont, ADevice, text.left(guess + 1)) > AWidth)
+            hi = guess + 1;
+    } else if (guess > 0) {
+        hi = guess;
+        if (guess > 1 && Advance(AFont, ADevice, text.left(guess - 1)) <= AWidth)
+            lo = guess - 1;
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (Advance(AFont, ADevice, text.left(mid)) <= AWidth)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (lo > 0 && text.at(lo - 1).isHighSurrogate())
+        --lo;
+    return text.left(lo);
+}
+
+TFittedText FitTextToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth,
+                           double AFloorPointSize)
+{
+    TFittedText fitted;
+    fitted.Font = AFont;
+    if (AText.isEmpty())
+        return fitted;
+    double size = PointSizeOf(AFont, ADevice);
+    const double floor = std::min(size, AFloorPointSize);
+    QFont floorFont = AFont;
+    if (floor != size)
+        floorFont.setPointSizeF(floor);
+    const QString text = BoundedText(floorFont, ADevice, AText, AWidth);
+    if (text.size() < AText.size()) {
+        // Wider than the box even at the floor: the floor, and the start.
+        fitted.Font = floorFont;
+    } else {
+        while (Advance(fitted.Font, ADevice, text) > AWidth && size - 1 >= floor) {
+            size -= 1;
+            fitted.Font.setPointSizeF(size);
+        }
+    }
+    fitted.Text = TextCutToWidth(fitted.Font, ADevice, text, AWidth);
+    fitted.Cut = fitted.Text.size() < AText.size();
+    return fitted;
+}
+
+int DrawFittedText(QPainter &ACanvas, const QString &AText, const QRect &ARect, int AFlags, double AFloorPointSize)
+{
+    if (AText.isEmpty())
+        return 0;
+    const QFont oldFont = ACanvas.font();
+    const TFittedText fitted =
+        FitTextToWidth(oldFont, ACanvas.device(), AText, ARect.right() + 1 - ARect.left(), AFloorPointSize);
+    ACanvas.setFont(fitted.Font);
+    QRect drawn;
+    if (fitted.Text.isEmpty()) {
+        // A box narrower than one character shows what it holds of the first.
+        const qsizetype first = AText.size() > 1 && AText.at(0).isHighSurrogate() ? 2 : 1;
+        ACanvas.save();
+        ACanvas.setClipRect(ARect, Qt::IntersectClip);
+        ACanvas.drawText(ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, AText.left(first), &drawn);
+        ACanvas.restore();
+    } else {
+        ACanvas.drawText(ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, fitted.Text, &drawn);
+    }
+    ACanvas.setFont(oldFont);
+    return drawn.height();
+}
