@@ -24,6 +24,7 @@ function(fx_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   _fx_unity(${name})
+  _fx_pch(${name} "${ARG_LINKS}" OFF)
 endfunction()
 
 # fx_test(NAME [GUI] [RECURSE] LINKS ...)
@@ -50,6 +51,11 @@ function(fx_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   fx_test_paths(${name} FX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   _fx_unity(${name})
+  set(_pch_links ${ARG_LINKS})
+  if(ARG_GUI)
+    list(APPEND _pch_links Qt6::Widgets)
+  endif()
+  _fx_pch(${name} "${_pch_links}" ON)
   # GUI tests carry the label "gui", so that a run can leave them out
   # (ctest -LE '^gui$'), as the sanitizer tree does.
   set(_labels)
@@ -129,6 +135,50 @@ function(_fx_includes_any file headers out)
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# Precompiled headers (-DFX_PCH=ON; the sanitizer tree builds with them).
+#
+# Most of the time clang takes for a file of this tree, a unity batch
+# included, goes to reading the headers it starts with: Qt's, GoogleTest's
+# and the model's. With FX_PCH each target reads them once, into a
+# precompiled header its files start from. The headers are named in angle
+# brackets, by their path in the tree, so that no absolute path of the
+# clone is written into a file. A file that forgets an include of one of
+# them still compiles here; the tree without precompiled headers (the first
+# one CI builds) finds it.
+function(_fx_pch target links is_test)
+  if(NOT FX_PCH)
+    return()
+  endif()
+  set(_headers <algorithm> <functional> <memory> <vector>
+      <QByteArray> <QDateTime> <QHash> <QList> <QObject> <QString> <QStringList> <QVariant>)
+  set(_gui FALSE)
+  set(_model FALSE)
+  foreach(_lib ${links})
+    if(_lib MATCHES "^(Qt6::Widgets|fx_views|fx_reports|fx_judo|fx_station)$")
+      set(_gui TRUE)
+    endif()
+    if(_lib MATCHES "^(fx_model|fx_state|fx_hostlink|fx_views|fx_reports|fx_judo|fx_station|fx_drawdata|fx_drawdesigner|fx_sample)$")
+      set(_model TRUE)
+    endif()
+  endforeach()
+  if(target STREQUAL "fx_model")
+    set(_model TRUE)
+  endif()
+  if(_model)
+    list(APPEND _headers <model/tournament/tournament.h>)
+  endif()
+  if(_gui)
+    list(APPEND _headers <QApplication> <QDialog> <QPainter> <QWidget>)
+  endif()
+  if(is_test)
+    list(APPEND _headers <gmock/gmock.h> <gtest/gtest.h>)
+    if("Qt6::Test" IN_LIST links)
+      list(APPEND _headers <QTest>)
+    endif()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()
 
 # Unity builds (-DFX_UNITY=ON; CI builds with them).

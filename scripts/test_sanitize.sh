@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Builds the GUI-free libraries and their tests with the address and
-# undefined-behaviour sanitizers in a tree of their own (build-asan/) and
-# runs every test that is not labelled "gui". With FX_SANITIZE_GUI=1 it
-# builds the GUI layers too, in build-asan-gui/, and runs the station's and
-# the judo tests headless instead (test_sanitize_gui.sh).
+# Builds the libraries and their tests with the address and
+# undefined-behaviour sanitizers in a tree of their own and runs the tests
+# there, each test executable as one CTest test.
+#
+# By default (what CI runs) the tree is GUI-free (build-asan/): test_common,
+# test_xml, test_archive, test_model, test_state, test_hostlink,
+# test_views_data, test_draws_designer, test_draws_data, test_updater,
+# test_tools and the layering checks. With FX_SANITIZE_GUI=1 it holds the
+# GUI layers too (build-asan-gui/) and runs every test executable, the GUI
+# ones headless (QT_QPA_PLATFORM=offscreen): test_platform, test_views,
+# test_views_draws, test_reports, test_judo, test_station and
+# test_screenshots besides the others.
 #
 # The tree is built for checking, not for speed of the result: without
 # optimisation (-O0) the sanitized code compiles in less than half the time
@@ -12,23 +19,21 @@
 # The tree is compiled by clang (setup installs it): instrumented code
 # compiles in about half the time GCC takes, and a second compiler's
 # warnings come for free. Without clang it falls back to the default
-# compiler; FX_SANITIZE_CXX names another one.
+# compiler; FX_SANITIZE_CXX names another one. -DFX_PCH=ON in FX_CMAKE_ARGS
+# starts each target's files from precompiled headers: reading Qt's,
+# GoogleTest's and the model's headers is most of what clang spends on a
+# file at -O0.
 # Benchmarks are left out, and each test executable runs as one CTest
 # test: starting a sanitized process per case costs far more than the
 # cases themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-GUI=${FX_SANITIZE_GUI:-0}
-if [ "$GUI" = 1 ]; then
-  BUILD_DIR=${ASAN_GUI_BUILD_DIR:-build-asan-gui}
+if [ "${FX_SANITIZE_GUI:-0}" = 1 ]; then
+  BUILD_DIR=${ASAN_BUILD_DIR:-build-asan-gui}
   gui_option=ON
-  targets=(--target test_station test_judo)
-  tests=(-R '^test_(station|judo)$')
 else
   BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
   gui_option=OFF
-  targets=()
-  tests=(-LE '^gui$')
 fi
 JOBS=${JOBS:-$(nproc)}
 read -r -a extra <<<"${FX_CMAKE_ARGS:-}"
@@ -45,16 +50,16 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=Sanitize \
     -DCMAKE_C_FLAGS_SANITIZE="-O0 -g1" \
     -DCMAKE_CXX_FLAGS_SANITIZE="-O0 -g1" \
-    -DFX_SANITIZE=ON -DFX_BUILD_BENCH=OFF -DFX_BUILD_GUI=$gui_option -DFX_TEST_PER_CASE=OFF \
+    -DFX_SANITIZE=ON -DFX_BUILD_GUI=$gui_option -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF \
     "${extra[@]}" "$@"
 elif [ ${#extra[@]} -gt 0 ] || [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "${extra[@]}" "$@"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" "${targets[@]}"
+cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "${tests[@]}"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 
 # ---- fuzz smoke run -------------------------------------------------------
 # In a clang tree every fuzz target (tests/fuzz/) is linked with libFuzzer
