@@ -18,9 +18,9 @@
 
 #include <QString>
 
+#include <atomic>
 #include <utility>
 #include <vector>
-#include <atomic>
 
 class TFXMCBase;
 class TFXMCXml;

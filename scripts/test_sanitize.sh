@@ -9,8 +9,8 @@
 # test_tools and the layering checks. With FX_SANITIZE_GUI=1 it holds the
 # GUI layers too (build-asan-gui/) and runs every test executable, the GUI
 # ones headless (QT_QPA_PLATFORM=offscreen): test_platform, test_views,
-# test_views_draws, test_reports, test_judo, test_station and
-# test_screenshots besides the others.
+# test_views_draws, test_reports, test_judo and test_station besides the
+# others.
 #
 # The tree is built for checking, not for speed of the result: without
 # optimisation (-O0) the sanitized code compiles in less than half the time
@@ -19,10 +19,10 @@
 # The tree is compiled by clang (setup installs it): instrumented code
 # compiles in about half the time GCC takes, and a second compiler's
 # warnings come for free. Without clang it falls back to the default
-# compiler; FX_SANITIZE_CXX names another one. -DFX_PCH=ON in FX_CMAKE_ARGS
-# starts each target's files from precompiled headers: reading Qt's,
-# GoogleTest's and the model's headers is most of what clang spends on a
-# file at -O0.
+# compiler; FX_SANITIZE_CXX names another one. Each target's files start
+# from precompiled headers (-DFX_PCH=ON): reading Qt's, GoogleTest's and
+# the model's headers is most of what clang spends on a file at -O0, and
+# they halve the tree's build.
 # Benchmarks are left out, and each test executable runs as one CTest
 # test: starting a sanitized process per case costs far more than the
 # cases themselves.
@@ -50,7 +50,7 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=Sanitize \
     -DCMAKE_C_FLAGS_SANITIZE="-O0 -g1" \
     -DCMAKE_CXX_FLAGS_SANITIZE="-O0 -g1" \
-    -DFX_SANITIZE=ON -DFX_BUILD_GUI=$gui_option -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF \
+    -DFX_SANITIZE=ON -DFX_PCH=ON -DFX_BUILD_GUI=$gui_option -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF \
     "${extra[@]}" "$@"
 elif [ ${#extra[@]} -gt 0 ] || [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "${extra[@]}" "$@"

@@ -74,7 +74,7 @@ inline QByteArray LengthPrefix(qint32 length)
 // A fixtra-host process on 127.0.0.1 and a free port, killed at the end.
 // It is started with posix_spawn rather than QProcess: Qt starts a process
 // through a raw clone() that the thread sanitizer's run-time cannot follow
-// (it stops the test binary), and the host-link tests run under it too.
+// (it stops the test binary).
 class THostProcess {
 public:
     explicit THostProcess(QStringList args)
@@ -130,7 +130,7 @@ public:
     THostProcess &operator=(const THostProcess &) = delete;
 
     int Port = 0;
-    qint64 Pid() const { return FProcess.processId(); }
+    qint64 Pid() const { return FPid; }
 
 private:
     pid_t FPid = -1;
