@@ -1,5 +1,7 @@
 #include "hostlink/background_call.h"
 
+#include "common/thread_order.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -21,6 +23,7 @@ void RunWhileWaiting(const std::function<void()> &call)
     std::exception_ptr failure;
     QObject target;
     std::unique_ptr<QThread> worker(QThread::create([&] {
+        TThreadEnd end;
         try {
             call();
         } catch (...) {
@@ -35,6 +38,7 @@ void RunWhileWaiting(const std::function<void()> &call)
     while (!worker->isFinished())
         loop.exec();
     worker->wait();
+    ThreadWaitedFor(worker.get());
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -1,5 +1,7 @@
 #include "hostlink/send_thread.h"
 
+#include "common/thread_order.h"
+
 #include "hostlink/send_journal.h"
 #include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
@@ -201,6 +203,7 @@ void TMCSendThread::Stop()
         }
     }
     QThread::wait();
+    ThreadWaitedFor(this);
 }
 
 TMCSendThread::THandOverResult TMCSendThread::HandOver(const std::function<void()> &fn)
@@ -208,9 +211,12 @@ TMCSendThread::THandOverResult TMCSendThread::HandOver(const std::function<void(
     if (!QCoreApplication::instance())
         return THandOverResult::Fatal;
     THandOverResult result = THandOverResult::Done;
+    QThread *poster = QThread::currentThread();
+    CallPostedTo(FTarget.get());
     const bool invoked = QMetaObject::invokeMethod(
         FTarget.get(),
         [&] {
+            PostedCallBegins();
             try {
                 fn();
             } catch (const std::exception &) {
@@ -218,13 +224,16 @@ TMCSendThread::THandOverResult TMCSendThread::HandOver(const std::function<void(
             } catch (...) {
                 result = THandOverResult::Fatal;
             }
+            BlockingCallEnds(poster);
         },
         Qt::BlockingQueuedConnection);
+    BlockingCallReturned();
     return invoked ? result : THandOverResult::Fatal;
 }
 
 void TMCSendThread::run()
 {
+    TThreadEnd end;
     while (!Stopping() && !QCoreApplication::closingDown()) {
         try {
             if (!UpdateCycle() || Stopping() || !NewRecordCycle())

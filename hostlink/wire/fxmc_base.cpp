@@ -1,5 +1,7 @@
 #include "hostlink/wire/fxmc_base.h"
 
+#include "common/thread_order.h"
+
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_listener.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -91,6 +93,7 @@ TFXMCThread::~TFXMCThread()
 {
     Stop();
     wait();
+    ThreadWaitedFor(this);
 }
 
 void TFXMCThread::Stop()
@@ -121,9 +124,11 @@ bool TFXMCThread::HandOver()
             return false;
         FPending = handOver;
     }
+    CallPostedTo(app);
     QMetaObject::invokeMethod(
         app,
         [this, handOver] {
+            PostedCallBegins();
             std::lock_guard lock(handOver->Lock);
             if (handOver->Cancelled)
                 return;
@@ -154,6 +159,7 @@ bool TFXMCThread::HandOver()
 
 void TFXMCThread::run()
 {
+    TThreadEnd end;
     for (;;) {
         {
             std::lock_guard lock(FStopLock);

@@ -1,5 +1,7 @@
 #include "hostlink/wire/fxmc_listener.h"
 
+#include "common/thread_order.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -189,6 +191,7 @@ public:
         FStopping = true;
         quit();
         wait();
+        ThreadWaitedFor(this);
     }
 
     bool Start(const QHostAddress &address, int port)
@@ -210,6 +213,7 @@ public:
 protected:
     void run() override
     {
+        TThreadEnd end;
         TServer server(this);
         const bool ok = server.listen(FAddress, quint16(FPort));
         {
@@ -247,8 +251,10 @@ protected:
             FWorkersEnd = true;
         }
         FJobSignal.notify_all();
-        for (auto &connection : FConnections)
+        for (auto &connection : FConnections) {
             connection->wait();
+            ThreadWaitedFor(connection.get());
+        }
         FConnections.clear();
     }
 
@@ -469,7 +475,10 @@ private:
             FJobSignal.notify_one();
             return;
         }
-        std::unique_ptr<QThread> thread(QThread::create([this] { Work(); }));
+        std::unique_ptr<QThread> thread(QThread::create([this] {
+            TThreadEnd end;
+            Work();
+        }));
         thread->start();
         FConnections.push_back(std::move(thread));
     }
@@ -524,9 +533,16 @@ private:
             FPerAddress.erase(job.Slot->Peer);
         FSlots.remove(job.Slot);
         // The next waiting connection is served at once.
-        if (FServer)
+        if (FServer) {
+            CallPostedTo(FServer);
             QMetaObject::invokeMethod(
-                FServer, [this] { StartWaiting(); }, Qt::QueuedConnection);
+                FServer,
+                [this] {
+                    PostedCallBegins();
+                    StartWaiting();
+                },
+                Qt::QueuedConnection);
+        }
     }
 
     const THandler FHandler;

@@ -6,6 +6,7 @@
 
 #include "sender_fixture.h"
 
+#include "common/thread_order.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_frame.h"
@@ -237,6 +238,9 @@ TEST_F(HostileDocumentTest, EmptyElementsBeforeTheResultAreRefusedWithinTheReply
     const qint64 growth = peak.Growth();
     EXPECT_FALSE(r.Imported);
     ExpectTournamentKept();
+#ifdef FX_THREAD_SANITIZER
+    GTEST_SKIP() << "the thread sanitizer's shadow memory is part of every figure of the process's memory";
+#endif
     ASSERT_GE(growth, 0);
     EXPECT_LT(growth, 8 * text.size());
 }

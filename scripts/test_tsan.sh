@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the host link and its tests with the thread sanitizer in a tree of
+# their own (build-tsan/) and runs test_hostlink there: the listener's
+# accepting and connection threads, the client's thread, the sender thread
+# and their hand-overs to the main thread. The test host that the tests
+# start is built in the same tree and is checked too.
+#
+# Qt itself is not instrumented, so the sanitizer does not see the
+# synchronisation inside Qt's own code. Where our threads end and are
+# waited for, common/thread_order.h tells it; the blocking hand-over to the
+# main thread (QMetaObject::invokeMethod with a BlockingQueuedConnection)
+# waits inside Qt, and scripts/tsan.supp names that Qt function. A report
+# whose stacks hold none of it is ours and fails the run.
+#
+# Compiled by clang at -O1 with line tables (the sanitizer is several
+# times slower without optimisation); FX_TSAN_CXX names another compiler.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${TSAN_BUILD_DIR:-build-tsan}
+JOBS=${JOBS:-$(nproc)}
+cxx=${FX_TSAN_CXX:-clang++-14}
+cc=${FX_TSAN_CC:-${cxx/clang++/clang}}
+if ! command -v "$cxx" >/dev/null; then
+  echo "test_tsan: $cxx not found (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
+    -DCMAKE_BUILD_TYPE=Tsan \
+    -DCMAKE_C_FLAGS_TSAN="-O1 -g1" \
+    -DCMAKE_CXX_FLAGS_TSAN="-O1 -g1" \
+    -DFX_TSAN=ON -DFX_BUILD_GUI=OFF -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF \
+    "$@"
+elif [ $# -gt 0 ]; then
+  cmake -S . -B "$BUILD_DIR" "$@"
+fi
+cmake --build "$BUILD_DIR" -j "$JOBS" --target test_hostlink
+# The two tests that start a program through QProcess are left out: Qt
+# starts it with a raw clone() that the sanitizer's run-time cannot follow
+# (it stops the test binary). The other tests start the test host with
+# posix_spawn.
+export GTEST_FILTER=${GTEST_FILTER:--TestHost.ATournamentFileCutShortIsRefusedAtStart:SendJournalCrash.*}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp}
+ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^test_hostlink$'
