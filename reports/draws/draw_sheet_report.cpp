@@ -50,7 +50,7 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
         heights.push_back(std::max(ASheet.DravoTableRows.Items(r)->Height, 0));
     const int fixedRows = std::clamp(ASheet.FixedRows(), 0, int(heights.size()));
 
-    OnBeforePrint = [this, header, headerDrawing, detail, sliceDrawing, heights, fixedRows](TReport &) {
+    OnBeforePrint = [this, header, headerDrawing, sliceDrawing, heights, fixedRows](TReport &) {
         const double width = BandWidth();
         headerDrawing->Width = width;
         headerDrawing->Height = width * 100 / 690;
