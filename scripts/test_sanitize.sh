@@ -3,14 +3,14 @@
 # undefined-behaviour sanitizers in a tree of their own and runs the tests
 # there, each test executable as one CTest test.
 #
-# By default (what CI runs) the tree is GUI-free (build-asan/): test_common,
+# By default the tree is GUI-free (build-asan/): test_common,
 # test_xml, test_archive, test_model, test_state, test_hostlink,
 # test_views_data, test_draws_designer, test_draws_data, test_updater,
-# test_tools and the layering checks. With FX_SANITIZE_GUI=1 it holds the
-# GUI layers too (build-asan-gui/) and runs every test executable, the GUI
-# ones headless (QT_QPA_PLATFORM=offscreen): test_platform, test_views,
-# test_views_draws, test_reports, test_judo and test_station besides the
-# others.
+# test_tools and the layering checks. With FX_SANITIZE_GUI=1 (what CI runs)
+# it holds the GUI layers too (build-asan-gui/) and runs every test
+# executable, the GUI ones headless (QT_QPA_PLATFORM=offscreen):
+# test_platform, test_views, test_views_draws, test_reports, test_judo and
+# test_station besides the others.
 #
 # The tree is built for checking, not for speed of the result: without
 # optimisation (-O0) the sanitized code compiles in less than half the time
