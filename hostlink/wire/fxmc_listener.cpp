@@ -264,8 +264,10 @@ private:
     static constexpr int ExpiryCheckMs = 50;
     static constexpr int IdleWorkerMs = 30000;
     // A served connection keeps its slot this long before another may
-    // take it, so that its worker has read what was there when it began.
-    static constexpr int MinHoldMs = 100;
+    // take it, so that its worker has read what was there when it began
+    // and said how far it came (on a loaded machine that can take far
+    // longer than the read itself; a working client then lost its slot).
+    static constexpr int MinHoldMs = 1000;
 
     class TServer : public QTcpServer {
     public:
