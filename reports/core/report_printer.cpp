@@ -1,5 +1,7 @@
 #include "reports/core/report_printer.h"
 
+#include "platform/resolution_picture.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -9,35 +11,6 @@
 // device is scaled by the device's resolution over this one.
 Q_GUI_EXPORT int qt_defaultDpiX();
 Q_GUI_EXPORT int qt_defaultDpiY();
-
-namespace {
-
-// A page picture that tells painters the printer's resolution, so that
-// fonts given in points take their size on paper; the picture keeps that
-// resolution with its fonts when it is played elsewhere.
-class TPageRecording : public QPicture {
-public:
-    explicit TPageRecording(int AResolution) : FResolution(AResolution) {}
-
-protected:
-    int metric(PaintDeviceMetric AMetric) const override
-    {
-        switch (AMetric) {
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return FResolution;
-        default:
-            return QPicture::metric(AMetric);
-        }
-    }
-
-private:
-    int FResolution;
-};
-
-} // namespace
 
 TReportPrinter::TReportPrinter(int AResolution) : FResolution(AResolution > 0 ? AResolution : DefaultResolution) {}
 
@@ -93,7 +66,7 @@ int TReportPrinter::YSize(double AValue) const
 void TReportPrinter::NewPage()
 {
     EndPage();
-    FRecording = std::make_unique<TPageRecording>(FResolution);
+    FRecording = std::make_unique<TResolutionPicture>(FResolution);
     FCanvas = std::make_unique<QPainter>(FRecording.get());
     // A page is paper: its whole area, white, is part of the picture, so
     // that every player shows the same page size.

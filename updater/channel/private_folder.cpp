@@ -18,8 +18,8 @@ QString PrivateFolderName()
 }
 
 // $XDG_RUNTIME_DIR when it names a folder by an absolute path; empty when
-// it is unset (Qt's own stand-in, /tmp/runtime-USER, is a name that any
-// user may take first).
+// it is unset (the folder Qt falls back on, /tmp/runtime-USER, is a name
+// that any user may take first).
 QString RuntimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

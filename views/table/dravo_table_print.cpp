@@ -3,6 +3,8 @@
 
 #include "views/table/dravo_table.h"
 
+#include "platform/resolution_picture.h"
+
 #include <QPainter>
 #include <QPicture>
 
@@ -10,35 +12,10 @@
 
 namespace {
 
-// A picture that tells its painters a resolution of its own: fonts given
-// in points take the size they have in the table's units, and keep it
-// when the picture plays on a device of another resolution.
-class TTablePicture : public QPicture {
-public:
-    explicit TTablePicture(int ADpi) : FDpi(ADpi) {}
-
-protected:
-    int metric(PaintDeviceMetric AMetric) const override
-    {
-        switch (AMetric) {
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return FDpi;
-        default:
-            return QPicture::metric(AMetric);
-        }
-    }
-
-private:
-    int FDpi;
-};
-
 std::unique_ptr<QPicture> NewTablePicture(int ADpi)
 {
     if (ADpi > 0)
-        return std::make_unique<TTablePicture>(ADpi);
+        return std::make_unique<TResolutionPicture>(ADpi);
     return std::make_unique<QPicture>();
 }
 
