@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -27,7 +28,6 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #else
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #endif
@@ -87,15 +87,21 @@ qint64 PendingBytes(qintptr handle)
 // socket holds (nothing is read from it).
 TProgress WaitingProgress(qintptr handle)
 {
-    const qint64 pending = PendingBytes(handle);
+    qint64 pending = PendingBytes(handle);
     if (pending <= 0) {
 #ifndef Q_OS_WIN
-        // Readable with nothing to read: the peer has closed it.
-        pollfd p{int(handle), POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)))
+        // The end of the stream with nothing before it, or an error: the
+        // peer has closed it. Asked of the socket itself in one call, so
+        // that bytes arriving just now are never taken for the end.
+        char first;
+        const ssize_t got = ::recv(int(handle), &first, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             return PeerClosed;
+        if (got > 0)
+            pending = PendingBytes(handle);
 #endif
-        return NothingSent;
+        if (pending <= 0)
+            return NothingSent;
     }
     if (pending < 4)
         return PartSent;
