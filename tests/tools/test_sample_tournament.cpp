@@ -332,8 +332,12 @@ TEST(SampleTournament, BadmintonHasSinglesDoublesTenCourtsAndAnOrderOfPlay)
     for (const TEvent *e : *t.Events)
         events << e->Name;
     EXPECT_EQ(events.join(u", "), "Men's Singles, Women's Singles, Men's Doubles, Women's Doubles, Mixed Doubles");
-    ASSERT_EQ(t.OrderOfPlays->Count(), 1);
-    EXPECT_EQ(t.OrderOfPlays->Items(0)->Courts.Count(), 10);
+    // The first day's and, after it, the second day's with the next round.
+    ASSERT_EQ(t.OrderOfPlays->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(t.OrderOfPlays->Items(i)->TournamentDay, t.TournamentDays->Items(i));
+        EXPECT_EQ(t.OrderOfPlays->Items(i)->Courts.Count(), 10);
+    }
     ASSERT_GT(t.OrderOfPlayItems->Count(), 10);
     for (const TOrderOfPlayItem *i : *t.OrderOfPlayItems) {
         ASSERT_NE(i->Match, nullptr);

@@ -547,7 +547,7 @@ public:
         Districts();
         Clubs(std::clamp(FPlayers / 12, 10, 100), SampleBadmintonClubPatterns, SampleBadmintonClubPatternCount);
         TTournamentDay *first = Day(5, 22);
-        Day(5, 23);
+        TTournamentDay *second = Day(5, 23);
         Hall(QStringLiteral("Sportcentrum De Kust"), QStringLiteral("Court"), BadmintonCourts);
         Officials(10);
         TScoringFormat *format = T.ScoringFormats->Add();
@@ -561,6 +561,7 @@ public:
             Category(BadmintonCategories[c], FPlayers / categories + (c < FPlayers % categories ? 1 : 0));
         ScoreStages(format);
         OrderOfPlay(first);
+        NextRound(second);
     }
 
 private:
@@ -668,14 +669,8 @@ private:
                     return;
                 TMatch *m = ready[k];
                 TCourt *court = T.Courts->Items(c);
-                TOrderOfPlayItem *item = T.OrderOfPlayItems->Add();
-                item->OrderOfPlay = oop;
-                item->Planning = (slot + 1) * 1000 + c + 1;
-                item->Match = m;
-                // Text, Time, OrderOfPlayType and ToFinish of the item, and
-                // the rounds of the order of play, are filled here once
-                // their records carry them.
-                m->SetPlayTime(day->Date + EncodeTime(9, 0) + slot * EncodeTime(0, BadmintonSlotMinutes));
+                FileItem(oop, slot, c, m);
+                m->SetPlayTime(SlotTime(day, slot));
                 if (slot < BadmintonSlotsPlayed) {
                     m->SetCourt(court);
                     Play(m);
@@ -685,6 +680,62 @@ private:
                 }
             }
         }
+    }
+
+    // The second day's order of play, as a host files it once the first
+    // day's is out: the match each of the first day's matches sends its
+    // winner to, in the order the first day plays their feeders, on every
+    // court a slot every half hour from nine (the time and the court the
+    // match cards name on their winner line). A first day that runs past
+    // its midnight (the largest samples' does) leaves the second day to
+    // itself: nothing is filed then.
+    void NextRound(TTournamentDay *day)
+    {
+        const TOrderOfPlay *first = T.OrderOfPlays->Count() > 0 ? T.OrderOfPlays->Items(0) : nullptr;
+        if (!first || !first->TournamentDay)
+            return;
+        std::vector<TMatch *> next;
+        for (const TOrderOfPlayItem *item : *T.OrderOfPlayItems) {
+            if (item->OrderOfPlay != first)
+                continue;
+            if (!item->Match || item->Match->PlayTime() >= first->TournamentDay->Date + 1)
+                return;
+            TMatch *w = item->Match->WinnerTo;
+            if (w && w->IsMatch() && w->PlayTime() == 0 && w->Winner() == WinnerNone &&
+                std::find(next.begin(), next.end(), w) == next.end())
+                next.push_back(w);
+        }
+        if (next.empty())
+            return;
+        TOrderOfPlay *oop = T.OrderOfPlays->Add();
+        oop->TournamentDay = day;
+        for (TCourt *c : *T.Courts)
+            oop->Courts.Add(c);
+        for (size_t k = 0; k < next.size(); ++k) {
+            const int slot = static_cast<int>(k) / BadmintonCourts;
+            const int c = static_cast<int>(k) % BadmintonCourts;
+            FileItem(oop, slot, c, next[k]);
+            next[k]->SetPlayTime(SlotTime(day, slot));
+            next[k]->SetCourt(T.Courts->Items(c));
+        }
+    }
+
+    // The item of slot ASlot (from 0) on the court of place ACourt (from
+    // 0): its planning is slot x 1000 + the court's place, both from 1.
+    void FileItem(TOrderOfPlay *AOrderOfPlay, int ASlot, int ACourt, TMatch *AMatch)
+    {
+        TOrderOfPlayItem *item = T.OrderOfPlayItems->Add();
+        item->OrderOfPlay = AOrderOfPlay;
+        item->Planning = (ASlot + 1) * 1000 + ACourt + 1;
+        item->Match = AMatch;
+        // Text, Time, OrderOfPlayType and ToFinish of the item, and the
+        // rounds of the order of play, are filled here once their records
+        // carry them.
+    }
+
+    static TDateTime SlotTime(const TTournamentDay *ADay, int ASlot)
+    {
+        return ADay->Date + EncodeTime(9, 0) + ASlot * EncodeTime(0, BadmintonSlotMinutes);
     }
 
     int FPlayers;
