@@ -17,6 +17,7 @@
 #include <QPicture>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 
 long double HeaderHeight()
@@ -112,14 +113,18 @@ void TQRDravoHeader::Print(TReport &AReport, double OfsX, double OfsY)
     if (headerType >= 1 && headerType <= 3) {
         PixelHeight = 96;
         // The sheet draws its page header into a picture of its own size;
-        // it is played stretched over the header's box.
+        // it is played stretched over the header's box. A picture plays
+        // scaled from its own resolution to the canvas's by itself: what
+        // the box needs beyond that is the painter's scale.
         const std::unique_ptr<QPicture> picture = DravoDraw->PaintHeaderToMetaFile();
         const QRect source = picture ? picture->boundingRect() : QRect();
         if (source.width() > 0 && source.height() > 0) {
+            const double playedX = double(canvas.device()->logicalDpiX()) / std::max(picture->logicalDpiX(), 1);
+            const double playedY = double(canvas.device()->logicalDpiY()) / std::max(picture->logicalDpiY(), 1);
             canvas.save();
             canvas.translate(rect.topLeft());
-            canvas.scale(static_cast<double>(rect.width()) / source.width(),
-                         static_cast<double>(rect.height()) / source.height());
+            canvas.scale(static_cast<double>(rect.width()) / source.width() / playedX,
+                         static_cast<double>(rect.height()) / source.height() / playedY);
             canvas.drawPicture(-source.topLeft(), *picture);
             canvas.restore();
         }

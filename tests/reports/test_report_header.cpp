@@ -7,12 +7,18 @@
 
 #include "common/datetime.h"
 #include "model/base/date_texts.h"
+#include "model/draws/draw.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+#include "reports/core/report_exports.h"
 #include "reports/core/report_printer.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "views/draws/data/draw_sheet_plan.h"
+#include "views/draws/dravo_draw.h"
 
+#include "reports/pdf_words.h"
 #include "reports/picture_folder.h"
 #include "reports/recording_device.h"
 
@@ -345,4 +351,60 @@ TEST_F(HeaderReport, SignatureFooterBoxesCaptionSignatureAndReferee)
     EXPECT_NEAR(referee->Baseline.x(), right - 500, 1.5);
     EXPECT_GT(referee->Baseline.y(), signature->Baseline.y());
     EXPECT_FALSE(page->Find(QStringLiteral("BC Smash")));
+}
+
+// A draw sheet of header type 1, 2 or 3 puts its own page header in the
+// header's place, stretched over the header's box: in the exported PDF
+// every word of it lies inside that box, as wide as the page's band, and
+// its texts keep the size the box gives them.
+TEST(DravoHeaderOfASheet, FitsTheHeadersBoxOnThePage)
+{
+    TTournament t;
+    BuildSample(TSampleSport::Judo, t, {});
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &t;
+    TDraw *draw = nullptr;
+    for (TDraw *d : *t.Draws)
+        if (!draw && !d->IsRoundRobin() && d->Matches.Count() > 0 && d->Event)
+            draw = d;
+    ASSERT_NE(draw, nullptr);
+    TDravoDraw sheet;
+    sheet.resize(600, 400);
+    sheet.Build(draw, DrawSheetPlans(*draw).front());
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.show();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int type : {1, 2, 3}) {
+        SCOPED_TRACE(type);
+        sheet.HeaderType = type;
+        TReport report;
+        TReportBand *band = report.AddBand(TReportBandType::rbPageHeader, static_cast<double>(HeaderHeight() * 10));
+        TQRDravoHeader *header = band->Add<TQRDravoHeader>();
+        header->Width = report.BandWidth();
+        header->Tournament = &t;
+        header->DravoDraw = &sheet;
+        report.Prepare();
+        const QString file = dir.filePath(QStringLiteral("header-%1.pdf").arg(type));
+        ExportPDF(report.Printer(), file);
+        const std::vector<TPdfPage> pages = PdfPages(file);
+        ASSERT_EQ(pages.size(), 1u);
+        // The box in millimetres; a hair for the glyphs' own boxes.
+        const double left = BandLeft / 10, top = BandTop / 10;
+        const double right = left + report.BandWidth() / 10;
+        const double bottom = top + static_cast<double>(HeaderHeight());
+        ASSERT_GT(pages[0].Words.size(), 2u);
+        double highest = 0;
+        for (const TPdfBox &w : pages[0].Words) {
+            EXPECT_TRUE(w.Left >= left - 0.2 && w.Right <= right + 0.2 && w.Top >= top - 0.2 &&
+                        w.Bottom <= bottom + 0.2)
+                << "\"" << w.Text.toStdString() << "\" at (" << w.Left << ", " << w.Top << ")-(" << w.Right << ", "
+                << w.Bottom << ")";
+            highest = std::max(highest, w.Height());
+        }
+        // Texts of a header a fifth of the box high at most, not letters
+        // as high as the page.
+        EXPECT_LT(highest, (bottom - top) / 2);
+    }
+    CurrentTournament = previous;
 }
