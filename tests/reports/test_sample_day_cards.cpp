@@ -23,6 +23,10 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <set>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,22 +98,37 @@ TEST_F(SampleDayCards, EveryCardOfTheFirstDayNamesWhereItsWinnerPlaysNext)
     EXPECT_EQ(text.count(QStringLiteral("Winner: ")), firstDay.Count());
 }
 
-TEST_F(SampleDayCards, TheSecondDayPlaysTheNextRoundOnEveryCourtEveryHalfHour)
+TEST_F(SampleDayCards, TheSecondDayPlaysEachMatchAfterItsFeedersOneMatchACourtASlot)
 {
     TMatchList secondDay;
     SelectDay(1, secondDay);
     ASSERT_GT(secondDay.Count(), T.Courts->Count());
     const TDateTime nine = T.TournamentDays->Items(1)->Date + EncodeTime(9, 0);
-    for (int i = 0; i < secondDay.Count(); ++i) {
-        const TMatch *m = secondDay.GetMatch(i);
+    const TDateTime halfHour = EncodeTime(0, 30);
+    std::set<std::pair<qint64, const TCourt *>> taken;
+    for (const TMatch *m : secondDay) {
         SCOPED_TRACE(m->ID);
-        // In filing order: ten courts a slot, a slot every half hour.
-        EXPECT_NEAR(m->PlayTime(), nine + (i / 10) * EncodeTime(0, 30), EncodeTime(0, 0, 1));
-        ASSERT_NE(m->Court(), nullptr);
         EXPECT_EQ(m->Winner(), 0);
-        // Each is fed by a match of the first day.
-        const bool fed = (m->Source1 && m->Source1->PlayTime() > 0 && m->Source1->PlayTime() < nine) ||
-                         (m->Source2 && m->Source2->PlayTime() > 0 && m->Source2->PlayTime() < nine);
-        EXPECT_TRUE(fed);
+        // A slot every half hour from nine, one match a court in each.
+        const double step = (m->PlayTime() - nine) / halfHour;
+        EXPECT_GE(step, -1e-6);
+        EXPECT_NEAR(step, std::round(step), 1e-6);
+        ASSERT_NE(m->Court(), nullptr);
+        EXPECT_TRUE(taken.insert({std::llround(step), m->Court()}).second);
+        // After every feeder with a time; a feeder of the first day sends
+        // its winner here, or this match feeds one that such a match feeds.
+        bool fromFirstDay = false;
+        for (const TMatch *source : {m->Source1, m->Source2}) {
+            if (!source || source->PlayTime() == 0)
+                continue;
+            EXPECT_LT(source->PlayTime(), m->PlayTime());
+            fromFirstDay = fromFirstDay || source->PlayTime() < nine;
+        }
+        const TMatch *next = m->WinnerTo;
+        const bool feedsOne = next && ((next->Source1 && next->Source1 != m && next->Source1->PlayTime() > 0 &&
+                                        next->Source1->PlayTime() < nine) ||
+                                       (next->Source2 && next->Source2 != m && next->Source2->PlayTime() > 0 &&
+                                        next->Source2->PlayTime() < nine));
+        EXPECT_TRUE(fromFirstDay || feedsOne);
     }
 }

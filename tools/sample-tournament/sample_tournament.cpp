@@ -684,11 +684,13 @@ private:
 
     // The second day's order of play, as a host files it once the first
     // day's is out: the match each of the first day's matches sends its
-    // winner to, in the order the first day plays their feeders, on every
-    // court a slot every half hour from nine (the time and the court the
-    // match cards name on their winner line). A first day that runs past
-    // its midnight (the largest samples' does) leaves the second day to
-    // itself: nothing is filed then.
+    // winner to (the time and the court the match cards name on their
+    // winner line), earlier rounds first, each in the first slot after
+    // those of its feeders with a court free; a feeder that is ready but
+    // was not filed on the first day goes before it. Ten courts, a slot
+    // every half hour from nine. A first day that runs past its midnight
+    // (the largest samples' does) leaves the second day to itself: nothing
+    // is filed then.
     void NextRound(TTournamentDay *day)
     {
         const TOrderOfPlay *first = T.OrderOfPlays->Count() > 0 ? T.OrderOfPlays->Items(0) : nullptr;
@@ -707,16 +709,52 @@ private:
         }
         if (next.empty())
             return;
+        std::stable_sort(next.begin(), next.end(),
+                         [](const TMatch *a, const TMatch *b) { return a->RoundNr < b->RoundNr; });
+
+        struct TPlaced {
+            TMatch *Match;
+            int Slot;
+            int Court;
+        };
+        std::vector<TPlaced> placed;
+        std::vector<int> used; // courts taken in each slot
+        auto slotOf = [&](const TMatch *m) {
+            for (const TPlaced &p : placed)
+                if (p.Match == m)
+                    return p.Slot;
+            return -1;
+        };
+        auto place = [&](TMatch *m) {
+            int slot = 0;
+            for (const TMatch *source : {m->Source1, m->Source2})
+                if (source)
+                    slot = std::max(slot, slotOf(source) + 1);
+            while (slot < static_cast<int>(used.size()) && used[static_cast<size_t>(slot)] >= BadmintonCourts)
+                ++slot;
+            if (slot >= static_cast<int>(used.size()))
+                used.resize(static_cast<size_t>(slot) + 1, 0);
+            placed.push_back({m, slot, used[static_cast<size_t>(slot)]++});
+        };
+        for (TMatch *w : next) {
+            for (TMatch *source : {w->Source1, w->Source2})
+                if (source && source->IsMatch() && source->PlayTime() == 0 && source->Winner() == WinnerNone &&
+                    source->Entry1() && source->Entry2() && slotOf(source) < 0)
+                    place(source);
+            place(w);
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const TPlaced &a, const TPlaced &b) {
+            return a.Slot != b.Slot ? a.Slot < b.Slot : a.Court < b.Court;
+        });
+
         TOrderOfPlay *oop = T.OrderOfPlays->Add();
         oop->TournamentDay = day;
         for (TCourt *c : *T.Courts)
             oop->Courts.Add(c);
-        for (size_t k = 0; k < next.size(); ++k) {
-            const int slot = static_cast<int>(k) / BadmintonCourts;
-            const int c = static_cast<int>(k) % BadmintonCourts;
-            FileItem(oop, slot, c, next[k]);
-            next[k]->SetPlayTime(SlotTime(day, slot));
-            next[k]->SetCourt(T.Courts->Items(c));
+        for (const TPlaced &p : placed) {
+            FileItem(oop, p.Slot, p.Court, p.Match);
+            p.Match->SetPlayTime(SlotTime(day, p.Slot));
+            p.Match->SetCourt(T.Courts->Items(p.Court));
         }
     }
 
