@@ -3,7 +3,8 @@
 // read back with pdftotext -bbox: each text lies inside its box (on the
 // page body, not over another text, the card's names in their column),
 // and what must show whole (IDs, event names) does. With FX_KEEP_REPORTS
-// naming a folder, the PDFs are also copied there.
+// naming a folder, the PDFs are also copied there (scripts/long_name_pages.sh
+// makes the pictures of docs/reports/long-names/ from them).
 
 #include "common/program_folder.h"
 #include "model/base/lists.h"
@@ -144,14 +145,21 @@ TEST_F(LongNames, ScoreSheetsOfEverySport)
     const TConfiguration settings;
     TTournament *previous = CurrentTournament;
     CurrentTournament = &t;
-    for (const int sport : {SportTennis, SportSquash, SportBadminton, SportTableTennis, SportVolleyball}) {
-        SCOPED_TRACE(sport);
-        t.Sport = static_cast<unsigned char>(sport);
+    const struct {
+        int Sport;
+        const char *File;
+    } sports[] = {
+        {SportTennis, "sheets-tennis.pdf"},         {SportSquash, "sheets-squash.pdf"},
+        {SportBadminton, "sheets-badminton.pdf"},   {SportTableTennis, "sheets-table-tennis.pdf"},
+        {SportVolleyball, "sheets-volleyball.pdf"},
+    };
+    for (const auto &sport : sports) {
+        SCOPED_TRACE(sport.File);
+        t.Sport = static_cast<unsigned char>(sport.Sport);
         TqrScoreSheet report(t, settings, ProgramFolder());
         report.SetMatchList(&list);
         report.Prepare();
-        ExpectEveryTextInItsBox(
-            Written(report.Printer(), QStringLiteral("sheets-%1.pdf").arg(sport).toLatin1().constData()));
+        ExpectEveryTextInItsBox(Written(report.Printer(), sport.File));
     }
     CurrentTournament = previous;
 }
