@@ -5,7 +5,8 @@
 // mats, two days with a day plan, the first day's early rounds decided)
 // and a badminton tournament (singles and doubles in one or more age
 // categories, ten courts, an order of play for the first day whose first
-// slots are decided). Every record gets an ID, so the tournament can be
+// slots are decided, and one for the second day with the matches the first
+// day's winners play next). Every record gets an ID, so the tournament can be
 // written as the host's document (tournament_document.h) and read back.
 //
 // Everything comes from the options: one seed gives the same tournament,
