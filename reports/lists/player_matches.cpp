@@ -15,6 +15,8 @@
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
 
+#include <algorithm>
+
 namespace {
 
 // A label at design pixels (96 per inch) of the band.
@@ -28,6 +30,14 @@ TReportLabel *DesignLabel(TReportBand *ABand, int ALeft, int ATop, int AWidth, c
 }
 
 constexpr int AddressBandPixels = 157;
+// The time column at its design width, and the first team's column after
+// it, right-justified against the "-" between the teams.
+constexpr int TimeLeftPixels = 160;
+constexpr int TimePixels = 114;
+constexpr int ColumnGapPixels = 2;
+constexpr int Team1RightPixels = 461;
+// What the first team's column keeps when the time column grows.
+constexpr int Team1MinPixels = 100;
 constexpr int MatchRowPixels = 16;
 constexpr int PlayerFooterPixels = 28;
 
@@ -75,8 +85,9 @@ TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
     lblEvent = DesignLabel(QRSubDetail1, 0, 0, 110, QString(), row);
     lblRound = DesignLabel(QRSubDetail1, 112, 0, 46, QString(), row);
     // A date and time of day, up to the first team's column.
-    lblTime = DesignLabel(QRSubDetail1, 160, 0, 114, QString(), row);
-    lblTeam1 = DesignLabel(QRSubDetail1, 276, 0, 185, QString(), row, Qt::AlignRight);
+    lblTime = DesignLabel(QRSubDetail1, TimeLeftPixels, 0, TimePixels, QString(), row);
+    const int team1Left = TimeLeftPixels + TimePixels + ColumnGapPixels;
+    lblTeam1 = DesignLabel(QRSubDetail1, team1Left, 0, Team1RightPixels - team1Left, QString(), row, Qt::AlignRight);
     DesignLabel(QRSubDetail1, 464, 0, 0, QStringLiteral("-"), row);
     lblTeam2 = DesignLabel(QRSubDetail1, 475, 0, 185, QString(), row);
     lblCourt = DesignLabel(QRSubDetail1, 744, 0, 102, QString(), row);
@@ -109,6 +120,30 @@ void TqrPlayerMatches::qrSpelerWedstrijdBeforePrint()
     AddressBand->Height = ShowAddress ? DesignPixelsToUnits(AddressBandPixels) : 0;
     for (TReportLabel *label : {lblName, lblAddress, lblCity, lblCountry})
         label->Enabled = ShowAddress;
+    LayOutTimeColumn();
+}
+
+void TqrPlayerMatches::LayOutTimeColumn()
+{
+    // The widest time text of the rows to print, with a blank's room, so
+    // that a long date style or the locale's day and month names show
+    // whole; the first team's column gives up what the time takes beyond
+    // its design width.
+    const double limit = Team1RightPixels - Team1MinPixels - ColumnGapPixels - TimeLeftPixels;
+    double time = TimePixels;
+    for (int i = 0; PlayerList && i < PlayerList->Count() && time < limit; ++i) {
+        TMatchList matches;
+        PlayerList->Items(i)->MatchesToPlay(matches, false, false);
+        for (int j = 0; j < matches.Count() && time < limit; ++j)
+            time =
+                std::max(time, DesignTextWidthUpTo(lblTime->Font,
+                                                   matches.Items(j)->PlayTimeAsString() + QStringLiteral(" "), limit));
+    }
+    time = std::min(time, limit);
+    const double team1Left = TimeLeftPixels + time + ColumnGapPixels;
+    lblTime->Width = DesignPixelsToUnits(time);
+    lblTeam1->Left = DesignPixelsToUnits(team1Left);
+    lblTeam1->Width = DesignPixelsToUnits(Team1RightPixels - team1Left);
 }
 
 void TqrPlayerMatches::QuickRepNeedData(bool &AMoreData)

@@ -51,6 +51,9 @@ private:
     void QuickRepNeedData(bool &AMoreData);
     void QRSubDetail1NeedData(bool &AMoreData);
     void DetailBand1BeforePrint();
+    // The time column as wide as the widest time text of the players'
+    // rows (at least its design width), taken from the first team's.
+    void LayOutTimeColumn();
 
     const TPlayerList *PlayerList = nullptr;
     TMatchList MatchList;

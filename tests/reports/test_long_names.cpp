@@ -235,7 +235,25 @@ TEST_F(LongNames, PlayerMatches)
     TqrPlayerMatches report(&t);
     report.Init(&players);
     report.Prepare();
-    ExpectEveryTextInItsBox(Written(report.Printer(), "player-matches.pdf"));
+    const std::vector<TPdfPage> pages = Written(report.Printer(), "player-matches.pdf");
+    ExpectEveryTextInItsBox(pages);
+    // Every row's date and time of day shows whole: each word of the time
+    // texts is printed at least as often as the rows hold it.
+    QHash<QString, int> expected;
+    for (const TPlayer *p : players) {
+        TMatchList toPlay;
+        p->MatchesToPlay(toPlay, false, false);
+        for (const TMatch *m : toPlay)
+            for (const QString &word : m->PlayTimeAsString().split(u' ', Qt::SkipEmptyParts))
+                ++expected[word];
+    }
+    EXPECT_FALSE(expected.isEmpty());
+    QHash<QString, int> printed;
+    for (const TPdfPage &page : pages)
+        for (const TPdfBox &w : page.Words)
+            ++printed[w.Text];
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_GE(printed.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 TEST_F(LongNames, ReceiptBreaksItsEventsBetweenEvents)
