@@ -15,6 +15,8 @@
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
 
+#include <algorithm>
+
 namespace {
 
 // A label at design pixels (96 per inch) of the band.
@@ -28,6 +30,24 @@ TReportLabel *DesignLabel(TReportBand *ABand, int ALeft, int ATop, int AWidth, c
 }
 
 constexpr int AddressBandPixels = 157;
+// The match row's columns at their design places. The first team is
+// right-justified against the "-" between the teams; the second team's
+// column ends well before the court's.
+constexpr int TimeLeftPixels = 160;
+constexpr int TimePixels = 114;
+constexpr int ColumnGapPixels = 2;
+constexpr int Team1RightPixels = 461;
+constexpr int Team1CaptionLeftPixels = 300;
+constexpr int TeamCaptionPixels = 161;
+constexpr int DashLeftPixels = 464;
+constexpr int Team2LeftPixels = 475;
+constexpr int Team2CaptionLeftPixels = 472;
+constexpr int Team2Pixels = 185;
+constexpr int CourtLeftPixels = 744;
+// How far the teams may move right when the time column grows, and what
+// the first team's column keeps when they can move no further.
+constexpr int TeamsShiftPixels = CourtLeftPixels - ColumnGapPixels - Team2LeftPixels - Team2Pixels;
+constexpr int Team1MinPixels = 100;
 constexpr int MatchRowPixels = 16;
 constexpr int PlayerFooterPixels = 28;
 
@@ -62,11 +82,13 @@ TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
     DesignLabel(QRGroup1, 0, 0, 0, QStringLiteral("Event"), caption);
     DesignLabel(QRGroup1, 112, 0, 0, QStringLiteral("Round"), caption);
     DesignLabel(QRGroup1, 160, 0, 0, QStringLiteral("Time"), caption);
-    DesignLabel(QRGroup1, 300, 0, 161, QStringLiteral("Team1"), caption, Qt::AlignRight);
-    DesignLabel(QRGroup1, 472, 0, 161, QStringLiteral("Team2"), caption);
+    Team1Caption = DesignLabel(QRGroup1, Team1CaptionLeftPixels, 0, TeamCaptionPixels, QStringLiteral("Team1"), caption,
+                               Qt::AlignRight);
+    Team2Caption =
+        DesignLabel(QRGroup1, Team2CaptionLeftPixels, 0, TeamCaptionPixels, QStringLiteral("Team2"), caption);
     const QString courtWord =
         ATournament && !ATournament->CourtWords[0].isEmpty() ? ATournament->CourtWords[0] : QStringLiteral("Court");
-    lblCourtCaption = DesignLabel(QRGroup1, 744, 0, 0, courtWord, caption);
+    lblCourtCaption = DesignLabel(QRGroup1, CourtLeftPixels, 0, 0, courtWord, caption);
     DesignLabel(QRGroup1, 848, 0, 0, QStringLiteral("Location"), caption);
 
     QRSubDetail1 = AddBand(TReportBandType::rbSubDetail, DesignPixelsToUnits(MatchRowPixels));
@@ -75,11 +97,12 @@ TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
     lblEvent = DesignLabel(QRSubDetail1, 0, 0, 110, QString(), row);
     lblRound = DesignLabel(QRSubDetail1, 112, 0, 46, QString(), row);
     // A date and time of day, up to the first team's column.
-    lblTime = DesignLabel(QRSubDetail1, 160, 0, 114, QString(), row);
-    lblTeam1 = DesignLabel(QRSubDetail1, 276, 0, 185, QString(), row, Qt::AlignRight);
-    DesignLabel(QRSubDetail1, 464, 0, 0, QStringLiteral("-"), row);
-    lblTeam2 = DesignLabel(QRSubDetail1, 475, 0, 185, QString(), row);
-    lblCourt = DesignLabel(QRSubDetail1, 744, 0, 102, QString(), row);
+    lblTime = DesignLabel(QRSubDetail1, TimeLeftPixels, 0, TimePixels, QString(), row);
+    const int team1Left = TimeLeftPixels + TimePixels + ColumnGapPixels;
+    lblTeam1 = DesignLabel(QRSubDetail1, team1Left, 0, Team1RightPixels - team1Left, QString(), row, Qt::AlignRight);
+    TeamsDash = DesignLabel(QRSubDetail1, DashLeftPixels, 0, 0, QStringLiteral("-"), row);
+    lblTeam2 = DesignLabel(QRSubDetail1, Team2LeftPixels, 0, Team2Pixels, QString(), row);
+    lblCourt = DesignLabel(QRSubDetail1, CourtLeftPixels, 0, 102, QString(), row);
     lblLocation = DesignLabel(QRSubDetail1, 848, 0, 0, QString(), row);
 
     PagefooterBand1 = AddBand(TReportBandType::rbPageFooter, DesignPixelsToUnits(PlayerFooterPixels));
@@ -109,6 +132,36 @@ void TqrPlayerMatches::qrSpelerWedstrijdBeforePrint()
     AddressBand->Height = ShowAddress ? DesignPixelsToUnits(AddressBandPixels) : 0;
     for (TReportLabel *label : {lblName, lblAddress, lblCity, lblCountry})
         label->Enabled = ShowAddress;
+    LayOutTimeColumn();
+}
+
+void TqrPlayerMatches::LayOutTimeColumn()
+{
+    // The widest time text of the rows to print, with a blank's room, so
+    // that a long date style or the locale's day and month names show
+    // whole. What the time takes beyond its design width moves the teams
+    // right, into the room before the court's column, and past that comes
+    // off the first team's column.
+    const double limit = Team1RightPixels + TeamsShiftPixels - Team1MinPixels - ColumnGapPixels - TimeLeftPixels;
+    double time = TimePixels;
+    for (int i = 0; PlayerList && i < PlayerList->Count() && time < limit; ++i) {
+        TMatchList matches;
+        PlayerList->Items(i)->MatchesToPlay(matches, false, false);
+        for (int j = 0; j < matches.Count() && time < limit; ++j)
+            time =
+                std::max(time, DesignTextWidthUpTo(lblTime->Font,
+                                                   matches.Items(j)->PlayTimeAsString() + QStringLiteral(" "), limit));
+    }
+    time = std::min(time, limit);
+    const double shift = std::min(time - TimePixels, static_cast<double>(TeamsShiftPixels));
+    const double team1Left = TimeLeftPixels + time + ColumnGapPixels;
+    lblTime->Width = DesignPixelsToUnits(time);
+    lblTeam1->Left = DesignPixelsToUnits(team1Left);
+    lblTeam1->Width = DesignPixelsToUnits(Team1RightPixels + shift - team1Left);
+    Team1Caption->Left = DesignPixelsToUnits(Team1CaptionLeftPixels + shift);
+    TeamsDash->Left = DesignPixelsToUnits(DashLeftPixels + shift);
+    lblTeam2->Left = DesignPixelsToUnits(Team2LeftPixels + shift);
+    Team2Caption->Left = DesignPixelsToUnits(Team2CaptionLeftPixels + shift);
 }
 
 void TqrPlayerMatches::QuickRepNeedData(bool &AMoreData)

@@ -51,6 +51,12 @@ private:
     void QuickRepNeedData(bool &AMoreData);
     void QRSubDetail1NeedData(bool &AMoreData);
     void DetailBand1BeforePrint();
+    // The time column as wide as the widest time text of the players'
+    // rows (at least its design width); the teams make room for it.
+    void LayOutTimeColumn();
+    TReportLabel *Team1Caption = nullptr;
+    TReportLabel *Team2Caption = nullptr;
+    TReportLabel *TeamsDash = nullptr;
 
     const TPlayerList *PlayerList = nullptr;
     TMatchList MatchList;

@@ -152,9 +152,12 @@ void TQRMatchSign::Print(TReport &AReport, double OfsX, double OfsY)
     const QRect r(printer.XPos(Left + OfsX), printer.YPos(Top + OfsY), printer.XSize(Width), printer.YSize(Height));
     const int q = static_cast<int>(std::lround(r.height() / 18.0));
     const int right = r.x() + r.width();
-    const auto row = [&](int AFrom, int ATo, int ALeft = 0) {
-        return QRect(QPoint(r.x() + ALeft, r.y() + AFrom * q), QPoint(right, r.y() + ATo * q));
+    // Rows AFrom to ATo (in q), from ALeft pixels in from R's left edge up
+    // to the pixel before AEnd; row() reaches R's right edge.
+    const auto rowTo = [&](int AFrom, int ATo, int ALeft, int AEnd) {
+        return QRect(QPoint(r.x() + ALeft, r.y() + AFrom * q), QPoint(AEnd - 1, r.y() + ATo * q));
     };
+    const auto row = [&](int AFrom, int ATo, int ALeft = 0) { return rowTo(AFrom, ATo, ALeft, right + 1); };
     const int single = Qt::TextSingleLine | Qt::TextDontClip;
     const int nameFlags = Qt::AlignLeft | Qt::AlignVCenter | single;
 
@@ -177,18 +180,20 @@ void TQRMatchSign::Print(TReport &AReport, double OfsX, double OfsY)
     DrawSignText(canvas, lines.Side1[0], row(2, 5), nameFlags);
     DrawSignText(canvas, lines.Side1[1], row(5, 8), nameFlags);
 
-    // The sets that fit the sign's width.
+    // The sets that fit the sign's width. The time and the court share
+    // their rows with the boxes and end 1 mm before the first box's line.
     const int sets = q > 0 ? std::min(MatchSignSetCount(match), r.width() / (2 * q)) : 0;
     const int indent = printer.XSize(50);
+    const int besideBoxes = std::max(r.x() + indent, right - sets * 2 * q - printer.XSize(10));
     SetSignFont(canvas, q, false);
-    DrawSignText(canvas, match.PlayTimeAsString() + QStringLiteral("  "), row(8, 10, indent),
+    DrawSignText(canvas, match.PlayTimeAsString() + QStringLiteral("  "), rowTo(8, 10, indent, besideBoxes),
                  Qt::AlignLeft | Qt::AlignBottom | single);
     DrawSetBoxes(canvas, sets, q, right, r.y() + 8 * q);
 
     const QString court = match.Court() && tournament
                               ? tournament->CourtWords[0] + QStringLiteral(": ") + match.Court()->Name
                               : QString();
-    DrawSignText(canvas, court, row(10, 12, indent), Qt::AlignLeft | Qt::AlignTop | single);
+    DrawSignText(canvas, court, rowTo(10, 12, indent, besideBoxes), Qt::AlignLeft | Qt::AlignTop | single);
     SetPrinterPen(&printer, canvas, 0, 12);
     canvas.drawLine(r.x(), r.y() + 9 * q, r.x(), r.y() + 13 * q);
     SetPrinterPen(&printer, canvas, 0, 4);

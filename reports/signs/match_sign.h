@@ -2,7 +2,8 @@
 // The match sign: a landscape sheet per match put up at the court. The
 // draw (and the logo) in the title row, the two sides' names with their
 // origin and seeds in large type, the time and the court between them,
-// and for each side an empty box per set to write the score in. The sign
+// and for each side an empty box per set to write the score in (the time
+// and the court end where their row's boxes begin). The sign
 // is laid out in units q = round(height / 18) of its rectangle: title 2q,
 // four name lines of 3q and the time and court rows of 2q each.
 

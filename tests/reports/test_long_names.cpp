@@ -1,8 +1,9 @@
 // Every report with 60-character names (players, clubs, courts,
 // locations, the tournament) and six-digit match IDs, written as PDF and
 // read back with pdftotext -bbox: each text lies inside its box (on the
-// page body, not over another text, the card's names in their column),
-// and what must show whole (IDs, event names) does. With FX_KEEP_REPORTS
+// page body, not over another text, the card's names in their column,
+// the sign's time and court before its set boxes), and what must show
+// whole (IDs, event names, the player's match times) does. With FX_KEEP_REPORTS
 // naming a folder, the PDFs are also copied there (scripts/long_name_pages.sh
 // makes the pictures of docs/reports/long-names/ from them).
 
@@ -34,10 +35,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -126,7 +130,28 @@ TEST_F(LongNames, MatchSigns)
     TMatchList list;
     auto report = MatchSignsOfFirstDay(s, 4, list);
     report->Prepare();
-    ExpectEveryTextInItsBox(Written(report->Printer(), "signs.pdf"));
+    const std::vector<TPdfPage> pages = Written(report->Printer(), "signs.pdf");
+    ExpectEveryTextInItsBox(pages);
+    // The time and the court share their rows with the set boxes and end
+    // where the first box begins (sign and unit row in millimetres).
+    const TReportPrinter &printer = report->Printer();
+    const double mm = 25.4 / printer.Resolution();
+    const double q = std::lround(printer.YSize(report->QRMatchSign1->Height) / 18.0) * mm;
+    const double top = report->MarginTop + report->QRMatchSign1->Top / 10;
+    const double right = report->MarginLeft + (report->QRMatchSign1->Left + report->QRMatchSign1->Width) / 10;
+    ASSERT_EQ(pages.size(), static_cast<size_t>(list.Count()));
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const double boxes = right - MatchSignSetCount(*list.GetMatch(static_cast<int>(p))) * 2 * q;
+        int courts = 0;
+        for (const TPdfBox &w : pages[p].Words) {
+            const double middle = (w.Top + w.Bottom) / 2;
+            if (middle < top + 8 * q || middle > top + 12 * q)
+                continue;
+            courts += w.Text == QStringLiteral("Court:");
+            EXPECT_LE(w.Right, boxes + 0.1) << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\"";
+        }
+        EXPECT_EQ(courts, 1) << "page " << p + 1;
+    }
 }
 
 TEST_F(LongNames, ScoreSheetsOfEverySport)
@@ -210,7 +235,25 @@ TEST_F(LongNames, PlayerMatches)
     TqrPlayerMatches report(&t);
     report.Init(&players);
     report.Prepare();
-    ExpectEveryTextInItsBox(Written(report.Printer(), "player-matches.pdf"));
+    const std::vector<TPdfPage> pages = Written(report.Printer(), "player-matches.pdf");
+    ExpectEveryTextInItsBox(pages);
+    // Every row's date and time of day shows whole: each word of the time
+    // texts is printed at least as often as the rows hold it.
+    QHash<QString, int> expected;
+    for (const TPlayer *p : players) {
+        TMatchList toPlay;
+        p->MatchesToPlay(toPlay, false, false);
+        for (const TMatch *m : toPlay)
+            for (const QString &word : m->PlayTimeAsString().split(u' ', Qt::SkipEmptyParts))
+                ++expected[word];
+    }
+    EXPECT_FALSE(expected.isEmpty());
+    QHash<QString, int> printed;
+    for (const TPdfPage &page : pages)
+        for (const TPdfBox &w : page.Words)
+            ++printed[w.Text];
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_GE(printed.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 TEST_F(LongNames, ReceiptBreaksItsEventsBetweenEvents)
