@@ -442,14 +442,16 @@ TXMLArena *TXMLNode::Arena() const
 
 void TXMLNode::Keep()
 {
+    // (Kept first: the references taken below are then given back by the
+    // release, however the node is changed afterwards.)
+    FKeptIndex = Arena()->Keep(this);
+    FKept = true;
     FName.data_ptr().ref();
     FText.data_ptr().ref();
     for (TXMLAttribute &a : FAttributes.FItems) {
         a.Name.data_ptr().ref();
         a.Value.data_ptr().ref();
     }
-    FKept = true;
-    FKeptIndex = Arena()->Keep(this);
 }
 
 int TXMLNode::Level() const

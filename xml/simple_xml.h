@@ -380,10 +380,13 @@ private:
 
     // Text read by the parser points into the source its document keeps:
     // FText over its UTF-16 code units (FTextInSource), or the UTF-8 bytes
-    // FText8 (FText empty). It gets a string of its own when it is handed
-    // out, so that no string outside the document refers to the source.
-    // While FContentDeferred, FText8 holds the TXMLDeferredContent record
-    // instead (FText8Size 0).
+    // FText8 (FText empty). Text() decodes it for the caller, and
+    // EncodedText() first makes it a string with storage of its own (held
+    // by the arena for a parsed node), so that no string outside the
+    // document refers to the source. While FContentDeferred, FText8 holds
+    // the TXMLDeferredContent record instead (FText8Size 0). A parsed
+    // node's FName, FText and attribute strings are the arena's (see
+    // xml_arena.h) until the node is kept.
     QString FName;
     mutable QString FText;
     TXMLNodes FNodes;

@@ -90,8 +90,8 @@ TEST_P(XmlTeardown, StringsTakenOutOutliveTheTree)
     EXPECT_TRUE(empty.isEmpty());
     // Reading a taken string where it must end in a zero allocates no
     // differently from any other string.
-    EXPECT_EQ(QString::fromUtf16(empty.utf16()), "");
-    EXPECT_EQ(QString::fromUtf16(type.utf16()), "String");
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(empty.utf16())), "");
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(type.utf16())), "String");
 }
 
 // Elements changed after the parse own what they were given; the tree
