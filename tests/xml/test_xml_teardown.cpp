@@ -13,7 +13,7 @@
 
 namespace {
 
-const QByteArray Mark("\xEF\xBB\xBF", 3);
+const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
 
 // A document of records as the host writes them, in both of the sources a
 // load parses (UTF-8 bytes and a string).
@@ -33,14 +33,14 @@ QString Records(int count)
 
 enum class TSource { Utf8, String };
 
-void Load(TSimpleXML &doc, const QString &text, TSource source)
+void LoadSource(TSimpleXML &doc, const QString &text, TSource source)
 {
     if (source == TSource::String) {
         doc.LoadFromString(text);
         return;
     }
     QBuffer in;
-    in.setData(Mark + text.toUtf8());
+    in.setData(Utf8Mark + text.toUtf8());
     in.open(QIODevice::ReadOnly);
     doc.LoadFromStream(in);
 }
@@ -60,7 +60,7 @@ TEST_P(XmlTeardown, StringsTakenOutOutliveTheTree)
     QString name, id, type, text, encoded, longValue, city, empty;
     {
         TSimpleXML doc;
-        Load(doc, Records(3), GetParam());
+        LoadSource(doc, Records(3), GetParam());
         const TXMLNode *player = FirstPlayer(doc);
         ASSERT_NE(player, nullptr);
         const TXMLNode *last = player->Nodes().Items(1);
@@ -100,7 +100,7 @@ TEST_P(XmlTeardown, ElementsChangedAfterTheParse)
 {
     TSimpleXML doc;
     for (int round = 0; round < 2; ++round) {
-        Load(doc, Records(2), GetParam());
+        LoadSource(doc, Records(2), GetParam());
         TXMLNode *player = FirstPlayer(doc);
         ASSERT_NE(player, nullptr);
         TXMLNode *id = player->Nodes().Items(0);
@@ -141,7 +141,7 @@ TEST_P(XmlTeardown, ElementsDeletedBeforeTheTree)
 {
     for (int destroy = 0; destroy < 2; ++destroy) {
         auto doc = std::make_unique<TSimpleXML>();
-        Load(*doc, Records(4), GetParam());
+        LoadSource(*doc, Records(4), GetParam());
         TXMLNode *players = doc->FindNode(u"DRAVOXML\\GROUP");
         ASSERT_NE(players, nullptr);
         // One changed (so it owns its strings), then deleted with a child
@@ -172,14 +172,14 @@ TEST_P(XmlTeardown, ParsedAndMadeElementsTogether)
 {
     TSimpleXML doc;
     doc.Document()->Nodes().Add(QStringLiteral("made"))->Nodes().Add(QStringLiteral("inner"), QStringLiteral("t"));
-    Load(doc, QStringLiteral("<a x=\"1\"><b>t</b></a>"), GetParam());
-    Load(doc, QStringLiteral("<c/>"), GetParam());
+    LoadSource(doc, QStringLiteral("<a x=\"1\"><b>t</b></a>"), GetParam());
+    LoadSource(doc, QStringLiteral("<c/>"), GetParam());
     doc.FindNode(u"a\\b")->Nodes().Add(QStringLiteral("late"))->Nodes().Add(QStringLiteral("later"));
     doc.FindNode(u"c")->Attributes().AddAttribute(QStringLiteral("y"), QStringLiteral("2"));
     EXPECT_EQ(doc.Document()->Nodes().AsString(),
               "<made><inner>t</inner></made><a x=\"1\"><b><late><later /></late></b></a><c y=\"2\" />");
     doc.Clear();
-    Load(doc, QStringLiteral("<d>e</d>"), GetParam());
+    LoadSource(doc, QStringLiteral("<d>e</d>"), GetParam());
     EXPECT_EQ(doc.Document()->Nodes().AsString(), "<d>e</d>");
 }
 
@@ -192,7 +192,7 @@ TEST(XmlTeardownDeferred, ContentParsedIntoAChangedElement)
     TSimpleXML doc;
     doc.SetDeferContent([](const TXMLNode &element, int depth) { return depth == 1 && element.Name() == u"T"; });
     QBuffer in;
-    in.setData(Mark + QByteArray("<T a=\"1\"><U b=\"2\">text</U><V>w</V></T>"));
+    in.setData(Utf8Mark + QByteArray("<T a=\"1\"><U b=\"2\">text</U><V>w</V></T>"));
     in.open(QIODevice::ReadOnly);
     doc.LoadFromStream(in);
     TXMLNode *t = doc.FindNode(u"T");
@@ -222,7 +222,7 @@ TEST(XmlTeardownHostile, ManyDistinctWordsStayWithinTheBudget)
     TSimpleXML doc;
     doc.SetMemoryBudget(budget);
     QBuffer in;
-    in.setData(Mark + text);
+    in.setData(Utf8Mark + text);
     in.open(QIODevice::ReadOnly);
     doc.LoadFromStream(in);
     EXPECT_TRUE(doc.OverBudget());
