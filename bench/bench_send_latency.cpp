@@ -8,7 +8,9 @@
 // to the sender's copy of the queues on the main thread (status 11: the
 // wake, the sender's turn and its hand-over) and from there to the
 // delivery (the message, the exchange with the host, the reply's
-// hand-over).
+// hand-over). The cores, the machine's load and each side's threads are
+// in the report's context, so that standard output holds only the report
+// (--benchmark_format=json gives them under "context").
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
 
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace sender_test;
@@ -165,15 +168,25 @@ int main(int argc, char **argv)
     cpu_set_t cores;
     CPU_ZERO(&cores);
     const int allowed = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : -1;
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
+    // The run's circumstances go into the report's context (the console
+    // prints it on standard error, the JSON report in "context"), so that
+    // standard output holds the report alone.
+    auto load = [] {
+        double avg[3] = {0, 0, 0};
+        if (getloadavg(avg, 3) != 3)
+            return std::string("unknown");
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f %.2f %.2f", avg[0], avg[1], avg[2]);
+        return std::string(text);
+    };
     // The host process inherits the cores this one may run on.
-    std::printf("%d cores; machine load (1, 5, 15 min): %.2f %.2f %.2f\n"
-                "station: the main thread and the sender's; fixtra-host: its accepting thread and a worker "
-                "per connection served at once\n",
-                allowed, load[0], load[1], load[2]);
-    std::fflush(stdout);
+    benchmark::AddCustomContext("cores_allowed", std::to_string(allowed));
+    benchmark::AddCustomContext("load_before (1, 5, 15 min)", load());
+    benchmark::AddCustomContext("station_threads", "2: the main thread and the sender's");
+    benchmark::AddCustomContext("fixtra_host_threads",
+                                "its accepting thread and a worker per connection served at once");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::fprintf(stderr, "load after (1, 5, 15 min): %s\n", load().c_str());
     return 0;
 }

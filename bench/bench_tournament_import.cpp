@@ -5,12 +5,13 @@
 // bytes.
 //
 // Both sides are timed warm and in turn (one station round, one pugixml
-// round, again and again), so that neither pays for the other's memory:
-// the allocator keeps what it was given (no trimming, no mapping of its
-// own per large block), since otherwise each side faults the pages the
-// other gave back. It prints each side's median and least time and their
-// ratio, once on every core the process may use and once on one of them,
-// with the threads each side runs on. It also sets the fetch against the
+// round, again and again). It prints each side's median and least time
+// and their ratio, once on every core the process may use and once on one
+// of them, with the threads each side runs on: first with the allocator
+// as every program gets it, then with it tuned to keep what it was given
+// (no trimming, no mapping of its own per large block), so that neither
+// side faults in the pages the other gave back; the two are printed side
+// by side at the end. The station itself leaves the allocator as it is. It also sets the fetch against the
 // same reply loaded through the tree path (the whole text parsed as an
 // element tree, as a reply the flat reader does not take is, and the
 // import reading the tournament from the tree), and the memory each path
@@ -245,10 +246,16 @@ int StationThreads()
     return 1 + (Sample().TextBytes >= 2 * 1024 * 1024 && CoresToRunOn() > 1 ? 1 : 0);
 }
 
+// The medians of one SideBySide run.
+struct TSideBySide {
+    double Station = 0;
+    double Pugixml = 0;
+};
+
 // Rounds of the station import and of inflate + pugixml parse, one of
 // each in turn, after a few of each to warm both: their medians, least
 // times and ratios, on the cores the process may use now.
-void SideBySide(int rounds, const char *where)
+TSideBySide SideBySide(int rounds, const char *where)
 {
     for (int round = 0; round < 3; ++round) {
         StationRound();
@@ -265,6 +272,51 @@ void SideBySide(int rounds, const char *where)
                 "  median: station import %.1f ms, inflate + pugixml parse %.1f ms, ratio %.2fx\n"
                 "  least:  station import %.1f ms, inflate + pugixml parse %.1f ms, ratio %.2fx\n",
                 where, CoresToRunOn(), StationThreads(), rounds, sm, pm, sm / pm, sl, pl, sl / pl);
+    return {sm, pm};
+}
+
+// The in-turn rounds on every core given and then on the first of them
+// alone (the second left at zero where the process has one core only).
+struct TAllocatorFigures {
+    TSideBySide All;
+    TSideBySide One;
+};
+
+TAllocatorFigures SideBySideOnCores(int rounds, const char *allocator)
+{
+    TAllocatorFigures figures;
+    const std::string all = std::string(allocator) + ", all cores";
+    figures.All = SideBySide(rounds, all.c_str());
+    cpu_set_t given;
+    CPU_ZERO(&given);
+    if (sched_getaffinity(0, sizeof(given), &given) == 0 && CPU_COUNT(&given) > 1) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(CoresOf(given).front(), &one);
+        // Threads started later (the read runner's) take the caller's set.
+        if (sched_setaffinity(0, sizeof(one), &one) == 0) {
+            const std::string single = std::string(allocator) + ", one core";
+            figures.One = SideBySide(rounds, single.c_str());
+            sched_setaffinity(0, sizeof(given), &given);
+        }
+    }
+    return figures;
+}
+
+// Memory freed stays with the allocator and large blocks come from its
+// heap: no side of the comparison faults in pages the other gave back.
+void TuneAllocator()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
+void PrintAllocatorRow(const char *where, const TSideBySide &standard, const TSideBySide &tuned)
+{
+    if (standard.Pugixml <= 0 || tuned.Pugixml <= 0)
+        return;
+    std::printf("  %-10s %8.1f %8.1f %6.2fx   %8.1f %8.1f %6.2fx\n", where, standard.Station, standard.Pugixml,
+                standard.Station / standard.Pugixml, tuned.Station, tuned.Pugixml, tuned.Station / tuned.Pugixml);
 }
 
 // The fetch and the tree path, one of each in turn (so that a machine
@@ -369,10 +421,6 @@ long PeakKB(Fn fn)
 
 int main(int argc, char **argv)
 {
-    // Memory freed stays with the allocator and large blocks come from its
-    // heap: no side of the comparison faults in pages the other gave back.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     QCoreApplication app(argc, argv);
     int players = SampleMaxPlayers;
     int rounds = 31;
@@ -420,6 +468,8 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    if (profileRuns > 0 || profileFillRuns > 0)
+        TuneAllocator();
     if (profileRuns > 0) {
         QElapsedTimer timer;
         timer.start();
@@ -449,12 +499,18 @@ int main(int argc, char **argv)
     std::printf("judo sample: %d players, %d matches, %lld bytes of text, %lld bytes in its gzip frame\n", s.Players,
                 s.Matches, static_cast<long long>(s.TextBytes), static_cast<long long>(s.Body.size()));
     if (versusTreeRounds > 0) {
+        TuneAllocator();
         VersusTree(versusTreeRounds);
         return 0;
     }
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3)
         std::printf("machine load (1, 5, 15 min): %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+
+    // The allocator as it comes first, then tuned for the rest of the run.
+    const TAllocatorFigures standard = SideBySideOnCores(rounds, "default allocator");
+    TuneAllocator();
+    const TAllocatorFigures tuned = SideBySideOnCores(rounds, "tuned allocator (mallopt)");
 
     const long stationKB = PeakKB(StationRound);
     const long pugixmlKB = PeakKB(PugixmlRound);
@@ -469,23 +525,6 @@ int main(int argc, char **argv)
         std::printf("\none side after the other: station import %.1f ms, inflate + pugixml parse %.1f ms, "
                     "ratio %.2fx\n",
                     station, pugixml, station / pugixml);
-
-    // In turn, on every core given, then on the first of them alone.
-    cpu_set_t given;
-    CPU_ZERO(&given);
-    const bool pinnable = sched_getaffinity(0, sizeof(given), &given) == 0;
-    SideBySide(rounds, "all cores");
-    if (pinnable && CPU_COUNT(&given) > 1) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(CoresOf(given).front(), &one);
-        // Threads started later (the read runner's) take the caller's set.
-        if (sched_setaffinity(0, sizeof(one), &one) == 0) {
-            SideBySide(rounds, "one core");
-            sched_setaffinity(0, sizeof(given), &given);
-        }
-    }
-    std::printf("(target: the one-core ratio at most 1.3x)\n");
 
     // Where the station's time goes: each phase's least time over a few
     // runs (the reply's load reads its tournament flat: that read is also
@@ -536,6 +575,14 @@ int main(int argc, char **argv)
                 "together (the fetch's LoadNetworkReply) %.1f ms\n",
                 PhaseRuns, inflateMs, replyMs, flatMs, importMs, bothMs);
     std::printf("peak memory above the idle process: station import %ld KB, pugixml %ld KB\n", stationKB, pugixmlKB);
+    std::printf("\nmedians in turn, ms (station import, inflate + pugixml parse, ratio):\n"
+                "  %-10s %26s   %26s\n",
+                "", "default allocator", "tuned allocator");
+    PrintAllocatorRow("all cores", standard.All, tuned.All);
+    PrintAllocatorRow("one core", standard.One, tuned.One);
+    std::printf("(target: the one-core ratio at most 1.3x)\n");
+    if (getloadavg(load, 3) == 3)
+        std::printf("machine load at the end (1, 5, 15 min): %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident set of the whole run (sample building included): %ld KB\n", usage.ru_maxrss);

@@ -8,7 +8,8 @@
 //   bench_xml --interleaved [runs]  the tree's parse against pugixml's,
 //       one thread each, the two alternating in one process after a
 //       warm-up of each: medians of the parse, of the teardown and of a
-//       parse that reads every text, each side timed alike
+//       parse that reads every text, each alone and with the teardown
+//       that follows it, each side timed alike
 //   bench_xml --callgrind tree|pugixml [warm-ups]  one parse after a
 //       warm-up (or as many as given, for a sampling profiler); under
 //       valgrind --tool=callgrind the parse and the teardown are dumped
@@ -498,6 +499,9 @@ int RunInterleaved(int runs)
     TParseSide *sides[] = {&tree, &pugi};
     struct TTimes {
         std::vector<double> Parse, Free, ParseRead;
+        // The same runs with their teardowns: parse + teardown, and parse,
+        // read and the teardown after the read.
+        std::vector<double> ParseFree, ParseReadFree;
     } times[2];
     int64_t check[2] = {0, 0};
     // A warm-up of each, then the two in turn.
@@ -512,26 +516,32 @@ int RunInterleaved(int runs)
     for (int r = 0; r < runs; ++r) {
         for (int k = 0; k < 2; ++k) {
             TParseSide *side = sides[k];
-            times[k].Parse.push_back(TimeMs([&] { side->Parse(bytes); }));
-            times[k].Free.push_back(TimeMs([&] { side->Free(); }));
-            times[k].ParseRead.push_back(TimeMs([&] {
+            const double parse = TimeMs([&] { side->Parse(bytes); });
+            const double free = TimeMs([&] { side->Free(); });
+            times[k].Parse.push_back(parse);
+            times[k].Free.push_back(free);
+            times[k].ParseFree.push_back(parse + free);
+            const double parseRead = TimeMs([&] {
                 side->Parse(bytes);
                 check[k] = side->ReadAll();
-            }));
-            side->Free();
+            });
+            times[k].ParseRead.push_back(parseRead);
+            times[k].ParseReadFree.push_back(parseRead + TimeMs([&] { side->Free(); }));
         }
     }
     std::printf("document %.1f MB, %lld elements, %lld attributes, runs %d, one thread each side\n",
                 double(bytes.size()) / 1e6, static_cast<long long>(elements), static_cast<long long>(attributes), runs);
-    std::printf("%-28s %10s %10s %7s\n", "median ms", "tree", "pugixml", "ratio");
+    std::printf("%-34s %10s %10s %7s\n", "median ms", "tree", "pugixml", "ratio");
     auto row = [&](const char *what, std::vector<double> TTimes::*field) {
         const double a = Median(times[0].*field);
         const double b = Median(times[1].*field);
-        std::printf("%-28s %10.1f %10.1f %7.2f\n", what, a, b, a / b);
+        std::printf("%-34s %10.2f %10.2f %7.2f\n", what, a, b, a / b);
     };
     row("parse (teardown apart)", &TTimes::Parse);
     row("teardown", &TTimes::Free);
     row("parse and read every text", &TTimes::ParseRead);
+    row("parse + teardown", &TTimes::ParseFree);
+    row("parse, read every text, teardown", &TTimes::ParseReadFree);
     std::printf("characters read: tree %lld, pugixml %lld\n", static_cast<long long>(check[0]),
                 static_cast<long long>(check[1]));
     return 0;

@@ -119,7 +119,7 @@ void CopyNode(const TXMLNode &from, TXMLNode &to)
     }
     for (int i = 0; i < from.Nodes().Count(); ++i) {
         const TXMLNode *child = from.Nodes().Items(i);
-        CopyNode(*child, *to.Nodes().Add(child->Name));
+        CopyNode(*child, *to.Nodes().Add(child->Name()));
     }
 }
 
@@ -134,9 +134,9 @@ bool AddRecordText(TXMLNode *group, const QString &record)
         if (doc.OverBudget() || doc.Document()->Nodes().Count() != 1)
             return false;
         const TXMLNode *element = doc.Document()->Nodes().Items(0);
-        if (!element->EndTagSeen() || !SameText(element->Name, QStringLiteral("GROUP")))
+        if (!element->EndTagSeen() || !SameText(element->Name(), QStringLiteral("GROUP")))
             return false;
-        CopyNode(*element, *group->Nodes().Add(element->Name));
+        CopyNode(*element, *group->Nodes().Add(element->Name()));
         return true;
     } catch (const std::exception &) {
         return false;

@@ -114,13 +114,17 @@ QString XMLEscape(QStringView value)
 QString TXMLNode::Text() const
 {
     Materialize();
-    // Most texts hold no reference at all: share the stored string.
-    if (FText8 && std::memchr(FText8, '&', FText8Size))
-        return XMLUnescape(XmlText::DecodeUtf8Text(FText8, FText8Size));
-    if (!FText8 && FText.contains(u'&'))
+    // A text still in the parsed source is decoded for the caller alone:
+    // the node keeps no second copy of it.
+    if (FText8) {
+        QString text = XmlText::DecodeUtf8Text(FText8, FText8Size);
+        return std::memchr(FText8, '&', FText8Size) ? XMLUnescape(text) : text;
+    }
+    if (FText.contains(u'&'))
         return XMLUnescape(FText);
-    if (FTextInSource || FText8)
-        OwnText();
+    if (FTextInSource)
+        return QString(FText.constData(), FText.size());
+    // Most texts hold no reference at all: share the stored string.
     return FText;
 }
 
@@ -144,10 +148,11 @@ QStringView TXMLNode::PlainText(char16_t (&buffer)[PlainTextLimit]) const
 
 void TXMLNode::OwnText() const
 {
-    if (FText8)
-        FText = XmlText::DecodeUtf8Text(FText8, FText8Size);
+    QString own = FText8 ? XmlText::DecodeUtf8Text(FText8, FText8Size) : QString(FText.constData(), FText.size());
+    if (FInArena && !FKept)
+        TXMLArena::Show(FText, Arena()->Hold(std::move(own)));
     else
-        FText = QString(FText.constData(), FText.size());
+        FText = std::move(own);
     FText8 = nullptr;
     FText8Size = 0;
     FTextInSource = false;
@@ -157,10 +162,12 @@ void TXMLNodeDeleter::operator()(TXMLNode *node) const
 {
     if (!node)
         return;
-    if (node->FInArena)
-        node->~TXMLNode();
-    else
+    if (node->FInArena) {
+        if (!node->Arena()->Releasing())
+            node->~TXMLNode();
+    } else {
         delete node;
+    }
 }
 
 namespace {
@@ -350,6 +357,8 @@ TXMLNodes::~TXMLNodes() = default;
 
 TXMLNode *TXMLNodes::Add()
 {
+    // (A parsed parent owns the new node: the arena frees it.)
+    Node->KeepOwn();
     FItems.emplace_back(new TXMLNode(this));
     return FItems.back().get();
 }
@@ -357,7 +366,7 @@ TXMLNode *TXMLNodes::Add()
 TXMLNode *TXMLNodes::Add(const QString &name)
 {
     TXMLNode *node = Add();
-    node->Name = name;
+    node->FName = name;
     return node;
 }
 
@@ -370,6 +379,7 @@ TXMLNode *TXMLNodes::Add(const QString &name, const QString &text)
 
 TXMLNode *TXMLNodes::AddFirst()
 {
+    Node->KeepOwn();
     FItems.emplace_front(new TXMLNode(this));
     return FItems.front().get();
 }
@@ -377,7 +387,7 @@ TXMLNode *TXMLNodes::AddFirst()
 TXMLNode *TXMLNodes::AddFirst(const QString &name)
 {
     TXMLNode *node = AddFirst();
-    node->Name = name;
+    node->FName = name;
     return node;
 }
 
@@ -406,10 +416,41 @@ TXMLNode::TXMLNode(TXMLNodes *collection, std::pmr::memory_resource *memory)
 
 TXMLNode::~TXMLNode()
 {
-    // The lists of a parsed node are in the arena, freed with it.
+    // The lists of a parsed node are in the arena, freed with it; so are
+    // the strings it shows, unless it took references of its own.
     if (FInArena) {
+        if (FKept) {
+            Arena()->Forget(FKeptIndex);
+        } else {
+            TXMLArena::Drop(FName);
+            TXMLArena::Drop(FText);
+            for (TXMLAttribute &a : FAttributes.FItems) {
+                TXMLArena::Drop(a.Name);
+                TXMLArena::Drop(a.Value);
+            }
+        }
         FNodes.FItems.Abandon();
         FAttributes.FItems.Abandon();
+    }
+}
+
+TXMLArena *TXMLNode::Arena() const
+{
+    // (A parsed node's lists take their memory from the arena.)
+    return static_cast<TXMLArena *>(FNodes.FItems.Memory());
+}
+
+void TXMLNode::Keep()
+{
+    // (Kept first: the references taken below are then given back by the
+    // release, however the node is changed afterwards.)
+    FKeptIndex = Arena()->Keep(this);
+    FKept = true;
+    FName.data_ptr().ref();
+    FText.data_ptr().ref();
+    for (TXMLAttribute &a : FAttributes.FItems) {
+        a.Name.data_ptr().ref();
+        a.Value.data_ptr().ref();
     }
 }
 
@@ -430,7 +471,7 @@ TXMLNode *TXMLNode::FindNode(QStringView path) const
         const QStringView segment = sep < 0 ? path : path.first(sep);
         TXMLNode *child = nullptr;
         for (const auto &c : node->FNodes.FItems)
-            if (SameText(c->Name, segment)) {
+            if (SameText(c->FName, segment)) {
                 child = c.get();
                 break;
             }
@@ -464,7 +505,7 @@ TXMLNode *TXMLNode::FindNode(const QString &path, const QString &key, const QStr
     // every item of every record this way.
     Materialize();
     for (const auto &c : FNodes.FItems) {
-        if (!SameText(c->Name, path))
+        if (!SameText(c->FName, path))
             continue;
         if (!value.isEmpty()) {
             const TXMLAttribute *a = c->FAttributes.Find(key);
@@ -489,7 +530,7 @@ TXMLNode *TXMLNode::SelectSingleNode(QStringView xpath) const
         TXMLNode *child = nullptr;
         node->Materialize();
         for (const auto &c : node->FNodes.FItems) {
-            if (!SameText(c->Name, name))
+            if (!SameText(c->FName, name))
                 continue;
             if (!value.isEmpty()) {
                 const TXMLAttribute *a = c->FAttributes.Find(key);
@@ -510,7 +551,7 @@ void TXMLNode::FindNodeName(QStringView name, TXMLNodeList &list) const
 {
     Materialize();
     for (const auto &c : FNodes.FItems) {
-        if (SameText(c->Name, name))
+        if (SameText(c->FName, name))
             list.append(c.get());
         c->FindNodeName(name, list);
     }
@@ -682,16 +723,24 @@ bool TXMLNode::AttributeAsBoolean(QStringView name) const
 
 TSimpleXML::TSimpleXML() : FArena(std::make_unique<TXMLArena>()), FDocument(new TXMLNode())
 {
-    FDocument->Name = QStringLiteral("Document");
+    FDocument->FName = QStringLiteral("Document");
 }
 
-TSimpleXML::~TSimpleXML() = default;
+TSimpleXML::~TSimpleXML()
+{
+    // The parsed tree goes with the arena, as in Clear.
+    FArena->BeginRelease();
+    FDocument.reset();
+    FArena->Release();
+}
 
 void TSimpleXML::Clear()
 {
+    // Every parsed node hangs below the document node: the arena frees
+    // them all at once (the elements made through the API are deleted);
+    // the document node itself keeps its text.
+    FArena->BeginRelease();
     FDocument->FNodes.Clear();
-    // Every parsed node hung below the document node and is gone now; the
-    // document node itself keeps its text.
     FArena->Release();
     if (FDocument->FTextInSource || FDocument->FText8)
         FDocument->OwnText();
@@ -759,9 +808,38 @@ void *TXMLArena::do_allocate(size_t bytes, size_t alignment)
 
 void TXMLArena::Release()
 {
+    FReleasing = true;
+    // (A kept node's destructor frees only what it owns outside the arena:
+    // its parsed children are left to this release.)
+    for (size_t i = 0; i < FKept.size(); ++i)
+        if (TXMLNode *node = FKept[i])
+            node->~TXMLNode();
+    FKept.clear();
+    FWords.clear();
     for (void *block : FBlocks)
         ::operator delete(block);
     FBlocks.clear();
     FNext = nullptr;
     FLeft = 0;
+    FReleasing = false;
+}
+
+const QString &TXMLArena::Hold(QString &&text)
+{
+    if (text.isEmpty()) {
+        if (!FEmpty.data_ptr().isMutable())
+            FEmpty.reserve(1);
+        return FEmpty;
+    }
+    if (!text.data_ptr().isMutable())
+        text = QString(text.constData(), text.size());
+    return FWords.emplace_back(std::move(text));
+}
+
+uint32_t TXMLArena::Keep(TXMLNode *node)
+{
+    if (FKept.size() >= UINT32_MAX)
+        throw std::bad_alloc();
+    FKept.push_back(node);
+    return uint32_t(FKept.size() - 1);
 }

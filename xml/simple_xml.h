@@ -41,7 +41,8 @@ class TXMLParser;
 class TXMLWriter;
 
 // Frees a node: parsed nodes live in their document's arena and are only
-// destroyed there; nodes made through the API are deleted.
+// destroyed there (not at all while the arena releases them as a whole);
+// nodes made through the API are deleted.
 struct TXMLNodeDeleter {
     void operator()(TXMLNode *node) const;
 };
@@ -171,18 +172,26 @@ public:
     TXMLNode &operator=(const TXMLNode &) = delete;
     ~TXMLNode();
 
-    QString Name;
+    // The element name. (A parsed element's strings are the document's;
+    // see xml_arena.h. Changing one goes through the node.)
+    const QString &Name() const { return FName; }
+    void SetName(const QString &name)
+    {
+        KeepOwn();
+        FName = name;
+    }
 
     const QString &EncodedText() const
     {
         Materialize();
-        if (FTextInSource || FText8)
+        if (FTextInSource || FText8 || (FInArena && !FText.data_ptr().isMutable()))
             OwnText();
         return FText;
     }
     void SetEncodedText(const QString &text)
     {
         Materialize();
+        KeepOwn();
         FText = text;
         FTextInSource = false;
         FText8 = nullptr;
@@ -203,6 +212,7 @@ public:
     void SetText(QStringView value)
     {
         Materialize();
+        KeepOwn();
         FText = XMLEscape(value);
         FTextInSource = false;
         FText8 = nullptr;
@@ -218,7 +228,13 @@ public:
         Materialize();
         return FNodes;
     }
-    TXMLAttributes &Attributes() { return FAttributes; }
+    // (The attributes of a parsed element given for change: the element
+    // takes references of its own to its strings first.)
+    TXMLAttributes &Attributes()
+    {
+        KeepOwn();
+        return FAttributes;
+    }
     const TXMLAttributes &Attributes() const { return FAttributes; }
     TXMLNode *Parent() const { return FParent; }
     // 1 without a parent (the document node), a top element 2, ...
@@ -275,7 +291,11 @@ public:
     // The XPath subset: names separated by "/", each with an optional
     // predicate [@key="value"].
     TXMLNode *SelectSingleNode(QStringView xpath) const;
-    TXMLAttribute *FindAttribute(QStringView name) { return FAttributes.Find(name); }
+    TXMLAttribute *FindAttribute(QStringView name)
+    {
+        KeepOwn();
+        return FAttributes.Find(name);
+    }
     const TXMLAttribute *FindAttribute(QStringView name) const { return FAttributes.Find(name); }
     // Appends every descendant of that name, depth first in document order.
     void FindNodeName(QStringView name, TXMLNodeList &list) const;
@@ -336,8 +356,20 @@ private:
     static constexpr int PlainTextLimit = 32;
     QStringView PlainText(char16_t (&buffer)[PlainTextLimit]) const;
     // Replaces a text that still points into the parsed source by a copy
-    // of its own.
+    // of its own (for a parsed node held by the document's arena).
     void OwnText() const;
+    // A parsed node about to own something outside its arena (a string
+    // set through the API, a child made through it): it takes references
+    // of its own to the arena's strings it shows and is kept by the arena,
+    // which runs its destructor when it releases the tree. Nothing for
+    // other nodes.
+    void KeepOwn()
+    {
+        if (FInArena && !FKept)
+            Keep();
+    }
+    void Keep();
+    TXMLArena *Arena() const;
     void MaterializeContent() const;
     // The record of deferred content, kept in place of the UTF-8 text (an
     // element whose content waits has no text yet).
@@ -348,10 +380,14 @@ private:
 
     // Text read by the parser points into the source its document keeps:
     // FText over its UTF-16 code units (FTextInSource), or the UTF-8 bytes
-    // FText8 (FText empty). It gets a string of its own when it is handed
-    // out, so that no string outside the document refers to the source.
-    // While FContentDeferred, FText8 holds the TXMLDeferredContent record
-    // instead (FText8Size 0).
+    // FText8 (FText empty). Text() decodes it for the caller, and
+    // EncodedText() first makes it a string with storage of its own (held
+    // by the arena for a parsed node), so that no string outside the
+    // document refers to the source. While FContentDeferred, FText8 holds
+    // the TXMLDeferredContent record instead (FText8Size 0). A parsed
+    // node's FName, FText and attribute strings are the arena's (see
+    // xml_arena.h) until the node is kept.
+    QString FName;
     mutable QString FText;
     TXMLNodes FNodes;
     TXMLAttributes FAttributes;
@@ -359,6 +395,8 @@ private:
     mutable const char *FText8 = nullptr; // never set for an empty text
     mutable uint32_t FText8Size = 0;
     bool FInArena = false;
+    bool FKept = false;      // (parsed nodes) owns what it shows, see KeepOwn
+    uint32_t FKeptIndex = 0; // its place among the arena's kept nodes
     mutable bool FTextInSource = false;
     mutable bool FContentDeferred = false;
     mutable bool FContentOverBudget = false;

@@ -76,19 +76,22 @@ bool Contains(const Char *b, const Char *e, char16_t c)
 
 // Documents repeat a handful of names and values thousands of times
 // (ITEM, GROUP, ID, TYPE, String ...); sharing one QString for each saves
-// an allocation per element and attribute. The host link's own words and
-// the small numbers of date items are static strings, so that sharing them
-// costs no reference count either; other short strings are shared within
-// one parse (from UTF-8 only those in ASCII). Keys are kept zero-padded to
-// a fixed size, so that finding one compares a few words; the two keys of
-// a set lie together.
+// an allocation per element and attribute. Every string the parse makes
+// is held by the document's arena, which the nodes' fields show without a
+// reference count of their own (xml_arena.h). The host link's own words
+// and the small numbers of date items are placed once for every table;
+// other short strings are shared within one parse (from UTF-8 only those
+// in ASCII). Keys are kept zero-padded to a fixed size, so that finding
+// one compares a few words; the two keys of a set lie together. The table
+// has a fixed size: a text of many distinct words only makes it forget
+// older ones.
 template <typename Char>
 class TInternTable {
 public:
     static constexpr qsizetype MaxLength = 24;
 
     // Keys are read from text that ends at end.
-    explicit TInternTable(const Char *end) : FEnd(reinterpret_cast<const char *>(end))
+    TInternTable(const Char *end, TXMLArena &arena) : FEnd(reinterpret_cast<const char *>(end)), FArena(arena)
     {
         const TSeed &seed = Seeded();
         FKeys = seed.FKeys;
@@ -99,8 +102,9 @@ public:
     // memory budget; shared ones count once).
     qint64 Allocated = 0;
 
-    // The string of s[0, n).
-    QString Get(const Char *s, qsizetype n)
+    // The string of s[0, n), held by the arena (valid until the next
+    // string is made).
+    const QString &Get(const Char *s, qsizetype n)
     {
         if (n > MaxLength)
             return Made(Decode(s, n));
@@ -108,9 +112,9 @@ public:
         const size_t set = key.Hash() & (Sets - 1);
         TKey *keys = FKeys[set].Ways;
         if (keys[0] == key)
-            return FValues[2 * set];
+            return Placed(FValues[2 * set]);
         if (keys[1] == key)
-            return FValues[2 * set + 1];
+            return Placed(FValues[2 * set + 1]);
         if constexpr (sizeof(Char) == 1) {
             for (qsizetype i = 0; i < n; ++i)
                 if (s[i] >= 0x80)
@@ -124,17 +128,26 @@ public:
         return value;
     }
 
-    // Counts a string made for the document.
-    QString Made(QString value)
+    // Counts a string made for the document and has the arena hold it.
+    const QString &Made(QString value)
     {
         Allocated += StringCost(value.size());
-        return value;
+        return FArena.Hold(std::move(value));
     }
     static qint64 StringCost(qsizetype size) { return size == 0 ? 0 : 32 + 2 * qint64(size); }
 
 private:
     static constexpr size_t Sets = 512;
     static constexpr size_t WordCount = (MaxLength * sizeof(Char) + 7) / 8;
+
+    // A static word met the first time in this parse: held by the arena
+    // like the others (a static word counts nothing for the budget).
+    const QString &Placed(QString &value)
+    {
+        if (!value.data_ptr().isMutable())
+            value = FArena.Hold(QString(value));
+        return value;
+    }
 
     struct TKey {
         uint64_t Words[WordCount];
@@ -238,6 +251,7 @@ private:
     }
 
     const char *FEnd;
+    TXMLArena &FArena;
     std::array<TSet, Sets> FKeys;
     std::array<QString, 2 * Sets> FValues;
 };
@@ -440,7 +454,7 @@ public:
     }
 
     // The name of span i, from the last tag's names where they are the same.
-    QString Name(int i, TInternTable<Char> &intern)
+    const QString &Name(int i, TInternTable<Char> &intern)
     {
         const TSpan &span = Spans[i];
         const qsizetype n = span.NameEnd - span.NameBegin;
@@ -462,6 +476,8 @@ private:
     int FNameCount = 0;
 };
 
+// The name and attributes of a node just made by the parse (its fields
+// hold nothing yet): each shows a string the arena holds.
 template <typename Char>
 void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char> &intern,
               TXMLList<TXMLAttribute> &attributes, TXMLArena &arena, TPlainAttributes<Char> &plain)
@@ -469,7 +485,7 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
     const Char *ws = tag;
     while (ws < end && !IsSpace(*ws))
         ++ws;
-    name = intern.Get(tag, ws - tag);
+    TXMLArena::Show(name, intern.Get(tag, ws - tag));
     if (ws == end)
         return;
     // R = [ws, end) begins with the white space; positions below are
@@ -482,8 +498,10 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
         ReserveInArena(attributes, size_t(plain.Count), arena);
         for (int i = 0; i < plain.Count; ++i) {
             const auto &span = plain.Spans[i];
-            attributes.emplace_back(plain.Name(i, intern),
-                                    intern.Get(span.ValueBegin, span.ValueEnd - span.ValueBegin));
+            TXMLAttribute &attribute = attributes.emplace_back();
+            // (One string at a time: making the next may move the last.)
+            TXMLArena::Show(attribute.Name, plain.Name(i, intern));
+            TXMLArena::Show(attribute.Value, intern.Get(span.ValueBegin, span.ValueEnd - span.ValueBegin));
         }
         return;
     }
@@ -496,10 +514,10 @@ void ParseTag(QString &name, const Char *tag, const Char *end, TInternTable<Char
     XmlTagCut::ForEachAttribute(
         r, n, [&](const Char *nameBegin, const Char *nameEnd, const Char *valueBegin, const Char *valueEnd) {
             TXMLAttribute &attribute = attributes.emplace_back();
-            attribute.Name = intern.Get(nameBegin, nameEnd - nameBegin);
-            attribute.Value = Contains(valueBegin, valueEnd, u'&')
-                                  ? intern.Made(XMLUnescape(Decode(valueBegin, valueEnd - valueBegin)))
-                                  : intern.Get(valueBegin, valueEnd - valueBegin);
+            TXMLArena::Show(attribute.Name, intern.Get(nameBegin, nameEnd - nameBegin));
+            TXMLArena::Show(attribute.Value, Contains(valueBegin, valueEnd, u'&')
+                                                 ? intern.Made(XMLUnescape(Decode(valueBegin, valueEnd - valueBegin)))
+                                                 : intern.Get(valueBegin, valueEnd - valueBegin));
             return true;
         });
 }
@@ -1060,7 +1078,7 @@ public:
     static void StartTag(Sink &out, const TXMLNode &node)
     {
         out.Char('<');
-        out.Text(node.Name);
+        out.Text(node.FName);
         const auto &attributes = node.FAttributes.FItems;
         for (const TXMLAttribute &a : attributes) {
             out.Char(' ');
@@ -1090,7 +1108,7 @@ public:
                 Compact(out, *c);
         }
         out.Ascii("</");
-        out.Text(node.Name);
+        out.Text(node.FName);
         out.Char('>');
     }
 
@@ -1115,7 +1133,7 @@ public:
             out.Blanks(level - 2);
         }
         out.Ascii("</");
-        out.Text(node.Name);
+        out.Text(node.FName);
         out.Ascii(">\r\n");
     }
 
@@ -1454,16 +1472,35 @@ public:
     }
 
 private:
+    // The stored text of a node: a string with storage of its own is held
+    // by the arena for a parsed node (shown, or referred to by a node that
+    // owns its strings); raw data over the source is kept as it is.
+    static void PutText(TXMLNode *node, QString &&value)
+    {
+        if (!node->FInArena) {
+            node->FText = std::move(value);
+        } else if (value.data_ptr().isMutable()) {
+            const QString &held = node->Arena()->Hold(std::move(value));
+            if (node->FKept)
+                node->FText = held;
+            else
+                TXMLArena::Show(node->FText, held);
+        } else if (node->FKept) {
+            node->FText = std::move(value);
+        } else {
+            ::new (static_cast<void *>(&node->FText)) QString(std::move(value));
+        }
+    }
     // A text of the source for a node, shared with the source.
     static void SetText(TXMLNode *node, const char16_t *b, const char16_t *e)
     {
         node->FText8 = nullptr;
         node->FText8Size = 0;
         if (b == e) {
-            node->FText = QStringView(b, 0).toString();
+            PutText(node, QStringView(b, 0).toString());
             node->FTextInSource = false;
         } else {
-            node->FText = QString::fromRawData(reinterpret_cast<const QChar *>(b), e - b);
+            PutText(node, QString::fromRawData(reinterpret_cast<const QChar *>(b), e - b));
             node->FTextInSource = true;
         }
     }
@@ -1473,9 +1510,9 @@ private:
         node->FText8 = nullptr;
         node->FText8Size = 0;
         if (b == e || e - b > qsizetype(UINT32_MAX)) {
-            node->FText = Decode(b, e - b);
+            PutText(node, Decode(b, e - b));
         } else {
-            node->FText = QString();
+            PutText(node, QString());
             node->FText8 = reinterpret_cast<const char *>(b);
             node->FText8Size = uint32_t(e - b);
         }
@@ -1533,7 +1570,7 @@ private:
         auto *content = ::new (memory)
             TXMLDeferredContent{reinterpret_cast<const char *>(s + pos), end.End - pos, &doc, root.Load, depth,
                                 end.Kind == TContentEnd::Closed};
-        node->FText = QString();
+        PutText(node, QString());
         node->FTextInSource = false;
         node->FText8 = reinterpret_cast<const char *>(content);
         node->FText8Size = 0;
@@ -1577,7 +1614,7 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
             }
             node->FText8 = nullptr;
             node->FText8Size = 0;
-            node->FText = std::move(joined);
+            PutText(node, std::move(joined));
             node->FTextInSource = false;
             pos = next;
             return;
@@ -1602,12 +1639,12 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
         qsizetype Start;   // first position of the element's content
         size_t FirstChild; // its first child on the stack of children
     };
-    TInternTable<Char> intern(s + size);
+    TXMLArena *arena = doc.FArena.get();
+    TInternTable<Char> intern(s + size, *arena);
     TTagCache<Char> tags;
     TPlainAttributes<Char> plain;
     const qint64 budget = root.Budget;
     qint64 counted = 0; // intern.Allocated already added to the document's count
-    TXMLArena *arena = doc.FArena.get();
     std::vector<Frame> open;
     open.reserve(32);
     std::vector<TXMLNode *> children;
@@ -1690,15 +1727,19 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
                 children.push_back(child);
                 const Char *const contentEnd = empty ? tagEnd - 1 : tagEnd;
                 if (const TXMLNode *same = tags.Find(tag, contentEnd)) {
-                    child->Name = QString(same->Name); // (copied inline, then moved)
+                    // (The same strings of the arena, shown again.)
+                    TXMLArena::Show(child->FName, same->FName);
                     auto &attributes = child->FAttributes.FItems;
                     if (!same->FAttributes.FItems.empty()) {
                         ReserveInArena(attributes, same->FAttributes.FItems.size(), *arena);
-                        for (const TXMLAttribute &a : same->FAttributes.FItems)
-                            attributes.emplace_back(a.Name, a.Value);
+                        for (const TXMLAttribute &a : same->FAttributes.FItems) {
+                            TXMLAttribute &attribute = attributes.emplace_back();
+                            TXMLArena::Show(attribute.Name, a.Name);
+                            TXMLArena::Show(attribute.Value, a.Value);
+                        }
                     }
                 } else {
-                    ParseTag(child->Name, tag, contentEnd, intern, child->FAttributes.FItems, *arena, plain);
+                    ParseTag(child->FName, tag, contentEnd, intern, child->FAttributes.FItems, *arena, plain);
                     tags.Remember(tag, contentEnd, child);
                 }
                 doc.FMemoryUsed += TSimpleXML::ElementCost() +

@@ -38,6 +38,7 @@ public:
     const T &operator[](size_t i) const { return FData[i]; }
     T &front() { return FData[0]; }
     T &back() { return FData[FSize - 1]; }
+    std::pmr::memory_resource *Memory() const { return FMemory; }
 
     void reserve(size_t n)
     {

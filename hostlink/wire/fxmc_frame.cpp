@@ -339,7 +339,7 @@ bool LoadWithinBudget(TFXMCXml &message, const QByteArray &text, qint64 budget =
 
 bool IsGroup(const TXMLNode &node, QStringView id)
 {
-    if (!SameText(node.Name, u"GROUP"))
+    if (!SameText(node.Name(), u"GROUP"))
         return false;
     const TXMLAttribute *a = node.FindAttribute(u"ID");
     return a && SameText(a->Value, id);
@@ -354,7 +354,7 @@ bool IsReplyTournament(const TXMLNode &element, int depth)
         return false;
     const TXMLNode *result = element.Parent();
     const TXMLNode *root = result ? result->Parent() : nullptr;
-    return root && IsGroup(*result, u"Result") && SameText(root->Name, u"DRAVOXML");
+    return root && IsGroup(*result, u"Result") && SameText(root->Name(), u"DRAVOXML");
 }
 
 } // namespace

@@ -143,7 +143,7 @@ void TFXMCXml::SetFlatContent(std::unique_ptr<TDravoFlatDoc> doc, qsizetype from
 
 bool TFXMCXml::HasRoot() const
 {
-    return XmlRoot() && XmlRoot() != XmlDoc()->Document() && SameText(XmlRoot()->Name, RootName);
+    return XmlRoot() && XmlRoot() != XmlDoc()->Document() && SameText(XmlRoot()->Name(), RootName);
 }
 
 void TFXMCXml::AfterLoad()
@@ -152,7 +152,7 @@ void TFXMCXml::AfterLoad()
     TXMLNode *root = nullptr;
     const TXMLNodes &top = XmlDoc()->Document()->Nodes();
     for (int i = 0; i < top.Count(); ++i) {
-        if (SameText(top.Items(i)->Name, RootName)) {
+        if (SameText(top.Items(i)->Name(), RootName)) {
             root = top.Items(i);
             break;
         }

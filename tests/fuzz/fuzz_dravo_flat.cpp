@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TXMLNode *n = nodes[i];
         const auto node = TDravoFlatDoc::TNode(i);
         if (i > 0)
-            Check(QString::fromUtf8(flat.Name(node)) == n->Name, "name", i);
+            Check(QString::fromUtf8(flat.Name(node)) == n->Name(), "name", i);
         flat.RawId(node);
         Check(flat.ItemAsString(node) == dom.ItemAsString(n), "text", i);
         Check(flat.ItemAsInteger(node, -7) == dom.ItemAsInteger(n, -7), "integer", i);

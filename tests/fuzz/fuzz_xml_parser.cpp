@@ -63,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < root->Nodes().Count() && i < 4; ++i) {
         TXMLNode *n = root->Nodes().Items(i);
         n->Text();
-        n->NodeAsDateTime(n->Name);
-        n->NodeAsDateTime_WithoutSubNode(n->Name);
-        n->NodeAsFloat(n->Name);
-        n->NodeAsCurrency(n->Name);
+        n->NodeAsDateTime(n->Name());
+        n->NodeAsDateTime_WithoutSubNode(n->Name());
+        n->NodeAsFloat(n->Name());
+        n->NodeAsCurrency(n->Name());
         for (int k = 0; k < n->Nodes().Count() && k < 8; ++k) {
             TXMLNode *c = n->Nodes().Items(k);
             const QString id = c->AttributeAsString(u"ID");

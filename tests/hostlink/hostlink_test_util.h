@@ -36,13 +36,13 @@ inline QStringList Layout(const TXMLNode *node)
         return out;
     for (int i = 0; i < node->Nodes().Count(); ++i) {
         const TXMLNode *c = node->Nodes().Items(i);
-        if (c->Name == u"GROUP")
+        if (c->Name() == u"GROUP")
             out << QStringLiteral("GROUP ") + c->AttributeAsString(u"ID");
-        else if (c->Name == u"ITEM")
+        else if (c->Name() == u"ITEM")
             out << QStringLiteral("ITEM %1 %2=%3")
                        .arg(c->AttributeAsString(u"ID"), c->AttributeAsString(u"TYPE"), c->Text());
         else
-            out << c->Name;
+            out << c->Name();
     }
     return out;
 }

@@ -39,7 +39,7 @@ TEST(FXMCXml, EnvelopeHoldsHeaderActionAndClientInOrder)
     TFXMCXml xml(QStringLiteral("SENDUPDATE"), QStringLiteral("pw"), QStringLiteral("T-1"));
     ASSERT_TRUE(xml.HasRoot());
     TXMLNode *root = xml.XmlRoot();
-    EXPECT_EQ(root->Name, u"DRAVOXML");
+    EXPECT_EQ(root->Name(), u"DRAVOXML");
     EXPECT_EQ(root->AttributeAsString(u"VERSION"), u"1.0");
     EXPECT_EQ(root->Level(), 2);
     const QStringList top = Layout(root);
@@ -126,7 +126,7 @@ TEST(FXMCXml, AfterLoadFindsTheEnvelopeWithoutRegardToCase)
                                       "<GROUP ID=\"client\"/><GROUP ID=\"ACTION\"><ITEM ID=\"id\" TYPE=\"String\">"
                                       "REPLY</ITEM></GROUP></dravoxml>"));
     ASSERT_TRUE(xml.HasRoot());
-    EXPECT_EQ(xml.XmlRoot()->Name, u"dravoxml");
+    EXPECT_EQ(xml.XmlRoot()->Name(), u"dravoxml");
     EXPECT_EQ(xml.HeaderNode(), nullptr);
     ASSERT_NE(xml.ActionNode(), nullptr);
     EXPECT_EQ(xml.GetItemAsString(xml.ActionNode(), QStringLiteral("ID")), u"REPLY");
@@ -203,7 +203,7 @@ TEST_P(FXMCBuilders, WriteTheirGroupChildAndItems)
     ASSERT_EQ(group->Nodes().Count(), 2);
     EXPECT_EQ(group->Nodes().Items(0), first);
     EXPECT_EQ(group->Nodes().Items(1), second);
-    EXPECT_EQ(first->Name, u"GROUP");
+    EXPECT_EQ(first->Name(), u"GROUP");
     EXPECT_EQ(first->AttributeAsString(u"ID"), QString::fromUtf8(c.Child));
     QStringList items;
     for (const char *i : c.Items)

@@ -18,7 +18,7 @@ namespace {
 bool IsTournament(const TXMLNode &element, int)
 {
     const TXMLAttribute *id = element.FindAttribute(u"ID");
-    return SameText(element.Name, u"GROUP") && id && SameText(id->Value, u"Tournament");
+    return SameText(element.Name(), u"GROUP") && id && SameText(id->Value, u"Tournament");
 }
 
 const QByteArray Mark("\xEF\xBB\xBF", 3);
@@ -141,7 +141,7 @@ std::vector<Touch> Touches()
              // The first of each name is the way to the node in these texts.
              QString path = QStringLiteral("A");
              for (const TXMLNode *p = &n; p->Parent(); p = p->Parent())
-                 path = p->Name + u'\\' + path;
+                 path = p->Name() + u'\\' + path;
              const TXMLNode *f = doc.FindNode(path);
              return path + (f ? f->AsString() : QString());
          }},
@@ -246,8 +246,8 @@ TEST(DeferredContent, RulesAreAskedWithDepthAndParentAndAppliedInsideDeferredCon
     const QByteArray text = R"(<R><A><B><C>1</C></B></A><A><B/></A></R>)";
     std::vector<QString> asked;
     auto rule = [&asked](const TXMLNode &e, int depth) {
-        asked.push_back(e.Name + QString::number(depth) + (e.Parent() ? e.Parent()->Name : QString()));
-        return e.Name == u"A" || e.Name == u"B";
+        asked.push_back(e.Name() + QString::number(depth) + (e.Parent() ? e.Parent()->Name() : QString()));
+        return e.Name() == u"A" || e.Name() == u"B";
     };
     TSimpleXML doc;
     Load(doc, text, rule);

@@ -93,7 +93,7 @@ void ExpectSameAsTree(const QByteArray &content, int alcid = 127)
     };
     for (size_t i = 1; i < nodes.size(); ++i) {
         const auto node = TDravoFlatDoc::TNode(i);
-        ASSERT_EQ(QString::fromUtf8(flat.Name(node)), nodes[i]->Name) << i;
+        ASSERT_EQ(QString::fromUtf8(flat.Name(node)), nodes[i]->Name()) << i;
         EXPECT_EQ(flat.NextSibling(node) == TDravoFlatDoc::NoNode,
                   nodes[i]->Parent()->Nodes().Items(nodes[i]->Parent()->Nodes().Count() - 1) == nodes[i]);
     }
@@ -1059,7 +1059,7 @@ TEST(DravoFlatDoc, ReadsNumbersFlagsAndDatesAsTheElementTree)
         ASSERT_EQ(flat.Count(), int(nodes.size()));
         int items = 0;
         for (size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i]->Name != QStringLiteral("ITEM"))
+            if (nodes[i]->Name() != QStringLiteral("ITEM"))
                 continue;
             ++items;
             const auto node = TDravoFlatDoc::TNode(i);

@@ -187,7 +187,7 @@ TEST_F(XmlLookup, FindNodeNameAppendsDepthFirstWithoutEmptyingTheList)
 TEST(XmlNode, TreeShape)
 {
     TSimpleXML doc;
-    EXPECT_EQ(doc.Document()->Name, "Document");
+    EXPECT_EQ(doc.Document()->Name(), "Document");
     EXPECT_EQ(doc.Document()->Level(), 1);
     TXMLNode *top = doc.Document()->Nodes().Add("top");
     TXMLNode *child = top->Nodes().Add("b");
@@ -195,7 +195,7 @@ TEST(XmlNode, TreeShape)
     EXPECT_EQ(top->Parent(), doc.Document());
     EXPECT_EQ(top->Level(), 2);
     EXPECT_EQ(child->Level(), 3);
-    EXPECT_EQ(top->Nodes().Items(0)->Name, "a");
+    EXPECT_EQ(top->Nodes().Items(0)->Name(), "a");
     EXPECT_EQ(top->Nodes().Items(1), child);
     EXPECT_EQ(top->Nodes().Items(2), nullptr);
     TXMLNode free;

@@ -29,7 +29,7 @@ TEST(XmlParser, ExampleDocument)
     doc.LoadFromString(Example);
     ASSERT_EQ(doc.Document()->Nodes().Count(), 1);
     TXMLNode *a = doc.Document()->Nodes().Items(0);
-    EXPECT_EQ(a->Name, "a");
+    EXPECT_EQ(a->Name(), "a");
     ASSERT_EQ(a->Attributes().Count(), 2);
     EXPECT_EQ(a->Attributes().Items(0)->Name, "x");
     EXPECT_EQ(a->Attributes().Items(0)->Value, "1");
@@ -38,7 +38,7 @@ TEST(XmlParser, ExampleDocument)
     ASSERT_EQ(a->Nodes().Count(), 2);
     EXPECT_EQ(a->Nodes().Items(0)->EncodedText(), "t &amp; u");
     EXPECT_EQ(a->Nodes().Items(0)->Text(), "t & u");
-    EXPECT_EQ(a->Nodes().Items(1)->Name, "c");
+    EXPECT_EQ(a->Nodes().Items(1)->Name(), "c");
     EXPECT_TRUE(a->Nodes().Items(1)->IsEmpty());
     EXPECT_EQ(doc.Version, "1.0");
     EXPECT_EQ(doc.Encoding, "UTF-8");
@@ -194,7 +194,7 @@ TEST(XmlParser, TextsOutliveTheirSourceAndTheDocument)
         ASSERT_NE(doc.FindNode(u"a\\c"), nullptr);
         encoded = doc.FindNode(u"a\\b")->EncodedText();
         text = doc.FindNode(u"a\\c")->Text();
-        name = doc.FindNode(u"a")->Name;
+        name = doc.FindNode(u"a")->Name();
         value = doc.FindNode(u"a")->AttributeAsString(u"k");
         doc.Clear();
         // The document node keeps the text it read before its elements.
@@ -228,7 +228,7 @@ TEST(XmlParser, RepeatedTagsGiveNodesOfTheirOwn)
     ASSERT_EQ(items.Count(), 3);
     items.Items(0)->Attributes().Items(0)->Value = "changed";
     items.Items(1)->Attributes().AddAttribute("extra", 1);
-    items.Items(1)->Name = "OTHER";
+    items.Items(1)->SetName("OTHER");
     EXPECT_EQ(doc.Document()->Nodes().AsString(),
               "<r><ITEM ID=\"changed\" TYPE=\"String\">a</ITEM><OTHER ID=\"FirstName\" TYPE=\"String\" extra=\"1\" />"
               "<ITEM ID=\"FirstName\" TYPE=\"String\">c</ITEM></r>");

@@ -29,7 +29,7 @@ const QString Item = QStringLiteral("ITEM");
 
 bool IsGroup(const TXMLNode *node, const QString &id = QString())
 {
-    return SameText(node->Name, Group) && (id.isEmpty() || SameText(node->AttributeAsString(u"ID"), id));
+    return SameText(node->Name(), Group) && (id.isEmpty() || SameText(node->AttributeAsString(u"ID"), id));
 }
 
 // The first GROUP with that ID in document order, depth first.
@@ -63,7 +63,7 @@ const TXMLNode *OpenElement(const TXMLNode *node)
 QString ElementName(const TXMLNode *node)
 {
     const QString id = node->AttributeAsString(u"ID");
-    return id.isEmpty() ? node->Name : QStringLiteral("%1 ID=\"%2\"").arg(node->Name, id);
+    return id.isEmpty() ? node->Name() : QStringLiteral("%1 ID=\"%2\"").arg(node->Name(), id);
 }
 
 void CopyNode(const TXMLNode *from, TXMLNode *to)
@@ -75,7 +75,7 @@ void CopyNode(const TXMLNode *from, TXMLNode *to)
     }
     for (int i = 0; i < from->Nodes().Count(); ++i) {
         const TXMLNode *child = from->Nodes().Items(i);
-        CopyNode(child, to->Nodes().Add(child->Name));
+        CopyNode(child, to->Nodes().Add(child->Name()));
     }
 }
 
@@ -95,7 +95,7 @@ QJsonObject RecordJson(TFXMCXml &xml, TXMLNode *record)
             json.insert(id, rows);
             continue;
         }
-        if (!SameText(child->Name, Item))
+        if (!SameText(child->Name(), Item))
             continue;
         const QString type = child->AttributeAsString(u"TYPE");
         if (SameText(type, QStringLiteral("Integer")))
@@ -173,7 +173,7 @@ bool TFixtraHost::ReadTournament(QString &error)
     if (content) {
         for (int i = 0; i < content->Nodes().Count(); ++i) {
             const TXMLNode *child = content->Nodes().Items(i);
-            CopyNode(child, tournament->Nodes().Add(child->Name));
+            CopyNode(child, tournament->Nodes().Add(child->Name()));
         }
     }
     FTournamentFrame = PackMessage(reply);
