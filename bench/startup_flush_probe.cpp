@@ -3,7 +3,9 @@
 // QBackingStore::flush, calls the real one, and after the first flush of
 // the process writes one byte to the file descriptor named by
 // FX_FIRST_FLUSH_FD. A window's first flush is its first paint reaching
-// the screen (offscreen: the backing store's image).
+// the screen (offscreen: the backing store's image). With
+// FX_FIRST_FLUSH_EXIT set the process ends right there, so that a
+// profiler run of a program covers its start and nothing after it.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -35,4 +37,6 @@ void QBackingStore::flush(const QRegion &ARegion, QWindow *AWindow, const QPoint
         if (write(std::atoi(fd), &byte, 1) != 1)
             return;
     }
+    if (std::getenv("FX_FIRST_FLUSH_EXIT"))
+        std::exit(0);
 }
