@@ -38,5 +38,5 @@ void QBackingStore::flush(const QRegion &ARegion, QWindow *AWindow, const QPoint
             return;
     }
     if (std::getenv("FX_FIRST_FLUSH_EXIT"))
-        std::exit(0);
+        _exit(0);
 }
