@@ -15,7 +15,9 @@
 // Counters: the median milliseconds of each side, the ratio of the
 // medians, the threads each side runs at its first paint. The rounds are
 // FX_STARTUP_ROUNDS (default 15), after one warm-up round of each that is
-// not counted.
+// not counted. FX_STARTUP_OTHER_STATION may name another build of the
+// station program (an earlier one, say): it then runs as a third side in
+// each round, so that two builds are compared under the same load.
 
 #include <QByteArray>
 #include <QDir>
@@ -160,18 +162,25 @@ int Rounds()
 
 void BM_StartToFirstPaint(benchmark::State &state)
 {
+    const QByteArray otherName = qgetenv("FX_STARTUP_OTHER_STATION");
+    const char *other = otherName.isEmpty() ? nullptr : otherName.constData();
     std::vector<double> station;
     std::vector<double> bare;
+    std::vector<double> otherStation;
     int stationThreads = 0;
     int bareThreads = 0;
+    int otherThreads = 0;
     for (auto _ : state) {
         // One warm-up round of each, not counted.
         StartToFirstPaint(FX_STATION_PROGRAM);
         StartToFirstPaint(FX_BARE_WINDOW);
+        if (other)
+            StartToFirstPaint(other);
         for (int round = 0; round < Rounds(); ++round) {
             const TStart a = StartToFirstPaint(FX_STATION_PROGRAM);
             const TStart b = StartToFirstPaint(FX_BARE_WINDOW);
-            if (a.Milliseconds < 0 || b.Milliseconds < 0) {
+            const TStart c = other ? StartToFirstPaint(other) : TStart{0, 0};
+            if (a.Milliseconds < 0 || b.Milliseconds < 0 || c.Milliseconds < 0) {
                 state.SkipWithError("a program showed no first paint within 10 s");
                 return;
             }
@@ -179,8 +188,14 @@ void BM_StartToFirstPaint(benchmark::State &state)
             bare.push_back(b.Milliseconds);
             stationThreads = a.Threads;
             bareThreads = b.Threads;
-            std::printf("round %2d: station %7.2f ms (%d threads)  bare window %7.2f ms (%d threads)\n", round + 1,
+            std::printf("round %2d: station %7.2f ms (%d threads)  bare window %7.2f ms (%d threads)", round + 1,
                         a.Milliseconds, a.Threads, b.Milliseconds, b.Threads);
+            if (other) {
+                otherStation.push_back(c.Milliseconds);
+                otherThreads = c.Threads;
+                std::printf("  other station %7.2f ms (%d threads)", c.Milliseconds, c.Threads);
+            }
+            std::printf("\n");
         }
     }
     const double a = Median(station);
@@ -191,6 +206,12 @@ void BM_StartToFirstPaint(benchmark::State &state)
     state.counters["station_threads"] = stationThreads;
     state.counters["bare_threads"] = bareThreads;
     state.counters["rounds"] = static_cast<double>(station.size());
+    if (other) {
+        const double c = Median(otherStation);
+        state.counters["other_station_ms"] = c;
+        state.counters["other_ratio"] = b > 0 ? c / b : 0;
+        state.counters["other_station_threads"] = otherThreads;
+    }
 }
 
 BENCHMARK(BM_StartToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
