@@ -68,9 +68,9 @@ int ThreadsOf(pid_t APid)
 // probe and the folders replaced. The probe writes to descriptor 3.
 std::vector<std::string> ChildEnvironment(const QString &AHome)
 {
-    const char *replaced[] = {"QT_QPA_PLATFORM=", "LD_PRELOAD=",      "FX_FIRST_FLUSH_FD=",
-                              "HOME=",            "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",
-                              "XDG_CACHE_HOME=",  "XDG_RUNTIME_DIR=", "FXNETWORK_LISTEN_PORT="};
+    const char *replaced[] = {
+        "QT_QPA_PLATFORM=", "LD_PRELOAD=",      "FX_FIRST_FLUSH_FD=",    "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",
+        "XDG_CACHE_HOME=",  "XDG_RUNTIME_DIR=", "FXNETWORK_LISTEN_PORT="};
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         bool keep = true;
