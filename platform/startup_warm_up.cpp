@@ -7,14 +7,16 @@
 #include <QThread>
 
 TStartUpWarmUp::TStartUpWarmUp(const QStringList &AFamilies)
-    : FThread(QThread::create([AFamilies] {
-          QFontDatabase::families();
-          for (const QString &family : AFamilies)
-              QFontInfo(QFont(family)).family();
-          QImageReader::supportedImageFormats();
-      }))
 {
-    FThread->start();
+    // Two threads: the fonts and the readers do not wait for each other.
+    FThreads[0].reset(QThread::create([AFamilies] {
+        QFontDatabase::families();
+        for (const QString &family : AFamilies)
+            QFontInfo(QFont(family)).family();
+    }));
+    FThreads[1].reset(QThread::create([] { QImageReader::supportedImageFormats(); }));
+    for (const std::unique_ptr<QThread> &thread : FThreads)
+        thread->start();
 }
 
 TStartUpWarmUp::~TStartUpWarmUp()
@@ -24,5 +26,6 @@ TStartUpWarmUp::~TStartUpWarmUp()
 
 void TStartUpWarmUp::Wait()
 {
-    FThread->wait();
+    for (const std::unique_ptr<QThread> &thread : FThreads)
+        thread->wait();
 }

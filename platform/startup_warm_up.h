@@ -1,6 +1,6 @@
 #pragma once
-// TStartUpWarmUp: reads the system's fonts and image readers on a thread
-// of its own while the program builds its first window. The first use of
+// TStartUpWarmUp: reads the system's fonts and image readers on threads
+// of their own while the program builds its first window. The first use of
 // any font makes Qt read the system's font configuration and list every
 // installed font, and the first picture read from a file makes it load
 // every image reader plug-in; both take longer than building the window.
@@ -11,8 +11,8 @@
 // themselves, so a font or picture asked for meanwhile is the same one.
 //
 // The families named are looked up too, so that a family the system lacks
-// has its substitute chosen already. Nothing is kept: the thread ends
-// when it is done, and the destructor waits for it.
+// has its substitute chosen already. Nothing is kept: the threads end
+// when they are done, and the destructor waits for them.
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ class QThread;
 
 class TStartUpWarmUp {
 public:
-    // Starts the thread; a QGuiApplication must exist and outlive this.
+    // Starts the threads; a QGuiApplication must exist and outlive this.
     explicit TStartUpWarmUp(const QStringList &AFamilies);
     ~TStartUpWarmUp();
     TStartUpWarmUp(const TStartUpWarmUp &) = delete;
@@ -32,5 +32,5 @@ public:
     void Wait();
 
 private:
-    std::unique_ptr<QThread> FThread;
+    std::unique_ptr<QThread> FThreads[2];
 };
