@@ -3,9 +3,18 @@
 // keeps its icons (16 x 16, 32 x 32) and the flags of countries (21 x 14).
 // Controls are handed an image list and draw its pictures by index; the
 // list is not owned by them.
+//
+// Pictures may be made when first needed: a range of numbered pictures
+// whose source draws each one the first time it is asked for or drawn
+// (AddPictures), or a whole list that its loader fills the first time
+// anything is asked of it (SetLoader). Either way a reader sees the same
+// pictures at the same numbers as if they had been added at once. Main
+// thread only.
 
 #include <QPixmap>
 #include <QSize>
+
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -18,8 +27,13 @@ public:
     int Width() const { return FSize.width(); }
     int Height() const { return FSize.height(); }
     QSize Size() const { return FSize; }
-    int Count() const { return static_cast<int>(FImages.size()); }
-    void Clear() { FImages.clear(); }
+    int Count() const
+    {
+        Load();
+        return static_cast<int>(FImages.size());
+    }
+    // Drops every picture, the pictures still to be made and the loader.
+    void Clear();
 
     // Appends the picture (scaled to the list's size when it differs) and
     // returns its index.
@@ -28,6 +42,13 @@ public:
     // appends them all; a rest narrower than one picture is dropped.
     // Returns the index of the first, or -1 when the strip holds none.
     int AddStrip(const QImage &AStrip);
+    // Appends ACount pictures at once, each made by the source (with its
+    // number from 0 in this range) the first time it is asked for or
+    // drawn, and scaled as Add scales. Returns the index of the first.
+    int AddPictures(int ACount, std::function<QPixmap(int AIndex)> ASource);
+    // The loader fills the list (through Add, AddStrip, AddPictures) the
+    // first time its pictures or their count are asked for; it runs once.
+    void SetLoader(std::function<void(TImageList &AList)> ALoader);
 
     // The picture at the index; a null pixmap out of range.
     QPixmap Image(int AIndex) const;
@@ -36,6 +57,20 @@ public:
     void Draw(QPainter &ACanvas, int X, int Y, int AIndex) const;
 
 private:
+    struct TPictureSource {
+        int First;
+        int Count;
+        std::function<QPixmap(int)> Make;
+    };
+    void Load() const;
+    QPixmap Scaled(const QPixmap &APicture) const;
+    // The picture at a valid index, made now when it is still to be made.
+    const QPixmap &Picture(int AIndex) const;
+
     QSize FSize;
-    std::vector<QPixmap> FImages;
+    mutable std::vector<QPixmap> FImages;
+    // Per picture: still to be made by its source.
+    mutable std::vector<bool> FPending;
+    std::vector<TPictureSource> FSources;
+    mutable std::function<void(TImageList &)> FLoader;
 };

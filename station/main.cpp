@@ -10,6 +10,7 @@
 #include "hostlink/log_files.h"
 #include "judo/scoreboard/options.h"
 #include "model/base/message_service.h"
+#include "platform/startup_warm_up.h"
 #include "state/configuration.h"
 #include "station/main/main_window.h"
 #include "station/session/station_session.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -43,6 +45,9 @@ bool PortFromEnvironment(const char *name, int &port)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The fonts (the window's Tahoma among them) and the image readers are
+    // read on a thread of their own meanwhile.
+    TStartUpWarmUp warmUp({QStringLiteral("Tahoma")});
     NameStationProgram();
 
     TStationOptions options;
@@ -55,10 +60,12 @@ int main(int argc, char **argv)
 
     // The session with the run's services (the save hooks among them), the
     // main window on it, then the options form, which stays hidden for the
-    // whole run. The window goes before the session.
+    // whole run: it is made once the window has been painted. The window
+    // goes before the session, the form before the window.
     TStationSession session(options);
     TfrmMain frmMain(session);
-    TfrmOptions frmOptions(session.Configuration(), nullptr);
+    std::unique_ptr<TfrmOptions> frmOptions;
+    frmMain.AfterFirstPaint([&] { frmOptions = std::make_unique<TfrmOptions>(session.Configuration(), nullptr); });
     frmMain.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/scoreboard_colors.h"
 #include "judo/scoreboard/scoreboard_painter.h"
+#include "judo/scoreboard/sound_player.h"
 
 #include "model/competition/link.h"
 #include "model/draws/draw.h"
@@ -16,7 +17,6 @@
 #include "state/configuration.h"
 #include "views/common/messages.h"
 
-#include <QAudioDevice>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,14 +25,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QStringList>
 #include <QStyle>
-#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -495,12 +492,11 @@ void TfrmJudoScreen::PlaySound()
             PlaySoundFile(file);
             return;
         }
-        if (QMediaDevices::audioOutputs().isEmpty())
-            return; // no sound on this machine
+        // The system's player, from its plug-in the first time.
         if (!FSound)
-            FSound = new QSoundEffect(this);
-        FSound->setSource(QUrl::fromLocalFile(file));
-        FSound->play();
+            FSound = LoadSoundPlayer(FProgramFolder);
+        if (FSound)
+            FSound->Play(file);
     } catch (...) {
         // The buzzer is not worth a message.
     }

@@ -20,7 +20,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QSoundEffect;
+class TSoundPlayer;
 class TColorButton;
 class TConfiguration;
 class TDraw;
@@ -55,7 +55,8 @@ public:
     // ---- how it plays and leans on the draws (replaced by tests) ----
     // Its Yes/No questions go the program's one way, AskStationQuestion
     // (views/common/messages.h).
-    // Plays a sound file that exists. QSoundEffect unless replaced.
+    // Plays a sound file that exists. The system's player (sound_player.h)
+    // unless replaced.
     std::function<void(const QString &)> PlaySoundFile;
     // The draw is complete (every playable match decided) and a pool
     // draw's links forward their ranked entries without questions; "Next"
@@ -132,5 +133,5 @@ private:
     QImage FPreview;
     // The preview's painter, with what it keeps between paints.
     std::unique_ptr<TScoreboardPainter> FPainter;
-    QSoundEffect *FSound = nullptr;
+    std::unique_ptr<TSoundPlayer> FSound;
 };

@@ -257,13 +257,10 @@ void TfrmMain::BuildFrame()
 
     // The pages, without tabs: Draws, Matches, Weigh In.
     pgMain = new QStackedWidget(central);
+    // The weigh-in page's frame comes when the page is first shown.
     tabWeighIn = new QWidget(pgMain);
     auto *weighIn = new QVBoxLayout(tabWeighIn);
     weighIn->setContentsMargins(0, 0, 0, 0);
-    Frame_WeighIn1 = new TFrame_WeighIn(tabWeighIn);
-    Frame_WeighIn1->SmallImage = [this](int index) { return imlSmall.Image(index); };
-    Frame_WeighIn1->Follow(*FNotifier);
-    weighIn->addWidget(Frame_WeighIn1);
     BuildMatchesPage();
     BuildJudoCommands();
     BuildReportCommands();
@@ -284,20 +281,67 @@ void TfrmMain::BuildFrame()
     }
 }
 
+TFrame_WeighIn *TfrmMain::WeighInFrame()
+{
+    if (Frame_WeighIn1)
+        return Frame_WeighIn1;
+    Frame_WeighIn1 = new TFrame_WeighIn(tabWeighIn);
+    Frame_WeighIn1->SmallImage = [this](int index) { return imlSmall.Image(index); };
+    Frame_WeighIn1->Follow(*FNotifier);
+    tabWeighIn->layout()->addWidget(Frame_WeighIn1);
+    // Shown with its page, as a child made before the window was.
+    Frame_WeighIn1->show();
+    // What the frame's own reset handler would have done by now.
+    if (FTournamentBound) {
+        Frame_WeighIn1->Tournament = FNotifier->Tournament();
+        Frame_WeighIn1->InitFrame();
+    }
+    return Frame_WeighIn1;
+}
+
+void TfrmMain::AfterFirstPaint(std::function<void()> AStep)
+{
+    if (FFirstPainted)
+        AStep();
+    else
+        FAfterFirstPaint.push_back(std::move(AStep));
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !FFirstPainted) {
+        FFirstPainted = true;
+        // Queued: the paint goes to the screen first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const std::vector<std::function<void()>> steps = std::move(FAfterFirstPaint);
+                FAfterFirstPaint.clear();
+                for (const std::function<void()> &step : steps)
+                    step();
+            },
+            Qt::QueuedConnection);
+    }
+    return handled;
+}
+
 void TfrmMain::LoadFlags()
 {
     // One strip of 21 x 14 pictures, one per flag; a country's ImageIndex
-    // counts in it. Without a readable archive the list stays empty and
-    // the countries show no flag.
-    imlFlag.Clear();
-    try {
-        QImage flags;
-        LoadGraphicFromDataFile(flags, QStringLiteral("flags.bmp"));
-        if (!flags.isNull())
-            imlFlag.AddStrip(flags);
-    } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("flags.bmp could not be read: ") + QString::fromUtf8(e.what()));
-    }
+    // counts in it. The strip is read when a flag is first needed (a list
+    // or sheet shows a country, or its count is asked). Without a readable
+    // archive the list stays empty and the countries show no flag.
+    imlFlag.SetLoader([this](TImageList &list) {
+        try {
+            QImage flags;
+            LoadGraphicFromDataFile(flags, QStringLiteral("flags.bmp"));
+            if (!flags.isNull())
+                list.AddStrip(flags);
+        } catch (const std::exception &e) {
+            WriteLog(QStringLiteral("flags.bmp could not be read: ") + QString::fromUtf8(e.what()));
+        }
+    });
 }
 
 void TfrmMain::AddHighlightImages()
@@ -385,6 +429,7 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::TournamentAboutToReset()
 {
+    FTournamentBound = false;
     // The Matches page, the weigh-in and the draws page follow the
     // notifier themselves. A refresh says the import has begun.
     if (FRefreshing) {
@@ -395,6 +440,7 @@ void TfrmMain::TournamentAboutToReset()
 
 void TfrmMain::TournamentReset()
 {
+    FTournamentBound = true;
     // The Matches page fills its filters itself.
     lblStatusText->setText(FTournament->ClubName);
     FillNavBar();

@@ -25,7 +25,9 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -258,7 +260,19 @@ public:
     QLabel *CaptionLabel() const { return lblOutlookCaption; }
     // The pages, without tabs: Draws, Matches, Weigh In.
     QStackedWidget *PageStack() const { return pgMain; }
-    TFrame_WeighIn *WeighInFrame() const { return Frame_WeighIn1; }
+    // The weigh-in page's frame, made when the page is first shown or
+    // asked for: it then follows the notifier and shows the tournament
+    // the last import left, as if it had been there from the start.
+    TFrame_WeighIn *WeighInFrame();
+    // Whether the weigh-in frame has been made yet.
+    bool WeighInFrameMade() const { return Frame_WeighIn1 != nullptr; }
+
+    // Runs the step once the window has been painted for the first time,
+    // after the paint reached the screen (at once when it has been).
+    // Work that nothing shown needs waits here, so that the window
+    // appears sooner.
+    void AfterFirstPaint(std::function<void()> AStep);
+    bool FirstPainted() const { return FFirstPainted; }
 
 protected:
     // FormClose.
@@ -267,6 +281,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     // FormActivate, on every activation.
     void changeEvent(QEvent *event) override;
+    // Notes the first paint.
+    bool event(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -351,6 +367,11 @@ private:
     TMatchesPage *FMatchesPage = nullptr;
     QWidget *tabWeighIn = nullptr;
     TFrame_WeighIn *Frame_WeighIn1 = nullptr;
+    // The last import's tournament is bound (between a TournamentReset
+    // and the next TournamentAboutToReset): a frame made late binds it.
+    bool FTournamentBound = false;
+    bool FFirstPainted = false;
+    std::vector<std::function<void()>> FAfterFirstPaint;
     QAction *actScoreSheet = nullptr;
     QAction *actRoundRobinResults = nullptr;
     QAction *actMatchSign = nullptr;

@@ -91,7 +91,9 @@ void TfrmMain::dxBarBtnPlayerCheckWeightClick()
 void TfrmMain::actExtraOptionsExecute()
 {
     ShowOptions();
-    Frame_WeighIn1->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
+    // A frame not made yet takes the setting when its page is shown.
+    if (Frame_WeighIn1)
+        Frame_WeighIn1->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
 }
 
 void TfrmMain::ShowOptions()

@@ -47,6 +47,9 @@ void TfrmMain::ShowPage(int APage)
     if (APage < PageDraws || APage > PageWeighIn)
         return;
     ActivePage = APage;
+    // The weigh-in frame is made before its page comes up.
+    if (APage == PageWeighIn)
+        WeighInFrame();
     pgMain->setCurrentIndex(APage - 1);
     switch (APage) {
     case PageDraws:
@@ -61,9 +64,10 @@ void TfrmMain::ShowPage(int APage)
     case PageWeighIn:
         lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Weigh In"));
         ImageListPicture2->SetImageIndex(siWeighIn);
-        Frame_WeighIn1->Tournament = FTournament;
-        Frame_WeighIn1->InitFrame();
-        Frame_WeighIn1->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
+        TFrame_WeighIn *frame = WeighInFrame();
+        frame->Tournament = FTournament;
+        frame->InitFrame();
+        frame->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
         break;
     }
 }

@@ -536,11 +536,13 @@ QPixmap Picture(int index, int size)
     return QPixmap::fromImage(image);
 }
 
+// Each picture is drawn the first time it is shown or asked for: most of
+// them are never needed in a run.
 void Fill(TImageList &list, int count)
 {
     list.Clear();
-    for (int i = 0; i < count; ++i)
-        list.Add(Picture(i, list.Width()));
+    const int size = list.Width();
+    list.AddPictures(count, [size](int index) { return Picture(index, size); });
 }
 
 } // namespace

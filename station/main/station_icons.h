@@ -1,7 +1,8 @@
 #pragma once
-// The station's own icons, drawn at start into the main window's small
+// The station's own icons, put at start into the main window's small
 // (16 x 16) and large (32 x 32) image lists at the index numbers the
-// window and its controls use; every other index holds an empty picture.
+// window and its controls use, each drawn when it is first needed; every
+// other index holds an empty picture.
 // Highlight swatches and flags are added elsewhere.
 
 class TImageList;

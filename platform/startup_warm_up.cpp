@@ -1,0 +1,31 @@
+#include "platform/startup_warm_up.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImageReader>
+#include <QThread>
+
+TStartUpWarmUp::TStartUpWarmUp(const QStringList &AFamilies)
+{
+    // Two threads: the fonts and the readers do not wait for each other.
+    FThreads[0].reset(QThread::create([AFamilies] {
+        QFontDatabase::families();
+        for (const QString &family : AFamilies)
+            QFontInfo(QFont(family)).family();
+    }));
+    FThreads[1].reset(QThread::create([] { QImageReader::supportedImageFormats(); }));
+    for (const std::unique_ptr<QThread> &thread : FThreads)
+        thread->start();
+}
+
+TStartUpWarmUp::~TStartUpWarmUp()
+{
+    Wait();
+}
+
+void TStartUpWarmUp::Wait()
+{
+    for (const std::unique_ptr<QThread> &thread : FThreads)
+        thread->wait();
+}
