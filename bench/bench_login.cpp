@@ -14,11 +14,13 @@
 // the refresh returned (fetch and import) and the paint after it.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 0-2 bench_login [--rounds N] [--players N]
-//                                                        [--draws-shown]
+//                                                        [--draws-shown] [--fetch-phases]
 //
 // --rounds N: rounds of each side (9 when not given); --players N: only
 // that sample; --draws-shown: the draws page is shown with the largest
-// event selected while the refresh runs (its sheets made again after it).
+// event selected while the refresh runs (its sheets made again after it);
+// --fetch-phases: first the link's exchange alone, and a plain exchange
+// with the station's unpacking and loading of its reply, timed apart.
 
 #include "hostlink/hostlink_test_util.h"
 
@@ -28,8 +30,10 @@
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
+#include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
+#include "state/tournament_notifier.h"
 #include "station/main/main_window.h"
 #include "station/pages/draws_page.h"
 #include "station/session/station_session.h"
@@ -225,6 +229,11 @@ double PlainRound(int port, TPlain &plain)
 struct TStationRound {
     double Total = -1;
     double Refresh = -1;
+    // When the login was answered, the import began (after the views let
+    // go of the old tournament) and ended (after they bound the new one).
+    double Login = -1;
+    double ImportBegan = -1;
+    double ImportEnded = -1;
 };
 
 TStationRound StationRound(TStationRun &station, TListPaints &paints)
@@ -232,12 +241,22 @@ TStationRound StationRound(TStationRun &station, TListPaints &paints)
     TfrmMain &window = *station.Window;
     TStationRound r;
     QElapsedTimer clock;
+    TTournamentNotifier &notifier = station.Session->Notifier();
+    // Connected last: they run after every view's own slot.
+    const QMetaObject::Connection began = QObject::connect(&notifier, &TTournamentNotifier::TournamentAboutToReset,
+                                                           [&] { r.ImportBegan = clock.nsecsElapsed() / 1e6; });
+    const QMetaObject::Connection ended = QObject::connect(&notifier, &TTournamentNotifier::TournamentReset,
+                                                           [&] { r.ImportEnded = clock.nsecsElapsed() / 1e6; });
     clock.start();
     const TLoginResult login = HostLogin(station.HostLink(), QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+    r.Login = clock.nsecsElapsed() / 1e6;
+    if (login.Accepted)
+        window.RequestTournament();
+    r.Refresh = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(began);
+    QObject::disconnect(ended);
     if (!login.Accepted)
         return r;
-    window.RequestTournament();
-    r.Refresh = clock.nsecsElapsed() / 1e6;
     paints.Arm(window);
     if (!RunEventsUntil([&] { return paints.AllPainted(); }))
         return r;
@@ -259,7 +278,7 @@ void ShowLargestEvent(TfrmMain &window)
     window.DrawsPage().SelectEvent(largest);
 }
 
-bool RunSample(int players, int rounds, bool drawsShown)
+bool RunSample(int players, int rounds, bool drawsShown, bool fetchPhases)
 {
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("sample.xml"));
@@ -292,6 +311,34 @@ bool RunSample(int players, int rounds, bool drawsShown)
     station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     TListPaints paints;
 
+    if (fetchPhases) {
+        std::vector<double> fetch, raw, unpack, load;
+        TPlain probe;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer c;
+            c.start();
+            TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("secret"), QString());
+            TFXMCXml reply;
+            station.HostLink().SetServerName(QStringLiteral("127.0.0.1"));
+            station.HostLink().SetPassword(QStringLiteral("secret"));
+            station.HostLink().SendXml(request, reply);
+            fetch.push_back(c.nsecsElapsed() / 1e6);
+            c.start();
+            QByteArray body;
+            PlainExchange(host.Port, probe.FetchFrame, body);
+            raw.push_back(c.nsecsElapsed() / 1e6);
+            c.start();
+            const QByteArray text = UnpackFrameBody(body);
+            unpack.push_back(c.nsecsElapsed() / 1e6);
+            c.start();
+            TFXMCXml loaded;
+            LoadNetworkReply(loaded, body);
+            load.push_back(c.nsecsElapsed() / 1e6);
+        }
+        std::printf("fetch phases (medians of 7): the link's SendXml %.1f ms; a plain exchange %.1f ms, "
+                    "UnpackFrameBody %.1f ms, LoadNetworkReply %.1f ms\n",
+                    Median(fetch), Median(raw), Median(unpack), Median(load));
+    }
     TPlain plain;
     // A first round of each, not counted: the host's and the station's
     // first-time costs (the window's first paint, the fonts).
@@ -303,7 +350,7 @@ bool RunSample(int players, int rounds, bool drawsShown)
     const int draws = CurrentTournament ? int(CurrentTournament->Draws->Count()) : 0;
     Settle();
 
-    std::vector<double> station_ms, refresh_ms, plain_ms;
+    std::vector<double> station_ms, refresh_ms, plain_ms, login_ms, began_ms, ended_ms;
     for (int i = 0; i < rounds; ++i) {
         if (drawsShown)
             ShowLargestEvent(window);
@@ -317,6 +364,9 @@ bool RunSample(int players, int rounds, bool drawsShown)
         }
         station_ms.push_back(s.Total);
         refresh_ms.push_back(s.Refresh);
+        login_ms.push_back(s.Login);
+        began_ms.push_back(s.ImportBegan);
+        ended_ms.push_back(s.ImportEnded);
         plain_ms.push_back(p);
     }
     const double sm = Median(station_ms), pm = Median(plain_ms);
@@ -324,11 +374,13 @@ bool RunSample(int players, int rounds, bool drawsShown)
                 "  median: station %.1f ms (refresh returned at %.1f ms, lists painted %.1f ms later), "
                 "plain fetch %.1f ms, ratio %.2fx\n"
                 "  least:  station %.1f ms, plain fetch %.1f ms, ratio %.2fx\n"
-                "  lists painted: %lld\n",
+                "  station's medians: login answered at %.1f ms, import began at %.1f ms, ended at %.1f ms; "
+                "%lld lists painted\n",
                 players, matches, draws, textBytes / 1e6, rounds,
                 drawsShown ? ", the draws page showing the largest event" : "", sm, Median(refresh_ms),
                 sm - Median(refresh_ms), pm, pm > 0 ? sm / pm : 0, Least(station_ms), Least(plain_ms),
-                Least(plain_ms) > 0 ? Least(station_ms) / Least(plain_ms) : 0, (long long)paints.Count());
+                Least(plain_ms) > 0 ? Least(station_ms) / Least(plain_ms) : 0, Median(login_ms), Median(began_ms),
+                Median(ended_ms), (long long)paints.Count());
     std::fflush(stdout);
     return true;
 }
@@ -349,6 +401,7 @@ int main(int argc, char **argv)
     int rounds = 9;
     int only = 0;
     bool drawsShown = false;
+    bool fetchPhases = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
@@ -356,6 +409,8 @@ int main(int argc, char **argv)
             only = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--draws-shown"))
             drawsShown = true;
+        else if (!std::strcmp(argv[i], "--fetch-phases"))
+            fetchPhases = true;
     }
     cpu_set_t cores;
     CPU_ZERO(&cores);
@@ -371,7 +426,7 @@ int main(int argc, char **argv)
     bool ok = true;
     for (int players : {2000, 400})
         if (only == 0 || only == players)
-            ok = RunSample(players, rounds, drawsShown) && ok;
+            ok = RunSample(players, rounds, drawsShown, fetchPhases) && ok;
     getloadavg(load, 3);
     std::printf("machine load after (1, 5, 15 min): %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     return ok ? 0 : 1;
