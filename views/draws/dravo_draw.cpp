@@ -61,6 +61,15 @@ void TDravoDraw::Follow(TTournamentNotifier &notifier)
     }));
 }
 
+void TDravoDraw::LetGo()
+{
+    for (const QMetaObject::Connection &c : FConnections)
+        QObject::disconnect(c);
+    FConnections.clear();
+    FNotifier = nullptr;
+    ReleaseAll();
+}
+
 void TDravoDraw::ReleaseAll()
 {
     ReleaseRecords();

@@ -36,6 +36,9 @@ public:
     // follows the new notifier instead). The notifier outlives the sheet or
     // the connection ends with it.
     void Follow(TTournamentNotifier &notifier);
+    // Stops following the notifier and lets go of every record: a sheet
+    // on its way out, freed later, shows nothing and binds to nothing.
+    void LetGo();
     // Repaints of the sheet asked for by the notifier so far.
     int NotifiedRepaints() const { return FNotifiedRepaints; }
 
