@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <memory>
+
 class QMenu;
 class TTournamentNotifier;
 
@@ -146,6 +148,10 @@ private:
     const QImage *PictureOf(const TPlayer *player);
     void ReleaseAll();
 
+    // The painter's font, regular and bold, as the names are measured
+    // with; made again when the painter's font changes.
+    struct TMeasure;
+    std::unique_ptr<TMeasure> FMeasure;
     QPointer<TTournamentNotifier> FNotifier;
     QList<QMetaObject::Connection> FConnections;
     // Decoded player pictures by player; emptied with the records.
