@@ -605,10 +605,17 @@ void TCustomDravoTable::PaintCell(QPainter &ACanvas, const QRect &ARect, int ARo
 
     const QColor frameColor = IsPrinting() ? QColor(Qt::black) : TableColor(clSilver, pal);
     const int grow = IsPrinting() ? 1 : 0; // print lines start one pixel earlier
+    // The pen is set again only for another style: most frames are solid.
+    bool penSet = false;
+    Qt::PenStyle penStyle = Qt::SolidLine;
     auto line = [&](bool shown, Qt::PenStyle style, QPoint from, QPoint to) {
         if (!shown)
             return;
-        ACanvas.setPen(FramePen(frameColor, style));
+        if (!penSet || style != penStyle) {
+            ACanvas.setPen(FramePen(frameColor, style));
+            penSet = true;
+            penStyle = style;
+        }
         ACanvas.drawLine(from, to);
     };
     line(cell->FrameLeft, cell->LeftPenStyle, {L, T - grow}, {L, B - 1 - grow});
