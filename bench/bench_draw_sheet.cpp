@@ -5,7 +5,11 @@
 // two together as a draw page does it when the draw is opened, also with
 // every name 10,000 characters long.
 //
-//   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draw_sheet
+//   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draw_sheet [--save FOLDER]
+//
+// --save FOLDER writes the pictures of both sheets (and of the
+// long-name draw's) as PNG files into the folder and stops: two builds'
+// pictures compare pixel by pixel.
 
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -24,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +181,20 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QLatin1String(argv[i]) == QLatin1String("--save")) {
+            const QString folder = QString::fromLocal8Bit(argv[i + 1]);
+            bool saved = true;
+            for (const auto &[name, draw] : {std::pair{"sheet", Bench().Draw}, {"long-names", LongNamesBench().Draw}}) {
+                auto sheets = BuildSheets(draw);
+                std::vector<QImage> images;
+                Repaint(sheets, images);
+                for (size_t k = 0; k < images.size(); ++k)
+                    saved =
+                        images[k].save(QStringLiteral("%1/%2-%3.png").arg(folder, QLatin1String(name)).arg(k)) && saved;
+            }
+            return saved ? 0 : 1;
+        }
     benchmark::Initialize(&argc, argv);
     Bench();
     benchmark::RunSpecifiedBenchmarks();

@@ -418,6 +418,11 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::changeEvent(QEvent *event)
 {
+    // The frame's own picture (its background around the pages) looks the
+    // same taking input or not: disabled for the import, it does not paint
+    // itself and every page again, only the widgets whose state changed do.
+    if (event->type() == QEvent::EnabledChange && FDisablingForImport)
+        return;
     QMainWindow::changeEvent(event);
     // FormActivate: whenever the window becomes active again, the judo
     // match is repainted and paused.

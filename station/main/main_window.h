@@ -19,6 +19,7 @@
 #include "platform/image_list.h"
 #include "station/pages/page_images.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -119,6 +120,11 @@ public:
     void RequestTournament();
     // "Retry": the sender tries again.
     void btnWarningSubmitClick();
+    // The least time between two paints of the import's progress bar,
+    // milliseconds: a paint more often than the screen shows it only
+    // slows the import. Its first and last step always paint; 0 paints
+    // every step.
+    int ImportProgressPaintInterval = 15;
     // The login dialog, made at the first login and kept.
     TfrmLogin *LoginDialog() const { return FLoginDialog; }
     // The sender's status reports (sending, delivered, failed, idle).
@@ -309,7 +315,8 @@ private:
     void SetConnectionImage(int AImage);
     void ShowRefreshProgress(const QString &AText);
     // How far the import has read (the import's progress hook): the bar
-    // shows it and the window paints, taking no other event.
+    // and its text paint, and nothing else of the window; no other event
+    // is taken.
     void ShowImportProgress(int ADone, int ATotal);
     void HideRefreshProgress();
     // While the tournament is fetched the window takes no input but the
@@ -386,6 +393,11 @@ private:
     int FConnectionImage = ImageConnectionIdle;
     // A refresh is running (the window waits for the host meanwhile).
     bool FRefreshing = false;
+    // The frame is being disabled for the import: its own look stays.
+    bool FDisablingForImport = false;
+    // Since the import's progress bar was last painted; invalid before
+    // its first step.
+    QElapsedTimer FImportProgressPainted;
     // Set by the busy bar's Cancel; the fetch polls it on its thread.
     std::atomic<bool> FRefreshCancel{false};
     // The windows of the frame that take no input while a fetch runs.

@@ -96,20 +96,27 @@ void TfrmMain::ShowRefreshProgress(const QString &AText)
 void TfrmMain::ShowImportProgress(int ADone, int ATotal)
 {
     BeginImportInput();
-    lblRefreshProgress->setText(QStringLiteral("Importing the tournament..."));
+    const bool last = ADone >= ATotal;
+    if (!last && FImportProgressPainted.isValid() && FImportProgressPainted.elapsed() < ImportProgressPaintInterval)
+        return;
+    FImportProgressPainted.start();
+    const QString text = QStringLiteral("Importing the tournament...");
+    if (lblRefreshProgress->text() != text)
+        lblRefreshProgress->setText(text);
     prgRefresh->setRange(0, std::max(ATotal, 1));
     prgRefresh->setValue(std::clamp(ADone, 0, std::max(ATotal, 1)));
+    prgRefresh->update();
     // Paint only: no timer, no hand-over of the sender and no input runs
     // while the import builds the new tournament (the window is disabled
-    // besides). The bar and its text now; whatever else waits to be
-    // painted after them.
-    lblRefreshProgress->repaint();
-    prgRefresh->repaint();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // besides). What waits to be painted now is the bar and its text: the
+    // pages show the tournament again once it is built, and are painted
+    // then.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void TfrmMain::HideRefreshProgress()
 {
+    FImportProgressPainted.invalidate();
     lblRefreshProgress->hide();
     prgRefresh->hide();
     btnRefreshCancel->hide();
@@ -148,7 +155,11 @@ void TfrmMain::BeginImportInput()
     // The import builds the new tournament on this thread: nothing is
     // left to cancel, and the window takes no input at all.
     btnRefreshCancel->hide();
+    // The pages and bars were disabled for the fetch and look it already:
+    // of the frame only the status bar changes, and only it repaints.
+    FDisablingForImport = true;
     setEnabled(false);
+    FDisablingForImport = false;
 }
 
 void TfrmMain::Button1Click()

@@ -34,6 +34,7 @@
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +46,9 @@ namespace {
 constexpr int LeagueTreeImage = 288;
 // The tree's width on the left of the tabs.
 constexpr int EventTreeWidth = 177;
+// Sheets freed in one turn of the event loop after a reset: a turn stays
+// short, so that the lists and the input wait for none of it.
+constexpr int RetiredSheetsPerTurn = 4;
 
 // What a tree node holds: its record and whether that is an event.
 constexpr int NodeObjectRole = Qt::UserRole;
@@ -154,6 +158,10 @@ TDrawsPage::TDrawsPage(TStationSession &ASession, const TPageImages &AImages, QW
     FDrawSheetStore = new QWidget(this);
     FDrawSheetStore->setObjectName(QStringLiteral("DrawSheetStore"));
     FDrawSheetStore->hide();
+    FRetireTimer = new QTimer(this);
+    FRetireTimer->setSingleShot(true);
+    FRetireTimer->setInterval(0);
+    connect(FRetireTimer, &QTimer::timeout, this, [this] { FreeRetiredSheets(); });
 
     // The sheets go with the records they show, and come again with the
     // next tournament; the model asks to show a match in its draw.
@@ -185,9 +193,9 @@ void TDrawsPage::TournamentAboutToReset()
 
 void TDrawsPage::TournamentReset()
 {
-    // The sheets of every draw, the events tree, and the event selected
-    // before, found again by its ID.
-    CreateDrawViews();
+    // The events tree, and the event selected before, found again by its
+    // ID: the tabs make its sheets; those of the other draws wait until
+    // they are shown.
     FillEventTree();
     if (FSelectedEventID != 0 && FTournament)
         SelectEvent(FTournament->Events->ItemByID(FSelectedEventID));
@@ -236,7 +244,15 @@ void TDrawsPage::AddDrawViews(TDraw *ADraw)
     }
 }
 
-std::vector<TDravoDraw *> TDrawsPage::DrawViews(const TDraw *ADraw) const
+std::vector<TDravoDraw *> TDrawsPage::DrawViews(TDraw *ADraw)
+{
+    if (!ADraw)
+        return {};
+    AddDrawViews(ADraw);
+    return FDrawViews.value(ADraw);
+}
+
+std::vector<TDravoDraw *> TDrawsPage::MadeDrawViews(const TDraw *ADraw) const
 {
     return FDrawViews.value(ADraw);
 }
@@ -342,7 +358,7 @@ void TDrawsPage::RefreshDrawTabs()
         TDrawList draws = event->Draws;
         draws.Sort();
         for (TDraw *draw : draws) {
-            for (TDravoDraw *sheet : FDrawViews.value(draw)) {
+            for (TDravoDraw *sheet : DrawViews(draw)) {
                 auto *tab = new QWidget;
                 auto *layout = new QVBoxLayout(tab);
                 layout->setContentsMargins(0, 0, 0, 0);
@@ -382,12 +398,38 @@ void TDrawsPage::ReleaseDrawViews()
         const QSignalBlocker blocker(tvEvent);
         tvEvent->clear();
     }
-    // Every sheet goes, the lent ones too: their loans see them gone.
+    // Every sheet lets go of its records now. A lent one goes at once:
+    // its loan sees it gone. The others wait in the store and are freed
+    // from the event loop, after the new tournament's lists.
     for (const std::vector<TDravoDraw *> &sheets : std::as_const(FDrawViews))
-        for (TDravoDraw *sheet : sheets)
-            delete sheet;
+        for (TDravoDraw *sheet : sheets) {
+            sheet->LetGo();
+            if (sheet->parentWidget() != FDrawSheetStore) {
+                delete sheet;
+                continue;
+            }
+            sheet->OnRemoveFromDraw = nullptr;
+            FRetiredSheets.emplace_back(sheet);
+        }
     FDrawViews.clear();
+    if (!FRetiredSheets.empty())
+        FRetireTimer->start();
     FRebuildingDrawTabs = false;
+}
+
+void TDrawsPage::FreeRetiredSheets()
+{
+    int freed = 0;
+    while (!FRetiredSheets.empty() && freed < RetiredSheetsPerTurn) {
+        QPointer<TDravoDraw> sheet = FRetiredSheets.back();
+        FRetiredSheets.pop_back();
+        if (sheet) {
+            delete sheet.data();
+            ++freed;
+        }
+    }
+    if (!FRetiredSheets.empty())
+        FRetireTimer->start();
 }
 
 void TDrawsPage::ShowMatchInDraw(TMatch *AMatch)
@@ -407,7 +449,8 @@ void TDrawsPage::ShowMatchInDraw(TMatch *AMatch)
     if (tvEvent->currentItem() != node)
         tvEvent->setCurrentItem(node);
     tvEvent->scrollToItem(node);
-    const std::vector<TDravoDraw *> sheets = FDrawViews.value(draw);
+    // The tabs made the draw's sheets when they put them up.
+    const std::vector<TDravoDraw *> sheets = DrawViews(draw);
     for (int i = 0; i < pgDraw->count(); ++i) {
         for (TDravoDraw *sheet : sheets) {
             if (sheet->parentWidget() != pgDraw->widget(i) || !sheet->SelectMatch(AMatch))
@@ -423,7 +466,7 @@ void TDrawsPage::ShowMatchInDraw(TMatch *AMatch)
 
 std::unique_ptr<TDrawSheetLoan> TDrawsPage::LendDrawSheet(TDraw *ADraw, QWidget *ABorrower)
 {
-    const std::vector<TDravoDraw *> sheets = FDrawViews.value(ADraw);
+    const std::vector<TDravoDraw *> sheets = DrawViews(ADraw);
     if (sheets.empty() || !ABorrower)
         return nullptr;
     return std::make_unique<TDrawSheetLoan>(FDrawSheetStore, sheets.front(), ABorrower);
@@ -434,7 +477,7 @@ bool TDrawsPage::CanShowRoundRobinResults(const TMatch *AMatch) const
     // The results window shows the pool's sheet: a pool without one has
     // nothing to show.
     const TDraw *draw = AMatch ? AMatch->Draw() : nullptr;
-    return draw && draw->IsRoundRobin() && !DrawViews(draw).empty();
+    return draw && draw->IsRoundRobin() && !DrawSheetPlans(*draw).empty();
 }
 
 void TDrawsPage::ShowRoundRobinResults(TMatch *AMatch)

@@ -3,14 +3,18 @@
 // their events) on the left, a tab per sheet of the selected event's draws
 // on the right.
 //
-// The page makes the sheets of every draw after each import (on the
-// notifier's TournamentReset) and frees them when the next one begins
-// (TournamentAboutToReset), so that no sheet outlives the records it
-// shows; the event selected before is found again by its ID. A sheet off
-// the tabs waits, hidden, in a store widget of the page: the page owns
-// every sheet through Qt parenthood, and a tab freed never takes a sheet
-// with it. Every sheet follows the notifier and writes the removal record
-// of an entry to the session's tournament log.
+// The page makes a draw's sheets the first time they are needed: its
+// event selected (the tabs put up), a match of it shown in its draw, its
+// sheet lent. An import (the notifier's TournamentReset) makes none; the
+// event selected before is found again by its ID, and only its sheets are
+// made again. When the next import begins (TournamentAboutToReset) every
+// sheet lets go of its records at once and leaves the page's lists; the
+// widgets themselves are freed a few at a time from the event loop, so
+// that the new tournament's lists paint first. A sheet off the tabs
+// waits, hidden, in a store widget of the page: the page owns every sheet
+// through Qt parenthood, and a tab freed never takes a sheet with it.
+// Every sheet follows the notifier and writes the removal record of an
+// entry to the session's tournament log.
 //
 // The page also answers the model's request to show a match in its draw,
 // and lends a draw's first sheet to the round-robin results window.
@@ -31,6 +35,7 @@
 
 class QIcon;
 class QTabWidget;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDravoDraw;
@@ -73,7 +78,8 @@ public:
     TDrawsPage(const TDrawsPage &) = delete;
     TDrawsPage &operator=(const TDrawsPage &) = delete;
 
-    // The sheets of every draw of the tournament, in collection order.
+    // The sheets of every draw of the tournament, in collection order (the
+    // page itself makes a draw's only when they are first needed).
     void CreateDrawViews();
     // The sheets of one draw, in the order of its plans (nothing for null
     // or a draw that has them already).
@@ -88,8 +94,11 @@ public:
     // The draws page shown, the match's event selected and the match
     // selected on the first tab's sheet that holds it.
     void ShowMatchInDraw(TMatch *AMatch);
-    // The sheets made for the draw, in order; empty when it has none.
-    std::vector<TDravoDraw *> DrawViews(const TDraw *ADraw) const;
+    // The draw's sheets, in order, made now when they were not yet; empty
+    // for null.
+    std::vector<TDravoDraw *> DrawViews(TDraw *ADraw);
+    // The sheets made for the draw so far; empty when none were.
+    std::vector<TDravoDraw *> MadeDrawViews(const TDraw *ADraw) const;
     // The event of the selected tree node; null for a league or none.
     TEvent *SelectedEvent() const;
     // The loan of the draw's first sheet to the borrower; null when the
@@ -159,6 +168,9 @@ private:
     void ReleaseDrawViews();
     // Takes every sheet off the tabs into the store.
     void DetachDrawSheets();
+    // Frees a few of the sheets let go of at the last reset, and asks the
+    // event loop for another turn while any are left.
+    void FreeRetiredSheets();
     void PlaceSheetOnTab(TDravoDraw *ASheet, QWidget *ATab);
     void tvEventChange(QTreeWidgetItem *AItem);
     // The picture of the event's state (the window's large list).
@@ -171,10 +183,13 @@ private:
 
     QTreeWidget *tvEvent = nullptr;
     QTabWidget *pgDraw = nullptr;
-    // The sheets of every draw, by draw, in creation order; parked in
+    // The sheets made so far, by draw, in creation order; parked in
     // FDrawSheetStore while off the tabs.
     QHash<const TDraw *, std::vector<TDravoDraw *>> FDrawViews;
     QWidget *FDrawSheetStore = nullptr;
+    // Sheets let go of at a reset, waiting in the store to be freed.
+    std::vector<QPointer<TDravoDraw>> FRetiredSheets;
+    QTimer *FRetireTimer = nullptr;
     // The event selected before a reset, found again by its ID after it.
     int FSelectedEventID = 0;
     bool FRebuildingDrawTabs = false;

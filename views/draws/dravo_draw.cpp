@@ -7,10 +7,22 @@
 #include "state/tournament_notifier.h"
 #include "views/draws/data/sheet_cell_text.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+
+struct TDravoDraw::TMeasure {
+    QFont Font;
+    QFontMetrics Normal, Bold;
+    static QFont Weighted(QFont font, bool bold)
+    {
+        font.setBold(bold);
+        return font;
+    }
+    explicit TMeasure(const QFont &font) : Font(font), Normal(Weighted(font, false)), Bold(Weighted(font, true)) {}
+};
 
 TDravoDraw::TDravoDraw(QWidget *parent) : TCustomDravoTable(parent), TDrawSheet(static_cast<TDravoTableData &>(*this))
 {
@@ -61,6 +73,15 @@ void TDravoDraw::Follow(TTournamentNotifier &notifier)
     }));
 }
 
+void TDravoDraw::LetGo()
+{
+    for (const QMetaObject::Connection &c : FConnections)
+        QObject::disconnect(c);
+    FConnections.clear();
+    FNotifier = nullptr;
+    ReleaseAll();
+}
+
 void TDravoDraw::ReleaseAll()
 {
     ReleaseRecords();
@@ -99,11 +120,10 @@ void TDravoDraw::UpdateCellInformation(TDravoTableCell *cell, QPainter *canvas)
         FillCellInformation(cell, {});
         return;
     }
-    QFont normal = canvas->font();
-    normal.setBold(false);
-    QFont bold = normal;
-    bold.setBold(true);
-    const QFontMetrics normalMetrics(normal), boldMetrics(bold);
+    const QFont &font = canvas->font();
+    if (!FMeasure || FMeasure->Font != font)
+        FMeasure = std::make_unique<TMeasure>(font);
+    const QFontMetrics &normalMetrics = FMeasure->Normal, &boldMetrics = FMeasure->Bold;
     // A name is measured no further than the cell can show: past that it
     // does not fit whatever follows.
     const int width = cell->StoredWidth();

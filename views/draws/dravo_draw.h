@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <memory>
+
 class QMenu;
 class TTournamentNotifier;
 
@@ -36,6 +38,9 @@ public:
     // follows the new notifier instead). The notifier outlives the sheet or
     // the connection ends with it.
     void Follow(TTournamentNotifier &notifier);
+    // Stops following the notifier and lets go of every record: a sheet
+    // on its way out, freed later, shows nothing and binds to nothing.
+    void LetGo();
     // Repaints of the sheet asked for by the notifier so far.
     int NotifiedRepaints() const { return FNotifiedRepaints; }
 
@@ -143,6 +148,10 @@ private:
     const QImage *PictureOf(const TPlayer *player);
     void ReleaseAll();
 
+    // The painter's font, regular and bold, as the names are measured
+    // with; made again when the painter's font changes.
+    struct TMeasure;
+    std::unique_ptr<TMeasure> FMeasure;
     QPointer<TTournamentNotifier> FNotifier;
     QList<QMetaObject::Connection> FConnections;
     // Decoded player pictures by player; emptied with the records.

@@ -428,7 +428,9 @@ void TCustomDravoTable::paintEvent(QPaintEvent *)
     QPainter canvas(client);
     const int bw = BorderWidth();
     if (Zoom() == 100) {
-        canvas.fillRect(client->rect(), TableColor(clWindow, palette()));
+        // Every cell fills its own rectangle: filling them twice would be
+        // most of the pixels of a large sheet.
+        FillAroundCells(canvas, client->rect(), TableColor(clWindow, palette()));
         canvas.setFont(font());
         canvas.setBrush(Qt::NoBrush);
         FPaintBounds = client->rect();
@@ -455,6 +457,57 @@ void TCustomDravoTable::paintEvent(QPaintEvent *)
     PaintCells(canvas, bw, bw, shown.width() - 2 * bw, shown.height() - 2 * bw);
     FPaintBounds = QRect();
     canvas.restore();
+}
+
+void TCustomDravoTable::FillAroundCells(QPainter &canvas, const QRect &area, const QColor &color)
+{
+    const int fixedRows = std::min(FixedRows(), Rows());
+    const int fixedCols = FixedCols();
+    // A row covers its strip from the left edge to its last cell: the
+    // fixed cells from 0, the scrolling ones from behind them on.
+    struct TStrip {
+        int Top, Height, End;
+    };
+    std::vector<TStrip> strips;
+    strips.reserve(static_cast<size_t>(Rows()));
+    bool regular = true;
+    int fixedRowsHeight = 0, scrollingHeight = 0;
+    for (int r = 0; r < Rows() && regular; ++r) {
+        const TDravoTableRow *row = DravoTableRows.Items(r);
+        const int cols = row->Cols();
+        const int fixedEnd = std::min(fixedCols, cols);
+        int fixedWidth = 0, scrollingWidth = 0;
+        for (int c = 0; c < cols; ++c) {
+            const int width = row->DravoTableCells.Items(c)->Width();
+            regular = regular && width >= 0;
+            (c < fixedEnd ? fixedWidth : scrollingWidth) += width;
+        }
+        regular = regular && row->Height >= 0;
+        const int end = std::max(fixedWidth, fixedWidth - HorzScrollOffset() + scrollingWidth);
+        if (r < fixedRows) {
+            strips.push_back({fixedRowsHeight, row->Height, end});
+            fixedRowsHeight += row->Height;
+        } else {
+            strips.push_back({scrollingHeight, row->Height, end});
+            scrollingHeight += row->Height;
+        }
+    }
+    if (!regular) {
+        canvas.fillRect(area, color);
+        return;
+    }
+    const int scrollingTop = fixedRowsHeight - VertScrollOffset();
+    for (int r = fixedRows; r < Rows(); ++r)
+        strips[static_cast<size_t>(r)].Top += scrollingTop;
+    for (const TStrip &strip : strips) {
+        const QRect rest = QRect(strip.End, strip.Top, area.right() + 1 - strip.End, strip.Height) & area;
+        if (!rest.isEmpty())
+            canvas.fillRect(rest, color);
+    }
+    const int bottom = std::max(fixedRowsHeight, scrollingTop + scrollingHeight);
+    const QRect below = QRect(area.left(), bottom, area.width(), area.bottom() + 1 - bottom) & area;
+    if (!below.isEmpty())
+        canvas.fillRect(below, color);
 }
 
 void TCustomDravoTable::PaintCells(QPainter &ACanvas, int, int, int, int)
@@ -552,10 +605,17 @@ void TCustomDravoTable::PaintCell(QPainter &ACanvas, const QRect &ARect, int ARo
 
     const QColor frameColor = IsPrinting() ? QColor(Qt::black) : TableColor(clSilver, pal);
     const int grow = IsPrinting() ? 1 : 0; // print lines start one pixel earlier
+    // The pen is set again only for another style: most frames are solid.
+    bool penSet = false;
+    Qt::PenStyle penStyle = Qt::SolidLine;
     auto line = [&](bool shown, Qt::PenStyle style, QPoint from, QPoint to) {
         if (!shown)
             return;
-        ACanvas.setPen(FramePen(frameColor, style));
+        if (!penSet || style != penStyle) {
+            ACanvas.setPen(FramePen(frameColor, style));
+            penSet = true;
+            penStyle = style;
+        }
         ACanvas.drawLine(from, to);
     };
     line(cell->FrameLeft, cell->LeftPenStyle, {L, T - grow}, {L, B - 1 - grow});

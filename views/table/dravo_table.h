@@ -73,6 +73,8 @@ public:
     // move nothing: every cell is at its own table coordinates.
     virtual void PaintCells(QPainter &ACanvas, int Xoffset, int Yoffset, int AWidth, int AHeight);
     // One cell: background, items, frames, progress shading, header bar.
+    // A cell fills its whole rectangle: on screen the table fills only
+    // what no cell covers.
     virtual void PaintCell(QPainter &ACanvas, const QRect &ARect, int ARow, int ACol);
     virtual void PaintToMetaFileCanvas(QPainter &ACanvas, int Xoffset, int Yoffset, int AWidth, int AHeight);
     // The base draws the rectangle (0, 0, AWidth, AHeight) with the
@@ -140,6 +142,10 @@ private:
     void PaintItemText(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item,
                        const QRect &itemRect);
     void PaintItemPicture(QPainter &canvas, const TDravoTableCellItem *item, const QRect &itemRect);
+    // Fills with the colour what of the area no cell of PaintCells covers:
+    // right of each row's last cell and below the last row (all of it
+    // when a width or height is below 0).
+    void FillAroundCells(QPainter &canvas, const QRect &area, const QColor &color);
     void ApplyScrollBarPolicies();
     void ApplyBorderStyle();
     void BarMoved(DravoTable::TScrollBarKind kind, int value);

@@ -63,6 +63,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -347,6 +348,100 @@ TEST_F(DrawsPageTest, ReselectingAnEventShowsItsLastTabAndTheSameSheets)
     EXPECT_EQ(SheetOnTab(window, 1), second);
 }
 
+TEST_F(DrawsPageTest, ADrawsSheetsAreMadeWhenItsEventIsFirstShown)
+{
+    for (TSampleSport sport : {TSampleSport::Judo, TSampleSport::Badminton}) {
+        SCOPED_TRACE(int(sport));
+        TfrmMain &window = LogInTo(sport);
+        TDrawsPage &page = window.DrawsPage();
+        TTournament &t = *CurrentTournament;
+        // The import made no sheet, nor did showing the page without an
+        // event.
+        window.ShowPage(TfrmMain::PageDraws);
+        for (TDraw *draw : *t.Draws)
+            EXPECT_TRUE(page.MadeDrawViews(draw).empty()) << qPrintable(draw->Name);
+        // Selecting an event makes its draws' sheets, those of no other.
+        TEvent *event = nullptr;
+        for (TEvent *e : *t.Events)
+            if (e->Draws.Count() > 0) {
+                event = e;
+                break;
+            }
+        ASSERT_NE(event, nullptr);
+        window.SelectEvent(event);
+        for (TDraw *draw : *t.Draws) {
+            const std::vector<TDravoDraw *> made = page.MadeDrawViews(draw);
+            if (draw->Event != event) {
+                EXPECT_TRUE(made.empty()) << qPrintable(draw->Name);
+                continue;
+            }
+            ASSERT_EQ(made.size(), DrawSheetPlans(*draw).size()) << qPrintable(draw->Name);
+            for (const TDravoDraw *sheet : made) {
+                EXPECT_EQ(sheet->Draw, draw);
+                bool onTab = false;
+                for (int i = 0; i < page.SheetTabs()->count(); ++i)
+                    onTab |= SheetOnTab(window, i) == sheet;
+                EXPECT_TRUE(onTab);
+            }
+        }
+        // Asking again gives the same sheets.
+        for (TDraw *draw : event->Draws)
+            EXPECT_EQ(page.DrawViews(draw), page.MadeDrawViews(draw));
+    }
+}
+
+TEST_F(DrawsPageTest, ShowMatchInDrawOnADrawNeverShownSelectsTheDrawAndTheCellOfASheetMadeAtOnce)
+{
+    struct TCase {
+        TSampleSport Sport;
+        bool Pool;
+    };
+    const TCase cases[] = {
+        {TSampleSport::Judo, true},
+        {TSampleSport::Judo, false},
+        {TSampleSport::Badminton, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.Sport) << " pool " << c.Pool);
+        TfrmMain &window = LogInTo(c.Sport);
+        TDrawsPage &page = window.DrawsPage();
+        // The last match of a draw of the kind: deep in its sheet, on a
+        // draw that has no sheet yet.
+        TMatch *match = nullptr;
+        for (TMatch *m : *CurrentTournament->Matches)
+            if (m->IsMatch() && m->Draw() && m->Draw()->Event && m->Draw()->IsRoundRobin() == c.Pool)
+                match = m;
+        ASSERT_NE(match, nullptr);
+        TDraw *draw = match->Draw();
+        ASSERT_TRUE(page.MadeDrawViews(draw).empty());
+
+        // The same sheet made and asked directly, as every draw's sheets
+        // were made at the import before.
+        const std::vector<TDrawSheetPlan> plans = DrawSheetPlans(*draw);
+        int expectedSheet = -1;
+        QPoint expectedCell;
+        for (size_t i = 0; i < plans.size() && expectedSheet < 0; ++i) {
+            TDravoDraw reference;
+            reference.Build(draw, plans[i]);
+            reference.InitCursor();
+            if (reference.SelectMatch(match)) {
+                expectedSheet = int(i);
+                expectedCell = QPoint(reference.Col(), reference.Row());
+            }
+        }
+        ASSERT_GE(expectedSheet, 0);
+
+        window.ShowPage(TfrmMain::PageMatches);
+        match->ShowInDraw();
+        ExpectShownInDraw(window, match);
+        const std::vector<TDravoDraw *> made = page.MadeDrawViews(draw);
+        ASSERT_EQ(made.size(), plans.size());
+        TDravoDraw *shown = SheetOnTab(window, page.SheetTabs()->currentIndex());
+        ASSERT_EQ(shown, made[size_t(expectedSheet)]);
+        EXPECT_EQ(QPoint(shown->Col(), shown->Row()), expectedCell);
+    }
+}
+
 TEST_F(DrawsPageTest, ShowDrawFromAMatchListRowSelectsTheMatchOnItsSheet)
 {
     struct TCase {
@@ -482,12 +577,31 @@ TEST_F(DrawsPageTest, AfterARefreshNoSheetPointsAtAFreedRecord)
     window.RequestTournament();
     EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
 
-    // The old sheets are gone with the records they showed.
-    for (const QPointer<TDravoDraw> &sheet : before)
-        EXPECT_TRUE(sheet.isNull());
+    // The old sheets hold no record from the moment the import began, and
+    // are off the page's lists; the event loop frees them soon after.
+    TTournament &t = *CurrentTournament;
+    std::set<const TDravoDraw *> old;
+    for (const QPointer<TDravoDraw> &sheet : before) {
+        if (sheet.isNull())
+            continue;
+        old.insert(sheet.data());
+        EXPECT_EQ(sheet->Draw, nullptr);
+        EXPECT_FALSE(sheet->isVisible());
+        for (TDravoTableRow *row : sheet->DravoTableRows)
+            for (TDravoTableCell *cell : row->DravoTableCells)
+                EXPECT_EQ(cell->Data, nullptr);
+    }
+    // Only the draws of the event shown again have sheets yet, new ones.
+    for (TDraw *draw : *t.Draws) {
+        const std::vector<TDravoDraw *> made = page.MadeDrawViews(draw);
+        EXPECT_EQ(made.empty(), draw->Event != page.SelectedEvent()) << qPrintable(draw->Name);
+        for (const TDravoDraw *sheet : made)
+            EXPECT_EQ(old.count(sheet), 0u);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(before.begin(), before.end(), [](const auto &p) { return p.isNull(); }),
+                             10000);
     // The new ones show the records of the tournament now open, and only
     // them.
-    TTournament &t = *CurrentTournament;
     std::set<const void *> matches;
     for (TMatch *m : *t.Matches)
         matches.insert(m);
@@ -630,15 +744,19 @@ TEST_F(DrawsPageTest, APageOnASessionAloneFollowsTheResetAndShowsAMatchInItsDraw
     EXPECT_FALSE(page.CanShowRoundRobinResults(knockedOut));
     EXPECT_FALSE(page.CanShowRoundRobinResults(nullptr));
 
-    // The close frees every sheet.
+    // The close lets go of every sheet at once; the event loop frees them.
     std::vector<QPointer<TDravoDraw>> before;
     for (TDraw *draw : *t.Draws)
         for (TDravoDraw *sheet : page.DrawViews(draw))
             before.emplace_back(sheet);
     session.Close();
     for (const QPointer<TDravoDraw> &sheet : before)
-        EXPECT_TRUE(sheet.isNull());
+        if (sheet) {
+            EXPECT_EQ(sheet->Draw, nullptr);
+        }
     EXPECT_EQ(page.EventTree()->topLevelItemCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(before.begin(), before.end(), [](const auto &p) { return p.isNull(); }),
+                             10000);
 }
 
 TEST_F(DrawsPageTest, AnEntryRemovedFromASheetWritesItsRemovalRecordToTheDailyLog)

@@ -37,8 +37,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -375,6 +377,9 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     TPaintCounter paints(window.RefreshProgressBar());
+    // Every step of the import paints (the bar is not kept from painting
+    // more often than the screen shows).
+    window.ImportProgressPaintInterval = 0;
     window.RequestTournament();
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
     // The bar was painted in steps from none to all of the records, each
@@ -396,6 +401,97 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     EXPECT_GT(records, CurrentTournament->Matches->Count());
     EXPECT_TRUE(window.isEnabled());
     EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
+}
+
+TEST_F(HostTrafficTest, TheImportsProgressPaintsNoMoreOftenThanItsIntervalButAlwaysItsFirstAndLastStep)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    window.show();
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    // An interval no import lasts: the first and the last step only, at
+    // every refresh.
+    window.ImportProgressPaintInterval = 3600 * 1000;
+    for (int refresh = 1; refresh <= 2; ++refresh) {
+        SCOPED_TRACE(refresh);
+        TPaintCounter paints(window.RefreshProgressBar());
+        window.RequestTournament();
+        EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), refresh);
+        std::vector<int> steps;
+        int records = 0;
+        for (const TPaintCounter::TPaint &p : paints.Values)
+            if (p.Maximum > 1) {
+                records = std::max(records, p.Maximum);
+                if (steps.empty() || p.Value != steps.back())
+                    steps.push_back(p.Value);
+            }
+        EXPECT_EQ(steps, (std::vector<int>{0, records}));
+        EXPECT_GT(records, CurrentTournament->Matches->Count());
+    }
+}
+
+// What of a window was painted while it took no input, in the window's
+// coordinates, with the widgets that painted.
+class TDisabledPaints : public QObject {
+public:
+    explicit TDisabledPaints(QWidget &window) : Window(window) { qApp->installEventFilter(this); }
+    ~TDisabledPaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || Window.isEnabled())
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != &Window)
+            return false;
+        const QRect rect = static_cast<QPaintEvent *>(event)->rect();
+        Painted.push_back({widget, QRect(widget->mapTo(&Window, rect.topLeft()), rect.size())});
+        return false;
+    }
+    struct TPaint {
+        QWidget *Widget;
+        QRect Area;
+    };
+    QWidget &Window;
+    std::vector<TPaint> Painted;
+};
+
+TEST_F(HostTrafficTest, WhileTheTournamentIsImportedOnlyTheStatusBarPaints)
+{
+    // A host slow enough that the window paints what the fetch changed
+    // (its pages taking no input) while it waits.
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--delay-ms"), QStringLiteral("200")});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    window.show();
+    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
+    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    // A first login fills the lists; the refresh imports over them.
+    window.RequestTournament();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents();
+    TDisabledPaints paints(window);
+    TPaintCounter progress(window.RefreshProgressBar());
+    window.RequestTournament();
+    EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 2);
+    // The bar showed the import's steps. The frame painted nothing but
+    // the status bar meanwhile: neither it nor its pages were painted
+    // again for taking no input. (A list may still paint what it had
+    // asked for before.)
+    EXPECT_GE(progress.Values.size(), 2u);
+    bool barPainted = false;
+    const QRect statusBar = window.statusBar()->geometry();
+    for (const TDisabledPaints::TPaint &p : paints.Painted) {
+        barPainted |= p.Widget == window.RefreshProgressBar();
+        if (p.Widget == &window || p.Widget == window.centralWidget())
+            EXPECT_TRUE(statusBar.contains(p.Area))
+                << p.Widget->metaObject()->className() << " (" << p.Area.x() << ", " << p.Area.y() << ", "
+                << p.Area.width() << " x " << p.Area.height() << ")";
+    }
+    EXPECT_TRUE(barPainted);
 }
 
 TEST_F(HostTrafficTest, RefusedLoginsSayWhyAndFetchNothing)

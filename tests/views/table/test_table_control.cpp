@@ -220,3 +220,58 @@ TEST(TableText, ShrinkToFitStopsAtFourPoints)
     item.ShrinkToFit = false;
     EXPECT_EQ(TCustomDravoTable::FittedFontSize(font, item, narrow), 12);
 }
+
+// The viewport rendered onto an image first filled with the colour.
+QImage RenderOnto(TCustomDravoTable &table, QColor underneath)
+{
+    QImage image(table.viewport()->size(), QImage::Format_RGB32);
+    image.fill(underneath);
+    table.viewport()->render(&image);
+    return image;
+}
+
+TEST(TablePainting, EveryPixelOfTheClientIsPaintedWhereverTheCellsEndAndHoweverItScrolls)
+{
+    // Rows of different lengths and heights, cells of different widths
+    // and colours, an invisible cell, a row without cells, one or two
+    // fixed rows and columns, scrolled or not: what the cells leave is
+    // the window colour, and nothing of what lay underneath shows.
+    struct TCase {
+        int FixedRows, FixedCols, Horizontal, Vertical;
+    };
+    const TCase cases[] = {{1, 1, 0, 0}, {1, 1, 70, 45}, {2, 2, 130, 100}, {0, 0, 35, 20}, {1, 1, 400, 300}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.FixedRows << " " << c.FixedCols << " " << c.Horizontal << " "
+                                        << c.Vertical);
+        TCustomDravoTable table;
+        table.SetBorderStyle(bsNone);
+        table.resize(320, 240);
+        table.SetRows(16);
+        for (int r = 0; r < table.Rows(); ++r) {
+            TDravoTableRow *row = table.DravoTableRows[r];
+            row->Height = 14 + (r * 7) % 23;
+            row->SetCols(r == 5 ? 0 : 2 + (r * 5) % 9);
+            for (int k = 0; k < row->Cols(); ++k) {
+                TDravoTableCell *cell = row->DravoTableCells[k];
+                cell->SetWidth(20 + (r * 13 + k * 29) % 61);
+                cell->Color = (r + k) % 3 == 0 ? Green : White;
+                cell->Visible = !(r == 3 && k == 1);
+            }
+        }
+        table.SetFixedRows(c.FixedRows);
+        table.SetFixedCols(c.FixedCols);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        table.UpdateScrollRange();
+        table.SetScrollPosition(sbHorizontal, c.Horizontal);
+        table.SetScrollPosition(sbVertical, c.Vertical);
+        const QImage onMagenta = RenderOnto(table, Qt::magenta);
+        const QImage onCyan = RenderOnto(table, Qt::cyan);
+        EXPECT_EQ(onMagenta, onCyan);
+        // Below the last row and right of the longest one: the window
+        // colour.
+        const QColor window = table.palette().color(QPalette::Base);
+        const QImage &image = onMagenta;
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1).rgb(), window.rgb());
+    }
+}
