@@ -1,0 +1,203 @@
+// A day of judo results as the station enters them: the sample generator's
+// 2,000-judoka tournament, the notifier on its slots with save hooks that
+// count what would go to the host, and the Matches page's three lists as
+// the main window has them (models following the notifier, list views with
+// the row painter, the scheduled list shown; offscreen). One result is the
+// scoreboard's: EnterMatchResult with the winner and the points, then the
+// window's events (the lists' resets and repaint) are processed. Results
+// are entered in the order of play (the scheduled list from the top, then
+// the unscheduled list) until no contest with both judoka known is left.
+//
+// Reported per result: median, 95th percentile and maximum, and the same
+// for the quarter-finals (the main bracket's lines three wins from the
+// title) alone; the saves that would go to the host, per result.
+//
+//   QT_QPA_PLATFORM=offscreen bench_day_of_results [--benchmark_repetitions=N]
+//
+// The benchmark runs on the main thread only (the station's model and
+// views are main-thread only); the sample is built once per iteration,
+// outside the timing.
+
+#include "model/draws/draw.h"
+#include "model/draws/match.h"
+#include "model/draws/match_result.h"
+#include "model/tournament/tournament.h"
+#include "model/vocabulary/sports.h"
+#include "model/vocabulary/winners.h"
+#include "platform/image_list.h"
+#include "state/save_hooks.h"
+#include "state/tournament_notifier.h"
+#include "station/main/match_columns.h"
+#include "station/main/match_list_model.h"
+#include "station/main/match_list_view.h"
+#include "station/main/match_row_painter.h"
+#include "station/main/station_icons.h"
+#include "tools/sample-tournament/sample_tournament.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStackedWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What would go to the host, counted.
+class TCountingSaveHooks : public TSaveHooks {
+public:
+    void SaveMatch(TMatch *) override { ++Saves; }
+    void SavePlayer(TPlayer *) override { ++Saves; }
+    void SaveCourt(TCourt *) override { ++Saves; }
+    void SaveMatchWarning(TMatchWarning *) override { ++Saves; }
+    void SavePayment(TPayment *) override { ++Saves; }
+    long long Saves = 0;
+};
+
+const TMatchListSource ListSources[3] = {
+    {[](const TTournament &t) { return &t.ScheduledMatches; },
+     [](const TTournament &t) { return &t.FilteredScheduledMatches; }},
+    {[](const TTournament &t) { return &t.UnscheduledMatches; },
+     [](const TTournament &t) { return &t.FilteredUnscheduledMatches; }},
+    {[](const TTournament &t) { return &t.FinishedMatches; },
+     [](const TTournament &t) { return &t.FilteredFinishedMatches; }},
+};
+
+struct TShownDay {
+    TCountingSaveHooks Hooks;
+    TTournament Tournament;
+    TTournamentNotifier Notifier{Hooks};
+    TImageList Small{16, 16};
+    TImageList Large{32, 32};
+    TImageList Flags{21, 14};
+    TMatchRowStyle Style;
+    QStackedWidget Pages;
+    TMatchListView *Views[3] = {};
+    TMatchListModel *Models[3] = {};
+
+    TShownDay()
+    {
+        CurrentTournament = &Tournament;
+        FillStationImages(Small, Large);
+        Style.SmallImages = &Small;
+        Style.FlagImages = &Flags;
+        for (int i = 0; i < 3; ++i) {
+            auto *view = new TMatchListView(&Pages);
+            Views[i] = view;
+            Models[i] = new TMatchListModel(view);
+            Models[i]->Follow(Notifier, ListSources[i]);
+            view->setModel(Models[i]);
+            view->setItemDelegate(new TMatchRowDelegate(Style, view));
+            Pages.addWidget(view);
+        }
+        Notifier.BeginReset();
+        BuildJudoSample(Tournament, TSampleOptions{SampleMaxPlayers, 1});
+        Notifier.Attach(Tournament);
+        Tournament.ClassifyAllMatches();
+        Notifier.EndReset();
+        for (int i = 0; i < 3; ++i) {
+            Models[i]->SetColumns(MatchColumns(Tournament.Sport, QStringLiteral("Mat"), i == 2));
+            Views[i]->ApplyColumnWidths();
+        }
+        Pages.resize(1148, 700);
+        Pages.setCurrentIndex(0);
+        Pages.show();
+        QApplication::processEvents();
+    }
+    ~TShownDay()
+    {
+        Notifier.Detach();
+        if (CurrentTournament == &Tournament)
+            CurrentTournament = nullptr;
+    }
+
+    // The next contest of the order of play whose judoka are both known.
+    TMatch *NextContest() const
+    {
+        for (const TMatchList *list : {&Tournament.ScheduledMatches, &Tournament.UnscheduledMatches})
+            for (TMatch *m : *list)
+                if (m->Winner() == WinnerNone && m->Entry1() && m->Entry2())
+                    return m;
+        return nullptr;
+    }
+};
+
+// A main-bracket line three wins from the title.
+bool IsQuarterFinal(const TMatch *m)
+{
+    if (!m->Draw() || m->Draw()->IsRoundRobin() || m->Planning > 100000)
+        return false;
+    int wins = 0;
+    for (const TMatch *p = m; p->WinnerTo && wins < 8; p = p->WinnerTo)
+        ++wins;
+    return wins == 3;
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(p * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+void BM_DayOfResults(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto day = std::make_unique<TShownDay>();
+        const long long savesBefore = day->Hooks.Saves;
+        std::vector<double> all, quarters;
+        uint32_t seed = 1;
+        QElapsedTimer clock;
+        state.ResumeTiming();
+        while (TMatch *m = day->NextContest()) {
+            seed = seed * 1103515245u + 12345u;
+            TMatchResultInput input;
+            input.Source = TMatchResultSource::Scoreboard;
+            input.Winner = (seed >> 16) & 1 ? WinnerSide1 : WinnerSide2;
+            input.Scores.Set(1, input.Winner, 10);
+            const bool quarter = IsQuarterFinal(m);
+            clock.start();
+            const TMatchResultOutcome outcome = EnterMatchResult(*m, input, 46000.5);
+            QApplication::processEvents();
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            if (!outcome.Entered)
+                break;
+            all.push_back(ms);
+            if (quarter)
+                quarters.push_back(ms);
+        }
+        state.PauseTiming();
+        state.counters["results"] = double(all.size());
+        state.counters["median_ms"] = Percentile(all, 0.5);
+        state.counters["p95_ms"] = Percentile(all, 0.95);
+        state.counters["max_ms"] = Percentile(all, 1.0);
+        state.counters["qf"] = double(quarters.size());
+        state.counters["qf_median_ms"] = Percentile(quarters, 0.5);
+        state.counters["qf_max_ms"] = Percentile(quarters, 1.0);
+        state.counters["saves_per_result"] =
+            all.empty() ? 0.0 : double(day->Hooks.Saves - savesBefore) / double(all.size());
+        day.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DayOfResults)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
