@@ -9,8 +9,9 @@
 // the unscheduled list) until no contest with both judoka known is left.
 //
 // Reported per result: median, 95th percentile and maximum, and the same
-// for the quarter-finals (the main bracket's lines three wins from the
-// title) alone; the saves that would go to the host, per result.
+// for the quarter-finals (the main bracket's lines two wins from the
+// title) alone; the saves that would go to the host, per result. With
+// FX_BENCH_SLOW_MS=N each result slower than N ms is listed on stderr.
 //
 //   QT_QPA_PLATFORM=offscreen bench_day_of_results [--benchmark_repetitions=N]
 //
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -126,15 +128,19 @@ struct TShownDay {
     }
 };
 
-// A main-bracket line three wins from the title.
+// The wins a main-bracket line's winner still needs after this one: the
+// final's line holds the title, so 0 for the final, 2 for a quarter-final.
+int WinsFromTitle(const TMatch *m)
+{
+    int wins = 0;
+    for (const TMatch *p = m; p->WinnerTo && wins < 64; p = p->WinnerTo)
+        ++wins;
+    return wins;
+}
+
 bool IsQuarterFinal(const TMatch *m)
 {
-    if (!m->Draw() || m->Draw()->IsRoundRobin() || m->Planning > 100000)
-        return false;
-    int wins = 0;
-    for (const TMatch *p = m; p->WinnerTo && wins < 8; p = p->WinnerTo)
-        ++wins;
-    return wins == 3;
+    return m->Draw() && !m->Draw()->IsRoundRobin() && m->Planning < 100000 && WinsFromTitle(m) == 2;
 }
 
 double Percentile(std::vector<double> values, double p)
@@ -155,6 +161,7 @@ void BM_DayOfResults(benchmark::State &state)
         std::vector<double> all, quarters;
         uint32_t seed = 1;
         QElapsedTimer clock;
+        const double slowMs = qEnvironmentVariableIntValue("FX_BENCH_SLOW_MS");
         state.ResumeTiming();
         while (TMatch *m = day->NextContest()) {
             seed = seed * 1103515245u + 12345u;
@@ -170,6 +177,9 @@ void BM_DayOfResults(benchmark::State &state)
             if (!outcome.Entered)
                 break;
             all.push_back(ms);
+            if (slowMs > 0 && ms > slowMs)
+                std::fprintf(stderr, "%.2f ms: draw %s, planning %d (%s), %d wins from the title\n", ms,
+                             qPrintable(m->Draw()->Name), m->Planning, qPrintable(m->RoundName), WinsFromTitle(m));
             if (quarter)
                 quarters.push_back(ms);
         }
