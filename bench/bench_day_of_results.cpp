@@ -4,13 +4,16 @@
 // the main window has them (models following the notifier, list views with
 // the row painter, the scheduled list shown; offscreen). One result is the
 // scoreboard's: EnterMatchResult with the winner and the points, then the
-// window's events (the lists' resets and repaint) are processed. Results
+// window's events (the lists' resets) are processed and the shown list is
+// painted once, as the window does at its next frame. Results
 // are entered in the order of play (the scheduled list from the top, then
 // the unscheduled list) until no contest with both judoka known is left.
 //
-// Reported per result: median, 95th percentile and maximum, and the same
-// for the quarter-finals (the main bracket's lines two wins from the
-// title) alone; the saves that would go to the host, per result. With
+// Reported per result, for the whole (total) and for the model's use case
+// alone (model): median, 95th percentile and maximum, and median and
+// maximum for the quarter-finals (the main bracket's lines two wins from the
+// title) alone; the median paint; the saves that would go to the host, per
+// result. With
 // FX_BENCH_SLOW_MS=N each result slower than N ms is listed on stderr.
 //
 //   QT_QPA_PLATFORM=offscreen bench_day_of_results [--benchmark_repetitions=N]
@@ -45,6 +48,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,13 +156,41 @@ double Percentile(std::vector<double> values, double p)
     return values[at];
 }
 
+// Per-result times of one part of the work, and of the quarter-finals.
+struct TTimes {
+    std::vector<double> All, Quarters;
+    void Add(double ms, bool quarter)
+    {
+        All.push_back(ms);
+        if (quarter)
+            Quarters.push_back(ms);
+    }
+    void Report(benchmark::State &state, const std::string &name) const
+    {
+        state.counters[name + "_median_ms"] = Percentile(All, 0.5);
+        state.counters[name + "_p95_ms"] = Percentile(All, 0.95);
+        state.counters[name + "_max_ms"] = Percentile(All, 1.0);
+        state.counters[name + "_qf_median_ms"] = Percentile(Quarters, 0.5);
+        state.counters[name + "_qf_max_ms"] = Percentile(Quarters, 1.0);
+    }
+};
+
+double MSecs(const QElapsedTimer &clock, qint64 from)
+{
+    return double(clock.nsecsElapsed() - from) / 1e6;
+}
+
+// One result is the model's use case, the events it left for the window
+// (the lists' resets) and one paint of the shown list: the window paints
+// at its next frame after every result, so the paint is done here at once
+// rather than when the platform's frame timer happens to fire.
 void BM_DayOfResults(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto day = std::make_unique<TShownDay>();
         const long long savesBefore = day->Hooks.Saves;
-        std::vector<double> all, quarters;
+        TTimes total, model, paint;
         uint32_t seed = 1;
         QElapsedTimer clock;
         const double slowMs = qEnvironmentVariableIntValue("FX_BENCH_SLOW_MS");
@@ -172,27 +204,31 @@ void BM_DayOfResults(benchmark::State &state)
             const bool quarter = IsQuarterFinal(m);
             clock.start();
             const TMatchResultOutcome outcome = EnterMatchResult(*m, input, 46000.5);
+            const double modelMs = MSecs(clock, 0);
             QApplication::processEvents();
-            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            const qint64 painted = clock.nsecsElapsed();
+            day->Views[0]->viewport()->repaint();
+            const double paintMs = MSecs(clock, painted);
+            const double ms = MSecs(clock, 0);
             if (!outcome.Entered)
                 break;
-            all.push_back(ms);
+            total.Add(ms, quarter);
+            model.Add(modelMs, quarter);
+            paint.Add(paintMs, quarter);
             if (slowMs > 0 && ms > slowMs)
-                std::fprintf(stderr, "%.2f ms: draw %s, planning %d (%s), %d wins from the title\n", ms,
-                             qPrintable(m->Draw()->Name), m->Planning, qPrintable(m->RoundName), WinsFromTitle(m));
-            if (quarter)
-                quarters.push_back(ms);
+                std::fprintf(stderr,
+                             "%.2f ms (model %.2f, paint %.2f): draw %s, planning %d (%s), %d wins from the title\n",
+                             ms, modelMs, paintMs, qPrintable(m->Draw()->Name), m->Planning, qPrintable(m->RoundName),
+                             WinsFromTitle(m));
         }
         state.PauseTiming();
-        state.counters["results"] = double(all.size());
-        state.counters["median_ms"] = Percentile(all, 0.5);
-        state.counters["p95_ms"] = Percentile(all, 0.95);
-        state.counters["max_ms"] = Percentile(all, 1.0);
-        state.counters["qf"] = double(quarters.size());
-        state.counters["qf_median_ms"] = Percentile(quarters, 0.5);
-        state.counters["qf_max_ms"] = Percentile(quarters, 1.0);
+        state.counters["results"] = double(total.All.size());
+        state.counters["qf"] = double(total.Quarters.size());
+        total.Report(state, "total");
+        model.Report(state, "model");
+        state.counters["paint_median_ms"] = Percentile(paint.All, 0.5);
         state.counters["saves_per_result"] =
-            all.empty() ? 0.0 : double(day->Hooks.Saves - savesBefore) / double(all.size());
+            total.All.empty() ? 0.0 : double(day->Hooks.Saves - savesBefore) / double(total.All.size());
         day.reset();
         state.ResumeTiming();
     }
