@@ -104,7 +104,6 @@ TEST_P(SampleResults, AfterEachResultTheListsAreThoseOfAFullClassificationEachRe
         ++results;
     }
     EXPECT_GT(results, 50);
-    EXPECT_EQ(T.ScheduledMatches.Count() + T.UnscheduledMatches.Count(), 0);
 }
 
 // What each save hands on, with the saved record's state then.

@@ -291,7 +291,7 @@ TEST_F(MatchTest, PlayableLinesAnswerAsIsPlayable)
          }},
         {"an empty first line", [](Bracket &b) { b.Lines[3]->SetEntry(nullptr); }},
         {"a loser line",
-         [](Bracket &b) {
+         [this](Bracket &b) {
              TMatch *loser = Line(b.Draw, 0, 102001);
              loser->Source1 = b.Semi1;
              loser->Source2 = b.Semi2;
