@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QStackedWidget>
 
 #include <benchmark/benchmark.h>
@@ -73,6 +74,18 @@ const TMatchListSource ListSources[3] = {
      [](const TTournament &t) { return &t.FilteredFinishedMatches; }},
 };
 
+// Counts the paints of a widget.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
 struct TShownDay {
     TCountingSaveHooks Hooks;
     TTournament Tournament;
@@ -84,6 +97,7 @@ struct TShownDay {
     QStackedWidget Pages;
     TMatchListView *Views[3] = {};
     TMatchListModel *Models[3] = {};
+    TPaintCounter ShownPaints;
 
     TShownDay()
     {
@@ -109,6 +123,7 @@ struct TShownDay {
             Models[i]->SetColumns(MatchColumns(Tournament.Sport, QStringLiteral("Mat"), i == 2));
             Views[i]->ApplyColumnWidths();
         }
+        Views[0]->viewport()->installEventFilter(&ShownPaints);
         Pages.resize(1148, 700);
         Pages.setCurrentIndex(0);
         Pages.show();
@@ -182,8 +197,9 @@ double MSecs(const QElapsedTimer &clock, qint64 from)
 
 // One result is the model's use case, the events it left for the window
 // (the lists' resets) and one paint of the shown list: the window paints
-// at its next frame after every result, so the paint is done here at once
-// rather than when the platform's frame timer happens to fire.
+// at its next frame after every result, so when the platform's frame timer
+// did not fire during the events the list is painted here at once (paint
+// is the time of that paint, 0 when the events painted).
 void BM_DayOfResults(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -205,9 +221,11 @@ void BM_DayOfResults(benchmark::State &state)
             clock.start();
             const TMatchResultOutcome outcome = EnterMatchResult(*m, input, 46000.5);
             const double modelMs = MSecs(clock, 0);
+            const int paints = day->ShownPaints.Paints;
             QApplication::processEvents();
             const qint64 painted = clock.nsecsElapsed();
-            day->Views[0]->viewport()->repaint();
+            if (day->ShownPaints.Paints == paints)
+                day->Views[0]->viewport()->repaint();
             const double paintMs = MSecs(clock, painted);
             const double ms = MSecs(clock, 0);
             if (!outcome.Entered)
