@@ -150,8 +150,11 @@ void TDraw::CalculateStats()
         if (m->Entry())
             entries.insert(m->Entry());
     s.NumEntriesInDraw = static_cast<int>(entries.size());
+    // Nothing changes while the lines are counted: what each can deliver
+    // is walked once for the whole draw.
+    TPlayableLines playable;
     for (const TMatch *m : Matches) {
-        if (!m->IsMatch() || !m->IsPlayable())
+        if (!m->IsMatch() || !playable.IsPlayable(*m))
             continue;
         ++s.NumMatches;
         if (m->Completed())

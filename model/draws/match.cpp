@@ -306,7 +306,8 @@ bool TMatch::IsMatch() const
     return !IsLoser();
 }
 
-namespace {
+// The walk behind IsPlayable, shared with TPlayableLines.
+namespace MatchEntryWalk {
 // What the walk below knows of each line it met: nothing, on the current
 // path, or its value. One open-addressing table emptied by a new stamp
 // instead of clearing.
@@ -398,38 +399,48 @@ private:
     size_t FCount = 0;
 };
 
-// How many entries the line can still deliver: 1 with an entry or a link,
-// 0 when decided without one, else what its sources can deliver (less one
-// on a loser line). Walked without recursion; a source met again on the
-// current path (a cyclic structure) delivers nothing.
-int PossibleEntryCount(const TMatch *root)
+// A line decided (an entry, a link or a winner) delivers what it holds.
+bool IsDecidedLine(const TMatch *line)
 {
-    if (!root)
-        return 0;
-    // What the walk below gives, without its tables, for a line that is
-    // decided and for one whose sources are all decided: most lines are
-    // one of the two.
-    auto decided = [](const TMatch *line) { return line->Entry() || line->Link() || line->Winner() != WinnerNone; };
-    auto decidedValue = [](const TMatch *line) { return (line->Entry() || line->Link()) ? 1 : 0; };
-    if (decided(root))
-        return decidedValue(root);
-    if ((!root->Source1 || decided(root->Source1)) && (!root->Source2 || decided(root->Source2))) {
+    return line->Entry() || line->Link() || line->Winner() != WinnerNone;
+}
+
+int DecidedLineValue(const TMatch *line)
+{
+    return (line->Entry() || line->Link()) ? 1 : 0;
+}
+
+// What the walk below gives, without its tables, for a line that is
+// decided and for one whose sources are all decided: most lines are one of
+// the two. False when the walk is needed.
+bool ShortEntryCount(const TMatch *root, int &count)
+{
+    if (IsDecidedLine(root)) {
+        count = DecidedLineValue(root);
+        return true;
+    }
+    if ((!root->Source1 || IsDecidedLine(root->Source1)) && (!root->Source2 || IsDecidedLine(root->Source2))) {
         int sum = 0;
         for (const TMatch *source : {root->Source1, root->Source2})
             if (source)
-                sum += decidedValue(source);
-        return root->IsLoser() ? sum - 1 : sum;
+                sum += DecidedLineValue(source);
+        count = root->IsLoser() ? sum - 1 : sum;
+        return true;
     }
-    struct Frame {
-        const TMatch *Line;
-        bool Expanded;
-    };
-    // Scratch space of the walk, kept from one call to the next: most
-    // classifications walk a few lines, and a fresh pair of node-based
-    // tables per call cost more than the walk.
-    thread_local TLineStates states;
-    thread_local std::vector<Frame> stack;
-    states.Clear();
+    return false;
+}
+
+struct TEntryWalkFrame {
+    const TMatch *Line;
+    bool Expanded;
+};
+
+// The walk of PossibleEntryCount from root, without recursion, over states
+// that may already hold the values of lines walked before. A source met
+// again on the current path (a cyclic structure) delivers nothing; meeting
+// one sets cyclic. Leaves root's value in states.
+void WalkPossibleEntries(const TMatch *root, TLineStates &states, std::vector<TEntryWalkFrame> &stack, bool &cyclic)
+{
     stack.clear();
     stack.push_back({root, false});
     while (!stack.empty()) {
@@ -438,17 +449,22 @@ int PossibleEntryCount(const TMatch *root)
             stack.pop_back();
             continue;
         }
-        if (line->Entry() || line->Link() || line->Winner() != WinnerNone) {
-            states.SetValue(line, (line->Entry() || line->Link()) ? 1 : 0);
+        if (IsDecidedLine(line)) {
+            states.SetValue(line, DecidedLineValue(line));
             stack.pop_back();
             continue;
         }
         if (!stack.back().Expanded) {
             stack.back().Expanded = true;
             states.SetOnPath(line);
-            for (const TMatch *source : {line->Source1, line->Source2})
-                if (source && states.IsUnseen(source))
+            for (const TMatch *source : {line->Source1, line->Source2}) {
+                if (!source)
+                    continue;
+                if (states.IsUnseen(source))
                     stack.push_back({source, false});
+                else if (!states.HasValue(source))
+                    cyclic = true;
+            }
             continue;
         }
         int sum = 0;
@@ -461,18 +477,84 @@ int PossibleEntryCount(const TMatch *root)
         states.SetValue(line, sum);
         stack.pop_back();
     }
+}
+
+// How many entries the line can still deliver: 1 with an entry or a link,
+// 0 when decided without one, else what its sources can deliver (less one
+// on a loser line).
+int PossibleEntryCount(const TMatch *root)
+{
+    if (!root)
+        return 0;
+    int count = 0;
+    if (ShortEntryCount(root, count))
+        return count;
+    // Scratch space of the walk, kept from one call to the next: most
+    // classifications walk a few lines, and a fresh pair of node-based
+    // tables per call cost more than the walk.
+    thread_local TLineStates states;
+    thread_local std::vector<TEntryWalkFrame> stack;
+    states.Clear();
+    bool cyclic = false;
+    WalkPossibleEntries(root, states, stack, cyclic);
     return states.ValueOr0(root);
 }
-} // namespace
+
+// The rule of IsPlayable over a count of the entries a line can deliver.
+template <typename EntryCount>
+bool PlayableBy(const TMatch &line, EntryCount possibleEntries)
+{
+    if (possibleEntries(line.Source1) < 1 || possibleEntries(line.Source2) < 1)
+        return false;
+    const TDraw *draw = line.Draw();
+    if (line.Planning > 100000 && line.Source2->IsLoser() && draw && draw->Consolation == ConsolationTypeFirstMatch &&
+        line.Source2->Source1 && line.Source2->Source1->Source1)
+        return line.Source2->OpenFeederCount() != 0;
+    return true;
+}
+} // namespace MatchEntryWalk
 
 bool TMatch::IsPlayable() const
 {
-    if (PossibleEntryCount(Source1) < 1 || PossibleEntryCount(Source2) < 1)
-        return false;
-    if (Planning > 100000 && Source2->IsLoser() && FDraw && FDraw->Consolation == ConsolationTypeFirstMatch &&
-        Source2->Source1 && Source2->Source1->Source1)
-        return Source2->OpenFeederCount() != 0;
-    return true;
+    return MatchEntryWalk::PlayableBy(*this, MatchEntryWalk::PossibleEntryCount);
+}
+
+// The values of the lines walked so far. A line's value does not depend on
+// where a walk came from as long as no cycle passes through it; once a walk
+// meets one, the values are dropped and every line is walked on its own.
+struct TPlayableLines::TWalk {
+    MatchEntryWalk::TLineStates States;
+    std::vector<MatchEntryWalk::TEntryWalkFrame> Stack;
+    bool Cyclic = false;
+};
+
+TPlayableLines::TPlayableLines() : FWalk(std::make_unique<TWalk>())
+{
+    FWalk->States.Clear();
+}
+
+TPlayableLines::~TPlayableLines() = default;
+
+bool TPlayableLines::IsPlayable(const TMatch &line)
+{
+    return MatchEntryWalk::PlayableBy(line, [this](const TMatch *source) { return PossibleEntries(source); });
+}
+
+int TPlayableLines::PossibleEntries(const TMatch *line)
+{
+    if (!line)
+        return 0;
+    int count = 0;
+    if (MatchEntryWalk::ShortEntryCount(line, count))
+        return count;
+    if (FWalk->Cyclic)
+        return MatchEntryWalk::PossibleEntryCount(line);
+    MatchEntryWalk::WalkPossibleEntries(line, FWalk->States, FWalk->Stack, FWalk->Cyclic);
+    if (FWalk->Cyclic) {
+        FWalk->States.Clear();
+        return MatchEntryWalk::PossibleEntryCount(line);
+    }
+    return FWalk->States.ValueOr0(line);
 }
 
 int TMatch::OpenFeederCount() const

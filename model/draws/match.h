@@ -567,6 +567,25 @@ private:
     TOfficial *FOfficial2 = nullptr;
 };
 
+// IsPlayable asked of many lines that do not change while it is asked (a
+// draw's statistics ask it of every line): what each line can still
+// deliver is walked once for all the questions, so a draw costs one walk
+// over its lines instead of one per line. The answers are IsPlayable's.
+class TPlayableLines {
+public:
+    TPlayableLines();
+    ~TPlayableLines();
+    TPlayableLines(const TPlayableLines &) = delete;
+    TPlayableLines &operator=(const TPlayableLines &) = delete;
+
+    bool IsPlayable(const TMatch &line);
+
+private:
+    int PossibleEntries(const TMatch *line);
+    struct TWalk;
+    std::unique_ptr<TWalk> FWalk;
+};
+
 class TMatches : public TRecordCollection<TMatch> {
 public:
     using TRecordCollection<TMatch>::TRecordCollection;

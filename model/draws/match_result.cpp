@@ -66,6 +66,9 @@ TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AI
     if (!dialog && AInput.Winner == 0)
         return outcome;
     outcome.Entered = true;
+    // The lines saved below are one change: each list is sorted and
+    // reported once, when the result is in.
+    const TMatchListSortGuard sortHold(AMatch.Tournament());
     const int previousWinner = AMatch.Winner();
     const TTournament *tournament = AMatch.Tournament();
     const std::array<TPlayer *, 4> players = PlayersOf(AMatch);

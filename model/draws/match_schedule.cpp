@@ -190,6 +190,8 @@ bool TMatch::MoveWithin(bool up, const TMatchList &shown)
     TTournament *t = Tournament();
     if (!t)
         return false;
+    // The neighbour is the one the sorted list shows.
+    t->SortHeldMatchLists();
     const int index = shown.IndexOf(this);
     if (index < 0 || !t->ScheduledMatches.Contains(this))
         return false;

@@ -159,6 +159,9 @@ void TMatch::ProcessWinner()
     TWalkStep step;
     if (!step.Allowed())
         return;
+    // Each line it saves is one part of the result: the match lists are
+    // sorted and reported once, after the last.
+    const TMatchListSortGuard sortHold(Tournament());
 
     // The lines whose occupants this result decides, as they were.
     struct TLineState {

@@ -16,6 +16,7 @@
 #include "model/tournament/tournament_settings.h"
 
 #include <QString>
+#include <exception>
 #include <memory>
 
 #define FX_COLLECTION(Name, Type) class Type;
@@ -183,6 +184,21 @@ public:
     void ClassifyMatches(const TMatchList &matchList);
     // Rebuilds the six lists from all matches.
     void ClassifyAllMatches();
+    // While held, a match classified is still filed into its list and twin
+    // at once, but the lists it joined are sorted, and the changed lists
+    // reported (OnUpdateMatchList), only when the outermost hold ends: the
+    // many saves of one use case (a result moves its winner and loser on
+    // and saves each line it changes) sort and report each list once.
+    // Holds nest (TMatchListSortGuard).
+    void HoldMatchListSorts();
+    void ReleaseMatchListSorts();
+    bool MatchListSortsHeld() const
+    {
+        return FSortHold > 0;
+    }
+    // Sorts what a hold left unsorted, keeping its reports for the
+    // release: for a step that reads a list's order while a hold is open.
+    void SortHeldMatchLists();
 
     // ---- first matches (model/tournament/tournament_first_matches.cpp) ----
     // Empties the first matches of every team and player, then lets each
@@ -256,7 +272,10 @@ private:
     bool PassesMatchFilter(const TMatch *match) const;
     // Takes the match off the six lists and files it anew; notes the full
     // lists that changed (finished, scheduled, unscheduled).
-    void FileMatch(TMatch *match, bool sort, bool changed[3]);
+    // Returns the class list joined (0 finished, 1 scheduled, 2
+    // unscheduled), -1 when the match is in none.
+    // joinedTwin (when given) tells whether it joined the twin too.
+    int FileMatch(TMatch *match, bool sort, bool changed[3], bool *joinedTwin = nullptr);
 
     void DestroyOwned();
     bool CanFireValueChanged() const
@@ -274,6 +293,43 @@ private:
     TLocation *FLocationFilter = nullptr;
     TCourt *FCourtFilter = nullptr;
     TDraw *FDrawFilter = nullptr;
+    // The hold of the lists' sorts: its depth, the class lists (finished,
+    // scheduled, unscheduled) and the twins to sort, the lists to report.
+    int FSortHold = 0;
+    bool FSortPending[3] = {false, false, false};
+    bool FTwinSortPending[3] = {false, false, false};
+    bool FReportPending[3] = {false, false, false};
+};
+
+// Holds the sorts of the tournament's match lists for a scope (nothing for
+// no tournament); leaving it, also by an exception, releases the hold. An
+// error of a report while an exception is already on its way is dropped.
+class TMatchListSortGuard {
+public:
+    explicit TMatchListSortGuard(TTournament *tournament) : FTournament(tournament)
+    {
+        if (FTournament)
+            FTournament->HoldMatchListSorts();
+    }
+    ~TMatchListSortGuard() noexcept(false)
+    {
+        if (!FTournament)
+            return;
+        if (std::uncaught_exceptions() > FExceptions) {
+            try {
+                FTournament->ReleaseMatchListSorts();
+            } catch (...) {
+            }
+            return;
+        }
+        FTournament->ReleaseMatchListSorts();
+    }
+    TMatchListSortGuard(const TMatchListSortGuard &) = delete;
+    TMatchListSortGuard &operator=(const TMatchListSortGuard &) = delete;
+
+private:
+    TTournament *FTournament;
+    int FExceptions = std::uncaught_exceptions();
 };
 
 // Holds the tournament's update state for a scope: BeginUpdate on

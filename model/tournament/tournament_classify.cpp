@@ -44,8 +44,10 @@ bool TTournament::PassesMatchFilter(const TMatch *match) const
            (!FCourtFilter || match->Court() == FCourtFilter) && (!FDrawFilter || match->Draw() == FDrawFilter);
 }
 
-void TTournament::FileMatch(TMatch *match, bool sort, bool changed[3])
+int TTournament::FileMatch(TMatch *match, bool sort, bool changed[3], bool *joinedTwin)
 {
+    if (joinedTwin)
+        *joinedTwin = false;
     const TClassLists lists = ClassLists();
     for (int i = 0; i < 3; ++i) {
         if (lists.Full[i]->Contains(match)) {
@@ -56,7 +58,7 @@ void TTournament::FileMatch(TMatch *match, bool sort, bool changed[3])
     }
     const TMatchClass c = ClassOf(match);
     if (c == mcNone)
-        return;
+        return -1;
     lists.Full[c]->Add(match);
     if (sort)
         lists.Full[c]->Sort();
@@ -66,8 +68,11 @@ void TTournament::FileMatch(TMatch *match, bool sort, bool changed[3])
         lists.Twin[c]->Add(match);
         if (sort)
             lists.Twin[c]->Sort();
+        if (joinedTwin)
+            *joinedTwin = true;
     }
     changed[c] = true;
+    return c;
 }
 
 void TTournament::ClassifyMatch(TMatch *match)
@@ -79,7 +84,17 @@ void TTournament::ClassifyMatch(TMatch *match)
         return;
     }
     bool changed[3] = {false, false, false};
-    FileMatch(match, true, changed);
+    bool joinedTwin = false;
+    const int joined = FileMatch(match, FSortHold == 0, changed, &joinedTwin);
+    if (FSortHold > 0) {
+        if (joined >= 0) {
+            FSortPending[joined] = true;
+            FTwinSortPending[joined] = FTwinSortPending[joined] || joinedTwin;
+        }
+        for (int i = 0; i < 3; ++i)
+            FReportPending[i] = FReportPending[i] || changed[i];
+        return;
+    }
     if (OnUpdateMatchList) {
         const TClassLists lists = ClassLists();
         for (int i = 0; i < 3; ++i)
@@ -96,6 +111,12 @@ void TTournament::ClassifyMatches(const TMatchList &matchList)
     for (TMatch *m : matches)
         if (m)
             FileMatch(m, false, changed);
+    if (FSortHold > 0) {
+        for (int i = 0; i < 3; ++i)
+            if (changed[i])
+                FSortPending[i] = FTwinSortPending[i] = FReportPending[i] = true;
+        return;
+    }
     const TClassLists lists = ClassLists();
     for (int i = 0; i < 3; ++i) {
         if (changed[i]) {
@@ -139,6 +160,41 @@ void TTournament::ClassifyAllMatches()
     if (OnUpdateMatchList)
         for (TMatchList *l : lists.Full)
             OnUpdateMatchList(l);
+}
+
+void TTournament::HoldMatchListSorts()
+{
+    ++FSortHold;
+}
+
+void TTournament::SortHeldMatchLists()
+{
+    const TClassLists lists = ClassLists();
+    for (int i = 0; i < 3; ++i) {
+        if (FSortPending[i])
+            lists.Full[i]->Sort();
+        if (FTwinSortPending[i])
+            lists.Twin[i]->Sort();
+        FSortPending[i] = FTwinSortPending[i] = false;
+    }
+}
+
+void TTournament::ReleaseMatchListSorts()
+{
+    if (FSortHold <= 0 || --FSortHold > 0)
+        return;
+    SortHeldMatchLists();
+    bool report[3];
+    for (int i = 0; i < 3; ++i) {
+        report[i] = FReportPending[i];
+        FReportPending[i] = false;
+    }
+    if (OnUpdateMatchList) {
+        const TClassLists lists = ClassLists();
+        for (int i = 0; i < 3; ++i)
+            if (report[i])
+                OnUpdateMatchList(lists.Full[i]);
+    }
 }
 
 // ---------------------------------------------------------------------------

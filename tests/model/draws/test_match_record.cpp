@@ -15,6 +15,9 @@
 #include "model/schedule/tournament_schedule.h"
 #include "model/tournament/transaction.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using MatchTest = MatchRecordTest;
@@ -267,6 +270,56 @@ TEST_F(MatchTest, PlayableThroughACyclicSourceEnds)
     b.Semi2->Source1 = b.Semi2;
     b.Semi2->Source2 = b.Semi2;
     EXPECT_FALSE(b.Final->IsPlayable());
+}
+
+// The answers for a whole draw at once are IsPlayable's, asked in either
+// order, also where the structure runs in a circle (the answer then
+// depends on where the walk starts, as IsPlayable's does).
+TEST_F(MatchTest, PlayableLinesAnswerAsIsPlayable)
+{
+    struct TCase {
+        const char *Name;
+        std::function<void(Bracket &)> Shape;
+    };
+    const TCase cases[] = {
+        {"undecided", [](Bracket &) {}},
+        {"a semi decided", [](Bracket &b) { b.Semi1->SetWinner(1); }},
+        {"a semi won by nobody",
+         [](Bracket &b) {
+             b.Semi1->SetWinner(1);
+             b.Semi1->SetEntry(nullptr);
+         }},
+        {"an empty first line", [](Bracket &b) { b.Lines[3]->SetEntry(nullptr); }},
+        {"a loser line",
+         [this](Bracket &b) {
+             TMatch *loser = Line(b.Draw, 0, 102001);
+             loser->Source1 = b.Semi1;
+             loser->Source2 = b.Semi2;
+             b.Semi1->LoserTo = loser;
+             TMatch *after = Line(b.Draw, 0, 101001);
+             after->Source1 = loser;
+             after->Source2 = b.Semi2;
+         }},
+        {"a circle through the final", [](Bracket &b) { b.Semi1->Source1 = b.Final; }},
+        {"a line fed by itself",
+         [](Bracket &b) {
+             b.Semi2->Source1 = b.Semi2;
+             b.Semi2->Source2 = b.Semi2;
+         }},
+    };
+    int drawID = 10;
+    for (const TCase &c : cases) {
+        for (bool reversed : {false, true}) {
+            Bracket b = NewBracket(drawID++);
+            c.Shape(b);
+            std::vector<const TMatch *> lines(b.Draw->Matches.begin(), b.Draw->Matches.end());
+            if (reversed)
+                std::reverse(lines.begin(), lines.end());
+            TPlayableLines playable;
+            for (const TMatch *m : lines)
+                EXPECT_EQ(playable.IsPlayable(*m), m->IsPlayable()) << c.Name << " " << m->Planning << " " << reversed;
+        }
+    }
 }
 
 // Long undecided lines: the walk meets hundreds of lines, shares sources

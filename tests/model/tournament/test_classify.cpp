@@ -6,6 +6,8 @@
 
 #include "model/tournament/classify_batch.h"
 
+#include <stdexcept>
+
 namespace {
 
 class ClassifyTest : public ModelTest {
@@ -154,6 +156,78 @@ TEST_F(ClassifyTest, NestedBatchClassifiesAtTheOutermostCommit)
     EXPECT_EQ(IDs(T.UnscheduledMatches), std::vector<int>{1});
     EXPECT_EQ(IDs(T.FinishedMatches), std::vector<int>{2});
     EXPECT_EQ(Reported, (Names{"finished", "unscheduled"}));
+}
+
+// A hold files each match at once (a step may ask where a match is) but
+// sorts and reports the lists only when the outermost hold ends, each
+// changed list once; SortHeldMatchLists sorts without reporting.
+TEST_F(ClassifyTest, AHoldFilesAtOnceAndSortsAndReportsEachListOnceAtItsEnd)
+{
+    TMatch *late = PlayableMatch(1);
+    late->SetPlayTime(At(4, 14, 0));
+    TMatch *early = PlayableMatch(2);
+    early->SetPlayTime(At(4, 9, 0));
+    TMatch *won = PlayableMatch(3);
+    won->SetPlayTime(At(4, 8, 0));
+    T.ClassifyMatch(won);
+    Reported.clear();
+
+    T.HoldMatchListSorts();
+    T.HoldMatchListSorts();
+    EXPECT_TRUE(T.MatchListSortsHeld());
+    T.ClassifyMatch(late);
+    T.ClassifyMatch(early);
+    won->SetWinner(1);
+    T.ClassifyMatch(won);
+    TMatchList batch;
+    batch.Add(late);
+    T.ClassifyMatches(batch);
+    EXPECT_TRUE(Reported.empty());
+    EXPECT_EQ(IDs(T.FinishedMatches), std::vector<int>{3});
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{2, 1})) << "filed in the order classified";
+    T.ReleaseMatchListSorts();
+    EXPECT_TRUE(T.MatchListSortsHeld());
+    EXPECT_TRUE(Reported.empty());
+
+    // Sorted now, reported later; a match moved afterwards waits again.
+    late->SetPlayTime(At(4, 7, 0));
+    T.ClassifyMatch(late);
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{2, 1}));
+    T.SortHeldMatchLists();
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{1, 2}));
+    EXPECT_EQ(IDs(T.FilteredScheduledMatches), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(Reported.empty());
+    early->SetPlayTime(At(4, 6, 0));
+    T.ClassifyMatch(early);
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{1, 2}));
+
+    T.ReleaseMatchListSorts();
+    EXPECT_FALSE(T.MatchListSortsHeld());
+    EXPECT_EQ(IDs(T.ScheduledMatches), (std::vector<int>{2, 1}));
+    EXPECT_EQ(IDs(T.FilteredScheduledMatches), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Reported, (Names{"finished", "scheduled"}));
+
+    // Released without a hold: nothing.
+    Reported.clear();
+    T.ReleaseMatchListSorts();
+    EXPECT_TRUE(Reported.empty());
+    T.ClassifyMatch(early);
+    EXPECT_EQ(Reported, (Names{"scheduled"}));
+}
+
+// The guard releases its hold also when the scope is left by an error.
+TEST_F(ClassifyTest, TheSortGuardReleasesOnEveryExit)
+{
+    TMatch *m = PlayableMatch(1);
+    try {
+        const TMatchListSortGuard hold(&T);
+        T.ClassifyMatch(m);
+        throw std::runtime_error("step failed");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(T.MatchListSortsHeld());
+    EXPECT_EQ(Reported, (Names{"unscheduled"}));
+    const TMatchListSortGuard none(nullptr);
 }
 
 TEST_F(ClassifyTest, ClassifyAllMatchesRebuildsAndReportsEachListTwice)
