@@ -275,7 +275,7 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
     QFont font = baseFont;
     font.setBold(won);
     const QFontMetrics fm(font);
-    auto breakOf = [](const TPlayer *pl) { return pl ? pl->BreakTime() : 0; };
+    auto breakOf = [](const TPlayer *pl) { return pl ? pl->BreakTime(Now()) : 0; };
     auto widthOf = [&](const QString &text, int flag, const TPlayer *pl) {
         int w = fm.horizontalAdvance(text);
         if (flag >= 0)

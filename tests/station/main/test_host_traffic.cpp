@@ -486,10 +486,11 @@ TEST_F(HostTrafficTest, WhileTheTournamentIsImportedOnlyTheStatusBarPaints)
     const QRect statusBar = window.statusBar()->geometry();
     for (const TDisabledPaints::TPaint &p : paints.Painted) {
         barPainted |= p.Widget == window.RefreshProgressBar();
-        if (p.Widget == &window || p.Widget == window.centralWidget())
+        if (p.Widget == &window || p.Widget == window.centralWidget()) {
             EXPECT_TRUE(statusBar.contains(p.Area))
                 << p.Widget->metaObject()->className() << " (" << p.Area.x() << ", " << p.Area.y() << ", "
                 << p.Area.width() << " x " << p.Area.height() << ")";
+        }
     }
     EXPECT_TRUE(barPainted);
 }
