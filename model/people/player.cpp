@@ -633,12 +633,12 @@ void TPlayer::LoadPicture()
     Picture.Format = QStringLiteral("jpg");
 }
 
-int TPlayer::BreakTime() const
+int TPlayer::BreakTime(TDateTime now) const
 {
     const int breakMinutes = Tournament() ? Tournament()->PlayerBreakTime : 30;
     const int64_t end = ToMSecs(LastTimeOnCourt) + int64_t(breakMinutes) * 60000;
-    const int64_t now = ToMSecs(Now());
-    return now < end ? static_cast<int>((end - now) / 60000) : 0;
+    const int64_t nowMSecs = ToMSecs(now);
+    return nowMSecs < end ? static_cast<int>((end - nowMSecs) / 60000) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -255,8 +255,9 @@ public:
     // made of letters, digits, '-' and '_' only and the file lies in the
     // picture folder and is smaller than 70 KiB; otherwise nothing changes.
     void LoadPicture();
-    // Minutes of rest left after the player's last match; 0 when none.
-    int BreakTime() const;
+    // Whole minutes of rest left at the time now after the player's last
+    // match; 0 when none.
+    int BreakTime(TDateTime now) const;
 
     // The rating of a rating type for a match type (1 singles, 2 doubles,
     // 3 mixed) from the first rating entry of that type; 0 when none.

@@ -21,7 +21,9 @@
 #include "station/main/match_list_model.h"
 #include "views/draws/data/highlight_colors.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
@@ -127,6 +129,38 @@ TMatchRowDelegate::TMatchRowDelegate(const TMatchRowStyle &style, QObject *APare
 {
 }
 
+bool TMatchRowDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == FViewport)
+        FHasPaintTime = false;
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+TDateTime TMatchRowDelegate::PaintTime(const QStyleOptionViewItem &option) const
+{
+    // Rows painted for a view: the time of the viewport's present paint.
+    // A paint never lasts a second; past that (rows painted outside a
+    // paint of the viewport) the time is taken again.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    QWidget *viewport = view ? view->viewport() : nullptr;
+    if (!viewport)
+        return Now();
+    if (FViewport != viewport) {
+        auto *self = const_cast<TMatchRowDelegate *>(this);
+        if (FViewport)
+            FViewport->removeEventFilter(self);
+        viewport->installEventFilter(self);
+        FViewport = viewport;
+        FHasPaintTime = false;
+    }
+    if (!FHasPaintTime || FPaintTimeAge.elapsed() >= 1000) {
+        FPaintTime = Now();
+        FPaintTimeAge.start();
+        FHasPaintTime = true;
+    }
+    return FPaintTime;
+}
+
 QSize TMatchRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return QSize(20, std::max(18, option.fontMetrics.height() + 4));
@@ -213,7 +247,7 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
     case mcSide1:
     case mcSide2:
-        PaintSide(p, cell, *match, tag == mcSide1, selected, font);
+        PaintSide(p, cell, *match, tag == mcSide1, selected, font, PaintTime(option));
         break;
     default:
         break;
@@ -231,7 +265,7 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 }
 
 void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &match, bool side1Column, bool selected,
-                                  const QFont &baseFont) const
+                                  const QFont &baseFont, TDateTime now) const
 {
     // The side shown in this column, and whether it won.
     const int place = side1Column ? 1 : 2;
@@ -275,19 +309,22 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
     QFont font = baseFont;
     font.setBold(won);
     const QFontMetrics fm(font);
-    auto breakOf = [](const TPlayer *pl) { return pl ? pl->BreakTime() : 0; };
-    auto widthOf = [&](const QString &text, int flag, const TPlayer *pl) {
-        int w = fm.horizontalAdvance(text);
+    const int breakA = pA ? pA->BreakTime(now) : 0;
+    const int breakB = pB ? pB->BreakTime(now) : 0;
+    const int textA = a.isEmpty() ? 0 : fm.horizontalAdvance(a);
+    const int textB = b.isEmpty() ? 0 : fm.horizontalAdvance(b);
+    auto widthOf = [&](const QString &text, int textWidth, int flag, int minutes) {
+        int w = textWidth;
         if (flag >= 0)
             w += 23;
-        if (breakOf(pl) > 0)
+        if (minutes > 0)
             w += 16;
         if (FStyle.ShowMatchColors && !text.isEmpty())
             w += 16;
         return w;
     };
-    const int wA = widthOf(a, flagA, pA);
-    const int wB = widthOf(b, flagB, pB);
+    const int wA = widthOf(a, textA, flagA, breakA);
+    const int wB = widthOf(b, textB, flagB, breakB);
     const int L = cell.left();
     const int R = cell.left() + cell.width();
     const int W = R - L;
@@ -341,8 +378,8 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
         p.setPen(fontColor);
 
         // The search hit behind the name.
-        const QString name = partB ? (player ? player->FormatName() : QString()) : text;
-        if (!FStyle.SearchText.isEmpty() && (!partB || player) && ContainsSearch(name, FStyle.SearchText)) {
+        if (!FStyle.SearchText.isEmpty() && (!partB || player) &&
+            ContainsSearch(partB ? player->FormatName() : text, FStyle.SearchText)) {
             QRect hit(left, top, right - left, height);
             if (side1Column && !partB)
                 hit.setLeft(std::max(right - wA, L + 2));
@@ -389,7 +426,7 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
                 left += 16;
         }
         // The break pie.
-        const int minutes = breakOf(player);
+        const int minutes = partB ? breakB : breakA;
         if (minutes > 0) {
             const int y = top + (height - 16) / 2;
             if (side1Column) {
@@ -402,8 +439,12 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
         }
         // The name.
         const int room = std::max(0, right - left);
-        const QString shown = fm.elidedText(text, Qt::ElideRight, room);
-        const int textWidth = std::min(fm.horizontalAdvance(shown), room);
+        // A text narrower than its room by a whole pixel is shown whole:
+        // its rounded width leaves no fraction to elide for.
+        const int fullWidth = partB ? textB : textA;
+        const bool fits = fullWidth < room && !text.contains(QChar(0x9C));
+        const QString shown = fits ? text : fm.elidedText(text, Qt::ElideRight, room);
+        const int textWidth = fits ? fullWidth : std::min(fm.horizontalAdvance(shown), room);
         p.drawText(QRect(left, top, room, height),
                    (side1Column ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         // The amount due under the name.

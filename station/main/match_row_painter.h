@@ -10,8 +10,11 @@
 // the program settings it follows), and the check-in, first-check-in and
 // neutrality settings of the match's tournament.
 
+#include "common/datetime.h"
 #include "model/base/color.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -80,9 +83,19 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The time the rows' rules are asked at: taken once when the view's
+    // viewport starts a paint, so all rows of one paint show one time.
+    TDateTime PaintTime(const QStyleOptionViewItem &option) const;
     void PaintSide(QPainter &p, const QRect &cell, const TMatch &match, bool side1Column, bool selected,
-                   const QFont &font) const;
+                   const QFont &font, TDateTime now) const;
 
     const TMatchRowStyle &FStyle;
+    mutable QPointer<QWidget> FViewport;
+    mutable TDateTime FPaintTime = 0;
+    mutable bool FHasPaintTime = false;
+    mutable QElapsedTimer FPaintTimeAge;
 };

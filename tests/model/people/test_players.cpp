@@ -422,13 +422,28 @@ TEST_F(PlayersTest, DeletingAPlayerInADrawLeavesNoDrawPositionPointingAtItsEntry
 TEST_F(PlayersTest, BreakTime)
 {
     TPlayer *p = Person("P");
-    EXPECT_EQ(p->BreakTime(), 0);
+    EXPECT_EQ(p->BreakTime(Now()), 0);
     p->LastTimeOnCourt = Now() - 10.0 / MinsPerDay;
-    const int left = p->BreakTime();
+    const int left = p->BreakTime(Now());
     EXPECT_GE(left, 19);
     EXPECT_LE(left, 20);
     T.PlayerBreakTime = 5;
-    EXPECT_EQ(p->BreakTime(), 0);
+    EXPECT_EQ(p->BreakTime(Now()), 0);
+}
+
+TEST_F(PlayersTest, BreakTimeCountsFromTheGivenTime)
+{
+    TPlayer *p = Person("P");
+    const TDateTime court = EncodeDateTime(2026, 5, 2, 10, 0, 0, 0);
+    p->LastTimeOnCourt = court;
+    T.PlayerBreakTime = 30;
+    struct Case {
+        double minutesAfter;
+        int left;
+    };
+    const Case cases[] = {{-5, 35}, {0, 30}, {0.5, 29}, {10, 20}, {29.99, 0}, {30, 0}, {90, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(p->BreakTime(court + c.minutesAfter / MinsPerDay), c.left) << c.minutesAfter;
 }
 
 class PlayerPictureTest : public PlayersTest {

@@ -16,6 +16,10 @@
 #include "views/draws/data/highlight_colors.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -308,6 +312,129 @@ TEST_F(RowPainterTest, AReversedMatchShowsSide2FirstAndPlayerTextsAreWhiteWhenSe
     EXPECT_TRUE(MatchCellText(*m, mcSide2).contains(QStringLiteral("Home")));
     EXPECT_EQ(PlayerFontColor(true), QColor(Qt::white));
     EXPECT_EQ(PlayerFontColor(false), QColor(Qt::black));
+}
+
+// A list with a bit of everything the rows paint: pairs with flags, names
+// too long for their cell, breaks, check-in markers, a first check-in, an
+// amount due, highlights, a selected row, a search hit, an official who is
+// not neutral and a new day.
+class RowPictureTest : public RowPainterTest {
+protected:
+    std::vector<TMatch *> Fixture()
+    {
+        T.ShowFirstCheckIn = true;
+        T.OfficialNeutrality = true;
+        const TDateTime now = Now();
+        // Half a minute off the minute, so that the whole minutes left do
+        // not change while the rows are painted.
+        auto rested = [&](TPlayer *p, double minutesAgo) {
+            p->LastTimeOnCourt = now - (minutesAgo - 0.5) / MinsPerDay;
+        };
+        TPlayer *a = Player(1, QStringLiteral("Alvarez"), Blue);
+        TPlayer *b = Player(2, QStringLiteral("Brennan"), Pink);
+        TPlayer *c = Player(3, QStringLiteral("Castellanos-Villanueva de la Fuente y Montenegro"), Blue);
+        TPlayer *d = Player(4, QStringLiteral("Dorsey"));
+        TPlayer *e = Player(5, QStringLiteral("Eriksson-Hallberg-Lindqvist-Sandström"), Pink);
+        TPlayer *f = Player(6, QStringLiteral("Fontaine"), Blue);
+        TPlayer *g = Player(7, QStringLiteral("Guzman"), Pink);
+        TPlayer *h = Player(8, QStringLiteral("Hoffmann"), Pink);
+        rested(a, 10);
+        rested(c, 25);
+        rested(f, 1);
+        rested(h, 29);
+        a->IsPlaying = true;
+        d->Discount = Currency::FromInt(-5);
+        g->Discount = Currency::FromInt(-5);
+        TEntry *ea = AddEntry(T, 1, a);
+        TEntry *eb = AddEntry(T, 2, b);
+        TEntry *ec = AddEntry(T, 3, c, d);
+        TEntry *ee = AddEntry(T, 4, e, f);
+        TEntry *eg = AddEntry(T, 5, g, h);
+        TEntry *ed = AddEntry(T, 6, d);
+        const TDateTime nine = EncodeDateTime(2026, 5, 1, 9, 0);
+        const TDateTime ten = EncodeDateTime(2026, 5, 1, 10, 0);
+        const TDateTime nextDay = EncodeDateTime(2026, 5, 2, 9, 0);
+        std::vector<TMatch *> matches = {
+            AddMatch(T, 1, Draw, ea, eb, nine),    AddMatch(T, 2, Draw, ec, ee, nine),
+            AddMatch(T, 3, Draw, eg, ea, ten),     AddMatch(T, 4, Draw, ee, ed, ten),
+            AddMatch(T, 5, Draw, eb, ec, nextDay), AddMatch(T, 6, Draw, ed, eg, nextDay),
+        };
+        matches[0]->Status = 1 << 2;
+        matches[1]->Highlight = 3;
+        matches[3]->Highlight = 5;
+        matches[2]->ReverseHomeAway = true;
+        TOfficial *official = T.Officials->Add();
+        official->ID = 1;
+        official->Name = QStringLiteral("Umpire");
+        official->Country = Blue;
+        matches[0]->SetOfficial1(official);
+        matches[0]->Status |= 1;
+        matches[4]->SetOfficial2(official);
+        Style.SearchText = QStringLiteral("brenn");
+        return matches;
+    }
+
+    QImage PaintFixture()
+    {
+        const std::vector<TMatch *> matches = Fixture();
+        Paint(matches);
+        View.SelectRow(3);
+        QApplication::processEvents();
+        return View.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // What the picture depends on beyond the rows: the font the view paints
+    // with on this machine.
+    QString FontPrint() const
+    {
+        const QFont font = View.font();
+        const QFontMetrics fm(font);
+        return QStringLiteral("%1 %2 %3 %4\n")
+            .arg(QFontInfo(font).family())
+            .arg(QFontInfo(font).pixelSize())
+            .arg(fm.horizontalAdvance(QStringLiteral("Castellanos-Villanueva de la Fuente")))
+            .arg(fm.height());
+    }
+};
+
+// The rows paint the same picture as the painter always has. The reference
+// was painted with the plain painter; FX_WRITE_ROW_PICTURE=1 writes it anew.
+// Another machine's fonts paint another picture: then the test is skipped.
+TEST_F(RowPictureTest, TheRowsPaintTheReferencePicture)
+{
+    const QImage image = PaintFixture();
+    const QString folder = QStringLiteral(FX_TEST_DATA_DIR "/match_rows");
+    const QString picturePath = folder + QStringLiteral("/reference.png");
+    const QString printPath = folder + QStringLiteral("/reference_font.txt");
+    if (qEnvironmentVariableIsSet("FX_WRITE_ROW_PICTURE")) {
+        QDir().mkpath(folder);
+        ASSERT_TRUE(image.save(picturePath));
+        QFile print(printPath);
+        ASSERT_TRUE(print.open(QIODevice::WriteOnly));
+        print.write(FontPrint().toUtf8());
+        return;
+    }
+    QFile print(printPath);
+    ASSERT_TRUE(print.open(QIODevice::ReadOnly));
+    if (QString::fromUtf8(print.readAll()) != FontPrint())
+        GTEST_SKIP() << "the reference was painted with other fonts";
+    const QImage reference = QImage(picturePath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), image.size());
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != reference.pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+// A second paint of the same rows is the first one's picture.
+TEST_F(RowPictureTest, ASecondPaintIsTheSamePicture)
+{
+    const QImage first = PaintFixture();
+    View.viewport()->repaint();
+    const QImage second = View.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(first, second);
 }
 
 } // namespace
