@@ -94,8 +94,16 @@ bool ReadSmallFile(const QString &path, qsizetype limit, QByteArray &out, TOpene
     return total <= limit;
 }
 
-// Copies the regular file at SOURCE to the new file TARGET (mode 0700).
-bool CopyInstaller(const QString &source, const QString &target, QString *why)
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Copies the regular file at SOURCE to the new file NAME (mode 0700) of
+// the folder open as FOLDERFD, and opens the copy read-only as CHECKED:
+// the file written, found again under its name before that name is let
+// go by the writer.
+bool CopyInstaller(const QString &source, int folderFd, const QByteArray &name, TFd &checked, QString *why)
 {
     TFd in(-1);
     struct stat st;
@@ -113,7 +121,7 @@ bool CopyInstaller(const QString &source, const QString &target, QString *why)
         *why = QStringLiteral("too large");
         return false;
     }
-    TFd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    TFd out(::openat(folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
     if (out.Fd < 0) {
         *why = QStringLiteral("cannot be copied");
         return false;
@@ -140,7 +148,14 @@ bool CopyInstaller(const QString &source, const QString &target, QString *why)
             return false;
         }
     }
-    if (::close(out.Release()) != 0) {
+    // The file is started later, which no handle open for writing may
+    // stand in the way of: it is opened again read-only, and taken only
+    // when that is the file written.
+    struct stat written;
+    struct stat found;
+    checked.Fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fstat(out.Fd, &written) != 0 || checked.Fd < 0 || fstat(checked.Fd, &found) != 0 || !S_ISREG(found.st_mode) ||
+        !SameFile(written, found) || ::close(out.Release()) != 0) {
         *why = QStringLiteral("cannot be copied");
         return false;
     }
@@ -167,21 +182,28 @@ QByteArray SignedMessage(const QByteArray &sha512)
 QByteArray FileDigest(const QString &path)
 {
     TFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    return fd.Fd < 0 ? QByteArray() : DescriptorDigest(fd.Fd);
+}
+
+QByteArray DescriptorDigest(int fd)
+{
     struct stat st;
-    if (fd.Fd < 0 || fstat(fd.Fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr) != 1)
         return {};
     QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    off_t offset = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.Fd, chunk.data(), static_cast<size_t>(chunk.size()));
+        const ssize_t got = ::pread(fd, chunk.data(), static_cast<size_t>(chunk.size()), offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return {};
         if (got == 0)
             break;
+        offset += got;
         if (EVP_DigestUpdate(ctx.get(), chunk.constData(), static_cast<size_t>(got)) != 1)
             return {};
     }
@@ -212,8 +234,23 @@ bool VerifySignature(const QByteArray &message, const QByteArray &signature, con
                             static_cast<size_t>(message.size())) == 1;
 }
 
-TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QString &folder, const QByteArray &publicKey,
-                                         int serial)
+TCheckedCopy::~TCheckedCopy()
+{
+    if (Fd >= 0)
+        ::close(Fd);
+}
+
+void RemoveCheckedCopy(const TCheckedCopy &copy)
+{
+    struct stat named;
+    struct stat own;
+    if (fstatat(copy.FolderFd, copy.Name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(copy.Fd, &own) == 0 &&
+        SameFile(named, own))
+        ::unlinkat(copy.FolderFd, copy.Name.constData(), 0);
+}
+
+TPreparedInstaller CopyAndCheckInstaller(const QString &path, int folderFd, const QString &folderPath,
+                                         const QByteArray &publicKey, int serial)
 {
     TPreparedInstaller installer;
     const QFileInfo named(path);
@@ -234,22 +271,32 @@ TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QString &fol
                                 : QStringLiteral("Installer refused, no valid signature : ") + path;
         return installer;
     }
-    const QString copy = QDir(folder).filePath(QStringLiteral("installer-%1").arg(serial));
-    QFile::remove(copy); // left by an earlier run that was ended
+    const QString copyName = QStringLiteral("installer-%1").arg(serial);
+    auto copy = std::make_shared<TCheckedCopy>();
+    copy->FolderFd = folderFd;
+    copy->Name = QFile::encodeName(copyName);
+    ::unlinkat(folderFd, copy->Name.constData(), 0); // left by an earlier run that was ended
     QString why;
-    if (!CopyInstaller(path, copy, &why)) {
-        QFile::remove(copy);
+    TFd checked(-1);
+    const bool copied = CopyInstaller(path, folderFd, copy->Name, checked, &why);
+    copy->Fd = checked.Release();
+    if (!copied) {
+        // Only what this run made goes; without a handle of it, its name.
+        if (copy->Fd >= 0)
+            RemoveCheckedCopy(*copy);
+        else
+            ::unlinkat(folderFd, copy->Name.constData(), 0);
         installer.Refusal = QStringLiteral("Installer refused, %1 : ").arg(why) + path;
         return installer;
     }
-    const QByteArray digest = FileDigest(copy);
+    const QByteArray digest = DescriptorDigest(copy->Fd);
     if (digest.isEmpty() || !VerifySignature(SignedMessage(digest), signature, publicKey)) {
-        QFile::remove(copy);
+        RemoveCheckedCopy(*copy);
         installer.Refusal = QStringLiteral("Installer refused, no valid signature : ") + path;
         return installer;
     }
     installer.Ok = true;
-    installer.Program = copy;
-    installer.WorkingFolder = named.absolutePath();
+    installer.Program = QDir(folderPath).filePath(copyName);
+    installer.Copy = std::move(copy);
     return installer;
 }

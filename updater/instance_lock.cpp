@@ -13,11 +13,12 @@ TInstanceLock::~TInstanceLock()
         ::close(FFd);
 }
 
-TInstanceLock::TResult TInstanceLock::Take(const QString &path)
+TInstanceLock::TResult TInstanceLock::Take(int folderFd, const QString &name)
 {
     if (FFd >= 0)
         return TResult::Taken;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(folderFd, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return TResult::Failed;
     int rc;

@@ -18,7 +18,8 @@ public:
     TInstanceLock(const TInstanceLock &) = delete;
     TInstanceLock &operator=(const TInstanceLock &) = delete;
 
-    TResult Take(const QString &path);
+    // Takes the lock on the file NAME of the folder open as FOLDERFD.
+    TResult Take(int folderFd, const QString &name);
 
 private:
     int FFd = -1;

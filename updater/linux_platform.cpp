@@ -4,14 +4,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 #ifndef SYS_pidfd_open
 #define SYS_pidfd_open 434
@@ -36,8 +40,8 @@ QString ProgressText(const QString &line)
     return text;
 }
 
-TLinuxUpdaterPlatform::TLinuxUpdaterPlatform(QString privateFolder, QByteArray publicKey)
-    : FFolder(std::move(privateFolder)), FKey(std::move(publicKey))
+TLinuxUpdaterPlatform::TLinuxUpdaterPlatform(int folderFd, QString folderPath, QByteArray publicKey)
+    : FFolderFd(folderFd), FFolder(std::move(folderPath)), FKey(std::move(publicKey))
 {
 }
 
@@ -72,40 +76,114 @@ void TLinuxUpdaterPlatform::WaitForProcessEnd(qint64 pid, std::function<void()> 
 
 TPreparedInstaller TLinuxUpdaterPlatform::PrepareInstaller(const QString &path)
 {
-    return CopyAndCheckInstaller(path, FFolder, FKey, ++FSerial);
+    return CopyAndCheckInstaller(path, FFolderFd, FFolder, FKey, ++FSerial);
 }
+
+namespace {
+
+// Starts the checked file open as EXE with the folder open as FOLDERFD as
+// its working folder, its input from /dev/null and its output on standard
+// error; the child's process ID, or -1 when it could not be started.
+pid_t StartChecked(int exe, int folderFd, const QByteArray &name)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return -1;
+    QByteArray argv0 = name;
+    char *argv[] = {argv0.data(), nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls that are safe after a fork from here on.
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        int error = 0;
+        if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0 ||
+            ::fchdir(folderFd) != 0)
+            error = errno;
+        // A script's interpreter reads the file by its handle, so the
+        // handle is passed on: a duplicate, which is not closed on exec.
+        const int passed = error == 0 ? ::dup(exe) : -1;
+        if (error == 0 && passed < 0)
+            error = errno;
+        if (error == 0) {
+            ::fexecve(passed, argv, environ);
+            error = errno;
+        }
+        while (::write(report[1], &error, sizeof error) < 0 && errno == EINTR) {
+        }
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    if (child < 0) {
+        ::close(report[0]);
+        return -1;
+    }
+    // Closed without a word when the start succeeded.
+    int error = 0;
+    ssize_t got;
+    do
+        got = ::read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == sizeof error) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return -1;
+    }
+    return child;
+}
+
+TInstallerRun RunOf(int status)
+{
+    if (WIFSIGNALED(status))
+        return TInstallerRun{true, true, -1};
+    return TInstallerRun{true, false, WEXITSTATUS(status)};
+}
+
+} // namespace
 
 void TLinuxUpdaterPlatform::RunInstaller(const TPreparedInstaller &installer,
                                          std::function<void(const TInstallerRun &)> done)
 {
-    auto *process = new QProcess(QCoreApplication::instance());
-    process->setProgram(installer.Program);
-    process->setArguments({});
-    process->setWorkingDirectory(installer.WorkingFolder);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
-    const QString copy = installer.Program;
-    auto ended = std::make_shared<bool>(false);
-    auto finish = [process, copy, ended, done = std::move(done)](const TInstallerRun &run) {
-        if (*ended)
-            return;
-        *ended = true;
-        QFile::remove(copy);
-        process->deleteLater();
-        done(run);
+    const std::shared_ptr<const TCheckedCopy> copy = installer.Copy;
+    const pid_t child = copy ? StartChecked(copy->Fd, FFolderFd, QFile::encodeName(installer.Program)) : -1;
+    if (child < 0) {
+        if (copy)
+            RemoveCheckedCopy(*copy);
+        Post([done = std::move(done)] { done(TInstallerRun{false, false, -1}); });
+        return;
+    }
+    auto finish = [child, copy, done = std::move(done)] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        RemoveCheckedCopy(*copy);
+        done(RunOf(status));
     };
-    QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finish(TInstallerRun{false, false, -1});
+    // The child's end is seen through a pidfd, or, where the system has
+    // none, by looking every 100 ms.
+    const int fd = OpenProcessForWaiting(child);
+    if (fd >= 0) {
+        auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd, finish] {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+            ::close(fd);
+            finish();
+        });
+        return;
+    }
+    auto *poll = new QTimer(QCoreApplication::instance());
+    poll->setInterval(100);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, child, finish] {
+        siginfo_t info = {};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        finish();
     });
-    QObject::connect(process, &QProcess::finished, process, [finish](int exitCode, QProcess::ExitStatus status) {
-        if (status == QProcess::CrashExit)
-            finish(TInstallerRun{true, true, -1});
-        else
-            finish(TInstallerRun{true, false, exitCode});
-    });
-    process->start();
+    poll->start();
 }
 
 void TLinuxUpdaterPlatform::Finish(int exitCode)

@@ -14,7 +14,9 @@
 
 class TLinuxUpdaterPlatform : public TUpdaterPlatform {
 public:
-    TLinuxUpdaterPlatform(QString privateFolder, QByteArray publicKey);
+    // FOLDERFD is the private folder's open handle (it stays the caller's
+    // and must outlive this layer); FOLDERPATH its name, for the lines.
+    TLinuxUpdaterPlatform(int folderFd, QString folderPath, QByteArray publicKey);
 
     void Progress(const QString &line) override;
     void Post(std::function<void()> work) override;
@@ -24,6 +26,7 @@ public:
     void Finish(int exitCode) override;
 
 private:
+    int FFolderFd;
     QString FFolder;
     QByteArray FKey;
     int FSerial = 0;

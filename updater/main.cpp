@@ -38,7 +38,7 @@ int main(int argc, char **argv)
         return 1;
     }
     TInstanceLock lock;
-    switch (lock.Take(InstanceLockPath(folder.Path))) {
+    switch (lock.Take(folder.Descriptor(), InstanceLockName())) {
     case TInstanceLock::TResult::Taken:
         break;
     case TInstanceLock::TResult::HeldElsewhere:
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TLinuxUpdaterPlatform platform(folder.Path, PinnedInstallerKey());
+    TLinuxUpdaterPlatform platform(folder.Descriptor(), folder.Path, PinnedInstallerKey());
     TUpdater updater(platform);
     TCommandServer server([&updater](quint32 code, const QString &text) { return updater.HandleCommand(code, text); },
                           Tell);

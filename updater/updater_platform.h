@@ -3,18 +3,23 @@
 // progress lines, deferring work to the event loop, waiting for a process,
 // checking and running an installer, and ending the program. pmupdate's
 // Linux layer (linux_platform.h) does it with stdout, pidfd_open and
-// QProcess; tests give the logic a layer they steer.
+// fexecve of the checked copy; tests give the logic a layer they steer.
 
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+// The layer's own hold on a checked copy (pmupdate's: the open file that
+// was checked, see installer_check.h).
+struct TCheckedCopy;
 
 // An installer ready to run: a checked copy of it.
 struct TPreparedInstaller {
     bool Ok = false;
-    QString Program;       // the checked copy to run
-    QString WorkingFolder; // the folder of the installer that was named
-    QString Refusal;       // the progress line when it is not run
+    QString Program; // the checked copy's name, as shown
+    std::shared_ptr<const TCheckedCopy> Copy;
+    QString Refusal; // the progress line when it is not run
 };
 
 struct TInstallerRun {
@@ -36,10 +41,11 @@ public:
     // PID names none). Only waits: nothing is sent to the process.
     virtual void WaitForProcessEnd(qint64 pid, std::function<void()> done) = 0;
     // Copies the installer at PATH into the private folder and checks the
-    // copy's signature.
+    // copy's signature; what runs is the copy as it was checked.
     virtual TPreparedInstaller PrepareInstaller(const QString &path) = 0;
-    // Runs the prepared installer (no shell, no arguments) and calls DONE
-    // from the event loop when it has ended; the copy is then removed.
+    // Runs the prepared installer (no shell, no arguments, in the private
+    // folder) and calls DONE from the event loop when it has ended; the
+    // copy is then removed.
     virtual void RunInstaller(const TPreparedInstaller &installer, std::function<void(const TInstallerRun &)> done) = 0;
     // Ends the program with EXITCODE.
     virtual void Finish(int exitCode) = 0;

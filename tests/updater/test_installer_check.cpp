@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,11 +40,15 @@ TEST(InstallerCheck, ASignedInstallerIsCopiedIntoThePrivateFolderAndPasses)
     const QString path = source.filePath("setup.run");
     WriteScript(path, "exit 0");
     SignInstaller(path);
-    const TPreparedInstaller installer = CopyAndCheckInstaller(path, folder.path(), TestPublicKey(), 7);
+    const TOpenFolder open(folder.path());
+    const TPreparedInstaller installer = CopyAndCheckInstaller(path, open.Fd(), folder.path(), TestPublicKey(), 7);
     ASSERT_TRUE(installer.Ok) << installer.Refusal.toStdString();
     EXPECT_EQ(installer.Program, QDir(folder.path()).filePath("installer-7"));
-    EXPECT_EQ(installer.WorkingFolder, QFileInfo(path).absolutePath());
     EXPECT_EQ(ReadFile(installer.Program), ReadFile(path));
+    // What was checked is held open, read-only.
+    ASSERT_TRUE(installer.Copy);
+    EXPECT_EQ(DescriptorDigest(installer.Copy->Fd), FileDigest(path));
+    EXPECT_EQ(fcntl(installer.Copy->Fd, F_GETFL) & O_ACCMODE, O_RDONLY);
     struct stat st;
     ASSERT_EQ(stat(QFile::encodeName(installer.Program).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -109,7 +114,8 @@ TEST(InstallerCheck, AnInstallerWithoutAValidSignatureIsRefusedAndNoCopyIsLeft)
         WriteScript(path, "exit 0");
         SignInstaller(path);
         c.Spoil(path);
-        const TPreparedInstaller installer = CopyAndCheckInstaller(path, folder.path(), c.Key, serial);
+        const TOpenFolder open(folder.path());
+        const TPreparedInstaller installer = CopyAndCheckInstaller(path, open.Fd(), folder.path(), c.Key, serial);
         EXPECT_FALSE(installer.Ok);
         EXPECT_EQ(installer.Refusal, QStringLiteral("Installer refused, %1 : ").arg(c.Refusal) + path);
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
@@ -119,11 +125,13 @@ TEST(InstallerCheck, AnInstallerWithoutAValidSignatureIsRefusedAndNoCopyIsLeft)
 TEST(InstallerCheck, RelativeOrMissingInstallersAreRefused)
 {
     QTemporaryDir folder;
-    const TPreparedInstaller relative = CopyAndCheckInstaller("setup.run", folder.path(), TestPublicKey(), 1);
+    const TOpenFolder open(folder.path());
+    const TPreparedInstaller relative =
+        CopyAndCheckInstaller("setup.run", open.Fd(), folder.path(), TestPublicKey(), 1);
     EXPECT_FALSE(relative.Ok);
     EXPECT_EQ(relative.Refusal, QStringLiteral("Installer refused, not an absolute path : setup.run"));
     const QString missing = folder.filePath("missing.run");
-    EXPECT_FALSE(CopyAndCheckInstaller(missing, folder.path(), TestPublicKey(), 2).Ok);
+    EXPECT_FALSE(CopyAndCheckInstaller(missing, open.Fd(), folder.path(), TestPublicKey(), 2).Ok);
 }
 
 TEST(InstallerCheck, OnlyAProcessIdOfALiveProcessIsOpenedForWaiting)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,15 +44,10 @@ public:
         return path;
     }
     QString Journal() const { return FDir.filePath("journal"); }
-    QStringList Ran() const
-    {
-        QFile file(Journal());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList Ran() const { return FileLines(Journal()); }
     QString Folder() const { return FDir.path(); }
-    QString Entry(const QString &name) const { return name + " 0 " + FDir.path(); }
+    // The journal's line of installer NAME run in the folder FOLDER.
+    QString Entry(const QString &name, const QString &folder) const { return name + " 0 " + folder; }
 
 private:
     QTemporaryDir FDir;
@@ -71,6 +67,8 @@ struct TDriven {
         Ready = Client->Connect(Timeout);
     }
     QString Error() const { return Client ? Client->Error : QStringLiteral("pmupdate did not start"); }
+    // The private folder, where the installers run.
+    QString Folder() const { return QDir(QDir(Run.RuntimeFolder()).filePath("Pelmora Updater")).canonicalPath(); }
     std::optional<quint32> Send(quint32 code, const QString &text = {})
     {
         return Client->Send(code, QFile::encodeName(text), Timeout);
@@ -228,6 +226,120 @@ TEST(Pmupdate, WithoutARuntimeFolderItUsesTheHomesCacheFolderOnlyWhenItIsTheUser
     }
 }
 
+TEST(Pmupdate, ARuntimeFolderOrHomeThatAnotherUserMayChangeIsRefused)
+{
+    const struct passwd *nobody = getpwnam("nobody");
+    const uid_t otherUser = nobody ? nobody->pw_uid : 65534;
+    const gid_t otherGroup = nobody ? nobody->pw_gid : 65534;
+    struct TCase {
+        const char *Name;
+        // Makes the folders in BASE; says which is the runtime folder
+        // ("" for none) and which the home.
+        std::function<void(const QString &base, QString &runtime, QString &home)> Make;
+        const char *Refusal; // nullptr: it starts
+    };
+    const auto folder = [](const QString &path, mode_t mode) {
+        ASSERT_EQ(mkdir(QFile::encodeName(path).constData(), 0700), 0) << path.toStdString();
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    const auto link = [](const QString &target, const QString &path) {
+        ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+    };
+    const char *const written = "may be written to by other users";
+    const TCase cases[] = {
+        {"a runtime folder every user may write to",
+         [&](const QString &b, QString &r, QString &) { folder(r = b + "/run", 0777); }, written},
+        {"a sticky runtime folder every user may write to",
+         [&](const QString &b, QString &r, QString &) { folder(r = b + "/run", 01777); }, written},
+        {"a runtime folder in a folder every user may write to",
+         [&](const QString &b, QString &r, QString &) {
+             folder(b + "/open", 0777);
+             folder(r = b + "/open/run", 0700);
+         },
+         written},
+        {"a runtime folder of the user's in a sticky folder every user may write to",
+         [&](const QString &b, QString &r, QString &) {
+             folder(b + "/sticky", 01777);
+             folder(r = b + "/sticky/run", 0700);
+         },
+         nullptr},
+        {"a link to a runtime folder, the link in a folder every user may write to",
+         [&](const QString &b, QString &r, QString &) {
+             folder(b + "/safe", 0700);
+             folder(b + "/open", 0777);
+             link(b + "/safe", r = b + "/open/run");
+         },
+         written},
+        {"a link of the user's to a runtime folder, in a sticky folder",
+         [&](const QString &b, QString &r, QString &) {
+             folder(b + "/safe", 0700);
+             folder(b + "/sticky", 01777);
+             link("../safe", r = b + "/sticky/run");
+         },
+         nullptr},
+        {"a runtime folder its group may write to, another's group",
+         [&](const QString &b, QString &r, QString &) {
+             folder(r = b + "/run", 0770);
+             ASSERT_EQ(chown(QFile::encodeName(r).constData(), geteuid(), otherGroup), 0);
+         },
+         written},
+        {"a runtime folder in a folder of another user",
+         [&](const QString &b, QString &r, QString &) {
+             folder(b + "/theirs", 0755);
+             folder(r = b + "/theirs/run", 0700);
+             ASSERT_EQ(chown(QFile::encodeName(b + "/theirs").constData(), otherUser, otherGroup), 0);
+         },
+         "belongs to another user"},
+        {"no runtime folder, a home every user may write to",
+         [&](const QString &b, QString &, QString &h) { folder(h = b + "/home", 0777); }, written},
+        {"no runtime folder, a home with a cache folder every user may write to",
+         [&](const QString &b, QString &, QString &h) {
+             folder(h = b + "/home", 0700);
+             folder(h + "/.cache", 0777);
+         },
+         written},
+        {"no runtime folder, a home in a folder every user may write to",
+         [&](const QString &b, QString &, QString &h) {
+             folder(b + "/open", 0777);
+             folder(h = b + "/open/home", 0700);
+         },
+         written},
+        {"no runtime folder, a home of the user's in a sticky folder",
+         [&](const QString &b, QString &, QString &h) {
+             folder(b + "/sticky", 01777);
+             folder(h = b + "/sticky/home", 0700);
+         },
+         nullptr},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        QString runtime;
+        QString home = base.path();
+        c.Make(base.path(), runtime, home);
+        if (HasFatalFailure())
+            return;
+        TUpdaterRun run({QStringLiteral("--update")}, runtime.isEmpty() ? base.path() : runtime);
+        QProcessEnvironment environment = run.Process().processEnvironment();
+        if (runtime.isEmpty())
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("HOME"), home);
+        run.Process().setProcessEnvironment(environment);
+        if (c.Refusal) {
+            run.Process().start();
+            EXPECT_EQ(run.WaitForExit(), 1);
+            EXPECT_TRUE(run.ErrorOutput().contains(QString::fromLatin1(c.Refusal))) << run.ErrorOutput().toStdString();
+            EXPECT_TRUE(run.Lines().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(run.Start()) << run.ErrorOutput().toStdString();
+        TUpdaterClient client(run.SocketPath());
+        ASSERT_TRUE(client.Connect(Timeout)) << client.Error.toStdString();
+        EXPECT_EQ(client.Send(CommandUpAndRunning, {}, Timeout), AnswerHandled);
+    }
+}
+
 TEST(Pmupdate, TheFourCommandsAreAnsweredOneAndOthersNot)
 {
     TDriven driven;
@@ -279,8 +391,9 @@ TEST(Pmupdate, ARunGivesItsLinesInOrderAndRunsADuplicatePathOnce)
                                       "Installer done, exit code 0 : " + second,
                                       "Installation Finished",
                                   }));
-    // Each ran once, in order, with no argument, in its own folder.
-    EXPECT_EQ(installers.Ran(), (QStringList{installers.Entry("first.run"), installers.Entry("second.run")}));
+    // Each ran once, in order, with no argument, in the private folder.
+    EXPECT_EQ(installers.Ran(), (QStringList{installers.Entry("first.run", driven.Folder()),
+                                             installers.Entry("second.run", driven.Folder())}));
     // Their copies are gone with the run.
     const QString folder = QDir(driven.Run.RuntimeFolder()).filePath("Pelmora Updater");
     EXPECT_TRUE(QDir(folder).entryList({"installer-*"}, QDir::Files).isEmpty());
@@ -308,7 +421,7 @@ TEST(Pmupdate, TheInstallationWaitsForTheProcessToEnd)
     EXPECT_EQ(waitedFor.exitStatus(), QProcess::NormalExit) << "the process ended by itself";
     ASSERT_TRUE(driven.Run.WaitForLine("Installation Finished"));
     EXPECT_EQ(driven.Run.WaitForExit(), 0);
-    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("setup.run")});
+    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("setup.run", driven.Folder())});
 }
 
 TEST(Pmupdate, AFailingInstallerIsReportedAndTheRunFails)
@@ -326,7 +439,8 @@ TEST(Pmupdate, AFailingInstallerIsReportedAndTheRunFails)
     EXPECT_EQ(lines.mid(5), (QStringList{"Installer failed, exit code 3 : " + failing,
                                          "Installer done, exit code 0 : " + next, "Installation Failed"}));
     EXPECT_FALSE(lines.contains("Installation Finished"));
-    EXPECT_EQ(installers.Ran(), (QStringList{installers.Entry("failing.run"), installers.Entry("next.run")}));
+    EXPECT_EQ(installers.Ran(), (QStringList{installers.Entry("failing.run", driven.Folder()),
+                                             installers.Entry("next.run", driven.Folder())}));
 }
 
 TEST(Pmupdate, UnsignedAndTamperedInstallersAreRefusedAndNotRun)
@@ -350,7 +464,7 @@ TEST(Pmupdate, UnsignedAndTamperedInstallersAreRefusedAndNotRun)
     EXPECT_EQ(driven.Run.Lines().mid(6), (QStringList{"Installer refused, no valid signature : " + unsignedPath,
                                                       "Installer refused, no valid signature : " + tampered,
                                                       "Installer done, exit code 0 : " + good, "Installation Failed"}));
-    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("good.run")});
+    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("good.run", driven.Folder())});
 }
 
 TEST(Pmupdate, AnInstallerOrSignatureThatIsNoRegularFileIsRefusedAndTheRunGoesOn)
@@ -391,7 +505,7 @@ TEST(Pmupdate, AnInstallerOrSignatureThatIsNoRegularFileIsRefusedAndTheRunGoesOn
     EXPECT_EQ(driven.Run.Lines().mid(6),
               (QStringList{"Installer refused, not a regular file : " + fifo, signatureRefused,
                            "Reported Up and Running", "Installer done, exit code 0 : " + good, "Installation Failed"}));
-    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("good.run")});
+    EXPECT_EQ(installers.Ran(), QStringList{installers.Entry("good.run", driven.Folder())});
 }
 
 TEST(Pmupdate, AnUnterminatedOrOversizedCommandIsRefused)

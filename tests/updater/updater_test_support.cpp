@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef FX_PMUPDATE_TESTKEY
 #define FX_PMUPDATE_TESTKEY ""
@@ -53,6 +55,25 @@ void SignInstaller(const QString &path, const QByteArray &seed)
     QFile file(SignaturePath(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(signature);
+}
+
+TOpenFolder::TOpenFolder(const QString &path)
+    : FFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+TOpenFolder::~TOpenFolder()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+QStringList FileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 void WriteScript(const QString &path, const QByteArray &body)

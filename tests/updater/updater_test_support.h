@@ -27,6 +27,22 @@ QByteArray SignWith(const QByteArray &seed, const QByteArray &message);
 // by default the tests' key) to PATH + ".sig".
 void SignInstaller(const QString &path, const QByteArray &seed = TestPrivateKey());
 
+// A folder held open as pmupdate holds its private folder.
+class TOpenFolder {
+public:
+    explicit TOpenFolder(const QString &path);
+    ~TOpenFolder();
+    TOpenFolder(const TOpenFolder &) = delete;
+    TOpenFolder &operator=(const TOpenFolder &) = delete;
+    int Fd() const { return FFd; }
+
+private:
+    int FFd = -1;
+};
+
+// The lines of the text file at PATH (none when it cannot be read).
+QStringList FileLines(const QString &path);
+
 // Writes an executable shell script at PATH.
 void WriteScript(const QString &path, const QByteArray &body);
 
