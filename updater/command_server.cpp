@@ -46,6 +46,32 @@ bool TCommandServer::Listen(const QString &path, QString *error)
     return true;
 }
 
+void TCommandServer::Stamp(QLocalSocket *socket)
+{
+    for (auto &connection : FConnections)
+        if (connection.first == socket)
+            connection.second = ++FStamp;
+}
+
+void TCommandServer::MakeRoom()
+{
+    // The connection that has gone longest without a whole command gives
+    // way; what it has sent whole is served first.
+    auto oldest = FConnections.begin();
+    for (auto it = FConnections.begin(); it != FConnections.end(); ++it)
+        if (it->second < oldest->second)
+            oldest = it;
+    QLocalSocket *socket = oldest->first;
+    FConnections.erase(oldest);
+    ReadCommands(socket);
+    FNotice(QStringLiteral("Closed the connection that waited longest without a command: all %1 were taken")
+                .arg(MaxConnections));
+    socket->flush();
+    QObject::disconnect(socket, nullptr, nullptr, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void TCommandServer::Accept()
 {
     while (QLocalSocket *socket = FServer->nextPendingConnection()) {
@@ -56,13 +82,9 @@ void TCommandServer::Accept()
             socket->deleteLater();
             continue;
         }
-        if (FConnections >= MaxConnections) {
-            FNotice(QStringLiteral("Refused a connection: too many at once"));
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++FConnections;
+        while (FConnections.size() >= size_t(MaxConnections))
+            MakeRoom();
+        FConnections.emplace_back(socket, ++FStamp);
         socket->setReadBufferSize(CommandHeaderSize + MaxCommandDataSize);
         // The idle time runs from the connection and from each whole
         // command, not from each byte; a command's own time from its first
@@ -87,19 +109,33 @@ void TCommandServer::Accept()
         });
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { ReadCommands(socket); });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
-            --FConnections;
+            std::erase_if(FConnections, [socket](const auto &connection) { return connection.first == socket; });
             socket->deleteLater();
         });
         ReadCommands(socket);
     }
 }
 
+bool TCommandServer::AnswersUnread(QLocalSocket *socket)
+{
+    if (socket->bytesToWrite() <= qint64(MaxUnreadAnswers) * AnswerSize)
+        return false;
+    FNotice(QStringLiteral("Closed a connection: more than %1 answers were not read").arg(MaxUnreadAnswers));
+    socket->abort();
+    return true;
+}
+
 void TCommandServer::ReadCommands(QLocalSocket *socket)
 {
-    if (socket->state() != QLocalSocket::ConnectedState)
+    if (socket->state() != QLocalSocket::ConnectedState || AnswersUnread(socket))
         return;
     QByteArray buffer = socket->property(BufferProperty).toByteArray();
-    for (;;) {
+    for (int served = 0;; ++served) {
+        if (served == MaxCommandsPerTurn) {
+            // The others have their turn; this one goes on after them.
+            QTimer::singleShot(0, socket, [this, socket] { ReadCommands(socket); });
+            break;
+        }
         // Never more than one frame's worth is held outside the socket.
         const qsizetype room = CommandHeaderSize + qsizetype(MaxCommandDataSize) - buffer.size();
         if (room > 0 && socket->bytesAvailable() > 0)
@@ -119,8 +155,9 @@ void TCommandServer::ReadCommands(QLocalSocket *socket)
         const bool handled = FHandler(command.Code, QFile::decodeName(command.Text));
         socket->write(EncodeAnswer(handled ? AnswerHandled : AnswerNotHandled));
         socket->flush();
-        if (socket->state() != QLocalSocket::ConnectedState)
+        if (socket->state() != QLocalSocket::ConnectedState || AnswersUnread(socket))
             return;
+        Stamp(socket);
         if (auto *idle = socket->findChild<QTimer *>(QString::fromLatin1(IdleTimerName)))
             idle->start();
         if (auto *frame = socket->findChild<QTimer *>(QString::fromLatin1(FrameTimerName)))

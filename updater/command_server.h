@@ -4,10 +4,17 @@
 // kernel credentials are checked); each command is read by its stated size
 // and handed on, and its answer written back. A command whose stated size
 // is too large, or whose block holds no terminating zero, is answered 0 and
-// its connection closed. At most MaxConnections are served at once; a
-// connection is closed when IdleTimeoutMs pass without a whole command, and
-// when a command is not whole within FrameTimeoutMs of its first byte, so
-// that a peer that sends a byte now and then cannot hold a slot.
+// its connection closed. At most MaxConnections are served at once; when
+// all are taken, the connection that has gone longest without a whole
+// command (counted from its start) gives way to the new one, so that
+// connections that hold on, send now and then or come back at once cannot
+// keep a caller out. A connection is closed when IdleTimeoutMs pass
+// without a whole command, and when a command is not whole within
+// FrameTimeoutMs of its first byte, so that a peer that sends a byte now
+// and then cannot hold a slot. A connection is served at most
+// MaxCommandsPerTurn commands before the others have their turn, and a
+// peer that leaves more than MaxUnreadAnswers answers unread is read no
+// more and closed: what it sends cannot grow the updater's memory.
 
 #include "updater/channel/command_frame.h"
 
@@ -15,6 +22,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLocalServer;
 class QLocalSocket;
@@ -29,6 +38,8 @@ struct TCommandServerLimits {
 class TCommandServer {
 public:
     static constexpr int MaxConnections = 8;
+    static constexpr int MaxCommandsPerTurn = 16;
+    static constexpr int MaxUnreadAnswers = 64;
     using TLimits = TCommandServerLimits;
     static constexpr int IdleTimeoutMs = TLimits().IdleTimeoutMs;
     static constexpr int FrameTimeoutMs = TLimits().FrameTimeoutMs;
@@ -47,12 +58,18 @@ public:
 
 private:
     void Accept();
+    void MakeRoom();
     void ReadCommands(QLocalSocket *socket);
+    bool AnswersUnread(QLocalSocket *socket);
     void Refuse(QLocalSocket *socket, const QString &why);
+    void Stamp(QLocalSocket *socket);
 
     THandler FHandler;
     TNotice FNotice;
     TLimits FLimits;
     std::unique_ptr<QLocalServer> FServer;
-    int FConnections = 0;
+    // The connections served, each with the count of the last time it
+    // began or had a whole command served (a larger count is later).
+    std::vector<std::pair<QLocalSocket *, quint64>> FConnections;
+    quint64 FStamp = 0;
 };

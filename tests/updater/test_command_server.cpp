@@ -1,20 +1,32 @@
 // The command server in this process, with short limits: a connection that
 // drips its command a byte at a time loses its slot to the whole-command
-// deadline, and a caller that sends whole commands is served after it.
+// deadline, and a caller that sends whole commands is served after it;
+// connections that hold on or come back at once give way to a caller, a
+// connection with many commands waiting lets others have their turn, and a
+// peer that never reads its answers is closed.
 #include "updater/channel/command_frame.h"
 #include "updater/command_server.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +42,228 @@ bool RunUntil(const std::function<bool()> &done)
     return true;
 }
 
+// A command server at a socket of its own, recording what it handled and
+// told.
+struct TServed {
+    QTemporaryDir Folder;
+    QStringList Handled;
+    QStringList Notices;
+    std::function<void()> OnHandled;
+    TCommandServer Server;
+
+    explicit TServed(TCommandServer::TLimits limits = TCommandServer::TLimits{600000, 600000})
+        : Server(
+              [this](quint32, const QString &text) {
+                  Handled << text;
+                  if (OnHandled)
+                      OnHandled();
+                  return true;
+              },
+              [this](const QString &text) { Notices << text; }, limits)
+    {
+        QString error;
+        EXPECT_TRUE(Server.Listen(Path(), &error)) << error.toStdString();
+    }
+    QString Path() const { return Folder.filePath("commands"); }
+};
+
+// A caller's try: it connects, sends one whole command at once and waits
+// for its answer; whether it was answered 1.
+bool TryCommand(const QString &path, const QByteArray &text)
+{
+    QLocalSocket caller;
+    std::optional<quint32> answer;
+    bool closed = false;
+    QObject::connect(&caller, &QLocalSocket::readyRead, [&] {
+        if (caller.bytesAvailable() >= AnswerSize)
+            answer = DecodeAnswer(caller.read(AnswerSize));
+    });
+    QObject::connect(&caller, &QLocalSocket::disconnected, [&] { closed = true; });
+    QObject::connect(&caller, &QLocalSocket::errorOccurred, [&] { closed = true; });
+    caller.connectToServer(path);
+    const QByteArray command = EncodeCommand(CommandInstallerPath, text);
+    if (caller.state() == QLocalSocket::ConnectedState) {
+        caller.write(command);
+        caller.flush();
+    } else {
+        QObject::connect(&caller, &QLocalSocket::connected, [&] {
+            caller.write(command);
+            caller.flush();
+        });
+    }
+    RunUntil([&] {
+        if (!answer && caller.bytesAvailable() >= AnswerSize)
+            answer = DecodeAnswer(caller.read(AnswerSize));
+        return answer.has_value() || closed;
+    });
+    QObject::disconnect(&caller, nullptr, nullptr, nullptr);
+    return answer == AnswerHandled;
+}
+
+// A peer on a plain socket, which reads nothing unless told.
+class TRawPeer {
+public:
+    explicit TRawPeer(const QString &path) : FFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        Connected = FFd >= 0 && ::connect(FFd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~TRawPeer()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    // Sends what it can of BYTES without waiting; how much went, or -1
+    // once the other end is closed.
+    qsizetype Send(const QByteArray &bytes)
+    {
+        const ssize_t sent =
+            ::send(FFd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0)
+            return sent;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    }
+    bool Connected = false;
+
+private:
+    int FFd;
+};
+
 } // namespace
+
+TEST(CommandServer, ConnectionsThatHoldOnGiveWayToACallerOldestFirst)
+{
+    TServed served;
+    // Every slot taken by a connection that had one command served and
+    // then holds on.
+    std::vector<std::unique_ptr<QLocalSocket>> holders;
+    for (int i = 0; i < TCommandServer::MaxConnections; ++i) {
+        holders.push_back(std::make_unique<QLocalSocket>());
+        holders.back()->connectToServer(served.Path());
+        holders.back()->write(EncodeCommand(CommandUpAndRunning, "holder " + QByteArray::number(i)));
+        ASSERT_TRUE(RunUntil([&] { return holders.back()->bytesAvailable() >= AnswerSize; }));
+    }
+    ASSERT_EQ(served.Handled.size(), TCommandServer::MaxConnections);
+    // Callers that stay connected after their command, each served.
+    std::vector<std::unique_ptr<QLocalSocket>> callers;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        callers.push_back(std::make_unique<QLocalSocket>());
+        QLocalSocket &caller = *callers.back();
+        caller.connectToServer(served.Path());
+        caller.write(EncodeCommand(CommandInstallerPath, "/tmp/setup.run"));
+        ASSERT_TRUE(RunUntil([&] { return caller.bytesAvailable() >= AnswerSize; }));
+        EXPECT_EQ(DecodeAnswer(caller.read(AnswerSize)), AnswerHandled);
+        // The one that waited longest gave way, and only that one.
+        EXPECT_TRUE(RunUntil([&] { return holders[size_t(round)]->state() == QLocalSocket::UnconnectedState; }));
+        for (size_t i = size_t(round) + 1; i < holders.size(); ++i)
+            EXPECT_EQ(holders[i]->state(), QLocalSocket::ConnectedState) << i;
+    }
+    EXPECT_EQ(served.Handled.count(QStringLiteral("/tmp/setup.run")), 3);
+    EXPECT_EQ(served.Notices.size(), 3);
+}
+
+TEST(CommandServer, PeersThatComeBackAtOnceCannotKeepACallerOut)
+{
+    for (const int peers : {TCommandServer::MaxConnections, 64}) {
+        for (const bool sendCommand : {false, true}) {
+            SCOPED_TRACE(testing::Message() << peers << " peers, sending a command each time: " << sendCommand);
+            TServed served;
+            // Each connects again as soon as it is closed, silent or with a
+            // whole command each time.
+            std::vector<std::unique_ptr<QLocalSocket>> others;
+            const QString path = served.Path();
+            for (int i = 0; i < peers; ++i) {
+                others.push_back(std::make_unique<QLocalSocket>());
+                QLocalSocket *peer = others.back().get();
+                if (sendCommand)
+                    QObject::connect(peer, &QLocalSocket::connected, peer,
+                                     [peer] { peer->write(EncodeCommand(CommandUpAndRunning, "peer")); });
+                const auto connect = [peer, path] {
+                    if (peer->state() == QLocalSocket::UnconnectedState)
+                        peer->connectToServer(path);
+                };
+                QObject::connect(peer, &QLocalSocket::disconnected, peer,
+                                 [peer, connect] { QTimer::singleShot(0, peer, connect); });
+                QObject::connect(peer, &QLocalSocket::errorOccurred, peer,
+                                 [peer, connect] { QTimer::singleShot(0, peer, connect); });
+                connect();
+            }
+            RunUntil([&] { return served.Handled.size() >= (sendCommand ? peers : 0); });
+            int answered = 0;
+            constexpr int Tries = 10;
+            for (int i = 0; i < Tries; ++i)
+                answered += TryCommand(path, "/tmp/setup.run") ? 1 : 0;
+            for (auto &peer : others)
+                QObject::disconnect(peer.get(), nullptr, nullptr, nullptr);
+            EXPECT_EQ(answered, Tries);
+        }
+    }
+}
+
+TEST(CommandServer, AConnectionWithManyCommandsWaitingLetsAnotherHaveItsTurn)
+{
+    TServed served;
+    // One write of many whole commands, all there at once.
+    constexpr int Many = 3000;
+    QByteArray batch;
+    for (int i = 0; i < Many; ++i)
+        batch += EncodeCommand(CommandUpAndRunning, "bulk");
+    QLocalSocket bulk;
+    bulk.connectToServer(served.Path());
+    ASSERT_TRUE(RunUntil([&] { return bulk.state() == QLocalSocket::ConnectedState; }));
+    QLocalSocket caller;
+    caller.connectToServer(served.Path());
+    ASSERT_TRUE(RunUntil([&] { return caller.state() == QLocalSocket::ConnectedState; }));
+    // The caller's command comes once the first of the many is served.
+    served.OnHandled = [&] {
+        served.OnHandled = nullptr;
+        caller.write(EncodeCommand(CommandInstallerPath, "caller"));
+        caller.flush();
+    };
+    bulk.write(batch);
+    bulk.flush();
+    ASSERT_TRUE(RunUntil([&] { return served.Handled.contains(QStringLiteral("caller")); }));
+    EXPECT_LT(served.Handled.indexOf(QStringLiteral("caller")), Many / 2);
+    // The many are all served, and answered, in the end.
+    ASSERT_TRUE(RunUntil([&] { return bulk.bytesAvailable() >= qint64(Many) * AnswerSize; }));
+    EXPECT_EQ(served.Handled.count(QStringLiteral("bulk")), Many);
+}
+
+TEST(CommandServer, APeerThatDoesNotReadItsAnswersIsClosedAndAnotherIsServed)
+{
+    TServed served;
+    TRawPeer peer(served.Path());
+    ASSERT_TRUE(peer.Connected);
+    const QByteArray command = EncodeCommand(CommandUpAndRunning, "unread");
+    QByteArray batch;
+    for (int i = 0; i < 1000; ++i)
+        batch += command;
+    // It sends as long as it may (at most this many commands) and never
+    // reads.
+    constexpr qint64 Bound = 1000000;
+    qint64 sent = 0;
+    qsizetype offset = 0;
+    const QDeadlineTimer deadline(20000);
+    while (sent < Bound * command.size() && !deadline.hasExpired()) {
+        const qsizetype went = peer.Send(batch.mid(offset));
+        if (went < 0)
+            break; // closed
+        sent += went;
+        offset = (offset + went) % batch.size();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_TRUE(served.Notices.contains(QStringLiteral("Closed a connection: more than %1 answers were not read")
+                                            .arg(TCommandServer::MaxUnreadAnswers)))
+        << served.Notices.join('\n').toStdString();
+    // What it could make the server answer is what the system holds for
+    // one socket and the small bound, not what it sent.
+    EXPECT_LT(served.Handled.size(), 20000) << sent / command.size() << " commands sent";
+    EXPECT_TRUE(TryCommand(served.Path(), "/tmp/setup.run"));
+}
 
 TEST(CommandServer, ConnectionsThatDripTheirCommandsAreClosedByTheWholeCommandDeadline)
 {
