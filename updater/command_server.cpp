@@ -39,6 +39,10 @@ bool TCommandServer::Listen(const QString &path, QString *error)
 {
     QLocalServer::removeServer(path);
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
+    // Room for many more connections on their way in than are served, so
+    // that a caller's connection is queued rather than turned away while
+    // others come and go.
+    FServer->setListenBacklogSize(ListenBacklog);
     if (!FServer->listen(path)) {
         *error = FServer->errorString();
         return false;

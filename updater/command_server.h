@@ -40,6 +40,7 @@ public:
     static constexpr int MaxConnections = 8;
     static constexpr int MaxCommandsPerTurn = 16;
     static constexpr int MaxUnreadAnswers = 64;
+    static constexpr int ListenBacklog = 256;
     using TLimits = TCommandServerLimits;
     static constexpr int IdleTimeoutMs = TLimits().IdleTimeoutMs;
     static constexpr int FrameTimeoutMs = TLimits().FrameTimeoutMs;
