@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -93,7 +94,13 @@ pid_t StartChecked(int exe, int folderFd, const QByteArray &name)
     char *argv[] = {argv0.data(), nullptr};
     const pid_t child = ::fork();
     if (child == 0) {
-        // Only calls that are safe after a fork from here on.
+        // Only calls that are safe after a fork from here on. The
+        // installer starts with no signal blocked or ignored by this
+        // program.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
         const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         int error = 0;
         if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0 ||
