@@ -72,6 +72,8 @@ void TCommandServer::MakeRoom()
                 .arg(MaxConnections));
     socket->flush();
     QObject::disconnect(socket, nullptr, nullptr, nullptr);
+    for (QTimer *timer : socket->findChildren<QTimer *>())
+        timer->stop();
     socket->abort();
     socket->deleteLater();
 }
