@@ -90,6 +90,14 @@ def non_reader(path, stop):
             s.close()
 
 
+FAILURES = {}
+
+
+def failed(why):
+    FAILURES[why] = FAILURES.get(why, 0) + 1
+    return None
+
+
 def try_once(path, timeout=1.0):
     """A caller's try: seconds until its answer, or None when not served in TIMEOUT."""
     begin = time.monotonic()
@@ -104,24 +112,26 @@ def try_once(path, timeout=1.0):
                 break
             except BlockingIOError:
                 if time.monotonic() - begin >= timeout:
-                    return None
+                    return failed("no connection")
                 time.sleep(0.001)
         s.sendall(frame(UP_AND_RUNNING, b"caller"))
         answer = b""
         while len(answer) < 4:
             left = timeout - (time.monotonic() - begin)
             if left <= 0:
-                return None
+                return failed("no answer in time")
             s.settimeout(left)
             got = s.recv(4 - len(answer))
             if not got:
-                return None
+                return failed("closed without an answer")
             answer += got
         if struct.unpack(">I", answer)[0] != 1:
-            return None
+            return failed("answered 0")
         return time.monotonic() - begin
-    except OSError:
-        return None
+    except socket.timeout:
+        return failed("no answer in time")
+    except OSError as error:
+        return failed(f"error {error.errno}")
     finally:
         s.close()
 
@@ -151,11 +161,13 @@ def callers(program, peers, send, tries):
     proc.kill()
     proc.wait()
     served = [t for t in times if t is not None]
+    why = ", ".join(f"{n} {w}" for w, n in sorted(FAILURES.items()))
+    FAILURES.clear()
     median = statistics.median(served) * 1000 if served else float("nan")
     worst = max(served) * 1000 if served else float("nan")
     kind = "sending a command on each connect" if send else "silent"
     print(f"{peers:3d} reconnecting peers, {kind:34s}: {len(served)}/{tries} tries served within 1 s "
-          f"(median {median:.2f} ms, slowest {worst:.2f} ms)")
+          f"(median {median:.2f} ms, slowest {worst:.2f} ms){'; not served: ' + why if why else ''}")
 
 
 def unread(program, peers, seconds):

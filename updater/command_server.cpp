@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // The bytes of one connection not yet read as a command.
@@ -50,11 +52,25 @@ bool TCommandServer::Listen(const QString &path, QString *error)
     return true;
 }
 
+namespace {
+
+// The most processes remembered as having given way.
+constexpr size_t MaxGaveWay = 256;
+
+} // namespace
+
 void TCommandServer::Stamp(QLocalSocket *socket)
 {
-    for (auto &connection : FConnections)
-        if (connection.first == socket)
-            connection.second = ++FStamp;
+    for (TConnection &connection : FConnections)
+        if (connection.Socket == socket)
+            connection.Stamp = ++FStamp;
+}
+
+bool TCommandServer::GaveWayLately(qint64 pid)
+{
+    std::erase_if(FGaveWay, [](const auto &entry) { return entry.second.hasExpired(); });
+    return pid > 0 &&
+           std::any_of(FGaveWay.begin(), FGaveWay.end(), [pid](const auto &entry) { return entry.first == pid; });
 }
 
 void TCommandServer::MakeRoom()
@@ -63,9 +79,12 @@ void TCommandServer::MakeRoom()
     // way; what it has sent whole is served first.
     auto oldest = FConnections.begin();
     for (auto it = FConnections.begin(); it != FConnections.end(); ++it)
-        if (it->second < oldest->second)
+        if (it->Stamp < oldest->Stamp)
             oldest = it;
-    QLocalSocket *socket = oldest->first;
+    QLocalSocket *socket = oldest->Socket;
+    if (FGaveWay.size() >= MaxGaveWay)
+        FGaveWay.erase(FGaveWay.begin());
+    FGaveWay.emplace_back(oldest->Pid, QDeadlineTimer(GaveWayPauseMs));
     FConnections.erase(oldest);
     ReadCommands(socket);
     FNotice(QStringLiteral("Closed the connection that waited longest without a command: all %1 were taken")
@@ -88,9 +107,17 @@ void TCommandServer::Accept()
             socket->deleteLater();
             continue;
         }
+        const qint64 pid = PeerProcessId(socket->socketDescriptor());
+        if (FConnections.size() >= size_t(MaxConnections) && GaveWayLately(pid)) {
+            FNotice(QStringLiteral("Refused a connection: all %1 are taken and its process gave way a moment ago")
+                        .arg(MaxConnections));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         while (FConnections.size() >= size_t(MaxConnections))
             MakeRoom();
-        FConnections.emplace_back(socket, ++FStamp);
+        FConnections.push_back({socket, pid, ++FStamp});
         socket->setReadBufferSize(CommandHeaderSize + MaxCommandDataSize);
         // The idle time runs from the connection and from each whole
         // command, not from each byte; a command's own time from its first
@@ -115,7 +142,8 @@ void TCommandServer::Accept()
         });
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { ReadCommands(socket); });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
-            std::erase_if(FConnections, [socket](const auto &connection) { return connection.first == socket; });
+            std::erase_if(FConnections,
+                          [socket](const TConnection &connection) { return connection.Socket == socket; });
             socket->deleteLater();
         });
         ReadCommands(socket);

@@ -8,7 +8,10 @@
 // all are taken, the connection that has gone longest without a whole
 // command (counted from its start) gives way to the new one, so that
 // connections that hold on, send now and then or come back at once cannot
-// keep a caller out. A connection is closed when IdleTimeoutMs pass
+// keep a caller out; a process whose connection gave way is not let in
+// again for GaveWayPauseMs while all are taken, so that connections that
+// come back at once do not push one another, and a caller, out in turn. A
+// connection is closed when IdleTimeoutMs pass
 // without a whole command, and when a command is not whole within
 // FrameTimeoutMs of its first byte, so that a peer that sends a byte now
 // and then cannot hold a slot. A connection is served at most
@@ -18,6 +21,7 @@
 
 #include "updater/channel/command_frame.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <functional>
@@ -41,6 +45,7 @@ public:
     static constexpr int MaxCommandsPerTurn = 16;
     static constexpr int MaxUnreadAnswers = 64;
     static constexpr int ListenBacklog = 256;
+    static constexpr int GaveWayPauseMs = 1000;
     using TLimits = TCommandServerLimits;
     static constexpr int IdleTimeoutMs = TLimits().IdleTimeoutMs;
     static constexpr int FrameTimeoutMs = TLimits().FrameTimeoutMs;
@@ -56,6 +61,8 @@ public:
 
     // Listens at PATH (a socket left there by an ended run is replaced).
     bool Listen(const QString &path, QString *error);
+    // The connections served now.
+    int ConnectionCount() const { return static_cast<int>(FConnections.size()); }
 
 private:
     void Accept();
@@ -64,13 +71,20 @@ private:
     bool AnswersUnread(QLocalSocket *socket);
     void Refuse(QLocalSocket *socket, const QString &why);
     void Stamp(QLocalSocket *socket);
+    bool GaveWayLately(qint64 pid);
 
     THandler FHandler;
     TNotice FNotice;
     TLimits FLimits;
     std::unique_ptr<QLocalServer> FServer;
-    // The connections served, each with the count of the last time it
-    // began or had a whole command served (a larger count is later).
-    std::vector<std::pair<QLocalSocket *, quint64>> FConnections;
+    struct TConnection {
+        QLocalSocket *Socket;
+        qint64 Pid;    // the peer's process
+        quint64 Stamp; // when it began or last had a whole command served (a larger count is later)
+    };
+    std::vector<TConnection> FConnections;
     quint64 FStamp = 0;
+    // The processes whose connection gave way lately, and until when they
+    // wait while all are taken.
+    std::vector<std::pair<qint64, QDeadlineTimer>> FGaveWay;
 };

@@ -24,8 +24,13 @@
 #include <vector>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -132,21 +137,102 @@ private:
     int FFd;
 };
 
+// Peers in processes of their own (the server tells processes apart):
+// each connects, sends COMMAND (when given), reads until it is closed and
+// then, with AGAIN, connects again at once, or else ends. Each child ends
+// by itself after a minute at the latest, and is ended with this object.
+class TPeerProcesses {
+public:
+    TPeerProcesses(const QString &path, int count, const QByteArray &command, bool again)
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        for (int i = 0; i < count; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0)
+                Run(address, command, again);
+            if (child > 0)
+                Pids.push_back(child);
+        }
+    }
+    ~TPeerProcesses()
+    {
+        for (const pid_t child : Pids)
+            ::kill(child, SIGKILL);
+        for (const pid_t child : Pids)
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+    }
+    TPeerProcesses(const TPeerProcesses &) = delete;
+    TPeerProcesses &operator=(const TPeerProcesses &) = delete;
+
+    // Whether peer I has ended (its connection was closed, without AGAIN).
+    bool Ended(size_t i)
+    {
+        int status = 0;
+        if (FEnded.count(i) == 0 && ::waitpid(Pids[i], &status, WNOHANG) == Pids[i])
+            FEnded.insert(i);
+        return FEnded.count(i) != 0;
+    }
+
+    std::vector<pid_t> Pids;
+
+private:
+    // The child: only plain system calls.
+    [[noreturn]] static void Run(const sockaddr_un &address, const QByteArray &command, bool again)
+    {
+        // None of the parent's sockets stays open here (the server's ends
+        // of earlier peers among them).
+        ::close_range(3, ~0U, 0);
+        timespec start;
+        ::clock_gettime(CLOCK_MONOTONIC, &start);
+        const auto expired = [&start] {
+            timespec now;
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            return now.tv_sec - start.tv_sec > 60;
+        };
+        while (!expired()) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+                if (!command.isEmpty())
+                    ::send(fd, command.constData(), static_cast<size_t>(command.size()), MSG_NOSIGNAL);
+                char answers[64];
+                pollfd wait = {fd, POLLIN, 0};
+                while (!expired()) {
+                    if (::poll(&wait, 1, 1000) > 0 && ::read(fd, answers, sizeof answers) <= 0)
+                        break;
+                }
+                ::close(fd);
+                if (!again)
+                    ::_exit(0);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        ::_exit(0);
+    }
+
+    std::set<size_t> FEnded;
+};
+
 } // namespace
 
 TEST(CommandServer, ConnectionsThatHoldOnGiveWayToACallerOldestFirst)
 {
     TServed served;
-    // Every slot taken by a connection that had one command served and
-    // then holds on.
-    std::vector<std::unique_ptr<QLocalSocket>> holders;
+    // Every slot taken by a peer that had one command served and then
+    // holds on.
+    TPeerProcesses holders(served.Path(), 0, {}, false);
     for (int i = 0; i < TCommandServer::MaxConnections; ++i) {
-        holders.push_back(std::make_unique<QLocalSocket>());
-        holders.back()->connectToServer(served.Path());
-        holders.back()->write(EncodeCommand(CommandUpAndRunning, "holder " + QByteArray::number(i)));
-        ASSERT_TRUE(RunUntil([&] { return holders.back()->bytesAvailable() >= AnswerSize; }));
+        TPeerProcesses one(served.Path(), 1, EncodeCommand(CommandUpAndRunning, "holder"), false);
+        ASSERT_EQ(one.Pids.size(), 1u);
+        holders.Pids.push_back(one.Pids.front());
+        one.Pids.clear();
+        ASSERT_TRUE(RunUntil([&] { return served.Handled.size() == i + 1; }));
     }
-    ASSERT_EQ(served.Handled.size(), TCommandServer::MaxConnections);
+    EXPECT_EQ(served.Server.ConnectionCount(), TCommandServer::MaxConnections);
     // Callers that stay connected after their command, each served.
     std::vector<std::unique_ptr<QLocalSocket>> callers;
     for (int round = 0; round < 3; ++round) {
@@ -158,12 +244,36 @@ TEST(CommandServer, ConnectionsThatHoldOnGiveWayToACallerOldestFirst)
         ASSERT_TRUE(RunUntil([&] { return caller.bytesAvailable() >= AnswerSize; }));
         EXPECT_EQ(DecodeAnswer(caller.read(AnswerSize)), AnswerHandled);
         // The one that waited longest gave way, and only that one.
-        EXPECT_TRUE(RunUntil([&] { return holders[size_t(round)]->state() == QLocalSocket::UnconnectedState; }));
-        for (size_t i = size_t(round) + 1; i < holders.size(); ++i)
-            EXPECT_EQ(holders[i]->state(), QLocalSocket::ConnectedState) << i;
+        EXPECT_TRUE(RunUntil([&] { return holders.Ended(size_t(round)); }));
+        for (size_t i = size_t(round) + 1; i < holders.Pids.size(); ++i)
+            EXPECT_FALSE(holders.Ended(i)) << i;
     }
     EXPECT_EQ(served.Handled.count(QStringLiteral("/tmp/setup.run")), 3);
     EXPECT_EQ(served.Notices.size(), 3);
+}
+
+TEST(CommandServer, APeerWhoseConnectionGaveWayAndComesBackAtOnceDoesNotPushOthersOut)
+{
+    TServed served;
+    TPeerProcesses holders(served.Path(), TCommandServer::MaxConnections, {}, true);
+    ASSERT_TRUE(RunUntil([&] { return served.Server.ConnectionCount() == TCommandServer::MaxConnections; }));
+    // A caller takes the place of one; that one, back at once, is turned
+    // away rather than pushing out another (and in turn the caller).
+    QLocalSocket caller;
+    caller.connectToServer(served.Path());
+    caller.write(EncodeCommand(CommandInstallerPath, "/tmp/setup.run"));
+    ASSERT_TRUE(RunUntil([&] { return caller.bytesAvailable() >= AnswerSize; }));
+    const QString turnedAway =
+        QStringLiteral("Refused a connection: all %1 are taken and its process gave way a moment ago")
+            .arg(TCommandServer::MaxConnections);
+    ASSERT_TRUE(RunUntil(
+        [&] { return served.Notices.contains(turnedAway) || caller.state() != QLocalSocket::ConnectedState; }));
+    EXPECT_EQ(caller.state(), QLocalSocket::ConnectedState) << served.Notices.join('\n').toStdString();
+    EXPECT_TRUE(served.Notices.contains(turnedAway));
+    EXPECT_EQ(served.Notices.count(QStringLiteral("Closed the connection that waited longest without a command: all "
+                                                  "%1 were taken")
+                                       .arg(TCommandServer::MaxConnections)),
+              1);
 }
 
 TEST(CommandServer, PeersThatComeBackAtOnceCannotKeepACallerOut)
@@ -174,31 +284,13 @@ TEST(CommandServer, PeersThatComeBackAtOnceCannotKeepACallerOut)
             TServed served;
             // Each connects again as soon as it is closed, silent or with a
             // whole command each time.
-            std::vector<std::unique_ptr<QLocalSocket>> others;
-            const QString path = served.Path();
-            for (int i = 0; i < peers; ++i) {
-                others.push_back(std::make_unique<QLocalSocket>());
-                QLocalSocket *peer = others.back().get();
-                if (sendCommand)
-                    QObject::connect(peer, &QLocalSocket::connected, peer,
-                                     [peer] { peer->write(EncodeCommand(CommandUpAndRunning, "peer")); });
-                const auto connect = [peer, path] {
-                    if (peer->state() == QLocalSocket::UnconnectedState)
-                        peer->connectToServer(path);
-                };
-                QObject::connect(peer, &QLocalSocket::disconnected, peer,
-                                 [peer, connect] { QTimer::singleShot(0, peer, connect); });
-                QObject::connect(peer, &QLocalSocket::errorOccurred, peer,
-                                 [peer, connect] { QTimer::singleShot(0, peer, connect); });
-                connect();
-            }
-            RunUntil([&] { return served.Handled.size() >= (sendCommand ? peers : 0); });
+            TPeerProcesses others(served.Path(), peers,
+                                  sendCommand ? EncodeCommand(CommandUpAndRunning, "peer") : QByteArray(), true);
+            ASSERT_TRUE(RunUntil([&] { return served.Server.ConnectionCount() == TCommandServer::MaxConnections; }));
             int answered = 0;
             constexpr int Tries = 10;
             for (int i = 0; i < Tries; ++i)
-                answered += TryCommand(path, "/tmp/setup.run") ? 1 : 0;
-            for (auto &peer : others)
-                QObject::disconnect(peer.get(), nullptr, nullptr, nullptr);
+                answered += TryCommand(served.Path(), "/tmp/setup.run") ? 1 : 0;
             EXPECT_EQ(answered, Tries);
         }
     }

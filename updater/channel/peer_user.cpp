@@ -4,16 +4,29 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-qint64 PeerUserId(qintptr fd)
+namespace {
+
+bool PeerCredentials(qintptr fd, struct ucred &credentials)
 {
     if (fd < 0)
-        return -1;
-    struct ucred credentials = {};
+        return false;
     socklen_t size = sizeof credentials;
-    if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
-        size != sizeof credentials)
-        return -1;
-    return static_cast<qint64>(credentials.uid);
+    return getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+           size == sizeof credentials;
+}
+
+} // namespace
+
+qint64 PeerUserId(qintptr fd)
+{
+    struct ucred credentials = {};
+    return PeerCredentials(fd, credentials) ? static_cast<qint64>(credentials.uid) : -1;
+}
+
+qint64 PeerProcessId(qintptr fd)
+{
+    struct ucred credentials = {};
+    return PeerCredentials(fd, credentials) && credentials.pid > 0 ? static_cast<qint64>(credentials.pid) : -1;
 }
 
 qint64 OwnUserId()

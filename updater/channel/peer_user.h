@@ -9,5 +9,9 @@
 // gives none.
 qint64 PeerUserId(qintptr fd);
 
+// The peer's process ID (as it was when it connected) of the connected
+// local socket FD; -1 when the kernel gives none.
+qint64 PeerProcessId(qintptr fd);
+
 // The user ID this program runs as.
 qint64 OwnUserId();
