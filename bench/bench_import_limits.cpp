@@ -8,7 +8,8 @@
 // 2,000-player judo sample, of two small frames of millions of empty
 // elements (refused: records of a group, and elements before the reply's
 // Result) and of the small players, each against the document's inflated
-// size.
+// size, then of one frame of empty records (--hostile-mib MiB of text) for
+// each record group the import reads, with the time and the answer.
 //
 //   bench_import_limits [--hostile-mib N] [google benchmark options]
 //
@@ -30,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <malloc.h>
@@ -156,21 +158,26 @@ QByteArray SmallPlayers()
     return Reply(players + "</GROUP>");
 }
 
-// Imports the frame's body into a new tournament; false when refused.
-bool Fetch(const QByteArray &body, int *records = nullptr)
+// Imports the frame's body into a new tournament; false when refused
+// (why, when given, then holds the answer).
+bool Fetch(const QByteArray &body, int *records = nullptr, QString *why = nullptr)
 {
     TTournament t;
     TFXMCXml reply;
     try {
         LoadNetworkReply(reply, body);
-    } catch (const EXMLError &) {
+    } catch (const EXMLError &e) {
+        if (why)
+            *why = QString::fromUtf8(e.what());
         return false; // over the reply's budget as it was read
     }
     TConfiguration configuration;
     TTournamentImport import(t, configuration);
     try {
         import.ImportTournament(reply);
-    } catch (const ETournamentImportError &) {
+    } catch (const ETournamentImportError &e) {
+        if (why)
+            *why = QString::fromUtf8(e.what());
         return false;
     }
     if (records)
@@ -250,11 +257,23 @@ void PeakOf(const char *name, const QByteArray &text)
     const QByteArray body = PackFrame(text).mid(4);
     ResetPeak();
     const qint64 before = ReadStatus("VmRSS:");
-    const bool imported = Fetch(body);
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    const bool imported = Fetch(body, nullptr, &why);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
     const qint64 peak = ReadStatus("VmHWM:") - before;
-    std::printf("%-36s frame %8.1f KB  text %8.1f MB  peak %8.1f MB  = %5.2f x text  (%s)\n", name,
+    std::printf("%-36s frame %8.1f KB  text %8.1f MB  peak %8.1f MB  = %5.2f x text  %6.2f s  (%s)\n", name,
                 double(body.size()) / 1e3, double(text.size()) / 1e6, double(peak) / 1e6,
-                double(peak) / double(text.size()), imported ? "imported" : "refused");
+                double(peak) / double(text.size()), seconds, imported ? "imported" : qPrintable(why));
+}
+
+// A group of empty records of one kind (each element as a host names a
+// record, 19 bytes or so) filling bytes of text.
+QByteArray EmptyRecordsOf(const char *group, qint64 bytes)
+{
+    const QByteArray unit = "<GROUP ID=\"Record\"/>";
+    return Reply(QByteArray("<GROUP ID=\"") + group + "\">" + unit.repeated(int(bytes / unit.size())) + "</GROUP>");
 }
 
 } // namespace
@@ -285,5 +304,20 @@ int main(int argc, char **argv)
     PeakOf("empty records, hostile frame", EmptyRecords(hostileMiB * 1024 * 1024));
     PeakOf("empty elements before Result", EmptyElementsBeforeResult(hostileMiB * 1024 * 1024));
     PeakOf("100,000 small players", SmallPlayers());
+    for (const char *group : {"Tournamentdays", "ScoringFormats",
+                              "EventSchedules", "EventScheduleBlocks",
+                              "Districts",      "Clubs",
+                              "Locations",      "Courts",
+                              "Officials",      "Leagues",
+                              "Events",         "Stages",
+                              "Draws",          "Players",
+                              "Payments",       "Entries",
+                              "StageEntries",   "Links",
+                              "Matches",        "MatchWarnings",
+                              "OrderOfPlays",   "OrderOfPlayItems",
+                              "Settings"}) {
+        const QByteArray name = QByteArray("empty ") + group;
+        PeakOf(name.constData(), EmptyRecordsOf(group, hostileMiB * 1024 * 1024));
+    }
     return 0;
 }

@@ -9,14 +9,31 @@ TLoginResult HostLogin(TFXMCBase &link, const QString &serverName, const QString
     TLoginResult result;
     TFXMCXml request(QStringLiteral("LOGIN"), password, QString());
     TFXMCXml reply;
+    TExchangeFailure failure = TExchangeFailure::None;
     RunWhileWaiting([&] {
         auto guard = link.ClientGuard();
         link.SetServerName(serverName);
         link.SetPassword(password);
-        result.Accepted = link.SendXml(request, reply);
+        result.Accepted = link.SendXml(request, reply, nullptr, &failure);
     });
     result.ResultCode = result.Accepted ? int(FXMC_RESULT_OK) : int(ReplyResultCode(reply));
-    if (!result.Accepted)
+    if (result.Accepted)
+        return result;
+    // A host that was reached but whose reply did not come whole is told
+    // as such.
+    switch (failure) {
+    case TExchangeFailure::Stalled:
+        result.Message = QStringLiteral("The host stopped sending its reply.");
+        break;
+    case TExchangeFailure::TooSlow:
+        result.Message = QStringLiteral("The host sent its reply too slowly; the station gave up waiting.");
+        break;
+    case TExchangeFailure::TooLarge:
+        result.Message = QStringLiteral("The host's reply is larger than the station accepts.");
+        break;
+    default:
         result.Message = ResultCodeMessage(result.ResultCode);
+        break;
+    }
     return result;
 }

@@ -86,6 +86,13 @@ qint64 ImportMemoryBudget(qint64 textSize)
     return ReplyMemoryBudget(textSize);
 }
 
+QString ImportOverBudgetMessage(const QString &kind)
+{
+    return QStringLiteral(
+               "The tournament document holds more %1 than its size allows. The current tournament was kept.")
+        .arg(kind);
+}
+
 bool ReplyTournamentComplete(const TFXMCXml &reply)
 {
     // The tolerant parser keeps what it read of a text that stops early;
@@ -166,10 +173,14 @@ void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
         } gather{service, std::move(service.ShowMessage)};
         service.ShowMessage = [this, &notices](const QString &text) {
             notices << text;
-            LogLine(QStringLiteral("Import notice: ") + text);
+            if (notices.size() <= ImportLoggedNotices)
+                LogLine(QStringLiteral("Import notice: ") + text);
         };
         ImportDocument(doc);
     }
+    if (notices.size() > ImportLoggedNotices)
+        LogLine(QStringLiteral("Import notice: and %1 more values the station cannot use, left out")
+                    .arg(notices.size() - ImportLoggedNotices));
     if (!notices.isEmpty() && Hooks.Notices)
         Hooks.Notices(notices);
 }

@@ -65,9 +65,11 @@ struct TTournamentImportHooks {
     // it and paints; it must not change the model nor take user input.
     std::function<void(int done, int total)> Progress;
     // The import is over (the model whole again) and the model gave
-    // notices on the way, each already written to the log: values the
-    // station cannot use, left out. Called once, with all of them; the
-    // station shows one summary. Not called when the import fails.
+    // notices on the way, the first ImportLoggedNotices of them already
+    // written to the log (and a line with the number of the others):
+    // values the station cannot use, left out. Called once, with all of
+    // them; the station shows one summary. Not called when the import
+    // fails.
     std::function<void(const QStringList &)> Notices;
 };
 
@@ -101,6 +103,10 @@ public:
     void KeepSettings(bool documentNamesSport);
     // The record groups 1 to 23, in their order.
     void ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode);
+    // What the last read of the record groups counted against the
+    // document's budget (ImportMemoryBudget less what the document itself
+    // holds) for the records it made and their texts.
+    qint64 MemoryCharged() const { return FMemoryCharged; }
 
 private:
     void ImportDocument(const TDravoFlatDoc &doc);
@@ -121,8 +127,13 @@ private:
     TConfiguration &FConfiguration;
     TTournament *FTarget = nullptr;
     bool FBuilding = false;
+    qint64 FMemoryCharged = 0;
     std::vector<std::function<void()>> FDeferred;
 };
+
+// The notices of one import written to the log one by one; the others
+// are counted in one line.
+constexpr int ImportLoggedNotices = 20;
 
 // A document and what the import builds of it, together, are kept within
 // ImportMemoryFactor times the document's text (at least
@@ -132,8 +143,12 @@ private:
 constexpr qint64 ImportMemoryFactor = ReplyMemoryFactor;
 constexpr qint64 ImportMemoryFloor = ReplyMemoryFloor;
 qint64 ImportMemoryBudget(qint64 textSize);
-// The refusal of a document over that budget.
-inline constexpr char ImportOverBudgetText[] = "The tournament document holds more records than its size allows.";
+// The refusal of a document over that budget, naming the kind of its
+// records that takes the most ("courts", "players" ...; "records" where
+// the kind is not known).
+QString ImportOverBudgetMessage(const QString &kind);
+inline constexpr char ImportOverBudgetText[] =
+    "The tournament document holds more records than its size allows. The current tournament was kept.";
 // A document that was cut short is refused before anything changes.
 inline constexpr char ImportIncompleteText[] =
     "The tournament document is incomplete: it ends before its end tag. The current tournament was kept.";

@@ -285,39 +285,48 @@ public:
 
     void ReadAll()
     {
+        ChargeRecords();
         StartProgress();
-        ReadTournamentDays();
-        ReadScoringFormats();
-        ReadEventSchedules();
-        ReadEventScheduleBlocks();
-        ReadDistricts();
-        ReadClubs();
-        ReadLocations();
-        ReadCourts();
-        ReadOfficials();
-        ReadLeagues();
-        ReadEvents();
-        ReadStages();
-        ReadDraws();
+        // Each group with the words a refusal of its texts names.
+        auto read = [this](const char *words, void (TGroupReader::*group)()) {
+            FReading = QString::fromLatin1(words);
+            (this->*group)();
+        };
+        read("tournament days", &TGroupReader::ReadTournamentDays);
+        read("scoring formats", &TGroupReader::ReadScoringFormats);
+        read("event schedules", &TGroupReader::ReadEventSchedules);
+        read("event schedule blocks", &TGroupReader::ReadEventScheduleBlocks);
+        read("districts", &TGroupReader::ReadDistricts);
+        read("clubs", &TGroupReader::ReadClubs);
+        read("locations", &TGroupReader::ReadLocations);
+        read("courts", &TGroupReader::ReadCourts);
+        read("officials", &TGroupReader::ReadOfficials);
+        read("leagues", &TGroupReader::ReadLeagues);
+        read("events", &TGroupReader::ReadEvents);
+        read("stages", &TGroupReader::ReadStages);
+        read("draws", &TGroupReader::ReadDraws);
         {
             // The document holds each draw's structure as the host keeps
             // it: the entries and links a match is given while it is read
             // must not re-link (and save) a half-read draw.
             const TDrawsLoading loading(T);
-            ReadPlayers();
-            ReadPayments();
-            ReadEntries();
-            ReadStageEntries();
-            ReadLinks();
-            ReadMatches();
+            read("players", &TGroupReader::ReadPlayers);
+            read("payments", &TGroupReader::ReadPayments);
+            read("entries", &TGroupReader::ReadEntries);
+            read("stage entries", &TGroupReader::ReadStageEntries);
+            read("links", &TGroupReader::ReadLinks);
+            read("matches", &TGroupReader::ReadMatches);
         }
-        ReadCourtMatches();
-        ReadMatchWarnings();
-        ReadOrderOfPlays();
-        ReadOrderOfPlayItems();
+        read("courts", &TGroupReader::ReadCourtMatches);
+        read("match warnings", &TGroupReader::ReadMatchWarnings);
+        read("orders of play", &TGroupReader::ReadOrderOfPlays);
+        read("order of play items", &TGroupReader::ReadOrderOfPlayItems);
+        LogProblems();
         if (FProgress)
             FProgress(FTotal, FTotal);
     }
+    // What the records and their texts were charged.
+    qint64 Used() const { return FUsed; }
 
 private:
     template <size_t N>
@@ -347,32 +356,116 @@ private:
     }
 
     // What the records cost, counted against the budget before they are
-    // made: a record, its place in its collection, its index entries and
-    // the lists that point to it; a text of its own.
+    // made: beside the record itself its place in its collection (8
+    // bytes), in the collection's index by ID (a slot of 16 bytes in a
+    // table at most half full) and in the lists that point to it; a text
+    // of its own.
     static constexpr qint64 RecordCost = 96;
+    static constexpr qint64 MatchListsCost = 160;
+    // Draws (their event's, stage's lists), payments and match warnings
+    // (their player's and club's, a GUID of their own) join more lists.
+    static constexpr qint64 LinkedRecordCost = 64;
+    static constexpr qint64 SettingCost = 64;
     static constexpr qint64 StringCost = 32;
-    // A record is paid for by what the document holds: up to this many
-    // times the bytes its element spells go to the record itself, and
-    // only what it costs beyond that counts against the budget. So a
-    // tournament of many small records (a player that is little more than
-    // a name takes some 20 times its text) imports, while elements that
-    // spell next to nothing still cost what they cost.
-    static constexpr qint64 RecordTextFactor = 32;
     void Charge(qint64 bytes) const
     {
         FUsed += bytes;
         if (FUsed > FBudget)
-            throw ETournamentImportError(ImportOverBudgetText);
+            throw ETournamentImportError(ImportOverBudgetMessage(FReading));
     }
+    // (The record was paid for with its group, ChargeRecords.)
     template <typename C>
     auto *NewRecord(C &records, TNode element)
     {
-        using R = std::remove_pointer_t<decltype(records.Add())>;
-        constexpr qint64 cost = qint64(sizeof(R)) + RecordCost;
-        Charge(cost - std::min(cost, RecordTextFactor * qint64(FDoc.Span(element))));
+        Q_UNUSED(element);
         if (++FDone >= FNextStep) [[unlikely]]
             StepProgress();
         return records.Add();
+    }
+
+    // What one record of a kind costs: the record as the allocator hands
+    // it out, its place in its collection and in the collection's index
+    // by ID, the lists of other records that point to it, and what the
+    // kind itself holds beyond its own bytes (extra).
+    template <typename R>
+    static constexpr qint64 RecordBytes(qint64 extra)
+    {
+        constexpr qint64 allocated = (qint64(sizeof(R)) + 8 + 15) / 16 * 16;
+        return allocated + RecordCost + extra;
+    }
+    // One group the import reads: its records' kind in words (as the
+    // refusal names it), their number, what they cost and the bytes of
+    // text the group spells.
+    struct TGroupCharge {
+        QString Words;
+        int Count = 0;
+        qint64 Cost = 0;
+        qint64 Span = 0;
+    };
+    template <typename R>
+    void PlanGroup(std::vector<TGroupCharge> &plan, TOwnedCollection<R> &records, QLatin1StringView group,
+                   const char *words, qint64 extra = 0)
+    {
+        const TNode node = FDoc.Group(FNode, group);
+        const int count = RecordCount(node);
+        plan.push_back({QString::fromLatin1(words), count, qint64(count) * RecordBytes<R>(extra), FDoc.Span(node)});
+        FReserve.push_back([&records, count] { records.Reserve(records.Count() + count); });
+    }
+    // Every record of every group the import reads is paid for before the
+    // first is made: a document whose records would take more than its
+    // budget is refused as a whole, naming the kind that takes the most
+    // beyond its text's share of the budget, and nothing is built.
+    void ChargeRecords()
+    {
+        std::vector<TGroupCharge> plan;
+        PlanGroup(plan, *T.TournamentDays, Id("Tournamentdays"), "tournament days");
+        PlanGroup(plan, *T.ScoringFormats, Id("ScoringFormats"), "scoring formats");
+        PlanGroup(plan, *T.EventSchedules, Id("EventSchedules"), "event schedules");
+        PlanGroup(plan, *T.EventScheduleBlocks, Id("EventScheduleBlocks"), "event schedule blocks");
+        PlanGroup(plan, *T.Districts, Id("Districts"), "districts");
+        PlanGroup(plan, *T.Clubs, Id("Clubs"), "clubs");
+        PlanGroup(plan, *T.Locations, Id("Locations"), "locations");
+        PlanGroup(plan, *T.Courts, Id("Courts"), "courts");
+        PlanGroup(plan, *T.Officials, Id("Officials"), "officials");
+        PlanGroup(plan, *T.Leagues, Id("Leagues"), "leagues");
+        PlanGroup(plan, *T.Events, Id("Events"), "events");
+        PlanGroup(plan, *T.Stages, Id("Stages"), "stages");
+        PlanGroup(plan, *T.Draws, Id("Draws"), "draws", LinkedRecordCost);
+        PlanGroup(plan, *T.Players, Id("Players"), "players");
+        PlanGroup(plan, *T.Payments, Id("Payments"), "payments", LinkedRecordCost);
+        PlanGroup(plan, *T.Entries, Id("Entries"), "entries");
+        PlanGroup(plan, *T.StageEntries, Id("StageEntries"), "stage entries");
+        PlanGroup(plan, *T.Links, Id("Links"), "links");
+        // A match also takes its place in the second pass, in the lists
+        // of its draw, court and location and in the match lists the
+        // tournament files it in once read.
+        PlanGroup(plan, *T.Matches, Id("Matches"), "matches", MatchListsCost);
+        PlanGroup(plan, *T.MatchWarnings, Id("MatchWarnings"), "match warnings", LinkedRecordCost);
+        PlanGroup(plan, *T.OrderOfPlays, Id("OrderOfPlays"), "orders of play");
+        PlanGroup(plan, *T.OrderOfPlayItems, Id("OrderOfPlayItems"), "order of play items");
+        // A setting is no record, but some keep a step for after the
+        // import.
+        const TNode settings = Group("Settings");
+        const int settingCount = RecordCount(settings);
+        plan.push_back(
+            {QStringLiteral("settings"), settingCount, qint64(settingCount) * SettingCost, FDoc.Span(settings)});
+
+        qint64 total = 0;
+        for (const TGroupCharge &g : plan)
+            total += g.Cost;
+        if (FUsed + total > FBudget) {
+            // The kind furthest over its share of what the text allows.
+            const double perByte = double(FBudget) / double(std::max<qint64>(FDoc.Text().size(), 1));
+            const TGroupCharge *worst = &plan.front();
+            for (const TGroupCharge &g : plan)
+                if (double(g.Cost) - perByte * double(g.Span) > double(worst->Cost) - perByte * double(worst->Span))
+                    worst = &g;
+            throw ETournamentImportError(ImportOverBudgetMessage(worst->Words));
+        }
+        FUsed += total;
+        for (const auto &reserve : FReserve)
+            reserve();
+        FReserve.clear();
     }
 
     // The progress counts the records of every group but the settings
@@ -478,7 +571,6 @@ private:
     int MakeRoom(TOwnedCollection<R> &records, TNode group) const
     {
         const int count = RecordCount(group);
-        Charge(qint64(count) * qint64(sizeof(void *)));
         records.Reserve(records.Count() + count);
         return count;
     }
@@ -486,6 +578,54 @@ private:
     {
         if (FLog)
             FLog(text);
+    }
+
+    // What the import leaves out, by cause: counted as it is read, and
+    // logged once per cause with the count and the first few cases, so
+    // that the log grows by a few lines whatever the document holds.
+    enum TProblemCause { MatchWithoutDraw, LinkClosesCycle, ProblemCauses };
+    static constexpr int ProblemExamples = 5;
+    struct TProblems {
+        qint64 Count = 0;
+        QString FirstLine;
+        QStringList Examples;
+    };
+    // (Each the line for one case, and the words for many; see LogProblems.)
+    static constexpr const char *ProblemOne[ProblemCauses] = {
+        "match %1 skipped, its draw %2 does not exist", "%1 of match %2 to match %3 left out, it would close a cycle"};
+    static constexpr const char *ProblemMany[ProblemCauses] = {"matches skipped, their draws do not exist",
+                                                               "links left out, they would close a cycle"};
+    static constexpr const char *ProblemExample[ProblemCauses] = {"match %1 (draw %2)", "%1 of match %2 to match %3"};
+    template <typename... Args>
+    void Problem(TProblemCause cause, const Args &...args)
+    {
+        TProblems &p = FProblems[cause];
+        if (p.Count++ >= ProblemExamples)
+            return;
+        QString one = QString::fromLatin1(ProblemOne[cause]);
+        QString example = QString::fromLatin1(ProblemExample[cause]);
+        ((one = one.arg(args), example = example.arg(args)), ...);
+        if (p.Count == 1)
+            p.FirstLine = one;
+        p.Examples << example;
+    }
+    void LogProblems() const
+    {
+        for (int cause = 0; cause < ProblemCauses; ++cause) {
+            const TProblems &p = FProblems[size_t(cause)];
+            if (p.Count == 0)
+                continue;
+            if (p.Count == 1) {
+                Log(QStringLiteral("Import: ") + p.FirstLine);
+                continue;
+            }
+            QString line = QStringLiteral("Import: %1 %2: %3")
+                               .arg(p.Count)
+                               .arg(QString::fromLatin1(ProblemMany[cause]), p.Examples.join(QStringLiteral(", ")));
+            if (p.Count > p.Examples.size())
+                line += QStringLiteral(" and %1 more").arg(p.Count - p.Examples.size());
+            Log(line);
+        }
     }
 
     void ReadTournamentDays()
@@ -807,7 +947,7 @@ private:
             TDraw *draw = draws.Find(drawID);
             if (!draw) {
                 // The match's entry, link, winner and score all need its draw.
-                Log(QStringLiteral("Import: match %1 skipped, its draw %2 does not exist").arg(id).arg(drawID));
+                Problem(MatchWithoutDraw, id, drawID);
                 return;
             }
             TMatch *m = NewRecord(*T.Matches, n);
@@ -962,12 +1102,9 @@ private:
         return *index;
     }
 
-    void CutLog(const TMatch *m, const char *item, const TMatch *target) const
+    void CutLog(const TMatch *m, const char *item, const TMatch *target)
     {
-        Log(QStringLiteral("Import: %1 of match %2 to match %3 left out, it would close a cycle")
-                .arg(QString::fromLatin1(item))
-                .arg(m->ID)
-                .arg(target->ID));
+        Problem(LinkClosesCycle, QString::fromLatin1(item), m->ID, target->ID);
     }
 
     // Whether the link from m to target must be walked: always without
@@ -1105,8 +1242,13 @@ private:
     // What the records may take, and have taken.
     const qint64 FBudget;
     mutable qint64 FUsed = 0;
+    // The kind being read, for a refusal (in words, as ChargeRecords
+    // names them).
+    QString FReading = QStringLiteral("records");
+    std::vector<std::function<void()>> FReserve;
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
+    std::array<TProblems, ProblemCauses> FProblems;
     const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
     // Dates of birth are read against the year the import started in.
     const int FCurrentYear = CurrentLocalYear();
@@ -1142,5 +1284,8 @@ private:
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader(doc, tournamentNode, Target(), Hooks.Log, Hooks.Progress).ReadAll();
+    TGroupReader reader(doc, tournamentNode, Target(), Hooks.Log, Hooks.Progress);
+    FMemoryCharged = 0;
+    reader.ReadAll();
+    FMemoryCharged = reader.Used();
 }

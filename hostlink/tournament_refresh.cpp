@@ -30,6 +30,18 @@ QString FetchCancelledMessage()
     return QStringLiteral("The refresh was cancelled. The current tournament was kept.");
 }
 
+QString FetchTooSlowMessage()
+{
+    return QStringLiteral("The host sent the tournament too slowly; the station gave up waiting. The current "
+                          "tournament was kept.");
+}
+
+QString FetchTooLargeMessage()
+{
+    return QStringLiteral("The tournament document is larger than the station accepts. The current tournament was "
+                          "kept.");
+}
+
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 {
     if (!sender || sender->QueuedCount() == 0)
@@ -117,7 +129,8 @@ bool SendCarried(TFXMCBase &hostLink, const QString &serverName, TSendJournal &j
 } // namespace
 
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
-                                 const QString &serverName, int sendTimeoutMs, const std::atomic<bool> *cancel)
+                                 const QString &serverName, int sendTimeoutMs, const std::atomic<bool> *cancel,
+                                 TFrameReceived *received)
 {
     TRefreshResult result;
     result.Queued = SettleQueuedChanges(sender, sendTimeoutMs);
@@ -140,7 +153,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         const auto fetch = [&] {
             auto guard = hostLink.ClientGuard();
             hostLink.SetServerName(serverName);
-            fetched = hostLink.SendXml(request, *reply, cancel, &failure);
+            fetched = hostLink.SendXml(request, *reply, cancel, &failure, received);
         };
         const bool dropping = result.Queued == TQueuedChanges::Dropped;
         const qint64 queuedBefore = sender ? sender->QueuedTotal() : 0;
@@ -151,6 +164,8 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(*reply);
         result.Stalled = failure == TExchangeFailure::Stalled;
         result.Cancelled = failure == TExchangeFailure::Cancelled;
+        result.TooSlow = failure == TExchangeFailure::TooSlow;
+        result.TooLarge = failure == TExchangeFailure::TooLarge;
         if (!fetched)
             return result;
         if (dropping)

@@ -24,6 +24,7 @@
 
 class TFXMCBase;
 class TFXMCXml;
+struct TFrameReceived;
 class TMCSendThread;
 class TTournamentImport;
 
@@ -82,11 +83,19 @@ struct TRefreshResult {
     bool Stalled = false;
     // The desk cancelled the fetch (ResultCode 2).
     bool Cancelled = false;
+    // The host kept sending, too slowly: the fetch's time ran out
+    // (ResultCode 2).
+    bool TooSlow = false;
+    // The document is larger than the station accepts (ResultCode 2).
+    bool TooLarge = false;
 };
 
-// What the desk is told when a fetch stalled or was cancelled.
+// What the desk is told when a fetch stalled, was cancelled, was given up
+// for a host too slow or for a document too large.
 QString FetchStalledMessage();
 QString FetchCancelledMessage();
+QString FetchTooSlowMessage();
+QString FetchTooLargeMessage();
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were
 // kept) SENDTOURNAMENTINFO to serverName with the link's password and
@@ -96,7 +105,8 @@ QString FetchCancelledMessage();
 // changes nothing: the tournament stays, and so do the queued changes.
 // Errors of the import itself (ETournamentImportError) reach the caller.
 // cancel, when given, ends the fetch as soon as it turns true (the
-// calling thread's events set it: the busy bar's Cancel).
+// calling thread's events set it: the busy bar's Cancel); received, when
+// given, follows each fetch's reply as it comes (the busy bar reads it).
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
                                  const QString &serverName, int sendTimeoutMs = RefreshSendTimeoutMs,
-                                 const std::atomic<bool> *cancel = nullptr);
+                                 const std::atomic<bool> *cancel = nullptr, TFrameReceived *received = nullptr);

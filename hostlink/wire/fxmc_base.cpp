@@ -192,8 +192,8 @@ void TFXMCThread::run()
 // TFXMCBase
 
 TFXMCBase::TFXMCBase()
-    : FStallWindow(ClientStallWindowMs), FStallMinBytes(ClientStallMinBytes),
-      FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
+    : FStallWindow(ClientStallWindowMs), FStallMinBytes(ClientStallMinBytes), FSlowGrace(ClientSlowGraceMs),
+      FMaxReplyTime(ClientMaxReplyMs), FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
 {
     FThread = std::make_unique<TFXMCThread>(this);
     FThread->start();
@@ -314,6 +314,30 @@ void TFXMCBase::SetStallWindow(int value)
     FStallWindow = value > 0 ? value : ClientStallWindowMs;
 }
 
+int TFXMCBase::SlowGrace() const
+{
+    std::lock_guard lock(FClientLock);
+    return FSlowGrace;
+}
+
+void TFXMCBase::SetSlowGrace(int value)
+{
+    std::lock_guard lock(FClientLock);
+    FSlowGrace = value > 0 ? value : ClientSlowGraceMs;
+}
+
+int TFXMCBase::MaxReplyTime() const
+{
+    std::lock_guard lock(FClientLock);
+    return FMaxReplyTime;
+}
+
+void TFXMCBase::SetMaxReplyTime(int value)
+{
+    std::lock_guard lock(FClientLock);
+    FMaxReplyTime = value > 0 ? value : ClientMaxReplyMs;
+}
+
 qint64 TFXMCBase::StallMinBytes() const
 {
     std::lock_guard lock(FClientLock);
@@ -425,7 +449,7 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
 }
 
 bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel,
-                        TExchangeFailure *failure)
+                        TExchangeFailure *failure, TFrameReceived *received)
 {
     TExchangeFailure why = TExchangeFailure::NoReply;
     const auto done = [&](bool ok) {
@@ -437,32 +461,45 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
     try {
         const QByteArray frame = PackMessage(AData);
         QByteArray body;
-        bool received = false;
+        bool whole = false;
         {
             std::lock_guard lock(FClientLock);
             QTcpSocket socket;
             socket.connectToHost(FServerName, quint16(FServerPort));
             // Each step within the time-out; the reply as a whole within
-            // the time-out plus its length at the slowest rate allowed, so
-            // that a host trickling its bytes lets go of the client lock,
-            // and given up once its bytes stop coming in earnest, whatever
-            // length it announced.
+            // the time-out plus its length at the slowest rate allowed, and
+            // within a time that grows with what has come (never beyond
+            // the longest reply time), so that a host trickling its bytes
+            // lets go of the client lock, and given up once its bytes stop
+            // coming in earnest, whatever length it announced.
             if (socket.waitForConnected(FTimeout) && !cancelled() && WriteFrame(socket, frame, FTimeout)) {
-                const TFrameStatus status = ReadFrame(socket, FTimeout, 0, body, cancel, ClientMinBytesPerSecond,
-                                                      TFrameProgressRule{FStallMinBytes, FStallWindow});
-                received = status == TFrameStatus::Ok;
+                const TFrameStatus status =
+                    ReadFrame(socket, FTimeout, 0, body, cancel, ClientMinBytesPerSecond,
+                              TFrameProgressRule{FStallMinBytes, FStallWindow, FSlowGrace, ClientMinBytesPerSecond,
+                                                 FMaxReplyTime, received});
+                whole = status == TFrameStatus::Ok;
                 if (status == TFrameStatus::Stalled)
                     why = TExchangeFailure::Stalled;
+                else if (status == TFrameStatus::TooSlow)
+                    why = TExchangeFailure::TooSlow;
+                else if (status == TFrameStatus::TooLarge)
+                    why = TExchangeFailure::TooLarge;
             }
             if (cancelled())
                 why = TExchangeFailure::Cancelled;
             CloseSocket(socket);
         }
-        if (!received)
+        if (!whole)
             return done(false);
         // The reply is loaded where the caller reads it; anything but a
         // REPLY leaves it empty again.
-        LoadNetworkReply(AReturnData, body);
+        try {
+            LoadNetworkReply(AReturnData, body);
+        } catch (const EFrameTooLarge &) {
+            AReturnData.Clear();
+            why = TExchangeFailure::TooLarge;
+            return done(false);
+        }
         TXMLNode *action = AReturnData.ActionNode();
         if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {
             AReturnData.Clear();

@@ -28,6 +28,7 @@ class QHostAddress;
 class QTcpSocket;
 class TFXMCBase;
 class TFXMCXml;
+struct TFrameReceived;
 
 // Update documents waiting for the pump thread; every call takes the
 // list's own lock.
@@ -88,6 +89,8 @@ enum class TExchangeFailure {
     Refused,   // a REPLY came, with a result other than 1
     Stalled,   // the host stopped sending its reply halfway
     Cancelled, // the caller cancelled it
+    TooSlow,   // the host kept sending, too slowly for the reply's time
+    TooLarge,  // the reply is larger than the station accepts
 };
 
 class TFXMCBase {
@@ -151,6 +154,13 @@ public:
     void SetStallWindow(int value);
     qint64 StallMinBytes() const;
     void SetStallMinBytes(qint64 value);
+    // The bound on a reply's whole body once its length is known: within
+    // SlowGrace ms plus what has come at ClientMinBytesPerSecond, never
+    // beyond MaxReplyTime ms, or it gives up (TExchangeFailure::TooSlow).
+    int SlowGrace() const;
+    void SetSlowGrace(int value);
+    int MaxReplyTime() const;
+    void SetMaxReplyTime(int value);
 
     // Limits of the listening server, applied when it starts.
     int ServerReadTimeout() const;
@@ -172,8 +182,10 @@ public:
     bool SendXml(TFXMCXml &AData, TFXMCXml &AReturnData);
     // The same exchange, ended as soon as cancel turns true (it is polled
     // while connecting, sending and reading); failure, when given, says
-    // why it failed.
-    bool SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel, TExchangeFailure *failure);
+    // why it failed; received, when given, follows the reply's body as it
+    // comes (for a progress bar on another thread).
+    bool SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel, TExchangeFailure *failure,
+                 TFrameReceived *received = nullptr);
 
     // The client lock, held by every exchange and by the writers of
     // ServerName, ServerPort and Timeout. A caller that sets the host and
@@ -206,6 +218,9 @@ private:
     // From ClientStallWindowMs and ClientStallMinBytes (fxmc_frame.h).
     int FStallWindow;
     qint64 FStallMinBytes;
+    // From ClientSlowGraceMs and ClientMaxReplyMs.
+    int FSlowGrace;
+    int FMaxReplyTime;
 
     mutable std::mutex FLock;
     QString FPassword;

@@ -1,5 +1,6 @@
 #include "hostlink/wire/fxmc_frame.h"
 
+#include "archive/archive_errors.h"
 #include "archive/gzip_member.h"
 #include "common/text_compare.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -15,9 +16,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
+
+constexpr char FrameTooLargeText[] = "The reply is larger than the station accepts.";
 
 // Waits are cut into slices of this length so that an abort request is
 // seen soon.
@@ -68,16 +72,38 @@ class TProgressWatch {
 public:
     TProgressWatch(TFrameProgressRule rule, qint64 length) : FRule(rule), FLeft(length)
     {
+        FClock.start();
+        if (FRule.Received) {
+            FRule.Received->Bytes = 0;
+            FRule.Received->Length = length;
+        }
         if (Active())
             Checkpoint();
     }
     bool Active() const { return FRule.MinBytes > 0 && FRule.WindowMs > 0; }
+    bool Bounded() const { return (FRule.GraceMs > 0 && FRule.MinAverageRate > 0) || FRule.MaxMs > 0; }
     // When the current window ends.
     QDeadlineTimer WindowEnd() const { return Active() ? FWindowEnd : QDeadlineTimer(QDeadlineTimer::Forever); }
     // The window ended without the progress asked for.
     bool Stalled() const { return Active() && FWindowEnd.hasExpired(); }
+    // When the body's time ends with what has come so far.
+    QDeadlineTimer SlowEnd() const
+    {
+        qint64 allowed = -1;
+        if (FRule.GraceMs > 0 && FRule.MinAverageRate > 0)
+            allowed = qint64(FRule.GraceMs) + FReceived * 1000 / FRule.MinAverageRate;
+        if (FRule.MaxMs > 0)
+            allowed = allowed < 0 ? FRule.MaxMs : std::min<qint64>(allowed, FRule.MaxMs);
+        if (allowed < 0)
+            return QDeadlineTimer(QDeadlineTimer::Forever);
+        return QDeadlineTimer(std::max<qint64>(allowed - FClock.elapsed(), 0));
+    }
+    bool TooSlow() const { return Bounded() && SlowEnd().hasExpired(); }
     void Add(qint64 got)
     {
+        FReceived += got;
+        if (FRule.Received)
+            FRule.Received->Bytes = FReceived;
         if (!Active())
             return;
         FGot += got;
@@ -99,7 +125,9 @@ private:
     qint64 FLeft;
     qint64 FNeeded = 0;
     qint64 FGot = 0;
+    qint64 FReceived = 0;
     QDeadlineTimer FWindowEnd;
+    QElapsedTimer FClock;
 };
 
 // The earlier of two deadlines.
@@ -125,10 +153,23 @@ bool ReadExactly(QIODevice &device, qint64 count, QByteArray &out, int idleTimeo
                 status = TFrameStatus::Stalled;
                 return false;
             }
-            const QDeadlineTimer until = progress ? Earlier(total, progress->WindowEnd()) : total;
+            if (progress && progress->TooSlow()) {
+                status = TFrameStatus::TooSlow;
+                return false;
+            }
+            const QDeadlineTimer until =
+                progress ? Earlier(Earlier(total, progress->WindowEnd()), progress->SlowEnd()) : total;
             if (!WaitForBytes(device, QDeadlineTimer(idleTimeoutMs), until, abort, status)) {
-                if (status == TFrameStatus::TimedOut && progress && progress->Stalled() && !total.hasExpired())
-                    status = TFrameStatus::Stalled;
+                if (status == TFrameStatus::TimedOut && progress) {
+                    // Once the length is known the host was reached: either
+                    // it stopped sending, or it sends too slowly.
+                    if (progress->Stalled())
+                        status = TFrameStatus::Stalled;
+                    else if (progress->TooSlow() || total.hasExpired())
+                        status = TFrameStatus::TooSlow;
+                    else
+                        status = TFrameStatus::Stalled;
+                }
                 return false;
             }
             continue;
@@ -197,8 +238,10 @@ TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs,
     if (!ReadExactly(device, 4, head, idleTimeoutMs, total, abort, status))
         return status;
     const qint32 length = qFromBigEndian<qint32>(head.constData());
-    if (length <= 0 || length > MaxFrameBodySize)
+    if (length <= 0)
         return TFrameStatus::BadLength;
+    if (length > MaxFrameBodySize)
+        return TFrameStatus::TooLarge;
     if (minBytesPerSecond > 0) {
         // The whole frame within the first-bytes wait plus its length at
         // the slowest rate allowed, counted from the start.
@@ -209,8 +252,7 @@ TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs,
     }
     QByteArray data;
     TProgressWatch progress(progressRule, length);
-    if (!ReadExactly(device, length, data, idleTimeoutMs, total, abort, status,
-                     progress.Active() ? &progress : nullptr))
+    if (!ReadExactly(device, length, data, idleTimeoutMs, total, abort, status, &progress))
         return status;
     body = std::move(data);
     return TFrameStatus::Ok;
@@ -271,13 +313,24 @@ QByteArray UnpackFrameBody(const QByteArray &body, qint64 maxTextSize)
         InflateBodyInto(body, text.data(), size);
         return text;
     }
+    // A member that says it holds more than the bound (and could) is not
+    // inflated at all.
+    if (InflatedSizeHint(body, std::numeric_limits<qint64>::max()) > maxTextSize)
+        throw EFrameTooLarge(FrameTooLargeText);
     QByteArray source = body;
     QBuffer in(&source);
     in.open(QIODevice::ReadOnly);
     QByteArray text;
     QBuffer out(&text);
     out.open(QIODevice::WriteOnly);
-    GZipDecompress(in, out, maxTextSize);
+    try {
+        GZipDecompress(in, out, maxTextSize);
+    } catch (const EZDecompressionError &) {
+        // The inflater stops at the bound.
+        if (text.size() >= maxTextSize)
+            throw EFrameTooLarge(FrameTooLargeText);
+        throw;
+    }
     out.close();
     return text;
 }

@@ -8,6 +8,8 @@
 // MaxFrameBodySize, is refused before anything more is read, and a body
 // never inflates to more than MaxFrameTextSize.
 
+#include "common/fx_error.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -90,16 +92,35 @@ QByteArray PackMessage(const TFXMCXml &message);
 // Any text packed as one frame.
 QByteArray PackFrame(const QByteArray &text);
 
-// Why ReadFrame gave up.
-enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted, Stalled };
+// Why ReadFrame gave up: BadLength for a length of 0 or less, TooLarge
+// for one above MaxFrameBodySize; Stalled when the body's bytes stopped
+// coming (the progress rule, or no byte within the idle time-out once the
+// length was known); TooSlow when they kept coming but the body's time ran
+// out (the rule's bound on the whole body, or the total time-out).
+enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted, Stalled, TooLarge, TooSlow };
+
+// How far a frame's body has come, for a progress bar on another thread:
+// the announced length once known, and the bytes received of it.
+struct TFrameReceived {
+    std::atomic<qint64> Length{0};
+    std::atomic<qint64> Bytes{0};
+};
 
 // The least progress a frame's body must make once its length is known:
 // MinBytes (or what is left of the body, when less) within each WindowMs,
 // counted from the length and from each time that much had come. Either 0:
-// no such rule.
+// no such rule. And the body's whole time, counted from its length: never
+// beyond GraceMs plus what has come at MinAverageRate bytes a second (both
+// above 0: a time that grows with what was received, not with what was
+// announced), nor beyond MaxMs (above 0). Received, when given, is kept up
+// to date as the body comes.
 struct TFrameProgressRule {
     qint64 MinBytes = 0;
     int WindowMs = 0;
+    int GraceMs = 0;
+    qint64 MinAverageRate = 0;
+    int MaxMs = 0;
+    TFrameReceived *Received = nullptr;
 };
 
 // Reads one frame's body from device (a socket, or any device holding the
@@ -122,13 +143,26 @@ constexpr qint64 ClientMinBytesPerSecond = 64 * 1024;
 // this in any such window has stalled, whatever length it announced.
 constexpr qint64 ClientStallMinBytes = 4 * 1024;
 constexpr int ClientStallWindowMs = 10000;
+// And the bound on a reply's whole body: within ClientSlowGraceMs plus
+// what has come at ClientMinBytesPerSecond, and never beyond
+// ClientMaxReplyMs, however steadily a slow host sends.
+constexpr int ClientSlowGraceMs = 10000;
+constexpr int ClientMaxReplyMs = 60000;
+
+// A reply larger than the station accepts: a body above MaxFrameBodySize,
+// or one whose text would pass MaxFrameTextSize.
+class EFrameTooLarge : public EFXError {
+public:
+    using EFXError::EFXError;
+};
 
 // Writes all of frame within timeoutMs; false when the peer went away or
 // the time ran out.
 bool WriteFrame(QIODevice &device, const QByteArray &frame, int timeoutMs);
 
 // The text of a frame's body: one gzip member inflated to at most
-// MaxFrameTextSize bytes. Raises the gzip reader's error on a broken member.
+// MaxFrameTextSize bytes. Raises the gzip reader's error on a broken
+// member, EFrameTooLarge on one whose text passes the bound.
 QByteArray UnpackFrameBody(const QByteArray &body);
 // The same with a smaller bound on the text.
 QByteArray UnpackFrameBody(const QByteArray &body, qint64 maxTextSize);

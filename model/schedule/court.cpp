@@ -1,6 +1,7 @@
 #include "model/schedule/court.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "common/text_compare.h"
@@ -212,20 +213,31 @@ void TCourts::Exchange(int i, int j)
 
 void TCourts::Sort()
 {
-    auto locationName = [](const TCourt *c) { return c->Location() ? c->Location()->Name : QString(); };
-    auto compare = [&](const TCourt *a, const TCourt *b) {
-        int r = CompareText(locationName(a), locationName(b));
-        if (r == 0)
-            r = a->SortOrder < b->SortOrder ? -1 : (a->SortOrder > b->SortOrder ? 1 : 0);
-        if (r == 0)
-            r = CompareText(a->Name, b->Name);
+    // The exchange sort's order, found in n log n comparisons: a match
+    // page fills its court box from here on every reset, whatever the
+    // number of courts.
+    const int n = Count();
+    std::vector<QString> locationNames;
+    locationNames.reserve(static_cast<size_t>(n));
+    for (const TCourt *c : *this)
+        locationNames.push_back(c->Location() ? c->Location()->Name : QString());
+    auto compare = [&](int a, int b) {
+        int r = CompareText(locationNames[static_cast<size_t>(a)], locationNames[static_cast<size_t>(b)]);
+        if (r == 0) {
+            const TCourt *x = Items(a);
+            const TCourt *y = Items(b);
+            r = x->SortOrder < y->SortOrder ? -1 : (x->SortOrder > y->SortOrder ? 1 : 0);
+            if (r == 0)
+                r = CompareText(x->Name, y->Name);
+        }
         return r;
     };
-    const int n = Count();
-    for (int i = 0; i < n - 1; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (compare(Items(i), Items(j)) > 0)
-                Exchange(i, j);
+    const std::vector<int> order = ExchangeSortOrder(n, compare);
+    std::vector<std::unique_ptr<TCourt>> sorted;
+    sorted.reserve(FItems.size());
+    for (const int i : order)
+        sorted.push_back(std::move(FItems[static_cast<size_t>(i)]));
+    FItems.swap(sorted);
 }
 
 void TCourts::RenumberSortOrder()

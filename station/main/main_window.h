@@ -50,6 +50,7 @@ class TNoticeBalloon;
 class TPlayer;
 class TfrmLogin;
 class TFXMCBase;
+struct TFrameReceived;
 class TFormDisplay;
 class TFrame_WeighIn;
 class TJudoMatch;
@@ -125,6 +126,8 @@ public:
     // slows the import. Its first and last step always paint; 0 paints
     // every step.
     int ImportProgressPaintInterval = 15;
+    // How often the busy bar shows how far the fetched reply has come, ms.
+    static constexpr int FetchProgressInterval = 200;
     // The login dialog, made at the first login and kept.
     TfrmLogin *LoginDialog() const { return FLoginDialog; }
     // The sender's status reports (sending, delivered, failed, idle).
@@ -314,6 +317,8 @@ private:
     void BuildMatchesPage();
     void SetConnectionImage(int AImage);
     void ShowRefreshProgress(const QString &AText);
+    // How far the reply has come while the tournament is fetched.
+    void ShowFetchProgress(const TFrameReceived &AReceived);
     // How far the import has read (the import's progress hook): the bar
     // and its text paint, and nothing else of the window; no other event
     // is taken.

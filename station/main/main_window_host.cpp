@@ -8,6 +8,7 @@
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "judo/weighin/usage_grid.h"
 #include "judo/weighin/weigh_in.h"
@@ -22,9 +23,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -91,6 +94,24 @@ void TfrmMain::ShowRefreshProgress(const QString &AText)
     // A busy bar: the size of the document is not known beforehand.
     prgRefresh->setRange(0, 0);
     prgRefresh->show();
+}
+
+void TfrmMain::ShowFetchProgress(const TFrameReceived &AReceived)
+{
+    // Until the import starts (it takes the bar over), and only once the
+    // host has announced its reply.
+    if (FImportProgressPainted.isValid())
+        return;
+    const qint64 length = AReceived.Length.load();
+    if (length <= 0)
+        return;
+    const qint64 bytes = std::clamp<qint64>(AReceived.Bytes.load(), 0, length);
+    lblRefreshProgress->setText(QStringLiteral("Fetching the tournament... %1 of %2 KB")
+                                    .arg(QLocale().toString((bytes + 1023) / 1024))
+                                    .arg(QLocale().toString((length + 1023) / 1024)));
+    // Per mille, so that a body of any length fits the bar's range.
+    prgRefresh->setRange(0, 1000);
+    prgRefresh->setValue(int(bytes * 1000 / length));
 }
 
 void TfrmMain::ShowImportProgress(int ADone, int ATotal)
@@ -199,17 +220,26 @@ void TfrmMain::RequestTournament()
     FSession.InstallImportHooks(importer);
     importer.Hooks.Progress = [this](int done, int total) { ShowImportProgress(done, total); };
 
+    // The reply's bytes as they come, in the busy bar (its length is
+    // known once the host has begun to send).
+    TFrameReceived received;
+    QTimer fetchProgress;
+    fetchProgress.setInterval(FetchProgressInterval);
+    connect(&fetchProgress, &QTimer::timeout, this, [this, &received] { ShowFetchProgress(received); });
+    fetchProgress.start();
+
     TRefreshResult result;
     QString failure;
     try {
         result = RefreshTournament(*FHostLink, FSendThread, importer, FSession.Configuration().FXServer,
-                                   RefreshSendTimeoutMs, &FRefreshCancel);
+                                   RefreshSendTimeoutMs, &FRefreshCancel, &received);
     } catch (const std::exception &e) {
         // A document the import refuses (or any other failure inside it)
         // must not leave the window disabled nor reach the event loop.
         failure = QString::fromUtf8(e.what());
     }
 
+    fetchProgress.stop();
     HideRefreshProgress();
     SetConnectionImage(ImageConnectionIdle);
     QApplication::restoreOverrideCursor();
@@ -233,6 +263,12 @@ void TfrmMain::RequestTournament()
     } else if (result.Stalled) {
         WriteLog(QStringLiteral("Refresh Tournament - STALLED"));
         ShowStationMessage(TMsgDlgType::mtError, FetchStalledMessage());
+    } else if (result.TooSlow) {
+        WriteLog(QStringLiteral("Refresh Tournament - TOO SLOW"));
+        ShowStationMessage(TMsgDlgType::mtError, FetchTooSlowMessage());
+    } else if (result.TooLarge) {
+        WriteLog(QStringLiteral("Refresh Tournament - TOO LARGE"));
+        ShowStationMessage(TMsgDlgType::mtError, FetchTooLargeMessage());
     } else if (result.Queued != TQueuedChanges::Kept) {
         WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
         ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));

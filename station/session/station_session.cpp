@@ -253,7 +253,9 @@ QString ImportNoticeSummary(const QStringList &ANotices)
         text += QStringLiteral("\n\n") + ANotices[i];
     if (ANotices.size() > Shown)
         text += QStringLiteral("\n\n... and %1 more.").arg(ANotices.size() - Shown);
-    text += QStringLiteral("\n\nThe daily log lists each of them.");
+    text += ANotices.size() > ImportLoggedNotices
+                ? QStringLiteral("\n\nThe daily log lists the first %1 of them.").arg(ImportLoggedNotices)
+                : QStringLiteral("\n\nThe daily log lists each of them.");
     return text;
 }
 

@@ -82,7 +82,7 @@ TEST(FXMCFrame, LengthsOutsideTheLimitsAreRefusedBeforeReadingOn)
         {"zero", LengthPrefix(0) + "abc", TFrameStatus::BadLength},
         {"negative", LengthPrefix(-5) + "abc", TFrameStatus::BadLength},
         {"minimum", LengthPrefix(std::numeric_limits<qint32>::min()), TFrameStatus::BadLength},
-        {"above 64 MiB", LengthPrefix(MaxFrameBodySize + 1) + "abc", TFrameStatus::BadLength},
+        {"above 64 MiB", LengthPrefix(MaxFrameBodySize + 1) + "abc", TFrameStatus::TooLarge},
         {"64 MiB announced, 3 bytes sent", LengthPrefix(MaxFrameBodySize) + "abc", TFrameStatus::Closed},
         {"short length", QByteArray("\0\0", 2), TFrameStatus::Closed},
         {"nothing", QByteArray(), TFrameStatus::Closed},
@@ -96,6 +96,23 @@ TEST(FXMCFrame, LengthsOutsideTheLimitsAreRefusedBeforeReadingOn)
             EXPECT_TRUE(body.isEmpty()) << c.Name;
         }
     }
+}
+
+TEST(FXMCFrame, ABodyWhoseTextPassesTheBoundIsTooLarge)
+{
+    // A member that says it holds 300 MB (its trailer), and one that holds
+    // more than a smaller bound: both refused as too large, not as broken.
+    QByteArray noise;
+    quint32 seed = 7;
+    for (int i = 0; i < 400 * 1024; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    QByteArray body = PackFrame(noise).mid(4);
+    qToLittleEndian<quint32>(300u * 1000 * 1000, body.data() + body.size() - 4);
+    EXPECT_THROW(UnpackFrameBody(body), EFrameTooLarge);
+    EXPECT_THROW(UnpackFrameBody(PackFrame(QByteArray(1024 * 1024, 'x')).mid(4), 64 * 1024), EFrameTooLarge);
+    EXPECT_EQ(UnpackFrameBody(PackFrame(noise).mid(4)), noise);
 }
 
 TEST(FXMCFrame, BodyThatIsNoGzipMemberRaises)

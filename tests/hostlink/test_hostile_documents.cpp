@@ -185,7 +185,7 @@ TEST_F(HostileDocumentTest, ASmallFrameOfMillionsOfEmptyRecordsIsRefused)
             const TRefreshResult r = Refresh();
             ADD_FAILURE() << "millions of empty records were not refused by the import, result " << r.ResultCode;
         } catch (const ETournamentImportError &e) {
-            EXPECT_STREQ(e.what(), "The tournament document holds more records than its size allows.");
+            EXPECT_STREQ(e.what(), ImportOverBudgetText);
         }
         ExpectTournamentKept();
     }

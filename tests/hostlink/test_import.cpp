@@ -498,15 +498,23 @@ TEST(TournamentImport, ATournamentOverTheReplysMemoryBudgetChangesNothing)
 namespace {
 
 // Players with few items, as a host writes a player it knows little of:
-// about 130 bytes each.
+// about 500 bytes each, as many as a record of its size needs to stay
+// within the budget of its text.
 QByteArray SmallPlayers(int count, int firstID)
 {
     QByteArray players;
-    players.reserve(qsizetype(count) * 140);
+    players.reserve(qsizetype(count) * 520);
     for (int i = 0; i < count; ++i) {
         const QByteArray id = QByteArray::number(firstID + i);
         players += "<GROUP ID=\"Player\"><ITEM ID=\"ID\" TYPE=\"Integer\">" + id +
-                   "</ITEM><ITEM ID=\"Lastname\" TYPE=\"String\">Player" + id + "</ITEM></GROUP>";
+                   "</ITEM><ITEM ID=\"MemberID\" TYPE=\"String\">M" + id +
+                   "</ITEM><ITEM ID=\"Lastname\" TYPE=\"String\">Player" + id +
+                   "</ITEM><ITEM ID=\"Firstname\" TYPE=\"String\">First" + id +
+                   "</ITEM><ITEM ID=\"GenderID\" TYPE=\"Integer\">1</ITEM>"
+                   "<ITEM ID=\"Country\" TYPE=\"String\">NED</ITEM>"
+                   "<ITEM ID=\"BackNr\" TYPE=\"Integer\">" +
+                   id + "</ITEM><ITEM ID=\"Mobile\" TYPE=\"String\">06-" + id +
+                   "</ITEM><ITEM ID=\"CheckedIn\" TYPE=\"Bool\">false</ITEM></GROUP>";
     }
     return players;
 }
@@ -770,6 +778,64 @@ TEST(TournamentImport, ALongChainKeepsEveryLinkButTheOneClosingItsCycle)
     EXPECT_EQ(sources, N - 1);
 }
 
+TEST(TournamentImport, TheLogGrowsByALineACauseWhateverTheDocumentHolds)
+{
+    // 5,000 matches whose draw does not exist, 1,000 pairs of matches
+    // whose links close a cycle, and 30 courts that no order of play can
+    // hold (a notice each).
+    TStation s;
+    QByteArray text = "<GROUP ID=\"Draws\"><GROUP><ITEM ID=\"ID\" TYPE=\"Integer\">1</ITEM></GROUP></GROUP>"
+                      "<GROUP ID=\"Courts\">";
+    auto item = [](const char *id, int value) {
+        return QByteArray("<ITEM ID=\"") + id + "\" TYPE=\"Integer\">" + QByteArray::number(value) + "</ITEM>";
+    };
+    for (int i = 1; i <= 30; ++i)
+        text += "<GROUP>" + item("ID", 5000 + i) + "<ITEM ID=\"Name\" TYPE=\"String\">C</ITEM></GROUP>";
+    text += "</GROUP><GROUP ID=\"Matches\">";
+    for (int i = 1; i <= 5000; ++i)
+        text += "<GROUP>" + item("ID", i) + item("DrawID", 7) + "</GROUP>";
+    for (int i = 0; i < 1000; ++i) {
+        const int a = 100000 + 2 * i, b = a + 1;
+        text += "<GROUP>" + item("ID", a) + item("DrawID", 1) + item("PlanningID", a) + item("WinnerTo", b) +
+                "</GROUP><GROUP>" + item("ID", b) + item("DrawID", 1) + item("PlanningID", b) + item("WinnerTo", a) +
+                "</GROUP>";
+    }
+    text += "</GROUP><GROUP ID=\"OrderOfPlays\"><GROUP>" + item("ID", 1) + "<GROUP ID=\"OrderOfPlayCourts\">";
+    for (int i = 1; i <= 30; ++i)
+        text += "<GROUP>" + item("CourtID", 5000 + i) + "</GROUP>";
+    text += "</GROUP></GROUP></GROUP>";
+    const QByteArray reply = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
+                             "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
+                             "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
+                             "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
+                             "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">" +
+                             text + "</GROUP></GROUP></DRAVOXML>";
+    TFXMCXml doc;
+    LoadNetworkReply(doc, PackFrame(reply).mid(4));
+    QStringList notices;
+    s.Import.Hooks.Notices = [&notices](const QStringList &n) { notices = n; };
+    s.Import.ImportTournament(doc);
+    EXPECT_EQ(s.Tournament.Matches->Count(), 2000);
+    const QStringList skipped = s.Log.filter(QStringLiteral("skipped"));
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped[0].startsWith(
+        QStringLiteral("Import: 5000 matches skipped, their draws do not exist: match 1 (draw 7), match 2 (draw 7)")))
+        << skipped[0].toStdString();
+    EXPECT_TRUE(skipped[0].endsWith(QStringLiteral(" and 4995 more")));
+    const QStringList cut = s.Log.filter(QStringLiteral("close a cycle"));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut[0].startsWith(QStringLiteral("Import: 1000 links left out, they would close a cycle: ")));
+    // Every notice reaches the summary; the log keeps the first ones and
+    // the number of the others.
+    EXPECT_EQ(notices.size(), 30);
+    EXPECT_EQ(s.Log.filter(QStringLiteral("Import notice: ")).size(), ImportLoggedNotices + 1);
+    EXPECT_LE(s.Log.size(), ImportLoggedNotices + 3);
+    qsizetype bytes = 0;
+    for (const QString &line : s.Log)
+        bytes += line.size();
+    EXPECT_LT(bytes, 16 * 1024);
+}
+
 TEST(TournamentImport, AMatchNamedTwiceIsLinkedStepByStep)
 {
     // Match 1 (planning 1001) leads to match 2 (2001), whose loser goes
@@ -794,9 +860,10 @@ TEST(TournamentImport, AMatchNamedTwiceIsLinkedStepByStep)
     }
     s.Import.ImportTournament(reply);
     ASSERT_EQ(s.Tournament.Matches->Count(), 3);
+    // One line for the cause, with each case.
     EXPECT_EQ(s.Log,
-              (QStringList{QStringLiteral("Import: LoserTo of match 2 to match 1 left out, it would close a cycle"),
-                           QStringLiteral("Import: WinnerTo of match 1 to match 1 left out, it would close a cycle")}));
+              (QStringList{QStringLiteral("Import: 2 links left out, they would close a cycle: LoserTo of match 2 "
+                                          "to match 1, WinnerTo of match 1 to match 1")}));
     for (TMatch *m : *s.Tournament.Matches)
         for (TMatch *TMatch::*next : {&TMatch::WinnerTo, &TMatch::LoserTo, &TMatch::Source1, &TMatch::Source2})
             EXPECT_EQ(m->*next, nullptr) << m->ID << " " << m->Planning;

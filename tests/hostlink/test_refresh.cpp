@@ -8,6 +8,7 @@
 
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
+#include "hostlink/wire/fxmc_frame.h"
 #include "model/base/message_service.h"
 #include "model/competition/event.h"
 #include "model/schedule/event_schedule.h"
@@ -15,6 +16,7 @@
 #include "model/tournament/tournament_information.h"
 #include "state/configuration.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -187,6 +189,70 @@ TEST_F(RefreshTest, AStalledOrCancelledFetchKeepsTheTournament)
         EXPECT_EQ(r.Cancelled, cancelled);
         EXPECT_EQ(T.Matches->ItemByID(999), Old);
         EXPECT_TRUE(Calls.isEmpty());
+    }
+}
+
+// A host that keeps sending, but slowly: 1 KiB every 20 ms (some 50 KiB/s,
+// far above the stall rule) of a reply announced at 64 MiB.
+hostlink_test::TRawPeer::TScript SteadySlowReply()
+{
+    return [](QTcpSocket &socket, const QByteArray &) {
+        socket.write(hostlink_test::LengthPrefix(64 * 1024 * 1024));
+        const QByteArray chunk(1024, 'x');
+        for (int i = 0; i < 3000; ++i) {
+            if (socket.write(chunk) != chunk.size() || !socket.waitForBytesWritten(1000))
+                return;
+            // The peer's own pace, not a wait for anything.
+            if (socket.waitForDisconnected(20))
+                return;
+        }
+    };
+}
+
+TEST_F(RefreshTest, AFetchThatCannotEndWellSaysWhatHappenedAndKeepsTheTournament)
+{
+    struct TCase {
+        const char *Name;
+        hostlink_test::TRawPeer::TScript Peer;
+        int SlowGraceMs, MaxReplyMs;
+        bool TRefreshResult::*Flag;
+    } cases[] = {
+        // Sending all along, at a rate that the announced length would let
+        // hold the fetch for over twenty minutes.
+        {"too slow on average", SteadySlowReply(), 300, 600000, &TRefreshResult::TooSlow},
+        {"too slow in all", SteadySlowReply(), 600000, 500, &TRefreshResult::TooSlow},
+        {"too large",
+         [](QTcpSocket &socket, const QByteArray &) {
+             socket.write(hostlink_test::LengthPrefix(MaxFrameBodySize + 1));
+             socket.write(QByteArray(4096, 'x'));
+         },
+         0, 0, &TRefreshResult::TooLarge},
+    };
+    for (const TCase &k : cases) {
+        SCOPED_TRACE(k.Name);
+        hostlink_test::TRawPeer peer(k.Peer);
+        Link.SetServerPort(peer.Port);
+        Link.SetSlowGrace(k.SlowGraceMs);
+        Link.SetMaxReplyTime(k.MaxReplyMs);
+        TFrameReceived received;
+        QElapsedTimer clock;
+        clock.start();
+        const TRefreshResult r =
+            RefreshTournament(Link, nullptr, Import, QStringLiteral("127.0.0.1"), SendTimeoutMs, nullptr, &received);
+        // Well within the stall rule's ten seconds, let alone the length.
+        EXPECT_LT(clock.elapsed(), 60000);
+        EXPECT_FALSE(r.Imported);
+        EXPECT_EQ(r.ResultCode, 2);
+        EXPECT_TRUE(r.*k.Flag);
+        EXPECT_FALSE(r.Stalled);
+        EXPECT_FALSE(r.Cancelled);
+        EXPECT_EQ(T.Matches->ItemByID(999), Old);
+        EXPECT_TRUE(Calls.isEmpty());
+        if (k.Flag == &TRefreshResult::TooSlow) {
+            // The bar was told what came.
+            EXPECT_EQ(received.Length.load(), 64 * 1024 * 1024);
+            EXPECT_GT(received.Bytes.load(), 0);
+        }
     }
 }
 

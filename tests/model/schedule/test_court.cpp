@@ -111,6 +111,67 @@ TEST_F(CourtTest, SortByLocationThenSortOrderThenName)
     EXPECT_EQ(Names(), (QStringList{"none", "A-z", "A-x", "A-y", "B2", "B1"}));
 }
 
+// The order the courts' sort has always given: each position against
+// every later one, exchanged when the earlier compares greater.
+std::vector<const TCourt *> ExchangeSortedCourts(const TCourts &courts)
+{
+    std::vector<const TCourt *> items;
+    for (const TCourt *c : courts)
+        items.push_back(c);
+    auto locationName = [](const TCourt *c) { return c->Location() ? c->Location()->Name : QString(); };
+    auto compare = [&](const TCourt *a, const TCourt *b) {
+        int r = CompareText(locationName(a), locationName(b));
+        if (r == 0)
+            r = a->SortOrder < b->SortOrder ? -1 : (a->SortOrder > b->SortOrder ? 1 : 0);
+        if (r == 0)
+            r = CompareText(a->Name, b->Name);
+        return r;
+    };
+    for (size_t i = 0; i + 1 < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (compare(items[i], items[j]) > 0)
+                std::swap(items[i], items[j]);
+    return items;
+}
+
+TEST_F(CourtTest, SortKeepsTheExchangeSortsOrderAmongTies)
+{
+    // Locations whose names differ in case only, courts of one name in
+    // another case, shared sort orders: ties of every key, in lists long
+    // enough for the n log n sort and short enough for the exchange sort.
+    TLocation *hall = NewLocation(1, QStringLiteral("Hall"));
+    TLocation *hallToo = NewLocation(2, QStringLiteral("HALL"));
+    TLocation *annex = NewLocation(3, QStringLiteral("annex"));
+    TLocation *locations[] = {hall, nullptr, hallToo, annex};
+    const char *names[] = {"Mat", "mat", "Court 2", "MAT", "court 2", "Mat", "Table"};
+    struct TCase {
+        int Courts;
+        int Locations; // of locations[], in turn
+        int SortOrders;
+        int Names; // of names[], in turn
+    } cases[] = {
+        {40, 1, 1, 1},  {40, 4, 1, 7}, {60, 3, 2, 5}, {97, 4, 3, 7},
+        {200, 2, 5, 3}, {16, 3, 1, 2}, {15, 4, 2, 7}, {300, 4, 7, 7},
+    };
+    for (const TCase &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.Courts << " courts, " << k.Locations << " locations, " << k.SortOrders
+                                        << " sort orders, " << k.Names << " names");
+        while (T.Courts->Count() > 0)
+            T.Courts->Items(0)->Delete();
+        for (int i = 0; i < k.Courts; ++i) {
+            TCourt *c = NewCourt(i + 1, QString::fromLatin1(names[(i * 5 + i / 3) % k.Names]),
+                                 locations[(i * 3 + i / 7) % k.Locations]);
+            c->SortOrder = (i * 7 + i / 5) % k.SortOrders;
+        }
+        const std::vector<const TCourt *> expected = ExchangeSortedCourts(*T.Courts);
+        T.Courts->Sort();
+        std::vector<const TCourt *> sorted;
+        for (const TCourt *c : *T.Courts)
+            sorted.push_back(c);
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
 TEST_F(CourtTest, MoveUpAndDownSaveOnlyTheCourtsWhoseOrderChanged)
 {
     for (int i = 0; i < 4; ++i)
