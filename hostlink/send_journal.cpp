@@ -1,13 +1,6 @@
 #include "hostlink/send_journal.h"
 
-#include "common/text_compare.h"
-#include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_xml.h"
-#include "model/draws/match.h"
-#include "model/draws/match_warning.h"
-#include "model/people/payment.h"
-#include "model/people/player.h"
-#include "model/schedule/court.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
@@ -73,76 +66,6 @@ bool ParseSeq(const QByteArray &field, qint64 &seq)
     return ok && seq > 0;
 }
 
-// The record group of one upload, built into a scratch message.
-template <typename Build>
-QString UploadRecord(Build &&build)
-{
-    TFXMCXml xml;
-    TXMLNode *node = build(xml, xml.AddGroup(xml.XmlRoot(), QStringLiteral("Tournament")));
-    return node ? node->AsString() : QString();
-}
-
-TJournalEntry Entry(TJournalKind kind, QString key, QString record)
-{
-    TJournalEntry entry;
-    entry.Kind = kind;
-    entry.Key = std::move(key);
-    entry.Record = std::move(record);
-    return entry;
-}
-
-QString GroupOf(TJournalKind kind)
-{
-    switch (kind) {
-    case TJournalKind::Match:
-        return QStringLiteral("Matches");
-    case TJournalKind::Court:
-        return QStringLiteral("Courts");
-    case TJournalKind::Player:
-        return QStringLiteral("Players");
-    case TJournalKind::MatchWarning:
-    case TJournalKind::NewMatchWarning:
-        return QStringLiteral("MatchWarnings");
-    case TJournalKind::Payment:
-    case TJournalKind::NewPayment:
-        return QStringLiteral("Payments");
-    }
-    return QString();
-}
-
-void CopyNode(const TXMLNode &from, TXMLNode &to)
-{
-    to.SetEncodedText(from.EncodedText());
-    for (int i = 0; i < from.Attributes().Count(); ++i) {
-        const TXMLAttribute *a = from.Attributes().Items(i);
-        to.Attributes().AddAttribute(a->Name, a->Value);
-    }
-    for (int i = 0; i < from.Nodes().Count(); ++i) {
-        const TXMLNode *child = from.Nodes().Items(i);
-        CopyNode(*child, *to.Nodes().Add(child->Name()));
-    }
-}
-
-// The record's element into the group; false when its text holds no
-// single whole element.
-bool AddRecordText(TXMLNode *group, const QString &record)
-{
-    try {
-        TSimpleXML doc;
-        doc.SetMemoryBudget(64 * qint64(record.size()) + 65536);
-        doc.LoadFromString(record);
-        if (doc.OverBudget() || doc.Document()->Nodes().Count() != 1)
-            return false;
-        const TXMLNode *element = doc.Document()->Nodes().Items(0);
-        if (!element->EndTagSeen() || !SameText(element->Name(), QStringLiteral("GROUP")))
-            return false;
-        CopyNode(*element, *group->Nodes().Add(element->Name()));
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 void SyncToDisk(QFile &file)
 {
 #if defined(Q_OS_WIN)
@@ -171,69 +94,19 @@ QString EncodeCode(const QString &code)
 
 bool IsNewRecordKind(TJournalKind kind)
 {
-    return kind == TJournalKind::NewMatchWarning || kind == TJournalKind::NewPayment;
+    return UploadKindInfo(kind).MadeAtStation;
 }
 
-QString JournalKey(const TMatch &match)
+TJournalEntry JournalEntryOf(TUploadKind kind, const void *record)
 {
-    return QStringLiteral("M%1").arg(match.ID);
-}
-
-QString JournalKey(const TCourt &court)
-{
-    return QStringLiteral("C%1").arg(court.ID);
-}
-
-QString JournalKey(const TPlayer &player)
-{
-    return QStringLiteral("P%1").arg(player.ID);
-}
-
-// A record made at the station keeps its GUID when the host gives it an
-// ID, so its key stays the same across that step.
-QString JournalKey(const TMatchWarning &warning)
-{
-    return warning.GUID.isEmpty() ? QStringLiteral("W%1").arg(warning.ID) : QStringLiteral("W{") + warning.GUID + u'}';
-}
-
-QString JournalKey(const TPayment &payment)
-{
-    return payment.GUID.isEmpty() ? QStringLiteral("Y%1").arg(payment.ID) : QStringLiteral("Y{") + payment.GUID + u'}';
-}
-
-TJournalEntry JournalEntryOf(const TMatch &match)
-{
-    return Entry(TJournalKind::Match, JournalKey(match),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddMatchUpload(xml, t, match); }));
-}
-
-TJournalEntry JournalEntryOf(const TCourt &court)
-{
-    return Entry(TJournalKind::Court, JournalKey(court),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddCourtUpload(xml, t, court); }));
-}
-
-TJournalEntry JournalEntryOf(const TPlayer &player)
-{
-    return Entry(TJournalKind::Player, JournalKey(player),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddPlayerUpload(xml, t, player); }));
-}
-
-TJournalEntry JournalEntryOf(const TMatchWarning &warning)
-{
-    const TJournalKind kind = warning.ID > 0 ? TJournalKind::MatchWarning : TJournalKind::NewMatchWarning;
-    return Entry(kind, JournalKey(warning),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddMatchWarningUpload(xml, t, warning); }));
-}
-
-TJournalEntry JournalEntryOf(const TPayment &payment)
-{
-    const bool known = payment.ID > 0;
-    return Entry(known ? TJournalKind::Payment : TJournalKind::NewPayment, JournalKey(payment),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) {
-                     return AddPaymentUpload(xml, t, payment,
-                                             known ? TPaymentUpload::SendUpdate : TPaymentUpload::AddRecord);
-                 }));
+    TJournalEntry entry;
+    entry.Kind = kind;
+    entry.Key = UploadKeyOf(kind, record);
+    // The upload element, built into a scratch message.
+    TFXMCXml xml;
+    TXMLNode *node = AddUploadOf(kind, xml, xml.AddGroup(xml.XmlRoot(), QStringLiteral("Tournament")), record);
+    entry.Record = node ? node->AsString() : QString();
+    return entry;
 }
 
 // ---------------------------------------------------------------------------
@@ -280,8 +153,8 @@ TJournalReading ReadSendJournal(QIODevice &device)
             bool kindOk = false;
             const int kind = fields[2].toInt(&kindOk);
             TJournalEntry entry;
-            if (!kindOk || kind < int(TJournalKind::Match) || kind > int(TJournalKind::NewPayment) ||
-                !Decode(fields[3], entry.Key) || !Decode(fields[4], entry.Record)) {
+            if (!kindOk || !IsUploadKindNumber(kind) || !Decode(fields[3], entry.Key) ||
+                !Decode(fields[4], entry.Record)) {
                 ++reading.BadLines;
                 continue;
             }
@@ -343,41 +216,17 @@ TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries,
                                       const QString &tournamentCode)
 {
     TJournalMessages messages;
-    std::vector<const TJournalEntry *> ordered;
-    for (const TJournalEntry &entry : entries)
-        ordered.push_back(&entry);
-    // Matches, courts, players, warnings, payments; in the order written.
-    const auto rank = [](TJournalKind kind) {
-        switch (kind) {
-        case TJournalKind::NewMatchWarning:
-            return int(TJournalKind::MatchWarning);
-        case TJournalKind::NewPayment:
-            return int(TJournalKind::Payment);
-        default:
-            return int(kind);
-        }
-    };
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [&](const TJournalEntry *a, const TJournalEntry *b) { return rank(a->Kind) < rank(b->Kind); });
-    for (const TJournalEntry *entry : ordered) {
-        auto &message = IsNewRecordKind(entry->Kind) ? messages.NewRecords : messages.Update;
-        if (!message)
-            message = std::make_unique<TFXMCXml>(IsNewRecordKind(entry->Kind) ? QStringLiteral("ADDRECORD")
-                                                                              : QStringLiteral("SENDUPDATE"),
-                                                 password, tournamentCode);
-        TXMLNode *update = message->GetGroup(message->XmlRoot(), QStringLiteral("Update"));
-        if (!update)
-            update = message->AddGroup(message->XmlRoot(), QStringLiteral("Update"));
-        TXMLNode *tournament = message->GetGroup(update, QStringLiteral("Tournament"));
-        if (!tournament)
-            tournament = message->AddGroup(update, QStringLiteral("Tournament"));
-        const QString groupName = GroupOf(entry->Kind);
-        TXMLNode *group = message->GetGroup(tournament, groupName);
-        if (!group)
-            group = message->AddGroup(tournament, groupName);
-        if (!AddRecordText(group, entry->Record))
-            ++messages.Skipped;
+    std::vector<TUploadPiece> pieces;
+    bool update = false;
+    bool newRecords = false;
+    for (const TJournalEntry &entry : entries) {
+        pieces.push_back({entry.Kind, nullptr, &entry.Record});
+        (IsNewRecordKind(entry.Kind) ? newRecords : update) = true;
     }
+    if (update)
+        messages.Update = BuildUploadMessage(false, password, tournamentCode, pieces, &messages.Skipped);
+    if (newRecords)
+        messages.NewRecords = BuildUploadMessage(true, password, tournamentCode, pieces, &messages.Skipped);
     return messages;
 }
 

@@ -14,7 +14,7 @@
 // The file is text, one line per step, each line ended by LF and carrying
 // a CRC-16 of its own text:
 //   FXQ1 <code>                      the journal's tournament code
-//   P <seq> <kind> <key> <record>    a record (queue kind 1-7), its last state
+//   P <seq> <kind> <key> <record>    a record (its uploaded kind's number), its last state
 //   D <seq> <key>                    the host took the key's states up to seq
 //   X <seq>                          every state up to seq was given up
 // The code, the key and the record are base64 of their UTF-8 text; seq
@@ -25,6 +25,8 @@
 //
 // Main thread only.
 
+#include "hostlink/uploaded_kinds.h"
+
 #include <QString>
 
 #include <functional>
@@ -33,24 +35,11 @@
 #include <vector>
 
 class QIODevice;
-class TCourt;
 class TFXMCXml;
-class TMatch;
-class TMatchWarning;
-class TPayment;
-class TPlayer;
 
-// The sender's seven queues.
-enum class TJournalKind : int {
-    Match = 1,
-    Court = 2,
-    Player = 3,
-    MatchWarning = 4,
-    Payment = 5,
-    // Made at the station (no host ID yet): sent with ADDRECORD.
-    NewMatchWarning = 6,
-    NewPayment = 7,
-};
+// The kind of a journal's record: the uploaded kind (uploaded_kinds.h),
+// whose number the lines carry.
+using TJournalKind = TUploadKind;
 bool IsNewRecordKind(TJournalKind kind);
 
 struct TJournalEntry {
@@ -63,19 +52,14 @@ struct TJournalEntry {
     QString Record;
 };
 
-// The key of a record as the journal files it.
-QString JournalKey(const TMatch &match);
-QString JournalKey(const TCourt &court);
-QString JournalKey(const TPlayer &player);
-QString JournalKey(const TMatchWarning &warning);
-QString JournalKey(const TPayment &payment);
 // A record's entry now: its queue kind (as the save hooks choose it), key
 // and upload record. Seq is 0.
-TJournalEntry JournalEntryOf(const TMatch &match);
-TJournalEntry JournalEntryOf(const TCourt &court);
-TJournalEntry JournalEntryOf(const TPlayer &player);
-TJournalEntry JournalEntryOf(const TMatchWarning &warning);
-TJournalEntry JournalEntryOf(const TPayment &payment);
+TJournalEntry JournalEntryOf(TUploadKind kind, const void *record);
+template <typename T>
+TJournalEntry JournalEntryOf(const T &record)
+{
+    return JournalEntryOf(UploadKindOf(record), &record);
+}
 
 // What a journal's bytes hold.
 struct TJournalReading {
@@ -99,11 +83,11 @@ constexpr qint64 MaxJournalLineBytes = 1 << 20;
 TJournalReading ReadSendJournal(QIODevice &device);
 TJournalReading ReadSendJournal(const QByteArray &bytes);
 
-// The messages that send entries again: a SENDUPDATE with the records that
-// have a host ID (matches, courts, players, warnings, payments, in that
-// order) and an ADDRECORD with the records made at the station; either is
-// null when it would be empty. Records whose text is no element are left
-// out (counted in skipped).
+// The messages that send entries again, built as the sender builds them
+// (BuildUploadMessage): a SENDUPDATE with the records that have a host ID
+// and an ADDRECORD with the records made at the station; either is null
+// when it would be empty. Records whose text is no element are left out
+// (counted in skipped).
 struct TJournalMessages {
     std::unique_ptr<TFXMCXml> Update;
     std::unique_ptr<TFXMCXml> NewRecords;

@@ -40,9 +40,9 @@ int main(int argc, char **argv)
     options.Journals = &journals;
     TMCSendThread sender(link, t, options);
     TDM hooks(&sender, QString());
-    t.OnSaveMatch = [&](TMatch *m) { hooks.SaveMatch(m); };
-    t.OnSavePlayer = [&](TPlayer *p) { hooks.SavePlayer(p); };
-    t.OnSavePayment = [&](TPayment *p) { hooks.SavePayment(p); };
+    t.OnSaveMatch = [&](TMatch *m) { hooks.SaveRecord(TRecordKind::Match, m); };
+    t.OnSavePlayer = [&](TPlayer *p) { hooks.SaveRecord(TRecordKind::Player, p); };
+    t.OnSavePayment = [&](TPayment *p) { hooks.SaveRecord(TRecordKind::Payment, p); };
 
     TTournamentImport import(t, configuration);
     import.Hooks.EmptySendQueues = [&] { sender.ClearQueues();
