@@ -1,6 +1,5 @@
 #include "hostlink/log_files.h"
 
-#include "common/cp1252.h"
 #include "common/settings_names.h"
 
 #include <QDateTime>
@@ -36,7 +35,7 @@ void AppendLogLine(const QString &fileName, const QString &text, const QDateTime
         QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
-        file.write(EncodeCp1252(LogLine(when, text) + QStringLiteral("\r\n"), true));
+        file.write((LogLine(when, text) + QStringLiteral("\r\n")).toUtf8());
         file.close();
     } catch (...) {
         // The line is lost; the caller goes on.

@@ -1,7 +1,8 @@
 #pragma once
 // The station's log files. A log line is the local date and time as
 // "yyyy/mm/dd hh:nn:ss.zzz", ": " and the text, ended by CR LF, appended
-// to a text file in code page 1252 that is opened and closed for each
+// to a text file in UTF-8 (every letter of a name kept) that is opened and
+// closed for each
 // line, so that other programs may read it meanwhile. Writing a line never
 // fails visibly: a missing folder, a locked file or a full disk loses the
 // line and nothing else.

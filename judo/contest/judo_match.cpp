@@ -11,6 +11,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_result.h"
+#include "model/schedule/court_assignment.h"
 #include "model/tournament/tournament.h"
 
 #include <QFileInfo>
@@ -376,7 +377,12 @@ void TJudoMatch::SaveResult()
     // Saves the match, then moves the winner on in the draw, mirrors a
     // pool result into the reverse match and saves what that changes. A
     // result the model refuses changes nothing; the operator is told.
+    input.Duration = ContestDurationMinutes();
     const TMatchResultOutcome outcome = EnterMatchResult(*Match, input, Now());
     if (!outcome.Refusal.isEmpty())
         ShowModelMessage(outcome.Refusal);
+    // The result is final: the mats still holding the contest are free,
+    // and saved, as after the match dialog.
+    if (TTournament *tournament = Match->Tournament(); tournament && !outcome.CourtsToFree.empty())
+        ReleaseCourtsOfMatch(*tournament, *Match);
 }

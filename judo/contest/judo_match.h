@@ -171,6 +171,12 @@ public:
     int RemainingTime() const;
     // Golden score seconds (0 outside golden score and when negative).
     int GoldenScoreTime() const;
+    // The contest's length so far in seconds: the regular time used, and
+    // in golden score the whole regular time and the golden score's.
+    int ElapsedContestSeconds() const;
+    // That length as the match's duration: whole minutes, rounded, at
+    // least 1 once the clock has run, at most 999.
+    int ContestDurationMinutes() const;
     // Hold-down seconds, at most HoudGreepTime.
     int HoudGreepSeconds() const;
     // The blink phase flips every 500 ms.

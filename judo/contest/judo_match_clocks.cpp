@@ -41,6 +41,21 @@ int TJudoMatch::GoldenScoreTime() const
     return std::max(WholeSeconds(MatchStopWatch.ElapsedMilliseconds()), 0);
 }
 
+int TJudoMatch::ElapsedContestSeconds() const
+{
+    if (GoldenScoreActive)
+        return TotalTime + GoldenScoreTime();
+    return std::max(TotalTime - RemainingTime(), 0);
+}
+
+int TJudoMatch::ContestDurationMinutes() const
+{
+    const int seconds = ElapsedContestSeconds();
+    if (seconds <= 0)
+        return 0;
+    return std::clamp((seconds + 30) / 60, 1, MaxContestTime);
+}
+
 int TJudoMatch::HoudGreepSeconds() const
 {
     return std::min(WholeSeconds(HoudGreepStopWatch.ElapsedMilliseconds()), HoudGreepTime);

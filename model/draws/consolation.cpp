@@ -2,6 +2,7 @@
 // repechage), re-linked after every result, and the removal of a draw's
 // consolation part, its consolation play-off and its links.
 
+#include "model/draws/bye_rules.h"
 #include "model/draws/draw.h"
 
 #include "model/vocabulary/consolation_types.h"
@@ -56,6 +57,53 @@ void LinkLoserLine(TMatch *p, TMatch *m)
 bool HoldsEntryOrLink(const TMatch *line)
 {
     return line && (line->Entry() || line->Link());
+}
+
+// The repechage of the semi-finalists' victims (a knock-out of 2^r lines).
+// The lines that take the semi-final losers.
+constexpr int RepechageSemiFinalLoserLines[2] = {102002, 102004};
+
+// The loser line of the n-th victim (n from 0, the earliest round first)
+// of semi-finalist k, the victim standing in `row`. The 8-line structure
+// has one victim per semi-finalist, in row 103, line k + 1; every larger
+// one two lines per semi-finalist in the victims' rows. 0: no such line.
+int RepechageVictimLine(int r, int k, int n, int row)
+{
+    if (r == 3)
+        return n == 0 ? 100000 + (row - 1) * 1000 + k + 1 : 0;
+    return n == 0 ? 100000 + (row - 1) * 1000 + 2 * k + 1 : 100000 + row * 1000 + 2 * k + 2;
+}
+
+// Every line that semi-finalist k's victims can take, the earliest round's
+// first.
+std::vector<int> RepechageLinesOf(int r, int k)
+{
+    std::vector<int> lines;
+    for (int i = 0; i <= 10; ++i) {
+        const int row = r + 1 - i;
+        if (row <= 3)
+            break;
+        if (const int planning = RepechageVictimLine(r, k, i == 0 ? 0 : 1, row); planning > 0)
+            lines.push_back(planning);
+    }
+    return lines;
+}
+
+bool IsRepechageMainMatch(const TMatch *m, int minRow)
+{
+    return m && m->Planning < 100000 && m->Planning / 1000 >= minRow && m->IsMatch() &&
+           m->MatchDrawType() == MatchDrawTypeMain;
+}
+
+// The semi-finalists, in the order of the cells: the winners of the main
+// cells of row 3 (null where not decided yet).
+std::vector<TEntry *> RepechageSemiFinalists(const TMatchList &cells)
+{
+    std::vector<TEntry *> semiFinalists;
+    for (const TMatch *m : cells)
+        if (IsRepechageMainMatch(m, 3) && m->Planning / 1000 == 3)
+            semiFinalists.push_back(m->Entry());
+    return semiFinalists;
 }
 
 // The line of the side that lost the match played in M; null without a
@@ -279,25 +327,11 @@ void TDraw::RelinkRepechage()
     if (r < 2)
         return;
     const TCellIndex cells(Matches);
-    // The loser line of the n-th victim (n from 0, the earliest round
-    // first) of semi-finalist k, the victim standing in `row`. The 8-line
-    // structure has one victim per semi-finalist, in row 103, line k + 1;
-    // every larger one two lines per semi-finalist in the victims' rows.
-    auto target = [r](int k, int n, int row) {
-        if (r == 3)
-            return n == 0 ? 100000 + (row - 1) * 1000 + k + 1 : 0;
-        return n == 0 ? 100000 + (row - 1) * 1000 + 2 * k + 1 : 100000 + row * 1000 + 2 * k + 2;
-    };
-    auto isMainMatch = [](const TMatch *m, int minRow) {
-        return m && m->Planning < 100000 && m->Planning / 1000 >= minRow && m->IsMatch() &&
-               m->MatchDrawType() == MatchDrawTypeMain;
-    };
+    auto target = [r](int k, int n, int row) { return RepechageVictimLine(r, k, n, row); };
+    auto isMainMatch = IsRepechageMainMatch;
 
     // 1. The semi-finalists: the winners of the main cells of row 3.
-    std::vector<TEntry *> semiFinalists;
-    for (const TMatch *m : Matches)
-        if (isMainMatch(m, 3) && m->Planning / 1000 == 3)
-            semiFinalists.push_back(m->Entry());
+    const std::vector<TEntry *> semiFinalists = RepechageSemiFinalists(Matches);
 
     // 2. Each semi-finalist's victims play on in the repechage.
     for (int k = 0; k < static_cast<int>(semiFinalists.size()); ++k) {
@@ -324,11 +358,8 @@ void TDraw::RelinkRepechage()
                     played->ProcessWinner();
             }
         } else {
-            for (int i = 0; i <= 10; ++i) {
-                const int row = r + 1 - i;
-                if (row <= 3)
-                    break;
-                TMatch *p = cells.At(target(k, i == 0 ? 0 : 1, row));
+            for (const int planning : RepechageLinesOf(r, k)) {
+                TMatch *p = cells.At(planning);
                 if (!p)
                     continue;
                 // A line that is empty already stays as it is and is not
@@ -366,8 +397,44 @@ void TDraw::RelinkRepechage()
             target->Save();
         }
     };
-    feed(102002, 3003, 3004);
-    feed(102004, 3001, 3002);
+    feed(RepechageSemiFinalLoserLines[0], 3003, 3004);
+    feed(RepechageSemiFinalLoserLines[1], 3001, 3002);
+}
+
+bool AwaitsRepechageEntry(const TDraw &ADraw, const TMatch &ALine)
+{
+    if (ADraw.Consolation != ConsolationTypeRepechageSemiFinalists || ALine.Draw() != &ADraw ||
+        ALine.Planning <= 100000 || ALine.Source1 || ALine.Source2 || ALine.Entry() || ALine.Link())
+        return false;
+    // The semi-final losers' lines are linked at every re-linking.
+    for (const int planning : RepechageSemiFinalLoserLines)
+        if (ALine.Planning == planning)
+            return true;
+    const int r = DrawPlanning::RoundedLog2(ADraw.DrawSize);
+    if (r < 2)
+        return false;
+    // A victim's line waits as long as its semi-finalist is not known.
+    const std::vector<TEntry *> semiFinalists = RepechageSemiFinalists(ADraw.Matches);
+    for (int k = 0; k < static_cast<int>(semiFinalists.size()); ++k) {
+        if (semiFinalists[static_cast<size_t>(k)])
+            continue;
+        for (const int planning : RepechageLinesOf(r, k))
+            if (ALine.Planning == planning)
+                return true;
+    }
+    return false;
+}
+
+bool IsFinalBye(const TMatch &ALine)
+{
+    if (ALine.Entry() || ALine.Link())
+        return false;
+    // A loser's line whose match is decided and left it empty: the loser
+    // was a bye (or stays back), nothing comes any more.
+    const TMatch *played = ALine.Source1 ? ALine.Source1->WinnerTo : nullptr;
+    if (ALine.IsLoser() && played && played != &ALine && played->Winner() != WinnerNone)
+        return true;
+    return ALine.HasBye() && !(ALine.Draw() && AwaitsRepechageEntry(*ALine.Draw(), ALine));
 }
 
 // ---------------------------------------------------------------------------

@@ -129,18 +129,23 @@ TMatchResultOutcome EnterMatchResult(TMatch &AMatch, const TMatchResultInput &AI
         AMatch.Note = AInput.Note;
         if (AInput.NoteChanged)
             AMatch.NoteTimeStamp = ANow;
-        // 7. A result has just been entered.
-        if (AInput.StartWinner == 0 && AMatch.Winner() != 0) {
-            AMatch.EndTime = ANow;
-            outcome.ResultStamped = true;
-            for (const int i : shown) {
-                if (!players[i])
-                    continue;
-                players[i]->LastTimeOnCourt = ANow;
-                players[i]->Save();
-            }
+    }
+    const bool scoreboard = AInput.Source == TMatchResultSource::Scoreboard;
+    // 6. The scoreboard's contest length, when its clock ran.
+    if (scoreboard && AInput.Duration > 0)
+        AMatch.SetDuration(AInput.Duration);
+    // 7. A result has just been entered (dialog).
+    if (dialog && AInput.StartWinner == 0 && AMatch.Winner() != 0) {
+        AMatch.EndTime = ANow;
+        outcome.ResultStamped = true;
+        for (const int i : shown) {
+            if (!players[i])
+                continue;
+            players[i]->LastTimeOnCourt = ANow;
+            players[i]->Save();
         }
-    } else if (AInput.Source == TMatchResultSource::Scoreboard) {
+    }
+    if (scoreboard) {
         // 8. The scoreboard saves the result before moving the winner on.
         AMatch.Save();
     }

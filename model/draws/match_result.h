@@ -2,7 +2,8 @@
 // Entering a match's result: the one road by which a result reaches the
 // model, whichever window took it. The match dialog fills the whole input
 // (court, officials, score, winner, check-in, warnings, duration, note,
-// discounts); the judo scoreboard fills the winner and the score only.
+// discounts); the judo scoreboard fills the winner, the score and the
+// contest's length.
 // The steps run in a fixed order (EnterMatchResult below) and every record
 // they change is saved through its own Save, so the save hooks queue it
 // for the host. The time is an argument: nothing here reads the clock.
@@ -117,7 +118,8 @@ int OfferedDuration(const TMatch &AMatch, TDateTime ANow);
 //  5. the status byte, then the players' own check-in under check-in
 //     type 1, every such player saved (dialog);
 //  6. duration (kept only with a winner), shuttles, highlight, note and
-//     its time stamp (dialog);
+//     its time stamp (dialog); the contest's length as the duration when
+//     the scoreboard's clock ran (scoreboard);
 //  7. end time and last time on court when a result has just been
 //     entered (dialog);
 //  8. the scoreboard saves the match first; then (every source) winner

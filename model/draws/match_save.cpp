@@ -203,6 +203,13 @@ void TMatch::ClearScore()
                ((next->Source1 == line && next->Source2 && next->Source2->HasBye()) ||
                 (next->Source2 == line && next->Source1 && next->Source1->HasBye()));
     };
+    // A line decided without an entry (two byes played through) fed the
+    // next line that the same forward decided without an entry: it goes
+    // with it.
+    auto forwardedEmpty = [](const TMatch *line, const TMatch *next, const TEntry *entry) {
+        return next && !entry && (next->Source1 == line || next->Source2 == line) && next->Winner() != WinnerNone &&
+               next->ScoreStatus() == ScoreStatusNone && !next->Entry() && !next->Link();
+    };
     while (!stack.empty()) {
         Frame &f = stack.back();
         TMatch *line = f.Line;
@@ -218,7 +225,8 @@ void TMatch::ClearScore()
             line->ClearScores();
             line->Save();
             line->RankAndInvalidateDraw();
-            if (carriedOn(line, line->WinnerTo, f.Entry) && done.insert(line->WinnerTo).second)
+            if ((carriedOn(line, line->WinnerTo, f.Entry) || forwardedEmpty(line, line->WinnerTo, f.Entry)) &&
+                done.insert(line->WinnerTo).second)
                 stack.push_back({line->WinnerTo, nullptr, 0});
             continue;
         }

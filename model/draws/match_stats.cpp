@@ -345,7 +345,15 @@ QString TMatch::ScoreText(bool reverse) const
     if (t && t->Sport == SportTableTennis) {
         const int setsFirst = reverse ? SetsAgainst() : SetsFor();
         const int setsSecond = reverse ? SetsFor() : SetsAgainst();
-        if (setsFirst != 0 || setsSecond != 0) {
+        // A win entered without its points (a pool's click: set 1 as
+        // 1-0) has no set points to tell: the sets alone.
+        bool setPoints = false;
+        for (int set = 1; set <= TScore::SetCount; ++set)
+            if (SetHasScores(FScores, set) && FScores.Get(set, 1) + FScores.Get(set, 2) > 1)
+                setPoints = true;
+        if ((setsFirst != 0 || setsSecond != 0) && !setPoints) {
+            text = QStringLiteral("%1-%2").arg(setsFirst).arg(setsSecond);
+        } else if (setsFirst != 0 || setsSecond != 0) {
             text = QStringLiteral("%1-%2 (").arg(setsFirst).arg(setsSecond);
             for (int set = 1; set <= TScore::SetCount; ++set) {
                 if (set > 1)

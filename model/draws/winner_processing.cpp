@@ -15,6 +15,7 @@
 #include "model/competition/link.h"
 #include "model/competition/stage.h"
 #include "model/competition/stage_entry.h"
+#include "model/draws/bye_rules.h"
 #include "model/draws/draw.h"
 #include "model/tournament/tournament.h"
 
@@ -338,12 +339,15 @@ bool TMatch::ForwardBye()
         return false;
     TForwardingMark mark(this);
 
+    // Only a final bye plays a line through: an empty line that still
+    // waits for its entry (a repechage's, before the results that fill it)
+    // decides nothing.
     int side = WinnerNone;
-    if (HoldsEntryOrLink(Source1) && Source2->HasBye())
+    if (HoldsEntryOrLink(Source1) && IsFinalBye(*Source2))
         side = WinnerSide1;
-    else if (HoldsEntryOrLink(Source2) && Source1->HasBye())
+    else if (HoldsEntryOrLink(Source2) && IsFinalBye(*Source1))
         side = WinnerSide2;
-    else if (MatchDrawType() == MatchDrawTypeConsolation && Source1->HasBye() && Source2->HasBye()) {
+    else if (MatchDrawType() == MatchDrawTypeConsolation && IsFinalBye(*Source1) && IsFinalBye(*Source2)) {
         SetWinner(WinnerSide1);
         ProcessWinner();
         return true;

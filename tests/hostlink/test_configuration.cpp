@@ -4,7 +4,6 @@
 #include "state/configuration.h"
 #include "state/report_settings.h"
 
-#include "common/cp1252.h"
 #include "common/datetime.h"
 #include "common/settings_names.h"
 
@@ -235,20 +234,24 @@ TEST(LogFiles, LineFormat)
     EXPECT_EQ(LogLine(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)), QString()), u"2024/12/31 23:59:59.999: ");
 }
 
-TEST(LogFiles, LinesAreAppendedInCodePage1252)
+TEST(LogFiles, LinesAreAppendedInUtf8AndKeepEveryLetter)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("day.log"));
     const QDateTime when(QDate(2024, 3, 7), QTime(9, 5, 3, 42));
+    const QString names = QStringLiteral("Set match on court Court 1 Müller – Åberg, Łukasz Węgrzyn");
     AppendLogLine(file, QStringLiteral("Fixtra Network Started"), when);
-    AppendLogLine(file, QStringLiteral("Set match on court Court 1 Müller – Åberg"), when);
+    AppendLogLine(file, names, when);
     AppendLogLine(file, QString(), when);
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(in.readAll(), QByteArray("2024/03/07 09:05:03.042: Fixtra Network Started\r\n") +
-                                EncodeCp1252(u"2024/03/07 09:05:03.042: Set match on court Court 1 Müller – Åberg") +
-                                "\r\n2024/03/07 09:05:03.042: \r\n");
+    const QByteArray bytes = in.readAll();
+    EXPECT_EQ(bytes, QByteArray("2024/03/07 09:05:03.042: Fixtra Network Started\r\n") +
+                         QStringLiteral("2024/03/07 09:05:03.042: ").toUtf8() + names.toUtf8() +
+                         "\r\n2024/03/07 09:05:03.042: \r\n");
+    // Read back, the names are whole.
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(names));
 }
 
 TEST(LogFiles, AMissingFolderLosesTheLineQuietly)

@@ -7,6 +7,8 @@
 #include "judo/scoreboard/color_button.h"
 #include "judo/scoreboard/judo_screen.h"
 
+#include "model/schedule/court.h"
+#include "model/schedule/court_assignment.h"
 #include "state/configuration.h"
 #include "views/common/messages.h"
 
@@ -283,6 +285,37 @@ TEST_F(JudoScreenTest, GoldenScoreChoiceShowsHanteiAndIsSaved)
     // A window opened with the setting off starts with it off.
     TfrmJudoScreen second(Cfg, ProgramFolder(), nullptr);
     EXPECT_FALSE(second.chkGoldenScore->isChecked());
+}
+
+// A contest on a mat decided in golden score: the result goes the match
+// dialog's way, with the contest's length from the judo clock (the regular
+// four minutes and 1:12 of golden score: 5 minutes), and the mat freed and
+// sent.
+TEST_F(JudoScreenTest, AResultFromTheKeysKeepsTheContestsLengthAndFreesItsMat)
+{
+    TMatch *m = Open(4);
+    TCourt *mat = T.Courts->Add();
+    mat->ID = 1;
+    mat->Name = QStringLiteral("1");
+    AssignMatchToCourt(T, *m, *mat, EncodeDateTime(2026, 5, 1, 10, 0));
+    ASSERT_EQ(mat->Match, m);
+    std::vector<TCourt *> savedCourts;
+    T.OnSaveCourt = [&savedCourts](TCourt *c) { savedCourts.push_back(c); };
+
+    Key(Qt::Key_Space);
+    Clock.Advance(4 * 60'000 + 40);
+    ASSERT_TRUE(J.GoldenScoreActive);
+    Key(Qt::Key_Space);
+    Clock.Advance(72'000);
+    Keys("U");
+    ASSERT_EQ(J.Winner, 2);
+    Screen->BtnNextMatch->click();
+
+    EXPECT_EQ(m->Winner(), 2);
+    EXPECT_EQ(m->GetScores(1, 2), 7);
+    EXPECT_EQ(m->Duration(), 5);
+    EXPECT_EQ(mat->Match, nullptr) << "the mat is free";
+    EXPECT_EQ(savedCourts, std::vector<TCourt *>{mat}) << "and the host learns it";
 }
 
 TEST_F(JudoScreenTest, NextAsksWithoutAWinnerAndLoadsTheNextMatch)

@@ -16,7 +16,7 @@ inline QStringList LogTexts(const QString &fileName)
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed.size() > 25)
-            texts << QString::fromLatin1(trimmed.mid(25));
+            texts << QString::fromUtf8(trimmed.mid(25));
     }
     return texts;
 }

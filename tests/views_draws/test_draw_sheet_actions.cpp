@@ -269,7 +269,8 @@ TEST_F(DrawSheetActions, TheMenuRunsEachActionOnTheLineUnderTheCursor)
     Log.Yes = false;
     TriggerMenu(sheet, "ForwardByes");
     EXPECT_EQ(Log.Lines,
-              QStringList{QStringLiteral("Question:Do you want to forward the byes of %1?").arg(Draw->Name)});
+              QStringList{QStringLiteral("Question:Do you want to forward the byes of %1?")
+                              .arg(Draw->Event ? Draw->Event->Name + QStringLiteral(" - ") + Draw->Name : Draw->Name)});
 }
 
 // What the sheet's menu shows, in order, when it opens: the visible
@@ -299,7 +300,8 @@ TEST_F(DrawSheetActions, TheMenuOffersOnlyTheCommandsSomethingAnswersEnabledByTh
     const char *matchStage = m->Entry() && m->Entry()->StageEntries.FindStage(Draw->Stage)
                                  ? "StageEntryProperties"
                                  : "StageEntryProperties(off)";
-    const QStringList zoom = {QStringLiteral("ZoomIn"), QStringLiteral("ZoomOut"), QStringLiteral("Zoom100")};
+    // At 100 % the sheet zooms out only.
+    const QStringList zoom = {QStringLiteral("ZoomIn(off)"), QStringLiteral("ZoomOut"), QStringLiteral("Zoom100(off)")};
     struct TCase {
         const char *Name;
         bool Handlers;
@@ -420,6 +422,26 @@ TEST_F(DrawSheetActions, ZoomFromTheMenuTheKeysAndCtrlWheelIsAnnounced)
     TriggerMenu(sheet, "Zoom100");
     EXPECT_EQ(announced, (QList<int>{90, 80, 90, 50, 60, 50, 40, 100}));
     EXPECT_EQ(sheet.Zoom(), 100);
+}
+
+// The menu offers a zoom step only where it moves the zoom (10 to 100 %).
+TEST_F(DrawSheetActions, TheMenuOffersOnlyTheZoomStepsThatAct)
+{
+    ASSERT_NE(Draw, nullptr);
+    TDravoDraw sheet;
+    Build(sheet, Draw);
+    const auto offered = [&sheet](const char *name) { return sheet.ActionApplies(QString::fromLatin1(name)); };
+    struct TCase {
+        int Zoom;
+        bool In, Out, Reset;
+    };
+    for (const TCase c : {TCase{100, false, true, false}, TCase{50, true, true, true}, TCase{10, true, false, true}}) {
+        sheet.SetZoom(c.Zoom);
+        ASSERT_EQ(sheet.Zoom(), c.Zoom);
+        EXPECT_EQ(offered("ZoomIn"), c.In) << c.Zoom;
+        EXPECT_EQ(offered("ZoomOut"), c.Out) << c.Zoom;
+        EXPECT_EQ(offered("Zoom100"), c.Reset) << c.Zoom;
+    }
 }
 
 TEST_F(DrawSheetActions, CtrlAltShiftZAsksForTheXSLOutput)

@@ -124,8 +124,10 @@ void TDravoDraw::ForwardByes()
     if (!Draw || Draw->IsRoundRobin())
         return;
     // The draw changes and is sent: asked first.
+    // Named with its event: every event has a "Main Draw".
+    const QString name = Draw->Event ? Draw->Event->Name + QStringLiteral(" - ") + Draw->Name : Draw->Name;
     if (!AskStationQuestion(TMsgDlgType::mtConfirmation,
-                            QStringLiteral("Do you want to forward the byes of %1?").arg(Draw->Name)))
+                            QStringLiteral("Do you want to forward the byes of %1?").arg(name)))
         return;
     Draw->ForwardByes();
     viewport()->update();
@@ -234,8 +236,14 @@ bool TDravoDraw::OffersAction(const QString &AName) const
 
 bool TDravoDraw::ActionApplies(const QString &AName) const
 {
-    if (AName.startsWith(QLatin1String("Zoom")))
-        return true;
+    // The zoom goes from 10 to 100 %: a step that cannot move is not
+    // offered.
+    if (AName == QLatin1String("ZoomIn"))
+        return Zoom() < 100;
+    if (AName == QLatin1String("ZoomOut"))
+        return Zoom() > 10;
+    if (AName == QLatin1String("Zoom100"))
+        return Zoom() != 100;
     if (AName == QLatin1String("ForwardByes"))
         return Draw && !Draw->IsRoundRobin();
     TMatch *line = SelectedMatch();

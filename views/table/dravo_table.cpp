@@ -91,6 +91,17 @@ int ShrunkFontSize(const TDravoTableCellItem &item, const QString &text, const Q
     return std::min(size, item.FontSize);
 }
 
+// Shrunk to the floor and still too wide, one line ends in an ellipsis
+// instead of being cut.
+QString ElidedAtFloor(const TDravoTableCellItem &item, const QString &text, int size, const QFontMetrics &metrics,
+                      int width)
+{
+    if (!item.ShrinkToFit || item.MultiLine || item.FontRotation != 0 || size > MinShrinkFontSize ||
+        text.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(text) <= width)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, std::max(width, 0));
+}
+
 } // namespace
 
 // Fonts and laid-out single-line texts of the items, kept between paints:
@@ -704,6 +715,13 @@ int TCustomDravoTable::FittedFontSize(const QFont &AFont, const TDravoTableCellI
     });
 }
 
+QString TCustomDravoTable::FittedText(const QFont &AFont, const TDravoTableCellItem &AItem, const QRect &ARect)
+{
+    const QString text = DisplayText(AItem.Text);
+    const int size = FittedFontSize(AFont, AItem, ARect);
+    return ElidedAtFloor(AItem, text, size, QFontMetrics(ItemFont(AFont, AItem, size)), ARect.width());
+}
+
 void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item,
                                       const QRect &itemRect)
 {
@@ -717,7 +735,7 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
         canvas.setBackgroundMode(Qt::OpaqueMode);
         canvas.setBackground(TableColor(item->BackColor, palette()));
     }
-    const QString text = item->Text.contains(QLatin1Char('\r')) ? DisplayText(item->Text) : item->Text;
+    QString text = item->Text.contains(QLatin1Char('\r')) ? DisplayText(item->Text) : item->Text;
 
     if (item->FontRotation != 0) {
         const QFont rotated = DravoGrid::CreateRotatedFont(ItemFont(base, *item, item->FontSize));
@@ -761,6 +779,7 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
         }
         const TTextCache::TSlot &slot = cache.Get(size, item->FontBold, item->FontItalic);
         canvas.setFont(slot.Font);
+        text = ElidedAtFloor(*item, text, size, slot.Metrics, box.width());
 
         if (item->VerticalAlignment == vaBottom || item->VerticalAlignment == vaCenter) {
             const int measured = cached ? qCeil(laidOut(size, wrap ? box.width() : -1, Qt::AlignLeft).size().height())

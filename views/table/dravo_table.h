@@ -105,9 +105,13 @@ public:
     static void DrawPicture(QPainter &ACanvas, const QImage &APicture, int ALeft, int ATop, int AWidth, int AHeight);
     // The font size a text of the item is drawn in within the rectangle:
     // FontSize, or smaller for ShrinkToFit until it fits, never below
-    // DravoTable::MinShrinkFontSize (a text that still does not fit is
-    // clipped).
+    // DravoTable::MinShrinkFontSize (a line that still does not fit ends
+    // in an ellipsis: FittedText).
     static int FittedFontSize(const QFont &AFont, const TDravoTableCellItem &AItem, const QRect &ARect);
+    // The item's text as drawn in the rectangle: a single shrink-to-fit
+    // line that is still too wide at the floor (MinShrinkFontSize) ends in
+    // an ellipsis instead of being cut; any other text as it is.
+    static QString FittedText(const QFont &AFont, const TDravoTableCellItem &AItem, const QRect &ARect);
 
     // ---- the window's size ----
     int ClientWidth() const override;

@@ -220,6 +220,54 @@ TEST_F(ConsolationTest, RepechageLinesThatStayEmptyAreNotSavedAgain)
     EXPECT_EQ(std::count(saved.begin(), saved.end(), 104003), 0);
 }
 
+TEST_F(ConsolationTest, ForwardByesDecidesNoRepechageLineThatWaitsForItsEntry)
+{
+    TDraw *d = Repechage16();
+    // The repechage's first matches are fed by the victims' lines.
+    for (int k = 0; k < 4; ++k) {
+        Cell(d, 103001 + k)->Source1 = Cell(d, 104001 + 2 * k);
+        Cell(d, 103001 + k)->Source2 = Cell(d, 104002 + 2 * k);
+    }
+    PlaceAll(d, {2}); // A has a bye in the first round
+    std::vector<int> saved;
+    T.OnSaveMatch = [&](TMatch *m) { saved.push_back(m->Planning); };
+    for (int planning = 4002; planning <= 4008; ++planning)
+        Result(d, planning, WinnerSide1);
+    auto decidedRepechage = [d] {
+        QStringList decided;
+        for (const TMatch *m : d->Matches)
+            if (m->Planning > 100000 && m->IsMatch() && m->Winner() != WinnerNone)
+                decided << QString::number(m->Planning);
+        return decided;
+    };
+
+    // Before the quarter-finals no semi-finalist is known: the repechage
+    // lines wait for his victims, and nothing of the repechage is decided
+    // nor sent; the main draw's bye moves on.
+    saved.clear();
+    EXPECT_EQ(decidedRepechage().join(u','), QString());
+    d->ForwardByes();
+    EXPECT_EQ(Name(d, 4001), "A");
+    EXPECT_EQ(decidedRepechage().join(u','), QString());
+    EXPECT_TRUE(std::none_of(saved.begin(), saved.end(), [](int p) { return p > 100000; }));
+
+    // After the quarter-finals A's victims are C (the quarter-final) and
+    // the bye he had: that line stays empty for good, so C moves on; the
+    // other semi-finalists' victims have real matches to play.
+    for (int planning = 3001; planning <= 3004; ++planning)
+        Result(d, planning, WinnerSide1);
+    EXPECT_EQ(Name(d, 104002), "C");
+    d->ForwardByes();
+    EXPECT_EQ(Name(d, 103001), "C");
+    EXPECT_EQ(decidedRepechage(), QStringList({QStringLiteral("103001")}));
+
+    // Clearing the forwarded line takes back what the forward did.
+    EXPECT_TRUE(Cell(d, 103001)->Winner() != WinnerNone);
+    Cell(d, 103001)->Clear();
+    EXPECT_EQ(decidedRepechage(), QStringList());
+    EXPECT_EQ(Name(d, 103001), "-");
+}
+
 TEST_F(ConsolationTest, EightLineRepechageUsesItsOneVictimRow)
 {
     TDraw *d = KnockOut(8);

@@ -9,6 +9,7 @@
 #include "model/draws/round_robin_result.h"
 #include "model/vocabulary/points_types.h"
 #include "model/vocabulary/score_statuses.h"
+#include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 
 #include <QStringList>
@@ -122,6 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Cells, RoundRobinClickCases,
                              TClickCase{"ThirdMeetingReal", 8, 3, 1005, 1005, WinnerSide1, 'A'},
                              TClickCase{"FirstBlockBelow", 8, 3, 3002, 3002, WinnerSide1, 'C'}),
                          [](const ::testing::TestParamInfo<TClickCase> &info) { return std::string(info.param.Name); });
+
+// In table tennis a clicked win has no set points: the cells read the sets
+// only; a score with its points keeps the loser's points of each set.
+TEST_F(RoundRobinResultTest, AClickedTableTennisWinReadsAsTheSetsOnly)
+{
+    T.Sport = SportTableTennis;
+    TDraw *d = NamedPool(3);
+    Click(d, 3001);
+    EXPECT_EQ(Cell(d, 1003)->GetScore(), QStringLiteral("0-1"));
+    EXPECT_EQ(Cell(d, 3001)->GetScore(), QStringLiteral("1-0"));
+    TMatch *played = Cell(d, 1002);
+    played->SetScores(1, 1, 11);
+    played->SetScores(1, 2, 5);
+    played->SetWinner(WinnerSide1);
+    played->InitCalcSore();
+    EXPECT_EQ(played->GetScore(), QStringLiteral("1-0 (5)"));
+}
 
 TEST_F(RoundRobinResultTest, TheMirrorCellShowsTheResultFromTheOtherSide)
 {

@@ -327,6 +327,27 @@ TEST_F(WinnerProcessingTest, ConsolationLineBetweenTwoByesIsDecidedWithoutEntry)
     EXPECT_FALSE(cons->ForwardBye()); // decided already
 }
 
+TEST_F(WinnerProcessingTest, ClearingALineForwardedBetweenTwoByesClearsTheNextOneItDecided)
+{
+    // Four empty consolation lines: 102001 and 102002 each between two
+    // byes, then 101001 between those two.
+    TDraw *d = NewStructureDraw(1, 8);
+    AddCells(d, {{101001, 102001, 102002, 0, 0},
+                 {102001, 103001, 103002, 101001, 0},
+                 {102002, 103003, 103004, 101001, 0},
+                 {103001, 0, 0, 102001, 0},
+                 {103002, 0, 0, 102001, 0},
+                 {103003, 0, 0, 102002, 0},
+                 {103004, 0, 0, 102002, 0}});
+    d->ForwardByes();
+    for (int planning : {102001, 102002, 101001})
+        ASSERT_EQ(Cell(d, planning)->Winner(), WinnerSide1) << planning;
+    Cell(d, 102001)->Clear();
+    EXPECT_EQ(Cell(d, 102001)->Winner(), WinnerNone);
+    EXPECT_EQ(Cell(d, 101001)->Winner(), WinnerNone) << "what the forward decided next goes with it";
+    EXPECT_EQ(Cell(d, 102002)->Winner(), WinnerSide1) << "the other line stays";
+}
+
 TEST_F(WinnerProcessingTest, ForwardByeNeedsBothSourcesAndAnEliminationDraw)
 {
     TDraw *d = Bracket8({2});

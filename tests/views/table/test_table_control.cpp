@@ -221,6 +221,31 @@ TEST(TableText, ShrinkToFitStopsAtFourPoints)
     EXPECT_EQ(TCustomDravoTable::FittedFontSize(font, item, narrow), 12);
 }
 
+TEST(TableText, ALineTooWideAtTheFloorEndsInAnEllipsis)
+{
+    QFont font(QStringLiteral("Sans"));
+    TDravoTableCellItem item;
+    // A name of 72 characters on a line of a sheet.
+    item.Text = QStringLiteral("Maximiliane Alexandra Konstantina von Hohenberg-Wittelsbach-Sigmaringens");
+    ASSERT_EQ(item.Text.size(), 72);
+    item.ShrinkToFit = true;
+    item.MultiLine = false;
+    item.FontSize = 8;
+    const QRect line(0, 0, 120, 14);
+    ASSERT_EQ(TCustomDravoTable::FittedFontSize(font, item, line), MinShrinkFontSize);
+    const QString shown = TCustomDravoTable::FittedText(font, item, line);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Maxim"))) << qPrintable(shown);
+    QFont floor = font;
+    floor.setPointSize(MinShrinkFontSize);
+    EXPECT_LE(QFontMetrics(floor).horizontalAdvance(shown), line.width());
+    // What fits, shrunk or not, is shown whole; without shrinking nothing
+    // is elided.
+    EXPECT_EQ(TCustomDravoTable::FittedText(font, item, QRect(0, 0, 2000, 14)), item.Text);
+    item.ShrinkToFit = false;
+    EXPECT_EQ(TCustomDravoTable::FittedText(font, item, line), item.Text);
+}
+
 // The viewport rendered onto an image first filled with the colour.
 QImage RenderOnto(TCustomDravoTable &table, QColor underneath)
 {
