@@ -1,15 +1,21 @@
 #include "platform/startup_warm_up.h"
 
+#include "platform/program_faces.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImageReader>
 #include <QThread>
 
-TStartUpWarmUp::TStartUpWarmUp(const QStringList &AFamilies)
+TStartUpWarmUp::TStartUpWarmUp(const QStringList &AFamilies) : TStartUpWarmUp(QString(), AFamilies) {}
+
+TStartUpWarmUp::TStartUpWarmUp(const QString &AFacesFolder, const QStringList &AFamilies)
 {
     // Two threads: the fonts and the readers do not wait for each other.
-    FThreads[0].reset(QThread::create([AFamilies] {
+    FThreads[0].reset(QThread::create([AFacesFolder, AFamilies] {
+        if (!AFacesFolder.isEmpty())
+            LoadProgramFaces(AFacesFolder);
         QFontDatabase::families();
         for (const QString &family : AFamilies)
             QFontInfo(QFont(family)).family();

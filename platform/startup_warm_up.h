@@ -10,7 +10,9 @@
 // database and plug-in loader are shared by all threads and lock
 // themselves, so a font or picture asked for meanwhile is the same one.
 //
-// The families named are looked up too, so that a family the system lacks
+// The program's own faces (platform/program_faces.h) are loaded first on
+// the fonts' thread, when a folder of them is given. The families named
+// are looked up too, so that a family the system lacks
 // has its substitute chosen already. Nothing is kept: the threads end
 // when they are done, and the destructor waits for them.
 
@@ -24,6 +26,8 @@ class TStartUpWarmUp {
 public:
     // Starts the threads; a QGuiApplication must exist and outlive this.
     explicit TStartUpWarmUp(const QStringList &AFamilies);
+    // The same, loading the faces of AFacesFolder first.
+    TStartUpWarmUp(const QString &AFacesFolder, const QStringList &AFamilies);
     ~TStartUpWarmUp();
     TStartUpWarmUp(const TStartUpWarmUp &) = delete;
     TStartUpWarmUp &operator=(const TStartUpWarmUp &) = delete;

@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev lld
   clang-14 libclang-rt-14-dev
   xvfb xauth gzip poppler-utils
-  python3 clang-format fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
+  python3 clang-format fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-droid-fallback
 )
 
 missing=()

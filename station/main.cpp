@@ -10,6 +10,7 @@
 #include "hostlink/log_files.h"
 #include "judo/scoreboard/options.h"
 #include "model/base/message_service.h"
+#include "platform/program_faces.h"
 #include "platform/startup_warm_up.h"
 #include "state/configuration.h"
 #include "station/main/main_window.h"
@@ -45,9 +46,9 @@ bool PortFromEnvironment(const char *name, int &port)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // The fonts (the window's Tahoma among them) and the image readers are
-    // read on a thread of their own meanwhile.
-    TStartUpWarmUp warmUp({QStringLiteral("Tahoma")});
+    // The program's faces are loaded, the fonts (the window's Tahoma among
+    // them) and the image readers read on threads of their own meanwhile.
+    TStartUpWarmUp warmUp(ProgramFacesFolder(), {QStringLiteral("Tahoma")});
     NameStationProgram();
 
     TStationOptions options;

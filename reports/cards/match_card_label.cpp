@@ -138,7 +138,7 @@ int MatchCardSetCount(const TMatch &AMatch)
 
 TQRMatchCardLabel::TQRMatchCardLabel()
 {
-    Font = ReportFace(TReportFace::Tahoma);
+    Font = ReportFace(TReportFace::DejaVuSans);
     Font.setPointSize(8);
 }
 

@@ -93,10 +93,10 @@ QString CityCountryText(const QString &ACity, const QString &ACountry)
 
 TQRDravoHeader::TQRDravoHeader()
 {
-    Font1 = ReportFace(TReportFace::Tahoma);
+    Font1 = ReportFace(TReportFace::DejaVuSans);
     Font1.setBold(true);
     Font1.setPointSize(16);
-    Font2 = ReportFace(TReportFace::Tahoma);
+    Font2 = ReportFace(TReportFace::DejaVuSans);
     Font2.setBold(true);
     Font2.setPointSize(12);
 }

@@ -78,7 +78,7 @@ TReportLabel *TReportBand::AddLabel(double ALeft, double ATop, double AWidth, co
 
 TReport::TReport() : FPrinter(std::make_unique<TReportPrinter>())
 {
-    Font = ReportFace(TReportFace::Tahoma);
+    Font = ReportFace(TReportFace::DejaVuSans);
     Font.setPointSize(8);
 }
 

@@ -15,35 +15,6 @@
 
 #include <cmath>
 
-QString ReportFaceFamily(TReportFace AFace)
-{
-    switch (AFace) {
-    case TReportFace::Arial:
-        return QStringLiteral("Liberation Sans");
-    case TReportFace::Tahoma:
-        break;
-    }
-    return QStringLiteral("DejaVu Sans");
-}
-
-QFont ReportFace(TReportFace AFace)
-{
-    QFont font(ReportFaceFamily(AFace));
-    // The family is asked for by its own name, so that fontconfig's
-    // aliases (which change with the packages installed) do not choose it.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setKerning(false);
-    return font;
-}
-
-QFont ReportFont(int APointSize, bool ABold)
-{
-    QFont font = ReportFace(TReportFace::Tahoma);
-    font.setPointSize(APointSize);
-    font.setBold(ABold);
-    return font;
-}
-
 int ScreenPixelsPerInch()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -4,6 +4,8 @@
 // millimetres, a text shrunk to fit its box, pens that follow the
 // printer's resolution, and bitmaps and pictures drawn fitted into a box.
 
+#include "platform/program_faces.h"
+
 #include <QString>
 
 class QFont;
@@ -13,18 +15,7 @@ class QRect;
 class TReportPrinter;
 class TReportPicture;
 
-// The faces the reports are designed in, and the ones they print with.
-// Every font of a report is made here, so that a document prints alike on
-// every machine set up by scripts/setup.sh, which installs these faces
-// (fonts-dejavu-core, fonts-liberation2): the design's Tahoma prints in
-// DejaVu Sans, its Arial in Liberation Sans (Arial's widths). Texts are
-// laid out without ligatures or kerning, so that the text of a PDF reads
-// as written ("first", not a ligature).
-enum class TReportFace { Tahoma, Arial };
-QString ReportFaceFamily(TReportFace AFace);
-QFont ReportFace(TReportFace AFace);
-// The reports' face (the design's Tahoma) at APointSize.
-QFont ReportFont(int APointSize, bool ABold = false);
+// The reports' faces: platform/program_faces.h.
 
 // The screen's logical pixels per inch (96 without a screen).
 int ScreenPixelsPerInch();

@@ -86,7 +86,7 @@ void DrawSheetLogo(const TSheetCanvas &ASheet, const QString &ALogo)
 
 TQRTelFormulier::TQRTelFormulier()
 {
-    Font = ReportFace(TReportFace::Tahoma);
+    Font = ReportFace(TReportFace::DejaVuSans);
     Font.setPointSize(8);
 }
 

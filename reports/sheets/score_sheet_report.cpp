@@ -87,7 +87,7 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
                              const QString &AProgramFolder)
     : FTournament(ATournament), FConfiguration(AConfiguration)
 {
-    Font = ReportFace(TReportFace::Tahoma);
+    Font = ReportFace(TReportFace::DejaVuSans);
     Font.setPixelSize(13);
     MarginLeft = MarginTop = MarginRight = MarginBottom = 12.7;
     PrintIfEmpty = true;
@@ -98,7 +98,7 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
     printer.Orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
     DetailBand1 = AddBand(TReportBandType::rbDetail, portrait ? ScoreSheetPortraitHeight : ScoreSheetLandscapeHeight);
     QRTelFormulier1 = DetailBand1->Add<TQRTelFormulier>();
-    QRTelFormulier1->Font = ReportFace(TReportFace::Tahoma);
+    QRTelFormulier1->Font = ReportFace(TReportFace::DejaVuSans);
     QRTelFormulier1->Font.setPointSize(8);
     QRTelFormulier1->HeaderLogo = AProgramFolder + QStringLiteral("scoresheetheader.jpg");
     QRTelFormulier1->FooterLogo = AProgramFolder + QStringLiteral("scoresheetfooter.jpg");

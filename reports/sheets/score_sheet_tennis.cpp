@@ -204,7 +204,7 @@ void TQRTelFormulier::PrintTennisSetPage(TReport &AReport, double OfsX, double O
     canvas.save();
     BeginLayout(canvas);
     QFont font = canvas.font();
-    font.setFamily(ReportFaceFamily(TReportFace::Tahoma));
+    font.setFamily(ReportFaceFamily(TReportFace::DejaVuSans));
     canvas.setFont(font);
     const int centre = printer.XPos(OfsX + std::lround(Width) / 2);
     const int x0 = ASet == 2 ? centre + printer.XSize(130) : centre - printer.XSize(1170);

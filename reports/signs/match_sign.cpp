@@ -132,7 +132,7 @@ int MatchSignSetCount(const TMatch &AMatch)
 
 TQRMatchSign::TQRMatchSign()
 {
-    Font = ReportFace(TReportFace::Arial);
+    Font = ReportFace(TReportFace::LiberationSans);
     Font.setPointSize(10);
 }
 

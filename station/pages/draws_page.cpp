@@ -12,6 +12,7 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/draw_types.h"
 #include "platform/image_list.h"
+#include "platform/program_faces.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_preview.h"
 #include "reports/draws/draw_sheet_report.h"
@@ -222,7 +223,7 @@ void TDrawsPage::AddDrawViews(TDraw *ADraw)
         const TDrawSheetPlan &plan = plans[i];
         auto *sheet = new TDravoDraw(FDrawSheetStore);
         sheet->hide();
-        QFont sheetFont(QStringLiteral("Tahoma"));
+        QFont sheetFont = ReportFace(TReportFace::DejaVuSans);
         sheetFont.setPixelSize(font().pixelSize() > 0 ? font().pixelSize() : 11);
         sheet->setFont(sheetFont);
         sheet->SetImages(FImages.Flags);
@@ -564,7 +565,8 @@ QStringList SheetHTMLDocument(const QString &ATitle, const QStringList &ATable)
     page << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html>") << QStringLiteral("<head>")
          << QStringLiteral("<meta charset=\"utf-8\">")
          << QStringLiteral("<title>%1</title>").arg(ATitle.toHtmlEscaped()) << QStringLiteral("<style>")
-         << QStringLiteral("td { font-family: Tahoma, sans-serif; font-size: 8pt; }");
+         << QStringLiteral("td { font-family: '%1', sans-serif; font-size: 8pt; }")
+                .arg(ReportFaceFamily(TReportFace::DejaVuSans));
     static const char sides[] = {'t', 'b', 'l', 'r'};
     static const char *const names[] = {"top", "bottom", "left", "right"};
     for (int set = 1; set < 16; ++set) {

@@ -204,7 +204,7 @@ TEST_F(Receipt, TheBandAndItsFieldsStandAtTheirPlaces)
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->X, 127 + f.Left * 10, 0.01);
         EXPECT_NEAR(item->Y, 127 + f.Top * 10, 0.01);
-        EXPECT_EQ(item->Font.family(), ReportFaceFamily(TReportFace::Tahoma));
+        EXPECT_EQ(item->Font.family(), ReportFaceFamily(TReportFace::DejaVuSans));
         EXPECT_EQ(item->Font.pointSize(), f.PointSize);
         EXPECT_EQ(item->Font.bold(), f.Bold);
         EXPECT_EQ(item->Alignment == Qt::AlignRight, f.RightAligned);

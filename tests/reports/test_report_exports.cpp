@@ -109,7 +109,7 @@ TEST_F(ReportExports, PdfNamesItsAuthorAndReadsAsWritten)
     TReportBand *band = report.AddBand(TReportBandType::rbPageHeader, 100);
     band->AddLabel(0, 0, 0, QStringLiteral("first office flight"), ReportFont(8));
     band->AddLabel(0, 20, 0, QStringLiteral("fifth affluent"), ReportFont(16, true));
-    band->AddLabel(0, 50, 0, QStringLiteral("difficult"), ReportFace(TReportFace::Arial));
+    band->AddLabel(0, 50, 0, QStringLiteral("difficult"), ReportFace(TReportFace::LiberationSans));
     report.Prepare();
     const QString file = Path("ligatures.pdf");
     ExportPDF(report.Printer(), file);
@@ -137,9 +137,10 @@ TEST(ReportFaces, EachFacePrintsInTheFamilyItAsksFor)
 {
     // Installed by scripts/setup.sh; a machine without them prints
     // otherwise, which is what this finds.
-    EXPECT_EQ(QFontInfo(ReportFace(TReportFace::Tahoma)).family(), ReportFaceFamily(TReportFace::Tahoma));
-    EXPECT_EQ(QFontInfo(ReportFace(TReportFace::Arial)).family(), ReportFaceFamily(TReportFace::Arial));
-    EXPECT_EQ(QFontInfo(ReportFont(12, true)).family(), ReportFaceFamily(TReportFace::Tahoma));
+    EXPECT_EQ(QFontInfo(ReportFace(TReportFace::DejaVuSans)).family(), ReportFaceFamily(TReportFace::DejaVuSans));
+    EXPECT_EQ(QFontInfo(ReportFace(TReportFace::LiberationSans)).family(),
+              ReportFaceFamily(TReportFace::LiberationSans));
+    EXPECT_EQ(QFontInfo(ReportFont(12, true)).family(), ReportFaceFamily(TReportFace::DejaVuSans));
     EXPECT_TRUE(QFontInfo(ReportFont(12, true)).bold());
 }
 

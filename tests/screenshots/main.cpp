@@ -39,6 +39,7 @@
 #include "model/vocabulary/set_types.h"
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
+#include "platform/program_faces.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"
@@ -598,6 +599,8 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.path()))
         return 1;
     SetProgramFolder(QStringLiteral(FX_PROGRAM_DIR "/"));
+    // The program's own faces, as the station loads them at its start.
+    LoadProgramFaces(ProgramFacesFolder());
     const QDir reports(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("docs/reports"));
 
     TDemoContest demo;

@@ -5,6 +5,7 @@
 #include "screenshots/shots.h"
 
 #include "model/draws/draw.h"
+#include "platform/program_faces.h"
 #include "reports/core/report_preview.h"
 #include "reports/draws/draw_sheet_report.h"
 #include "station/main/main_window.h"
@@ -81,7 +82,7 @@ bool DrawSheetOnPaper(TDraw *ADraw, const QDir &AFolder, const QDir &AReports)
         return false;
     // The sheet as the draws page makes it, never shown.
     TDravoDraw sheet;
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font = ReportFace(TReportFace::DejaVuSans);
     font.setPixelSize(11);
     sheet.setFont(font);
     sheet.Build(ADraw, plans.front());

@@ -4,6 +4,8 @@
 
 #ifdef FX_TEST_GUI
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -15,6 +17,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
+#if defined(FX_TEST_GUI) && defined(FX_FACES_DIR)
+    // The program's own faces, as the program loads them at its start.
+    const QDir faces(QStringLiteral(FX_FACES_DIR));
+    for (const QString &face : faces.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(faces.filePath(face));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

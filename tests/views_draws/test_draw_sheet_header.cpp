@@ -12,6 +12,7 @@
 #include "model/draws/draw.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
+#include "platform/program_faces.h"
 #include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
@@ -185,12 +186,12 @@ protected:
     }
 
     // The header as the page-header picture paints it: black pen, white
-    // brush, the Tahoma font.
+    // brush, the program's face.
     void Paint(QPaintDevice &device, int headerType)
     {
         Sheet.HeaderType = headerType;
         QPainter canvas(&device);
-        canvas.setFont(QFont(QStringLiteral("tahoma")));
+        canvas.setFont(ReportFace(TReportFace::DejaVuSans));
         canvas.setPen(QPen(Qt::black, 1));
         canvas.setBrush(Qt::white);
         Sheet.PaintHeaderToCanvas(canvas, 0, 0, HeaderW, HeaderH);
@@ -205,7 +206,7 @@ protected:
     // The forms' unit: the height of "0" at 8 points, plus 2.
     static int FormUnit(const QImage &image)
     {
-        QFont font(QStringLiteral("tahoma"));
+        QFont font = ReportFace(TReportFace::DejaVuSans);
         font.setPointSize(8);
         return QFontMetrics(font, &image).height() + 2;
     }

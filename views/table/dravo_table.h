@@ -87,7 +87,7 @@ public:
     // texts unless PrintColor); an empty picture for a table that is
     // hidden or has no size. The caller owns it.
     std::unique_ptr<QPicture> PaintToMetaFile();
-    // The page header, 690 x 100, in the control's font as "tahoma".
+    // The page header, 690 x 100, in the program's face at the control's size.
     std::unique_ptr<QPicture> PaintHeaderToMetaFile();
     // The page footer: 690 x 1 with nothing drawn.
     std::unique_ptr<QPicture> PaintFooterToMetaFile();

@@ -3,6 +3,7 @@
 
 #include "views/table/dravo_table.h"
 
+#include "platform/program_faces.h"
 #include "platform/resolution_picture.h"
 
 #include <QPainter>
@@ -69,8 +70,13 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordHeader(int ADpi)
     std::unique_ptr<QPicture> picture = NewTablePicture(ADpi);
     {
         QPainter canvas(picture.get());
-        QFont headerFont = font();
-        headerFont.setFamily(QStringLiteral("tahoma"));
+        // The program's face at the control's size.
+        QFont headerFont = ReportFace(TReportFace::DejaVuSans);
+        if (font().pixelSize() > 0)
+            headerFont.setPixelSize(font().pixelSize());
+        else
+            headerFont.setPointSizeF(font().pointSizeF());
+        headerFont.setBold(font().bold());
         canvas.setFont(headerFont);
         // A fresh canvas: a black pen and a white brush.
         canvas.setPen(QPen(Qt::black, 1));
