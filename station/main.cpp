@@ -6,14 +6,19 @@
 // be moved with environment variables: FXNETWORK_LISTEN_PORT (the
 // station's listening port, 9900; 0 for any free port) and
 // FXNETWORK_HOST_PORT (the host's port, 9901).
+//
+// FXNETWORK_TEST_DRIVE=1 is for tests only: the station then takes
+// commands on its standard input (station/main/test_drive.h).
 
 #include "hostlink/log_files.h"
+#include "hostlink/wire/fxmc_base.h"
 #include "judo/scoreboard/options.h"
 #include "model/base/message_service.h"
 #include "platform/program_faces.h"
 #include "platform/startup_warm_up.h"
 #include "state/configuration.h"
 #include "station/main/main_window.h"
+#include "station/main/test_drive.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 
@@ -68,5 +73,8 @@ int main(int argc, char **argv)
     std::unique_ptr<TfrmOptions> frmOptions;
     frmMain.AfterFirstPaint([&] { frmOptions = std::make_unique<TfrmOptions>(session.Configuration(), nullptr); });
     frmMain.show();
+    std::unique_ptr<TTestDrive> testDrive;
+    if (TTestDrive::Enabled())
+        testDrive = std::make_unique<TTestDrive>(frmMain, [&session] { return session.HostLink().ListeningPort(); });
     return app.exec();
 }

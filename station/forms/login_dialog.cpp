@@ -24,11 +24,13 @@ TfrmLogin::TfrmLogin(TConfiguration &AConfiguration, QWidget *AOwner) : QDialog(
     Label1->setGeometry(35, 19, 51, 13);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtFXServer = new QLineEdit(this);
+    edtFXServer->setObjectName(QStringLiteral("edtFXServer"));
     edtFXServer->setGeometry(92, 16, 121, 21);
     Label2 = new QLabel(QStringLiteral("Password:"), this);
     Label2->setGeometry(36, 46, 50, 13);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtPassword = new QLineEdit(this);
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setGeometry(92, 43, 121, 21);
     edtPassword->setEchoMode(QLineEdit::Password);
     Label1->setBuddy(edtFXServer);

@@ -214,6 +214,7 @@ void TMatchesPage::BuildPage()
     TMatchListView **views[3] = {&lvMatch1, &lvMatch2, &lvMatch3};
     for (int i = 0; i < 3; ++i) {
         auto *view = new TMatchListView(pgMatches);
+        view->setObjectName(QStringLiteral("lvMatch%1").arg(i + 1));
         *views[i] = view;
         FMatchModels[i] = new TMatchListModel(view);
         FMatchModels[i]->Follow(FSession.Notifier(), MatchListSources[i]);
