@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -90,7 +91,44 @@ QString EncodeCode(const QString &code)
     return name;
 }
 
+// A copy of a damaged file beside it, as it was: "<file>.damaged", or the
+// first of ".damaged.2" ... that is free. Its name without the folder, or
+// empty when none could be made.
+QString KeepDamagedCopy(const QString &fileName)
+{
+    for (int n = 1; n <= 100; ++n) {
+        const QString copy = fileName + QStringLiteral(".damaged") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
+        if (QFile::exists(copy))
+            continue;
+        return QFile::copy(fileName, copy) ? QFileInfo(copy).fileName() : QString();
+    }
+    return QString();
+}
+
 } // namespace
+
+QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode)
+{
+    if (!damage.OtherCode.isEmpty())
+        return QStringLiteral("The send journal %1 holds changes of tournament %2, not of %3: "
+                              "it is kept as it is and sent to neither")
+            .arg(damage.FileName, damage.OtherCode, tournamentCode);
+    QString text;
+    if (damage.BadLines > 0)
+        text =
+            QStringLiteral("%1 of the send journal %2 could not be read")
+                .arg(damage.BadLines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(damage.BadLines),
+                     damage.FileName);
+    else
+        text = QStringLiteral("The send journal %1 could not be read").arg(damage.FileName);
+    if (damage.NoHeader)
+        text += QStringLiteral(" (it names no tournament)");
+    if (damage.BadLines > 0)
+        text += QStringLiteral("; older states of those changes may have been sent");
+    text += damage.CopyName.isEmpty() ? QStringLiteral(". No copy of it could be kept.")
+                                      : QStringLiteral(". A copy of it is kept as %1.").arg(damage.CopyName);
+    return text;
+}
 
 bool IsNewRecordKind(TJournalKind kind)
 {
@@ -234,20 +272,44 @@ TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries,
 // One journal
 
 TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log)
-    : FFileName(std::move(fileName)), FCode(std::move(tournamentCode)), FLog(std::move(log))
+    : FFileName(std::move(fileName)), FCode(std::move(tournamentCode)), FLog(std::move(log)),
+      FLock(std::make_unique<QLockFile>(FFileName + QStringLiteral(".lock")))
 {
+    // Held until the journal goes; a lock left by a station that no longer
+    // runs is taken over.
+    FLock->setStaleLockTime(0);
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    FOwned = FLock->tryLock(0);
+    if (!FOwned)
+        return;
     QFile file(FFileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
     TJournalReading reading = ReadSendJournal(file);
     file.close();
     const QString name = QFileInfo(FFileName).fileName();
+    // A file that holds nothing but a torn line was cut while its first
+    // line was written: that is no damage.
+    const bool onlyTorn = reading.TornLastLine && reading.BadLines == 0 && reading.Entries.empty();
+    if (reading.BadLines > 0 || (!reading.HasHeader && !onlyTorn) ||
+        (reading.HasHeader && reading.TournamentCode != FCode)) {
+        FDamaged = true;
+        FDamage.FileName = name;
+        FDamage.BadLines = reading.BadLines;
+        FDamage.NoHeader = !reading.HasHeader;
+        if (reading.HasHeader && reading.TournamentCode != FCode)
+            FDamage.OtherCode = reading.TournamentCode;
+        else
+            FDamage.CopyName = KeepDamagedCopy(FFileName);
+        Log(DamagedJournalNotice(FDamage, FCode));
+        // Another tournament's changes: neither sent nor written over.
+        if (Foreign())
+            return;
+    }
     if (reading.TornLastLine)
         Log(QStringLiteral("Send journal %1: the last line was cut short (the station stopped while writing it) "
                            "and was skipped")
                 .arg(name));
-    if (reading.BadLines > 0)
-        Log(QStringLiteral("Send journal %1: %2 unreadable line(s) skipped").arg(name).arg(reading.BadLines));
     FSeq = reading.LastSeq;
     for (TJournalEntry &entry : reading.Entries) {
         const QString key = entry.Key;
@@ -264,6 +326,15 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
 
 TSendJournal::~TSendJournal() = default;
 
+bool TSendJournal::TakeDamage(TJournalDamage &damage)
+{
+    if (!FDamaged)
+        return false;
+    FDamaged = false;
+    damage = FDamage;
+    return true;
+}
+
 void TSendJournal::Log(const QString &text) const
 {
     if (FLog)
@@ -272,6 +343,13 @@ void TSendJournal::Log(const QString &text) const
 
 void TSendJournal::AppendLine(const QByteArray &line)
 {
+    if (!FOwned) {
+        // Another station's file: this one never writes it.
+        if (!FWriteFailed)
+            Log(QStringLiteral("Send journal %1 is held by another station and was not written").arg(FFileName));
+        FWriteFailed = true;
+        return;
+    }
     QByteArray bytes;
     if (!FHeaderWritten)
         bytes = Line({Magic, Encode(FCode)});
@@ -300,6 +378,8 @@ void TSendJournal::AppendLine(const QByteArray &line)
 // The header and the entries still waiting, in place of what the file held.
 void TSendJournal::Rewrite()
 {
+    if (!FOwned)
+        return;
     std::vector<const TJournalEntry *> entries;
     for (const auto &[key, state] : FEntries)
         entries.push_back(&state.Entry);
@@ -318,7 +398,7 @@ void TSendJournal::Rewrite()
 
 void TSendJournal::RemoveWhenEmpty()
 {
-    if (!FEntries.empty())
+    if (!FEntries.empty() || !FOwned)
         return;
     QFile::remove(FFileName);
     FHeaderWritten = false;
@@ -396,17 +476,54 @@ TSendJournals::TSendJournals(QString folder, std::function<void(const QString &)
 
 TSendJournals::~TSendJournals() = default;
 
-QString TSendJournals::FileNameFor(const QString &tournamentCode) const
+QString TSendJournals::FileNameFor(const QString &tournamentCode, int slot) const
 {
-    return QDir(FFolder).filePath(FilePrefix + EncodeCode(tournamentCode) + FileSuffix);
+    const QString station = slot > 1 ? QStringLiteral(".%1").arg(slot) : QString();
+    return QDir(FFolder).filePath(FilePrefix + EncodeCode(tournamentCode) + station + FileSuffix);
+}
+
+TSendJournal &TSendJournals::Open(const QString &fileName, const QString &tournamentCode)
+{
+    auto &journal = FJournals[fileName];
+    // A file another station held when it was last asked for is tried
+    // again: that station may have stopped since.
+    bool inUse = false;
+    for (const auto &[code, own] : FOwn)
+        inUse = inUse || own == journal.get();
+    if (!journal || (!journal->Owned() && !inUse))
+        journal = std::make_unique<TSendJournal>(fileName, tournamentCode, FLog);
+    return *journal;
 }
 
 TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
 {
-    auto &journal = FJournals[tournamentCode];
-    if (!journal)
-        journal = std::make_unique<TSendJournal>(FileNameFor(tournamentCode), tournamentCode, FLog);
+    if (TSendJournal *own = FOwn[tournamentCode])
+        return *own;
+    TSendJournal *journal = nullptr;
+    for (int slot = 1; slot <= MaxStations; ++slot) {
+        const QString fileName = FileNameFor(tournamentCode, slot);
+        // A file left by a station that stopped is this station's now,
+        // with what it carries.
+        journal = &Open(fileName, tournamentCode);
+        if (journal->Owned() && !journal->Foreign())
+            break;
+    }
+    // Every file is held: the last one, which cannot be written, says so.
+    FOwn[tournamentCode] = journal;
     return *journal;
+}
+
+std::vector<TSendJournal *> TSendJournals::JournalsOf(const QString &tournamentCode)
+{
+    std::vector<TSendJournal *> journals{&Journal(tournamentCode)};
+    for (const TFile &file : Files()) {
+        if (file.Code != tournamentCode)
+            continue;
+        TSendJournal &journal = Open(file.Name, file.Code);
+        if (journal.Owned() && &journal != journals.front())
+            journals.push_back(&journal);
+    }
+    return journals;
 }
 
 void TSendJournals::SetTournament(const QString &tournamentCode)
@@ -414,20 +531,51 @@ void TSendJournals::SetTournament(const QString &tournamentCode)
     FCurrent = &Journal(tournamentCode);
 }
 
+std::vector<TSendJournals::TFile> TSendJournals::Files() const
+{
+    std::vector<TFile> files;
+    const QStringList names = QDir(FFolder).entryList({FilePrefix + u'*' + FileSuffix}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        TFile file;
+        file.Name = QDir(FFolder).filePath(name);
+        QString encoded = name.mid(FilePrefix.size(), name.size() - FilePrefix.size() - FileSuffix.size());
+        // "<code>.<slot>": the code's own dots are written as %2E.
+        const qsizetype dot = encoded.lastIndexOf(u'.');
+        if (dot >= 0) {
+            bool ok = false;
+            file.Slot = encoded.mid(dot + 1).toInt(&ok);
+            if (!ok || file.Slot < 2)
+                continue;
+            encoded.truncate(dot);
+        }
+        file.Code = QUrl::fromPercentEncoding(encoded.toLatin1());
+        // Only a name this folder would give the code: another is no
+        // journal of ours.
+        if (FileNameFor(file.Code, file.Slot) == file.Name)
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
 std::vector<std::pair<QString, QString>> TSendJournals::WaitingJournals()
 {
     std::vector<std::pair<QString, QString>> waiting;
-    const QStringList files = QDir(FFolder).entryList({FilePrefix + u'*' + FileSuffix}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        const QString encoded = file.mid(FilePrefix.size(), file.size() - FilePrefix.size() - FileSuffix.size());
-        const QString code = QUrl::fromPercentEncoding(encoded.toLatin1());
-        // Only a name this folder would give the code: another is no
-        // journal of ours.
-        if (FileNameFor(code) != QDir(FFolder).filePath(file))
+    for (const TFile &file : Files()) {
+        const auto held = FJournals.find(file.Name);
+        if (held != FJournals.end() && held->second->Owned()) {
+            if (!held->second->Carried().empty())
+                waiting.emplace_back(file.Code, file.Name);
             continue;
-        TSendJournal &journal = Journal(code);
-        if (!journal.Carried().empty())
-            waiting.emplace_back(code, journal.FileName());
+        }
+        // Another station's file is looked at, never written: only when no
+        // running station holds it, since that one sends what it holds.
+        QLockFile lock(file.Name + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        QFile journal(file.Name);
+        if (journal.open(QIODevice::ReadOnly) && !ReadSendJournal(journal).Entries.empty())
+            waiting.emplace_back(file.Code, file.Name);
     }
     return waiting;
 }

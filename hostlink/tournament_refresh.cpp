@@ -160,19 +160,34 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // What an earlier run left for this tournament goes first.
         QString code;
         if (journals && ReplyTournamentComplete(*reply) && ReplyTournamentCode(*reply, code)) {
-            TSendJournal &journal = journals->Journal(code);
-            const std::vector<TJournalEntry> carried = journal.Carried();
-            if (!carried.empty()) {
-                if (again && SendCarried(hostLink, serverName, journal, carried)) {
-                    result.CarriedSent += int(carried.size());
+            // This station's journal and those that stations which stopped
+            // left for this tournament.
+            bool carried = false;
+            bool allSent = again;
+            for (TSendJournal *journal : journals->JournalsOf(code)) {
+                TJournalDamage damage;
+                if (journal->TakeDamage(damage))
+                    result.JournalNotices << DamagedJournalNotice(damage, code);
+                const std::vector<TJournalEntry> entries = journal->Carried();
+                if (entries.empty())
                     continue;
-                }
+                carried = true;
+                if (allSent && SendCarried(hostLink, serverName, *journal, entries))
+                    result.CarriedSent += int(entries.size());
+                else
+                    allSent = false;
+            }
+            if (carried && allSent)
+                continue;
+            if (carried) {
                 if (!AskModelQuestion(DropQueuedChangesQuestion())) {
                     result.Queued = TQueuedChanges::Kept;
                     return result;
                 }
-                journal.TakeCarried();
-                result.CarriedDropped += int(carried.size());
+                for (TSendJournal *journal : journals->JournalsOf(code)) {
+                    result.CarriedDropped += int(journal->Carried().size());
+                    journal->TakeCarried();
+                }
             }
         }
         // A change saved while the document was on its way (queued still,

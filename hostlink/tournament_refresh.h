@@ -17,6 +17,7 @@
 // be delivered the user is asked as above.
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <utility>
@@ -78,6 +79,9 @@ struct TRefreshResult {
     // Journals of other tournaments with changes from an earlier run,
     // kept: code and file.
     std::vector<std::pair<QString, QString>> OtherJournals;
+    // What the desk is told of the fetched tournament's journal files that
+    // were damaged or name another tournament (DamagedJournalNotice).
+    QStringList JournalNotices;
     // The host stopped sending the document halfway (ResultCode 2).
     bool Stalled = false;
     // The desk cancelled the fetch (ResultCode 2).
