@@ -400,8 +400,9 @@ TEST_F(JournalSenderTest, CarriedChangesThatCannotBeSentAreAskedAbout)
         earlier.SetTournament(FixtureCode);
         earlier.Current()->Put(MatchEntry(7, QStringLiteral("kept")));
     }
-    // The host takes the fetch and refuses the upload.
-    StartHost({QStringLiteral("--fail-code"), QStringLiteral("2"), QStringLiteral("--every"), QStringLiteral("2")});
+    // The host takes the fetch and never answers the upload (a refusal is
+    // asked about record by record: see below).
+    StartHost({QStringLiteral("--drop"), QStringLiteral("--every"), QStringLiteral("2")});
     StartJournalSender(false);
     TMatch *old = NewMatch(999);
     const TRefreshResult r = Refresh();
@@ -809,4 +810,68 @@ TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToN
     EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 8).isEmpty());
     EXPECT_EQ(FileBytes(foreign), foreignBytes);
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".damaged")));
+}
+
+// ---------------------------------------------------------------------------
+// A carried change the host refuses
+
+TEST_F(JournalSenderTest, ARefusedCarriedChangeHoldsBackNoOtherAndIsKeptOrGivenUpAlone)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "given up");
+        QDir(JournalFolder()).removeRecursively();
+        QFile::remove(JournalFile);
+        TPayment payment;
+        payment.GUID = QStringLiteral("{12345678-1234-1234-1234-123456789abc}");
+        payment.Code = QStringLiteral("desk");
+        {
+            TSendJournals earlier(JournalFolder());
+            earlier.SetTournament(FixtureCode);
+            earlier.Current()->Put(MatchEntry(11, QStringLiteral("good 11")));
+            earlier.Current()->Put(MatchEntry(999, QStringLiteral("gone")));
+            earlier.Current()->Put(MatchEntry(12, QStringLiteral("good 12")));
+            earlier.Current()->Put(JournalEntryOf(payment));
+        }
+        // The host no longer has match 999 and refuses any update that
+        // names it.
+        StartHost({QStringLiteral("--missing-match"), QStringLiteral("999")});
+        TSendJournals journals(JournalFolder());
+        TMCSendThread::TOptions options;
+        options.HostName = [] { return QStringLiteral("127.0.0.1"); };
+        options.Journals = &journals;
+        Sender = std::make_unique<TMCSendThread>(Link, T, options);
+        Import.Hooks.TournamentReset = [&] { journals.SetTournament(Link.TournamentCode()); };
+        Questions.clear();
+        MessageService().AskYesNo = [&](const QString &text) {
+            Questions << text;
+            return keep;
+        };
+        const TRefreshResult r = Refresh();
+
+        // Asked about the one record, with the host's word.
+        EXPECT_EQ(Questions,
+                  QStringList{RefusedChangesQuestion({QStringLiteral("Match 999: Match 999 does not exist.")})});
+        EXPECT_EQ(r.RefusedRecords, QStringList{QStringLiteral("Match 999: Match 999 does not exist.")});
+        // The others reached the host, the tournament is shown.
+        EXPECT_TRUE(r.Imported);
+        EXPECT_GT(T.Matches->Count(), 0);
+        EXPECT_EQ(r.CarriedSent, 3);
+        EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 11).value(u"Note").toString(), "good 11");
+        EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 12).value(u"Note").toString(), "good 12");
+        EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 999).isEmpty());
+        bool paymentAdded = false;
+        for (const QJsonObject &line : JournalLines())
+            paymentAdded = paymentAdded || (line.value(u"action").toString() == u"ADDRECORD" &&
+                                            line.value(u"record").toObject().value(u"GUID").toString() == payment.GUID);
+        EXPECT_TRUE(paymentAdded);
+        // Only the refused one waits, or nothing when it was given up.
+        const std::vector<TJournalEntry> left = journals.Journal(FixtureCode).Carried();
+        ASSERT_EQ(left.size(), keep ? 1u : 0u);
+        if (keep) {
+            EXPECT_EQ(left[0].Key, "M999");
+        }
+        EXPECT_EQ(keep ? r.CarriedKept : r.CarriedDropped, 1);
+        Sender.reset();
+        Host.reset();
+    }
 }
