@@ -12,6 +12,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -67,12 +70,14 @@ bool ParseSeq(const QByteArray &field, qint64 &seq)
     return ok && seq > 0;
 }
 
-void SyncToDisk(QFile &file)
+void SyncToDiskDefault(int handle)
 {
 #if defined(Q_OS_WIN)
-    _commit(file.handle());
+    _commit(handle);
+#elif defined(Q_OS_LINUX)
+    ::fdatasync(handle);
 #else
-    ::fsync(file.handle());
+    ::fsync(handle);
 #endif
 }
 
@@ -271,9 +276,10 @@ TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries,
 // ---------------------------------------------------------------------------
 // One journal
 
-TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log)
+TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log,
+                           TJournalSync sync)
     : FFileName(std::move(fileName)), FCode(std::move(tournamentCode)), FLog(std::move(log)),
-      FLock(std::make_unique<QLockFile>(FFileName + QStringLiteral(".lock")))
+      FLock(std::make_unique<QLockFile>(FFileName + QStringLiteral(".lock"))), FSync(std::move(sync))
 {
     // Held until the journal goes; a lock left by a station that no longer
     // runs is taken over.
@@ -324,7 +330,12 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
         Rewrite();
 }
 
-TSendJournal::~TSendJournal() = default;
+TSendJournal::~TSendJournal()
+{
+    // The writer makes what was written durable before it ends.
+    FWriter.reset();
+    FOpen.reset();
+}
 
 bool TSendJournal::TakeDamage(TJournalDamage &damage)
 {
@@ -340,6 +351,63 @@ void TSendJournal::Log(const QString &text) const
     if (FLog)
         FLog(text);
 }
+
+// The open file, shared with the writer thread while it syncs it: the
+// last of the two to let go closes it.
+struct TSendJournal::TOpenFile {
+    QFile File;
+    explicit TOpenFile(const QString &name) : File(name) {}
+};
+
+// Makes what was written to a file durable on the disk, beside the main
+// thread: a request while a sync runs is served by the next, which covers
+// every write made before it (the order of the writes is the order they
+// were made in, on the main thread).
+class TSendJournal::TWriter {
+public:
+    explicit TWriter(TJournalSync sync) : FSync(std::move(sync)), FThread([this] { Run(); }) {}
+    ~TWriter()
+    {
+        {
+            std::lock_guard lock(FLock);
+            FStop = true;
+        }
+        FSignal.notify_all();
+        FThread.join();
+    }
+    void Request(std::shared_ptr<TOpenFile> file)
+    {
+        {
+            std::lock_guard lock(FLock);
+            FPending = std::move(file);
+        }
+        FSignal.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(FLock);
+        for (;;) {
+            FSignal.wait(lock, [this] { return FStop || FPending; });
+            std::shared_ptr<TOpenFile> file = std::move(FPending);
+            if (!file && FStop)
+                return;
+            lock.unlock();
+            if (file)
+                FSync(file->File.handle());
+            file.reset();
+            lock.lock();
+        }
+    }
+
+    TJournalSync FSync;
+    std::mutex FLock;
+    std::condition_variable FSignal;
+    std::shared_ptr<TOpenFile> FPending;
+    bool FStop = false;
+    std::thread FThread;
+};
 
 void TSendJournal::AppendLine(const QByteArray &line)
 {
@@ -358,21 +426,34 @@ void TSendJournal::AppendLine(const QByteArray &line)
     // a line of its own.
     if (FWriteFailed)
         bytes.prepend('\n');
-    QDir().mkpath(QFileInfo(FFileName).absolutePath());
-    QFile file(FFileName);
     const bool failedBefore = FWriteFailed;
     FWriteFailed = true;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush()) {
-        SyncToDisk(file);
-        file.close();
+    if (!FOpen) {
+        QDir().mkpath(QFileInfo(FFileName).absolutePath());
+        auto open = std::make_shared<TOpenFile>(FFileName);
+        // Unbuffered: each write is the system's (in its cache) when it returns.
+        if (open->File.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            FOpen = std::move(open);
+        else
+            FWriteError = open->File.errorString();
+    }
+    if (FOpen && FOpen->File.write(bytes) == bytes.size()) {
         FHeaderWritten = true;
         FWriteFailed = false;
+        // Durable on the disk from the writer thread, soon after.
+        if (!FWriter)
+            FWriter = std::make_unique<TWriter>(FSync ? FSync : TJournalSync(SyncToDiskDefault));
+        FWriter->Request(FOpen);
         return;
     }
+    if (FOpen)
+        FWriteError = FOpen->File.errorString();
+    // Opened again at the next write.
+    FOpen.reset();
     // The change is still queued and goes to the host in this run; only a
     // crash would lose it now. Said once until a write succeeds again.
     if (!failedBefore)
-        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, file.errorString()));
+        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, FWriteError));
 }
 
 // The header and the entries still waiting, in place of what the file held.
@@ -380,6 +461,8 @@ void TSendJournal::Rewrite()
 {
     if (!FOwned)
         return;
+    // The file is replaced: the next write opens the new one.
+    FOpen.reset();
     std::vector<const TJournalEntry *> entries;
     for (const auto &[key, state] : FEntries)
         entries.push_back(&state.Entry);
@@ -400,6 +483,7 @@ void TSendJournal::RemoveWhenEmpty()
 {
     if (!FEntries.empty() || !FOwned)
         return;
+    FOpen.reset();
     QFile::remove(FFileName);
     FHeaderWritten = false;
 }
@@ -469,8 +553,8 @@ void TSendJournal::TakeCarried()
 // ---------------------------------------------------------------------------
 // The folder
 
-TSendJournals::TSendJournals(QString folder, std::function<void(const QString &)> log)
-    : FFolder(std::move(folder)), FLog(std::move(log))
+TSendJournals::TSendJournals(QString folder, std::function<void(const QString &)> log, TJournalSync sync)
+    : FFolder(std::move(folder)), FLog(std::move(log)), FSync(std::move(sync))
 {
 }
 
@@ -491,7 +575,7 @@ TSendJournal &TSendJournals::Open(const QString &fileName, const QString &tourna
     for (const auto &[code, own] : FOwn)
         inUse = inUse || own == journal.get();
     if (!journal || (!journal->Owned() && !inUse))
-        journal = std::make_unique<TSendJournal>(fileName, tournamentCode, FLog);
+        journal = std::make_unique<TSendJournal>(fileName, tournamentCode, FLog, FSync);
     return *journal;
 }
 

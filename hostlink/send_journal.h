@@ -18,12 +18,16 @@
 //   D <seq> <key>                    the host took the key's states up to seq
 //   X <seq>                          every state up to seq was given up
 // The code, the key and the record are base64 of their UTF-8 text; seq
-// counts up within the file. Each line is appended and flushed (to the
-// disk, not only the system) before the save returns. A line that does
+// counts up within the file. Each line is written to the file (the
+// system's, in its cache) before the save returns, so a crash of the
+// station loses nothing; a writer thread of the journal then makes it
+// durable on the disk (the sync), taking together what came meanwhile, so
+// a power cut loses at most the last moments. The main thread never waits
+// for the disk's sync. A line that does
 // not end or whose check fails (a crash came mid-write) is skipped and the
 // rest kept; the file is written again without it when it is opened.
 //
-// Main thread only.
+// Main thread only (the writer thread is the journal's own).
 
 #include "hostlink/uploaded_kinds.h"
 
@@ -97,6 +101,10 @@ struct TJournalMessages {
 TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries, const QString &password,
                                       const QString &tournamentCode);
 
+// Makes what was written to an open file (its handle) durable on the disk;
+// empty: the system's (fdatasync). Called on a journal's writer thread.
+using TJournalSync = std::function<void(int handle)>;
+
 // What was wrong with a journal file when it was read.
 struct TJournalDamage {
     // The file's name, without its folder.
@@ -128,7 +136,8 @@ public:
     // over from an earlier run; a file with skipped or spent lines is
     // written again without them. log gets a line for each thing worth
     // telling (a torn last line, skipped lines).
-    TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log = {});
+    TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log = {},
+                 TJournalSync sync = {});
     ~TSendJournal();
     TSendJournal(const TSendJournal &) = delete;
     TSendJournal &operator=(const TSendJournal &) = delete;
@@ -144,8 +153,9 @@ public:
     // False when there was none or it was taken before.
     bool TakeDamage(TJournalDamage &damage);
 
-    // Writes the entry's state (appended and flushed to the disk) and
-    // returns its seq; a key written before keeps only this state.
+    // Writes the entry's state (appended to the file; durable on the disk
+    // soon after, from the writer thread) and returns its seq; a key
+    // written before keeps only this state.
     qint64 Put(TJournalEntry entry);
     // The seq of the key's last state, 0 when none waits.
     qint64 LastSeq(const QString &key) const;
@@ -176,8 +186,14 @@ private:
     QString FFileName;
     QString FCode;
     std::function<void(const QString &)> FLog;
+    struct TOpenFile;
+    class TWriter;
     std::unique_ptr<QLockFile> FLock;
     bool FOwned = false;
+    TJournalSync FSync;
+    std::shared_ptr<TOpenFile> FOpen;
+    std::unique_ptr<TWriter> FWriter;
+    QString FWriteError;
     TJournalDamage FDamage;
     bool FDamaged = false;
     std::map<QString, TState> FEntries;
@@ -195,7 +211,7 @@ private:
 // are all taken.
 class TSendJournals {
 public:
-    explicit TSendJournals(QString folder, std::function<void(const QString &)> log = {});
+    explicit TSendJournals(QString folder, std::function<void(const QString &)> log = {}, TJournalSync sync = {});
     ~TSendJournals();
 
     // Stations of one tournament on one folder at most.
@@ -234,6 +250,7 @@ private:
 
     QString FFolder;
     std::function<void(const QString &)> FLog;
+    TJournalSync FSync;
     // By file name.
     std::map<QString, std::unique_ptr<TSendJournal>> FJournals;
     // This station's journal of each tournament.

@@ -875,3 +875,23 @@ TEST_F(JournalSenderTest, ARefusedCarriedChangeHoldsBackNoOtherAndIsKeptOrGivenU
         Host.reset();
     }
 }
+
+// ---------------------------------------------------------------------------
+// The disk's wait
+
+TEST(SendJournalCrash, AStationKilledRightAfterASaveReturnedLeavesItsLineInTheFile)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Queue"));
+    // The journal's sync to the disk takes a minute: the save returns
+    // without it, and the line is in the file all the same.
+    TStationProcess station;
+    ASSERT_TRUE(station.Start({folder, QStringLiteral("save-one")}));
+    ASSERT_EQ(station.NextLine(), "SAVED") << station.Process.readAllStandardError().constData();
+    station.Kill();
+    EXPECT_EQ(station.Process.exitStatus(), QProcess::CrashExit);
+    const TJournalReading reading = ReadSendJournal(FileBytes(TSendJournals(folder).FileNameFor(QStringLiteral("T1"))));
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_EQ(reading.Entries[0].Key, "M5");
+    EXPECT_EQ(NoteOf(reading.Entries[0]), "saved");
+}

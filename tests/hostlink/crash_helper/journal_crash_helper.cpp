@@ -6,6 +6,11 @@
 //
 // journal_crash_helper <journal folder> <host port> <dead port>
 //
+// With <journal folder> save-one it saves one match (ID 5, Note "saved")
+// through the save hooks into the journal of tournament T1, whose sync to
+// the disk takes a minute, writes "SAVED" once the save has returned and
+// waits to be killed.
+//
 // With <first> <count> [deliver] it is one of two stations on one folder:
 // once logged in it writes "LOGGED IN" and waits for a line on its input,
 // then saves the matches first .. first+count-1 (each twice, the second time
@@ -27,11 +32,32 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[2]) == "save-one") {
+        TTournament t;
+        CurrentTournament = &t;
+        TFXMCBase link;
+        TSendJournals journals(QString::fromLocal8Bit(argv[1]), {},
+                               [](int) { std::this_thread::sleep_for(std::chrono::minutes(1)); });
+        journals.SetTournament(QStringLiteral("T1"));
+        TMCSendThread::TOptions options;
+        options.Journals = &journals;
+        TMCSendThread sender(link, t, options);
+        TDM hooks(&sender, QString());
+        TMatch *match = t.Matches->Add();
+        match->ID = 5;
+        match->Note = QStringLiteral("saved");
+        hooks.SaveRecord(TRecordKind::Match, match);
+        std::printf("SAVED\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
     if (argc != 4 && argc != 6 && argc != 7)
         return 2;
     const bool part = argc >= 6;
