@@ -69,6 +69,10 @@ void TfrmMain::ReportCarriedChanges(const TRefreshResult &AResult)
     }
     if (AResult.CarriedDropped > 0)
         WriteLog(QStringLiteral("%1 change(s) from the last run were dropped").arg(AResult.CarriedDropped));
+    for (const QString &text : AResult.JournalNotices) {
+        WriteLog(text);
+        notices << text;
+    }
     for (const auto &[code, file] : AResult.OtherJournals) {
         if (FNamedJournals.contains(code))
             continue;
