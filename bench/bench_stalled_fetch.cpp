@@ -3,7 +3,8 @@
 // 3 s time-out, the 64 KiB/s rate rule, the stall rule of 4 KiB in 10 s):
 // the peer on 127.0.0.1 sends the length, then one byte a second. The
 // fetch is timed from the request to SendXml's return; a run is one
-// fetch, repeated (--benchmark_repetitions) for the median.
+// fetch, repeated (--benchmark_repetitions) for the median. Then a host
+// that sends steadily at 3 KiB/s a reply announced at 1, 4 and 64 MiB.
 //
 //   bench_stalled_fetch --benchmark_repetitions=3
 // (The test host's process is not used here.)
@@ -13,6 +14,7 @@
 #include "hostlink/hostlink_test_util.h"
 
 #include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 
 #include <QElapsedTimer>
@@ -53,8 +55,47 @@ void BM_StalledFetch(benchmark::State &state)
     state.counters["stalled"] = stalled ? 1 : 0;
 }
 
+// A host that keeps sending at 3 KiB/s (a kilobyte every third of a
+// second) a reply announced at N MiB, with the link's real settings; the
+// counters say how it ended (too slow: 1) and how much had come.
+void BM_SteadySlowFetch(benchmark::State &state)
+{
+    const qint32 announced = qint32(state.range(0)) * 1024 * 1024;
+    bool tooSlow = true;
+    qint64 received = 0;
+    for (auto _ : state) {
+        hostlink_test::TRawPeer peer([announced](QTcpSocket &socket, const QByteArray &) {
+            socket.write(hostlink_test::LengthPrefix(announced));
+            const QByteArray chunk(1024, 'x');
+            // For at most twenty minutes.
+            for (int i = 0; i < 3600; ++i) {
+                if (socket.write(chunk) != chunk.size() || !socket.waitForBytesWritten(1000))
+                    return;
+                if (socket.waitForDisconnected(333))
+                    return;
+            }
+        });
+        TFXMCBase link;
+        link.SetServerName(QStringLiteral("127.0.0.1"));
+        link.SetServerPort(peer.Port);
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+        TFXMCXml reply;
+        TExchangeFailure failure = TExchangeFailure::None;
+        TFrameReceived progress;
+        QElapsedTimer clock;
+        clock.start();
+        link.SendXml(request, reply, nullptr, &failure, &progress);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        tooSlow = tooSlow && failure == TExchangeFailure::TooSlow;
+        received = progress.Bytes.load();
+    }
+    state.counters["too slow"] = tooSlow ? 1 : 0;
+    state.counters["KiB received"] = double(received) / 1024;
+}
+
 } // namespace
 
 BENCHMARK(BM_StalledFetch)->Arg(4)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SteadySlowFetch)->Arg(1)->Arg(4)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

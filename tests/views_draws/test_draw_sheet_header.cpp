@@ -12,6 +12,7 @@
 #include "model/draws/draw.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
 #include "platform/program_faces.h"
 #include "state/tournament_notifier.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -374,3 +375,27 @@ TEST_F(DrawSheetHeader, TheTournamentsOwnPictureShowsInTheStandardHeaderOnly)
 }
 
 } // namespace
+
+TEST_F(DrawSheetHeader, ANameOfThousandsOfCharactersIsLaidOutNoFurtherThanTheHeaderShows)
+{
+    BuildSheet();
+    const QString longName = QStringLiteral("Long") + QString(9996, QLatin1Char('w'));
+    ASSERT_NE(T.TournamentInformation, nullptr);
+    T.TournamentInformation->TournamentName = longName;
+    T.ClubName = longName;
+    T.Website = longName;
+    Draw->Name = longName;
+    for (int type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        const QStringList texts = Texts(type);
+        ASSERT_FALSE(texts.isEmpty());
+        bool startShown = false;
+        for (const QString &text : texts) {
+            // No more characters than the header has pixels across (and
+            // one), however long the name.
+            EXPECT_LE(text.size(), HeaderW + 1);
+            startShown |= text.contains(QStringLiteral(" Longwww"));
+        }
+        EXPECT_TRUE(startShown);
+    }
+}

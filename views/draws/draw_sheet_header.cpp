@@ -21,6 +21,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+#include "views/draws/data/sheet_cell_text.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -28,6 +29,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,9 +42,30 @@ int HeaderZeroHeight(const QPainter &canvas)
     return QFontMetrics(canvas.font(), canvas.device()).height();
 }
 
+// What a header measures and lays out of a text: no more characters than
+// the width has pixels (no character is narrower than one), so that a
+// name of thousands of characters is never shaped whole; a bounded text
+// is still wider than the width when the whole one is.
+QString HeaderShown(const QString &text, int width)
+{
+    const int limit = SheetCellTextLimit(width) + 1;
+    return text.size() > limit ? text.left(limit) : text;
+}
+
+// The width the painter's window has, for a text placed without a box (a
+// picture being recorded has none yet: then a page's width at most).
+int HeaderCanvasWidth(const QPainter &canvas)
+{
+    constexpr int PageWidth = 8192;
+    const int window = canvas.window().width();
+    const int device = canvas.device() ? canvas.device()->width() : 0;
+    const int width = std::max(window, device);
+    return width > 0 ? width : PageWidth;
+}
+
 int HeaderTextWidth(const QPainter &canvas, const QString &text)
 {
-    return QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(text);
+    return QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(HeaderShown(text, HeaderCanvasWidth(canvas)));
 }
 
 void SetHeaderFontSize(QPainter &canvas, int points)
@@ -92,7 +115,8 @@ void HeaderTextAt(QPainter &canvas, int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    canvas.drawText(QRect(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+    canvas.drawText(QRect(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                    HeaderShown(text, HeaderCanvasWidth(canvas)));
 }
 
 enum class THeaderPrefix { Shown, None };
@@ -104,7 +128,7 @@ void HeaderTextIn(QPainter &canvas, const QRect &rect, Qt::Alignment align, cons
     int flags = int(align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
     if (prefix == THeaderPrefix::Shown)
         flags |= Qt::TextShowMnemonic;
-    canvas.drawText(rect, flags, text);
+    canvas.drawText(rect, flags, HeaderShown(text, std::max(rect.width(), HeaderCanvasWidth(canvas))));
 }
 
 // The logo the tournament names: a plain file name inside the program's
@@ -143,7 +167,8 @@ QString HeaderTournamentName(const TTournament &t)
 // than the width and the size is above 8 points.
 void FitHeaderFontToWidth(QPainter &canvas, const QString &text, int width)
 {
-    while (HeaderTextWidth(canvas, text) > width && canvas.font().pointSize() > 8)
+    const QString measured = HeaderShown(text, width);
+    while (HeaderTextWidth(canvas, measured) > width && canvas.font().pointSize() > 8)
         SetHeaderFontSize(canvas, canvas.font().pointSize() - 1);
 }
 
@@ -214,7 +239,7 @@ void TDravoDraw::PaintStandardHeader(QPainter &ACanvas, int X, int Y, int W, int
     SetHeaderBold(ACanvas, true);
     SetHeaderFontSize(ACanvas, large);
     FitHeaderFontToWidth(ACanvas, title, W);
-    HeaderTextAt(ACanvas, X, Y, title);
+    HeaderTextAt(ACanvas, X, Y, HeaderShown(title, W));
     SetHeaderBold(ACanvas, false);
 
     if (t.TournamentType == 1) {
@@ -260,7 +285,7 @@ void TDravoDraw::PaintFederationHeader(QPainter &ACanvas, int X, int Y, int W)
     HeaderVLine(ACanvas, third, Y, Y + 2 * r);
     HeaderVLine(ACanvas, twoThirds, Y, Y + 2 * r);
     SetHeaderFontSize(ACanvas, 8);
-    HeaderTextAt(ACanvas, X, Y, QLatin1Char(' ') + HeaderTournamentName(t));
+    HeaderTextAt(ACanvas, X, Y, HeaderShown(QLatin1Char(' ') + HeaderTournamentName(t), W));
     SetHeaderFontSize(ACanvas, 6);
     HeaderTextAt(ACanvas, third, Y, QStringLiteral(" Datum Toernooi"));
     SetHeaderFontSize(ACanvas, 8);
