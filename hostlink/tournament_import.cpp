@@ -4,6 +4,7 @@
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
 #include "model/base/message_service.h"
+#include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/people/country.h"
 #include "model/schedule/court.h"
@@ -251,6 +252,11 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
     // host sent stay over them), so that a sheet shows its table before
     // the first result is entered here.
     live.Draws->CalculateRanking();
+    // Each event's state from what was read (entries, draws, schedule,
+    // results): the events tree and the reports show it from the start,
+    // not only after the first change.
+    for (TEvent *event : *live.Events)
+        event->UpdateStatus();
 
     live.SetLocationFilter(locationFilterID >= 1 ? live.Locations->ItemByID(locationFilterID) : nullptr);
     live.SetCourtFilter(courtFilterID >= 1 ? live.Courts->ItemByID(courtFilterID) : nullptr);

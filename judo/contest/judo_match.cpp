@@ -377,7 +377,12 @@ void TJudoMatch::SaveResult()
     // Saves the match, then moves the winner on in the draw, mirrors a
     // pool result into the reverse match and saves what that changes. A
     // result the model refuses changes nothing; the operator is told.
+    // The contest's length from the judo clock; a contest decided without
+    // its clock running gets what the match dialog offers (the minutes
+    // since it went on the mat).
     input.Duration = ContestDurationMinutes();
+    if (input.Duration == 0)
+        input.Duration = OfferedDuration(*Match, Now());
     const TMatchResultOutcome outcome = EnterMatchResult(*Match, input, Now());
     if (!outcome.Refusal.isEmpty())
         ShowModelMessage(outcome.Refusal);

@@ -57,13 +57,17 @@ TfrmRoundRobinResults::TfrmRoundRobinResults(QWidget *AOwner, const TImageList *
     QFont segoe(QStringLiteral("Segoe UI"));
     segoe.setPointSize(9);
     barStandings->setFont(segoe);
+    // The standings commands have no action in this window: they are
+    // kept off the bar, so that only what works is offered.
     dxBarBtnCalculate = AddButton(QStringLiteral("Calculate"), ImageCalculate, true);
     dxBarBtnCalculate->setChecked(true);
     dxBarBtnManual = AddButton(QStringLiteral("Manual"), ImageManual, true);
-    barStandings->addSeparator();
     dxBarBtnMoveUp = AddButton(QStringLiteral("Move Up"), ImageMoveUp, false);
     dxBarBtnMoveDown = AddButton(QStringLiteral("Move Down"), ImageMoveDown, false);
-    barStandings->addSeparator();
+    for (QAction *idle : {dxBarBtnCalculate, dxBarBtnManual, dxBarBtnMoveUp, dxBarBtnMoveDown}) {
+        idle->setVisible(false);
+        idle->setEnabled(false);
+    }
     dxBarBtnClose = AddButton(QStringLiteral("Close"), ImageClose, false);
     connect(dxBarBtnClose, &QAction::triggered, this, [this] { dxBarBtnCloseClick(); });
     layout->addWidget(barStandings);

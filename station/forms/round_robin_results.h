@@ -7,8 +7,8 @@
 // (model/draws/round_robin_result.h), the window asks before it overwrites
 // another result and warns when the finished pool has tied places.
 //
-// The tool bar "Standings" shows "Calculate", "Manual", "Move Up", "Move
-// Down" and "Close"; only "Close" acts.
+// The tool bar "Standings" shows "Close" only: "Calculate", "Manual",
+// "Move Up" and "Move Down" have no action here and are not shown.
 //
 // Freeing the window takes every sheet off its tabs first (the sheets
 // belong to whoever lent them) and lets go of their mouse handler.

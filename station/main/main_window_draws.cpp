@@ -61,8 +61,14 @@ void TfrmMain::UpdateShowDrawAction()
 {
     if (!actMatchShowInDraw)
         return;
+    // The commands on the selected match are offered with one only.
     const TMatchListView *view = ActiveMatchList();
-    actMatchShowInDraw->setEnabled(view && view->SelectedMatch());
+    const bool selected = view && view->SelectedMatch();
+    actMatchShowInDraw->setEnabled(selected);
+    if (actScoreSheet)
+        actScoreSheet->setEnabled(selected);
+    if (actMatchSign)
+        actMatchSign->setEnabled(selected);
 }
 
 void TfrmMain::CreateDrawViews()

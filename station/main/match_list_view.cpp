@@ -131,6 +131,25 @@ void TMatchListView::FitColumns()
             excess -= take;
         }
     }
+    // Room left over goes to the texts that are cut first: the Draw
+    // column (event and weight class) up to twice its width, then the two
+    // sides share the rest, so that the list fills its window.
+    int spare = -excess;
+    for (size_t c = 0; c < columns.size() && spare > 0; ++c)
+        if (columns[c].Tag == mcDraw) {
+            const int add = std::min(spare, widths[c]);
+            widths[c] += add;
+            spare -= add;
+        }
+    std::vector<size_t> sides;
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].Tag == mcSide1 || columns[c].Tag == mcSide2)
+            sides.push_back(c);
+    for (size_t i = 0; i < sides.size() && spare > 0; ++i) {
+        const int add = spare / int(sides.size() - i);
+        widths[sides[i]] += add;
+        spare -= add;
+    }
     for (size_t c = 0; c < columns.size(); ++c)
         setColumnWidth(int(c), widths[c]);
 }
@@ -178,10 +197,17 @@ void TMatchListView::mousePressEvent(QMouseEvent *event)
         QTableView::mousePressEvent(event);
         return;
     }
+    // The menu acts on the row under the mouse: it is selected first. On
+    // empty space there is no match to act on, and every command of the
+    // menu needs one: no menu, and the selection stays.
     const QModelIndex under = indexAt(event->position().toPoint());
     const TMatchListModel *m = MatchModel();
-    if (SelectedRow() >= 0 && m && under.isValid() && m->MatchAt(under.row()) && OnContextMenu)
-        OnContextMenu(this, event->globalPosition().toPoint());
+    if (m && under.isValid() && m->MatchAt(under.row())) {
+        SelectRow(under.row());
+        setFocus(Qt::MouseFocusReason);
+        if (OnContextMenu)
+            OnContextMenu(this, event->globalPosition().toPoint());
+    }
     event->accept();
 }
 

@@ -3,8 +3,8 @@
 // of whole rows over a TMatchListModel, one row selected at a time, rows
 // painted by TMatchRowDelegate. Enter acts as a double click (OnOpen);
 // Ctrl+Up and Ctrl+Down ask to move the selected match (OnMove, -1 or 1)
-// and are consumed; the right button asks for the context menu
-// (OnContextMenu) when a row is selected and a match lies under the mouse;
+// and are consumed; the right button on a match's row selects that row
+// and asks for the context menu (OnContextMenu), on empty space nothing;
 // over the note column the tool tip is the match's note.
 
 #include <QTableView>
@@ -27,7 +27,9 @@ public:
     // Sizes the columns from the model's widths, fixed widths kept fixed,
     // each at least as wide as its caption; when the list is narrower than
     // all of them, the wide columns give way (FitColumns) so that every
-    // column stays in view. Again whenever the list's width changes.
+    // column stays in view; when it is wider, the room left goes to the
+    // Draw column (up to twice its width), then to the two sides, so the
+    // columns fill the list. Again whenever the list's width changes.
     void ApplyColumnWidths();
     void FitColumns();
 

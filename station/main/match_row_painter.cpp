@@ -20,6 +20,7 @@
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "views/draws/data/highlight_colors.h"
+#include "views/draws/data/sheet_cell_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -66,13 +67,25 @@ void DrawSmall(QPainter &p, const TImageList *images, int x, int y, int index)
 
 // Text from 4 pixels right of the cell's left edge and 1 below its top,
 // clipped to the cell.
-void CellText(QPainter &p, const QRect &cell, int indent, const QString &text)
+// A cell's text from the left; a name (ANames) that is too wide ends in an
+// ellipsis, a time or a score is cut at the cell's edge (its start tells
+// most, an ellipsis would hide more of it).
+void CellText(QPainter &p, const QRect &cell, int indent, const QString &text, bool ANames = true)
 {
     const QRect r(cell.left() + indent, cell.top() + 1, std::max(0, cell.width() - indent), cell.height() - 1);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               ANames ? FittedListText(text, p.fontMetrics(), r.width()) : text);
 }
 
 } // namespace
+
+QString FittedListText(const QString &AText, const QFontMetrics &AMetrics, int ARoom)
+{
+    const QString marked = SheetNameText(AText);
+    if (AMetrics.horizontalAdvance(marked) <= ARoom)
+        return marked;
+    return AMetrics.elidedText(marked, Qt::ElideRight, std::max(ARoom, 0));
+}
 
 TColor CheckInColor(const TMatchRowStyle &style, const TPlayer *player, const TMatch &match)
 {
@@ -210,7 +223,7 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     case mcRound:
     case mcLocation:
     case mcScore:
-        CellText(p, cell, 4, MatchCellText(*match, tag));
+        CellText(p, cell, 4, MatchCellText(*match, tag), tag != mcTime && tag != mcScore);
         break;
     case mcMatchNr:
         p.drawText(QRect(cell.left(), cell.top() + 1, std::max(0, cell.width() - 4), cell.height() - 1),
@@ -306,6 +319,9 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
         a = side1Column ? match.Team1(false, false, true) : match.Team2(false, false, true);
     }
 
+    // A line break in a name shows as a mark, measured as it is drawn.
+    a = SheetNameText(a);
+    b = SheetNameText(b);
     QFont font = baseFont;
     font.setBold(won);
     const QFontMetrics fm(font);
@@ -439,11 +455,11 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
         }
         // The name.
         const int room = std::max(0, right - left);
-        // A text narrower than its room by a whole pixel is shown whole:
-        // its rounded width leaves no fraction to elide for.
+        // A text as wide as its room is shown whole (the room was made for
+        // its rounded width); a wider one ends in an ellipsis.
         const int fullWidth = partB ? textB : textA;
-        const bool fits = fullWidth < room && !text.contains(QChar(0x9C));
-        const QString shown = fits ? text : fm.elidedText(text, Qt::ElideRight, room);
+        const bool fits = fullWidth <= room;
+        const QString shown = fits ? text : FittedListText(text, fm, room);
         const int textWidth = fits ? fullWidth : std::min(fm.horizontalAdvance(shown), room);
         p.drawText(QRect(left, top, room, height),
                    (side1Column ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, shown);

@@ -20,6 +20,7 @@
 
 #include <functional>
 
+class QFontMetrics;
 class QPainter;
 class TImageList;
 class TMatch;
@@ -71,6 +72,10 @@ TColor CheckInColor(const TMatchRowStyle &style, const TPlayer *player, const TM
 void DrawBreakPie(QPainter &canvas, const TImageList *smallImages, int x, int y, int minutes);
 // White on a selected row, black otherwise.
 QColor PlayerFontColor(bool selected);
+// A list text as a cell ARoom pixels wide shows it: each line break (and
+// other control character) as the sheets show it (a pilcrow), elided at
+// its end when it is wider than the room.
+QString FittedListText(const QString &AText, const QFontMetrics &AMetrics, int ARoom);
 // The separator above a row: 0 none, 1 a thin grey line (another play
 // time), 3 a thick black line (another day).
 int SeparatorWeight(const TMatch *previous, const TMatch &match);

@@ -133,6 +133,8 @@ protected:
 private:
     void BuildActionMenu();
     void ZoomTo(int AZoom);
+    // After the zoom changed: the menu's zoom steps and OnZoomChanged.
+    void ZoomChanged();
     // The request the action makes of the program, answered here.
     bool Answered(const QString &AName) const;
     // The real match of the line: the line itself, or its mirrored pool

@@ -292,7 +292,16 @@ void TDravoDraw::ZoomTo(int AZoom)
 {
     const int before = Zoom();
     SetZoom(AZoom);
-    if (Zoom() != before && OnZoomChanged)
+    if (Zoom() != before)
+        ZoomChanged();
+}
+
+void TDravoDraw::ZoomChanged()
+{
+    // The zoom steps the menu offers follow the zoom at once, however the
+    // zoom changed and whoever triggers them next.
+    UpdateActionMenu();
+    if (OnZoomChanged)
         OnZoomChanged(this, Zoom());
 }
 
@@ -330,8 +339,8 @@ void TDravoDraw::keyPressEvent(QKeyEvent *event)
     // The table's own keys move, scroll and zoom.
     const int zoom = Zoom();
     TCustomDravoTable::keyPressEvent(event);
-    if (Zoom() != zoom && OnZoomChanged)
-        OnZoomChanged(this, Zoom());
+    if (Zoom() != zoom)
+        ZoomChanged();
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;

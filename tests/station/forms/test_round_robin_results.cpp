@@ -139,23 +139,22 @@ TEST_F(RoundRobinResultsTest, TheWindowShowsThePoolsSheetOnATabUnderTheStandings
     EXPECT_FALSE(Form->barStandings->isMovable());
     QStringList captions;
     for (QAction *a : Form->barStandings->actions())
-        if (!a->isSeparator()) {
+        if (!a->isSeparator() && a->isVisible()) {
             captions << a->text();
             EXPECT_EQ(a->toolTip(), a->text());
         }
-    EXPECT_EQ(captions, QStringList({QStringLiteral("Calculate"), QStringLiteral("Manual"), QStringLiteral("Move Up"),
-                                     QStringLiteral("Move Down"), QStringLiteral("Close")}));
-    EXPECT_TRUE(Form->dxBarBtnCalculate->isCheckable());
-    EXPECT_TRUE(Form->dxBarBtnCalculate->isChecked());
-    EXPECT_TRUE(Form->dxBarBtnManual->isCheckable());
-    EXPECT_FALSE(Form->dxBarBtnManual->isChecked());
+    // Only the command that acts is offered.
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Close")}));
+    for (QAction *a : {Form->dxBarBtnCalculate, Form->dxBarBtnManual, Form->dxBarBtnMoveUp, Form->dxBarBtnMoveDown})
+        EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
 
     ASSERT_EQ(Form->pgDraw->count(), 1);
     EXPECT_EQ(Sheet->parentWidget(), Form->pgDraw->widget(0));
     EXPECT_EQ(Form->pgDraw->tabText(0), Sheet->TabCaption());
     EXPECT_EQ(Form->DravoDraw(), Sheet.get());
 
-    // The standings commands do nothing; "Close" closes with OK.
+    // The standings commands are off and do nothing; "Close" closes with
+    // OK.
     for (QAction *a : {Form->dxBarBtnMoveUp, Form->dxBarBtnMoveDown, Form->dxBarBtnManual})
         a->trigger();
     EXPECT_TRUE(Form->isVisible());

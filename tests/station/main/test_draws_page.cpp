@@ -17,6 +17,7 @@
 #include "model/competition/event.h"
 #include "model/competition/league.h"
 #include "model/draws/draw.h"
+#include "model/draws/draw_stats.h"
 #include "model/draws/entry_stats.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
@@ -286,6 +287,67 @@ TEST_F(DrawsPageTest, OnBothSamplesThePageListsEveryDrawWithItsSheets)
             EXPECT_EQ(SheetOnTab(window, 0), nullptr);
         }
     }
+}
+
+// After a login each event's picture in the tree is the one of its state
+// as its draws have it (entered, drawn, scheduled, played ...), not the
+// picture of an event nobody entered; a result that moves an event to
+// another state changes its picture.
+TEST_F(DrawsPageTest, AfterALoginTheEventsTreeShowsEachEventsStateAndFollowsAChange)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TTournament &t = *CurrentTournament;
+    auto picture = [&window](TEventStatus status) {
+        return window.LargeImages()
+            .Image(EventStatusImageIndex(int(status)))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    auto shown = [&window](const TEvent *event) {
+        QTreeWidgetItem *node = EventNode(window, event);
+        return node ? node->icon(0).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32) : QImage();
+    };
+    // What each event's draws say, counted afresh.
+    auto stateOf = [](TEvent *event) {
+        event->CalculateDrawStats();
+        return DrawStatsToEventStatus(event->DrawStats);
+    };
+    std::set<int> states;
+    for (TEvent *event : *t.Events) {
+        SCOPED_TRACE(qPrintable(event->Name));
+        const TEventStatus state = stateOf(event);
+        states.insert(int(state));
+        EXPECT_EQ(event->Status(), state);
+        EXPECT_EQ(shown(event), picture(state));
+    }
+    // The sample holds events in several states, not only unentered ones.
+    EXPECT_GE(states.size(), 2u);
+    EXPECT_FALSE(states.count(int(esNoRoster)) == 1 && states.size() == 1);
+
+    // A result moves an event on: its picture follows.
+    TMatch *open = nullptr;
+    for (TMatch *m : *t.Matches)
+        if (m->IsMatch() && m->Winner() == 0 && m->Entry1() && m->Entry2() && m->Draw() && m->Draw()->Event &&
+            !m->Draw()->IsRoundRobin()) {
+            open = m;
+            break;
+        }
+    ASSERT_NE(open, nullptr);
+    TEvent *event = open->Draw()->Event;
+    const TEventStatus before = event->Status();
+    // Every open contest of the event decided: the event is finished.
+    for (int round = 0; round < 20 && stateOf(event) != esFinished; ++round)
+        for (TDraw *draw : event->Draws)
+            for (TMatch *m : draw->Matches)
+                if (m->IsMatch() && m->Winner() == 0 && m->Entry1() && m->Entry2()) {
+                    m->SetWinner(1);
+                    m->SetScores(1, 1, 10);
+                    m->ProcessWinner();
+                }
+    const TEventStatus after = stateOf(event);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(event->Status(), after);
+    EXPECT_EQ(shown(event), picture(after));
 }
 
 TEST_F(DrawsPageTest, AFetchedPoolSheetShowsThePlacesOfThePoolBuiltAtTheHost)
@@ -841,8 +903,8 @@ TEST_F(DrawsPageTest, EverySheetCommandDoesSomethingVisibleWithTheStationsOwnHan
     run("ClearMatch");
     run("ForwardByes");
     EXPECT_EQ(questions,
-              (QStringList{QStringLiteral("Clear Match?"),
-                           QStringLiteral("Do you want to forward the byes of %1?").arg(sheet->Draw->Name)}));
+              (QStringList{QStringLiteral("Clear Match?"), QStringLiteral("Do you want to forward the byes of %1 - %2?")
+                                                               .arg(sheet->Draw->Event->Name, sheet->Draw->Name)}));
     EXPECT_EQ(match->Winner(), winner);
 
     // The zoom, and the status bar while it is not 100 %.

@@ -277,7 +277,9 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
     }
 
     // 3. The scoreboard from the main window: the mat's contest, with the
-    // next one announced; ippon for the first judoka.
+    // next one announced; ippon for the first judoka, four minutes after
+    // the contest went on the mat (the clock never ran).
+    first->StartTime = Now() - 4.2 / MinsPerDay;
     const auto [fought, next] = Fight(window, first, 1);
     EXPECT_EQ(fought, first);
     EXPECT_EQ(next, second);
@@ -292,27 +294,16 @@ TEST_F(JudoDayTest, WeighInMatOnTheMatScoreboardResultAndTheNextMatchAllReachThe
         const TJournalLine *result = Find(lines, QStringLiteral("Matches"), first->ID);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->Record.value(u"Winner").toInt(), 1);
-    }
-
-    // 4. The mat freed from its context menu after a four-minute contest.
-    first->StartTime = Now() - 4.2 / MinsPerDay;
-    window.MatchesPage().CourtOverview()->OnMouseDown(window.MatchesPage().CourtOverview(), Qt::RightButton,
-                                                      Qt::NoModifier, mat->ItemRect.center());
-    window.MatchesPage().CourtOverviewMenu()->hide();
-    window.MatchesPage().FreeCourtAction()->trigger();
-    EXPECT_EQ(Questions, QStringList{QStringLiteral("Are you sure you want to clear Mat %1?").arg(mat->Name)});
-    Questions.clear();
-    EXPECT_EQ(mat->Match, nullptr);
-    EXPECT_EQ(first->Duration(), 4);
-    {
-        const std::vector<TJournalLine> lines = Deliver();
+        EXPECT_EQ(result->Record.value(u"Duration").toInt(), 4);
+        // 4. The result freed the mat, as the match dialog's does: the
+        // host learns it with the result.
         const TJournalLine *court = Find(lines, QStringLiteral("Courts"), mat->ID);
         ASSERT_NE(court, nullptr);
         EXPECT_EQ(court->Record.value(u"MatchID").toInt(), 0);
-        const TJournalLine *duration = Find(lines, QStringLiteral("Matches"), first->ID);
-        ASSERT_NE(duration, nullptr);
-        EXPECT_EQ(duration->Record.value(u"Duration").toInt(), 4);
     }
+    EXPECT_EQ(mat->Match, nullptr);
+    EXPECT_EQ(first->Duration(), 4);
+    EXPECT_TRUE(Questions.isEmpty()) << qPrintable(Questions.join(u'|'));
 
     // 5. The next contest on the mat, fought to a win for the second side.
     DropOnMat(window, second, mat);

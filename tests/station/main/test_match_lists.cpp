@@ -6,12 +6,15 @@
 #include "hostlink/sender_test_util.h"
 #include "station/match_builders.h"
 
+#include "model/draws/match_list.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/schedule/order_of_play.h"
 #include "model/schedule/order_of_play_item.h"
 #include "model/schedule/tournament_day.h"
 #include "model/vocabulary/sports.h"
+#include "reports/sheets/score_sheet_report.h"
+#include "reports/signs/match_sign.h"
 #include "state/configuration.h"
 #include "state/tournament_notifier.h"
 #include "station/controls/dravo_combo_box.h"
@@ -20,6 +23,8 @@
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
+#include "station/pages/draws_page.h"
+#include "station/reports/report_launcher.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
 
@@ -29,12 +34,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +351,26 @@ TEST_F(MatchListsTest, CtrlUpOnAFilteredListPassesTheMatchItShows)
     EXPECT_EQ(view->SelectedMatch(), s3);
 }
 
+// In a wide window the columns fill the list: the room left goes to the
+// Draw column first (event and weight class), then to the two sides.
+TEST_F(MatchListsTest, InAWideWindowTheColumnsFillTheListTheDrawColumnFirst)
+{
+    Build();
+    Window->resize(1920, 1000);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.Window.get()));
+    QCoreApplication::processEvents();
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
+    QHeaderView *header = view->horizontalHeader();
+    const int last = header->count() - 1;
+    EXPECT_EQ(header->sectionPosition(last) + header->sectionSize(last), view->viewport()->width());
+    const int draw = Model(0).ColumnOfTag(mcDraw);
+    const int side1 = Model(0).ColumnOfTag(mcSide1);
+    const int designDraw = Model(0).Columns()[size_t(draw)].Width;
+    EXPECT_EQ(header->sectionSize(draw), 2 * designDraw);
+    EXPECT_GT(header->sectionSize(side1), Model(0).Columns()[size_t(side1)].Width);
+}
+
 TEST_F(MatchListsTest, AtATwelveEightyPixelWindowEveryColumnOfTheFinishedListShows)
 {
     // Badminton's finished list has the most columns (fifteen).
@@ -363,10 +391,12 @@ TEST_F(MatchListsTest, AtATwelveEightyPixelWindowEveryColumnOfTheFinishedListSho
     const QFontMetrics metrics(header->font());
     for (int c = 0; c < header->count(); ++c)
         EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(Model(2).Columns()[size_t(c)].Caption)) << c;
-    // With room to spare, the columns keep their own widths.
+    // With room to spare, the columns fill the list: none is narrower
+    // than its own width.
     Window->resize(1900, 800);
     QCoreApplication::processEvents();
-    EXPECT_EQ(header->sectionSize(Model(2).ColumnOfTag(mcSide1)), 200);
+    EXPECT_GE(header->sectionSize(Model(2).ColumnOfTag(mcSide1)), 200);
+    EXPECT_EQ(header->sectionPosition(last) + header->sectionSize(last), view->viewport()->width());
 }
 
 TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList)
@@ -412,6 +442,124 @@ TEST_F(MatchListsTest, EnterOpensTheMatchAndCtrlArrowsMoveOnlyOnTheScheduledList
                            QStringLiteral("Match Sign"), QStringLiteral("Match Properties..."),
                            QStringLiteral("Show Draw"), QStringLiteral("Move Up"), QStringLiteral("Move Down")}));
     EXPECT_EQ(Window->MatchesPage().PopupMatchActions(Window->MatchesPage().MatchList(2)).size(), 5);
+}
+
+// Right-clicks the point of the list and answers the context menu that
+// opens: its commands' texts and whether each was enabled, then closed.
+// Empty when no menu opened.
+QList<std::pair<QString, bool>> RightClickMenu(TMatchListView *view, const QPoint &at)
+{
+    QList<std::pair<QString, bool>> shown;
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        opened = true;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && a->isVisible())
+                shown.append({a->text(), a->isEnabled()});
+        menu->close();
+    });
+    poll.start(5);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    // The menu runs inside the click; what opens after it opens at once.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, !shown.isEmpty());
+    return shown;
+}
+
+TEST_F(MatchListsTest, TheContextMenuActsOnTheRightClickedRow)
+{
+    Build();
+    // A third scheduled match of another event: "Show Draw" shows which.
+    TDraw *other = AddDraw(*T, 2, QStringLiteral("WS"));
+    TMatch *s3 =
+        AddMatch(*T, 5, other, AddEntry(*T, 9, AddPlayer(*T, 9, QStringLiteral("P"), QStringLiteral("Dekker"))),
+                 AddEntry(*T, 10, AddPlayer(*T, 10, QStringLiteral("P"), QStringLiteral("Bos"))),
+                 EncodeDateTime(2026, 5, 1, 9, 30));
+    T->ClassifyAllMatches();
+    Window->FillEventTree();
+    Window->show();
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
+    ASSERT_EQ(Window->ActiveMatchList(), view);
+    const int s1Row = Model(0).RowOf(S1);
+    const int s3Row = Model(0).RowOf(s3);
+    ASSERT_GE(s1Row, 0);
+    ASSERT_GE(s3Row, 0);
+    ASSERT_NE(s1Row, s3Row);
+    auto rowCentre = [view](int row) { return view->visualRect(view->model()->index(row, 4)).center(); };
+
+    // Without a selected match the commands on it are off, on the Report
+    // menu as in the context menu.
+    view->clearSelection();
+    for (QAction *a : {Window->ScoreSheetAction(), Window->MatchSignAction(), Window->ShowInDrawAction()})
+        EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
+
+    // Another row selected: the right-clicked one is selected and the
+    // menu's commands are on for it.
+    view->SelectRow(s1Row);
+    for (QAction *a : {Window->ScoreSheetAction(), Window->MatchSignAction(), Window->ShowInDrawAction()})
+        EXPECT_TRUE(a->isEnabled()) << qPrintable(a->text());
+    const QList<std::pair<QString, bool>> shown = RightClickMenu(view, rowCentre(s3Row));
+    EXPECT_EQ(view->SelectedMatch(), s3);
+    const QList<std::pair<QString, bool>> expected = {{QStringLiteral("ScoreSheet"), true},
+                                                      {QStringLiteral("Match Sign"), true},
+                                                      {QStringLiteral("Match Properties..."), true},
+                                                      {QStringLiteral("Show Draw"), true},
+                                                      {QStringLiteral("Move Up"), true},
+                                                      {QStringLiteral("Move Down"), true}};
+    EXPECT_EQ(shown, expected);
+
+    // Each command of the menu acts on that match.
+    std::vector<TMatch *> reported;
+    Window->ReportLauncher().ShowReport = [&reported](TReport &report, bool) {
+        const TMatchList *list = nullptr;
+        if (auto *sheet = dynamic_cast<TqrScoreSheet *>(&report))
+            list = sheet->MatchList;
+        if (auto *sign = dynamic_cast<TqrMatchSigns *>(&report))
+            list = sign->MatchList;
+        reported.push_back(list && list->Count() == 1 ? list->Get(0) : nullptr);
+    };
+    std::vector<TMatch *> moved;
+    Window->MatchesPage().MoveScheduledMatch = [&moved](TMatch *m, int) {
+        moved.push_back(m);
+        return false;
+    };
+    for (QAction *a : Window->MatchesPage().PopupMatchActions(view)) {
+        SCOPED_TRACE(a->text().toStdString());
+        if (!a->isVisible())
+            continue;
+        const size_t reports = reported.size(), opened = Opened.size(), moves = moved.size();
+        Window->ShowPage(TfrmMain::PageMatches);
+        a->trigger();
+        if (a == Window->ShowInDrawAction())
+            EXPECT_EQ(Window->DrawsPage().SelectedEvent(), other->Event);
+        else if (reported.size() > reports)
+            EXPECT_EQ(reported.back(), s3);
+        else if (Opened.size() > opened)
+            EXPECT_EQ(Opened.back(), s3);
+        else if (moved.size() > moves)
+            EXPECT_EQ(moved.back(), s3);
+        else
+            ADD_FAILURE() << "the command did nothing";
+    }
+    Window->ReportLauncher().ShowReport = nullptr;
+
+    // Nothing selected: the right-clicked row is.
+    Window->ShowPage(TfrmMain::PageMatches);
+    view->clearSelection();
+    EXPECT_FALSE(RightClickMenu(view, rowCentre(s1Row)).isEmpty());
+    EXPECT_EQ(view->SelectedMatch(), S1);
+
+    // On empty space below the rows no command has a match: no menu, and
+    // the selection stays.
+    const QRect last = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 4));
+    ASSERT_LT(last.bottom() + 10, view->viewport()->height());
+    EXPECT_TRUE(RightClickMenu(view, QPoint(last.center().x(), last.bottom() + 10)).isEmpty());
+    EXPECT_EQ(view->SelectedMatch(), S1);
 }
 
 TEST_F(MatchListsTest, TheFiltersNarrowTheListsAndAllShowsEveryMatch)

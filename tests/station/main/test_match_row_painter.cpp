@@ -224,6 +224,22 @@ TEST_F(RowPainterTest, CheckInMarkersTellPlayingPresentWarnedAndAbsent)
     EXPECT_EQ(Count(plain, r, ColorOf(CheckInPlayingColor)), 0);
 }
 
+// A long name ends in an ellipsis and keeps its start, on either side of
+// the list; a line break shows as the sheets show it.
+TEST(MatchListTexts, ALongNameIsElidedAtItsEndAndABreakIsMarked)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString name = QStringLiteral("Schmidt, Lukas\r\nMaria Theresia von Hohenberg-Sigmaringen");
+    const QString shown = FittedListText(name, metrics, 120);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Schmidt, Lukas"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_LE(metrics.horizontalAdvance(shown), 120);
+    EXPECT_FALSE(shown.contains(u'\n'));
+    const QString whole = FittedListText(name, metrics, 2000);
+    EXPECT_EQ(whole, QStringLiteral("Schmidt, Lukas") + QChar(0x00B6) +
+                         QStringLiteral("Maria Theresia von Hohenberg-Sigmaringen"));
+}
+
 TEST_F(RowPainterTest, TheSearchHitIsLimeBehindTheMatchingName)
 {
     TMatch *m = AddMatch(T, 1, Draw, AddEntry(T, 1, Player(1, QStringLiteral("Jansen"))),

@@ -20,11 +20,14 @@
 #include "reports/lists/matches_per_day.h"
 #include "reports/sheets/score_sheet_report.h"
 #include "reports/signs/match_sign.h"
+#include "state/tournament_notifier.h"
 #include "station/forms/print_matches.h"
 #include "station/forms/print_score_sheets.h"
 #include "station/main/main_window.h"
+#include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
 #include "station/modal_poll.h"
+#include "station/pages/matches_page.h"
 #include "station/reports/report_launcher.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -37,7 +40,10 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -290,6 +296,55 @@ TEST_F(ReportLaunchersTest, ScoresheetsOpensItsDialogWithoutExports)
     QApplication::processEvents();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(Messages, QStringList{NoScoreSheetText(SportJudo)});
+}
+
+// A sheet printed from the one-match preview marks its match: the list
+// row is repainted at once (its printed picture), the match is saved for
+// the host once, and a second print of the same sheet saves nothing more.
+TEST_F(ReportLaunchersTest, APrintedSheetsMarkShowsAtOnceAndIsSentOnce)
+{
+    TMatch *match = SelectFirstScheduled();
+    ASSERT_NE(match, nullptr);
+    ASSERT_FALSE(match->ScoreSheetPrinted);
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
+    TMatchListModel *model = Window->MatchesPage().MatchModel(view);
+    const int row = model->RowOf(match);
+    ASSERT_GE(row, 0);
+    int saves = 0;
+    QObject::connect(&Window.Session->Notifier(), &TTournamentNotifier::RecordSaved, Window.Window.get(),
+                     [&saves, match](TRecordKind kind, void *record) {
+                         saves += kind == TRecordKind::Match && record == match ? 1 : 0;
+                     });
+    const QString pdf = Folder.filePath(QStringLiteral("sheet.pdf"));
+    std::unique_ptr<QPdfWriter> standIn;
+    PreviewDialogs().AskPrinter = [](QWidget *, QPrinter &) { return true; };
+    PreviewDialogs().PrinterDevice = [&standIn, &pdf](QPrinter &) -> QPagedPaintDevice * {
+        standIn = std::make_unique<QPdfWriter>(pdf);
+        return standIn.get();
+    };
+    Window->ReportLauncher().ShowReport = [](TReport &report, bool) {
+        TQRDravoPreview preview(report);
+        preview.Prepare();
+        preview.PrintReport();
+    };
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    Window->ReportCommands().actScoreSheet->trigger();
+    standIn.reset();
+    EXPECT_TRUE(match->ScoreSheetPrinted);
+    EXPECT_EQ(saves, 1);
+    bool repainted = false;
+    for (const QList<QVariant> &args : changed) {
+        const QModelIndex from = args.at(0).toModelIndex(), to = args.at(1).toModelIndex();
+        repainted |= from.row() <= row && row <= to.row();
+    }
+    EXPECT_TRUE(repainted) << "the row shows its printed picture at once";
+
+    // Printed again: the mark is there already, nothing more is sent.
+    Window->ReportCommands().actScoreSheet->trigger();
+    standIn.reset();
+    EXPECT_EQ(saves, 1);
+    Window->ReportLauncher().ShowReport = nullptr;
+    PreviewDialogs() = TPreviewDialogs();
 }
 
 TEST_F(ReportLaunchersTest, TheSelectedMatchsSheetAndSignOpenInThePreview)
