@@ -35,6 +35,8 @@
 #include "reports/pdf_words.h"
 #include "reports/receipt_sample.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -208,6 +210,14 @@ TEST_F(ReportPapers, EveryReportFitsEveryPaperAndOrientation)
             report.Prepare();
             const QString file = Dir.filePath(QStringLiteral("report.pdf"));
             ExportPDF(report.Printer(), file);
+            // A copy to look at, when asked for.
+            const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS");
+            if (!keep.isEmpty()) {
+                QString name = QString::fromLatin1(c.Name) + u' ' + QString::fromLatin1(paper.Name);
+                name = name.replace(u' ', u'-') + QStringLiteral(".pdf");
+                QFile::remove(QDir(keep).filePath(name));
+                QFile::copy(file, QDir(keep).filePath(name));
+            }
             const std::vector<TPdfPage> pages = PdfPages(file);
             ASSERT_FALSE(pages.empty());
             const QSizeF size = QPageSize(paper.Size).size(QPageSize::Millimeter);

@@ -32,6 +32,7 @@
 #include "reports/pdf_words.h"
 #include "reports/recording_device.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -446,6 +447,9 @@ TEST_F(ScoreSheets, BadmintonServiceJudgeStandsAfterItsCaption)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("sheet.pdf"));
     ExportPDF(Report->Printer(), file);
+    // A copy to look at, when asked for.
+    if (const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS"); !keep.isEmpty())
+        QFile::copy(file, QDir(keep).filePath(QStringLiteral("badminton-service-judge.pdf")));
     const std::vector<TPdfPage> words = PdfPages(file);
     ASSERT_EQ(words.size(), 1u);
     const TPdfBox *caption = nullptr;
