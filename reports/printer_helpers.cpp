@@ -35,6 +35,7 @@ void InitReportPrinter(TReportPrinter &AReportPrinter)
     if (printer.isNull())
         return;
     AReportPrinter.PrinterName = printer.printerName();
+    AReportPrinter.FixLayoutPage();
     const QSizeF paper = printer.defaultPageSize().size(QPageSize::Millimeter);
     if (paper.width() > 0 && paper.height() > 0) {
         AReportPrinter.PaperWidthMM = paper.width();
@@ -97,6 +98,9 @@ void ApplyPrinterSetup(const TReportPrinter &AReportPrinter, QPrinter &APrinter)
 
 bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter)
 {
+    // The report stays laid out for its own paper; the chosen one gets
+    // its pages scaled to fit.
+    AReportPrinter.FixLayoutPage();
     if (APrinter.outputFormat() == QPrinter::NativeFormat && !APrinter.printerName().isEmpty())
         AReportPrinter.PrinterName = APrinter.printerName();
     TPrinterSetup &setup = AReportPrinter.Setup;

@@ -31,11 +31,14 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
         const QRect box(x, y, printer.XSize(Width), h);
         canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, text);
     } else if (Width > 0) {
-        // Cut to the label's box.
+        // Fitted to the label's box: lowered to its floor, then cut.
         const QRect box(x, y, printer.XSize(Width), h);
-        const QString shown = TextCutToWidth(Font, canvas->device(), text, box.width());
+        // (a floor at the label's size only cuts)
+        const TFittedText shown =
+            FitTextToWidth(Font, canvas->device(), text, box.width(), ShrinkFloor > 0 ? ShrinkFloor : 1e6);
+        canvas->setFont(shown.Font);
         canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                         shown);
+                         shown.Text);
     } else {
         // As wide as its text, up to the band's right edge.
         const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)));

@@ -68,6 +68,10 @@ public:
     QFont Font;
     Qt::Alignment Alignment = Qt::AlignLeft;
     bool AutoSize = false;
+    // A label of a width: the point size a text wider than the box is
+    // lowered to, a point at a time, before it is cut (0: cut at the
+    // label's size).
+    double ShrinkFloor = 0;
     QVariant Value;
     std::function<void(TReportLabel *ASender, QString &AValue)> OnPrint;
     void Print(TReport &AReport, double OfsX, double OfsY) override;

@@ -212,6 +212,10 @@ void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
         InitPDFDocument(pdf);
         pdf.setTitle(APrinter.ReportTitle);
         pdf.setResolution(APrinter.Resolution());
+        // The report's paper, upright, then turned.
+        pdf.setPageSize(QPageSize(QSizeF(std::min(APrinter.PaperWidthMM, APrinter.PaperHeightMM),
+                                         std::max(APrinter.PaperWidthMM, APrinter.PaperHeightMM)),
+                                  QPageSize::Millimeter));
         pdf.setPageOrientation(APrinter.Orientation == QPageLayout::Landscape ? QPageLayout::Landscape
                                                                               : QPageLayout::Portrait);
         QPainter painter;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -88,7 +90,7 @@ public:
     QSize PageSize(int AZoom) const
     {
         const double scale = logicalDpiX() * AZoom / 100.0 / FPrinter.Resolution();
-        return QSize(qRound(FPrinter.PageWidthPixels() * scale), qRound(FPrinter.PageHeightPixels() * scale));
+        return QSize(qRound(FPrinter.PaperPageWidthPixels() * scale), qRound(FPrinter.PaperPageHeightPixels() * scale));
     }
     void Relayout() { resize(PageSize(Zoom) + QSize(2 * PageGap, 2 * PageGap)); }
 
@@ -123,6 +125,8 @@ TQRDravoPreview::TQRDravoPreview(TReport &AReport, QWidget *AParent) : QMainWind
     FScroll->setPalette(palette);
     FView = new TReportPageView(FReport.Printer(), FScroll);
     FScroll->setWidget(FView);
+    FScroll->installEventFilter(this);
+    FView->installEventFilter(this);
     setCentralWidget(FScroll);
 
     QToolBar *bar = addToolBar(QStringLiteral("Preview"));
@@ -364,13 +368,24 @@ void TQRDravoPreview::UpdateCaption()
     setWindowTitle(QStringLiteral("Print Preview") + QStringLiteral(" - ") + name);
 }
 
-bool TQRDravoPreview::AskPrintSetup(QPrinter &APrinter)
+void NamePrintSetupDialog(QDialog &ADialog)
+{
+    ADialog.setWindowTitle(QStringLiteral("Print Setup"));
+    // The dialog sets up the printer; the preview prints afterwards.
+    for (QDialogButtonBox *buttons : ADialog.findChildren<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("Use These Settings"));
+}
+
+bool TQRDravoPreview::AskPrintSetup(QPrinter &APrinter, bool ASetUpOnly)
 {
     ApplyReportPage(FReport, APrinter);
     ApplyPrinterSetup(FReport.Printer(), APrinter);
     if (PreviewDialogs().AskPrinter)
         return PreviewDialogs().AskPrinter(this, APrinter);
     QPrintDialog dialog(&APrinter, this);
+    if (ASetUpOnly)
+        NamePrintSetupDialog(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, std::max(1, PageCount()));
     return dialog.exec() == QDialog::Accepted;
@@ -393,7 +408,7 @@ void TQRDravoPreview::KeepSetup(const QPrinter &APrinter)
 void TQRDravoPreview::PrintSetup()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (AskPrintSetup(printer))
+    if (AskPrintSetup(printer, true))
         KeepSetup(printer);
     UpdateCaption();
 }
@@ -410,7 +425,7 @@ void TQRDravoPreview::PrintReport()
             ApplyReportPage(FReport, printer);
             ApplyPrinterSetup(FReport.Printer(), printer);
         } else {
-            chosen = AskPrintSetup(printer);
+            chosen = AskPrintSetup(printer, false);
             if (chosen)
                 KeepSetup(printer);
         }
@@ -512,28 +527,44 @@ void TQRDravoPreview::resizeEvent(QResizeEvent *AEvent)
         ZoomToFit();
 }
 
-void TQRDravoPreview::keyPressEvent(QKeyEvent *AEvent)
+bool TQRDravoPreview::PageKey(const QKeyEvent &AEvent)
 {
-    const bool ctrlAlone = AEvent->modifiers() == Qt::ControlModifier;
-    switch (AEvent->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
+    const bool ctrlAlone = AEvent.modifiers() == Qt::ControlModifier;
+    switch (AEvent.key()) {
     case Qt::Key_PageUp:
         ctrlAlone ? FirstPage() : PreviousPage();
-        return;
+        return true;
     case Qt::Key_PageDown:
         ctrlAlone ? LastPage() : NextPage();
-        return;
+        return true;
     case Qt::Key_Home:
         FirstPage();
-        return;
+        return true;
     case Qt::Key_End:
         LastPage();
-        return;
+        return true;
     default:
-        QMainWindow::keyPressEvent(AEvent);
+        return false;
     }
+}
+
+bool TQRDravoPreview::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // The scroll area (which has the focus) would scroll on the page
+    // keys: they turn the pages instead.
+    if (AEvent->type() == QEvent::KeyPress && PageKey(*static_cast<QKeyEvent *>(AEvent)))
+        return true;
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TQRDravoPreview::keyPressEvent(QKeyEvent *AEvent)
+{
+    if (AEvent->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (!PageKey(*AEvent))
+        QMainWindow::keyPressEvent(AEvent);
 }
 
 void PreviewReportModal(TReport &AReport, QWidget *AParent)

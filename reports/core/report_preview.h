@@ -12,6 +12,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QPagedPaintDevice;
 class QPrinter;
@@ -55,6 +56,10 @@ struct TPreviewDialogs {
     std::function<QPagedPaintDevice *(QPrinter &APrinter)> PrinterDevice;
 };
 TPreviewDialogs &PreviewDialogs();
+
+// A print dialog made the "Print Setup" dialog: its title, and its button
+// says that the settings are kept (the preview prints afterwards).
+void NamePrintSetupDialog(QDialog &ADialog);
 
 class TQRDravoPreview : public QMainWindow {
     Q_OBJECT
@@ -104,13 +109,19 @@ public:
 
 protected:
     void showEvent(QShowEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
     void UpdateCaption();
     // The print dialog on APrinter, set up as kept.
-    bool AskPrintSetup(QPrinter &APrinter);
+    // The print dialog; ASetUpOnly: as the set-up's dialog, which prints
+    // nothing.
+    bool AskPrintSetup(QPrinter &APrinter, bool ASetUpOnly);
+    // Page Up and Down (with Ctrl: first and last), Home and End; false for
+    // another key.
+    bool PageKey(const QKeyEvent &AEvent);
     // Keeps the set-up chosen on APrinter for the report's run.
     void KeepSetup(const QPrinter &APrinter);
     void CheckZoomButton(QAction *AButton);

@@ -19,18 +19,46 @@ TReportPrinter::~TReportPrinter()
     EndPage();
 }
 
-double TReportPrinter::PageWidthMM() const
+double TReportPrinter::PaperPageWidthMM() const
 {
     const double shortSide = std::min(PaperWidthMM, PaperHeightMM);
     const double longSide = std::max(PaperWidthMM, PaperHeightMM);
     return Orientation == QPageLayout::Landscape ? longSide : shortSide;
 }
 
-double TReportPrinter::PageHeightMM() const
+double TReportPrinter::PaperPageHeightMM() const
 {
     const double shortSide = std::min(PaperWidthMM, PaperHeightMM);
     const double longSide = std::max(PaperWidthMM, PaperHeightMM);
     return Orientation == QPageLayout::Landscape ? shortSide : longSide;
+}
+
+void TReportPrinter::FixLayoutPage()
+{
+    if (FLayoutFixed)
+        return;
+    FLayoutFixed = true;
+    FLayoutWidthMM = PaperPageWidthMM();
+    FLayoutHeightMM = PaperPageHeightMM();
+}
+
+double TReportPrinter::LayoutScale() const
+{
+    if (!FLayoutFixed || FLayoutWidthMM <= 0 || FLayoutHeightMM <= 0)
+        return 1;
+    const double scale = std::min({1.0, PaperPageWidthMM() / FLayoutWidthMM, PaperPageHeightMM() / FLayoutHeightMM});
+    // Within a tenth of a millimetre on A4 the paper is the layout page.
+    return scale > 1 - 0.1 / std::max(FLayoutWidthMM, FLayoutHeightMM) ? 1.0 : scale;
+}
+
+double TReportPrinter::PageWidthMM() const
+{
+    return PaperPageWidthMM() / LayoutScale();
+}
+
+double TReportPrinter::PageHeightMM() const
+{
+    return PaperPageHeightMM() / LayoutScale();
 }
 
 int TReportPrinter::PageWidthPixels() const
@@ -43,14 +71,26 @@ int TReportPrinter::PageHeightPixels() const
     return YSize(PageHeightMM() * 10);
 }
 
+int TReportPrinter::PaperPageWidthPixels() const
+{
+    return XSize(PaperPageWidthMM() * 10);
+}
+
+int TReportPrinter::PaperPageHeightPixels() const
+{
+    return YSize(PaperPageHeightMM() * 10);
+}
+
+// The device's unprintable margin is a length on the paper: on the layout
+// page it is that much larger.
 int TReportPrinter::XPos(double AValue) const
 {
-    return static_cast<int>(std::lround((AValue - MarginLeftMM * 10) * FResolution / 254.0));
+    return static_cast<int>(std::lround((AValue - MarginLeftMM * 10 / LayoutScale()) * FResolution / 254.0));
 }
 
 int TReportPrinter::YPos(double AValue) const
 {
-    return static_cast<int>(std::lround((AValue - MarginTopMM * 10) * FResolution / 254.0));
+    return static_cast<int>(std::lround((AValue - MarginTopMM * 10 / LayoutScale()) * FResolution / 254.0));
 }
 
 int TReportPrinter::XSize(double AValue) const
@@ -80,6 +120,7 @@ void TReportPrinter::EndPage()
     FCanvas->end();
     FCanvas.reset();
     FPages.push_back(*FRecording);
+    FPageScales.push_back(LayoutScale());
     FRecording.reset();
     if (OnPageReady)
         OnPageReady(PageCount());
@@ -93,6 +134,7 @@ void TReportPrinter::Clear()
         FRecording.reset();
     }
     FPages.clear();
+    FPageScales.clear();
     FTextItems.clear();
 }
 
@@ -111,7 +153,8 @@ void TReportPrinter::PlayPage(QPainter &APainter, int APage, double ATargetDpi) 
     // The picture's coordinates are the printer's pixels; QPicture adds
     // its own scaling from its resolution to the device's, taken out here.
     const QPaintDevice *device = APainter.device();
-    const double scale = ATargetDpi / FResolution;
+    // A page of the layout page plays scaled down onto the paper.
+    const double scale = ATargetDpi / FResolution * FPageScales[static_cast<size_t>(APage - 1)];
     APainter.scale(scale * qt_defaultDpiX() / device->logicalDpiX(), scale * qt_defaultDpiY() / device->logicalDpiY());
     APainter.drawPicture(0, 0, FPages[static_cast<size_t>(APage - 1)]);
     APainter.restore();

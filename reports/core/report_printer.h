@@ -88,10 +88,30 @@ public:
     // Set on the pass that draws; earlier passes only lay out.
     bool FinalPass = false;
 
+    // The page the report lays its bands out on, in millimetres: the
+    // paper, or, on paper smaller than the layout page (FixLayoutPage),
+    // the paper enlarged to the layout page's width or height, whichever
+    // is the smaller ratio. Its pages play scaled down by LayoutScale onto
+    // the paper, so that whatever the report placed on the layout page
+    // lies on the paper: a report laid out for A4 prints on A5, Letter
+    // and the other orientation whole.
     double PageWidthMM() const;
     double PageHeightMM() const;
     int PageWidthPixels() const;
     int PageHeightPixels() const;
+    // The paper in its orientation, in millimetres and in device pixels.
+    double PaperPageWidthMM() const;
+    double PaperPageHeightMM() const;
+    int PaperPageWidthPixels() const;
+    int PaperPageHeightPixels() const;
+    // Fixes the layout page, once: the report's paper (A4 unless the
+    // report chose another) in the orientation it has now. Until then the
+    // paper is the layout page (the report's own changes of orientation
+    // are its layout); the print set-up and the default printer's paper
+    // call it before they change the paper or the orientation.
+    void FixLayoutPage();
+    // The paper's length over the layout page's, at most 1.
+    double LayoutScale() const;
 
     // Report units (0.1 mm) to device pixels: positions from the page's
     // corner, less the unprintable margin; lengths.
@@ -129,7 +149,12 @@ public:
 
 private:
     int FResolution;
+    bool FLayoutFixed = false;
+    double FLayoutWidthMM = 0;
+    double FLayoutHeightMM = 0;
     std::vector<QPicture> FPages;
+    // The layout scale each page was recorded at.
+    std::vector<double> FPageScales;
     std::unique_ptr<QPicture> FRecording;
     std::unique_ptr<QPainter> FCanvas;
     std::vector<TReportTextItem> FTextItems;

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPicture>
 
-#include <QImage>
 #include <algorithm>
 
 #include <cmath>
@@ -18,17 +17,22 @@ namespace {
 constexpr double ScreenMillimetresPerUnit = 25.4 / 96;
 // The room between the page header and the sheet, in report units.
 constexpr double HeaderGap = 30;
-// How finely the sheet is laid onto paper.
-constexpr double SliceDotsPerInch = 300;
 
 } // namespace
 
 TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
 {
-    ReportTitle = GetApplicationTitle();
-    // In the table's own units: the screen's resolution.
-    FTable = ASheet.RecordTable(ASheet.logicalDpiY());
-    FHeader = ASheet.RecordHeader(ASheet.logicalDpiY());
+    // The file's and the print job's title: the draw's name.
+    ReportTitle = ASheet.DrawName().trimmed();
+    if (ReportTitle.isEmpty())
+        ReportTitle = GetApplicationTitle();
+    // In the table's own units: the screen's resolution. A picture a row,
+    // each clipped to its row, so that a page plays only its rows.
+    const int dpi = ASheet.logicalDpiY();
+    FRows.reserve(size_t(std::max(ASheet.DravoTableRows.Count(), 0)));
+    for (int r = 0; r < ASheet.DravoTableRows.Count(); ++r)
+        FRows.push_back(ASheet.RecordRows(r, r + 1, dpi));
+    FHeader = ASheet.RecordHeader(dpi);
     FTableWidth = ASheet.TotalColWidth();
 
     TReportBand *header = AddBand(TReportBandType::rbPageHeader, 0);
@@ -49,6 +53,7 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
     for (int r = 0; r < ASheet.DravoTableRows.Count(); ++r)
         heights.push_back(std::max(ASheet.DravoTableRows.Items(r)->Height, 0));
     const int fixedRows = std::clamp(ASheet.FixedRows(), 0, int(heights.size()));
+    FFixedRows = fixedRows;
 
     OnBeforePrint = [this, header, headerDrawing, sliceDrawing, heights, fixedRows](TReport &) {
         const double width = BandWidth();
@@ -117,8 +122,6 @@ void TqrDrawSheet::DrawHeader(TReport &AReport, TReportDrawing &ASelf, double Of
         return;
     // A picture plays at the resolution it was recorded in: only what is
     // left of the scale is the painter's.
-    // A picture plays at the resolution it was recorded in: only what is
-    // left of the scale is the painter's.
     const double played = double(printer.Resolution()) / std::max(FHeader->logicalDpiX(), 1);
     canvas.translate(box.topLeft());
     canvas.scale(double(box.width()) / source.width() / played, double(box.height()) / source.height() / played);
@@ -127,46 +130,38 @@ void TqrDrawSheet::DrawHeader(TReport &AReport, TReportDrawing &ASelf, double Of
 
 void TqrDrawSheet::DrawSlice(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const
 {
-    if (!FTable || FDrawnSlice >= FSlices.size() || FTableWidth <= 0)
+    if (FDrawnSlice >= FSlices.size() || FTableWidth <= 0)
         return;
     const TReportPrinter &printer = AReport.Printer();
     QPainter &canvas = *printer.Canvas();
     const TSlice &slice = FSlices[FDrawnSlice];
-    // The page's part of the sheet is painted at 300 dots to the inch of
-    // paper, in the sheet's own resolution, and laid onto the page: the
-    // sheet's fonts keep the size they were fitted at.
+    // The page's rows are played onto the page as they were recorded:
+    // texts, lines and fills, in table units scaled to the drawing's
+    // width. The sheet's fonts keep the size they were fitted at.
     const QRect target(
         QPoint(printer.XPos(ASelf.Left + OfsX), printer.YPos(ASelf.Top + OfsY)),
         QPoint(printer.XPos(ASelf.Left + OfsX + ASelf.Width), printer.YPos(ASelf.Top + OfsY + ASelf.Height)));
-    const int dpi = std::max(FTable->logicalDpiX(), 1);
-    const double dots = FMillimetresPerUnit / 25.4 * SliceDotsPerInch; // dots per table unit
-    const int height = FHeadingHeight + slice.Height;
-    QImage image(std::max(1, int(std::ceil(FTableWidth * dots)) + 1), std::max(1, int(std::ceil(height * dots)) + 1),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(dots, dots);
-        // The heading rows on every page, then the page's rows under them.
-        if (FHeadingHeight > 0) {
-            p.save();
-            p.setClipRect(QRect(0, 0, FTableWidth + 1, FHeadingHeight), Qt::IntersectClip);
-            p.drawPicture(0, 0, *FTable);
-            p.restore();
-        }
-        if (slice.Height > 0) {
-            p.translate(0, FHeadingHeight - slice.Top);
-            // One unit more on each side keeps the frames drawn on the edges.
-            p.setClipRect(QRect(-1, slice.Top, FTableWidth + 2, slice.Height + 1), Qt::IntersectClip);
-            p.drawPicture(0, 0, *FTable);
-        }
-    }
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    canvas.drawImage(QRectF(target.left(), target.top(), image.width() * target.width() / (FTableWidth * dots),
-                            image.height() * target.height() / (height * dots)),
-                     image);
+    const double scale = double(target.width()) / FTableWidth; // device pixels per table unit
+    const auto playRow = [&](int ARow) {
+        const QPicture *row = ARow >= 0 && size_t(ARow) < FRows.size() ? FRows[size_t(ARow)].get() : nullptr;
+        if (!row)
+            return;
+        // A picture plays at the resolution it was recorded in: only what
+        // is left of the scale is the painter's.
+        const double played = double(printer.Resolution()) / std::max(row->logicalDpiX(), 1);
+        canvas.save();
+        canvas.scale(1 / played, 1 / played);
+        canvas.drawPicture(0, 0, *row);
+        canvas.restore();
+    };
+    canvas.save();
+    canvas.translate(target.topLeft());
+    canvas.scale(scale, scale);
+    // The heading rows on every page, then the page's rows under them.
+    for (int r = 0; r < FFixedRows; ++r)
+        playRow(r);
+    canvas.translate(0, FHeadingHeight - slice.Top);
+    for (int r = slice.FirstRow; r < slice.EndRow; ++r)
+        playRow(r);
+    canvas.restore();
 }

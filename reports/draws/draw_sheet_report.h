@@ -5,7 +5,9 @@
 // sheet that fit; a sheet wider than the page is shrunk to its width,
 // never enlarged. The rows are cut between rows, so no line is split over
 // two pages. The sheet is recorded by the print rules when the report is
-// made, shown or not; the report keeps no record of the model.
+// made, shown or not, a picture a row, and played onto the page as the
+// sheet drew it (texts, lines and fills, no bitmap of the sheet); the
+// report keeps no record of the model. Its title is the draw's name.
 //
 // Main thread only. The sheet outlives the report.
 
@@ -39,7 +41,9 @@ private:
     void DrawHeader(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const;
     void DrawSlice(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const;
 
-    std::unique_ptr<QPicture> FTable;
+    // The sheet's rows, a picture each.
+    std::vector<std::unique_ptr<QPicture>> FRows;
+    int FFixedRows = 0;
     std::unique_ptr<QPicture> FHeader;
     std::vector<TSlice> FSlices;
     int FTableWidth = 0;

@@ -102,6 +102,10 @@ TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
     lblTeam1 = DesignLabel(QRSubDetail1, team1Left, 0, Team1RightPixels - team1Left, QString(), row, Qt::AlignRight);
     TeamsDash = DesignLabel(QRSubDetail1, DashLeftPixels, 0, 0, QStringLiteral("-"), row);
     lblTeam2 = DesignLabel(QRSubDetail1, Team2LeftPixels, 0, Team2Pixels, QString(), row);
+    // A side still to be decided ("Winner #12 - 20-03 14:30") shows its
+    // time: the teams' texts are lowered to fit before they are cut.
+    lblTeam1->ShrinkFloor = ShrinkToFitMinPointSize;
+    lblTeam2->ShrinkFloor = ShrinkToFitMinPointSize;
     lblCourt = DesignLabel(QRSubDetail1, CourtLeftPixels, 0, 102, QString(), row);
     lblLocation = DesignLabel(QRSubDetail1, 848, 0, 0, QString(), row);
 

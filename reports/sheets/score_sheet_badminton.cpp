@@ -5,6 +5,7 @@
 
 #include "reports/sheets/score_sheet_canvas.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -127,14 +128,21 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
     label(h(2100), 0, QStringLiteral("Court :"));
     valueOrLeader(0, CourtName);
     const auto official = [&](double AY, const char *ALabel, const QString &AName, const QString &ACountry) {
-        label(h(2100), AY, QString::fromLatin1(ALabel) + u':');
+        const QString caption = QString::fromLatin1(ALabel) + u':';
+        label(h(2100), AY, caption);
         if (AName.isEmpty()) {
             valueOrLeader(AY, QString());
             return;
         }
+        // The name starts at its column, or after a caption longer than
+        // the column leaves room for ("Service Judge:").
+        const int captionEnd = sheet.X(h(2100)) +
+                               QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(caption) +
+                               printer.XSize(15);
+        const int valueLeft = std::max(sheet.X(h(2300)), captionEnd);
         sheet.SetFont(10, true);
         DrawTextShrinkToFit(canvas, BadmintonWithCountry(AName, ACountry),
-                            QRect(QPoint(sheet.X(h(2300)), sheet.Y(AY)), QPoint(rightPixel, sheet.Y(AY + 8))),
+                            QRect(QPoint(valueLeft, sheet.Y(AY)), QPoint(rightPixel, sheet.Y(AY + 8))),
                             topLeft | Qt::TextSingleLine);
     };
     official(7.5, "Umpire", Official1, Official1Country);
@@ -195,16 +203,17 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
 
     // 8. Origins: two lines when the partners' differ, else one between.
     sheet.SetFont(8, false);
-    const auto origins = [&](double AX, const QString &AFirst, const QString &ASecond) {
+    // Each inside its side's frame, as the names are.
+    const auto origins = [&](double AX, double ARight, const QString &AFirst, const QString &ASecond) {
         if (!ASecond.isEmpty() && ASecond != AFirst) {
-            sheet.Text(AX, 25.1, AX + 48, 28.6, topLeft, AFirst);
-            sheet.Text(AX, 28.6, AX + 48, 32.1, topLeft, ASecond);
+            sheet.Text(AX, 25.1, ARight, 28.6, topLeft, AFirst);
+            sheet.Text(AX, 28.6, ARight, 32.1, topLeft, ASecond);
         } else {
-            sheet.Text(AX, 27.0, AX + 48, 30.5, topLeft, AFirst);
+            sheet.Text(AX, 27.0, ARight, 30.5, topLeft, AFirst);
         }
     };
-    origins(h(750), Club1, Club2);
-    origins(h(1590), Club3, Club4);
+    origins(h(750), h(1180), Club1, Club2);
+    origins(h(1590), h(2030), Club3, Club4);
 
     // 9. The program and the tournament's site.
     sheet.SetFont(8, true);

@@ -565,7 +565,7 @@ QStringList SheetHTMLDocument(const QString &ATitle, const QStringList &ATable)
     page << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html>") << QStringLiteral("<head>")
          << QStringLiteral("<meta charset=\"utf-8\">")
          << QStringLiteral("<title>%1</title>").arg(ATitle.toHtmlEscaped()) << QStringLiteral("<style>")
-         << QStringLiteral("td { font-family: '%1', sans-serif; font-size: 8pt; }")
+         << QStringLiteral("td { font-family: '%1', sans-serif; font-size: 8pt; overflow: hidden; }")
                 .arg(ReportFaceFamily(TReportFace::DejaVuSans));
     static const char sides[] = {'t', 'b', 'l', 'r'};
     static const char *const names[] = {"top", "bottom", "left", "right"};
@@ -581,6 +581,22 @@ QStringList SheetHTMLDocument(const QString &ATitle, const QStringList &ATable)
     page << QStringLiteral("</style>") << QStringLiteral("</head>") << QStringLiteral("<body>") << ATable
          << QStringLiteral("</body>") << QStringLiteral("</html>");
     return page;
+}
+
+// The draw's name as a file name with AExtension: the characters a file
+// name cannot hold on the desks' systems become "_"; "draw" for a draw
+// without a name.
+QString SheetFileName(const QString &ADrawName, const QString &AExtension)
+{
+    QString name = ADrawName.simplified();
+    for (QChar &c : name)
+        if (c < QLatin1Char(' ') || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("draw");
+    return name.left(200) + AExtension;
 }
 
 // The style sheet around the sheet's rows: a draw document renders as the
@@ -683,7 +699,8 @@ void TDrawsPage::WriteSheetFile(TDravoDraw *ASheet, bool AXSL)
     const QString title = AXSL ? QStringLiteral("Export XSL") : QStringLiteral("Export HTML");
     const QString filter =
         AXSL ? QStringLiteral("XSL style sheet (*.xsl)") : QStringLiteral("HTML page (*.html *.htm)");
-    const QString proposed = AXSL ? QStringLiteral("draw.xsl") : QStringLiteral("draw.html");
+    const QString proposed =
+        AXSL ? QStringLiteral("draw.xsl") : SheetFileName(ASheet->DrawName(), QStringLiteral(".html"));
     const QString fileName = AskSaveFileName
                                  ? AskSaveFileName(title, filter, proposed)
                                  : QFileDialog::getSaveFileName(StationDialogParent(window()), title, proposed, filter);

@@ -10,6 +10,7 @@
 #include "common/program_folder.h"
 #include "model/base/lists.h"
 #include "model/competition/event.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/people/player.h"
@@ -17,8 +18,10 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/report_column.h"
 #include "model/vocabulary/sports.h"
+#include "platform/program_faces.h"
 #include "reports/cards/report_match_cards.h"
 #include "reports/core/report_exports.h"
+#include "reports/draws/draw_sheet_report.h"
 #include "reports/lists/matches_per_day.h"
 #include "reports/lists/matches_spreadsheet.h"
 #include "reports/lists/player_matches.h"
@@ -26,6 +29,9 @@
 #include "reports/sheets/score_sheet_report.h"
 #include "reports/signs/match_sign.h"
 #include "state/configuration.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "views/draws/data/draw_sheet_plan.h"
+#include "views/draws/dravo_draw.h"
 
 #include "reports/long_names.h"
 #include "reports/match_cards_sample.h"
@@ -271,4 +277,35 @@ TEST_F(LongNames, ReceiptBreaksItsEventsBetweenEvents)
         for (const QString &event : ReceiptEventTexts(*p))
             for (const QString &word : event.split(u' ', Qt::SkipEmptyParts))
                 EXPECT_TRUE(Has(pages, word)) << word.toStdString();
+}
+
+TEST_F(LongNames, DrawSheetKeepsEveryTextInItsCellOnEveryPage)
+{
+    TTournament t;
+    BuildSample(TSampleSport::Badminton, t, {});
+    LengthenNames(t, NameLength);
+    TDraw *largest = nullptr;
+    for (TDraw *draw : *t.Draws)
+        if (!draw->IsRoundRobin() && (!largest || draw->DrawSize > largest->DrawSize))
+            largest = draw;
+    ASSERT_NE(largest, nullptr);
+    ASSERT_GE(largest->DrawSize, 64);
+    TDravoDraw sheet;
+    QFont font = ReportFace(TReportFace::DejaVuSans);
+    font.setPixelSize(11);
+    sheet.setFont(font);
+    sheet.Build(largest, DrawSheetPlans(*largest).front());
+    TqrDrawSheet report(sheet);
+    report.Prepare();
+    const std::vector<TPdfPage> pages = Written(report.Printer(), "draw-sheet-64.pdf");
+    ASSERT_GE(pages.size(), 2u);
+    ExpectEveryTextInItsBox(pages);
+    // Every page has its rows' names (each cut to its cell, so by their
+    // start), not only the heading.
+    for (size_t p = 0; p < pages.size(); ++p) {
+        int names = 0;
+        for (const TPdfBox &w : pages[p].Words)
+            names += IsNameOrClub(w.Text);
+        EXPECT_GE(names, 1) << "page " << p + 1;
+    }
 }

@@ -14,9 +14,14 @@
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 
+#include "reports/core/report_exports.h"
 #include "reports/matches_sample.h"
+#include "reports/pdf_words.h"
+#include "tools/sample-tournament/sample_tournament.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +183,54 @@ TEST_F(PlayerMatches, CourtWordOfTheSport)
         TqrPlayerMatches report(&t);
         EXPECT_EQ(report.lblCourtCaption->Caption, QString::fromLatin1(c.Caption));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerMatches, ASideStillToBeDecidedShowsItsTime)
+{
+    // Every player with a match whose side is the winner of another match
+    // still to be played ("Winner #12 - 20-03 14:30").
+    TTournament t;
+    BuildSample(TSampleSport::Badminton, t, {});
+    TPlayerList players;
+    QStringList times;
+    for (TPlayer *p : *t.Players) {
+        TMatchList matches;
+        p->MatchesToPlay(matches, false, false);
+        bool added = false;
+        for (const TMatch *m : matches)
+            for (const QString &side : {m->Team1(false, false, true), m->Team2(false, false, true)})
+                if (side.startsWith(QStringLiteral("Winner")) && side.contains(u':')) {
+                    if (!added)
+                        players.Add(p);
+                    added = true;
+                    times << side.section(u' ', -1);
+                }
+        if (players.Count() >= 8)
+            break;
+    }
+    ASSERT_GT(players.Count(), 0);
+    TqrPlayerMatches report(&t);
+    report.Init(&players);
+    report.Prepare();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("players.pdf"));
+    ExportPDF(report.Printer(), file);
+    QHash<QString, int> printed;
+    for (const TPdfPage &page : PdfPages(file))
+        for (const TPdfBox &w : page.Words)
+            ++printed[w.Text];
+    // Each time is printed at least as often as the sides hold it (the
+    // time column may hold it too).
+    QHash<QString, int> expected;
+    for (const QString &time : times)
+        ++expected[time];
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_GE(printed.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 } // namespace

@@ -6,13 +6,19 @@
 #include "views/common/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,6 +115,47 @@ TEST_F(ReportPreview, KeysPageThroughTheReport)
         QTest::keyClick(&preview, k.Key, k.Modifiers);
         EXPECT_EQ(preview.CurrentPage(), k.Page) << k.Key;
     }
+    // The same where the keys arrive: the page's scroll area, which has
+    // the focus, turns the pages instead of scrolling.
+    auto *scroll = preview.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    for (const TKey &k : keys) {
+        QTest::keyClick(scroll, k.Key, k.Modifiers);
+        EXPECT_EQ(preview.CurrentPage(), k.Page) << "in the scroll area: " << k.Key;
+    }
+}
+
+TEST_F(ReportPreview, PrintSetupIsADialogOfItsOwnNameThatSaysItKeepsTheSettings)
+{
+    TQRDravoPreview preview(Report);
+    preview.Prepare();
+    preview.show();
+    QString title, button;
+    bool seen = false;
+    // The dialog, once it is open: what it says, then cancelled.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        seen = true;
+        title = dialog->windowTitle();
+        for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>())
+            if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                button = ok->text();
+        dialog->reject();
+    });
+    poll.start(10);
+    QTimer::singleShot(60000, &preview, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    preview.Action(QStringLiteral("Print Setup"))->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("Print Setup"));
+    EXPECT_EQ(button, QStringLiteral("Use These Settings"));
+    EXPECT_FALSE(button.contains(QStringLiteral("Print")));
 }
 
 TEST_F(ReportPreview, GotoPageTakesANumberInRangeElseThePageOne)
@@ -296,9 +343,12 @@ TEST_F(ReportPreview, PrintSetupIsKeptAndPrintPrintsWithIt)
     EXPECT_EQ(asked, 1);
     // The pages are laid out again on the paper chosen.
     EXPECT_EQ(Report.Printer().Orientation, QPageLayout::Landscape);
-    EXPECT_NEAR(Report.Printer().PageWidthMM(), 210, 0.5);
-    EXPECT_NEAR(Report.Printer().PageHeightMM(), 148, 0.5);
-    EXPECT_LT(Report.Printer().PageHeightPixels(), portraitHeight);
+    EXPECT_NEAR(Report.Printer().PaperPageWidthMM(), 210, 0.5);
+    EXPECT_NEAR(Report.Printer().PaperPageHeightMM(), 148, 0.5);
+    EXPECT_LT(Report.Printer().PaperPageHeightPixels(), portraitHeight);
+    // Laid out for A4 upright, the report plays on A5 turned at the
+    // paper's height over A4's.
+    EXPECT_NEAR(Report.Printer().LayoutScale(), 148.0 / 297.0, 1e-3);
 
     // Print: no second dialog, the set-up's paper, orientation, copies
     // and pages.

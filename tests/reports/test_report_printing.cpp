@@ -264,8 +264,8 @@ TEST(ReportPrinting, TheKeptSetUpGoesOntoThePrinter)
     EXPECT_TRUE(KeepPrinterSetup(report.Printer(), chosen));
     EXPECT_FALSE(KeepPrinterSetup(report.Printer(), chosen));
     EXPECT_EQ(report.Printer().Orientation, QPageLayout::Portrait);
-    EXPECT_NEAR(report.Printer().PageWidthMM(), 148, 0.5);
-    EXPECT_NEAR(report.Printer().PageHeightMM(), 210, 0.5);
+    EXPECT_NEAR(report.Printer().PaperPageWidthMM(), 148, 0.5);
+    EXPECT_NEAR(report.Printer().PaperPageHeightMM(), 210, 0.5);
 
     QPrinter printer(QPrinter::HighResolution);
     ApplyReportPage(report, printer);

@@ -24,12 +24,15 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/sports.h"
+#include "reports/core/report_exports.h"
 #include "reports/core/report_printer.h"
 #include "state/configuration.h"
 #include "views/common/messages.h"
 
+#include "reports/pdf_words.h"
 #include "reports/recording_device.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -427,6 +430,41 @@ TEST_F(ScoreSheets, BadmintonCaptionsAndFieldsStandInTheirBoxes)
     EXPECT_EQ(CountText(page, p1), 7);
     for (int g = 0; g < 6; ++g)
         EXPECT_EQ(CountIn(page, {p3, 2, 55.0 + 21 * g, 37, 60.0 + 21 * g}), 1) << g;
+}
+
+TEST_F(ScoreSheets, BadmintonServiceJudgeStandsAfterItsCaption)
+{
+    // An ordinary name: the caption is wider than its column leaves, the
+    // name starts after it.
+    TOfficial *judge = T.Officials->Add();
+    judge->FirstName = QStringLiteral("Maria");
+    judge->Name = QStringLiteral("Hernandez");
+    judge->Country = Ger;
+    Match->SetOfficial2(judge);
+    const auto pages = Run(SportBadminton);
+    ASSERT_EQ(pages.size(), 1u);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("sheet.pdf"));
+    ExportPDF(Report->Printer(), file);
+    // A copy to look at, when asked for.
+    if (const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS"); !keep.isEmpty())
+        QFile::copy(file, QDir(keep).filePath(QStringLiteral("badminton-service-judge.pdf")));
+    const std::vector<TPdfPage> words = PdfPages(file);
+    ASSERT_EQ(words.size(), 1u);
+    const TPdfBox *caption = nullptr;
+    const TPdfBox *name = nullptr;
+    for (const TPdfBox &w : words[0].Words) {
+        if (w.Text == QStringLiteral("Judge:") && !caption)
+            caption = &w;
+        if (w.Text == QStringLiteral("Maria"))
+            name = &w;
+    }
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->Top, caption->Top, 1.5);
+    EXPECT_GT(name->Left, caption->Right + 0.5) << caption->Right << " " << name->Left;
+    ExpectNoWordOverWord(words);
 }
 
 TEST_F(ScoreSheets, BadmintonGridsHave36ColumnLinesEndingAtTheGridsEdge)

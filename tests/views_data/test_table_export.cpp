@@ -16,9 +16,10 @@ namespace {
 const QString TableStart = QStringLiteral("<table border=\"0\" align=\"center\" cellspacing=\"0\" cellpadding=\"1\">");
 const QString TableEnd = QStringLiteral("</table><BR>");
 
-QString Cell(const QString &cls, const QString &text)
+// A cell of FillTable's width unless another is given.
+QString Cell(const QString &cls, const QString &text, int width = 30)
 {
-    return QStringLiteral("  <TD width = \"20\" %1>%2</TD>").arg(cls, text);
+    return QStringLiteral("  <TD width = \"%1\" %2>%3</TD>").arg(QString::number(width), cls, text);
 }
 
 TDravoTableCellItem *AddItem(TDravoTableData &table, int c, int r, const QString &text)
@@ -132,6 +133,9 @@ TEST(TableHtml, NewTableWhenTheWidthSignatureChanges)
                                   "<TR>",  "td",    "</TR>", "end", "start", "<TR>",  "td",
                                   "td",    "</TR>", "<TR>",  "td",  "td",    "</TR>", "end"};
     EXPECT_EQ(shape, expected);
+    // Each cell as wide as the table's column.
+    EXPECT_EQ(lines[lines.size() - 3], Cell(QString(), QStringLiteral("&nbsp;"), 40));
+    EXPECT_EQ(lines[lines.size() - 4], Cell(QString(), QStringLiteral("&nbsp;"), 30));
 }
 
 TEST(TableHtml, RowsWithoutCellsStillOpenAndCloseTheirTable)

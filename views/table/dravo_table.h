@@ -99,6 +99,13 @@ public:
     // are, so that its fonts keep their size wherever it plays).
     std::unique_ptr<QPicture> RecordTable(int ADpi = 0);
     std::unique_ptr<QPicture> RecordHeader(int ADpi = 0);
+    // The rows AFirstRow to AEndRow - 1 alone, in the table's coordinates,
+    // recorded as RecordTable does and clipped to their band (a unit more
+    // on each side and below, for the frames on its edges). The clip is
+    // the picture's first command, so that every clip a text of the rows
+    // sets is recorded within it and the picture plays inside the band
+    // wherever it plays, also inside another picture.
+    std::unique_ptr<QPicture> RecordRows(int AFirstRow, int AEndRow, int ADpi = 0);
 
     // Draws the picture as large as it fits into the box, keeping its
     // proportions, centred. Nothing for an empty picture.

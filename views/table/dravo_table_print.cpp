@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,6 +56,47 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordTable(int ADpi)
         PaintCells(canvas, bw, bw, w - bw, h - bw);
     }
     picture->setBoundingRect(QRect(0, 0, w, h));
+    return picture;
+}
+
+std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndRow, int ADpi)
+{
+    std::unique_ptr<QPicture> picture = NewTablePicture(ADpi);
+    const int w = TotalColWidth();
+    const int first = std::clamp(AFirstRow, 0, Rows());
+    const int end = std::clamp(AEndRow, first, Rows());
+    int top = 0;
+    for (int r = 0; r < first; ++r)
+        top += DravoTableRows.Items(r)->Height;
+    int height = 0;
+    for (int r = first; r < end; ++r)
+        height += DravoTableRows.Items(r)->Height;
+    if (w <= 0 || height <= 0)
+        return picture;
+    const QRect band(-1, top, w + 2, height + 1);
+    {
+        QPainter canvas(picture.get());
+        FIsPrinting = true;
+        const QRect bounds = FPaintBounds;
+        // Only the rows of the band are painted (the bounds take in a row
+        // that only touches them: the band starts a unit lower).
+        FPaintBounds = QRect(0, top + 1, w, std::max(height - 1, 1));
+        struct TRestore {
+            bool &Flag;
+            QRect &Bounds;
+            QRect Kept;
+            ~TRestore()
+            {
+                Flag = false;
+                Bounds = Kept;
+            }
+        } restore{FIsPrinting, FPaintBounds, bounds};
+        canvas.setClipRect(band);
+        canvas.setFont(font());
+        const int bw = BorderWidth();
+        PaintCells(canvas, bw, bw, w - bw, TotalRowHeight() - bw);
+    }
+    picture->setBoundingRect(band);
     return picture;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report.h"
+#include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"
 #include "reports/pdf_reader.h"
 #include "state/configuration.h"
@@ -55,6 +56,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -961,12 +963,25 @@ TEST_F(DrawsPageTest, EverySheetCommandDoesSomethingVisibleWithTheStationsOwnHan
     run("SheetExportHTML");
     run("SheetExportXSL");
     QTest::keyClick(sheet, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(proposed,
-              (QStringList{QStringLiteral("draw.html"), QStringLiteral("draw.xsl"), QStringLiteral("draw.xsl")}));
-    QFile html(Folder.filePath(QStringLiteral("out-draw.html")));
+    // The page is offered under the draw's name.
+    const QString htmlName = sheet->DrawName().simplified().replace(u'/', u'_') + QStringLiteral(".html");
+    EXPECT_EQ(proposed, (QStringList{htmlName, QStringLiteral("draw.xsl"), QStringLiteral("draw.xsl")}));
+    QFile html(Folder.filePath(QStringLiteral("out-") + htmlName));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString page1 = QString::fromUtf8(html.readAll());
     EXPECT_TRUE(page1.contains(QStringLiteral("<table"))) << qPrintable(page1.left(300));
+    // Each column as wide as on the sheet: the first row's cells.
+    const TDravoTableRow *first = sheet->DravoTableRows.Items(0);
+    QString widths, written;
+    for (const TDravoTableCell *cell : first->DravoTableCells)
+        if (cell->Visible)
+            widths += QString::number(cell->Width()) + u' ';
+    static const QRegularExpression cellWidth(QStringLiteral("<TD width = \"(\\d+)\""));
+    const int firstRowEnd = page1.indexOf(QStringLiteral("</TR>"));
+    for (auto it = cellWidth.globalMatch(page1.left(firstRowEnd)); it.hasNext();)
+        written += it.next().captured(1) + u' ';
+    EXPECT_EQ(written, widths);
+    EXPECT_FALSE(page1.contains(QStringLiteral("font-family: Tahoma")));
     ASSERT_NE(match->Source1, nullptr);
     ASSERT_NE(match->Source1->Entry(), nullptr);
     const QString someone = match->Source1->Entry()->Player1()->Name.toHtmlEscaped();
@@ -1006,10 +1021,12 @@ TEST_F(DrawsPageTest, ASheetOffItsTabPrintsWholeWithItsHeaderOnEveryPage)
     ASSERT_FALSE(sheet->isVisible());
 
     const QString file = Folder.filePath(QStringLiteral("sheet.pdf"));
-    page.OnSheetReport = [&file](TReport &report, bool) {
+    const QString exported = Folder.filePath(QStringLiteral("exported.pdf"));
+    page.OnSheetReport = [&file, &exported](TReport &report, bool) {
         QPdfWriter pdf(file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         EXPECT_TRUE(report.Print(pdf));
+        ExportPDF(report.Printer(), exported);
     };
     page.PrintDrawSheet(sheet, false);
     const QStringList texts = PdfPageTexts(file);
@@ -1018,19 +1035,25 @@ TEST_F(DrawsPageTest, ASheetOffItsTabPrintsWholeWithItsHeaderOnEveryPage)
         EXPECT_GT(texts.size(), 1);
     }
     // Every page: the sheet's header with the draw's name, and its part of
-    // the sheet laid on as a picture (pdfimages lists one a page).
+    // the sheet as text and lines: every player of the draw is found, and
+    // pdfimages lists no picture.
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_TRUE(texts[i].contains(sheet->DrawName().trimmed())) << i << qPrintable(texts[i].left(200));
+    const QString all = texts.join(u'\n');
+    int players = 0;
+    for (const TMatch *line : largest->Matches)
+        if (const TEntry *entry = line->Entry())
+            if (const TPlayer *player = entry->Player1()) {
+                ++players;
+                EXPECT_TRUE(all.contains(player->Name)) << qPrintable(player->Name);
+            }
+    EXPECT_GE(players, largest->DrawSize / 2);
     const QStringList images =
         RunPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split(u'\n', Qt::SkipEmptyParts);
-    // Two heading lines, then a line an image with its page number first.
-    QList<int> imagePages;
-    for (int i = 2; i < images.size(); ++i)
-        imagePages << images[i].simplified().section(u' ', 0, 0).toInt();
-    QList<int> expected;
-    for (int i = 1; i <= texts.size(); ++i)
-        expected << i;
-    EXPECT_EQ(imagePages, expected) << qPrintable(images.join(u'\n'));
+    // Two heading lines and no picture.
+    EXPECT_EQ(images.size(), 2) << qPrintable(images.join(u'\n'));
+    // The exported file is titled with the draw's name.
+    EXPECT_EQ(PdfInfo(exported)["Title"], sheet->DrawName().trimmed());
 }
 
 } // namespace

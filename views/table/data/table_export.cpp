@@ -167,7 +167,9 @@ void TDravoTableData::AsHTML(QStringList *HTML)
                 letters += QLatin1Char('r');
             const QString frameClass =
                 letters.isEmpty() ? QString() : QStringLiteral("class=\"border%1\"").arg(EscapeMarkup(letters));
-            HTML->append(QStringLiteral("  <TD width = \"20\" %1>%2</TD>").arg(frameClass, HtmlCellText(cell)));
+            // Each column as wide as on the sheet.
+            HTML->append(QStringLiteral("  <TD width = \"%1\" %2>%3</TD>")
+                             .arg(QString::number(cell->Width()), frameClass, HtmlCellText(cell)));
         }
         HTML->append(QStringLiteral(" </TR>"));
         previous = current;

@@ -1,0 +1,239 @@
+// Every report on every paper the print set-up offers most: A4, A5 and
+// Letter, upright and turned. The paper is chosen as the preview's Print
+// Setup keeps it, the report laid out again and written as PDF; the
+// file's pages have the paper's size and pdftotext finds every word on
+// its page, also the words the report prints near its right edge.
+
+#include "common/program_folder.h"
+#include "model/base/lists.h"
+#include "model/draws/draw.h"
+#include "model/draws/match_list.h"
+#include "model/people/player.h"
+#include "model/schedule/tournament_day.h"
+#include "model/tournament/tournament.h"
+#include "model/vocabulary/report_column.h"
+#include "model/vocabulary/sports.h"
+#include "platform/program_faces.h"
+#include "reports/cards/report_match_cards.h"
+#include "reports/core/report_exports.h"
+#include "reports/draws/draw_sheet_report.h"
+#include "reports/lists/matches_per_day.h"
+#include "reports/lists/matches_spreadsheet.h"
+#include "reports/lists/player_matches.h"
+#include "reports/printer_helpers.h"
+#include "reports/receipt/report_receipt.h"
+#include "reports/sheets/score_sheet_report.h"
+#include "reports/signs/match_sign.h"
+#include "state/configuration.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "views/draws/data/draw_sheet_plan.h"
+#include "views/draws/dravo_draw.h"
+
+#include "reports/band_report_sample.h"
+#include "reports/match_cards_sample.h"
+#include "reports/matches_sample.h"
+#include "reports/pdf_words.h"
+#include "reports/receipt_sample.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct TPaper {
+    const char *Name;
+    QPageSize::PageSizeId Size;
+    QPageLayout::Orientation Orientation;
+};
+
+const TPaper Papers[] = {
+    {"A4 portrait", QPageSize::A4, QPageLayout::Portrait},
+    {"A4 landscape", QPageSize::A4, QPageLayout::Landscape},
+    {"A5 portrait", QPageSize::A5, QPageLayout::Portrait},
+    {"A5 landscape", QPageSize::A5, QPageLayout::Landscape},
+    {"Letter portrait", QPageSize::Letter, QPageLayout::Portrait},
+    {"Letter landscape", QPageSize::Letter, QPageLayout::Landscape},
+};
+
+// The samples the reports are made of, made once.
+struct TSamples {
+    TSamples()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        BuildMatchesSample(Matches);
+        Columns = std::make_unique<TReportColumns>(&Matches);
+        Columns->InitMatchColumns(&Matches);
+        for (const int id : {1, 6, 2, 3, 7, 8, 9, 4, 5, 10, 11})
+            if (TReportColumn *column = Columns->ItemByID(id))
+                Fields.Add(column);
+        TPrintMatchesChoice choice;
+        choice.Tournament = &Matches;
+        choice.Fields = &Fields;
+        choice.Days = {Matches.TournamentDays->Items(0)};
+        CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), DayList);
+        SortPrintMatches(DayList, false);
+        for (TPlayer *p : *Matches.Players) {
+            TMatchList toPlay;
+            p->MatchesToPlay(toPlay, false, false);
+            if (toPlay.Count() > 0 && Players.Count() < 6)
+                Players.Add(p);
+        }
+        for (int i = 0; i < 3 && i < Cards.FirstDay.Count(); ++i)
+            Sheets.Add(Cards.FirstDay.GetMatch(i));
+        BuildSample(TSampleSport::Badminton, Draws, {});
+        TDraw *largest = nullptr;
+        for (TDraw *draw : *Draws.Draws)
+            if (!draw->IsRoundRobin() && (!largest || draw->DrawSize > largest->DrawSize))
+                largest = draw;
+        if (largest) {
+            QFont font = ReportFace(TReportFace::DejaVuSans);
+            font.setPixelSize(11);
+            Sheet.setFont(font);
+            Sheet.Build(largest, DrawSheetPlans(*largest).front());
+        }
+    }
+    TTournament Matches;
+    std::unique_ptr<TReportColumns> Columns;
+    TReportColumnList Fields;
+    TMatchList DayList;
+    TPlayerList Players;
+    TMatchCardsSample Cards;
+    TMatchList Sheets;
+    TMatchList Signs;
+    TReceiptSample Receipt;
+    TTournament Draws;
+    TDravoDraw Sheet;
+    TConfiguration Settings;
+};
+
+// A report and what keeps it alive.
+struct TMadeReport {
+    std::shared_ptr<void> Keep;
+    TReport *Report = nullptr;
+};
+
+template <class T>
+TMadeReport Made(std::shared_ptr<T> AReport)
+{
+    return {AReport, AReport.get()};
+}
+
+struct TReportCase {
+    const char *Name;
+    std::function<TMadeReport(TSamples &)> Make;
+};
+
+TMadeReport ScoreSheets(TSamples &S, int ASport)
+{
+    S.Cards.Tournament.Sport = static_cast<unsigned char>(ASport);
+    auto report = std::make_shared<TqrScoreSheet>(S.Cards.Tournament, S.Settings, ProgramFolder());
+    report->SetMatchList(&S.Sheets);
+    return Made(report);
+}
+
+const TReportCase Reports[] = {
+    {"band report", [](TSamples &) { return Made(std::make_shared<TBandReportSample>()); }},
+    {"day list",
+     [](TSamples &S) {
+         auto report = std::make_shared<TqrMatchesPerDay>(&S.Matches);
+         report->ShowSeed = true;
+         report->AddColumns(S.Fields, S.DayList);
+         report->Init(&S.DayList);
+         return Made(report);
+     }},
+    {"player matches",
+     [](TSamples &S) {
+         auto report = std::make_shared<TqrPlayerMatches>(&S.Matches);
+         report->Init(&S.Players);
+         return Made(report);
+     }},
+    {"receipt",
+     [](TSamples &S) {
+         auto report = std::make_shared<TqrReceipt>(&S.Receipt.Tournament);
+         report->Init(&S.Receipt.Players);
+         return Made(report);
+     }},
+    {"match cards",
+     [](TSamples &S) { return Made(std::shared_ptr<TqrMatchCards>(MatchCardsOfFirstDay(S.Cards).release())); }},
+    {"match signs",
+     [](TSamples &S) {
+         S.Signs.Clear();
+         return Made(std::shared_ptr<TqrMatchSigns>(MatchSignsOfFirstDay(S.Cards, 2, S.Signs).release()));
+     }},
+    {"badminton score sheets", [](TSamples &S) { return ScoreSheets(S, SportBadminton); }},
+    {"tennis score sheets", [](TSamples &S) { return ScoreSheets(S, SportTennis); }},
+    {"table tennis score sheets", [](TSamples &S) { return ScoreSheets(S, SportTableTennis); }},
+    {"volleyball score sheets", [](TSamples &S) { return ScoreSheets(S, SportVolleyball); }},
+    {"draw sheet", [](TSamples &S) { return Made(std::make_shared<TqrDrawSheet>(S.Sheet)); }},
+};
+
+class ReportPapers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Samples = new TSamples(); }
+    static void TearDownTestSuite()
+    {
+        delete Samples;
+        Samples = nullptr;
+        QLocale::setDefault(QLocale::system());
+    }
+    static TSamples *Samples;
+    QTemporaryDir Dir;
+};
+
+TSamples *ReportPapers::Samples = nullptr;
+
+TEST_F(ReportPapers, EveryReportFitsEveryPaperAndOrientation)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &Samples->Cards.Tournament;
+    for (const TReportCase &c : Reports) {
+        for (const TPaper &paper : Papers) {
+            SCOPED_TRACE(std::string(c.Name) + " on " + paper.Name);
+            TMadeReport made = c.Make(*Samples);
+            TReport &report = *made.Report;
+            // The report as the preview shows it first, then the paper as
+            // Print Setup keeps it, and the pages laid out again.
+            report.Prepare();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(QPageLayout(QPageSize(paper.Size), paper.Orientation, QMarginsF()));
+            KeepPrinterSetup(report.Printer(), printer);
+            report.Prepare();
+            const QString file = Dir.filePath(QStringLiteral("report.pdf"));
+            ExportPDF(report.Printer(), file);
+            // A copy to look at, when asked for.
+            const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS");
+            if (!keep.isEmpty()) {
+                QString name = QString::fromLatin1(c.Name) + u' ' + QString::fromLatin1(paper.Name);
+                name = name.replace(u' ', u'-') + QStringLiteral(".pdf");
+                QFile::remove(QDir(keep).filePath(name));
+                QFile::copy(file, QDir(keep).filePath(name));
+            }
+            const std::vector<TPdfPage> pages = PdfPages(file);
+            ASSERT_FALSE(pages.empty());
+            const QSizeF size = QPageSize(paper.Size).size(QPageSize::Millimeter);
+            const double width = paper.Orientation == QPageLayout::Landscape ? size.height() : size.width();
+            const double height = paper.Orientation == QPageLayout::Landscape ? size.width() : size.height();
+            size_t words = 0;
+            for (const TPdfPage &page : pages) {
+                EXPECT_NEAR(page.Width, width, 0.5);
+                EXPECT_NEAR(page.Height, height, 0.5);
+                words += page.Words.size();
+            }
+            EXPECT_GT(words, 0u);
+            ExpectWordsOnPage(pages, 1.0);
+        }
+    }
+    CurrentTournament = previous;
+}
+
+} // namespace
