@@ -1,5 +1,9 @@
 #include "platform/startup_warm_up.h"
 
+#include "common/thread_order.h"
+
+#include "common/thread_order.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -10,11 +14,15 @@ TStartUpWarmUp::TStartUpWarmUp(const QStringList &AFamilies)
 {
     // Two threads: the fonts and the readers do not wait for each other.
     FThreads[0].reset(QThread::create([AFamilies] {
+        const TThreadEnd end;
         QFontDatabase::families();
         for (const QString &family : AFamilies)
             QFontInfo(QFont(family)).family();
     }));
-    FThreads[1].reset(QThread::create([] { QImageReader::supportedImageFormats(); }));
+    FThreads[1].reset(QThread::create([] {
+        const TThreadEnd end;
+        QImageReader::supportedImageFormats();
+    }));
     for (const std::unique_ptr<QThread> &thread : FThreads)
         thread->start();
 }
@@ -27,5 +35,6 @@ TStartUpWarmUp::~TStartUpWarmUp()
 void TStartUpWarmUp::Wait()
 {
     for (const std::unique_ptr<QThread> &thread : FThreads)
-        thread->wait();
+        if (thread->wait())
+            ThreadWaitedFor(thread.get());
 }
