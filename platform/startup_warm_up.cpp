@@ -1,5 +1,6 @@
 #include "platform/startup_warm_up.h"
 
+#include "common/thread_order.h"
 #include "platform/program_faces.h"
 
 #include <QFont>
@@ -14,13 +15,17 @@ TStartUpWarmUp::TStartUpWarmUp(const QString &AFacesFolder, const QStringList &A
 {
     // Two threads: the fonts and the readers do not wait for each other.
     FThreads[0].reset(QThread::create([AFacesFolder, AFamilies] {
+        const TThreadEnd end;
         if (!AFacesFolder.isEmpty())
             LoadProgramFaces(AFacesFolder);
         QFontDatabase::families();
         for (const QString &family : AFamilies)
             QFontInfo(QFont(family)).family();
     }));
-    FThreads[1].reset(QThread::create([] { QImageReader::supportedImageFormats(); }));
+    FThreads[1].reset(QThread::create([] {
+        const TThreadEnd end;
+        QImageReader::supportedImageFormats();
+    }));
     for (const std::unique_ptr<QThread> &thread : FThreads)
         thread->start();
 }
@@ -33,5 +38,6 @@ TStartUpWarmUp::~TStartUpWarmUp()
 void TStartUpWarmUp::Wait()
 {
     for (const std::unique_ptr<QThread> &thread : FThreads)
-        thread->wait();
+        if (thread->wait())
+            ThreadWaitedFor(thread.get());
 }

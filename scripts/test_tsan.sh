@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the host link and its tests with the thread sanitizer in a tree of
-# their own (build-tsan/) and runs test_hostlink there: the listener's
-# accepting and connection threads, the client's thread, the sender thread
-# and their hand-overs to the main thread. The test host that the tests
-# start is built in the same tree and is checked too.
+# Builds the host link, the platform layer and their tests with the thread
+# sanitizer in a tree of their own (build-tsan/) and runs test_hostlink and
+# test_platform there: the listener's accepting and connection threads, the
+# client's thread, the sender thread with the send journal and their
+# hand-overs to the main thread; the start-up warm-up's font and image
+# reader threads. The test host that the tests start is built in the same
+# tree and is checked too. Only these targets are built, not the rest of
+# the GUI layers.
 #
 # Qt itself is not instrumented, so the sanitizer does not see the
 # synchronisation inside Qt's own code. Where our threads end and are
@@ -29,16 +32,23 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=Tsan \
     -DCMAKE_C_FLAGS_TSAN="-O1 -g1" \
     -DCMAKE_CXX_FLAGS_TSAN="-O1 -g1" \
-    -DFX_TSAN=ON -DFX_BUILD_GUI=OFF -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF \
+    -DFX_TSAN=ON -DFX_BUILD_GUI=ON -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF \
     "$@"
-elif [ $# -gt 0 ]; then
-  cmake -S . -B "$BUILD_DIR" "$@"
+elif [ $# -gt 0 ] || grep -q '^FX_BUILD_GUI:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt"; then
+  # A tree made before the platform layer was checked here has no GUI.
+  cmake -S . -B "$BUILD_DIR" -DFX_BUILD_GUI=ON "$@"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" --target test_hostlink
+cmake --build "$BUILD_DIR" -j "$JOBS" --target test_hostlink test_platform fixtra-host
 # The two tests that start a program through QProcess are left out: Qt
 # starts it with a raw clone() that the sanitizer's run-time cannot follow
 # (it stops the test binary). The other tests start the test host with
-# posix_spawn.
-export GTEST_FILTER=${GTEST_FILTER:--TestHost.ATournamentFileCutShortIsRefusedAtStart:SendJournalCrash.*}
+# posix_spawn. Of test_platform only the warm-up's tests run: the others
+# are the metafile player's and the assets' (which start fxassets through
+# QProcess) and have no threads of ours.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^test_hostlink$'
+export QT_QPA_PLATFORM=offscreen
+status=0
+GTEST_FILTER=${GTEST_FILTER:--TestHost.ATournamentFileCutShortIsRefusedAtStart:SendJournalCrash.*} \
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^test_hostlink$' || status=1
+GTEST_FILTER='StartUpWarmUp.*' ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^test_platform$' || status=1
+exit $status
