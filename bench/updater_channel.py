@@ -7,7 +7,8 @@ runtime folder of its own and measures:
   callers  the share of a normal caller's tries (connect, one whole command
            at once, its answer) served within 1 s while N other peers hold
            on: silent ones that connect again as soon as they are closed,
-           or ones that send a whole command each time they connect;
+           or ones that send a whole command each time they connect (each
+           peer one process, or a new process for each connection);
   unread   pmupdate's resident memory while peers send commands and never
            read the answers (each connects again when it is closed).
 
@@ -68,6 +69,29 @@ def holder(path, send, stop):
             pass
         finally:
             s.close()
+
+
+def forking_holder(path, send, stop):
+    """As holder, but each connection from a new process of its own."""
+    while not stop.is_set():
+        child = os.fork()
+        if child == 0:
+            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                s.connect(path)
+                if send:
+                    s.sendall(frame(UP_AND_RUNNING, b"peer"))
+                s.settimeout(0.5)
+                while not stop.is_set():
+                    try:
+                        if not s.recv(4096):
+                            break
+                    except socket.timeout:
+                        continue
+            except OSError:
+                pass
+            os._exit(0)
+        os.waitpid(child, 0)
 
 
 def non_reader(path, stop):
@@ -144,10 +168,11 @@ def rss_kib(pid):
     return 0
 
 
-def callers(program, peers, send, tries):
+def callers(program, peers, send, tries, forking=False):
     proc, path, drain = start(program)
     stop = multiprocessing.Event()
-    workers = [multiprocessing.Process(target=holder, args=(path, send, stop)) for _ in range(peers)]
+    target = forking_holder if forking else holder
+    workers = [multiprocessing.Process(target=target, args=(path, send, stop)) for _ in range(peers)]
     for w in workers:
         w.start()
     time.sleep(1.0)  # the peers hold every slot
@@ -165,8 +190,8 @@ def callers(program, peers, send, tries):
     FAILURES.clear()
     median = statistics.median(served) * 1000 if served else float("nan")
     worst = max(served) * 1000 if served else float("nan")
-    kind = "sending a command on each connect" if send else "silent"
-    print(f"{peers:3d} reconnecting peers, {kind:34s}: {len(served)}/{tries} tries served within 1 s "
+    kind = ("sending a command on each connect" if send else "silent") + (", a new process each time" if forking else "")
+    print(f"{peers:3d} reconnecting peers, {kind:58s}: {len(served)}/{tries} tries served within 1 s "
           f"(median {median:.2f} ms, slowest {worst:.2f} ms){'; not served: ' + why if why else ''}")
 
 
@@ -202,9 +227,10 @@ def main():
     args = parser.parse_args()
     counts = [int(n) for n in args.peers.split(",")]
     print(f"machine: {os.cpu_count()} cores, load {os.getloadavg()[0]:.1f}")
-    for peers in counts:
-        for send in (False, True):
-            callers(args.program, peers, send, args.tries)
+    for forking in (False, True):
+        for peers in counts:
+            for send in (False, True):
+                callers(args.program, peers, send, args.tries, forking)
     for peers in (1, 8):
         unread(args.program, peers, args.seconds)
 
