@@ -20,6 +20,7 @@ Each peer is a process of its own. Usage:
 import argparse
 import multiprocessing
 import os
+import shutil
 import socket
 import statistics
 import struct
@@ -47,7 +48,14 @@ def start(program):
     # Progress lines are not wanted; keep the pipe drained.
     drain = threading.Thread(target=lambda: [None for _ in iter(lambda: proc.stdout.read(65536), b"")], daemon=True)
     drain.start()
+    proc.runtime = runtime
     return proc, path, drain
+
+
+def stop_updater(proc):
+    proc.kill()
+    proc.wait()
+    shutil.rmtree(proc.runtime, ignore_errors=True)
 
 
 def holder(path, send, stop):
@@ -183,8 +191,7 @@ def callers(program, peers, send, tries, forking=False):
     stop.set()
     for w in workers:
         w.join(5)
-    proc.kill()
-    proc.wait()
+    stop_updater(proc)
     served = [t for t in times if t is not None]
     why = ", ".join(f"{n} {w}" for w, n in sorted(FAILURES.items()))
     FAILURES.clear()
@@ -211,8 +218,7 @@ def unread(program, peers, seconds):
     stop.set()
     for w in workers:
         w.join(5)
-    proc.kill()
-    proc.wait()
+    stop_updater(proc)
     print(f"{peers:3d} peers that never read, {seconds} s: RSS {before} KiB at start, "
           f"{samples[len(samples) // 2]} KiB halfway, {samples[-1]} KiB at the end, {max(samples)} KiB at most; "
           f"a caller then {'served' if served is not None else 'NOT served'} within 1 s")
