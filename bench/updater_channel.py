@@ -7,7 +7,8 @@ runtime folder of its own and measures:
   callers  the share of a normal caller's tries (connect, one whole command
            at once, its answer) served within 1 s while N other peers hold
            on: silent ones that connect again as soon as they are closed,
-           or ones that send a whole command each time they connect;
+           or ones that send a whole command each time they connect (each
+           peer one process, or a new process for each connection);
   unread   pmupdate's resident memory while peers send commands and never
            read the answers (each connects again when it is closed).
 
@@ -19,6 +20,7 @@ Each peer is a process of its own. Usage:
 import argparse
 import multiprocessing
 import os
+import shutil
 import socket
 import statistics
 import struct
@@ -46,7 +48,14 @@ def start(program):
     # Progress lines are not wanted; keep the pipe drained.
     drain = threading.Thread(target=lambda: [None for _ in iter(lambda: proc.stdout.read(65536), b"")], daemon=True)
     drain.start()
+    proc.runtime = runtime
     return proc, path, drain
+
+
+def stop_updater(proc):
+    proc.kill()
+    proc.wait()
+    shutil.rmtree(proc.runtime, ignore_errors=True)
 
 
 def holder(path, send, stop):
@@ -68,6 +77,29 @@ def holder(path, send, stop):
             pass
         finally:
             s.close()
+
+
+def forking_holder(path, send, stop):
+    """As holder, but each connection from a new process of its own."""
+    while not stop.is_set():
+        child = os.fork()
+        if child == 0:
+            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                s.connect(path)
+                if send:
+                    s.sendall(frame(UP_AND_RUNNING, b"peer"))
+                s.settimeout(0.5)
+                while not stop.is_set():
+                    try:
+                        if not s.recv(4096):
+                            break
+                    except socket.timeout:
+                        continue
+            except OSError:
+                pass
+            os._exit(0)
+        os.waitpid(child, 0)
 
 
 def non_reader(path, stop):
@@ -144,10 +176,11 @@ def rss_kib(pid):
     return 0
 
 
-def callers(program, peers, send, tries):
+def callers(program, peers, send, tries, forking=False):
     proc, path, drain = start(program)
     stop = multiprocessing.Event()
-    workers = [multiprocessing.Process(target=holder, args=(path, send, stop)) for _ in range(peers)]
+    target = forking_holder if forking else holder
+    workers = [multiprocessing.Process(target=target, args=(path, send, stop)) for _ in range(peers)]
     for w in workers:
         w.start()
     time.sleep(1.0)  # the peers hold every slot
@@ -158,15 +191,14 @@ def callers(program, peers, send, tries):
     stop.set()
     for w in workers:
         w.join(5)
-    proc.kill()
-    proc.wait()
+    stop_updater(proc)
     served = [t for t in times if t is not None]
     why = ", ".join(f"{n} {w}" for w, n in sorted(FAILURES.items()))
     FAILURES.clear()
     median = statistics.median(served) * 1000 if served else float("nan")
     worst = max(served) * 1000 if served else float("nan")
-    kind = "sending a command on each connect" if send else "silent"
-    print(f"{peers:3d} reconnecting peers, {kind:34s}: {len(served)}/{tries} tries served within 1 s "
+    kind = ("sending a command on each connect" if send else "silent") + (", a new process each time" if forking else "")
+    print(f"{peers:3d} reconnecting peers, {kind:58s}: {len(served)}/{tries} tries served within 1 s "
           f"(median {median:.2f} ms, slowest {worst:.2f} ms){'; not served: ' + why if why else ''}")
 
 
@@ -186,8 +218,7 @@ def unread(program, peers, seconds):
     stop.set()
     for w in workers:
         w.join(5)
-    proc.kill()
-    proc.wait()
+    stop_updater(proc)
     print(f"{peers:3d} peers that never read, {seconds} s: RSS {before} KiB at start, "
           f"{samples[len(samples) // 2]} KiB halfway, {samples[-1]} KiB at the end, {max(samples)} KiB at most; "
           f"a caller then {'served' if served is not None else 'NOT served'} within 1 s")
@@ -202,9 +233,10 @@ def main():
     args = parser.parse_args()
     counts = [int(n) for n in args.peers.split(",")]
     print(f"machine: {os.cpu_count()} cores, load {os.getloadavg()[0]:.1f}")
-    for peers in counts:
-        for send in (False, True):
-            callers(args.program, peers, send, args.tries)
+    for forking in (False, True):
+        for peers in counts:
+            for send in (False, True):
+                callers(args.program, peers, send, args.tries, forking)
     for peers in (1, 8):
         unread(args.program, peers, args.seconds)
 

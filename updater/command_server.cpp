@@ -62,8 +62,10 @@ constexpr size_t MaxGaveWay = 256;
 void TCommandServer::Stamp(QLocalSocket *socket)
 {
     for (TConnection &connection : FConnections)
-        if (connection.Socket == socket)
+        if (connection.Socket == socket) {
             connection.Stamp = ++FStamp;
+            connection.Served = true;
+        }
 }
 
 bool TCommandServer::GaveWayLately(qint64 pid)
@@ -73,10 +75,29 @@ bool TCommandServer::GaveWayLately(qint64 pid)
            std::any_of(FGaveWay.begin(), FGaveWay.end(), [pid](const auto &entry) { return entry.first == pid; });
 }
 
+void TCommandServer::Pull(QLocalSocket *socket)
+{
+    // What the system holds for the socket, taken in (without waiting) and
+    // served.
+    if (socket->state() == QLocalSocket::ConnectedState)
+        socket->waitForReadyRead(0);
+    ReadCommands(socket);
+}
+
 void TCommandServer::MakeRoom()
 {
-    // The connection that has gone longest without a whole command gives
-    // way; what it has sent whole is served first.
+    // What has come in on any connection is served first, so that a
+    // caller whose command is there is not the one to go; then the
+    // connection that has gone longest without a whole command gives way.
+    std::vector<QLocalSocket *> sockets;
+    for (const TConnection &connection : FConnections)
+        sockets.push_back(connection.Socket);
+    for (QLocalSocket *socket : sockets)
+        if (std::any_of(FConnections.begin(), FConnections.end(),
+                        [socket](const TConnection &connection) { return connection.Socket == socket; }))
+            Pull(socket);
+    if (FConnections.size() < size_t(MaxConnections))
+        return; // one has gone meanwhile
     auto oldest = FConnections.begin();
     for (auto it = FConnections.begin(); it != FConnections.end(); ++it)
         if (it->Stamp < oldest->Stamp)
@@ -84,9 +105,11 @@ void TCommandServer::MakeRoom()
     QLocalSocket *socket = oldest->Socket;
     if (FGaveWay.size() >= MaxGaveWay)
         FGaveWay.erase(FGaveWay.begin());
-    FGaveWay.emplace_back(oldest->Pid, QDeadlineTimer(GaveWayPauseMs));
+    // A process whose connection had nothing served is turned away for a
+    // while; one that was served has had its turn and may come again.
+    if (!oldest->Served)
+        FGaveWay.emplace_back(oldest->Pid, QDeadlineTimer(GaveWayPauseMs));
     FConnections.erase(oldest);
-    ReadCommands(socket);
     FNotice(QStringLiteral("Closed the connection that waited longest without a command: all %1 were taken")
                 .arg(MaxConnections));
     socket->flush();
@@ -117,7 +140,7 @@ void TCommandServer::Accept()
         }
         while (FConnections.size() >= size_t(MaxConnections))
             MakeRoom();
-        FConnections.push_back({socket, pid, ++FStamp});
+        FConnections.push_back({socket, pid, ++FStamp, false});
         socket->setReadBufferSize(CommandHeaderSize + MaxCommandDataSize);
         // The idle time runs from the connection and from each whole
         // command, not from each byte; a command's own time from its first
@@ -146,7 +169,7 @@ void TCommandServer::Accept()
                           [socket](const TConnection &connection) { return connection.Socket == socket; });
             socket->deleteLater();
         });
-        ReadCommands(socket);
+        Pull(socket);
     }
 }
 

@@ -8,9 +8,10 @@
 // all are taken, the connection that has gone longest without a whole
 // command (counted from its start) gives way to the new one, so that
 // connections that hold on, send now and then or come back at once cannot
-// keep a caller out; a process whose connection gave way is not let in
-// again for GaveWayPauseMs while all are taken, so that connections that
-// come back at once do not push one another, and a caller, out in turn. A
+// keep a caller out; a process whose connection gave way before it sent
+// a whole command is not let in again for GaveWayPauseMs while all are
+// taken, so that silent connections that come back at once do not push
+// one another, and a caller, out in turn. A
 // connection is closed when IdleTimeoutMs pass
 // without a whole command, and when a command is not whole within
 // FrameTimeoutMs of its first byte, so that a peer that sends a byte now
@@ -67,6 +68,7 @@ public:
 private:
     void Accept();
     void MakeRoom();
+    void Pull(QLocalSocket *socket);
     void ReadCommands(QLocalSocket *socket);
     bool AnswersUnread(QLocalSocket *socket);
     void Refuse(QLocalSocket *socket, const QString &why);
@@ -81,6 +83,7 @@ private:
         QLocalSocket *Socket;
         qint64 Pid;    // the peer's process
         quint64 Stamp; // when it began or last had a whole command served (a larger count is later)
+        bool Served;   // it has had a whole command served
     };
     std::vector<TConnection> FConnections;
     quint64 FStamp = 0;
