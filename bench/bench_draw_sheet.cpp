@@ -3,7 +3,8 @@
 // laying out and binding both sheets (the main bracket and the
 // consolation), one full repaint of both into images at zoom 100, and the
 // two together as a draw page does it when the draw is opened, also with
-// every name 10,000 characters long.
+// every name 10,000 characters long (players, clubs, locations, courts,
+// events, draws, the tournament), and a page header of each sheet.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draw_sheet [--save FOLDER]
 //
@@ -15,8 +16,12 @@
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/draw_generator.h"
+#include "model/people/club.h"
 #include "model/people/player.h"
+#include "model/schedule/court.h"
+#include "model/schedule/location.h"
 #include "model/tournament/tournament.h"
+#include "model/tournament/tournament_information.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/draws/data/draw_sheet_data.h"
 #include "views/draws/dravo_draw.h"
@@ -24,6 +29,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -71,17 +77,31 @@ TBenchDraw &Bench()
 }
 
 // The same draw, every player of it given a last and a first name of
-// 5,000 characters each (a hostile or broken document).
+// 5,000 characters each, and every club, location, court, event, draw and
+// the tournament a name of 10,000 (a hostile or broken document).
 TBenchDraw &LongNamesBench()
 {
     static TBenchDraw bench;
     static const bool renamed = [] {
+        const QString name = QStringLiteral("Long") + QString(9996, QLatin1Char('w'));
         for (TEntry *e : *bench.T.Entries)
             for (TPlayer *p : {e->Player1(), e->Player2()})
                 if (p) {
                     p->Name = QStringLiteral("Long") + QString(4996, QLatin1Char('w'));
                     p->FirstName = QString(5000, QLatin1Char('m'));
                 }
+        for (TClub *c : *bench.T.Clubs)
+            c->Name = name;
+        for (TLocation *l : *bench.T.Locations)
+            l->Name = name;
+        for (TCourt *c : *bench.T.Courts)
+            c->Name = name;
+        for (TEvent *e : *bench.T.Events)
+            e->Name = name;
+        for (TDraw *d : *bench.T.Draws)
+            d->Name = name;
+        if (bench.T.TournamentInformation)
+            bench.T.TournamentInformation->TournamentName = name;
         return true;
     }();
     (void)renamed;
@@ -169,8 +189,35 @@ void BM_LayOutBindAndRepaintLongNames(benchmark::State &state)
     }
 }
 
+// The page header of each sheet, as printing paints it above a page.
+void PaintHeaders(benchmark::State &state, TDraw *draw)
+{
+    auto sheets = BuildSheets(draw);
+    QImage image(690, 100, QImage::Format_RGB32);
+    for (auto _ : state)
+        for (const auto &sheet : sheets)
+            for (int type : {0, 1, 2}) {
+                sheet->HeaderType = type;
+                image.fill(Qt::white);
+                QPainter canvas(&image);
+                sheet->PaintHeaderToCanvas(canvas, 0, 0, image.width(), image.height());
+            }
+}
+
+void BM_PageHeaders(benchmark::State &state)
+{
+    PaintHeaders(state, Bench().Draw);
+}
+
+void BM_PageHeadersLongNames(benchmark::State &state)
+{
+    PaintHeaders(state, LongNamesBench().Draw);
+}
+
 } // namespace
 
+BENCHMARK(BM_PageHeaders)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PageHeadersLongNames)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayOutBindAndRepaintLongNames)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayOutAndBind)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);

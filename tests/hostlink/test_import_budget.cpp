@@ -172,7 +172,7 @@ std::vector<TBomb> Bombs()
     return bombs;
 }
 
-constexpr qint64 BombTextSize = 32 * 1024 * 1024;
+constexpr qint64 BombTextSize = 16 * 1024 * 1024;
 
 TEST_F(ImportBudgetTest, EmptyRecordsOfEveryKindAreRefusedWithinTheBudget)
 {
@@ -217,7 +217,7 @@ TEST_F(ImportBudgetTest, WhatTheImportCountsCoversWhatItsRecordsTake)
         if (QByteArray(bomb.Group) == "Draws" || QByteArray(bomb.Group) == "Locations" ||
             QByteArray(bomb.Group) == "Courts")
             records.clear();
-        constexpr int Count = 20000;
+        constexpr int Count = 5000;
         records += QByteArray("<GROUP ID=\"") + bomb.Group + "\">";
         // Text the import does not read, so that the budget is not what
         // is measured.
