@@ -17,6 +17,7 @@
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
+#include "model/people/club.h"
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "model/people/player.h"
@@ -465,6 +466,35 @@ TEST_F(ScoreSheets, BadmintonServiceJudgeStandsAfterItsCaption)
     EXPECT_NEAR(name->Top, caption->Top, 1.5);
     EXPECT_GT(name->Left, caption->Right + 0.5) << caption->Right << " " << name->Left;
     ExpectNoWordOverWord(words);
+}
+
+TEST_F(ScoreSheets, BadmintonSidesKeepTheirClubsInsideTheirFrames)
+{
+    // Clubs too long for a side: cut at the side's frame, as its names.
+    T.ScoreSheetInfo = 4;
+    TClub *club = T.Clubs->Add();
+    club->Name = QStringLiteral("Badmintonvereniging-Oosterhuizen-Kraaienhorst-Steenbergen-Zwanenburg");
+    Match->Player1()->SetClub(club);
+    Match->Player3()->SetClub(club);
+    const auto pages = Run(SportBadminton);
+    ASSERT_EQ(pages.size(), 1u);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("sheet.pdf"));
+    ExportPDF(Report->Printer(), file);
+    const std::vector<TPdfPage> words = PdfPages(file);
+    ASSERT_EQ(words.size(), 1u);
+    const double w = Report->BandWidth();
+    const auto h = [w](double n) { return SheetLeft / 10 + BadmintonScaledX(n, w) / 10.0; };
+    int clubs = 0;
+    for (const TPdfBox &word : words[0].Words) {
+        if (!word.Text.startsWith(QStringLiteral("Badmintonvereniging")))
+            continue;
+        ++clubs;
+        const double right = word.Left < h(1550) ? h(1180) : h(2030);
+        EXPECT_LE(word.Right, right + 0.2) << word.Text.toStdString() << " at " << word.Left;
+    }
+    EXPECT_EQ(clubs, 2);
 }
 
 TEST_F(ScoreSheets, BadmintonGridsHave36ColumnLinesEndingAtTheGridsEdge)
