@@ -74,8 +74,24 @@ function(fx_test name)
   else()
     # One CTest test for the whole executable: one process start instead of
     # one per case, which is what a sanitized run mostly spends its time on.
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${_labels})
+    # With FX_TEST_SHARDS=N, N tests that each run every Nth case (the
+    # sanitizer tree's): the cases of a long executable run side by side
+    # instead of alone at the end of a parallel run. The executables with
+    # more test files start first (COST), for the same reason.
+    list(LENGTH _src _cost)
+    if(FX_TEST_SHARDS GREATER 1)
+      math(EXPR _last "${FX_TEST_SHARDS} - 1")
+      foreach(_shard RANGE ${_last})
+        add_test(NAME ${name}.${_shard} COMMAND ${name})
+        set_tests_properties(${name}.${_shard} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${FX_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}"
+          TIMEOUT 900 COST ${_cost} ${_labels})
+      endforeach()
+    else()
+      add_test(NAME ${name} COMMAND ${name})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 COST ${_cost}
+                                              ${_labels})
+    endif()
   endif()
 endfunction()
 

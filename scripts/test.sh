@@ -14,6 +14,10 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
 elif [ ${#extra[@]} -gt 0 ] || [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "${extra[@]}" "$@"
 fi
+start=$SECONDS
 cmake --build "$BUILD_DIR" -j "$JOBS"
+echo "test.sh: the build took $((SECONDS - start)) s"
+start=$SECONDS
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+echo "test.sh: the tests took $((SECONDS - start)) s"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries and their tests with the address and
 # undefined-behaviour sanitizers in a tree of their own and runs the tests
-# there, each test executable as one CTest test.
+# there, each test executable as two CTest tests (each half of its cases).
 #
 # By default the tree is GUI-free (build-asan/): test_common,
 # test_xml, test_archive, test_model, test_state, test_hostlink,
@@ -23,9 +23,11 @@
 # from precompiled headers (-DFX_PCH=ON): reading Qt's, GoogleTest's and
 # the model's headers is most of what clang spends on a file at -O0, and
 # they halve the tree's build.
-# Benchmarks are left out, and each test executable runs as one CTest
-# test: starting a sanitized process per case costs far more than the
-# cases themselves.
+# Benchmarks are left out, and each test executable runs as two CTest
+# tests, every other case each (GoogleTest's shards): starting a sanitized
+# process per case costs far more than the cases themselves, and with one
+# test per executable a long one may run alone at the end while the other
+# cores wait. The executables with more test files start first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${FX_SANITIZE_GUI:-0}" = 1 ]; then
@@ -50,43 +52,67 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=Sanitize \
     -DCMAKE_C_FLAGS_SANITIZE="-O0 -g1" \
     -DCMAKE_CXX_FLAGS_SANITIZE="-O0 -g1" \
-    -DFX_SANITIZE=ON -DFX_PCH=ON -DFX_BUILD_GUI=$gui_option -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF \
+    -DFX_SANITIZE=ON -DFX_PCH=ON -DFX_BUILD_GUI=$gui_option -DFX_BUILD_BENCH=OFF -DFX_TEST_PER_CASE=OFF -DFX_TEST_SHARDS=2 \
     "${extra[@]}" "$@"
 elif [ ${#extra[@]} -gt 0 ] || [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "${extra[@]}" "$@"
 fi
+start=$SECONDS
 cmake --build "$BUILD_DIR" -j "$JOBS"
+echo "test_sanitize: the build took $((SECONDS - start)) s"
+start=$SECONDS
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+echo "test_sanitize: the tests took $((SECONDS - start)) s"
 
 # ---- fuzz smoke run -------------------------------------------------------
 # In a clang tree every fuzz target (tests/fuzz/) is linked with libFuzzer
 # too and runs each input of its seed corpus once, then fuzzes for
-# FX_FUZZ_SECONDS (default 3) from them: a crash on a known input, or one
-# found that quickly, fails the run. The libraries are not instrumented for
-# coverage here; for real fuzzing use the fuzz tree (README, "Fuzzing").
+# FX_FUZZ_SECONDS (default 3) from them, JOBS targets at a time: a crash
+# on a known input, or one found that quickly, fails the run. The
+# libraries are not instrumented for coverage here; for real fuzzing use
+# the fuzz tree (README, "Fuzzing").
 # FX_FUZZ_SECONDS=0 leaves the fuzzers out.
 fuzz_seconds=${FX_FUZZ_SECONDS:-3}
 if [ "$fuzz_seconds" != 0 ] && grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]+=.*clang' "$BUILD_DIR/CMakeCache.txt"; then
+  start=$SECONDS
   cmake -S . -B "$BUILD_DIR" -DFX_FUZZ_SMOKE=ON >/dev/null
   cmake --build "$BUILD_DIR" -j "$JOBS" --target fx_fuzz_targets
   scratch=$(mktemp -d)
-  for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
+  # Each target runs on one core: JOBS of them at a time.
+  smoke() {
+    local fuzzer=$1 name seeds run
     name=$(basename "$fuzzer")
     seeds=tests/fuzz/corpus/$name
-    [ -x "$fuzzer" ] && [ -d "$seeds" ] || continue
-    echo "fuzz smoke: $name"
+    [ -x "$fuzzer" ] && [ -d "$seeds" ] || return 0
     mkdir -p "$scratch/$name"
     for run in -runs=0 -max_total_time="$fuzz_seconds"; do
-      if ! "$fuzzer" "$run" -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$scratch/" "$scratch/$name" "$seeds" \
+      if ! "$fuzzer" "$run" -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$scratch/$name-" "$scratch/$name" "$seeds" \
         >"$scratch/$name.log" 2>&1; then
+        echo "fuzz smoke: $name FAILED"
         tail -40 "$scratch/$name.log"
-        rm -rf "$scratch"
-        exit 1
+        return 1
       fi
     done
+    echo "fuzz smoke: $name"
+  }
+  failed=0
+  running=0
+  for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
+    if [ "$running" -ge "$JOBS" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+    smoke "$fuzzer" &
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
   done
   rm -rf "$scratch"
+  [ "$failed" = 0 ] || exit 1
+  echo "test_sanitize: the fuzz targets' build and smoke run took $((SECONDS - start)) s"
 fi

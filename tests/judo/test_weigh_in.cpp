@@ -10,6 +10,7 @@
 #include "model/model_fixture.h"
 #include "model/people/club.h"
 #include "state/tournament_notifier.h"
+#include "support/c_locale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -253,6 +254,9 @@ TEST_F(WeighInPageTest, CheckColumnClickApprovesOnlyWhenAllowed)
 
 TEST_F(WeighInPageTest, ClickOnAWeightCellOpensTheEditor)
 {
+    // Amounts and weights in the C locale's numbers, whatever the machine's
+    // locale is.
+    const TCLocale locale;
     TPlayer *p = Judoka("Aoki", 1, U66);
     p->Weight = 64;
     Page.InitFrame();

@@ -4,6 +4,7 @@
 // event's deletion and merge take along.
 
 #include "model/draw_fixture.h"
+#include "model/text_test_helpers.h"
 
 #include "model/competition/event_sub_match.h"
 #include "model/competition/stage_entry.h"
@@ -437,6 +438,9 @@ TEST_F(EntryValuesTest, SeniorBeachWheelAndEuropeAcceptMethods)
 
 TEST_F(EntryValuesTest, ColumnsShowTheValues)
 {
+    // Numbers and month names in the texts of the C locale, whatever the
+    // machine's locale is.
+    const LocaleGuard locale(QLocale::c());
     T.UseDoublesRanking = true;
     TPlayer *p = Person(), *q = Person();
     p->Ranking2 = 12;

@@ -4,6 +4,7 @@
 // levels, WTN, UTR and the seeding values derived from them).
 
 #include "model/model_fixture.h"
+#include "model/text_test_helpers.h"
 
 #include "model/competition/event_sub_match.h"
 #include "model/people/para_class.h"
@@ -135,6 +136,9 @@ TEST_F(RankingsTest, FindCategoryMatchesGenderParaClassAndLevel)
 
 TEST_F(RankingsTest, RankingEntryListLookUps)
 {
+    // Numbers and month names in the texts of the C locale, whatever the
+    // machine's locale is.
+    const LocaleGuard locale(QLocale::c());
     TPlayer *p = Person(1);
     TRankingCategory *men = NewCategory(1, 1);
     TRankingCategory *boys = NewCategory(4, 1);
@@ -440,6 +444,9 @@ TEST_F(RankingsTest, SeniorAgeBandPointsWeighOlderBands)
 
 TEST_F(RankingsTest, EventPointsAndOverallAgeGroupPoints)
 {
+    // Numbers and month names in the texts of the C locale, whatever the
+    // machine's locale is.
+    const LocaleGuard locale(QLocale::c());
     T.UseSeniorRanking = true;
     TPlayer *p = Person(1);
     p->Points1 = 1;

@@ -3,6 +3,7 @@
 // capacity records per location, the sorts and deleting a day.
 
 #include "model/model_fixture.h"
+#include "model/text_test_helpers.h"
 
 #include "model/base/date_texts.h"
 #include "model/schedule/event_schedule.h"
@@ -189,6 +190,9 @@ TEST_F(TournamentDayTest, ADayWithAPlannedMatchCannotBeDeleted)
 
 TEST_F(TournamentDayTest, AsStringIsTheDateInTheTournamentsStyle)
 {
+    // Numbers and month names in the texts of the C locale, whatever the
+    // machine's locale is.
+    const LocaleGuard locale(QLocale::c());
     TTournamentDay *d = NewDay(1, 4);
     T.DateDisplayStyle = 3;
     EXPECT_EQ(d->AsString(), FormatDisplayDate(d->Date, 3));

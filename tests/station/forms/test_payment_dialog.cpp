@@ -5,6 +5,7 @@
 // row's player's receipt; the two hidden lists.
 
 #include "station/match_builders.h"
+#include "support/c_locale.h"
 
 #include "common/datetime.h"
 #include "model/base/date_texts.h"
@@ -278,6 +279,9 @@ TEST_F(PaymentDialogTest, TheBalanceFollowsTheTypedDiscount)
 
 TEST_F(PaymentDialogTest, ReceiptPreviewsTheRowsPlayersReceipt)
 {
+    // Amounts and weights in the C locale's numbers, whatever the machine's
+    // locale is.
+    const TCLocale locale;
     SetApplicationTitle(QStringLiteral("FXNetwork test"));
     P2->Discount = Currency::FromInt(5);
     P2->Address = QStringLiteral("Kerkweg 3");

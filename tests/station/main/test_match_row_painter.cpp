@@ -4,6 +4,7 @@
 // who is not neutral, the break pie.
 
 #include "station/match_builders.h"
+#include "support/c_locale.h"
 
 #include "model/draws/match_warning.h"
 #include "model/people/country.h"
@@ -336,6 +337,10 @@ TEST_F(RowPainterTest, AReversedMatchShowsSide2FirstAndPlayerTextsAreWhiteWhenSe
 // not neutral and a new day.
 class RowPictureTest : public RowPainterTest {
 protected:
+    // Amounts and times in the C locale's texts, whatever the machine's
+    // locale is.
+    const TCLocale Locale;
+
     std::vector<TMatch *> Fixture()
     {
         T.ShowFirstCheckIn = true;
@@ -392,6 +397,11 @@ protected:
 
     QImage PaintFixture()
     {
+        // The face the reference was painted in, asked for by its own name:
+        // the machine's default face and its aliases do not change it.
+        QFont face = View.font();
+        face.setFamilies({ReferenceFamily});
+        View.setFont(face);
         const std::vector<TMatch *> matches = Fixture();
         Paint(matches);
         View.SelectRow(3);
@@ -399,8 +409,10 @@ protected:
         return View.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
+    static inline const QString ReferenceFamily = QStringLiteral("DejaVu Sans");
+
     // What the picture depends on beyond the rows: the font the view paints
-    // with on this machine.
+    // with.
     QString FontPrint() const
     {
         const QFont font = View.font();
@@ -415,7 +427,9 @@ protected:
 
 // The rows paint the same picture as the painter always has. The reference
 // was painted with the plain painter; FX_WRITE_ROW_PICTURE=1 writes it anew.
-// Another machine's fonts paint another picture: then the test is skipped.
+// The rows are painted in DejaVu Sans (scripts/setup.sh installs it) on
+// every machine; its metrics are checked first, so that a machine that
+// paints it otherwise says so.
 TEST_F(RowPictureTest, TheRowsPaintTheReferencePicture)
 {
     const QImage image = PaintFixture();
@@ -432,8 +446,7 @@ TEST_F(RowPictureTest, TheRowsPaintTheReferencePicture)
     }
     QFile print(printPath);
     ASSERT_TRUE(print.open(QIODevice::ReadOnly));
-    if (QString::fromUtf8(print.readAll()) != FontPrint())
-        GTEST_SKIP() << "the reference was painted with other fonts";
+    ASSERT_EQ(QString::fromUtf8(print.readAll()), FontPrint()) << "the rows are painted in another face or size";
     const QImage reference = QImage(picturePath).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(reference.size(), image.size());
     int differing = 0;
