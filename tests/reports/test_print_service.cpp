@@ -73,8 +73,8 @@ TEST_F(PrintService, AJobTheServiceTookMarksItsPagesAndLandsAsTheExport)
 {
     const TSystemPrinters printers = SystemPrinters();
     EXPECT_EQ(printers.Default, QStringLiteral("pdf"));
-    EXPECT_EQ(printers.Names, (QStringList{QStringLiteral("pdf"), QStringLiteral("refusing"), QStringLiteral("slow"),
-                                           QStringLiteral("stopped")}));
+    EXPECT_EQ(printers.Names, (QStringList{QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
+                                           QStringLiteral("slow"), QStringLiteral("stopped")}));
 
     TBandReportSample report;
     const TPrintResult result = PrintOn(report, QStringLiteral("pdf"));
@@ -122,6 +122,17 @@ TEST_F(PrintService, APrinterThatDoesNotTakeTheJobMarksNothingAndSaysWhy)
         EXPECT_EQ(Told, 0) << c.Printer;
         EXPECT_TRUE(report.PrintedPages().empty()) << c.Printer;
     }
+}
+
+TEST_F(PrintService, AJobThePrinterAbortsMarksNothingAndSaysWhy)
+{
+    TBandReportSample report;
+    const TPrintResult result = PrintOn(report, QStringLiteral("failing"));
+    EXPECT_FALSE(result.Played);
+    EXPECT_EQ(result.Error.toStdString(),
+              "The printer \"failing\" did not take the job: Paper jam; nothing was marked printed.");
+    EXPECT_EQ(Told, 0);
+    EXPECT_TRUE(report.PrintedPages().empty());
 }
 
 TEST_F(PrintService, ThePreviewSaysWhenThePrinterDidNotTakeTheJob)

@@ -10,6 +10,7 @@
 //   "stopped"   accepts jobs but is stopped ("Paused")
 //   "slow"      takes a job and prints it for a minute (a backend that
 //               waits), to follow a job that is still printing
+//   "failing"   its device fails every job ("Paper jam"): the job aborts
 // The server stops with the object (and with the test process, should it
 // die): nothing is configured on the machine, no daemon stays.
 
@@ -83,7 +84,13 @@ public:
                          "if [ -n \"$6\" ]; then cat \"$6\" >\"$out.part\"; else cat >\"$out.part\"; fi\n"
                          "mv \"$out.part\" \"$out\"\n"))
             return false;
-        for (const QString &program : {backend, keep})
+        // The failing queue's device: a paper jam on every job.
+        const QString jam = root + QStringLiteral("/bin/backend/jam");
+        if (!Write(jam, "#!/bin/sh\n"
+                        "if [ $# -eq 0 ]; then echo 'direct jam \"Unknown\" \"Jams\"'; exit 0; fi\n"
+                        "echo 'ERROR: Paper jam' >&2\nexit 1\n"))
+            return false;
+        for (const QString &program : {backend, keep, jam})
             QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QByteArray r = root.toUtf8();
         FSocket = r + "/cups.sock";
@@ -105,7 +112,9 @@ public:
                        "Accepting No\n</Printer>\n"
                        "<Printer stopped>\nDeviceURI file:///dev/null\nState Stopped\nStateMessage Paused\n"
                        "Accepting Yes\n</Printer>\n"
-                       "<Printer slow>\nDeviceURI hold:/slow\nState Idle\nAccepting Yes\n</Printer>\n"))
+                       "<Printer slow>\nDeviceURI hold:/slow\nState Idle\nAccepting Yes\n</Printer>\n"
+                       "<Printer failing>\nDeviceURI jam:/failing\nState Idle\nAccepting Yes\n"
+                       "ErrorPolicy abort-job\n</Printer>\n"))
             return false;
 
         FProcess = std::make_unique<QProcess>();
