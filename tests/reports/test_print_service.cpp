@@ -199,7 +199,16 @@ TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsWasTaken)
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "slow", 1, CUPS_WHICHJOBS_ACTIVE);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(QString::fromUtf8(jobs[0].title), report.ReportTitle);
+    const int id = jobs[0].id;
     cupsFreeJobs(count, jobs);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/printers/slow");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(ippGetInteger(ippFindAttribute(response, "copies", IPP_TAG_INTEGER), 0), 2);
+    EXPECT_STREQ(ippGetString(ippFindAttribute(response, "media", IPP_TAG_ZERO), 0, nullptr), "A4");
+    ippDelete(response);
 }
 
 TEST_F(PrintService, APrinterTheSystemDoesNotKnowIsNeverReplacedWithoutAWord)
