@@ -63,6 +63,9 @@ function(fx_test name)
   _fx_pch(${name} "${_pch_links}" ON)
   # GUI tests carry the label "gui", so that a run can leave them out
   # (ctest -LE '^gui$'), as the sanitizer tree does.
+  # The print service points at nothing (the test main sets the same):
+  # no test reaches a printer of the machine.
+  set(_fx_no_print "CUPS_SERVER=${CMAKE_BINARY_DIR}/no-print-server/cups.sock")
   set(_labels)
   if(ARG_GUI)
     set(_labels LABELS gui)
@@ -70,7 +73,7 @@ function(fx_test name)
   if(FX_TEST_PER_CASE)
     gtest_discover_tests(${name}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${_labels})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${_fx_no_print}" TIMEOUT 120 ${_labels})
   else()
     # One CTest test for the whole executable: one process start instead of
     # one per case, which is what a sanitized run mostly spends its time on.
@@ -84,12 +87,12 @@ function(fx_test name)
       foreach(_shard RANGE ${_last})
         add_test(NAME ${name}.${_shard} COMMAND ${name})
         set_tests_properties(${name}.${_shard} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${FX_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}"
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${_fx_no_print};GTEST_TOTAL_SHARDS=${FX_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}"
           TIMEOUT 900 COST ${_cost} ${_labels})
       endforeach()
     else()
       add_test(NAME ${name} COMMAND ${name})
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 COST ${_cost}
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${_fx_no_print}" TIMEOUT 900 COST ${_cost}
                                               ${_labels})
     endif()
   endif()

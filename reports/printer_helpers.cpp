@@ -1,15 +1,25 @@
 #include "reports/printer_helpers.h"
 
+#include "reports/core/report_exports.h"
 #include "reports/core/report_printer.h"
+#include "reports/print_jobs.h"
 
 #include "views/common/messages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QInputDialog>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 bool CheckPrinterInstalled()
 {
@@ -144,22 +154,195 @@ TPrintJob PrintJobOf(const QPrinter &APrinter)
     return job;
 }
 
-TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
+TPrinterDialogs &PrinterDialogs()
 {
-    // Qt takes a printer it does not know for a PDF file without a name:
-    // neither is opened.
-    const bool toFile = !APrinter.outputFileName().isEmpty();
-    const QString name = APrinter.outputFormat() == QPrinter::NativeFormat && !APrinter.printerName().isEmpty()
-                             ? APrinter.printerName()
-                             : AReport.Printer().PrinterName;
-    if (!toFile && (APrinter.outputFormat() != QPrinter::NativeFormat || name.isEmpty() ||
-                    QPrinterInfo::printerInfo(name).isNull())) {
-        TPrintResult result;
-        result.Error = name.isEmpty()
-                           ? QStringLiteral("No printer could be opened; nothing was printed.")
-                           : QStringLiteral("The printer \"%1\" could not be opened; nothing was printed.").arg(name);
+    static TPrinterDialogs dialogs;
+    return dialogs;
+}
+
+namespace {
+
+QString NothingMarked(const QString &AName, const QString &AReason)
+{
+    return QStringLiteral("The printer \"%1\" did not take the job: %2; nothing was marked printed.")
+        .arg(AName, AReason);
+}
+
+QWidget *DialogParent()
+{
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+// Runs AWork (calls to the print service) on a worker thread while the
+// window stays alive; after a moment a busy bar with AText and Cancel
+// shows. Cancel sets the flag AWork is handed.
+void WhileBusy(const QString &AText, const std::function<void(const std::atomic<bool> &ACancel)> &AWork)
+{
+    std::atomic<bool> cancel{false};
+    QEventLoop loop;
+    QProgressDialog busy(AText, QStringLiteral("Cancel"), 0, 0, DialogParent());
+    busy.setWindowTitle(QStringLiteral("Print"));
+    busy.setWindowModality(Qt::ApplicationModal);
+    busy.setAutoReset(false);
+    busy.setAutoClose(false);
+    QTimer::singleShot(300, &busy, [&busy] { busy.show(); });
+    QObject::connect(&busy, &QProgressDialog::canceled, &loop, [&cancel, &busy] {
+        cancel = true;
+        busy.setLabelText(QStringLiteral("Cancelling the print..."));
+    });
+    std::thread worker([&] {
+        AWork(cancel);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+}
+
+// The printer the print goes to: the one named, or one the operator
+// chooses instead when the system does not know it. Empty, with AResult
+// saying why, when there is none.
+QString KnownPrinter(const QString &AName, TPrintResult &AResult)
+{
+    TSystemPrinters printers;
+    WhileBusy(QStringLiteral("Looking for the printer \"%1\"...").arg(AName),
+              [&printers](const std::atomic<bool> &) { printers = SystemPrinters(); });
+    if (printers.Names.contains(AName))
+        return AName;
+    const QString text = QStringLiteral("The printer \"%1\" is not available").arg(AName);
+    AResult.Error = text + QStringLiteral("; nothing was printed.");
+    if (printers.Names.isEmpty())
+        return QString();
+    std::optional<QString> chosen;
+    if (PrinterDialogs().ChoosePrinter) {
+        chosen = PrinterDialogs().ChoosePrinter(DialogParent(), text, printers.Names);
+    } else {
+        bool ok = false;
+        const int current = std::max(0, static_cast<int>(printers.Names.indexOf(printers.Default)));
+        const QString item =
+            QInputDialog::getItem(DialogParent(), QStringLiteral("Print"), text + QStringLiteral(". Print on:"),
+                                  printers.Names, current, false, &ok);
+        if (ok)
+            chosen = item;
+    }
+    if (!chosen || !printers.Names.contains(*chosen)) {
+        AResult.Cancelled = true;
+        return QString();
+    }
+    AResult.Error.clear();
+    return *chosen;
+}
+
+// Why the destination takes no job now; empty when it does.
+QString NotTaking(const TPrintDestinationState &AState)
+{
+    if (!AState.ServiceError.isEmpty())
+        return AState.ServiceError;
+    QString reason;
+    if (!AState.Known)
+        reason = QStringLiteral("the print system does not know it");
+    else if (!AState.Accepting)
+        reason = QStringLiteral("it is not accepting jobs");
+    else if (AState.Stopped)
+        reason = QStringLiteral("it is stopped");
+    if (!reason.isEmpty() && !AState.Message.isEmpty())
+        reason += QStringLiteral(" (") + AState.Message + QStringLiteral(")");
+    return reason;
+}
+
+TPrintResult PrintToFile(TReport &AReport, QPrinter &APrinter)
+{
+    TPrintResult result;
+    const QString fileName = APrinter.outputFileName();
+    AReport.PrepareForPrinter();
+    const TPrintJob job = PrintJobOf(APrinter);
+    const std::vector<int> order = AReport.PlayOrder(job);
+    if (order.empty()) {
+        result.Error = AReport.EmptyJobText(job);
         return result;
     }
-    ApplyReportPage(AReport, APrinter);
-    return AReport.Print(APrinter, PrintJobOf(APrinter));
+    QString reason;
+    try {
+        reason = SaveReportFile(fileName, ReportPDF(AReport.Printer(), order, ReportPageSize(AReport.Printer())));
+    } catch (const EReportExportError &error) {
+        reason = error.Message();
+    }
+    if (!reason.isEmpty()) {
+        result.Error =
+            QStringLiteral("The file \"%1\" could not be written (%2); nothing was printed.").arg(fileName, reason);
+        return result;
+    }
+    result.Played = true;
+    return result;
+}
+
+} // namespace
+
+TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
+{
+    if (!APrinter.outputFileName().isEmpty())
+        return PrintToFile(AReport, APrinter);
+    // Qt keeps its default printer for a name it does not know: the name
+    // kept for the report is the one asked for.
+    QString name = AReport.Printer().PrinterName;
+    if (name.isEmpty() && APrinter.outputFormat() == QPrinter::NativeFormat)
+        name = APrinter.printerName();
+    TPrintResult result;
+    if (name.isEmpty()) {
+        result.Error = QStringLiteral("No printer could be opened; nothing was printed.");
+        return result;
+    }
+    name = KnownPrinter(name, result);
+    if (name.isEmpty())
+        return result;
+    AReport.Printer().PrinterName = name;
+
+    AReport.PrepareForPrinter();
+    TPrintJob job = PrintJobOf(APrinter);
+    // The print service makes the copies.
+    job.Copies = 1;
+    const std::vector<int> pages = AReport.JobPages(job);
+    if (pages.empty()) {
+        result.Error = AReport.EmptyJobText(job);
+        return result;
+    }
+    TPrintJobOptions options;
+    options.Title = AReport.Printer().ReportTitle;
+    options.Copies = std::max(1, APrinter.copyCount());
+    options.Collate = APrinter.collateCopies();
+    options.Duplex = static_cast<int>(APrinter.duplex());
+    options.ColorMode = static_cast<int>(APrinter.colorMode());
+    options.Media = ReportPageSize(AReport.Printer());
+    QByteArray pdf;
+    try {
+        pdf = ReportPDF(AReport.Printer(), pages, options.Media);
+    } catch (const EReportExportError &error) {
+        result.Error = NothingMarked(name, error.Message());
+        return result;
+    }
+    // The destination is asked first: a printer that takes no job now is
+    // sent none.
+    QString refused;
+    TPrintJobOutcome outcome;
+    const std::chrono::milliseconds wait = PrinterDialogs().JobWait;
+    WhileBusy(QStringLiteral("Printing on \"%1\"...").arg(name), [&](const std::atomic<bool> &ACancel) {
+        refused = NotTaking(PrintDestinationState(name));
+        if (refused.isEmpty())
+            outcome = SubmitPrintJob(name, pdf, options, wait, ACancel);
+    });
+    if (refused.isEmpty() && !outcome.Taken()) {
+        refused = outcome.Reason;
+        if (refused.isEmpty())
+            refused = outcome.State == TPrintJobState::pjCancelled ? QStringLiteral("the job was cancelled")
+                      : outcome.State == TPrintJobState::pjAborted ? QStringLiteral("the job was aborted")
+                                                                   : QStringLiteral("the job was refused");
+    }
+    if (!refused.isEmpty()) {
+        result.Error = NothingMarked(name, refused);
+        return result;
+    }
+    result.Played = true;
+    result.ReachedPrinter = true;
+    AReport.JobPrinted(job);
+    return result;
 }

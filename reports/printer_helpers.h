@@ -6,7 +6,14 @@
 
 #include "reports/core/report.h"
 
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
 class QPrinter;
+class QWidget;
 class TReportPrinter;
 
 // True when the system knows at least one printer; otherwise the operator
@@ -39,8 +46,28 @@ bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter);
 // (those the printer does not make).
 TPrintJob PrintJobOf(const QPrinter &APrinter);
 
+// The questions and the wait of a print; tests answer them.
+struct TPrinterDialogs {
+    // The printer a print names is not known to the system: AText says
+    // so, and the operator may choose one of ANames instead. Nothing when
+    // none is chosen. Unset, a list dialog asks.
+    std::function<std::optional<QString>(QWidget *AParent, const QString &AText, const QStringList &ANames)>
+        ChoosePrinter;
+    // How long a print waits for the print service to finish the job
+    // before it counts the job as taken (the operator may cancel before).
+    std::chrono::milliseconds JobWait{15000};
+};
+TPrinterDialogs &PrinterDialogs();
+
 // Prints the report on APrinter as its preview shows it (ApplyReportPage),
-// with the printer's pages and copies. A printer the system does not know
-// is not opened: the result says so. Only a print that reached a printer
-// tells the report's OnPrinted.
+// with the printer's pages and copies.
+//
+// To a file (the printer's output file): a PDF written whole or not at
+// all, no print to a printer. To a printer: the printer the report's set-up
+// names (else APrinter's), checked against the system's printers first: a
+// printer the system does not know is never replaced by another without a
+// word ("The printer "X" is not available", with the system's printers to
+// choose from). The job is submitted to the print service and followed
+// there with a busy bar and Cancel; only a job the service took tells the
+// report's OnPrinted, and a job it refused, cancelled or aborted says so.
 TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter);

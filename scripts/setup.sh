@@ -12,7 +12,11 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth gzip poppler-utils
   python3 clang-format fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-droid-fallback
+  libcups2-dev cups-daemon
 )
+# cups-daemon gives the tests a CUPS server of their own to start (with
+# its configuration in a temporary folder); the machine's print service
+# is neither started nor configured by this script.
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -31,4 +35,12 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
+# No service starts during the install (the tests start their own print
+# server); a policy of the machine's own is left as it is.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 755 "$policy"
+  trap '$SUDO rm -f "$policy"' EXIT
+fi
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -328,18 +328,51 @@ void TReport::Prepare()
         FPrinter->OnFinished();
 }
 
-TPrintResult TReport::Print(QPagedPaintDevice &ADevice, const TPrintJob &AJob)
+void TReport::PrepareForPrinter()
 {
     FPrintedPages.clear();
     FPrinter->Destination = TReportDestination::qrdPrinter;
     Prepare();
+}
+
+TPrintResult TReport::Print(QPagedPaintDevice &ADevice, const TPrintJob &AJob)
+{
+    PrepareForPrinter();
     TPrintResult result = PlayPages(ADevice, AJob);
-    if (!result.Played || !result.ReachedPrinter)
-        return result;
+    if (result.Played && result.ReachedPrinter)
+        JobPrinted(AJob);
+    return result;
+}
+
+void TReport::JobPrinted(const TPrintJob &AJob)
+{
     FPrintedPages = JobPages(AJob);
     if (OnPrinted)
         OnPrinted(*this);
-    return result;
+}
+
+QString TReport::EmptyJobText(const TPrintJob &AJob) const
+{
+    return QStringLiteral("There is no page to print in pages %1 to %2 of %3.")
+        .arg(AJob.FromPage)
+        .arg(AJob.ToPage)
+        .arg(FPrinter->PageCount());
+}
+
+std::vector<int> TReport::PlayOrder(const TPrintJob &AJob) const
+{
+    // Whole runs one after the other, or each page its copies in a row.
+    const std::vector<int> pages = JobPages(AJob);
+    const int copies = std::max(1, AJob.Copies);
+    std::vector<int> order;
+    if (AJob.Collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            order.insert(order.end(), pages.begin(), pages.end());
+    } else {
+        for (int page : pages)
+            order.insert(order.end(), static_cast<size_t>(copies), page);
+    }
+    return order;
 }
 
 std::vector<int> TReport::JobPages(const TPrintJob &AJob) const
@@ -389,23 +422,10 @@ TPrintResult TReport::PlayPages(QPagedPaintDevice &ADevice, const TPrintJob &AJo
     const QString device = isFile ? QStringLiteral("The file") + name : QStringLiteral("The printer") + name;
     const std::vector<int> pages = JobPages(AJob);
     if (pages.empty()) {
-        result.Error = QStringLiteral("There is no page to print in pages %1 to %2 of %3.")
-                           .arg(AJob.FromPage)
-                           .arg(AJob.ToPage)
-                           .arg(FPrinter->PageCount());
+        result.Error = EmptyJobText(AJob);
         return result;
     }
-    // The order the pages go out in: whole runs one after the other, or
-    // each page its copies in a row.
-    const int copies = std::max(1, AJob.Copies);
-    std::vector<int> order;
-    if (AJob.Collate) {
-        for (int copy = 0; copy < copies; ++copy)
-            order.insert(order.end(), pages.begin(), pages.end());
-    } else {
-        for (int page : pages)
-            order.insert(order.end(), static_cast<size_t>(copies), page);
-    }
+    const std::vector<int> order = PlayOrder(AJob);
 
     // The print job's name: the report's title.
     if (auto *printer = dynamic_cast<QPrinter *>(&ADevice); printer && !FPrinter->ReportTitle.isEmpty())

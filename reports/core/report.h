@@ -150,10 +150,13 @@ struct TPrintJob {
 
 // The outcome of a print. Played: every page of the job reached the
 // device and the device took the job; ReachedPrinter: the device was a
-// printer, not a file. Error says what failed.
+// printer, not a file. Error says what failed; Cancelled: the operator
+// stopped the print (in a question that already said why), so nothing
+// more is to be said.
 struct TPrintResult {
     bool Played = false;
     bool ReachedPrinter = false;
+    bool Cancelled = false;
     QString Error;
     explicit operator bool() const { return Played; }
 };
@@ -198,6 +201,9 @@ public:
 
     // Runs both passes into the printer's pages.
     void Prepare();
+    // Prepares the pages as they print (the preview's pages come from a
+    // run for the preview).
+    void PrepareForPrinter();
     // Prepares for the printer and plays the job's pages onto ADevice
     // from the device's page corner (a printer is set to full page by the
     // printer helpers). A QPrinter writing a file is a print to a file;
@@ -209,6 +215,13 @@ public:
     TPrintResult PlayPages(QPagedPaintDevice &ADevice, const TPrintJob &AJob = TPrintJob()) const;
     // The job's pages within the prepared ones, in order (each once).
     std::vector<int> JobPages(const TPrintJob &AJob) const;
+    // What a job without a page of the report is told.
+    QString EmptyJobText(const TPrintJob &AJob) const;
+    // The job's pages in the order they go out, with the copies made here.
+    std::vector<int> PlayOrder(const TPrintJob &AJob) const;
+    // A printer's print service took the job: its pages are the pages
+    // printed, and OnPrinted is told.
+    void JobPrinted(const TPrintJob &AJob);
     // The pages the last print that reached a printer printed.
     const std::vector<int> &PrintedPages() const { return FPrintedPages; }
     bool PagePrinted(int APage) const;

@@ -16,8 +16,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -46,13 +49,6 @@ std::vector<std::vector<TRow>> ItemRows(const TReportPrinter &APrinter)
         pages.push_back(std::move(rows));
     }
     return pages;
-}
-
-void WriteFile(const QString &AFileName, const QByteArray &AData)
-{
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AData) != AData.size() || !file.commit())
-        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
 }
 
 QString HtmlEscaped(const QString &AText)
@@ -108,6 +104,39 @@ QString RtfEscaped(const QString &AText)
 constexpr double TextColumnWidth = 20;
 
 } // namespace
+
+QString SaveReportFile(const QString &AFileName, const QByteArray &AData)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // Written past Qt's buffer, so that the system's reason (a full disk)
+    // is the one told: a failed flush there says only "Unknown error".
+    const int handle = file.handle();
+    QString reason;
+    for (qsizetype at = 0; at < AData.size() && reason.isEmpty();) {
+        const ssize_t written = ::write(handle, AData.constData() + at, static_cast<size_t>(AData.size() - at));
+        if (written > 0)
+            at += written;
+        else if (written < 0 && errno != EINTR)
+            reason = qt_error_string(errno);
+    }
+    if (reason.isEmpty() && ::fsync(handle) != 0)
+        reason = qt_error_string(errno);
+    if (reason.isEmpty() && file.commit())
+        return QString();
+    if (reason.isEmpty())
+        reason = file.errorString();
+    file.cancelWriting();
+    return reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+}
+
+void WriteReportFile(const QString &AFileName, const QByteArray &AData)
+{
+    const QString reason = SaveReportFile(AFileName, AData);
+    if (!reason.isEmpty())
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, reason));
+}
 
 QString PDFAuthorText()
 {
@@ -202,7 +231,7 @@ QByteArray WithPDFAuthor(const QByteArray &APdf, const QString &AAuthor)
     return result;
 }
 
-void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
+QByteArray ReportPDF(const TReportPrinter &APrinter, const std::vector<int> &APages, const QPageSize &APageSize)
 {
     QByteArray data;
     {
@@ -210,6 +239,8 @@ void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
         InitPDFDocument(pdf);
+        if (APageSize.isValid())
+            pdf.setPageSize(APageSize);
         pdf.setTitle(APrinter.ReportTitle);
         pdf.setResolution(APrinter.Resolution());
         // The report's paper, upright, then turned.
@@ -220,16 +251,24 @@ void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
                                                                               : QPageLayout::Portrait);
         QPainter painter;
         if (!painter.begin(&pdf))
-            throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
-        for (int page = 1; page <= APrinter.PageCount(); ++page) {
-            if (page > 1 && !pdf.newPage())
-                throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
-            APrinter.PlayPage(painter, page, pdf.resolution());
+            throw EReportExportError(QStringLiteral("The PDF document could not be started."));
+        for (size_t i = 0; i < APages.size(); ++i) {
+            if (i > 0 && !pdf.newPage())
+                throw EReportExportError(QStringLiteral("The PDF document could not start a new page."));
+            APrinter.PlayPage(painter, APages[i], pdf.resolution());
         }
         if (!painter.end())
-            throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
+            throw EReportExportError(QStringLiteral("The PDF document could not be finished."));
     }
-    WriteFile(AFileName, WithPDFAuthor(data, PDFAuthorText()));
+    return WithPDFAuthor(data, PDFAuthorText());
+}
+
+void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    std::vector<int> pages;
+    for (int page = 1; page <= APrinter.PageCount(); ++page)
+        pages.push_back(page);
+    WriteReportFile(AFileName, ReportPDF(APrinter, pages, QPageSize(QPageSize::A4)));
 }
 
 void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
@@ -360,22 +399,22 @@ QString ReportAsRTF(const TReportPrinter &APrinter)
 
 void ExportText(const TReportPrinter &APrinter, const QString &AFileName)
 {
-    WriteFile(AFileName, ReportAsText(APrinter).toUtf8());
+    WriteReportFile(AFileName, ReportAsText(APrinter).toUtf8());
 }
 
 void ExportCSV(const TReportPrinter &APrinter, const QString &AFileName)
 {
-    WriteFile(AFileName, ReportAsCSV(APrinter).toUtf8());
+    WriteReportFile(AFileName, ReportAsCSV(APrinter).toUtf8());
 }
 
 void ExportHTML(const TReportPrinter &APrinter, const QString &AFileName)
 {
-    WriteFile(AFileName, ReportAsHTML(APrinter).toLatin1());
+    WriteReportFile(AFileName, ReportAsHTML(APrinter).toLatin1());
 }
 
 void ExportRTF(const TReportPrinter &APrinter, const QString &AFileName)
 {
-    WriteFile(AFileName, ReportAsRTF(APrinter).toLatin1());
+    WriteReportFile(AFileName, ReportAsRTF(APrinter).toLatin1());
 }
 
 const std::vector<TReportExportFilter> &ReportExportFilters()

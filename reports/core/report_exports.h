@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QPageSize;
 class QPdfWriter;
 class TReportPrinter;
 
@@ -31,6 +32,15 @@ void InitPDFDocument(QPdfWriter &ADocument);
 // writer writes none), as an incremental update; a PDF not of the shape
 // Qt writes comes back as it is.
 QByteArray WithPDFAuthor(const QByteArray &APdf, const QString &AAuthor);
+// The pages APages of the prepared report, in that order, as a PDF
+// document on paper APageSize in the report's orientation.
+QByteArray ReportPDF(const TReportPrinter &APrinter, const std::vector<int> &APages, const QPageSize &APageSize);
+// Writes AData to AFileName through a file that takes the name only when
+// the whole of it is on the disk: a failure leaves what was there before.
+// The system's reason when it fails, else empty.
+QString SaveReportFile(const QString &AFileName, const QByteArray &AData);
+// The same, raising EReportExportError with the reason.
+void WriteReportFile(const QString &AFileName, const QByteArray &AData);
 void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName);
 void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName);
 void ExportText(const TReportPrinter &APrinter, const QString &AFileName);

@@ -113,6 +113,36 @@ TQRDravoImage::TQRDravoImage()
     SetPixelSize(105, 105);
 }
 
+TQRDravoImage::~TQRDravoImage()
+{
+    EndCanvas();
+}
+
+QPainter *TQRDravoImage::Canvas()
+{
+    if (FCanvas)
+        return FCanvas.get();
+    if (FPicture.Empty()) {
+        QImage bitmap(std::max(1, PixelWidth()), std::max(1, PixelHeight()), QImage::Format_RGB32);
+        bitmap.fill(Qt::white);
+        FPicture.SetBitmap(bitmap);
+        PictureChanged();
+    }
+    QImage *bitmap = FPicture.EditBitmap();
+    if (!bitmap)
+        return nullptr;
+    FCanvas = std::make_unique<QPainter>(bitmap);
+    return FCanvas.get();
+}
+
+void TQRDravoImage::EndCanvas() const
+{
+    if (FCanvas) {
+        FCanvas->end();
+        FCanvas.reset();
+    }
+}
+
 int TQRDravoImage::PixelWidth() const
 {
     return static_cast<int>(std::lround(Width * 96 / 254));
@@ -131,12 +161,14 @@ void TQRDravoImage::SetPixelSize(int AWidth, int AHeight)
 
 void TQRDravoImage::SetPicture(const TReportPicture &APicture)
 {
+    EndCanvas();
     FPicture = APicture;
     PictureChanged();
 }
 
 bool TQRDravoImage::LoadPicture(const QString &AFileName)
 {
+    EndCanvas();
     const bool loaded = FPicture.LoadFromFile(AFileName);
     PictureChanged();
     return loaded;
@@ -190,6 +222,7 @@ QRect TQRDravoImage::PaintRect(int AZoom) const
 
 void TQRDravoImage::Paint(QPainter &APainter, int AZoom) const
 {
+    EndCanvas();
     if (FPicture.Empty())
         return;
     FPicture.Draw(APainter, PaintRect(AZoom));
@@ -197,6 +230,7 @@ void TQRDravoImage::Paint(QPainter &APainter, int AZoom) const
 
 void TQRDravoImage::Print(TReport &AReport, double OfsX, double OfsY)
 {
+    EndCanvas();
     if (!AReport.FinalPass() || !Enabled || !AReport.Printer().Canvas())
         return;
     const TReportPrinter &printer = AReport.Printer();

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QRectF;
@@ -25,6 +26,8 @@ public:
     int Height() const;
     bool IsBitmap() const { return !FImage.isNull(); }
     const QImage &Bitmap() const { return FImage; }
+    // The bitmap to draw on; null when the graphic is not a bitmap.
+    QImage *EditBitmap() { return FImage.isNull() ? nullptr : &FImage; }
 
     void Clear();
     void SetBitmap(const QImage &AImage);
@@ -56,6 +59,9 @@ private:
 class TQRDravoImage : public TReportComponent {
 public:
     TQRDravoImage();
+    ~TQRDravoImage() override;
+    TQRDravoImage(const TQRDravoImage &) = delete;
+    TQRDravoImage &operator=(const TQRDravoImage &) = delete;
 
     const TReportPicture &Picture() const { return FPicture; }
     void SetPicture(const TReportPicture &APicture);
@@ -76,6 +82,13 @@ public:
     int PixelHeight() const;
     void SetPixelSize(int AWidth, int AHeight);
 
+    // The canvas of the picture's bitmap, to draw the picture with: an
+    // empty picture first becomes a white bitmap of the component's pixel
+    // size. Null when the graphic is not a bitmap (a metafile). What is
+    // drawn is in the picture at the next Paint or Print; the canvas
+    // lasts until then (or until the picture is changed).
+    QPainter *Canvas();
+
     // The screen drawing at AZoom percent, from the painter's origin.
     void Paint(QPainter &APainter, int AZoom = 100) const;
     // The rectangle Paint draws into.
@@ -87,8 +100,10 @@ public:
 
 private:
     void PictureChanged();
+    void EndCanvas() const;
 
     TReportPicture FPicture;
+    mutable std::unique_ptr<QPainter> FCanvas;
     bool FAutoSize = false;
     bool FStretch = false;
     bool FCenter = false;

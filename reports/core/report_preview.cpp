@@ -441,7 +441,7 @@ void TQRDravoPreview::PrintReport()
             // The pages chosen served this print.
             FReport.Printer().Setup.FromPage = 0;
             FReport.Printer().Setup.ToPage = 0;
-            if (!result.Played)
+            if (!result.Played && !result.Cancelled)
                 ShowError(result.Error);
             // The pages the window shows again come from the preview's run.
             FReport.Printer().Destination = TReportDestination::qrdPreview;

@@ -278,9 +278,10 @@ void TfrmPrintMatches::PrintReport(bool APreview)
         QPrinter printer(QPrinter::HighResolution);
         InitReportPrinter(printer);
         if (OnPrinter)
-            OnPrinter(printer);
+            OnPrinter(report.Printer());
+        ApplyPrinterSetup(report.Printer(), printer);
         const TPrintResult result = PrintReportOnPrinter(report, printer);
-        if (!result.Played)
+        if (!result.Played && !result.Cancelled)
             ShowStationMessage(TMsgDlgType::mtError, result.Error);
     }
     WriteIntegerSetting(QStringLiteral("MatchReportExtra"), cbMatchExtra->currentIndex());

@@ -20,11 +20,11 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPrinter;
 class QPushButton;
 class TDravoComboBoxEx;
 class TImageList;
 struct TPrintMatchesChoice;
+class TReportPrinter;
 class TTournament;
 class TqrMatchesPerDay;
 
@@ -52,9 +52,9 @@ public:
     // Where the report goes: unset, it is previewed modally or printed on
     // the default printer; tests take it here.
     std::function<void(TqrMatchesPerDay &AReport, bool APreview)> OnReport;
-    // Print's printer, after the default printer was set on it; tests
-    // name their own here.
-    std::function<void(QPrinter &APrinter)> OnPrinter;
+    // Print's printer set-up, after the default printer was named in it;
+    // tests name their own here.
+    std::function<void(TReportPrinter &APrinter)> OnPrinter;
     // The file to write the spreadsheet to, from the proposed name; empty
     // when cancelled. Unset, the save dialog asks.
     std::function<QString(const QString &AProposed)> AskSaveFileName;

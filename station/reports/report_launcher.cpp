@@ -47,7 +47,7 @@ void TReportLauncher::Show(TReport &AReport, bool APreview, QWidget *AParent)
         QPrinter printer(QPrinter::HighResolution);
         InitReportPrinter(printer);
         const TPrintResult result = PrintReportOnPrinter(AReport, printer);
-        if (!result.Played)
+        if (!result.Played && !result.Cancelled)
             ShowStationMessage(TMsgDlgType::mtError, result.Error);
     }
 }

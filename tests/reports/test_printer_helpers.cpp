@@ -2,6 +2,8 @@
 #include "reports/printer_helpers.h"
 #include "views/common/messages.h"
 
+#include "support/print_server.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
@@ -34,11 +36,24 @@ TEST_F(PrinterHelpersTest, WithoutPrintersTheOperatorIsToldOnce)
     EXPECT_EQ(Messages[0].second, QStringLiteral("No printers are installed on this computer"));
 }
 
-TEST_F(PrinterHelpersTest, WithPrintersNothingIsSaid)
+// The same with printers: a print server of the test's own.
+class PrinterHelpersOnAPrintServer : public PrinterHelpersTest {
+protected:
+    static void SetUpTestSuite() { StartSuitePrintServer(); }
+    static void TearDownTestSuite() { StopSuitePrintServer(); }
+    void SetUp() override { ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString(); }
+};
+
+TEST_F(PrinterHelpersOnAPrintServer, WithPrintersNothingIsSaidAndTheDefaultIsTaken)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "this machine has no printers";
     EXPECT_TRUE(CheckPrinterInstalled());
+    QPrinter printer;
+    printer.setPrinterName(QString());
+    InitReportPrinter(printer);
+    EXPECT_EQ(printer.printerName(), QStringLiteral("pdf"));
+    TReportPrinter report;
+    InitReportPrinter(report);
+    EXPECT_EQ(report.PrinterName, QStringLiteral("pdf"));
     EXPECT_TRUE(Messages.empty());
 }
 

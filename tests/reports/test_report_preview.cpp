@@ -380,10 +380,15 @@ TEST_F(ReportPreview, PrintWithoutASetUpAsksOnceAndSaysWhatFailed)
     QStringList messages;
     StationMessages().ShowMessage = [&messages](TMsgDlgType, const QString &text) { messages << text; };
     int asked = 0;
-    PreviewDialogs().AskPrinter = [&asked](QWidget *, QPrinter &printer) {
+    // The dialog chooses a file that cannot be written: on every machine,
+    // with a printer or without.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString missing = folder.filePath(QStringLiteral("missing/print.pdf"));
+    PreviewDialogs().AskPrinter = [&asked, &missing](QWidget *, QPrinter &printer) {
         ++asked;
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(QStringLiteral("No such printer 7f3a"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(missing);
         return true;
     };
     TQRDravoPreview preview(Report);
@@ -392,8 +397,7 @@ TEST_F(ReportPreview, PrintWithoutASetUpAsksOnceAndSaysWhatFailed)
     StationMessages().ShowMessage = nullptr;
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The printer")) ||
-                messages[0].startsWith(QStringLiteral("No printer")))
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The file \"%1\" could not be written (").arg(missing)))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral("nothing was printed."))) << messages[0].toStdString();
     EXPECT_TRUE(preview.Action(QStringLiteral("Print"))->isEnabled());

@@ -9,6 +9,8 @@
 #include "reports/printer_helpers.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -239,13 +243,26 @@ TEST(ReportPrinting, APrinterTheSystemDoesNotKnowIsNotOpened)
     // The set-up names a printer that is gone (Qt may take the printer
     // for a PDF file without a name then).
     report.Printer().PrinterName = QStringLiteral("No such printer 7f3a");
+    // Where the system has printers, they are offered instead; none is
+    // chosen here.
+    QStringList asked;
+    PrinterDialogs().ChoosePrinter = [&asked](QWidget *, const QString &text,
+                                              const QStringList &) -> std::optional<QString> {
+        asked << text;
+        return std::nullopt;
+    };
     QPrinter printer(QPrinter::HighResolution);
     ApplyPrinterSetup(report.Printer(), printer);
     const TPrintResult result = PrintReportOnPrinter(report, printer);
+    PrinterDialogs() = TPrinterDialogs();
     EXPECT_FALSE(result.Played);
     EXPECT_FALSE(printed);
     EXPECT_EQ(result.Error,
-              QStringLiteral("The printer \"No such printer 7f3a\" could not be opened; nothing was printed."));
+              QStringLiteral("The printer \"No such printer 7f3a\" is not available; nothing was printed."));
+    EXPECT_TRUE(asked.isEmpty() ||
+                asked == QStringList{QStringLiteral("The printer \"No such printer 7f3a\" is not available")})
+        << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(result.Cancelled, !asked.isEmpty());
 }
 
 TEST(ReportPrinting, TheKeptSetUpGoesOntoThePrinter)
@@ -281,6 +298,78 @@ TEST(ReportPrinting, TheKeptSetUpGoesOntoThePrinter)
     EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
     EXPECT_EQ(printer.fromPage(), 2);
     EXPECT_EQ(printer.toPage(), 2);
+}
+
+// A small file system of the test's own (the tests run as root), nearly
+// full: a file written into it runs out of room.
+class TFullDisk {
+public:
+    TFullDisk()
+    {
+        if (!FFolder.isValid())
+            return;
+        const QByteArray path = QFile::encodeName(FFolder.path());
+        FMounted = ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!FMounted)
+            return;
+        // What was there before the disk filled.
+        QFile before(Path(QStringLiteral("report.pdf")));
+        FMounted = before.open(QIODevice::WriteOnly) && before.write(Before()) == Before().size();
+        before.close();
+        QFile filler(Path(QStringLiteral("filler")));
+        if (FMounted && filler.open(QIODevice::WriteOnly))
+            filler.write(QByteArray(56 * 1024, 'x'));
+    }
+    ~TFullDisk()
+    {
+        if (FMounted)
+            ::umount2(QFile::encodeName(FFolder.path()).constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return FMounted; }
+    QString Path(const QString &AName) const { return FFolder.filePath(AName); }
+    static QByteArray Before() { return QByteArrayLiteral("%PDF-1.4 the report as it was"); }
+    QStringList Files() const { return QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+    QTemporaryDir FFolder;
+    bool FMounted = false;
+};
+
+TEST(ReportPrinting, AFullDiskIsSaidAndLeavesTheFileAsItWas)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const QString fileName = disk.Path(QStringLiteral("report.pdf"));
+    const auto asItWas = [&] {
+        QFile file(fileName);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), TFullDisk::Before());
+        EXPECT_EQ(disk.Files(), (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf")}));
+    };
+
+    // Printed to the file.
+    TBandReportSample report;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    const TPrintResult result = PrintReportOnPrinter(report, printer);
+    EXPECT_FALSE(result.Played);
+    EXPECT_EQ(result.Error.toStdString(), QStringLiteral("The file \"%1\" could not be written (No space left on "
+                                                         "device); nothing was printed.")
+                                              .arg(fileName)
+                                              .toStdString());
+    asItWas();
+
+    // Exported.
+    try {
+        ExportPDF(report.Printer(), fileName);
+        ADD_FAILURE() << "the export said nothing";
+    } catch (const EReportExportError &error) {
+        EXPECT_EQ(error.Message().toStdString(),
+                  QStringLiteral("Cannot write %1: No space left on device").arg(fileName).toStdString());
+    }
+    asItWas();
 }
 
 } // namespace

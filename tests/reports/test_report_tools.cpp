@@ -1,3 +1,4 @@
+#include "platform/wmf_test_writer.h"
 #include "recording_device.h"
 
 #include "reports/core/report_picture.h"
@@ -227,6 +228,48 @@ TEST(ReportTools, PictureComponentPrintsFittedInItsBox)
     EXPECT_NEAR(drawn.top(), 127, 0.5);
     EXPECT_NEAR(drawn.width(), 200, 0.5);
     EXPECT_NEAR(drawn.height(), 200, 0.5);
+}
+
+TEST(ReportTools, PictureComponentsCanvasDrawsOnItsBitmap)
+{
+    // An empty picture becomes a white bitmap of the component's size.
+    TQRDravoImage image;
+    image.SetPixelSize(60, 40);
+    int changes = 0;
+    image.OnChange = [&changes] { ++changes; };
+    QPainter *canvas = image.Canvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(image.Picture().IsBitmap());
+    EXPECT_EQ(image.Picture().Width(), 60);
+    EXPECT_EQ(image.Picture().Height(), 40);
+    EXPECT_EQ(image.Canvas(), canvas);
+    canvas->fillRect(QRect(0, 0, 30, 40), Qt::red);
+
+    // What was drawn is in the picture the screen shows.
+    QImage screen(60, 40, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        image.Paint(painter);
+    }
+    EXPECT_EQ(screen.pixelColor(10, 20), QColor(Qt::red));
+    EXPECT_EQ(screen.pixelColor(50, 20), QColor(Qt::white));
+
+    // A bitmap keeps its own size; a canvas after the paint draws on.
+    ASSERT_TRUE(image.Canvas());
+    image.Canvas()->fillRect(QRect(30, 0, 30, 40), Qt::blue);
+    image.Paint(*std::make_unique<QPainter>(&screen));
+    EXPECT_EQ(image.Picture().Bitmap().pixelColor(50, 20), QColor(Qt::blue));
+    EXPECT_EQ(image.Picture().Bitmap().pixelColor(10, 20), QColor(Qt::red));
+    EXPECT_EQ(image.Picture().Width(), 60);
+
+    // A metafile has no canvas.
+    TReportPicture metafile;
+    ASSERT_TRUE(metafile.LoadFromBytes(TTestWmf().Bytes(true, QRect(0, 0, 1440, 720), 1440)));
+    ASSERT_FALSE(metafile.IsBitmap());
+    image.SetPicture(metafile);
+    EXPECT_EQ(image.Canvas(), nullptr);
 }
 
 } // namespace

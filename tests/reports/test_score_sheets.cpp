@@ -27,11 +27,13 @@
 #include "model/vocabulary/sports.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_printer.h"
+#include "reports/printer_helpers.h"
 #include "state/configuration.h"
 #include "views/common/messages.h"
 
 #include "reports/pdf_words.h"
 #include "reports/recording_device.h"
+#include "support/print_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -835,6 +837,45 @@ TEST_F(ScoreSheets, APrinterRunMarksAndSavesEachDrawnMatchOnceAPreviewNothing)
     Report->Printer().Destination = TReportDestination::qrdPreview;
     Report->Prepare();
     EXPECT_EQ(saves, 2);
+}
+
+// The score sheets printed through a print service of the test's own.
+class ScoreSheetsOnAPrintServer : public ScoreSheets {
+protected:
+    static void SetUpTestSuite() { StartSuitePrintServer(); }
+    static void TearDownTestSuite() { StopSuitePrintServer(); }
+    void SetUp() override { ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString(); }
+};
+
+TEST_F(ScoreSheetsOnAPrintServer, OnlySheetsOfAJobTheServiceTookAreMarkedAndSent)
+{
+    std::vector<TMatch *> saved;
+    T.OnSaveMatch = [&saved](TMatch *m) { saved.push_back(m); };
+    T.Sport = SportBadminton;
+    TMatch *second = NewMatch(2002, 13, EncodeDateTime(2024, 3, 3, 11, 0));
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
+    List.Add(Match);
+    List.Add(second);
+    Report->SetMatchList(&List);
+    const auto printOn = [this](const char *AName) {
+        Report->Printer().PrinterName = QString::fromLatin1(AName);
+        QPrinter printer(QPrinter::HighResolution);
+        ApplyPrinterSetup(Report->Printer(), printer);
+        return PrintReportOnPrinter(*Report, printer);
+    };
+    for (const char *name : {"refusing", "stopped"}) {
+        const TPrintResult result = printOn(name);
+        EXPECT_FALSE(result.Played) << name;
+        EXPECT_TRUE(result.Error.endsWith(QStringLiteral("; nothing was marked printed."))) << name;
+        EXPECT_FALSE(Match->ScoreSheetPrinted) << name;
+        EXPECT_FALSE(second->ScoreSheetPrinted) << name;
+        EXPECT_TRUE(saved.empty()) << name;
+    }
+    const TPrintResult result = printOn("pdf");
+    EXPECT_TRUE(result.Played) << result.Error.toStdString();
+    EXPECT_TRUE(Match->ScoreSheetPrinted);
+    EXPECT_TRUE(second->ScoreSheetPrinted);
+    EXPECT_EQ(saved, (std::vector<TMatch *>{Match, second}));
 }
 
 TEST_F(ScoreSheets, APrinterThatCannotBeOpenedMarksNothing)

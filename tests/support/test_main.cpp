@@ -51,6 +51,10 @@ bool UseOwnUserFolders(const QTemporaryDir &root)
 
 int main(int argc, char **argv)
 {
+    // No test reaches a printer of the machine: the print service is
+    // pointed at a socket nobody listens on (tests that print start a
+    // server of their own, tests/support/print_server.h).
+    qputenv("CUPS_SERVER", QDir::tempPath().toUtf8() + "/fx-no-print-server/cups.sock");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir userFolders(QDir::tempPath() + QStringLiteral("/fx-test-user-XXXXXX"));

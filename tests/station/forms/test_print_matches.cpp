@@ -15,6 +15,7 @@
 #include "reports/core/report_printer.h"
 #include "reports/lists/matches_per_day.h"
 #include "reports/lists/matches_spreadsheet.h"
+#include "reports/printer_helpers.h"
 #include "station/controls/dravo_combo_box.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
@@ -219,15 +220,23 @@ TEST_F(PrintMatchesDialog, PrintSaysWhenThePrinterCannotBeOpened)
     TfrmPrintMatches dialog(t);
     Tick(dialog.lvDay, 1);
     int printers = 0;
-    dialog.OnPrinter = [&printers](QPrinter &printer) {
+    dialog.OnPrinter = [&printers](TReportPrinter &printer) {
         ++printers;
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(QStringLiteral("No such printer 7f3a"));
+        printer.PrinterName = QStringLiteral("No such printer 7f3a");
+    };
+    // Where the system has printers the text comes with them to choose
+    // from; none is chosen here.
+    PrinterDialogs().ChoosePrinter = [this](QWidget *, const QString &text,
+                                            const QStringList &) -> std::optional<QString> {
+        Messages << text + QStringLiteral("; nothing was printed.");
+        return std::nullopt;
     };
     dialog.PrintReport(false);
+    PrinterDialogs() = TPrinterDialogs();
     EXPECT_EQ(printers, 1);
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral(" opened; nothing was printed."))) << Messages[0].toStdString();
+    EXPECT_EQ(Messages[0],
+              QStringLiteral("The printer \"No such printer 7f3a\" is not available; nothing was printed."));
 }
 
 } // namespace

@@ -1,0 +1,240 @@
+#include "reports/print_jobs.h"
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct TIppFree {
+    void operator()(ipp_t *AIpp) const { ippDelete(AIpp); }
+};
+using TIpp = std::unique_ptr<ipp_t, TIppFree>;
+
+QByteArray PrinterUri(const QString &AName)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     AName.toUtf8().constData());
+    return QByteArray(uri);
+}
+
+bool RequestFailed()
+{
+    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+QString LastErrorText()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+// A request about one printer, with the attributes asked for.
+TIpp PrinterRequest(ipp_op_t AOperation, const QString &AName, std::initializer_list<const char *> AAttributes)
+{
+    ipp_t *request = ippNewRequest(AOperation);
+    const QByteArray uri = PrinterUri(AName);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    if (AAttributes.size() > 0)
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                      static_cast<int>(AAttributes.size()), nullptr, AAttributes.begin());
+    return TIpp(request);
+}
+
+QString TextOf(ipp_t *AResponse, const char *AName)
+{
+    ipp_attribute_t *attribute = ippFindAttribute(AResponse, AName, IPP_TAG_ZERO);
+    if (!attribute)
+        return QString();
+    const char *text = ippGetString(attribute, 0, nullptr);
+    return text ? QString::fromUtf8(text).trimmed() : QString();
+}
+
+// The service's keywords of a "...-state-reasons" attribute, without
+// "none" and the ones that only tell what is going on.
+QString ReasonsOf(ipp_t *AResponse, const char *AName)
+{
+    ipp_attribute_t *attribute = ippFindAttribute(AResponse, AName, IPP_TAG_KEYWORD);
+    QStringList reasons;
+    for (int i = 0; attribute && i < ippGetCount(attribute); ++i) {
+        const QString reason = QString::fromUtf8(ippGetString(attribute, i, nullptr));
+        if (reason != QLatin1String("none") && reason != QLatin1String("job-printing") &&
+            reason != QLatin1String("job-queued") && reason != QLatin1String("processing-to-stop-point"))
+            reasons << reason;
+    }
+    return reasons.join(QStringLiteral(", "));
+}
+
+// The state of job AJobID, and the service's words about it.
+struct TJobStatus {
+    ipp_jstate_t State = IPP_JSTATE_PENDING;
+    QString Reason;
+    bool Asked = false;
+    // Waiting on a printer that was stopped after it was asked.
+    bool PrinterStopped = false;
+};
+
+TJobStatus JobStatus(const QString &AName, int AJobID)
+{
+    TIpp request = PrinterRequest(IPP_OP_GET_JOB_ATTRIBUTES, AName,
+                                  {"job-state", "job-state-reasons", "job-state-message", "job-printer-state-message"});
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", AJobID);
+    TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), "/"));
+    TJobStatus status;
+    if (!response || RequestFailed()) {
+        status.Reason = LastErrorText();
+        return status;
+    }
+    status.Asked = true;
+    status.State =
+        static_cast<ipp_jstate_t>(ippGetInteger(ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM), 0));
+    for (const char *name : {"job-state-message", "job-printer-state-message"})
+        if (status.Reason.isEmpty())
+            status.Reason = TextOf(response.get(), name);
+    if (status.Reason.isEmpty())
+        status.Reason = ReasonsOf(response.get(), "job-state-reasons");
+    return status;
+}
+
+TPrintJobOutcome Cancelled(const QString &AName, int AJobID, TPrintJobState AState, const QString &AReason)
+{
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, AName.toUtf8().constData(), AJobID, 0);
+    TPrintJobOutcome outcome;
+    outcome.State = AState;
+    outcome.JobID = AJobID;
+    outcome.Reason = AReason;
+    return outcome;
+}
+
+} // namespace
+
+TSystemPrinters SystemPrinters()
+{
+    TSystemPrinters printers;
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    for (int i = 0; i < count; ++i) {
+        if (dests[i].instance)
+            continue;
+        const QString name = QString::fromUtf8(dests[i].name);
+        printers.Names << name;
+        if (dests[i].is_default)
+            printers.Default = name;
+    }
+    cupsFreeDests(count, dests);
+    return printers;
+}
+
+TPrintDestinationState PrintDestinationState(const QString &AName)
+{
+    TPrintDestinationState state;
+    TIpp request = PrinterRequest(
+        IPP_OP_GET_PRINTER_ATTRIBUTES, AName,
+        {"printer-state", "printer-state-message", "printer-state-reasons", "printer-is-accepting-jobs"});
+    TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), "/"));
+    if (!response || RequestFailed()) {
+        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            state.ServiceError = LastErrorText();
+        return state;
+    }
+    state.Known = true;
+    ipp_attribute_t *accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    state.Accepting = accepting && ippGetBoolean(accepting, 0);
+    ipp_attribute_t *printerState = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+    state.Stopped = printerState && ippGetInteger(printerState, 0) == IPP_PSTATE_STOPPED;
+    state.Message = TextOf(response.get(), "printer-state-message");
+    if (state.Message.isEmpty())
+        state.Message = ReasonsOf(response.get(), "printer-state-reasons");
+    return state;
+}
+
+TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, const TPrintJobOptions &AOptions,
+                                std::chrono::milliseconds AWait, const std::atomic<bool> &ACancel)
+{
+    const QByteArray name = AName.toUtf8();
+    const QByteArray title = AOptions.Title.toUtf8();
+    cups_option_t *options = nullptr;
+    int count = 0;
+    if (AOptions.Copies > 1) {
+        count = cupsAddOption("copies", QByteArray::number(AOptions.Copies).constData(), count, &options);
+        count = cupsAddOption("multiple-document-handling",
+                              AOptions.Collate ? "separate-documents-collated-copies"
+                                               : "separate-documents-uncollated-copies",
+                              count, &options);
+    }
+    // QPrinter::DuplexMode: none, auto, long side, short side.
+    static constexpr const char *Sides[] = {"one-sided", "two-sided-long-edge", "two-sided-long-edge",
+                                            "two-sided-short-edge"};
+    if (AOptions.Duplex >= 0 && AOptions.Duplex < 4)
+        count = cupsAddOption("sides", Sides[AOptions.Duplex], count, &options);
+    // QPrinter::GrayScale.
+    if (AOptions.ColorMode == 0)
+        count = cupsAddOption("print-color-mode", "monochrome", count, &options);
+    if (AOptions.Media.isValid() && AOptions.Media.id() != QPageSize::Custom)
+        count = cupsAddOption("media", AOptions.Media.key().toUtf8().constData(), count, &options);
+    // The pages are drawn for the whole sheet, as the PDF export has them.
+    count = cupsAddOption("print-scaling", "none", count, &options);
+
+    TPrintJobOutcome outcome;
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) {
+        outcome.Reason = LastErrorText();
+        return outcome;
+    }
+    outcome.JobID = job;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) !=
+        HTTP_STATUS_CONTINUE)
+        return Cancelled(AName, job, TPrintJobState::pjRefused, LastErrorText());
+    constexpr qsizetype Chunk = 64 * 1024;
+    for (qsizetype at = 0; at < APdf.size(); at += Chunk) {
+        if (ACancel.load()) {
+            cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+            return Cancelled(AName, job, TPrintJobState::pjCancelled, QStringLiteral("the print was cancelled"));
+        }
+        const size_t length = static_cast<size_t>(std::min(Chunk, APdf.size() - at));
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, APdf.constData() + at, length) != HTTP_STATUS_CONTINUE) {
+            const QString reason = LastErrorText();
+            cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+            return Cancelled(AName, job, TPrintJobState::pjRefused, reason);
+        }
+    }
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Cancelled(AName, job, TPrintJobState::pjRefused, LastErrorText());
+
+    // Followed until it ends or the wait is over; bounded by the clock.
+    const auto deadline = std::chrono::steady_clock::now() + AWait;
+    for (;;) {
+        if (ACancel.load())
+            return Cancelled(AName, job, TPrintJobState::pjCancelled, QStringLiteral("the print was cancelled"));
+        const TJobStatus status = JobStatus(AName, job);
+        outcome.Reason = status.Reason;
+        if (status.Asked) {
+            switch (status.State) {
+            case IPP_JSTATE_COMPLETED:
+                outcome.State = TPrintJobState::pjCompleted;
+                return outcome;
+            case IPP_JSTATE_CANCELED:
+                outcome.State = TPrintJobState::pjCancelled;
+                return outcome;
+            case IPP_JSTATE_ABORTED:
+                outcome.State = TPrintJobState::pjAborted;
+                return outcome;
+            case IPP_JSTATE_HELD:
+            case IPP_JSTATE_STOPPED:
+                return Cancelled(AName, job, TPrintJobState::pjHeld, status.Reason);
+            default:
+                if (status.PrinterStopped)
+                    return Cancelled(AName, job, TPrintJobState::pjHeld, QStringLiteral("the printer was stopped"));
+                break;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            outcome.State = TPrintJobState::pjTaken;
+            return outcome;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}

@@ -1,0 +1,216 @@
+#pragma once
+// The print service of the tests. Every test runs with the print service
+// pointed at a socket nobody listens on (the test main sets it), so no
+// test ever reaches a printer of the machine. A test that prints starts
+// its own CUPS server: cupsd as a child process with its configuration,
+// socket, spool and logs in a temporary folder, and these queues:
+//   "pdf"       the default: writes each job's document to PdfFile()
+//               (a device of its own: the document as it came)
+//   "refusing"  does not accept jobs ("Out of paper")
+//   "stopped"   accepts jobs but is stopped ("Paused")
+//   "slow"      takes a job and prints it for a minute (a backend that
+//               waits), to follow a job that is still printing
+//   "failing"   its device fails every job ("Paper jam"): the job aborts
+// The server stops with the object (and with the test process, should it
+// die): nothing is configured on the machine, no daemon stays.
+
+#include <cups/cups.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+
+// Where the tests' print service points when no server of theirs runs.
+inline QByteArray DeadPrintServer()
+{
+    return QDir::tempPath().toUtf8() + "/fx-no-print-server/cups.sock";
+}
+
+// Points the print service of this process (every thread that asks from
+// now on, and this one) at ASocket.
+inline void PointPrintServiceAt(const QByteArray &ASocket)
+{
+    qputenv("CUPS_SERVER", ASocket);
+    cupsSetServer(ASocket.constData());
+}
+
+class TPrivatePrintServer {
+public:
+    TPrivatePrintServer() = default;
+    TPrivatePrintServer(const TPrivatePrintServer &) = delete;
+    TPrivatePrintServer &operator=(const TPrivatePrintServer &) = delete;
+    ~TPrivatePrintServer() { Stop(); }
+
+    // Starts the server and points the print service at it; false with
+    // Error() saying why.
+    bool Start()
+    {
+        const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+        if (cupsd.isEmpty())
+            return Fail(QStringLiteral("cupsd is not installed (scripts/setup.sh installs cups-daemon)"));
+        // A short path: a socket's name has room for about 100 bytes.
+        FFolder = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/fx-cups-XXXXXX"));
+        if (!FFolder->isValid())
+            return Fail(QStringLiteral("no temporary folder"));
+        const QString root = FFolder->path();
+        for (const char *sub : {"spool", "cache", "state", "log", "tmp", "bin/backend"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        for (const char *sub : {"daemon", "notifier", "filter", "cgi-bin", "driver", "monitor"})
+            QFile::link(QStringLiteral("/usr/lib/cups/") + QString::fromLatin1(sub),
+                        root + QStringLiteral("/bin/") + QString::fromLatin1(sub));
+        // The slow queue's device: takes the job, waits, ends.
+        const QString backend = root + QStringLiteral("/bin/backend/hold");
+        if (!Write(backend, "#!/bin/sh\n"
+                            "if [ $# -eq 0 ]; then echo 'direct hold \"Unknown\" \"Holds\"'; exit 0; fi\n"
+                            "cat >/dev/null\nsleep 60\nexit 0\n"))
+            return false;
+        // The PDF queue's device: the job's document into a file (a
+        // queue without filters passes the document as it came).
+        const QString keep = root + QStringLiteral("/bin/backend/keep");
+        if (!Write(keep, "#!/bin/sh\n"
+                         "if [ $# -eq 0 ]; then echo 'direct keep \"Unknown\" \"Keeps\"'; exit 0; fi\n"
+                         "out=\"${DEVICE_URI#keep:}\"\n"
+                         "if [ -n \"$6\" ]; then cat \"$6\" >\"$out.part\"; else cat >\"$out.part\"; fi\n"
+                         "mv \"$out.part\" \"$out\"\n"))
+            return false;
+        // The failing queue's device: a paper jam on every job.
+        const QString jam = root + QStringLiteral("/bin/backend/jam");
+        if (!Write(jam, "#!/bin/sh\n"
+                        "if [ $# -eq 0 ]; then echo 'direct jam \"Unknown\" \"Jams\"'; exit 0; fi\n"
+                        "echo 'ERROR: Paper jam' >&2\nexit 1\n"))
+            return false;
+        for (const QString &program : {backend, keep, jam})
+            QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray r = root.toUtf8();
+        FSocket = r + "/cups.sock";
+        if (!Write(root + QStringLiteral("/cupsd.conf"),
+                   "Listen " + FSocket +
+                       "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                       "MaxJobs 0\nPreserveJobHistory Yes\n"
+                       "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                       "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n") ||
+            !Write(root + QStringLiteral("/cups-files.conf"),
+                   "ServerRoot " + r + "\nServerBin " + r + "/bin\nDataDir /usr/share/cups\nRequestRoot " + r +
+                       "/spool\nCacheDir " + r + "/cache\nStateDir " + r + "/state\nTempDir " + r + "/tmp\nAccessLog " +
+                       r + "/log/access_log\nErrorLog " + r + "/log/error_log\nPageLog " + r +
+                       "/log/page_log\nFileDevice Yes\nSystemGroup root\nSandboxing relaxed\n") ||
+            !Write(root + QStringLiteral("/printers.conf"),
+                   "<DefaultPrinter pdf>\nInfo PDF file\nDeviceURI keep:" + r +
+                       "/out.pdf\nState Idle\nAccepting Yes\n</DefaultPrinter>\n"
+                       "<Printer refusing>\nDeviceURI file:///dev/null\nState Idle\nStateMessage Out of paper\n"
+                       "Accepting No\n</Printer>\n"
+                       "<Printer stopped>\nDeviceURI file:///dev/null\nState Stopped\nStateMessage Paused\n"
+                       "Accepting Yes\n</Printer>\n"
+                       "<Printer slow>\nDeviceURI hold:/slow\nState Idle\nAccepting Yes\n</Printer>\n"
+                       "<Printer failing>\nDeviceURI jam:/failing\nState Idle\nAccepting Yes\n"
+                       "ErrorPolicy abort-job\n</Printer>\n"))
+            return false;
+
+        FProcess = std::make_unique<QProcess>();
+        FProcess->setProcessChannelMode(QProcess::MergedChannels);
+        FProcess->setStandardOutputFile(root + QStringLiteral("/log/stdout"));
+        // The server ends with the test process, however that ends.
+        FProcess->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        FProcess->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                                QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+        if (!FProcess->waitForStarted(10000))
+            return Fail(QStringLiteral("cupsd did not start: ") + FProcess->errorString());
+        // Ready when it answers on its socket; bounded.
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (FProcess->state() != QProcess::Running)
+                return Fail(QStringLiteral("cupsd stopped: ") + Log());
+            if (QFileInfo::exists(QString::fromUtf8(FSocket))) {
+                http_t *http =
+                    httpConnect2(FSocket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
+                if (http) {
+                    httpClose(http);
+                    break;
+                }
+            }
+            if (clock.elapsed() > 20000)
+                return Fail(QStringLiteral("cupsd did not answer: ") + Log());
+            QThread::msleep(20);
+        }
+        PointPrintServiceAt(FSocket);
+        return true;
+    }
+
+    void Stop()
+    {
+        if (FProcess) {
+            PointPrintServiceAt(DeadPrintServer());
+            FProcess->terminate();
+            if (!FProcess->waitForFinished(10000)) {
+                FProcess->kill();
+                FProcess->waitForFinished(5000);
+            }
+            FProcess.reset();
+        }
+        FFolder.reset();
+    }
+
+    QString Error() const { return FError; }
+    QString Folder() const { return FFolder ? FFolder->path() : QString(); }
+    // What the "pdf" queue wrote of its last job.
+    QString PdfFile() const { return Folder() + QStringLiteral("/out.pdf"); }
+    QString Log() const
+    {
+        QFile file(Folder() + QStringLiteral("/log/error_log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(4000)) : QString();
+    }
+
+private:
+    bool Fail(const QString &AError)
+    {
+        FError = AError;
+        return false;
+    }
+    bool Write(const QString &AFileName, const QByteArray &AData)
+    {
+        QFile file(AFileName);
+        if (file.open(QIODevice::WriteOnly) && file.write(AData) == AData.size())
+            return true;
+        return Fail(QStringLiteral("cannot write ") + AFileName);
+    }
+
+    std::unique_ptr<QTemporaryDir> FFolder;
+    std::unique_ptr<QProcess> FProcess;
+    QByteArray FSocket;
+    QString FError;
+};
+
+// One server for a suite of tests: started before its first test
+// (SetUpTestSuite), stopped after its last (TearDownTestSuite), so that
+// the suites without one see no printer at all.
+inline std::unique_ptr<TPrivatePrintServer> &SuitePrintServer()
+{
+    static std::unique_ptr<TPrivatePrintServer> server;
+    return server;
+}
+inline QString &SuitePrintServerError()
+{
+    static QString error;
+    return error;
+}
+inline void StartSuitePrintServer()
+{
+    SuitePrintServer() = std::make_unique<TPrivatePrintServer>();
+    SuitePrintServerError() = SuitePrintServer()->Start() ? QString() : SuitePrintServer()->Error();
+}
+inline void StopSuitePrintServer()
+{
+    SuitePrintServer().reset();
+}
