@@ -22,6 +22,26 @@
 namespace {
 
 // The eight 1-pixel offsets of the white halo around a caption.
+// A caption of more lines than this is cut at the last of them.
+constexpr int MaxCaptionLines = 4;
+
+// The court's caption: its name, or its position counting from 1.
+QString CourtCaption(const TCourt &ACourt, int AIndex)
+{
+    return ACourt.Name.isEmpty() ? QString::number(AIndex + 1) : ACourt.Name;
+}
+
+// Centred from the top and wrapped at words; a word wider than the cell (a
+// long court name) breaks where it must instead of being cut at the
+// cell's edges.
+int CaptionFlags(const QFontMetrics &AMetrics, const QString &ACaption, int AWidth)
+{
+    for (const QString &word : ACaption.split(u' ', Qt::SkipEmptyParts))
+        if (AMetrics.horizontalAdvance(word) > AWidth)
+            return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
+    return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+}
+
 constexpr QPoint HaloOffsets[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
 
 // How strongly a court of another location is darkened, of 255.
@@ -112,9 +132,33 @@ void TCourtOverview::CalcSize()
     const int h = PictureSize().height();
     const int columns = Columns();
     const int rows = std::min(4, (CourtCount() + columns - 1) / columns);
-    const int height = std::max(0, FBorder + rows * (h + 2 * FBorder) + (rows - 1) * 6);
+    FCaptionOverflow = CaptionOverflow();
+    const int height = std::max(0, FBorder + rows * (h + 2 * FBorder + FCaptionOverflow) + (rows - 1) * 6);
     if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
+}
+
+int TCourtOverview::CaptionOverflow() const
+{
+    if (!FTournament)
+        return 0;
+    const QSize picture = PictureSize();
+    const int width = picture.width() + 6;
+    // The caption starts 1 pixel down in its cell; the row's margin ends
+    // 2 borders below the picture.
+    const int room = picture.height() + 2 * FBorder - 1;
+    const QFontMetrics metrics(font());
+    const int tallest = MaxCaptionLines * metrics.lineSpacing();
+    const int inView = std::min(CourtCount(), 4 * Columns());
+    int overflow = 0;
+    for (int i = 0; i < inView; ++i) {
+        const QString caption = CourtCaption(*FTournament->Courts->Items(i), i);
+        const int flags = CaptionFlags(metrics, caption, width);
+        const int needed =
+            std::min(tallest, metrics.boundingRect(QRect(0, 0, width, tallest), flags, caption).height());
+        overflow = std::max(overflow, needed - room);
+    }
+    return overflow;
 }
 
 bool TCourtOverview::IsCourtOfTournament(const TCourt *ACourt) const
@@ -181,15 +225,11 @@ void TCourtOverview::paintEvent(QPaintEvent *)
             }
         }
 
-        const QString caption = court->Name.isEmpty() ? QString::number(i + 1) : court->Name;
-        const QRect textRect = court->ItemRect.translated(0, 1);
-        // A word wider than the cell (a long court name) breaks where it
-        // must instead of being cut at the cell's edges.
-        int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
-        const QFontMetrics metrics(p.font());
-        for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
-            if (metrics.horizontalAdvance(word) > textRect.width())
-                flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
+        const QString caption = CourtCaption(*court, i);
+        // The caption may run below the picture into the margin under it
+        // (a name of three lines); the rows make room for the tallest.
+        const QRect textRect(x, y + 1, w + 6, h + 2 * FBorder - 1 + FCaptionOverflow);
+        const int flags = CaptionFlags(QFontMetrics(p.font()), caption, textRect.width());
         p.setPen(Qt::white);
         for (const QPoint &offset : HaloOffsets)
             p.drawText(textRect.translated(offset), flags, caption);
@@ -202,7 +242,7 @@ void TCourtOverview::paintEvent(QPaintEvent *)
         x += w + 6;
         if (++column == columns) {
             x = FBorder;
-            y += h + 2 * FBorder + 6;
+            y += h + 2 * FBorder + FCaptionOverflow + 6;
             column = 0;
         }
         ++i;

@@ -24,8 +24,23 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
+
+#include <memory>
 
 namespace {
+
+// The station's settings: its own file, else the user's settings.
+std::unique_ptr<QSettings> OpenSettings(const QString &AFile)
+{
+    return AFile.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(AFile, QSettings::IniFormat);
+}
+
+// Where the settings keep the import notices told for a tournament.
+QString ToldNoticesKey(const QString &ACode)
+{
+    return QStringLiteral("ImportNoticesTold/") + QString::fromLatin1(QUrl::toPercentEncoding(ACode));
+}
 
 // The host's calls: the listening server has already checked the
 // password (and the tournament code of SENDUPDATE) and answers REPLY
@@ -196,6 +211,7 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
         if (fresh.isEmpty())
             return;
         FShownNotices << fresh;
+        KeepToldNotices();
         for (const QString &notice : fresh)
             WriteLog(ImportNoticePrefix() + notice);
         const QString summary = ImportNoticeSummary(fresh);
@@ -210,6 +226,18 @@ void TStationSession::FollowNoticesTournament()
         return;
     FNoticesTournament = code;
     FShownNotices.clear();
+    if (code.isEmpty())
+        return;
+    const std::unique_ptr<QSettings> settings = OpenSettings(FSettingsFile);
+    FShownNotices = settings->value(ToldNoticesKey(code)).toStringList();
+}
+
+void TStationSession::KeepToldNotices() const
+{
+    if (FNoticesTournament.isEmpty())
+        return;
+    const std::unique_ptr<QSettings> settings = OpenSettings(FSettingsFile);
+    settings->setValue(ToldNoticesKey(FNoticesTournament), FShownNotices);
 }
 
 void TStationSession::ShowImportNotice(const QString &AText)

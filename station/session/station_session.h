@@ -149,9 +149,11 @@ private:
     bool FClosed = false;
     // The import notices already told (logged and shown) for the
     // tournament FNoticesTournament names: each is told once per
-    // tournament, not at every refresh.
+    // tournament, not at every refresh nor after a restart of the program
+    // (the settings keep what was told, by tournament code).
     QString FNoticesTournament;
     QStringList FShownNotices;
+    void KeepToldNotices() const;
     // The one notice window (not modal) while it is open.
     QPointer<QMessageBox> FNoticeBox;
     void FollowNoticesTournament();

@@ -274,6 +274,30 @@ TEST_F(CourtOverviewTest, CaptionsAreBlackWithAWhiteHalo)
     EXPECT_EQ(img.pixelColor(PicturePoint(0)), Face());
 }
 
+// A caption of three lines ("Show" / "Court" / "1003") is drawn whole:
+// its last line reaches below the picture into the row's margin instead of
+// being cut at the picture's edge.
+TEST_F(CourtOverviewTest, ACaptionTallerThanThePictureIsDrawnWhole)
+{
+    NewCourt(1, QStringLiteral("Show Court 1003"));
+    const QImage img = Paint();
+    const QRect cell = T.Courts->Items(0)->ItemRect;
+    const QFontMetrics metrics(Overview.font());
+    const QRect needed =
+        metrics.boundingRect(QRect(cell.left(), cell.top() + 1, cell.width(), 1000),
+                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Show Court 1003"));
+    ASSERT_GT(needed.bottom(), cell.bottom()) << "the caption is taller than the picture";
+    EXPECT_LE(needed.bottom(), Overview.height()) << "the strip has the room for it";
+    int lowestBlack = -1;
+    for (int y = cell.top(); y < img.height(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (img.pixelColor(x, y) == Qt::black)
+                lowestBlack = y;
+    // The digits of the third line stand on its base line.
+    const int baseLine = cell.top() + 1 + 2 * metrics.lineSpacing() + metrics.ascent();
+    EXPECT_GE(lowestBlack, baseLine - 2);
+}
+
 class CourtOverviewHintTest : public CourtOverviewTest {
 protected:
     CourtOverviewHintTest()

@@ -347,6 +347,62 @@ TEST_F(ReportLaunchersTest, APrintedSheetsMarkShowsAtOnceAndIsSentOnce)
     PreviewDialogs() = TPreviewDialogs();
 }
 
+// Report > ScoreSheet opens the sheet's own preview window; its Print
+// marks the match, the list's row shows the printed picture while the
+// preview is still open, and the mark is queued for the host once, however
+// often the sheet is printed again (from the same window or a new one).
+TEST_F(ReportLaunchersTest, PrintedFromThePreviewWindowTheMarkIsSeenAndQueuedOnce)
+{
+    TMatch *match = SelectFirstScheduled();
+    ASSERT_NE(match, nullptr);
+    ASSERT_FALSE(match->ScoreSheetPrinted);
+    TMatchListView *view = Window->MatchesPage().MatchList(0);
+    TMatchListModel *model = Window->MatchesPage().MatchModel(view);
+    const int row = model->RowOf(match);
+    ASSERT_GE(row, 0);
+    const int queuedBefore = QueuedSaves(match);
+    const QString pdf = Folder.filePath(QStringLiteral("sheet.pdf"));
+    std::unique_ptr<QPdfWriter> standIn;
+    PreviewDialogs().AskPrinter = [](QWidget *, QPrinter &) { return true; };
+    PreviewDialogs().PrinterDevice = [&standIn, &pdf](QPrinter &) -> QPagedPaintDevice * {
+        standIn = std::make_unique<QPdfWriter>(pdf);
+        return standIn.get();
+    };
+    bool markedWhileOpen = false;
+    int queuedWhileOpen = -1;
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        OnModal([&](QWidget *modal) {
+            auto *preview = dynamic_cast<TQRDravoPreview *>(modal);
+            ASSERT_NE(preview, nullptr);
+            preview->PrintReport();
+            standIn.reset();
+            if (round == 0) {
+                markedWhileOpen = match->ScoreSheetPrinted;
+                queuedWhileOpen = QueuedSaves(match);
+            }
+            preview->PrintReport();
+            standIn.reset();
+            preview->close();
+        });
+        Window->ReportCommands().actScoreSheet->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(markedWhileOpen);
+    EXPECT_EQ(queuedWhileOpen, queuedBefore + 1);
+    EXPECT_EQ(QueuedSaves(match), queuedBefore + 1);
+    EXPECT_TRUE(QFile::exists(pdf));
+    bool repainted = false;
+    for (const QList<QVariant> &args : changed) {
+        const QModelIndex from = args.at(0).toModelIndex(), to = args.at(1).toModelIndex();
+        repainted |= from.row() <= row && row <= to.row();
+    }
+    EXPECT_TRUE(repainted) << "the row shows its printed picture at once";
+    PreviewDialogs() = TPreviewDialogs();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u',').toStdString();
+}
+
 TEST_F(ReportLaunchersTest, TheSelectedMatchsSheetAndSignOpenInThePreview)
 {
     // Nothing selected: nothing happens.

@@ -206,6 +206,29 @@ TEST_F(StationSessionTest, AnImportNoticeIsToldOncePerTournamentNotAtEveryRefres
     StationMessages() = TStationMessages();
 }
 
+// What was told for a tournament stays told when the program starts again:
+// the next run's login to it says nothing, another tournament is told.
+TEST_F(StationSessionTest, AnImportNoticeToldBeforeARestartIsNotToldAgain)
+{
+    QStringList shown;
+    StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
+    auto run = [this](const QString &code) {
+        TStationSession session(Options);
+        TTournamentImport import(session.Tournament(), session.Configuration());
+        session.InstallImportHooks(import);
+        import.ImportTournament(*ReplyWithAWideCourtID(code));
+        QCoreApplication::processEvents();
+        return LogTexts(session.LogFileName()).filter(QStringLiteral("Import notice: ")).size();
+    };
+    EXPECT_EQ(run(QStringLiteral("T/1")), 1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(run(QStringLiteral("T/1")), 1) << "no second line in the log";
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(run(QStringLiteral("T-3")), 2);
+    EXPECT_EQ(shown.size(), 2);
+    StationMessages() = TStationMessages();
+}
+
 } // namespace
 
 TEST_F(StationSessionTest, TheTournamentLogsRecordsGoToTheDailyLog)
