@@ -411,10 +411,20 @@ private:
 
 void TSendJournal::AppendLine(const QByteArray &line)
 {
+    // A lock that could not be made (the folder cannot be written) is
+    // tried again at each write.
+    if (!FOwned && !HeldByAnother()) {
+        QDir().mkpath(QFileInfo(FFileName).absolutePath());
+        FOwned = FLock->tryLock(0);
+    }
     if (!FOwned) {
         // Another station's file: this one never writes it.
         if (!FWriteFailed)
-            Log(QStringLiteral("Send journal %1 is held by another station and was not written").arg(FFileName));
+            Log(QStringLiteral("Send journal %1 could not be written: %2")
+                    .arg(FFileName, HeldByAnother() ? QStringLiteral("another station holds it")
+                                                    : QStringLiteral("its lock cannot be made")));
+        FWriteError = HeldByAnother() ? QStringLiteral("another station holds it")
+                                      : QStringLiteral("its folder cannot be written");
         FWriteFailed = true;
         return;
     }
@@ -424,7 +434,7 @@ void TSendJournal::AppendLine(const QByteArray &line)
     bytes += line;
     // After a failed write the file may end inside a line: this one starts
     // a line of its own.
-    if (FWriteFailed)
+    if (FWriteFailed && FHeaderWritten)
         bytes.prepend('\n');
     const bool failedBefore = FWriteFailed;
     FWriteFailed = true;
@@ -495,6 +505,7 @@ qint64 TSendJournal::Put(TJournalEntry entry)
     const qint64 seq = entry.Seq;
     const QString key = entry.Key;
     FEntries[key] = TState{std::move(entry), false};
+    Changed();
     return seq;
 }
 
@@ -520,6 +531,7 @@ void TSendJournal::Taken(const std::vector<std::pair<QString, qint64>> &keys)
         RemoveWhenEmpty();
     else
         AppendLine(lines);
+    Changed();
 }
 
 void TSendJournal::TakeAll()
@@ -528,6 +540,18 @@ void TSendJournal::TakeAll()
         return;
     FEntries.clear();
     RemoveWhenEmpty();
+    Changed();
+}
+
+bool TSendJournal::HeldByAnother() const
+{
+    return !FOwned && FLock->error() == QLockFile::LockFailedError;
+}
+
+void TSendJournal::Changed()
+{
+    if (OnChanged)
+        OnChanged(*this);
 }
 
 std::vector<TJournalEntry> TSendJournal::Carried() const
@@ -574,8 +598,13 @@ TSendJournal &TSendJournals::Open(const QString &fileName, const QString &tourna
     bool inUse = false;
     for (const auto &[code, own] : FOwn)
         inUse = inUse || own == journal.get();
-    if (!journal || (!journal->Owned() && !inUse))
+    if (!journal || (!journal->Owned() && !inUse)) {
         journal = std::make_unique<TSendJournal>(fileName, tournamentCode, FLog, FSync);
+        journal->OnChanged = [this](TSendJournal &changed) {
+            if (OnJournalChanged)
+                OnJournalChanged(changed);
+        };
+    }
     return *journal;
 }
 
@@ -589,7 +618,8 @@ TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
         // A file left by a station that stopped is this station's now,
         // with what it carries.
         journal = &Open(fileName, tournamentCode);
-        if (journal->Owned() && !journal->Foreign())
+        // A folder that cannot be written: this file, tried at each write.
+        if ((journal->Owned() && !journal->Foreign()) || (!journal->Owned() && !journal->HeldByAnother()))
             break;
     }
     // Every file is held: the last one, which cannot be written, says so.

@@ -144,8 +144,11 @@ public:
 
     const QString &FileName() const { return FFileName; }
     const QString &TournamentCode() const { return FCode; }
-    // Whether this station holds the file's lock.
+    // Whether this station holds the file's lock, and whether another
+    // running station does (else the lock could not be made: the folder
+    // cannot be written, and each write tries again).
     bool Owned() const { return FOwned; }
+    bool HeldByAnother() const;
     // The file names another tournament: it is kept as it is and none of
     // it is carried, written or sent.
     bool Foreign() const { return !FDamage.OtherCode.isEmpty(); }
@@ -170,8 +173,12 @@ public:
     void TakeCarried();
     // Entries waiting, carried or not.
     int Count() const { return int(FEntries.size()); }
-    // Whether the last write reached the file.
+    // Whether the last write reached the file, and why not.
     bool WriteFailed() const { return FWriteFailed; }
+    const QString &WriteError() const { return FWriteError; }
+    // After every step that changes what waits (Count) or whether the
+    // file can be written (WriteFailed): the station shows both.
+    std::function<void(TSendJournal &)> OnChanged;
 
 private:
     struct TState {
@@ -182,6 +189,7 @@ private:
     void Rewrite();
     void RemoveWhenEmpty();
     void Log(const QString &text) const;
+    void Changed();
 
     QString FFileName;
     QString FCode;
@@ -231,6 +239,11 @@ public:
     // This station's journal of the tournament first, then every other
     // file of the tournament that no running station holds, taken over.
     std::vector<TSendJournal *> JournalsOf(const QString &tournamentCode);
+
+    // Any of the station's journals changed what waits or whether it can
+    // be written (TSendJournal::OnChanged); the station's status shows
+    // the current journal's Count and WriteFailed.
+    std::function<void(TSendJournal &)> OnJournalChanged;
 
     // The files in the folder that hold changes from an earlier run and
     // that no other running station holds: tournament code (the code each

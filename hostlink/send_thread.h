@@ -1,8 +1,9 @@
 #pragma once
 // TMCSendThread: uploads every change the station saves. The save hooks
 // (TDM, save_hooks.h) append saved matches, courts, players, match warnings
-// and payments to its seven queues and wake the thread (Wake), which then
-// sends what is queued by the time it runs in one SENDUPDATE, and the
+// and payments to its queues (one per uploaded kind, uploaded_kinds.h) and
+// wake the thread (Wake), which then sends what is queued by the time it
+// runs in one SENDUPDATE, and the
 // records made at the station (payments and match warnings without a host
 // ID) in one ADDRECORD, whose reply gives them their host IDs by GUID.
 // Without a wake it looks every 20 ms. After a failed send it waits the
@@ -18,7 +19,7 @@
 // IDs and removing what was sent. Each queue is touched only under its own
 // lock, one lock at a time, never across the exchange. The records in
 // flight (the copies) are known to the main thread only; the queue release
-// hooks take a deleted record of any of the five kinds out of them too, and
+// hooks take a deleted record of any uploaded kind out of them too, and
 // ClearQueues empties them, so neither the next message nor the reply ever
 // reaches a freed or foreign record. The hooks run under the sender's
 // release lock, which the sender's destructor takes too: a hook finds the
