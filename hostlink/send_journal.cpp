@@ -421,31 +421,40 @@ void TSendJournal::Log(const QString &text) const
         FLog(text);
 }
 
+void TSendJournal::SetWriteState(bool failed, const QString &error)
+{
+    const bool changed = failed != FWriteFailed || (failed && error != FWriteError);
+    FWriteFailed = failed;
+    FWriteError = failed ? error : QString();
+    if (changed && OnWriteStateChanged)
+        OnWriteStateChanged();
+}
+
 void TSendJournal::AppendLine(const QByteArray &line)
 {
+    // After a failed write the file lacks what came meanwhile: it is
+    // written again whole, with every state still waiting.
+    if (FWriteFailed) {
+        Rewrite();
+        return;
+    }
     QByteArray bytes;
     if (!FHeaderWritten)
         bytes = Line({Magic, Encode(FCode)});
     bytes += line;
-    // After a failed write the file may end inside a line: this one starts
-    // a line of its own.
-    if (FWriteFailed)
-        bytes.prepend('\n');
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
     QFile file(FFileName);
-    const bool failedBefore = FWriteFailed;
-    FWriteFailed = true;
     if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush()) {
         SyncToDisk(file);
         file.close();
         FHeaderWritten = true;
-        FWriteFailed = false;
+        SetWriteState(false, QString());
         return;
     }
     // The change is still queued and goes to the host in this run; only a
     // crash would lose it now. Said once until a write succeeds again.
-    if (!failedBefore)
-        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, file.errorString()));
+    Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, file.errorString()));
+    SetWriteState(true, file.errorString());
 }
 
 // The header and the entries still waiting, in place of what the file held.
@@ -459,12 +468,17 @@ void TSendJournal::Rewrite()
     QByteArray bytes = Line({Magic, Encode(FCode)});
     for (const TJournalEntry *entry : entries)
         bytes += PutLine(*entry);
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
     QSaveFile file(FFileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        FWriteFailed = !file.commit();
-    else
-        FWriteFailed = true;
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     FHeaderWritten = true;
+    if (written) {
+        SetWriteState(false, QString());
+        return;
+    }
+    if (!FWriteFailed)
+        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, file.errorString()));
+    SetWriteState(true, file.errorString());
 }
 
 void TSendJournal::RemoveWhenEmpty()
@@ -478,10 +492,11 @@ void TSendJournal::RemoveWhenEmpty()
 qint64 TSendJournal::Put(TJournalEntry entry)
 {
     entry.Seq = ++FSeq;
-    AppendLine(PutLine(entry));
+    const QByteArray line = PutLine(entry);
     const qint64 seq = entry.Seq;
     const QString key = entry.Key;
     FEntries[key] = TState{std::move(entry), false};
+    AppendLine(line);
     return seq;
 }
 
@@ -555,8 +570,13 @@ QString TSendJournals::FileNameFor(const QString &tournamentCode) const
 TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
 {
     auto &journal = FJournals[tournamentCode];
-    if (!journal)
+    if (!journal) {
         journal = std::make_unique<TSendJournal>(FileNameFor(tournamentCode), tournamentCode, FLog);
+        journal->OnWriteStateChanged = [this] {
+            if (OnWriteStateChanged)
+                OnWriteStateChanged();
+        };
+    }
     return *journal;
 }
 

@@ -143,8 +143,13 @@ public:
     void TakeCarried();
     // Entries waiting, carried or not.
     int Count() const { return int(FEntries.size()); }
-    // Whether the last write reached the file.
+    // Whether the last write failed to reach the file, and why (the
+    // system's word). Each later write tries again, writing the file whole
+    // so that it holds every state still waiting.
     bool WriteFailed() const { return FWriteFailed; }
+    const QString &WriteError() const { return FWriteError; }
+    // Called when WriteFailed or WriteError changes.
+    std::function<void()> OnWriteStateChanged;
 
 private:
     struct TState {
@@ -152,6 +157,7 @@ private:
         bool Carried = false;
     };
     void AppendLine(const QByteArray &line);
+    void SetWriteState(bool failed, const QString &error);
     void Rewrite();
     void RemoveWhenEmpty();
     void Log(const QString &text) const;
@@ -163,6 +169,7 @@ private:
     qint64 FSeq = 0;
     bool FHeaderWritten = false;
     bool FWriteFailed = false;
+    QString FWriteError;
 };
 
 // The journals of the station: one folder, a file per tournament code.
@@ -186,6 +193,10 @@ public:
     // The journals in the folder that hold changes from an earlier run, by
     // tournament code (the code each file names).
     std::vector<std::pair<QString, QString>> WaitingJournals();
+
+    // Called when a journal's write state (WriteFailed, WriteError)
+    // changes. Main thread.
+    std::function<void()> OnWriteStateChanged;
 
 private:
     QString FFolder;

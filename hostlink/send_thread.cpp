@@ -506,6 +506,31 @@ int TMCSendThread::QueuedCount()
            CountOf(PaymentList) + CountOf(NewMatchWarningList) + CountOf(NewPaymentList);
 }
 
+TMCSendThread::TWaiting TMCSendThread::Waiting()
+{
+    TWaiting waiting;
+    const TSendJournal *journal = CurrentJournal();
+    if (journal)
+        waiting.Records = journal->Count();
+    std::unordered_set<const void *> seen;
+    const auto count = [&](auto &queue) {
+        TListGuard guard(queue);
+        for (auto *record : queue)
+            if (seen.insert(record).second && (!journal || journal->LastSeq(JournalKey(*record)) == 0)) {
+                ++waiting.Records;
+                ++waiting.OutsideJournal;
+            }
+    };
+    count(MatchList);
+    count(CourtList);
+    count(PlayerList);
+    count(MatchWarningList);
+    count(PaymentList);
+    count(NewMatchWarningList);
+    count(NewPaymentList);
+    return waiting;
+}
+
 bool TMCSendThread::SendQueued(int timeoutMs)
 {
     if (QueuedCount() == 0)
