@@ -1,0 +1,148 @@
+// The host status against fixtra-host on 127.0.0.1: the warning bar that
+// leaves the page under the cursor where it was.
+
+#include "hostlink/hostlink_test_util.h"
+#include "hostlink/sender_test_util.h"
+
+#include "hostlink/send_thread.h"
+#include "hostlink/wire/fxmc_base.h"
+#include "model/draws/match.h"
+#include "model/tournament/tournament.h"
+#include "state/configuration.h"
+#include "station/host/host_status.h"
+#include "station/main/main_window.h"
+#include "station/main/match_list_view.h"
+#include "station/station_run.h"
+#include "tools/sample-tournament/sample_tournament.h"
+#include "views/common/messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using hostlink_test::THostProcess;
+
+int ClosedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+class HostStatusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Options.LocalPort = 0;
+        Options.Timeout = 2000;
+        PutStationFilesIn(Options, Folder);
+        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        Options.SenderWakeUp = WakeUp;
+        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
+        StationMessages().AskYesNo = [this](TMsgDlgType, const QString &text) {
+            Questions << text;
+            return Answer;
+        };
+    }
+    void TearDown() override
+    {
+        Station.Stop();
+        StationMessages() = TStationMessages();
+    }
+
+    // The station logged in to the host at port, the tournament fetched.
+    TfrmMain &LoggedIn(int port)
+    {
+        Options.ServerPort = port;
+        TfrmMain &window = Station.Start(Options);
+        window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
+        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
+        Station.HostLink().SetPassword(QStringLiteral("secret"));
+        window.RequestTournament();
+        return window;
+    }
+
+    // The sender tries until it has failed n times in a row.
+    void FailSends(int n)
+    {
+        Station.HostLink().SetServerPort(ClosedPort());
+        while (Station.SendThread().ErrorCount < n)
+            ASSERT_TRUE(WakeUp->RunLoop());
+    }
+
+    QTemporaryDir Folder;
+    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    TStationOptions Options;
+    TStationRun Station;
+    QStringList Messages;
+    QStringList Questions;
+    bool Answer = false;
+};
+
+TEST_F(HostStatusTest, TheWarningBarLeavesTheListRowUnderTheCursorWhereItWas)
+{
+    // A tournament whose lists have rows.
+    const QString sample = Folder.filePath(QStringLiteral("sample.xml"));
+    QFile file(sample);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WriteSampleDocument(TSampleSport::Badminton, TSampleOptions{}));
+    file.close();
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), sample});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = LoggedIn(host.Port);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    TMatchListView *list = nullptr;
+    for (int i = 0; i < 3 && !list; ++i)
+        if (window.MatchesPage().MatchList(i)->isVisible() &&
+            window.MatchesPage().MatchList(i)->model()->rowCount() > 1)
+            list = window.MatchesPage().MatchList(i);
+    ASSERT_NE(list, nullptr);
+    QCoreApplication::processEvents();
+
+    // The cursor on the second row, in the window's coordinates.
+    const QModelIndex row = list->model()->index(1, 1);
+    const QPoint cursor = list->viewport()->mapTo(&window, list->visualRect(row).center());
+    ASSERT_EQ(window.childAt(cursor), list->viewport());
+    const QRect listBefore = QRect(list->mapTo(&window, QPoint(0, 0)), list->size());
+
+    // A change the host does not take: the bar appears.
+    TMatch *match = CurrentTournament->Matches->Items(0);
+    match->Save();
+    FailSends(1);
+    QCoreApplication::processEvents();
+    QFrame *bar = window.HostStatus().WarningBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(window.HostStatus().WarningLabel()->text(), THostStatus::UndeliveredWarning());
+
+    // Nothing moved: the list keeps its place, the bar covers none of it,
+    // and a click where the row was selects that row.
+    EXPECT_EQ(QRect(list->mapTo(&window, QPoint(0, 0)), list->size()), listBefore);
+    EXPECT_FALSE(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size()).intersects(listBefore));
+    ASSERT_EQ(window.childAt(cursor), list->viewport());
+    const QPoint local = list->viewport()->mapFrom(&window, cursor);
+    EXPECT_EQ(list->indexAt(local).row(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, local);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    // The bar lies within the window, above the pages, and its Retry
+    // takes a click.
+    EXPECT_TRUE(window.rect().contains(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size())));
+    EXPECT_EQ(window.childAt(window.HostStatus().RetryButton()->mapTo(&window, QPoint(4, 4))),
+              window.HostStatus().RetryButton());
+}
+
+} // namespace
