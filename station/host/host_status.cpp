@@ -1,5 +1,6 @@
 #include "station/host/host_status.h"
 
+#include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
@@ -40,11 +41,18 @@ QString THostStatus::SendingStoppedNotice(int AWaiting)
     return QStringLiteral("Sending to Fixtra has stopped: ") + waiting + QStringLiteral(". Press Retry to send them.");
 }
 
-QString THostStatus::UndeliveredChangesQuestion(int AWaiting)
+QString THostStatus::UndeliveredChangesQuestion(int AWaiting, bool ALost)
 {
-    const QString changes =
-        AWaiting == 1 ? QStringLiteral("1 change has") : QStringLiteral("%1 changes have").arg(AWaiting);
-    return changes + QStringLiteral(" not been delivered to Fixtra yet and will be lost.\nQuit anyway?");
+    const bool one = AWaiting == 1;
+    QString text = one ? QStringLiteral("1 change has") : QStringLiteral("%1 changes have").arg(AWaiting);
+    text += QStringLiteral(" not been delivered to Fixtra yet. ");
+    if (ALost)
+        text += one ? QStringLiteral("It cannot be written to the send journal and will be lost.")
+                    : QStringLiteral("They cannot be written to the send journal and will be lost.");
+    else
+        text += one ? QStringLiteral("It is kept and sent at the next login to this tournament.")
+                    : QStringLiteral("They are kept and sent at the next login to this tournament.");
+    return text + QStringLiteral(" Quit anyway?");
 }
 
 THostStatus::THostStatus(TStationSession &ASession, QWidget &AFrame, const TImageList &ASmallImages,
@@ -54,8 +62,11 @@ THostStatus::THostStatus(TStationSession &ASession, QWidget &AFrame, const TImag
 {
     BuildControls(ASmallImages);
     TTournamentNotifier &notifier = FSession.Notifier();
-    // While sending has stopped, the status bar counts what waits.
+    // While sending has stopped, the status bar and the notice count what
+    // waits: a save adds to it, a deleted record leaves it.
     connect(&notifier, &TTournamentNotifier::RecordSaved, this, [this] { UpdateSendState(); });
+    connect(&notifier, &TTournamentNotifier::RecordDeleted, this, [this] { UpdateSendState(); });
+    connect(&notifier, &TTournamentNotifier::TournamentReset, this, [this] { UpdateSendState(); });
     // A refresh says the import has begun.
     connect(&notifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] {
         if (!FRefreshing)
@@ -167,19 +178,26 @@ void THostStatus::UpdateSendState()
         lblSendState->hide();
         return;
     }
-    lblSendState->setText(SendingStoppedNotice(WaitingCount()));
+    const QString text = SendingStoppedNotice(WaitingCount());
+    lblSendState->setText(text);
     lblSendState->show();
+    if (FBalloonShowsStopped && !FNoticeBalloon->isHidden())
+        FNoticeBalloon->UpdateText(text);
 }
 
 int THostStatus::WaitingCount() const
 {
-    return FSession.QueuedCount();
+    return FSendThread.Waiting().Records;
 }
 
 QString THostStatus::CloseQuestion() const
 {
-    const int waiting = WaitingCount();
-    return waiting == 0 ? QString() : UndeliveredChangesQuestion(waiting);
+    const TMCSendThread::TWaiting waiting = FSendThread.Waiting();
+    if (waiting.Records == 0)
+        return QString();
+    const TSendJournal *journal = FSendThread.CurrentJournal();
+    const bool lost = waiting.OutsideJournal > 0 || !journal || journal->WriteFailed();
+    return UndeliveredChangesQuestion(waiting.Records, lost);
 }
 
 void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)
@@ -200,8 +218,10 @@ void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)
         FSession.WriteLog(text);
         notices << text;
     }
-    if (!notices.isEmpty())
+    if (!notices.isEmpty()) {
+        FBalloonShowsStopped = false;
         FNoticeBalloon->ShowNotice(notices.join(QStringLiteral("\n")));
+    }
 }
 
 void THostStatus::SetConnectionImage(int AImage)
@@ -341,8 +361,10 @@ void THostStatus::SendThreadProcess(int AStatus)
         pnlWarning->show();
         UpdateSendState();
         // The failure that stops the sender is told once, plainly.
-        if (FSendThread.ErrorCount == TMCSendThread::MaxErrors)
+        if (FSendThread.ErrorCount == TMCSendThread::MaxErrors) {
+            FBalloonShowsStopped = true;
             FNoticeBalloon->ShowNotice(SendingStoppedNotice(WaitingCount()));
+        }
         break;
     case TMCSendThread::StatusSending:
         SetConnectionImage(ImageConnectionBusy);
@@ -358,6 +380,7 @@ void THostStatus::SendThreadProcess(int AStatus)
 void THostStatus::Retry()
 {
     FSendThread.ErrorCount = 0;
-    UpdateSendState();
+    FBalloonShowsStopped = false;
     FNoticeBalloon->HideNotice();
+    UpdateSendState();
 }

@@ -57,8 +57,9 @@ public:
     // What the status bar and the notice say while the sender has stopped
     // after its failed sends in a row.
     static QString SendingStoppedNotice(int AWaiting);
-    // The question asked at close while changes wait.
-    static QString UndeliveredChangesQuestion(int AWaiting);
+    // The question asked at close while changes wait: kept in the send
+    // journal and sent at the next login, or (lost) not kept there.
+    static QString UndeliveredChangesQuestion(int AWaiting, bool ALost = false);
 
     // The controls are made with the frame as their parent; the small
     // image list gives the warning and connection pictures.
@@ -89,7 +90,8 @@ public:
     void SendThreadProcess(int AStatus);
     // "Retry": the sender tries again.
     void Retry();
-    // How many changes wait for the host now.
+    // How many changes wait for the host now: records, each once however
+    // often it was saved, as the journal and the host count them.
     int WaitingCount() const;
     // The question to ask at close; empty when nothing waits.
     QString CloseQuestion() const;
@@ -118,7 +120,8 @@ protected:
 
 private:
     void BuildControls(const TImageList &ASmallImages);
-    // The status bar's word on sending, from the sender's state now.
+    // The status bar's word on sending and the stopped sender's notice,
+    // from the sender's state and what waits now.
     void UpdateSendState();
     void PlaceWarningBar();
     void SetConnectionImage(int AImage);
@@ -155,6 +158,8 @@ private:
     int FConnectionImage = ImageConnectionIdle;
     // The tournaments whose kept journal the notice named in this run.
     QStringList FNamedJournals;
+    // The balloon shows the stopped sender's notice (kept current).
+    bool FBalloonShowsStopped = false;
     // A refresh is running (the frame waits for the host meanwhile).
     bool FRefreshing = false;
     // Since the import's progress bar was last painted; invalid before

@@ -1,5 +1,7 @@
 // The host status against fixtra-host on 127.0.0.1: the warning bar that
-// leaves the page under the cursor where it was.
+// leaves the page under the cursor where it was; what waits counted in
+// records wherever it shows, and the close question that says what
+// becomes of it.
 
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
@@ -9,6 +11,7 @@
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
+#include "station/controls/notice_balloon.h"
 #include "station/host/host_status.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_view.h"
@@ -19,6 +22,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
@@ -27,11 +32,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 using hostlink_test::THostProcess;
+
+QString FixturePath()
+{
+    return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
+}
 
 int ClosedPort()
 {
@@ -143,6 +154,80 @@ TEST_F(HostStatusTest, TheWarningBarLeavesTheListRowUnderTheCursorWhereItWas)
     EXPECT_TRUE(window.rect().contains(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size())));
     EXPECT_EQ(window.childAt(window.HostStatus().RetryButton()->mapTo(&window, QPoint(4, 4))),
               window.HostStatus().RetryButton());
+}
+
+// The matches of the imported tournament in their list order.
+TMatch *MatchAt(int index)
+{
+    return CurrentTournament->Matches->Items(index);
+}
+
+TEST_F(HostStatusTest, WhatWaitsIsCountedInRecordsEverywhereItShowsAndTheCloseQuestionSaysItIsKept)
+{
+    const QString hostJournal = Folder.filePath(QStringLiteral("host.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--journal"), hostJournal});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = LoggedIn(host.Port);
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    ASSERT_GE(CurrentTournament->Matches->Count(), 3);
+    const THostStatus &status = window.HostStatus();
+
+    // Two records, one of them saved three times.
+    Station.HostLink().SetServerPort(ClosedPort());
+    for (int i = 0; i < 3; ++i)
+        MatchAt(0)->Save();
+    MatchAt(1)->Save();
+    FailSends(TMCSendThread::MaxErrors);
+    const QString two = QStringLiteral("Sending to Fixtra has stopped: 2 changes wait. Press Retry to send them.");
+    EXPECT_EQ(status.SendStateText()->text(), two);
+    ASSERT_TRUE(status.NoticeBalloon()->isVisibleTo(&window));
+    EXPECT_EQ(status.NoticeBalloon()->Text(), two);
+
+    // A third record, saved twice: both places count it, once.
+    MatchAt(2)->Save();
+    MatchAt(2)->Save();
+    const QString three = QStringLiteral("Sending to Fixtra has stopped: 3 changes wait. Press Retry to send them.");
+    EXPECT_EQ(status.SendStateText()->text(), three);
+    EXPECT_EQ(status.NoticeBalloon()->Text(), three);
+    EXPECT_EQ(status.WaitingCount(), 3);
+
+    const QList<int> ids{MatchAt(0)->ID, MatchAt(1)->ID, MatchAt(2)->ID};
+    Answer = true;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(Questions, QStringList{QStringLiteral("3 changes have not been delivered to Fixtra yet. They are kept "
+                                                    "and sent at the next login to this tournament. Quit anyway?")});
+
+    // And so they are: the next login sends each of them once.
+    Station.Stop();
+    WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
+    Options.SenderWakeUp = WakeUp;
+    LoggedIn(host.Port);
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    QFile file(hostJournal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<int> sent;
+    for (const QByteArray &line : file.readAll().trimmed().split('\n'))
+        sent << QJsonDocument::fromJson(line).object().value(u"record").toObject().value(u"ID").toInt();
+    std::sort(sent.begin(), sent.end());
+    QList<int> expected = ids;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(HostStatusTest, TheCloseQuestionSaysWhatIsLostWhenNoJournalHoldsTheChanges)
+{
+    // A station that has imported nothing yet keeps no journal.
+    Options.ServerPort = ClosedPort();
+    TfrmMain &window = Station.Start(Options);
+    ASSERT_EQ(Station.SendThread().CurrentJournal(), nullptr);
+    TMatch *match = CurrentTournament->Matches->Add();
+    match->ID = 7;
+    match->Save();
+    match->Save();
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(Questions, QStringList{QStringLiteral("1 change has not been delivered to Fixtra yet. It cannot be "
+                                                    "written to the send journal and will be lost. Quit anyway?")});
 }
 
 } // namespace
