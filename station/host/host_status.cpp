@@ -34,6 +34,12 @@ QString THostStatus::UndeliveredWarning()
     return QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA");
 }
 
+QString THostStatus::JournalUnwritableWarning(const QString &AReason)
+{
+    return QStringLiteral("Changes cannot be written to the send journal: ") + AReason +
+           QStringLiteral("; they are lost if the station stops before they reach Fixtra");
+}
+
 QString THostStatus::SendingStoppedNotice(int AWaiting)
 {
     const QString waiting =
@@ -75,12 +81,16 @@ THostStatus::THostStatus(TStationSession &ASession, QWidget &AFrame, const TImag
         ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
     });
     FSendThread.OnProcess = [this](TMCSendThread *, int status) { SendThreadProcess(status); };
+    // A journal that cannot be written is told at once; each save tries
+    // it again, and the bar goes when a write succeeds.
+    FSession.SendJournals().OnWriteStateChanged = [this] { UpdateWarningBar(); };
     SetConnectionImage(ImageConnectionIdle);
 }
 
 THostStatus::~THostStatus()
 {
     FSendThread.OnProcess = nullptr;
+    FSession.SendJournals().OnWriteStateChanged = nullptr;
     disconnect(&FSession.Notifier(), nullptr, this, nullptr);
 }
 
@@ -168,6 +178,25 @@ void THostStatus::PlaceWarningBar()
     area.setHeight(std::max(area.height(), pnlWarning->sizeHint().height()));
     pnlWarning->setGeometry(area);
     pnlWarning->raise();
+}
+
+void THostStatus::UpdateWarningBar()
+{
+    QStringList texts;
+    if (FSendFailed)
+        texts << UndeliveredWarning();
+    const TSendJournal *journal = FSendThread.CurrentJournal();
+    if (journal && journal->WriteFailed())
+        texts << JournalUnwritableWarning(journal->WriteError());
+    if (texts.isEmpty()) {
+        pnlWarning->hide();
+        return;
+    }
+    lblWarning->setText(texts.join(u'\n'));
+    // "Retry" sends again; it does nothing for the journal.
+    btnWarningSubmit->setVisible(FSendFailed);
+    PlaceWarningBar();
+    pnlWarning->show();
 }
 
 void THostStatus::UpdateSendState()
@@ -352,13 +381,13 @@ void THostStatus::SendThreadProcess(int AStatus)
 {
     switch (AStatus) {
     case TMCSendThread::StatusDelivered:
-        pnlWarning->hide();
+        FSendFailed = false;
+        UpdateWarningBar();
         UpdateSendState();
         break;
     case TMCSendThread::StatusFailed:
-        lblWarning->setText(UndeliveredWarning());
-        PlaceWarningBar();
-        pnlWarning->show();
+        FSendFailed = true;
+        UpdateWarningBar();
         UpdateSendState();
         // The failure that stops the sender is told once, plainly.
         if (FSendThread.ErrorCount == TMCSendThread::MaxErrors) {

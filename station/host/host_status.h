@@ -54,6 +54,9 @@ public:
     static constexpr int ImageConnectionBusy = 265;
     // The text of the warning bar while sends fail.
     static QString UndeliveredWarning();
+    // Its text while the send journal cannot be written (the reason is
+    // the system's word).
+    static QString JournalUnwritableWarning(const QString &AReason);
     // What the status bar and the notice say while the sender has stopped
     // after its failed sends in a row.
     static QString SendingStoppedNotice(int AWaiting);
@@ -124,6 +127,9 @@ private:
     // from the sender's state and what waits now.
     void UpdateSendState();
     void PlaceWarningBar();
+    // The warning bar shows what is wrong now: failed sends (with
+    // "Retry") and a journal that cannot be written, each on a line.
+    void UpdateWarningBar();
     void SetConnectionImage(int AImage);
     void ShowRefreshProgress(const QString &AText);
     // How far the import has read: the bar and its text paint, and nothing
@@ -160,6 +166,8 @@ private:
     QStringList FNamedJournals;
     // The balloon shows the stopped sender's notice (kept current).
     bool FBalloonShowsStopped = false;
+    // The last send failed (until one is delivered).
+    bool FSendFailed = false;
     // A refresh is running (the frame waits for the host meanwhile).
     bool FRefreshing = false;
     // Since the import's progress bar was last painted; invalid before

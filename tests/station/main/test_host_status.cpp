@@ -1,11 +1,13 @@
 // The host status against fixtra-host on 127.0.0.1: the warning bar that
 // leaves the page under the cursor where it was; what waits counted in
 // records wherever it shows, and the close question that says what
-// becomes of it.
+// becomes of it; a send journal that cannot be written, told, tried again
+// at each save and named in the close question.
 
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
 
+#include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "model/draws/match.h"
@@ -20,6 +22,7 @@
 #include "views/common/messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QJsonDocument>
@@ -228,6 +231,83 @@ TEST_F(HostStatusTest, TheCloseQuestionSaysWhatIsLostWhenNoJournalHoldsTheChange
     EXPECT_FALSE(window.close());
     EXPECT_EQ(Questions, QStringList{QStringLiteral("1 change has not been delivered to Fixtra yet. It cannot be "
                                                     "written to the send journal and will be lost. Quit anyway?")});
+}
+
+// Where no one can write, root neither: a folder below a file.
+void Block(const QString &parent)
+{
+    QFile blocker(parent);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+}
+
+QStringList JournalKeys(const QString &fileName)
+{
+    QStringList keys;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        for (const TJournalEntry &entry : ReadSendJournal(file).Entries)
+            keys << entry.Key;
+    return keys;
+}
+
+TEST_F(HostStatusTest, AJournalThatCannotBeWrittenIsToldTriedAgainAtEachSaveAndAskedAboutAtClose)
+{
+    const QString parent = Folder.filePath(QStringLiteral("blocked"));
+    Block(parent);
+    Options.JournalFolder = parent + QStringLiteral("/Queue");
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = LoggedIn(host.Port);
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    const THostStatus &status = window.HostStatus();
+    EXPECT_FALSE(status.WarningBar()->isVisibleTo(&window));
+    TSendJournal *journal = Station.SendThread().CurrentJournal();
+    ASSERT_NE(journal, nullptr);
+
+    // The save cannot be written: the bar says so at once, with the
+    // system's word, and offers no Retry (sending has not failed).
+    Station.HostLink().SetServerPort(ClosedPort());
+    TMatch *first = CurrentTournament->Matches->Items(0);
+    first->Save();
+    ASSERT_TRUE(journal->WriteFailed());
+    ASSERT_FALSE(journal->WriteError().isEmpty());
+    const QString unwritable = QStringLiteral("Changes cannot be written to the send journal: ") +
+                               journal->WriteError() +
+                               QStringLiteral("; they are lost if the station stops before they reach Fixtra");
+    EXPECT_EQ(THostStatus::JournalUnwritableWarning(journal->WriteError()), unwritable);
+    EXPECT_TRUE(status.WarningBar()->isVisibleTo(&window));
+    EXPECT_EQ(status.WarningLabel()->text(), unwritable);
+    EXPECT_FALSE(status.RetryButton()->isVisibleTo(&window));
+    // The close question says they would be lost.
+    Answer = false;
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(Questions, QStringList{QStringLiteral("1 change has not been delivered to Fixtra yet. It cannot be "
+                                                    "written to the send journal and will be lost. Quit anyway?")});
+
+    // Sends fail too: both are said, and Retry is offered.
+    FailSends(1);
+    EXPECT_EQ(status.WarningLabel()->text(), THostStatus::UndeliveredWarning() + u'\n' + unwritable);
+    EXPECT_TRUE(status.RetryButton()->isVisibleTo(&window));
+
+    // The folder can be written again: the next save writes the journal
+    // whole, the earlier change with it, and the bar says only what is
+    // still true.
+    ASSERT_TRUE(QFile::remove(parent));
+    ASSERT_TRUE(QDir().mkpath(parent));
+    TMatch *second = CurrentTournament->Matches->Items(1);
+    second->Save();
+    EXPECT_FALSE(journal->WriteFailed());
+    EXPECT_EQ(status.WarningLabel()->text(), THostStatus::UndeliveredWarning());
+    QStringList keys = JournalKeys(journal->FileName());
+    keys.sort();
+    QStringList expected{QStringLiteral("M%1").arg(first->ID), QStringLiteral("M%1").arg(second->ID)};
+    expected.sort();
+    EXPECT_EQ(keys, expected);
+    Questions.clear();
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(Questions, QStringList{QStringLiteral("2 changes have not been delivered to Fixtra yet. They are kept "
+                                                    "and sent at the next login to this tournament. Quit anyway?")});
 }
 
 } // namespace
