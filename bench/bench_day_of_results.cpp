@@ -57,11 +57,7 @@ namespace {
 // What would go to the host, counted.
 class TCountingSaveHooks : public TSaveHooks {
 public:
-    void SaveMatch(TMatch *) override { ++Saves; }
-    void SavePlayer(TPlayer *) override { ++Saves; }
-    void SaveCourt(TCourt *) override { ++Saves; }
-    void SaveMatchWarning(TMatchWarning *) override { ++Saves; }
-    void SavePayment(TPayment *) override { ++Saves; }
+    void SaveRecord(TRecordKind, void *) override { ++Saves; }
     long long Saves = 0;
 };
 

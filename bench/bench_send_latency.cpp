@@ -94,7 +94,7 @@ void BM_SaveToHost(benchmark::State &state)
         TMainWait::Instance().Poke();
     };
     TDM dm(sender.get(), dir.filePath(QStringLiteral("fxnetwork.log")));
-    tournament.OnSaveMatch = [&dm](TMatch *m) { dm.SaveMatch(m); };
+    tournament.OnSaveMatch = [&dm](TMatch *m) { dm.SaveRecord(TRecordKind::Match, m); };
     TMatch *match = tournament.Matches->Add();
     match->ID = 1;
 

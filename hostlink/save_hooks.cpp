@@ -21,19 +21,20 @@
 
 namespace {
 
-// Appends the record under the queue's lock and its state to the open
-// tournament's journal (on the disk before this returns), then wakes the
-// sender.
-template <typename List, typename T>
-void Enqueue(TMCSendThread &sender, List &queue, T *record)
+// A record the host would misread is refused before it is queued: only a
+// match with a gap in its score so far.
+template <typename T>
+bool RefusedForUpload(const T &)
 {
-    {
-        TListGuard guard(queue);
-        queue.Add(record);
-    }
-    if (TSendJournal *journal = sender.CurrentJournal())
-        journal->Put(JournalEntryOf(*record));
-    sender.Wake();
+    return false;
+}
+
+bool RefusedForUpload(const TMatch &match)
+{
+    if (!HasEmptySetBeforeScoredSet(match))
+        return false;
+    ShowModelMessage(ScoreGapMessage(match));
+    return true;
 }
 
 } // namespace
@@ -58,55 +59,34 @@ TDM::TDM(TMCSendThread *sendThread, QString logFileName) : FSendThread(sendThrea
 {
 }
 
-void TDM::SaveMatch(TMatch *Match)
+void TDM::SaveRecord(TRecordKind AKind, void *ARecord)
 {
-    if (!Match)
+    if (!ARecord)
         return;
-    if (HasEmptySetBeforeScoredSet(*Match)) {
-        ShowModelMessage(ScoreGapMessage(*Match));
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+    if (AKind == TRecordKind::RecordKind)                                                                              \
+        return Save(static_cast<RecordType *>(ARecord));
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
+}
+
+// Appends the record under its queue's lock and its state to the open
+// tournament's journal (on the disk before this returns), then wakes the
+// sender.
+template <typename T>
+void TDM::Save(T *record)
+{
+    if (RefusedForUpload(*record))
         return;
+    const TUploadKind kind = UploadKindOf(*record);
+    if (FSendThread) {
+        FSendThread->Queue(kind, record);
+        if (TSendJournal *journal = FSendThread->CurrentJournal())
+            journal->Put(JournalEntryOf(kind, record));
+        FSendThread->Wake();
     }
-    if (FSendThread)
-        Enqueue(*FSendThread, FSendThread->MatchList, Match);
-    Log(QStringLiteral("Saved match %1").arg(Match->ID));
-}
-
-void TDM::SavePlayer(TPlayer *Player)
-{
-    if (!Player)
-        return;
-    if (FSendThread)
-        Enqueue(*FSendThread, FSendThread->PlayerList, Player);
-    Log(QStringLiteral("Saved player %1").arg(Player->ID));
-}
-
-void TDM::SaveCourt(TCourt *Court)
-{
-    if (!Court)
-        return;
-    if (FSendThread)
-        Enqueue(*FSendThread, FSendThread->CourtList, Court);
-    Log(QStringLiteral("Saved Court %1").arg(Court->ID));
-}
-
-void TDM::SaveMatchWarning(TMatchWarning *MatchWarning)
-{
-    if (!MatchWarning)
-        return;
-    const bool known = MatchWarning->ID > 0;
-    if (FSendThread)
-        Enqueue(*FSendThread, known ? FSendThread->MatchWarningList : FSendThread->NewMatchWarningList, MatchWarning);
-    Log(known ? QStringLiteral("Saved matchwarning %1").arg(MatchWarning->ID) : QStringLiteral("NEW matchwarning "));
-}
-
-void TDM::SavePayment(TPayment *Payment)
-{
-    if (!Payment)
-        return;
-    const bool known = Payment->ID > 0;
-    if (FSendThread)
-        Enqueue(*FSendThread, known ? FSendThread->PaymentList : FSendThread->NewPaymentList, Payment);
-    Log(known ? QStringLiteral("Saved payment %1").arg(Payment->ID) : QStringLiteral("NEW payment"));
+    const QString &line = UploadKindInfo(kind).SavedLog;
+    Log(line.contains(QStringLiteral("%1")) ? line.arg(record->ID) : line);
 }
 
 void TDM::Log(const QString &S) const

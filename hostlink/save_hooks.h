@@ -1,12 +1,12 @@
 #pragma once
-// TDM: the station's save hooks. The five handlers take what the model
-// saves outside a batch (the tournament's OnSaveMatch, OnSavePlayer,
-// OnSaveCourt, OnSaveMatchWarning and OnSavePayment, forwarded by the
-// station's notifier through TSaveHooks) and append it to the matching queue of the sender
-// thread, under that queue's lock, wake the sender, then write one line to
-// the queued-saves log beside the program. A record saved again is queued
-// again. With a send journal, the record's state is written there too
-// before the handler returns.
+// TDM: the station's save hooks. SaveRecord takes what the model saves
+// outside a batch of a kind that reaches the host (forwarded by the
+// station's notifier through TSaveHooks), appends it to its uploaded
+// kind's queue of the sender thread (uploaded_kinds.h), under that queue's
+// lock, wakes the sender, then writes the kind's line to the queued-saves
+// log beside the program. A record saved again is queued again. With a
+// send journal, the record's state is written there too before the
+// handler returns.
 //
 // A match whose score has a set without a score before a set with one is
 // refused: the upload numbers sets by their order, so the host would read
@@ -22,12 +22,8 @@
 #include <QString>
 
 class QDateTime;
-class TCourt;
 class TMCSendThread;
 class TMatch;
-class TMatchWarning;
-class TPayment;
-class TPlayer;
 
 // The queued-saves log: the program file's full name with its extension
 // replaced by ".log".
@@ -48,16 +44,15 @@ public:
     void SetSendThread(TMCSendThread *value) { FSendThread = value; }
     const QString &LogFileName() const { return FLogFileName; }
 
-    void SaveMatch(TMatch *Match) override;
-    void SavePlayer(TPlayer *Player) override;
-    void SaveCourt(TCourt *Court) override;
-    void SaveMatchWarning(TMatchWarning *MatchWarning) override;
-    void SavePayment(TPayment *Payment) override;
+    void SaveRecord(TRecordKind AKind, void *ARecord) override;
 
     // Appends one line stamped now; errors lose the line and nothing else.
     void Log(const QString &S) const;
 
 private:
+    template <typename T>
+    void Save(T *record);
+
     TMCSendThread *FSendThread;
     QString FLogFileName;
 };

@@ -1,23 +1,20 @@
 #include "hostlink/send_journal.h"
 
-#include "common/text_compare.h"
-#include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_xml.h"
-#include "model/draws/match.h"
-#include "model/draws/match_warning.h"
-#include "model/people/payment.h"
-#include "model/people/player.h"
-#include "model/schedule/court.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -73,82 +70,14 @@ bool ParseSeq(const QByteArray &field, qint64 &seq)
     return ok && seq > 0;
 }
 
-// The record group of one upload, built into a scratch message.
-template <typename Build>
-QString UploadRecord(Build &&build)
-{
-    TFXMCXml xml;
-    TXMLNode *node = build(xml, xml.AddGroup(xml.XmlRoot(), QStringLiteral("Tournament")));
-    return node ? node->AsString() : QString();
-}
-
-TJournalEntry Entry(TJournalKind kind, QString key, QString record)
-{
-    TJournalEntry entry;
-    entry.Kind = kind;
-    entry.Key = std::move(key);
-    entry.Record = std::move(record);
-    return entry;
-}
-
-QString GroupOf(TJournalKind kind)
-{
-    switch (kind) {
-    case TJournalKind::Match:
-        return QStringLiteral("Matches");
-    case TJournalKind::Court:
-        return QStringLiteral("Courts");
-    case TJournalKind::Player:
-        return QStringLiteral("Players");
-    case TJournalKind::MatchWarning:
-    case TJournalKind::NewMatchWarning:
-        return QStringLiteral("MatchWarnings");
-    case TJournalKind::Payment:
-    case TJournalKind::NewPayment:
-        return QStringLiteral("Payments");
-    }
-    return QString();
-}
-
-void CopyNode(const TXMLNode &from, TXMLNode &to)
-{
-    to.SetEncodedText(from.EncodedText());
-    for (int i = 0; i < from.Attributes().Count(); ++i) {
-        const TXMLAttribute *a = from.Attributes().Items(i);
-        to.Attributes().AddAttribute(a->Name, a->Value);
-    }
-    for (int i = 0; i < from.Nodes().Count(); ++i) {
-        const TXMLNode *child = from.Nodes().Items(i);
-        CopyNode(*child, *to.Nodes().Add(child->Name()));
-    }
-}
-
-// The record's element into the group; false when its text holds no
-// single whole element.
-bool AddRecordText(TXMLNode *group, const QString &record)
-{
-    try {
-        TSimpleXML doc;
-        doc.SetMemoryBudget(64 * qint64(record.size()) + 65536);
-        doc.LoadFromString(record);
-        if (doc.OverBudget() || doc.Document()->Nodes().Count() != 1)
-            return false;
-        const TXMLNode *element = doc.Document()->Nodes().Items(0);
-        if (!element->EndTagSeen() || !SameText(element->Name(), QStringLiteral("GROUP")))
-            return false;
-        CopyNode(*element, *group->Nodes().Add(element->Name()));
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-void SyncToDisk(QFile &file)
+void SyncToDiskDefault(int handle)
 {
 #if defined(Q_OS_WIN)
-    _commit(file.handle());
+    _commit(handle);
+#elif defined(Q_OS_LINUX)
+    ::fdatasync(handle);
 #else
-    ::fsync(file.handle());
+    ::fsync(handle);
 #endif
 }
 
@@ -167,73 +96,60 @@ QString EncodeCode(const QString &code)
     return name;
 }
 
+// A copy of a damaged file beside it, as it was: "<file>.damaged", or the
+// first of ".damaged.2" ... that is free. Its name without the folder, or
+// empty when none could be made.
+QString KeepDamagedCopy(const QString &fileName)
+{
+    for (int n = 1; n <= 100; ++n) {
+        const QString copy = fileName + QStringLiteral(".damaged") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
+        if (QFile::exists(copy))
+            continue;
+        return QFile::copy(fileName, copy) ? QFileInfo(copy).fileName() : QString();
+    }
+    return QString();
+}
+
 } // namespace
+
+QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode)
+{
+    if (!damage.OtherCode.isEmpty())
+        return QStringLiteral("The send journal %1 holds changes of tournament %2, not of %3: "
+                              "it is kept as it is and sent to neither")
+            .arg(damage.FileName, damage.OtherCode, tournamentCode);
+    QString text;
+    if (damage.BadLines > 0)
+        text =
+            QStringLiteral("%1 of the send journal %2 could not be read")
+                .arg(damage.BadLines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(damage.BadLines),
+                     damage.FileName);
+    else
+        text = QStringLiteral("The send journal %1 could not be read").arg(damage.FileName);
+    if (damage.NoHeader)
+        text += QStringLiteral(" (it names no tournament)");
+    if (damage.BadLines > 0)
+        text += QStringLiteral("; older states of those changes may have been sent");
+    text += damage.CopyName.isEmpty() ? QStringLiteral(". No copy of it could be kept.")
+                                      : QStringLiteral(". A copy of it is kept as %1.").arg(damage.CopyName);
+    return text;
+}
 
 bool IsNewRecordKind(TJournalKind kind)
 {
-    return kind == TJournalKind::NewMatchWarning || kind == TJournalKind::NewPayment;
+    return UploadKindInfo(kind).MadeAtStation;
 }
 
-QString JournalKey(const TMatch &match)
+TJournalEntry JournalEntryOf(TUploadKind kind, const void *record)
 {
-    return QStringLiteral("M%1").arg(match.ID);
-}
-
-QString JournalKey(const TCourt &court)
-{
-    return QStringLiteral("C%1").arg(court.ID);
-}
-
-QString JournalKey(const TPlayer &player)
-{
-    return QStringLiteral("P%1").arg(player.ID);
-}
-
-// A record made at the station keeps its GUID when the host gives it an
-// ID, so its key stays the same across that step.
-QString JournalKey(const TMatchWarning &warning)
-{
-    return warning.GUID.isEmpty() ? QStringLiteral("W%1").arg(warning.ID) : QStringLiteral("W{") + warning.GUID + u'}';
-}
-
-QString JournalKey(const TPayment &payment)
-{
-    return payment.GUID.isEmpty() ? QStringLiteral("Y%1").arg(payment.ID) : QStringLiteral("Y{") + payment.GUID + u'}';
-}
-
-TJournalEntry JournalEntryOf(const TMatch &match)
-{
-    return Entry(TJournalKind::Match, JournalKey(match),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddMatchUpload(xml, t, match); }));
-}
-
-TJournalEntry JournalEntryOf(const TCourt &court)
-{
-    return Entry(TJournalKind::Court, JournalKey(court),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddCourtUpload(xml, t, court); }));
-}
-
-TJournalEntry JournalEntryOf(const TPlayer &player)
-{
-    return Entry(TJournalKind::Player, JournalKey(player),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddPlayerUpload(xml, t, player); }));
-}
-
-TJournalEntry JournalEntryOf(const TMatchWarning &warning)
-{
-    const TJournalKind kind = warning.ID > 0 ? TJournalKind::MatchWarning : TJournalKind::NewMatchWarning;
-    return Entry(kind, JournalKey(warning),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) { return AddMatchWarningUpload(xml, t, warning); }));
-}
-
-TJournalEntry JournalEntryOf(const TPayment &payment)
-{
-    const bool known = payment.ID > 0;
-    return Entry(known ? TJournalKind::Payment : TJournalKind::NewPayment, JournalKey(payment),
-                 UploadRecord([&](TFXMCXml &xml, TXMLNode *t) {
-                     return AddPaymentUpload(xml, t, payment,
-                                             known ? TPaymentUpload::SendUpdate : TPaymentUpload::AddRecord);
-                 }));
+    TJournalEntry entry;
+    entry.Kind = kind;
+    entry.Key = UploadKeyOf(kind, record);
+    // The upload element, built into a scratch message.
+    TFXMCXml xml;
+    TXMLNode *node = AddUploadOf(kind, xml, xml.AddGroup(xml.XmlRoot(), QStringLiteral("Tournament")), record);
+    entry.Record = node ? node->AsString() : QString();
+    return entry;
 }
 
 // ---------------------------------------------------------------------------
@@ -280,8 +196,8 @@ TJournalReading ReadSendJournal(QIODevice &device)
             bool kindOk = false;
             const int kind = fields[2].toInt(&kindOk);
             TJournalEntry entry;
-            if (!kindOk || kind < int(TJournalKind::Match) || kind > int(TJournalKind::NewPayment) ||
-                !Decode(fields[3], entry.Key) || !Decode(fields[4], entry.Record)) {
+            if (!kindOk || !IsUploadKindNumber(kind) || !Decode(fields[3], entry.Key) ||
+                !Decode(fields[4], entry.Record)) {
                 ++reading.BadLines;
                 continue;
             }
@@ -343,62 +259,69 @@ TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries,
                                       const QString &tournamentCode)
 {
     TJournalMessages messages;
-    std::vector<const TJournalEntry *> ordered;
-    for (const TJournalEntry &entry : entries)
-        ordered.push_back(&entry);
-    // Matches, courts, players, warnings, payments; in the order written.
-    const auto rank = [](TJournalKind kind) {
-        switch (kind) {
-        case TJournalKind::NewMatchWarning:
-            return int(TJournalKind::MatchWarning);
-        case TJournalKind::NewPayment:
-            return int(TJournalKind::Payment);
-        default:
-            return int(kind);
-        }
-    };
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [&](const TJournalEntry *a, const TJournalEntry *b) { return rank(a->Kind) < rank(b->Kind); });
-    for (const TJournalEntry *entry : ordered) {
-        auto &message = IsNewRecordKind(entry->Kind) ? messages.NewRecords : messages.Update;
-        if (!message)
-            message = std::make_unique<TFXMCXml>(IsNewRecordKind(entry->Kind) ? QStringLiteral("ADDRECORD")
-                                                                              : QStringLiteral("SENDUPDATE"),
-                                                 password, tournamentCode);
-        TXMLNode *update = message->GetGroup(message->XmlRoot(), QStringLiteral("Update"));
-        if (!update)
-            update = message->AddGroup(message->XmlRoot(), QStringLiteral("Update"));
-        TXMLNode *tournament = message->GetGroup(update, QStringLiteral("Tournament"));
-        if (!tournament)
-            tournament = message->AddGroup(update, QStringLiteral("Tournament"));
-        const QString groupName = GroupOf(entry->Kind);
-        TXMLNode *group = message->GetGroup(tournament, groupName);
-        if (!group)
-            group = message->AddGroup(tournament, groupName);
-        if (!AddRecordText(group, entry->Record))
-            ++messages.Skipped;
+    std::vector<TUploadPiece> pieces;
+    bool update = false;
+    bool newRecords = false;
+    for (const TJournalEntry &entry : entries) {
+        pieces.push_back({entry.Kind, nullptr, &entry.Record});
+        (IsNewRecordKind(entry.Kind) ? newRecords : update) = true;
     }
+    if (update)
+        messages.Update = BuildUploadMessage(false, password, tournamentCode, pieces, &messages.Skipped);
+    if (newRecords)
+        messages.NewRecords = BuildUploadMessage(true, password, tournamentCode, pieces, &messages.Skipped);
     return messages;
 }
 
 // ---------------------------------------------------------------------------
 // One journal
 
-TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log)
-    : FFileName(std::move(fileName)), FCode(std::move(tournamentCode)), FLog(std::move(log))
+TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log,
+                           TJournalSync sync)
+    : FFileName(std::move(fileName)), FCode(std::move(tournamentCode)), FLog(std::move(log)),
+      FLock(std::make_unique<QLockFile>(FFileName + QStringLiteral(".lock"))), FSync(std::move(sync))
 {
+    // Held until the journal goes; a lock left by a station that no longer
+    // runs is taken over.
+    FLock->setStaleLockTime(0);
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    FOwned = FLock->tryLock(0);
+    // No lock file can be made (the folder cannot be written): no other
+    // station writes there either, so the file is this station's; each
+    // write tries the lock again.
+    FLockPending = !FOwned && FLock->error() != QLockFile::LockFailedError;
+    if (FLockPending)
+        FOwned = true;
+    if (!FOwned)
+        return;
     QFile file(FFileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
     TJournalReading reading = ReadSendJournal(file);
     file.close();
     const QString name = QFileInfo(FFileName).fileName();
+    // A file that holds nothing but a torn line was cut while its first
+    // line was written: that is no damage.
+    const bool onlyTorn = reading.TornLastLine && reading.BadLines == 0 && reading.Entries.empty();
+    if (reading.BadLines > 0 || (!reading.HasHeader && !onlyTorn) ||
+        (reading.HasHeader && reading.TournamentCode != FCode)) {
+        FDamaged = true;
+        FDamage.FileName = name;
+        FDamage.BadLines = reading.BadLines;
+        FDamage.NoHeader = !reading.HasHeader;
+        if (reading.HasHeader && reading.TournamentCode != FCode)
+            FDamage.OtherCode = reading.TournamentCode;
+        else
+            FDamage.CopyName = KeepDamagedCopy(FFileName);
+        Log(DamagedJournalNotice(FDamage, FCode));
+        // Another tournament's changes: neither sent nor written over.
+        if (Foreign())
+            return;
+    }
     if (reading.TornLastLine)
         Log(QStringLiteral("Send journal %1: the last line was cut short (the station stopped while writing it) "
                            "and was skipped")
                 .arg(name));
-    if (reading.BadLines > 0)
-        Log(QStringLiteral("Send journal %1: %2 unreadable line(s) skipped").arg(name).arg(reading.BadLines));
     FSeq = reading.LastSeq;
     for (TJournalEntry &entry : reading.Entries) {
         const QString key = entry.Key;
@@ -413,7 +336,21 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
         Rewrite();
 }
 
-TSendJournal::~TSendJournal() = default;
+TSendJournal::~TSendJournal()
+{
+    // The writer makes what was written durable before it ends.
+    FWriter.reset();
+    FOpen.reset();
+}
+
+bool TSendJournal::TakeDamage(TJournalDamage &damage)
+{
+    if (!FDamaged)
+        return false;
+    FDamaged = false;
+    damage = FDamage;
+    return true;
+}
 
 void TSendJournal::Log(const QString &text) const
 {
@@ -421,17 +358,102 @@ void TSendJournal::Log(const QString &text) const
         FLog(text);
 }
 
+// The open file, shared with the writer thread while it syncs it: the
+// last of the two to let go closes it.
+struct TSendJournal::TOpenFile {
+    QFile File;
+    explicit TOpenFile(const QString &name) : File(name) {}
+};
+
+// Makes what was written to a file durable on the disk, beside the main
+// thread: a request while a sync runs is served by the next, which covers
+// every write made before it (the order of the writes is the order they
+// were made in, on the main thread).
+class TSendJournal::TWriter {
+public:
+    explicit TWriter(TJournalSync sync) : FSync(std::move(sync)), FThread([this] { Run(); }) {}
+    ~TWriter()
+    {
+        {
+            std::lock_guard lock(FLock);
+            FStop = true;
+        }
+        FSignal.notify_all();
+        FThread.join();
+    }
+    void Request(std::shared_ptr<TOpenFile> file)
+    {
+        {
+            std::lock_guard lock(FLock);
+            FPending = std::move(file);
+        }
+        FSignal.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(FLock);
+        for (;;) {
+            FSignal.wait(lock, [this] { return FStop || FPending; });
+            std::shared_ptr<TOpenFile> file = std::move(FPending);
+            if (!file && FStop)
+                return;
+            lock.unlock();
+            if (file)
+                FSync(file->File.handle());
+            file.reset();
+            lock.lock();
+        }
+    }
+
+    TJournalSync FSync;
+    std::mutex FLock;
+    std::condition_variable FSignal;
+    std::shared_ptr<TOpenFile> FPending;
+    bool FStop = false;
+    std::thread FThread;
+};
+
 void TSendJournal::SetWriteState(bool failed, const QString &error)
 {
     const bool changed = failed != FWriteFailed || (failed && error != FWriteError);
+    // The change is still queued and goes to the host in this run; only a
+    // crash would lose it now. Said once until a write succeeds again.
+    if (failed && !FWriteFailed)
+        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, error));
     FWriteFailed = failed;
     FWriteError = failed ? error : QString();
     if (changed && OnWriteStateChanged)
         OnWriteStateChanged();
 }
 
+bool TSendJournal::TakeLock()
+{
+    if (!FLockPending)
+        return true;
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    if (FLock->tryLock(0)) {
+        FLockPending = false;
+        return true;
+    }
+    if (FLock->error() == QLockFile::LockFailedError) {
+        // Another station came first: the file is its own now.
+        FLockPending = false;
+        FOwned = false;
+    }
+    return false;
+}
+
 void TSendJournal::AppendLine(const QByteArray &line)
 {
+    if (!FOwned) {
+        // Another station's file: this one never writes it.
+        if (!FWriteFailed)
+            Log(QStringLiteral("Send journal %1 is held by another station and was not written").arg(FFileName));
+        FWriteFailed = true;
+        return;
+    }
     // After a failed write the file lacks what came meanwhile: it is
     // written again whole, with every state still waiting.
     if (FWriteFailed) {
@@ -442,24 +464,46 @@ void TSendJournal::AppendLine(const QByteArray &line)
     if (!FHeaderWritten)
         bytes = Line({Magic, Encode(FCode)});
     bytes += line;
-    QDir().mkpath(QFileInfo(FFileName).absolutePath());
-    QFile file(FFileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush()) {
-        SyncToDisk(file);
-        file.close();
+    QString error;
+    if (!FOpen) {
+        QDir().mkpath(QFileInfo(FFileName).absolutePath());
+        auto open = std::make_shared<TOpenFile>(FFileName);
+        // Unbuffered: each write is the system's (in its cache) when it returns.
+        if (open->File.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            FOpen = std::move(open);
+        else
+            error = open->File.errorString();
+    }
+    if (FOpen && FOpen->File.write(bytes) == bytes.size()) {
         FHeaderWritten = true;
         SetWriteState(false, QString());
+        // Durable on the disk from the writer thread, soon after.
+        if (!FWriter)
+            FWriter = std::make_unique<TWriter>(FSync ? FSync : TJournalSync(SyncToDiskDefault));
+        FWriter->Request(FOpen);
         return;
     }
-    // The change is still queued and goes to the host in this run; only a
-    // crash would lose it now. Said once until a write succeeds again.
-    Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, file.errorString()));
-    SetWriteState(true, file.errorString());
+    if (FOpen)
+        error = FOpen->File.errorString();
+    // Opened again at the next write.
+    FOpen.reset();
+    SetWriteState(true, error);
 }
 
 // The header and the entries still waiting, in place of what the file held.
 void TSendJournal::Rewrite()
 {
+    if (!FOwned)
+        return;
+    if (!TakeLock()) {
+        if (FOwned)
+            SetWriteState(true, FWriteFailed ? FWriteError
+                                             : QStringLiteral("the folder %1 cannot be written")
+                                                   .arg(QDir::toNativeSeparators(QFileInfo(FFileName).absolutePath())));
+        return;
+    }
+    // The file is replaced: the next write opens the new one.
+    FOpen.reset();
     std::vector<const TJournalEntry *> entries;
     for (const auto &[key, state] : FEntries)
         entries.push_back(&state.Entry);
@@ -472,19 +516,14 @@ void TSendJournal::Rewrite()
     QSaveFile file(FFileName);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     FHeaderWritten = true;
-    if (written) {
-        SetWriteState(false, QString());
-        return;
-    }
-    if (!FWriteFailed)
-        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, file.errorString()));
-    SetWriteState(true, file.errorString());
+    SetWriteState(!written, written ? QString() : file.errorString());
 }
 
 void TSendJournal::RemoveWhenEmpty()
 {
-    if (!FEntries.empty())
+    if (!FEntries.empty() || !FOwned)
         return;
+    FOpen.reset();
     QFile::remove(FFileName);
     FHeaderWritten = false;
 }
@@ -555,23 +594,29 @@ void TSendJournal::TakeCarried()
 // ---------------------------------------------------------------------------
 // The folder
 
-TSendJournals::TSendJournals(QString folder, std::function<void(const QString &)> log)
-    : FFolder(std::move(folder)), FLog(std::move(log))
+TSendJournals::TSendJournals(QString folder, std::function<void(const QString &)> log, TJournalSync sync)
+    : FFolder(std::move(folder)), FLog(std::move(log)), FSync(std::move(sync))
 {
 }
 
 TSendJournals::~TSendJournals() = default;
 
-QString TSendJournals::FileNameFor(const QString &tournamentCode) const
+QString TSendJournals::FileNameFor(const QString &tournamentCode, int slot) const
 {
-    return QDir(FFolder).filePath(FilePrefix + EncodeCode(tournamentCode) + FileSuffix);
+    const QString station = slot > 1 ? QStringLiteral(".%1").arg(slot) : QString();
+    return QDir(FFolder).filePath(FilePrefix + EncodeCode(tournamentCode) + station + FileSuffix);
 }
 
-TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
+TSendJournal &TSendJournals::Open(const QString &fileName, const QString &tournamentCode)
 {
-    auto &journal = FJournals[tournamentCode];
-    if (!journal) {
-        journal = std::make_unique<TSendJournal>(FileNameFor(tournamentCode), tournamentCode, FLog);
+    auto &journal = FJournals[fileName];
+    // A file another station held when it was last asked for is tried
+    // again: that station may have stopped since.
+    bool inUse = false;
+    for (const auto &[code, own] : FOwn)
+        inUse = inUse || own == journal.get();
+    if (!journal || (!journal->Owned() && !inUse)) {
+        journal = std::make_unique<TSendJournal>(fileName, tournamentCode, FLog, FSync);
         journal->OnWriteStateChanged = [this] {
             if (OnWriteStateChanged)
                 OnWriteStateChanged();
@@ -580,25 +625,87 @@ TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
     return *journal;
 }
 
+TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
+{
+    if (TSendJournal *own = FOwn[tournamentCode])
+        return *own;
+    TSendJournal *journal = nullptr;
+    for (int slot = 1; slot <= MaxStations; ++slot) {
+        const QString fileName = FileNameFor(tournamentCode, slot);
+        // A file left by a station that stopped is this station's now,
+        // with what it carries.
+        journal = &Open(fileName, tournamentCode);
+        if (journal->Owned() && !journal->Foreign())
+            break;
+    }
+    // Every file is held: the last one, which cannot be written, says so.
+    FOwn[tournamentCode] = journal;
+    return *journal;
+}
+
+std::vector<TSendJournal *> TSendJournals::JournalsOf(const QString &tournamentCode)
+{
+    std::vector<TSendJournal *> journals{&Journal(tournamentCode)};
+    for (const TFile &file : Files()) {
+        if (file.Code != tournamentCode)
+            continue;
+        TSendJournal &journal = Open(file.Name, file.Code);
+        if (journal.Owned() && &journal != journals.front())
+            journals.push_back(&journal);
+    }
+    return journals;
+}
+
 void TSendJournals::SetTournament(const QString &tournamentCode)
 {
     FCurrent = &Journal(tournamentCode);
 }
 
+std::vector<TSendJournals::TFile> TSendJournals::Files() const
+{
+    std::vector<TFile> files;
+    const QStringList names = QDir(FFolder).entryList({FilePrefix + u'*' + FileSuffix}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        TFile file;
+        file.Name = QDir(FFolder).filePath(name);
+        QString encoded = name.mid(FilePrefix.size(), name.size() - FilePrefix.size() - FileSuffix.size());
+        // "<code>.<slot>": the code's own dots are written as %2E.
+        const qsizetype dot = encoded.lastIndexOf(u'.');
+        if (dot >= 0) {
+            bool ok = false;
+            file.Slot = encoded.mid(dot + 1).toInt(&ok);
+            if (!ok || file.Slot < 2)
+                continue;
+            encoded.truncate(dot);
+        }
+        file.Code = QUrl::fromPercentEncoding(encoded.toLatin1());
+        // Only a name this folder would give the code: another is no
+        // journal of ours.
+        if (FileNameFor(file.Code, file.Slot) == file.Name)
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
 std::vector<std::pair<QString, QString>> TSendJournals::WaitingJournals()
 {
     std::vector<std::pair<QString, QString>> waiting;
-    const QStringList files = QDir(FFolder).entryList({FilePrefix + u'*' + FileSuffix}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        const QString encoded = file.mid(FilePrefix.size(), file.size() - FilePrefix.size() - FileSuffix.size());
-        const QString code = QUrl::fromPercentEncoding(encoded.toLatin1());
-        // Only a name this folder would give the code: another is no
-        // journal of ours.
-        if (FileNameFor(code) != QDir(FFolder).filePath(file))
+    for (const TFile &file : Files()) {
+        const auto held = FJournals.find(file.Name);
+        if (held != FJournals.end() && held->second->Owned()) {
+            if (!held->second->Carried().empty())
+                waiting.emplace_back(file.Code, file.Name);
             continue;
-        TSendJournal &journal = Journal(code);
-        if (!journal.Carried().empty())
-            waiting.emplace_back(code, journal.FileName());
+        }
+        // Another station's file is looked at, never written: only when no
+        // running station holds it, since that one sends what it holds.
+        QLockFile lock(file.Name + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        QFile journal(file.Name);
+        if (journal.open(QIODevice::ReadOnly) && !ReadSendJournal(journal).Entries.empty())
+            waiting.emplace_back(file.Code, file.Name);
     }
     return waiting;
 }

@@ -14,16 +14,22 @@
 // The file is text, one line per step, each line ended by LF and carrying
 // a CRC-16 of its own text:
 //   FXQ1 <code>                      the journal's tournament code
-//   P <seq> <kind> <key> <record>    a record (queue kind 1-7), its last state
+//   P <seq> <kind> <key> <record>    a record (its uploaded kind's number), its last state
 //   D <seq> <key>                    the host took the key's states up to seq
 //   X <seq>                          every state up to seq was given up
 // The code, the key and the record are base64 of their UTF-8 text; seq
-// counts up within the file. Each line is appended and flushed (to the
-// disk, not only the system) before the save returns. A line that does
+// counts up within the file. Each line is written to the file (the
+// system's, in its cache) before the save returns, so a crash of the
+// station loses nothing; a writer thread of the journal then makes it
+// durable on the disk (the sync), taking together what came meanwhile, so
+// a power cut loses at most the last moments. The main thread never waits
+// for the disk's sync. A line that does
 // not end or whose check fails (a crash came mid-write) is skipped and the
 // rest kept; the file is written again without it when it is opened.
 //
-// Main thread only.
+// Main thread only (the writer thread is the journal's own).
+
+#include "hostlink/uploaded_kinds.h"
 
 #include <QString>
 
@@ -33,24 +39,12 @@
 #include <vector>
 
 class QIODevice;
-class TCourt;
+class QLockFile;
 class TFXMCXml;
-class TMatch;
-class TMatchWarning;
-class TPayment;
-class TPlayer;
 
-// The sender's seven queues.
-enum class TJournalKind : int {
-    Match = 1,
-    Court = 2,
-    Player = 3,
-    MatchWarning = 4,
-    Payment = 5,
-    // Made at the station (no host ID yet): sent with ADDRECORD.
-    NewMatchWarning = 6,
-    NewPayment = 7,
-};
+// The kind of a journal's record: the uploaded kind (uploaded_kinds.h),
+// whose number the lines carry.
+using TJournalKind = TUploadKind;
 bool IsNewRecordKind(TJournalKind kind);
 
 struct TJournalEntry {
@@ -63,19 +57,14 @@ struct TJournalEntry {
     QString Record;
 };
 
-// The key of a record as the journal files it.
-QString JournalKey(const TMatch &match);
-QString JournalKey(const TCourt &court);
-QString JournalKey(const TPlayer &player);
-QString JournalKey(const TMatchWarning &warning);
-QString JournalKey(const TPayment &payment);
 // A record's entry now: its queue kind (as the save hooks choose it), key
 // and upload record. Seq is 0.
-TJournalEntry JournalEntryOf(const TMatch &match);
-TJournalEntry JournalEntryOf(const TCourt &court);
-TJournalEntry JournalEntryOf(const TPlayer &player);
-TJournalEntry JournalEntryOf(const TMatchWarning &warning);
-TJournalEntry JournalEntryOf(const TPayment &payment);
+TJournalEntry JournalEntryOf(TUploadKind kind, const void *record);
+template <typename T>
+TJournalEntry JournalEntryOf(const T &record)
+{
+    return JournalEntryOf(UploadKindOf(record), &record);
+}
 
 // What a journal's bytes hold.
 struct TJournalReading {
@@ -99,11 +88,11 @@ constexpr qint64 MaxJournalLineBytes = 1 << 20;
 TJournalReading ReadSendJournal(QIODevice &device);
 TJournalReading ReadSendJournal(const QByteArray &bytes);
 
-// The messages that send entries again: a SENDUPDATE with the records that
-// have a host ID (matches, courts, players, warnings, payments, in that
-// order) and an ADDRECORD with the records made at the station; either is
-// null when it would be empty. Records whose text is no element are left
-// out (counted in skipped).
+// The messages that send entries again, built as the sender builds them
+// (BuildUploadMessage): a SENDUPDATE with the records that have a host ID
+// and an ADDRECORD with the records made at the station; either is null
+// when it would be empty. Records whose text is no element are left out
+// (counted in skipped).
 struct TJournalMessages {
     std::unique_ptr<TFXMCXml> Update;
     std::unique_ptr<TFXMCXml> NewRecords;
@@ -112,23 +101,61 @@ struct TJournalMessages {
 TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries, const QString &password,
                                       const QString &tournamentCode);
 
-// One tournament's journal file.
+// Makes what was written to an open file (its handle) durable on the disk;
+// empty: the system's (fdatasync). Called on a journal's writer thread.
+using TJournalSync = std::function<void(int handle)>;
+
+// What was wrong with a journal file when it was read.
+struct TJournalDamage {
+    // The file's name, without its folder.
+    QString FileName;
+    // Lines that could not be read (cut, too long, failing their check).
+    int BadLines = 0;
+    // The file names no tournament (it is empty, or its first line could
+    // not be read).
+    bool NoHeader = false;
+    // The tournament the file names when it is not the one its name gives:
+    // nothing of it is sent, the file is kept as it is.
+    QString OtherCode;
+    // The copy of the file as it was read, beside it (without its folder;
+    // empty when none could be made or none is needed).
+    QString CopyName;
+};
+// What the desk is told at the login, and the daily log's line.
+QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode);
+
+// One journal file. It belongs to one running station: the journal holds
+// a lock on it (a lock file beside it, "<file>.lock", which a station that
+// ended, however it ended, no longer holds) from when it is made until it
+// goes, and only its owner writes, rewrites or removes the file.
 class TSendJournal {
 public:
-    // Reads the file (when there is one): what it holds becomes the
-    // entries carried over from an earlier run; a file with skipped or
-    // spent lines is written again without them. log gets a line for each
-    // thing worth telling (a torn last line, skipped lines).
-    TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log = {});
+    // Takes the file's lock; when another running station holds it, the
+    // journal is not Owned and leaves the file alone. Else it reads the
+    // file (when there is one): what it holds becomes the entries carried
+    // over from an earlier run; a file with skipped or spent lines is
+    // written again without them. log gets a line for each thing worth
+    // telling (a torn last line, skipped lines).
+    TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log = {},
+                 TJournalSync sync = {});
     ~TSendJournal();
     TSendJournal(const TSendJournal &) = delete;
     TSendJournal &operator=(const TSendJournal &) = delete;
 
     const QString &FileName() const { return FFileName; }
     const QString &TournamentCode() const { return FCode; }
+    // Whether this station holds the file's lock.
+    bool Owned() const { return FOwned; }
+    // The file names another tournament: it is kept as it is and none of
+    // it is carried, written or sent.
+    bool Foreign() const { return !FDamage.OtherCode.isEmpty(); }
+    // The damage found when the file was read, once: what a login tells.
+    // False when there was none or it was taken before.
+    bool TakeDamage(TJournalDamage &damage);
 
-    // Writes the entry's state (appended and flushed to the disk) and
-    // returns its seq; a key written before keeps only this state.
+    // Writes the entry's state (appended to the file; durable on the disk
+    // soon after, from the writer thread) and returns its seq; a key
+    // written before keeps only this state.
     qint64 Put(TJournalEntry entry);
     // The seq of the key's last state, 0 when none waits.
     qint64 LastSeq(const QString &key) const;
@@ -158,6 +185,9 @@ private:
     };
     void AppendLine(const QByteArray &line);
     void SetWriteState(bool failed, const QString &error);
+    // Takes the lock the journal could not take when it was made (its
+    // folder could not be written); false while it cannot.
+    bool TakeLock();
     void Rewrite();
     void RemoveWhenEmpty();
     void Log(const QString &text) const;
@@ -165,33 +195,58 @@ private:
     QString FFileName;
     QString FCode;
     std::function<void(const QString &)> FLog;
+    struct TOpenFile;
+    class TWriter;
+    std::unique_ptr<QLockFile> FLock;
+    bool FOwned = false;
+    TJournalSync FSync;
+    std::shared_ptr<TOpenFile> FOpen;
+    std::unique_ptr<TWriter> FWriter;
+    QString FWriteError;
+    TJournalDamage FDamage;
+    bool FDamaged = false;
     std::map<QString, TState> FEntries;
     qint64 FSeq = 0;
     bool FHeaderWritten = false;
     bool FWriteFailed = false;
-    QString FWriteError;
+    // The lock file could not be made yet: the file is this station's,
+    // and each write tries the lock again.
+    bool FLockPending = false;
 };
 
-// The journals of the station: one folder, a file per tournament code.
+// The journals of the station: one folder, files named by tournament
+// code. A station writes its changes to a file of its own: the first of
+// "queue-<code>.fxq", "queue-<code>.2.fxq" ... that no other running
+// station holds. At a login the station takes over every other file of
+// the tournament that no running station holds (one a station left when it
+// stopped) and sends what they carry; each file goes once its own entries
+// are all taken.
 class TSendJournals {
 public:
-    explicit TSendJournals(QString folder, std::function<void(const QString &)> log = {});
+    explicit TSendJournals(QString folder, std::function<void(const QString &)> log = {}, TJournalSync sync = {});
     ~TSendJournals();
 
+    // Stations of one tournament on one folder at most.
+    static constexpr int MaxStations = 32;
+
     const QString &Folder() const { return FFolder; }
-    // The file of a tournament's journal.
-    QString FileNameFor(const QString &tournamentCode) const;
+    // The file of a tournament's journal; slot 1 is the first station's.
+    QString FileNameFor(const QString &tournamentCode, int slot = 1) const;
 
     // The journal that saves are written to: the open tournament's, or
     // null before the first tournament was imported.
     TSendJournal *Current() const { return FCurrent; }
     // A tournament was imported: its journal is current from now on.
     void SetTournament(const QString &tournamentCode);
-    // The journal of a tournament (opened on first use).
+    // This station's journal of a tournament (opened on first use).
     TSendJournal &Journal(const QString &tournamentCode);
+    // This station's journal of the tournament first, then every other
+    // file of the tournament that no running station holds, taken over.
+    std::vector<TSendJournal *> JournalsOf(const QString &tournamentCode);
 
-    // The journals in the folder that hold changes from an earlier run, by
-    // tournament code (the code each file names).
+    // The files in the folder that hold changes from an earlier run and
+    // that no other running station holds: tournament code (the code each
+    // file name gives) and file.
     std::vector<std::pair<QString, QString>> WaitingJournals();
 
     // Called when a journal's write state (WriteFailed, WriteError)
@@ -199,8 +254,22 @@ public:
     std::function<void()> OnWriteStateChanged;
 
 private:
+    // The journal of a file, opened (and its lock tried) on first use.
+    TSendJournal &Open(const QString &fileName, const QString &tournamentCode);
+    // The journal files in the folder: their code and slot.
+    struct TFile {
+        QString Name;
+        QString Code;
+        int Slot = 1;
+    };
+    std::vector<TFile> Files() const;
+
     QString FFolder;
     std::function<void(const QString &)> FLog;
+    TJournalSync FSync;
+    // By file name.
     std::map<QString, std::unique_ptr<TSendJournal>> FJournals;
+    // This station's journal of each tournament.
+    std::map<QString, TSendJournal *> FOwn;
     TSendJournal *FCurrent = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "hostlink/send_thread.h"
 
+#include "common/text_compare.h"
 #include "common/thread_order.h"
 
 #include "hostlink/send_journal.h"
@@ -131,23 +132,24 @@ void AddSentKeys(const TSendJournal *journal, const List &copy, std::vector<std:
     }
 }
 
-TXMLNode *AddUpdateTournament(TFXMCXml &xml)
-{
-    return xml.AddGroup(xml.AddGroup(xml.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
-}
-
-// Each child group of group's kind: its GUID and ID items.
-template <typename Collection>
-void ApplyHostIDs(TFXMCXml &reply, TXMLNode *tournament, const QString &groupName, Collection &records)
+// The IDs the ADDRECORD reply gives the records in flight of one kind: each
+// child of the kind's group names a GUID and its ID.
+template <typename List>
+void ApplyHostIDs(TFXMCXml &reply, TXMLNode *tournament, const QString &groupName, List &sent)
 {
     TXMLNode *group = reply.GetGroup(tournament, groupName);
     if (!group)
         return;
     for (int i = 0; i < group->Nodes().Count(); ++i) {
         TXMLNode *child = group->Nodes().Items(i);
-        auto *record = records.ItemByGUID(reply.GetItemAsString(child, QStringLiteral("GUID")));
-        if (record)
-            record->ID = reply.GetItemAsInteger(child, QStringLiteral("ID"));
+        const QString guid = reply.GetItemAsString(child, QStringLiteral("GUID"));
+        const int id = reply.GetItemAsInteger(child, QStringLiteral("ID"));
+        for (auto *record : sent) {
+            if constexpr (requires { record->GUID; }) {
+                if (SameText(record->GUID, guid))
+                    record->ID = id;
+            }
+        }
     }
 }
 
@@ -236,7 +238,7 @@ void TMCSendThread::run()
     TThreadEnd end;
     while (!Stopping() && !QCoreApplication::closingDown()) {
         try {
-            if (!UpdateCycle() || Stopping() || !NewRecordCycle())
+            if (!RunCycle(false) || Stopping() || !RunCycle(true))
                 break;
         } catch (const std::exception &) {
             // The loop goes on after the program's and the library's errors.
@@ -264,38 +266,21 @@ bool TMCSendThread::Send(TFXMCXml &message, TFXMCXml &reply, const QString &host
     return FHostLink.SendXml(message, reply);
 }
 
-bool TMCSendThread::UpdateCycle()
-{
-    const int pending = CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
-                        CountOf(PaymentList);
-    return RunCycle(
-        pending, [this] { return BuildUpdate(); }, [this](bool sent, TFXMCXml &) { ApplyUpdate(sent); });
-}
-
-bool TMCSendThread::NewRecordCycle()
-{
-    const int pending = CountOf(NewMatchWarningList) + CountOf(NewPaymentList);
-    return RunCycle(
-        pending, [this] { return BuildNewRecords(); },
-        [this](bool sent, TFXMCXml &reply) { ApplyNewRecords(sent, reply); });
-}
-
 // One cycle: while not blocked and something waits, build the message on
 // the main thread, send it from here, and apply the outcome on the main
 // thread again. False only when a hand-over failed for good.
-bool TMCSendThread::RunCycle(int pending, const std::function<std::unique_ptr<TFXMCXml>()> &build,
-                             const std::function<void(bool, TFXMCXml &)> &apply)
+bool TMCSendThread::RunCycle(bool madeAtStation)
 {
     if (ErrorCount >= MaxErrors) {
         FWakeUp->Pause(BlockedInterval);
         return true;
     }
-    if (pending == 0)
+    if (PendingCount(madeAtStation) == 0)
         return true;
     std::unique_ptr<TFXMCXml> message;
     QString hostName;
     THandOverResult result = HandOver([&] {
-        message = build();
+        message = BuildMessage(madeAtStation);
         if (message)
             hostName = HostName();
     });
@@ -304,7 +289,12 @@ bool TMCSendThread::RunCycle(int pending, const std::function<std::unique_ptr<TF
     TFXMCXml reply;
     const bool sent = Send(*message, reply, hostName);
     message.reset();
-    result = HandOver([&] { apply(sent, reply); });
+    result = HandOver([&] {
+        if (madeAtStation)
+            ApplyNewRecords(sent, reply);
+        else
+            ApplyUpdate(sent);
+    });
     return result != THandOverResult::Fatal;
 }
 
@@ -323,154 +313,120 @@ QString TMCSendThread::HostName() const
     return FOptions.HostName ? FOptions.HostName() : QString();
 }
 
-std::unique_ptr<TFXMCXml> TMCSendThread::BuildUpdate()
+int TMCSendThread::PendingCount(bool madeAtStation)
 {
-    FSentMatches.Clear();
-    FSentCourts.Clear();
-    FSentPlayers.Clear();
-    FSentMatchWarnings.Clear();
-    FSentPayments.Clear();
-    if (Stopping())
-        return nullptr;
-    CopyQueue(MatchList, FSentMatches);
-    CopyQueue(CourtList, FSentCourts);
-    CopyQueue(PlayerList, FSentPlayers);
-    CopyQueue(MatchWarningList, FSentMatchWarnings);
-    CopyQueue(PaymentList, FSentPayments);
-    if (FSentMatches.Count() + FSentCourts.Count() + FSentPlayers.Count() + FSentMatchWarnings.Count() +
-            FSentPayments.Count() ==
-        0)
-        return nullptr;
-    FSentKeys.clear();
-    FSentJournal = CurrentJournal();
-    AddSentKeys(FSentJournal, FSentMatches, FSentKeys);
-    AddSentKeys(FSentJournal, FSentCourts, FSentKeys);
-    AddSentKeys(FSentJournal, FSentPlayers, FSentKeys);
-    AddSentKeys(FSentJournal, FSentMatchWarnings, FSentKeys);
-    AddSentKeys(FSentJournal, FSentPayments, FSentKeys);
-    Report(StatusSending);
-    auto message =
-        std::make_unique<TFXMCXml>(QStringLiteral("SENDUPDATE"), FHostLink.Password(), FHostLink.TournamentCode());
-    TXMLNode *tournament = AddUpdateTournament(*message);
-    for (TMatch *match : FSentMatches)
-        AddMatchUpload(*message, tournament, *match);
-    for (TCourt *court : FSentCourts)
-        AddCourtUpload(*message, tournament, *court);
-    for (TPlayer *player : FSentPlayers)
-        AddPlayerUpload(*message, tournament, *player);
-    for (TMatchWarning *warning : FSentMatchWarnings)
-        AddMatchWarningUpload(*message, tournament, *warning);
-    for (TPayment *payment : FSentPayments)
-        AddPaymentUpload(*message, tournament, *payment, TPaymentUpload::SendUpdate);
-    return message;
+    int pending = 0;
+    ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &) {
+        if (UploadKindInfo(kind).MadeAtStation == madeAtStation)
+            pending += CountOf(queue);
+    });
+    return pending;
 }
 
-std::unique_ptr<TFXMCXml> TMCSendThread::BuildNewRecords()
+std::unique_ptr<TFXMCXml> TMCSendThread::BuildMessage(bool madeAtStation)
 {
-    FSentNewMatchWarnings.Clear();
-    FSentNewPayments.Clear();
+    const auto ofMessage = [madeAtStation](TUploadKind kind) {
+        return UploadKindInfo(kind).MadeAtStation == madeAtStation;
+    };
+    ForEachQueue([&](auto, TUploadKind kind, auto &, auto &copy) {
+        if (ofMessage(kind))
+            copy.Clear();
+    });
     if (Stopping())
         return nullptr;
-    CopyQueue(NewMatchWarningList, FSentNewMatchWarnings);
-    CopyQueue(NewPaymentList, FSentNewPayments);
-    if (FSentNewMatchWarnings.Count() + FSentNewPayments.Count() == 0)
+    int copied = 0;
+    ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &copy) {
+        if (ofMessage(kind)) {
+            CopyQueue(queue, copy);
+            copied += copy.Count();
+        }
+    });
+    if (copied == 0)
         return nullptr;
-    FSentNewKeys.clear();
-    FSentNewJournal = CurrentJournal();
-    AddSentKeys(FSentNewJournal, FSentNewMatchWarnings, FSentNewKeys);
-    AddSentKeys(FSentNewJournal, FSentNewPayments, FSentNewKeys);
-    Report(StatusSending);
-    auto message =
-        std::make_unique<TFXMCXml>(QStringLiteral("ADDRECORD"), FHostLink.Password(), FHostLink.TournamentCode());
-    TXMLNode *tournament = AddUpdateTournament(*message);
-    // A record saved twice is created once: each goes up once per message.
+    TInFlight &inFlight = FInFlight[madeAtStation];
+    inFlight.Keys.clear();
+    inFlight.Journal = CurrentJournal();
+    std::vector<TUploadPiece> pieces;
+    // A record made here and saved twice is created once: each goes up
+    // once per message.
     std::unordered_set<const void *> added;
-    for (TMatchWarning *warning : FSentNewMatchWarnings)
-        if (added.insert(warning).second)
-            AddMatchWarningUpload(*message, tournament, *warning);
-    for (TPayment *payment : FSentNewPayments)
-        if (added.insert(payment).second)
-            AddPaymentUpload(*message, tournament, *payment, TPaymentUpload::AddRecord);
-    return message;
+    ForEachQueue([&](auto, TUploadKind kind, auto &, auto &copy) {
+        if (!ofMessage(kind))
+            return;
+        AddSentKeys(inFlight.Journal, copy, inFlight.Keys);
+        for (auto *record : copy)
+            if (!madeAtStation || added.insert(record).second)
+                pieces.push_back({kind, record, nullptr});
+    });
+    Report(StatusSending);
+    return BuildUploadMessage(madeAtStation, FHostLink.Password(), FHostLink.TournamentCode(), pieces);
 }
 
 void TMCSendThread::ApplyUpdate(bool sent)
 {
-    if (sent) {
-        RemoveSent(MatchList, FSentMatches);
-        RemoveSent(CourtList, FSentCourts);
-        RemoveSent(PlayerList, FSentPlayers);
-        RemoveSent(MatchWarningList, FSentMatchWarnings);
-        RemoveSent(PaymentList, FSentPayments);
-        // The host has them: the journal lets go of the states sent.
-        if (FSentJournal && FSentJournal == CurrentJournal())
-            FSentJournal->Taken(FSentKeys);
-    }
-    FSentKeys.clear();
-    FSentJournal = nullptr;
-    FSentMatches.Clear();
-    FSentCourts.Clear();
-    FSentPlayers.Clear();
-    FSentMatchWarnings.Clear();
-    FSentPayments.Clear();
+    TInFlight &inFlight = FInFlight[false];
+    ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &copy) {
+        if (UploadKindInfo(kind).MadeAtStation)
+            return;
+        if (sent)
+            RemoveSent(queue, copy);
+        copy.Clear();
+    });
+    // The host has them: the journal lets go of the states sent.
+    if (sent && inFlight.Journal && inFlight.Journal == CurrentJournal())
+        inFlight.Journal->Taken(inFlight.Keys);
+    inFlight.Keys.clear();
+    inFlight.Journal = nullptr;
     ReportOutcome(sent);
 }
 
-namespace {
-
-// The sent new records the host gave an ID; false when one got none.
-template <typename TList>
-bool Identified(const TList &sent, TList &identified)
-{
-    bool all = true;
-    for (auto *record : sent) {
-        if (record->ID > 0)
-            identified.Add(record);
-        else
-            all = false;
-    }
-    return all;
-}
-
-} // namespace
-
 void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
 {
+    TInFlight &inFlight = FInFlight[true];
     bool delivered = sent;
     if (sent) {
         TXMLNode *result = reply.XmlRoot() ? reply.GetGroup(reply.XmlRoot(), QStringLiteral("Result")) : nullptr;
         TXMLNode *tournamentNode = result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
-        if (tournamentNode) {
-            ApplyHostIDs(reply, tournamentNode, QStringLiteral("Payments"), *FTournament.Payments);
-            ApplyHostIDs(reply, tournamentNode, QStringLiteral("MatchWarnings"), *FTournament.MatchWarnings);
-        }
-        // A record the reply gave no ID stays queued: the host has not
-        // taken it, so the send counts as failed.
-        TMatchWarningList identifiedWarnings;
-        TPaymentList identifiedPayments;
-        const bool allWarnings = Identified(FSentNewMatchWarnings, identifiedWarnings);
-        const bool allPayments = Identified(FSentNewPayments, identifiedPayments);
-        delivered = allWarnings && allPayments;
-        RemoveSent(NewMatchWarningList, identifiedWarnings);
-        RemoveSent(NewPaymentList, identifiedPayments);
+        QSet<QString> taken;
+        ForEachQueue([&](auto type, TUploadKind kind, auto &newQueue, auto &copy) {
+            const TUploadKindInfo &info = UploadKindInfo(kind);
+            if (!info.MadeAtStation)
+                return;
+            if (tournamentNode)
+                ApplyHostIDs(reply, tournamentNode, info.Group, copy);
+            // A record the reply gave no ID stays queued: the host has not
+            // taken it, so the send counts as failed.
+            std::remove_cvref_t<decltype(copy)> identified;
+            for (auto *record : copy) {
+                if (record->ID > 0) {
+                    identified.Add(record);
+                    taken.insert(JournalKey(*record));
+                } else {
+                    delivered = false;
+                }
+            }
+            RemoveSent(newQueue, identified);
+            // Those with their host ID by now that were saved again since
+            // the copy was taken: their next upload is an update.
+            ForEachQueue([&](auto knownType, TUploadKind knownKind, auto &knownQueue, auto &) {
+                if constexpr (std::is_same_v<decltype(type), decltype(knownType)>)
+                    if (!UploadKindInfo(knownKind).MadeAtStation)
+                        MoveIdentified(newQueue, knownQueue);
+            });
+        });
         // The journal's states as they were when the copy was taken: a
         // record saved again since then stays in it.
-        if (FSentNewJournal && FSentNewJournal == CurrentJournal()) {
-            QSet<QString> taken;
-            for (const TMatchWarning *warning : identifiedWarnings)
-                taken.insert(JournalKey(*warning));
-            for (const TPayment *payment : identifiedPayments)
-                taken.insert(JournalKey(*payment));
-            std::erase_if(FSentNewKeys, [&](const auto &key) { return !taken.contains(key.first); });
-            FSentNewJournal->Taken(FSentNewKeys);
+        if (inFlight.Journal && inFlight.Journal == CurrentJournal()) {
+            std::erase_if(inFlight.Keys, [&](const auto &key) { return !taken.contains(key.first); });
+            inFlight.Journal->Taken(inFlight.Keys);
         }
-        MoveIdentified(NewMatchWarningList, MatchWarningList);
-        MoveIdentified(NewPaymentList, PaymentList);
     }
-    FSentNewKeys.clear();
-    FSentNewJournal = nullptr;
-    FSentNewMatchWarnings.Clear();
-    FSentNewPayments.Clear();
+    ForEachQueue([&](auto, TUploadKind kind, auto &, auto &copy) {
+        if (UploadKindInfo(kind).MadeAtStation)
+            copy.Clear();
+    });
+    inFlight.Keys.clear();
+    inFlight.Journal = nullptr;
     ReportOutcome(delivered);
 }
 
@@ -502,8 +458,7 @@ void TMCSendThread::Wake()
 
 int TMCSendThread::QueuedCount()
 {
-    return CountOf(MatchList) + CountOf(CourtList) + CountOf(PlayerList) + CountOf(MatchWarningList) +
-           CountOf(PaymentList) + CountOf(NewMatchWarningList) + CountOf(NewPaymentList);
+    return PendingCount(false) + PendingCount(true);
 }
 
 TMCSendThread::TWaiting TMCSendThread::Waiting()
@@ -521,13 +476,7 @@ TMCSendThread::TWaiting TMCSendThread::Waiting()
                 ++waiting.OutsideJournal;
             }
     };
-    count(MatchList);
-    count(CourtList);
-    count(PlayerList);
-    count(MatchWarningList);
-    count(PaymentList);
-    count(NewMatchWarningList);
-    count(NewPaymentList);
+    ForEachQueue([&](auto, TUploadKind, auto &queue, auto &) { count(queue); });
     return waiting;
 }
 
@@ -562,24 +511,14 @@ bool TMCSendThread::SendQueued(int timeoutMs)
 
 void TMCSendThread::ClearQueues()
 {
-    ClearQueue(MatchList);
-    ClearQueue(CourtList);
-    ClearQueue(PlayerList);
-    ClearQueue(MatchWarningList);
-    ClearQueue(PaymentList);
-    ClearQueue(NewMatchWarningList);
-    ClearQueue(NewPaymentList);
-    FSentMatches.Clear();
-    FSentCourts.Clear();
-    FSentPlayers.Clear();
-    FSentMatchWarnings.Clear();
-    FSentPayments.Clear();
-    FSentNewMatchWarnings.Clear();
-    FSentNewPayments.Clear();
-    FSentKeys.clear();
-    FSentNewKeys.clear();
-    FSentJournal = nullptr;
-    FSentNewJournal = nullptr;
+    ForEachQueue([](auto, TUploadKind, auto &queue, auto &copy) {
+        ClearQueue(queue);
+        copy.Clear();
+    });
+    for (TInFlight &inFlight : FInFlight) {
+        inFlight.Keys.clear();
+        inFlight.Journal = nullptr;
+    }
 }
 
 void TMCSendThread::DropQueued()
@@ -594,11 +533,10 @@ TSendJournal *TMCSendThread::CurrentJournal() const
     return FOptions.Journals ? FOptions.Journals->Current() : nullptr;
 }
 
-template <typename T>
-void TMCSendThread::ForgetInJournal(const T *record)
+void TMCSendThread::ForgetInJournal(TUploadKind kind, const void *record)
 {
     if (TSendJournal *journal = CurrentJournal()) {
-        const QString key = JournalKey(*record);
+        const QString key = UploadKeyOf(kind, record);
         journal->Taken({{key, journal->LastSeq(key)}});
     }
 }
@@ -617,87 +555,11 @@ void TMCSendThread::InstallQueueRelease(TTournament &tournament)
     // lock, whether it is still there.
     std::shared_ptr<TReleaseTarget> self = FSelf;
     TQueueRelease &release = tournament.QueueRelease;
-    release.ReleaseMatch = [self](TMatch *match) {
-        WithSender(*self, [match](TMCSendThread &sender) { sender.ReleaseMatch(match); });
+    // Each record type's hook (a type with two kinds gets the same twice).
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+    release.Release##RecordKind = [self](RecordType *record) {                                                         \
+        WithSender(*self, [record](TMCSendThread &sender) { sender.Release(record); });                                \
     };
-    release.ReleaseCourt = [self](TCourt *court) {
-        WithSender(*self, [court](TMCSendThread &sender) { sender.ReleaseCourt(court); });
-    };
-    release.ReleasePlayer = [self](TPlayer *player) {
-        WithSender(*self, [player](TMCSendThread &sender) { sender.ReleasePlayer(player); });
-    };
-    release.ReleasePayment = [self](TPayment *payment) {
-        WithSender(*self, [payment](TMCSendThread &sender) { sender.ReleasePayment(payment); });
-    };
-    release.ReleaseMatchWarning = [self](TMatchWarning *warning) {
-        WithSender(*self, [warning](TMCSendThread &sender) { sender.ReleaseMatchWarning(warning); });
-    };
-}
-
-namespace {
-
-// Takes the record out of the queue; whether it stood there.
-template <typename List, typename T>
-bool TakeOut(List &queue, const T *record)
-{
-    TListGuard guard(queue);
-    const bool queued = queue.Contains(record);
-    queue.RemoveAll(record);
-    return queued;
-}
-
-template <typename List, typename T>
-bool TakeOutCopy(List &copy, const T *record)
-{
-    const bool queued = copy.Contains(record);
-    copy.RemoveAll(record);
-    return queued;
-}
-
-} // namespace
-
-// A record deleted while it waited is never sent: its journal state goes
-// with it.
-void TMCSendThread::ReleaseMatch(TMatch *match)
-{
-    bool queued = TakeOut(MatchList, match);
-    queued = TakeOutCopy(FSentMatches, match) || queued;
-    if (queued)
-        ForgetInJournal(match);
-}
-
-void TMCSendThread::ReleaseCourt(TCourt *court)
-{
-    bool queued = TakeOut(CourtList, court);
-    queued = TakeOutCopy(FSentCourts, court) || queued;
-    if (queued)
-        ForgetInJournal(court);
-}
-
-void TMCSendThread::ReleasePlayer(TPlayer *player)
-{
-    bool queued = TakeOut(PlayerList, player);
-    queued = TakeOutCopy(FSentPlayers, player) || queued;
-    if (queued)
-        ForgetInJournal(player);
-}
-
-void TMCSendThread::ReleasePayment(TPayment *payment)
-{
-    bool queued = TakeOut(PaymentList, payment);
-    queued = TakeOut(NewPaymentList, payment) || queued;
-    queued = TakeOutCopy(FSentPayments, payment) || queued;
-    queued = TakeOutCopy(FSentNewPayments, payment) || queued;
-    if (queued)
-        ForgetInJournal(payment);
-}
-
-void TMCSendThread::ReleaseMatchWarning(TMatchWarning *warning)
-{
-    bool queued = TakeOut(MatchWarningList, warning);
-    queued = TakeOut(NewMatchWarningList, warning) || queued;
-    queued = TakeOutCopy(FSentMatchWarnings, warning) || queued;
-    queued = TakeOutCopy(FSentNewMatchWarnings, warning) || queued;
-    if (queued)
-        ForgetInJournal(warning);
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
 }

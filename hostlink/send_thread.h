@@ -31,6 +31,7 @@
 // is, so what was not delivered is sent at the next login; dropping them
 // (DropQueued) gives them up in the journal too.
 
+#include "hostlink/uploaded_kinds.h"
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
 
@@ -42,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -121,16 +123,14 @@ public:
     // back is still applied). At most one exchange is waited for.
     void Stop();
 
-    // The queues, each under its own lock (TListGuard).
-    TMatchList MatchList;
-    TCourtList CourtList;
-    TPlayerList PlayerList;
-    // Warnings and payments with a host ID (above 0) ...
-    TMatchWarningList MatchWarningList;
-    TPaymentList PaymentList;
-    // ... and those made at the station (0 or less).
-    TMatchWarningList NewMatchWarningList;
-    TPaymentList NewPaymentList;
+    // The queues, one per uploaded kind (state/uploaded_kinds.def), each
+    // under its own lock (TListGuard): MatchList, CourtList, PlayerList,
+    // MatchWarningList and PaymentList hold records with a host ID (above
+    // 0), NewMatchWarningList and NewPaymentList those made at the station.
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+    ListType Kind##List;
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
 
     // Failed sends in a row; "Retry" sets it to 0.
     std::atomic<int> ErrorCount{0};
@@ -140,18 +140,35 @@ public:
     TOnProgressEvent OnProcess;
 
     // Set when the thread is made (false, 0); the cycles leave them alone.
-    bool SendOK() const { return FSendOK; }
-    int SendCount() const { return FSendCount; }
+    bool SendOK() const
+    {
+        return FSendOK;
+    }
+    int SendCount() const
+    {
+        return FSendCount;
+    }
     // Milliseconds since the epoch when the thread was made.
-    qint64 StartTime() const { return FStartTime; }
+    qint64 StartTime() const
+    {
+        return FStartTime;
+    }
 
     // Something was queued: the sender's next pass starts now unless its
     // last send failed. Any thread.
     void Wake();
     // How many times something was queued (Wake) since the thread was made.
-    qint64 QueuedTotal() const { return FQueuedTotal.load(); }
+    qint64 QueuedTotal() const
+    {
+        return FQueuedTotal.load();
+    }
 
-    // Entries waiting in the seven queues (a record saved twice counts
+    // Appends the record to its kind's queue under the queue's lock.
+    // Main thread.
+    template <typename T>
+    void Queue(TUploadKind kind, T *record);
+
+    // Entries waiting in the queues (a record saved twice counts
     // twice), each queue counted under its lock.
     int QueuedCount();
     // The changes that wait for the host, each record once however often
@@ -169,24 +186,26 @@ public:
     // is up. A sender blocked by its failures in a row tries once more.
     // Main thread.
     bool SendQueued(int timeoutMs);
-    // Empties the seven queues, each under its lock, and forgets what is in
+    // Empties the queues, each under its lock, and forgets what is in
     // flight: the import does this before it clears the model. Main thread.
     void ClearQueues();
     // The user gave the queued changes up: ClearQueues, and the open
     // tournament's journal forgets them. Main thread.
     void DropQueued();
     // The journals, and the one the save hooks write to now (null: none).
-    TSendJournals *Journals() const { return FOptions.Journals; }
+    TSendJournals *Journals() const
+    {
+        return FOptions.Journals;
+    }
     TSendJournal *CurrentJournal() const;
     // Installs the tournament's queue release hooks: a deleted match,
     // court, player, warning or payment leaves every queue and the records
     // in flight. Main thread.
     void InstallQueueRelease(TTournament &tournament);
-    void ReleaseMatch(TMatch *match);
-    void ReleaseCourt(TCourt *court);
-    void ReleasePlayer(TPlayer *player);
-    void ReleasePayment(TPayment *payment);
-    void ReleaseMatchWarning(TMatchWarning *warning);
+    // A record about to be freed leaves every queue of its type and the
+    // records in flight; its journal state goes with it.
+    template <typename T>
+    void Release(T *record);
 
 protected:
     void run() override;
@@ -197,21 +216,28 @@ private:
     // caught there (std::exception: Failed, anything else: Fatal).
     THandOverResult HandOver(const std::function<void()> &fn);
     // Whether the cycle may end the loop; false when the thread must end.
-    bool UpdateCycle();
-    bool NewRecordCycle();
-    bool RunCycle(int pending, const std::function<std::unique_ptr<TFXMCXml>()> &build,
-                  const std::function<void(bool, TFXMCXml &)> &apply);
+    // One cycle: SENDUPDATE of the kinds with a host ID, or ADDRECORD of
+    // those made at the station (madeAtStation).
+    bool RunCycle(bool madeAtStation);
     // The exchange on this thread; the reply is read on the main thread.
     bool Send(TFXMCXml &message, TFXMCXml &reply, const QString &hostName);
-    bool Stopping() const { return FStopping.load(); }
+    bool Stopping() const
+    {
+        return FStopping.load();
+    }
 
     // Main thread only.
     void Report(int status);
     void ReportOutcome(bool delivered);
-    std::unique_ptr<TFXMCXml> BuildUpdate();
-    std::unique_ptr<TFXMCXml> BuildNewRecords();
+    std::unique_ptr<TFXMCXml> BuildMessage(bool madeAtStation);
     void ApplyUpdate(bool sent);
     void ApplyNewRecords(bool sent, TFXMCXml &reply);
+    // Entries waiting in the queues of one message's kinds.
+    int PendingCount(bool madeAtStation);
+    // fn(type tag, kind, queue, copy in flight) for each row of the table,
+    // in its order; the type tag is std::type_identity of the record type.
+    template <typename Fn>
+    void ForEachQueue(Fn &&fn);
     QString HostName() const;
 
     TFXMCBase &FHostLink;
@@ -232,23 +258,21 @@ private:
     static void WithSender(TReleaseTarget &target, Fn &&fn);
 
     // The records in flight: the copies of the queues (main thread only).
-    TMatchList FSentMatches;
-    TCourtList FSentCourts;
-    TPlayerList FSentPlayers;
-    TMatchWarningList FSentMatchWarnings;
-    TPaymentList FSentPayments;
-    TMatchWarningList FSentNewMatchWarnings;
-    TPaymentList FSentNewPayments;
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+    ListType FSent##Kind;
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
 
-    // The journal's seq of each record in flight, by key, as the copies
-    // were taken, and the journal they were taken from (main thread).
-    std::vector<std::pair<QString, qint64>> FSentKeys;
-    std::vector<std::pair<QString, qint64>> FSentNewKeys;
-    TSendJournal *FSentJournal = nullptr;
-    TSendJournal *FSentNewJournal = nullptr;
+    // Per message (SENDUPDATE, ADDRECORD): the journal's seq of each
+    // record in flight, by key, as the copies were taken, and the journal
+    // they were taken from (main thread).
+    struct TInFlight {
+        std::vector<std::pair<QString, qint64>> Keys;
+        TSendJournal *Journal = nullptr;
+    };
+    TInFlight FInFlight[2];
     // A record left the queues unsent (deleted): its journal state goes.
-    template <typename T>
-    void ForgetInJournal(const T *record);
+    void ForgetInJournal(TUploadKind kind, const void *record);
 
     // Failed outcomes so far, and the wait of SendQueued (main thread).
     int FFailures = 0;
@@ -264,3 +288,44 @@ private:
     const int FSendCount = 0;
     qint64 FStartTime = 0;
 };
+
+template <typename Fn>
+void TMCSendThread::ForEachQueue(Fn &&fn)
+{
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+    fn(std::type_identity<RecordType>{}, TUploadKind::Kind, Kind##List, FSent##Kind);
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
+}
+
+template <typename T>
+void TMCSendThread::Queue(TUploadKind kind, T *record)
+{
+    ForEachQueue([&](auto type, TUploadKind queueKind, auto &queue, auto &) {
+        if constexpr (std::is_same_v<typename decltype(type)::type, T>) {
+            if (queueKind == kind) {
+                TListGuard guard(queue);
+                queue.Add(record);
+            }
+        }
+    });
+}
+
+template <typename T>
+void TMCSendThread::Release(T *record)
+{
+    bool queued = false;
+    ForEachQueue([&](auto type, TUploadKind, auto &queue, auto &copy) {
+        if constexpr (std::is_same_v<typename decltype(type)::type, T>) {
+            {
+                TListGuard guard(queue);
+                queued = queue.Contains(record) || queued;
+                queue.RemoveAll(record);
+            }
+            queued = copy.Contains(record) || queued;
+            copy.RemoveAll(record);
+        }
+    });
+    if (queued)
+        ForgetInJournal(UploadKindOf(*record), record);
+}

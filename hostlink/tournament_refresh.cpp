@@ -11,8 +11,11 @@
 #include "xml/simple_xml.h"
 
 #include <QFileInfo>
+#include <QSet>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 QString DropQueuedChangesQuestion()
 {
@@ -39,6 +42,35 @@ TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
     if (!AskModelQuestion(DropQueuedChangesQuestion()))
         return TQueuedChanges::Kept;
     return TQueuedChanges::Dropped;
+}
+
+QString RefusedChangesQuestion(const QStringList &records)
+{
+    const QString count =
+        records.size() == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(records.size());
+    return QStringLiteral("Fixtra refused %1 from the last run:\r\n").arg(count) +
+           records.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nDo you want to keep them and send them again at the next login? "
+                          "No gives up just these changes.");
+}
+
+QString CarriedRecordLabel(const TJournalEntry &entry)
+{
+    try {
+        TSimpleXML doc;
+        doc.SetMemoryBudget(64 * qint64(entry.Record.size()) + 65536);
+        doc.LoadFromString(entry.Record);
+        if (!doc.OverBudget() && doc.Document()->Nodes().Count() == 1) {
+            TXMLNode *element = doc.Document()->Nodes().Items(0);
+            TFXMCXml reader;
+            const int id = reader.GetItemAsInteger(element, QStringLiteral("ID"));
+            const QString name = element->AttributeAsString(u"ID");
+            return id > 0 ? QStringLiteral("%1 %2").arg(name).arg(id)
+                          : name + u' ' + reader.GetItemAsString(element, QStringLiteral("GUID"));
+        }
+    } catch (const std::exception &) {
+    }
+    return entry.Key;
 }
 
 QString CarriedChangesSentNotice(int count)
@@ -84,8 +116,12 @@ bool ReplyTournamentCode(const TFXMCXml &reply, QString &code)
 
 namespace {
 
-// One exchange beside the main thread, which goes on with its events.
-bool Exchange(TFXMCBase &hostLink, const QString &serverName, TFXMCXml &message)
+// What the host made of one exchange.
+enum class THostAnswer { Taken, Refused, NoAnswer };
+
+// One exchange beside the main thread, which goes on with its events;
+// word gets the host's message when it refused.
+THostAnswer Exchange(TFXMCBase &hostLink, const QString &serverName, TFXMCXml &message, QString *word = nullptr)
 {
     TFXMCXml reply;
     bool sent = false;
@@ -94,24 +130,85 @@ bool Exchange(TFXMCBase &hostLink, const QString &serverName, TFXMCXml &message)
         hostLink.SetServerName(serverName);
         sent = hostLink.SendXml(message, reply);
     });
-    return sent;
+    if (sent)
+        return THostAnswer::Taken;
+    // Only the host's own error (2, with its word) is a refusal of what
+    // was sent; no reply, a wrong password or tournament are not.
+    TXMLNode *action = reply.ActionNode();
+    if (!action || ReplyResultCode(reply) != FXMC_RESULT_ERROR)
+        return THostAnswer::NoAnswer;
+    if (word)
+        *word = reply.GetItemAsString(action, QStringLiteral("Message"));
+    return THostAnswer::Refused;
+}
+
+// What became of a journal's entries sent again.
+struct TCarriedOutcome {
+    // The host answered every exchange.
+    bool Reached = true;
+    int Taken = 0;
+    // Each entry the host refused on its own, with the host's word.
+    std::vector<std::pair<TJournalEntry, QString>> Refused;
+};
+
+// Sends the entries of one message; a batch the host refuses is sent again
+// a group apart, and a group a record apart, so that only what the host
+// refuses on its own stays.
+void SendParts(TFXMCBase &hostLink, const QString &serverName, TSendJournal &journal,
+               const std::vector<TJournalEntry> &entries, TCarriedOutcome &outcome)
+{
+    if (entries.empty() || !outcome.Reached)
+        return;
+    const TJournalMessages messages = BuildJournalMessages(entries, hostLink.Password(), journal.TournamentCode());
+    TFXMCXml *message = messages.Update ? messages.Update.get() : messages.NewRecords.get();
+    QString word;
+    switch (message ? Exchange(hostLink, serverName, *message, &word) : THostAnswer::Taken) {
+    case THostAnswer::Taken: {
+        std::vector<std::pair<QString, qint64>> keys;
+        for (const TJournalEntry &entry : entries)
+            keys.emplace_back(entry.Key, entry.Seq);
+        journal.Taken(keys);
+        outcome.Taken += int(entries.size());
+        return;
+    }
+    case THostAnswer::NoAnswer:
+        outcome.Reached = false;
+        return;
+    case THostAnswer::Refused:
+        break;
+    }
+    if (entries.size() == 1) {
+        outcome.Refused.emplace_back(entries.front(), word);
+        return;
+    }
+    // By group while the batch holds more than one, else by record.
+    std::map<int, std::vector<TJournalEntry>> groups;
+    for (const TJournalEntry &entry : entries)
+        groups[UploadKindInfo(entry.Kind).Rank].push_back(entry);
+    if (groups.size() > 1) {
+        for (const auto &[rank, group] : groups)
+            SendParts(hostLink, serverName, journal, group, outcome);
+        return;
+    }
+    for (const TJournalEntry &entry : entries)
+        SendParts(hostLink, serverName, journal, {entry}, outcome);
 }
 
 // Sends the journal's entries as they were written, in the tournament's
-// name; they leave the journal once the host has taken them.
-bool SendCarried(TFXMCBase &hostLink, const QString &serverName, TSendJournal &journal,
-                 const std::vector<TJournalEntry> &entries)
+// name: the records with a host ID with SENDUPDATE, those made at the
+// station with ADDRECORD, each whatever became of the other. What the host
+// took leaves the journal.
+TCarriedOutcome SendCarried(TFXMCBase &hostLink, const QString &serverName, TSendJournal &journal,
+                            const std::vector<TJournalEntry> &entries)
 {
-    TJournalMessages messages = BuildJournalMessages(entries, hostLink.Password(), journal.TournamentCode());
-    if (messages.Update && !Exchange(hostLink, serverName, *messages.Update))
-        return false;
-    if (messages.NewRecords && !Exchange(hostLink, serverName, *messages.NewRecords))
-        return false;
-    std::vector<std::pair<QString, qint64>> keys;
+    TCarriedOutcome outcome;
+    std::vector<TJournalEntry> updates;
+    std::vector<TJournalEntry> newRecords;
     for (const TJournalEntry &entry : entries)
-        keys.emplace_back(entry.Key, entry.Seq);
-    journal.Taken(keys);
-    return true;
+        (IsNewRecordKind(entry.Kind) ? newRecords : updates).push_back(entry);
+    SendParts(hostLink, serverName, journal, updates, outcome);
+    SendParts(hostLink, serverName, journal, newRecords, outcome);
+    return outcome;
 }
 
 } // namespace
@@ -126,6 +223,8 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     TSendJournals *journals = sender ? sender->Journals() : nullptr;
 
     std::unique_ptr<TFXMCXml> reply;
+    // Keys of carried entries the host refused in this refresh.
+    QSet<QString> refusedKeys;
     for (int fetchNr = 1;; ++fetchNr) {
         TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
         reply = std::make_unique<TFXMCXml>();
@@ -160,19 +259,56 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // What an earlier run left for this tournament goes first.
         QString code;
         if (journals && ReplyTournamentComplete(*reply) && ReplyTournamentCode(*reply, code)) {
-            TSendJournal &journal = journals->Journal(code);
-            const std::vector<TJournalEntry> carried = journal.Carried();
-            if (!carried.empty()) {
-                if (again && SendCarried(hostLink, serverName, journal, carried)) {
-                    result.CarriedSent += int(carried.size());
+            // This station's journal and those that stations which stopped
+            // left for this tournament.
+            bool carried = false;
+            bool allSent = again;
+            std::vector<std::tuple<TSendJournal *, TJournalEntry, QString>> refused;
+            for (TSendJournal *journal : journals->JournalsOf(code)) {
+                TJournalDamage damage;
+                if (journal->TakeDamage(damage))
+                    result.JournalNotices << DamagedJournalNotice(damage, code);
+                // What the host refused in this refresh is asked about once.
+                std::vector<TJournalEntry> entries = journal->Carried();
+                std::erase_if(entries, [&](const TJournalEntry &entry) { return refusedKeys.contains(entry.Key); });
+                if (entries.empty())
                     continue;
+                carried = true;
+                if (!allSent)
+                    continue;
+                const TCarriedOutcome outcome = SendCarried(hostLink, serverName, *journal, entries);
+                result.CarriedSent += outcome.Taken;
+                allSent = outcome.Reached;
+                for (const auto &[entry, word] : outcome.Refused) {
+                    refusedKeys.insert(entry.Key);
+                    refused.emplace_back(journal, entry, word);
                 }
+            }
+            if (!refused.empty()) {
+                QStringList records;
+                for (const auto &[journal, entry, word] : refused)
+                    records << CarriedRecordLabel(entry) + QStringLiteral(": ") + word;
+                result.RefusedRecords = records;
+                // "Yes" keeps them for a later login, "No" gives up just these.
+                if (!AskModelQuestion(RefusedChangesQuestion(records))) {
+                    for (const auto &[journal, entry, word] : refused)
+                        journal->Taken({{entry.Key, entry.Seq}});
+                    result.CarriedDropped += int(refused.size());
+                } else {
+                    result.CarriedKept += int(refused.size());
+                }
+            }
+            if (carried && allSent)
+                continue;
+            if (carried) {
                 if (!AskModelQuestion(DropQueuedChangesQuestion())) {
                     result.Queued = TQueuedChanges::Kept;
                     return result;
                 }
-                journal.TakeCarried();
-                result.CarriedDropped += int(carried.size());
+                for (TSendJournal *journal : journals->JournalsOf(code)) {
+                    result.CarriedDropped += int(journal->Carried().size());
+                    journal->TakeCarried();
+                }
             }
         }
         // A change saved while the document was on its way (queued still,

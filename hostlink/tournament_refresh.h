@@ -14,15 +14,21 @@
 // Changes of the fetched tournament that an earlier run left in its send
 // journal (send_journal.h) are sent the same way, before the document
 // that is imported was fetched, so that it shows them. When they cannot
-// be delivered the user is asked as above.
+// be delivered the user is asked as above. When the host refuses them
+// (its error, result 2), each group and then each record is sent apart:
+// what the host takes leaves the journal, and the desk is asked about
+// just the records it refused, which it may keep for a later login or
+// give up; the tournament is fetched and imported either way.
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <utility>
 #include <vector>
 
 class TFXMCBase;
+struct TJournalEntry;
 class TFXMCXml;
 class TMCSendThread;
 class TTournamentImport;
@@ -47,6 +53,14 @@ constexpr int RefreshSendTimeoutMs = 10000;
 // Fetches of one refresh at most: a change queued during the last one is
 // not sent first but asked about.
 constexpr int MaxRefreshFetches = 3;
+
+// The question when the host refused changes that an earlier run left in
+// the journal, one by one: each record and the host's word ("Match 12:
+// ..."). Yes keeps them for the next login, No gives up just these.
+QString RefusedChangesQuestion(const QStringList &records);
+// A journal entry's record as the desk reads it: "Match 12", or a record
+// made at the station by its GUID.
+QString CarriedRecordLabel(const TJournalEntry &entry);
 
 // The daily log's line and the notice after changes that an earlier run
 // left in the journal were sent: "N changes from the last run were sent".
@@ -75,9 +89,16 @@ struct TRefreshResult {
     // sent before the fetch that was imported, or given up by the user.
     int CarriedSent = 0;
     int CarriedDropped = 0;
+    // Carried changes the host refused one by one (each record with the
+    // host's word) and those of them the desk kept for a later login.
+    QStringList RefusedRecords;
+    int CarriedKept = 0;
     // Journals of other tournaments with changes from an earlier run,
     // kept: code and file.
     std::vector<std::pair<QString, QString>> OtherJournals;
+    // What the desk is told of the fetched tournament's journal files that
+    // were damaged or name another tournament (DamagedJournalNotice).
+    QStringList JournalNotices;
     // The host stopped sending the document halfway (ResultCode 2).
     bool Stalled = false;
     // The desk cancelled the fetch (ResultCode 2).

@@ -20,7 +20,7 @@ bool HasEmptySetBeforeScoredSet(const TMatch &match)
     return HasEmptySetBeforeScoredSet(match.Scores());
 }
 
-TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match)
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match)
 {
     TXMLNode *r = xml.AddMatch(tournamentNode, match.ID, match.Draw() ? match.Draw()->ID : 0, match.Planning);
     for (int setNr = 1; setNr <= 7; ++setNr)
@@ -47,14 +47,14 @@ TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &
     return r;
 }
 
-TXMLNode *AddCourtUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &court)
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &court)
 {
     TXMLNode *r = xml.AddCourt(tournamentNode, court.ID, court.Name);
     xml.AddIntegerItem(r, QStringLiteral("MatchID"), court.Match ? court.Match->ID : 0);
     return r;
 }
 
-TXMLNode *AddPlayerUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player)
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player)
 {
     TXMLNode *r = xml.AddPlayer(tournamentNode, player.ID);
     xml.AddFloatItem(r, QStringLiteral("Discount"), player.Discount.ToDouble());
@@ -68,7 +68,7 @@ TXMLNode *AddPlayerUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer
     return r;
 }
 
-TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatchWarning &warning)
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatchWarning &warning)
 {
     TXMLNode *r = xml.AddMatchWarning(tournamentNode, warning.ID);
     xml.AddStringItem(r, QStringLiteral("GUID"), warning.GUID);
@@ -82,7 +82,7 @@ TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const T
     return r;
 }
 
-TXMLNode *AddPaymentUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayment &payment, TPaymentUpload kind)
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayment &payment, TPaymentUpload kind)
 {
     TXMLNode *r = xml.AddPayment(tournamentNode, payment.ID, payment.Amount);
     if (payment.Player())

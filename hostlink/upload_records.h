@@ -23,8 +23,8 @@ bool SetHoldsScore(const TMatch &match, int setNr);
 // set would arrive renumbered.
 bool HasEmptySetBeforeScoredSet(const TMatch &match);
 
-TXMLNode *AddMatchUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match);
-TXMLNode *AddCourtUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &court);
-TXMLNode *AddPlayerUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player);
-TXMLNode *AddMatchWarningUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatchWarning &warning);
-TXMLNode *AddPaymentUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayment &payment, TPaymentUpload kind);
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatch &match);
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TCourt &court);
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPlayer &player);
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TMatchWarning &warning);
+TXMLNode *AddUpload(TFXMCXml &xml, TXMLNode *tournamentNode, const TPayment &payment, TPaymentUpload kind);

@@ -4,46 +4,14 @@
 #include "state/host_reach.h"
 #include "state/save_hooks.h"
 
-namespace {
-
-// The save events that reach the host: the save hooks queue them.
-void ToSaveHooks(TSaveHooks &hooks, TRecordKind kind, void *record)
-{
-    switch (kind) {
-    case TRecordKind::Match:
-        hooks.SaveMatch(static_cast<TMatch *>(record));
-        break;
-    case TRecordKind::Player:
-        hooks.SavePlayer(static_cast<TPlayer *>(record));
-        break;
-    case TRecordKind::Court:
-        hooks.SaveCourt(static_cast<TCourt *>(record));
-        break;
-    case TRecordKind::MatchWarning:
-        hooks.SaveMatchWarning(static_cast<TMatchWarning *>(record));
-        break;
-    case TRecordKind::Payment:
-        hooks.SavePayment(static_cast<TPayment *>(record));
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
 bool SaveReachesHost(TRecordKind AKind)
 {
-    switch (AKind) {
-    case TRecordKind::Match:
-    case TRecordKind::Player:
-    case TRecordKind::Court:
-    case TRecordKind::MatchWarning:
-    case TRecordKind::Payment:
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+    if (AKind == TRecordKind::RecordKind)                                                                              \
         return true;
-    default:
-        return false;
-    }
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
+    return false;
 }
 
 TTournamentNotifier::TTournamentNotifier(TSaveHooks &ASaveHooks, QObject *AParent)
@@ -62,7 +30,8 @@ void TTournamentNotifier::Attach(TTournament &ATournament)
     FTournament = &ATournament;
 #define FX_RECORD_EVENTS(SaveEvent, DeleteEvent, Type, Kind)                                                           \
     ATournament.SaveEvent = [this](Type *record) {                                                                     \
-        ToSaveHooks(FSaveHooks, TRecordKind::Kind, record);                                                            \
+        if (SaveReachesHost(TRecordKind::Kind))                                                                        \
+            FSaveHooks.SaveRecord(TRecordKind::Kind, record);                                                          \
         emit RecordSaved(TRecordKind::Kind, record);                                                                   \
     };                                                                                                                 \
     ATournament.DeleteEvent = [this](Type *record) { emit RecordDeleted(TRecordKind::Kind, record); };

@@ -1,7 +1,7 @@
 #pragma once
 // TTournamentNotifier: the one object of the station that assigns the
 // tournament's event slots. What the model saves outside a batch goes to
-// the save hooks first (match, player, court, match warning, payment,
+// the save hooks first when its kind reaches the host (SaveReachesHost,
 // through TSaveHooks, state/save_hooks.h); then every slot it takes is
 // re-emitted as a Qt signal, so that the windows, lists and views connect
 // to the signal and never overwrite each other's slot.
@@ -30,7 +30,8 @@ class TTournamentNotifier : public QObject {
     Q_OBJECT
 
 public:
-    // The save hooks the five save events go to; they outlive the notifier.
+    // The save hooks the uploaded kinds' saves go to; they outlive the
+    // notifier.
     explicit TTournamentNotifier(TSaveHooks &ASaveHooks, QObject *AParent = nullptr);
     // Empties the slots it assigned.
     ~TTournamentNotifier() override;

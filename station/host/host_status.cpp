@@ -239,6 +239,10 @@ void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)
     }
     if (AResult.CarriedDropped > 0)
         FSession.WriteLog(QStringLiteral("%1 change(s) from the last run were dropped").arg(AResult.CarriedDropped));
+    for (const QString &text : AResult.JournalNotices) {
+        FSession.WriteLog(text);
+        notices << text;
+    }
     for (const auto &[code, file] : AResult.OtherJournals) {
         if (FNamedJournals.contains(code))
             continue;

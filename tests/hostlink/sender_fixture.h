@@ -42,11 +42,11 @@ protected:
         Link.SetPassword(QStringLiteral("secret"));
         Link.SetTournamentCode(QStringLiteral("T1"));
         Link.SetTimeout(2000);
-        T.OnSaveMatch = [this](TMatch *m) { SaveHooks.SaveMatch(m); };
-        T.OnSavePlayer = [this](TPlayer *p) { SaveHooks.SavePlayer(p); };
-        T.OnSaveCourt = [this](TCourt *c) { SaveHooks.SaveCourt(c); };
-        T.OnSaveMatchWarning = [this](TMatchWarning *w) { SaveHooks.SaveMatchWarning(w); };
-        T.OnSavePayment = [this](TPayment *p) { SaveHooks.SavePayment(p); };
+        T.OnSaveMatch = [this](TMatch *m) { SaveHooks.SaveRecord(TRecordKind::Match, m); };
+        T.OnSavePlayer = [this](TPlayer *p) { SaveHooks.SaveRecord(TRecordKind::Player, p); };
+        T.OnSaveCourt = [this](TCourt *c) { SaveHooks.SaveRecord(TRecordKind::Court, c); };
+        T.OnSaveMatchWarning = [this](TMatchWarning *w) { SaveHooks.SaveRecord(TRecordKind::MatchWarning, w); };
+        T.OnSavePayment = [this](TPayment *p) { SaveHooks.SaveRecord(TRecordKind::Payment, p); };
     }
     ~SenderTest() override
     {

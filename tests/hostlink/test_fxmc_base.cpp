@@ -167,7 +167,7 @@ TEST_F(FixtraHostExchange, UpdateForAnotherTournamentIsRefusedAndOneForThisIsJou
     match.SetScores(1, 2, 15);
     match.SetScores(1, 3, -1);
     match.SetWinner(1);
-    const auto fill = [&](TFXMCXml &request) { AddMatchUpload(request, AddUpdateTournament(request), match); };
+    const auto fill = [&](TFXMCXml &request) { AddUpload(request, AddUpdateTournament(request), match); };
 
     TFXMCXml other;
     EXPECT_FALSE(
@@ -200,8 +200,8 @@ TEST_F(FixtraHostExchange, AddRecordAnswersNewIdsByGuid)
     ASSERT_TRUE(Send(host->Port, QStringLiteral("ADDRECORD"), QStringLiteral("secret"), QStringLiteral("T1"), reply,
                      [&](TFXMCXml &request) {
                          TXMLNode *t = AddUpdateTournament(request);
-                         AddPaymentUpload(request, t, first, TPaymentUpload::AddRecord);
-                         AddPaymentUpload(request, t, second, TPaymentUpload::AddRecord);
+                         AddUpload(request, t, first, TPaymentUpload::AddRecord);
+                         AddUpload(request, t, second, TPaymentUpload::AddRecord);
                      }));
     TXMLNode *payments =
         reply.XmlRoot()->SelectSingleNode(u"GROUP[@ID=\"Result\"]/GROUP[@ID=\"Tournament\"]/GROUP[@ID=\"Payments\"]");

@@ -449,7 +449,7 @@ TEST_F(UploadRecords, MatchCarriesItsItemsAndOnlyScoredSets)
     match.matchOrder = 12;
     match.ScoreSheetPrinted = true;
     match.StartTime = EncodeDateTime(2024, 5, 17, 10, 0);
-    TXMLNode *r = AddMatchUpload(Xml, Tournament, match);
+    TXMLNode *r = AddUpload(Xml, Tournament, match);
     match.SetCourt(nullptr);
     match.SetDraw(nullptr);
 
@@ -471,7 +471,7 @@ TEST_F(UploadRecords, MatchWithoutScoreHasNoSetsGroup)
 {
     TMatch match;
     match.ID = 5;
-    TXMLNode *r = AddMatchUpload(Xml, Tournament, match);
+    TXMLNode *r = AddUpload(Xml, Tournament, match);
     const QStringList items = Layout(r);
     EXPECT_FALSE(items.contains(QStringLiteral("GROUP Sets")));
     EXPECT_EQ(items.mid(0, 4),
@@ -489,9 +489,9 @@ TEST_F(UploadRecords, CourtCarriesItsCurrentMatch)
     busy.Match = &match;
     TCourt free;
     free.ID = 2;
-    EXPECT_EQ(Layout(AddCourtUpload(Xml, Tournament, busy)),
+    EXPECT_EQ(Layout(AddUpload(Xml, Tournament, busy)),
               L({"ITEM ID Integer=1", "ITEM Name String=Court 1", "ITEM MatchID Integer=99"}));
-    EXPECT_EQ(Layout(AddCourtUpload(Xml, Tournament, free)), L({"ITEM ID Integer=2", "ITEM MatchID Integer=0"}));
+    EXPECT_EQ(Layout(AddUpload(Xml, Tournament, free)), L({"ITEM ID Integer=2", "ITEM MatchID Integer=0"}));
 }
 
 TEST_F(UploadRecords, StationMadeWarningTravelsWithItsIdAndGuid)
@@ -504,7 +504,7 @@ TEST_F(UploadRecords, StationMadeWarningTravelsWithItsIdAndGuid)
     warning.SetPlayer(&player);
     warning.Status = 100;
     warning.TimeStamp = EncodeDateTime(2024, 5, 17, 9, 30);
-    EXPECT_EQ(Layout(AddMatchWarningUpload(Xml, Tournament, warning)),
+    EXPECT_EQ(Layout(AddUpload(Xml, Tournament, warning)),
               L({"ITEM ID Integer=0", "ITEM GUID String={01234567-89AB-CDEF-0123-456789ABCDEF}",
                  "ITEM PlayerID Integer=8", "ITEM Status Integer=100", "ITEM TimeStamp DateTime="}));
 }
@@ -523,12 +523,12 @@ TEST_F(UploadRecords, PaymentPlayerItemIsNamedByTheAction)
     payment.PaymentDate = EncodeDate(2024, 5, 17);
     const QStringList tail = {"ITEM GUID String={G}", "ITEM PaymentDate DateTime=", "ITEM PaymentType Integer=2",
                               "ITEM Code String=CASH"};
-    EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::SendUpdate)),
+    EXPECT_EQ(Layout(AddUpload(Xml, Tournament, payment, TPaymentUpload::SendUpdate)),
               L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM PlayerID Integer=8"}) + tail);
-    EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::AddRecord)),
+    EXPECT_EQ(Layout(AddUpload(Xml, Tournament, payment, TPaymentUpload::AddRecord)),
               L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5", "ITEM playerID Integer=8"}) + tail);
     payment.SetPlayer(nullptr);
-    EXPECT_EQ(Layout(AddPaymentUpload(Xml, Tournament, payment, TPaymentUpload::SendUpdate)),
+    EXPECT_EQ(Layout(AddUpload(Xml, Tournament, payment, TPaymentUpload::SendUpdate)),
               L({"ITEM ID Integer=-3", "ITEM Amount Float=-5.5"}) + tail);
 }
 
@@ -543,7 +543,7 @@ TEST_F(UploadRecords, PlayerCarriesCheckInAndWeights)
     player.Weight2 = 0;
     player.CheckedIn = true;
     player.FirstCheckIn = false;
-    EXPECT_EQ(Layout(AddPlayerUpload(Xml, Tournament, player)),
+    EXPECT_EQ(Layout(AddUpload(Xml, Tournament, player)),
               L({"ITEM ID Integer=8", "ITEM Discount Float=2.5", "ITEM WeightChecked Bool=true",
                  "ITEM EntryWeight Float=60", "ITEM Weight Float=59.8", "ITEM Weight2 Float=0",
                  "ITEM CheckedIn Bool=true", "ITEM FirstCheckIn Bool=false"}));
@@ -554,10 +554,10 @@ TEST_F(UploadRecords, GroupsStandWhereTheirFirstRecordWasAdded)
     TMatch match;
     TCourt court;
     TPlayer player;
-    AddCourtUpload(Xml, Tournament, court);
-    AddMatchUpload(Xml, Tournament, match);
-    AddPlayerUpload(Xml, Tournament, player);
-    AddCourtUpload(Xml, Tournament, court);
+    AddUpload(Xml, Tournament, court);
+    AddUpload(Xml, Tournament, match);
+    AddUpload(Xml, Tournament, player);
+    AddUpload(Xml, Tournament, court);
     EXPECT_EQ(Layout(Tournament), L({"GROUP Courts", "GROUP Matches", "GROUP Players"}));
     EXPECT_EQ(Tournament->Nodes().Items(0)->Nodes().Count(), 2);
 }

@@ -49,11 +49,11 @@ protected:
         EXPECT_TRUE(Wake->Started());
         LogFile = Dir.filePath(QStringLiteral("fxnetwork.log"));
         SaveHooks = std::make_unique<TDM>(Sender.get(), LogFile);
-        T.OnSaveMatch = [this](TMatch *m) { SaveHooks->SaveMatch(m); };
-        T.OnSavePlayer = [this](TPlayer *p) { SaveHooks->SavePlayer(p); };
-        T.OnSaveCourt = [this](TCourt *c) { SaveHooks->SaveCourt(c); };
-        T.OnSaveMatchWarning = [this](TMatchWarning *w) { SaveHooks->SaveMatchWarning(w); };
-        T.OnSavePayment = [this](TPayment *p) { SaveHooks->SavePayment(p); };
+        T.OnSaveMatch = [this](TMatch *m) { SaveHooks->SaveRecord(TRecordKind::Match, m); };
+        T.OnSavePlayer = [this](TPlayer *p) { SaveHooks->SaveRecord(TRecordKind::Player, p); };
+        T.OnSaveCourt = [this](TCourt *c) { SaveHooks->SaveRecord(TRecordKind::Court, c); };
+        T.OnSaveMatchWarning = [this](TMatchWarning *w) { SaveHooks->SaveRecord(TRecordKind::MatchWarning, w); };
+        T.OnSavePayment = [this](TPayment *p) { SaveHooks->SaveRecord(TRecordKind::Payment, p); };
         MessageService().ShowMessage = [this](const QString &text) { Messages << text; };
     }
     ~SaveHooksTest() override
@@ -271,7 +271,7 @@ TEST_F(SaveHooksTest, LogFileIsCreatedAndAnUnwritableOneLosesTheLineOnly)
 
     TDM lost(Sender.get(), Dir.filePath(QStringLiteral("missing/folder/fxnetwork.log")));
     TMatch *match = NewMatch(7);
-    T.OnSaveMatch = [&lost](TMatch *m) { lost.SaveMatch(m); };
+    T.OnSaveMatch = [&lost](TMatch *m) { lost.SaveRecord(TRecordKind::Match, m); };
     match->Save();
     EXPECT_EQ(Queued(Sender->MatchList), 1);
     EXPECT_FALSE(QFileInfo::exists(lost.LogFileName()));

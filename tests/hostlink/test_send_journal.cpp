@@ -400,8 +400,9 @@ TEST_F(JournalSenderTest, CarriedChangesThatCannotBeSentAreAskedAbout)
         earlier.SetTournament(FixtureCode);
         earlier.Current()->Put(MatchEntry(7, QStringLiteral("kept")));
     }
-    // The host takes the fetch and refuses the upload.
-    StartHost({QStringLiteral("--fail-code"), QStringLiteral("2"), QStringLiteral("--every"), QStringLiteral("2")});
+    // The host takes the fetch and never answers the upload (a refusal is
+    // asked about record by record: see below).
+    StartHost({QStringLiteral("--drop"), QStringLiteral("--every"), QStringLiteral("2")});
     StartJournalSender(false);
     TMatch *old = NewMatch(999);
     const TRefreshResult r = Refresh();
@@ -513,3 +514,384 @@ std::printf("[ figure ] %d of 20 changes reached the host after the restart, %zu
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Two stations on one data folder
+
+namespace {
+
+// A station process of journal_crash_helper.
+struct TStationProcess {
+    QProcess Process;
+    QByteArray Output;
+
+    bool Start(const QStringList &arguments)
+    {
+        Process.setProgram(QStringLiteral(FX_JOURNAL_CRASH_HELPER));
+        Process.setArguments(arguments);
+        Process.start();
+        return Process.waitForStarted(10000);
+    }
+    // Its next line of output; empty when none came.
+    QByteArray NextLine()
+    {
+        while (!Output.contains('\n') && Process.waitForReadyRead(60000))
+            Output += Process.readAllStandardOutput();
+        const qsizetype end = Output.indexOf('\n');
+        if (end < 0)
+            return QByteArray();
+        const QByteArray line = Output.left(end).trimmed();
+        Output.remove(0, end + 1);
+        return line;
+    }
+    void Go() { Process.write("go\n"); }
+    void Kill()
+    {
+        Process.kill();
+        Process.waitForFinished(10000);
+    }
+};
+
+// Each record the host journaled: in how many requests (a record saved
+// twice stands twice in one), and its last Note or Code.
+std::map<QString, std::pair<int, QString>> HostRecords(const QString &hostJournal)
+{
+    std::map<QString, std::pair<int, QString>> records;
+    std::map<QString, QSet<qint64>> requests;
+    QFile file(hostJournal);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject json = QJsonDocument::fromJson(line).object();
+        const QString group = json.value(u"group").toString();
+        const QJsonObject record = json.value(u"record").toObject();
+        const bool payment = group == u"Payments";
+        const QString key =
+            payment ? record.value(u"GUID").toString() : group + QString::number(record.value(u"ID").toInt());
+        auto &entry = records[key];
+        requests[key].insert(json.value(u"request").toInteger());
+        entry.first = int(requests[key].size());
+        entry.second = record.value(payment ? u"Code" : u"Note").toString();
+    }
+    return records;
+}
+
+} // namespace
+
+TEST(SendJournalTwoStations, ChangesOfBothStationsReachTheHostOnceWhenOneDeliversAndTheOtherIsKilled)
+{
+    QTemporaryDir dir;
+    const QString hostJournal = dir.filePath(QStringLiteral("host.jsonl"));
+    const QString folder = dir.filePath(QStringLiteral("Queue"));
+    hostlink_test::THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"),
+                                      QStringLiteral("--tournament"), FixturePath(), QStringLiteral("--journal"),
+                                      hostJournal});
+    ASSERT_GT(host.Port, 0);
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString deadPort = QString::number(probe.serverPort());
+    probe.close();
+    const QString port = QString::number(host.Port);
+
+    // Two stations of one tournament on one folder, both logged in.
+    TStationProcess a;
+    TStationProcess b;
+    ASSERT_TRUE(a.Start({folder, port, deadPort, QStringLiteral("0"), QStringLiteral("6")}));
+    ASSERT_EQ(a.NextLine(), "LOGGED IN") << a.Process.readAllStandardError().constData();
+    ASSERT_TRUE(b.Start({folder, port, deadPort, QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("deliver")}));
+    ASSERT_EQ(b.NextLine(), "LOGGED IN") << b.Process.readAllStandardError().constData();
+    // A queues six results and a payment while the host is away.
+    a.Go();
+    EXPECT_EQ(a.NextLine(), "READY 13");
+    // B queues the five others and a payment, then finds the host and
+    // delivers its own.
+    b.Go();
+    EXPECT_EQ(b.NextLine(), "DELIVERED 0");
+    // A is killed with its changes queued.
+    a.Kill();
+    b.Kill();
+
+    // The next run logs in to the tournament from the same folder.
+    TTournament t;
+    CurrentTournament = &t;
+    TConfiguration configuration;
+    TFXMCBase link;
+    link.SetPassword(QStringLiteral("secret"));
+    link.SetServerPort(host.Port);
+    link.SetTimeout(5000);
+    TSendJournals journals(folder);
+    TMCSendThread::TOptions options;
+    options.HostName = [] { return QStringLiteral("127.0.0.1"); };
+    options.Journals = &journals;
+    auto sender = std::make_unique<TMCSendThread>(link, t, options);
+    TTournamentImport import(t, configuration);
+    import.Hooks.EmptySendQueues = [&] { sender->ClearQueues();
+};
+import.Hooks.SetTournamentCode = [&](const QString &code) { link.SetTournamentCode(code);
+}
+;
+import.Hooks.TournamentReset = [&] { journals.SetTournament(link.TournamentCode());
+}
+;
+const TRefreshResult r = RefreshTournament(link, sender.get(), import, QStringLiteral("127.0.0.1"));
+EXPECT_TRUE(r.Imported);
+EXPECT_EQ(r.CarriedSent, 7);
+sender.reset();
+CurrentTournament = nullptr;
+
+// Every change of both, once, in its last state.
+const auto records = HostRecords(hostJournal);
+int once = 0;
+int last = 0;
+for (const auto &[key, record] : records) {
+    EXPECT_EQ(record.first, 1) << key.toStdString();
+    once += record.first == 1 ? 1 : 0;
+    last += record.second.startsWith(u"last ") || record.second.startsWith(u"desk ") ? 1 : 0;
+}
+EXPECT_EQ(records.size(), 13u);
+EXPECT_EQ(last, 13);
+// No file is left for a later run.
+EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.fxq")}, QDir::Files).isEmpty());
+std::printf("[ figure ] two stations on one folder, one killed: %zu of 13 changes reached the host, %d once\n",
+            records.size(), once);
+}
+
+// ---------------------------------------------------------------------------
+// A damaged journal
+
+namespace {
+
+// Three lines of states: match 1 "a", match 2 "b", match 1 "c".
+QByteArray ThreeStates(const QString &file, const QString &code = QStringLiteral("T1"))
+{
+    {
+        TSendJournal journal(file, code);
+        journal.Put(MatchEntry(1, QStringLiteral("a")));
+        journal.Put(MatchEntry(2, QStringLiteral("b")));
+        journal.Put(MatchEntry(1, QStringLiteral("c")));
+    }
+    return FileBytes(file);
+}
+
+void WriteBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    const QByteArray whole = ThreeStates(file);
+    const QList<QByteArray> lines = whole.split('\n');
+    ASSERT_EQ(lines.size(), 5); // the header, three states, the end
+    QByteArray flipped = whole;
+    flipped[whole.indexOf(lines[3]) + 10] = flipped[whole.indexOf(lines[3]) + 10] ^ 0x01;
+    QByteArray otherHeader;
+    ThreeStates(dir.filePath(QStringLiteral("scratch.fxq")), QStringLiteral("T2"));
+    otherHeader = FileBytes(dir.filePath(QStringLiteral("scratch.fxq")));
+    QFile::remove(dir.filePath(QStringLiteral("scratch.fxq")));
+
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+        // The notes of the entries carried, in order.
+        QStringList Carried;
+        // The notice; empty: no damage is told and no copy is made.
+        QString Notice;
+    };
+    const std::vector<TCase> cases = {
+        {"a flipped byte in a last state",
+         flipped,
+         {"a", "b"},
+         "1 line of the send journal queue-T1.fxq could not be read; older states of those changes may have been "
+         "sent. A copy of it is kept as queue-T1.fxq.damaged."},
+        {"garbage",
+         QByteArray("\x01\x02garbage\nmore of it\n"),
+         {},
+         "2 lines of the send journal queue-T1.fxq could not be read (it names no tournament); older states of "
+         "those changes may have been sent. A copy of it is kept as queue-T1.fxq.damaged."},
+        {"an empty file",
+         QByteArray(),
+         {},
+         "The send journal queue-T1.fxq could not be read (it names no tournament). A copy of it is kept as "
+         "queue-T1.fxq.damaged."},
+        {"a torn last line", whole.left(whole.size() - 5), {"a", "b"}, QString()},
+        {"another tournament's header",
+         otherHeader,
+         {},
+         "The send journal queue-T1.fxq holds changes of tournament T2, not of T1: it is kept as it is and sent to "
+         "neither"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(file, c.Bytes);
+        QFile::remove(file + QStringLiteral(".damaged"));
+        QStringList log;
+        TSendJournal journal(file, QStringLiteral("T1"), [&](const QString &line) { log << line; });
+        QStringList carried;
+        for (const TJournalEntry &entry : journal.Carried())
+            carried << NoteOf(entry);
+        EXPECT_EQ(carried, c.Carried);
+        TJournalDamage damage;
+        const bool damaged = journal.TakeDamage(damage);
+        EXPECT_EQ(damaged, !c.Notice.isEmpty());
+        if (!damaged)
+            continue;
+        EXPECT_EQ(DamagedJournalNotice(damage, QStringLiteral("T1")), c.Notice);
+        EXPECT_TRUE(log.contains(c.Notice)) << log.join(u'\n').toStdString();
+        // Told once.
+        EXPECT_FALSE(journal.TakeDamage(damage));
+        if (!journal.Foreign()) {
+            // The file as it was read, beside it.
+            EXPECT_EQ(FileBytes(file + QStringLiteral(".damaged")), c.Bytes);
+        } else {
+            EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged")));
+            EXPECT_EQ(FileBytes(file), c.Bytes);
+        }
+    }
+}
+
+TEST(SendJournalDamage, AnEarlierCopyIsNeverOverwritten)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    WriteBytes(file + QStringLiteral(".damaged"), "the first copy");
+    WriteBytes(file, "garbage\n");
+    TSendJournal journal(file, QStringLiteral("T1"));
+    TJournalDamage damage;
+    ASSERT_TRUE(journal.TakeDamage(damage));
+    EXPECT_EQ(damage.CopyName, "queue-T1.fxq.damaged.2");
+    EXPECT_EQ(FileBytes(file + QStringLiteral(".damaged")), "the first copy");
+    EXPECT_EQ(FileBytes(file + QStringLiteral(".damaged.2")), "garbage\n");
+}
+
+TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToNeither)
+{
+    {
+        TSendJournals earlier(JournalFolder());
+        earlier.SetTournament(FixtureCode);
+        earlier.Current()->Put(MatchEntry(7, QStringLiteral("older")));
+        earlier.Current()->Put(MatchEntry(7, QStringLiteral("newer")));
+    }
+    // The last state's line loses a byte's worth of truth.
+    const QString file = Journals.FileNameFor(FixtureCode);
+    QByteArray bytes = FileBytes(file);
+    bytes[bytes.size() - 12] = bytes[bytes.size() - 12] ^ 0x01;
+    WriteBytes(file, bytes);
+    // A station's second file whose header names another tournament.
+    {
+        TSendJournal other(Journals.FileNameFor(QStringLiteral("OTHER-1")), QStringLiteral("OTHER-1"));
+        other.Put(MatchEntry(8, QStringLiteral("other")));
+    }
+    const QString foreign = Journals.FileNameFor(FixtureCode, 2);
+    ASSERT_TRUE(QFile::rename(Journals.FileNameFor(QStringLiteral("OTHER-1")), foreign));
+    const QByteArray foreignBytes = FileBytes(foreign);
+
+    StartHost();
+    StartJournalSender(false);
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.CarriedSent, 1);
+    EXPECT_EQ(r.JournalNotices,
+              QStringList({QStringLiteral("1 line of the send journal queue-FXT-2026-017.fxq could not be read; older "
+                                          "states of those changes may have been sent. A copy of it is kept as "
+                                          "queue-FXT-2026-017.fxq.damaged."),
+                           QStringLiteral("The send journal queue-FXT-2026-017.2.fxq holds changes of tournament "
+                                          "OTHER-1, not of FXT-2026-017: it is kept as it is and sent to neither")}));
+    // The older state went; the other tournament's change did not.
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 7).value(u"Note").toString(), "older");
+    EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 8).isEmpty());
+    EXPECT_EQ(FileBytes(foreign), foreignBytes);
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".damaged")));
+}
+
+// ---------------------------------------------------------------------------
+// A carried change the host refuses
+
+TEST_F(JournalSenderTest, ARefusedCarriedChangeHoldsBackNoOtherAndIsKeptOrGivenUpAlone)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "given up");
+        QDir(JournalFolder()).removeRecursively();
+        QFile::remove(JournalFile);
+        TPayment payment;
+        payment.GUID = QStringLiteral("{12345678-1234-1234-1234-123456789abc}");
+        payment.Code = QStringLiteral("desk");
+        {
+            TSendJournals earlier(JournalFolder());
+            earlier.SetTournament(FixtureCode);
+            earlier.Current()->Put(MatchEntry(11, QStringLiteral("good 11")));
+            earlier.Current()->Put(MatchEntry(999, QStringLiteral("gone")));
+            earlier.Current()->Put(MatchEntry(12, QStringLiteral("good 12")));
+            earlier.Current()->Put(JournalEntryOf(payment));
+        }
+        // The host no longer has match 999 and refuses any update that
+        // names it.
+        StartHost({QStringLiteral("--missing-match"), QStringLiteral("999")});
+        TSendJournals journals(JournalFolder());
+        TMCSendThread::TOptions options;
+        options.HostName = [] { return QStringLiteral("127.0.0.1"); };
+        options.Journals = &journals;
+        Sender = std::make_unique<TMCSendThread>(Link, T, options);
+        Import.Hooks.TournamentReset = [&] { journals.SetTournament(Link.TournamentCode()); };
+        Questions.clear();
+        MessageService().AskYesNo = [&](const QString &text) {
+            Questions << text;
+            return keep;
+        };
+        const TRefreshResult r = Refresh();
+
+        // Asked about the one record, with the host's word.
+        EXPECT_EQ(Questions,
+                  QStringList{RefusedChangesQuestion({QStringLiteral("Match 999: Match 999 does not exist.")})});
+        EXPECT_EQ(r.RefusedRecords, QStringList{QStringLiteral("Match 999: Match 999 does not exist.")});
+        // The others reached the host, the tournament is shown.
+        EXPECT_TRUE(r.Imported);
+        EXPECT_GT(T.Matches->Count(), 0);
+        EXPECT_EQ(r.CarriedSent, 3);
+        EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 11).value(u"Note").toString(), "good 11");
+        EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 12).value(u"Note").toString(), "good 12");
+        EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 999).isEmpty());
+        bool paymentAdded = false;
+        for (const QJsonObject &line : JournalLines())
+            paymentAdded = paymentAdded || (line.value(u"action").toString() == u"ADDRECORD" &&
+                                            line.value(u"record").toObject().value(u"GUID").toString() == payment.GUID);
+        EXPECT_TRUE(paymentAdded);
+        // Only the refused one waits, or nothing when it was given up.
+        const std::vector<TJournalEntry> left = journals.Journal(FixtureCode).Carried();
+        ASSERT_EQ(left.size(), keep ? 1u : 0u);
+        if (keep) {
+            EXPECT_EQ(left[0].Key, "M999");
+        }
+        EXPECT_EQ(keep ? r.CarriedKept : r.CarriedDropped, 1);
+        Sender.reset();
+        Host.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The disk's wait
+
+TEST(SendJournalCrash, AStationKilledRightAfterASaveReturnedLeavesItsLineInTheFile)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Queue"));
+    // The journal's sync to the disk takes a minute: the save returns
+    // without it, and the line is in the file all the same.
+    TStationProcess station;
+    ASSERT_TRUE(station.Start({folder, QStringLiteral("save-one")}));
+    ASSERT_EQ(station.NextLine(), "SAVED") << station.Process.readAllStandardError().constData();
+    station.Kill();
+    EXPECT_EQ(station.Process.exitStatus(), QProcess::CrashExit);
+    const TJournalReading reading = ReadSendJournal(FileBytes(TSendJournals(folder).FileNameFor(QStringLiteral("T1"))));
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_EQ(reading.Entries[0].Key, "M5");
+    EXPECT_EQ(NoteOf(reading.Entries[0]), "saved");
+}

@@ -25,14 +25,30 @@ class TJournalHooks : public TSaveHooks {
 public:
     explicit TJournalHooks(QStringList &journal) : FJournal(journal) {}
 
-    void SaveMatch(TMatch *Match) override { FJournal << QStringLiteral("hook match %1").arg(Match->ID); }
-    void SavePlayer(TPlayer *Player) override { FJournal << QStringLiteral("hook player %1").arg(Player->ID); }
-    void SaveCourt(TCourt *Court) override { FJournal << QStringLiteral("hook court %1").arg(Court->ID); }
-    void SaveMatchWarning(TMatchWarning *MatchWarning) override
+    void SaveRecord(TRecordKind AKind, void *ARecord) override
     {
-        FJournal << QStringLiteral("hook warning %1").arg(MatchWarning->ID);
+        const auto id = [&](auto *record) { return record->ID; };
+        switch (AKind) {
+        case TRecordKind::Match:
+            FJournal << QStringLiteral("hook match %1").arg(id(static_cast<TMatch *>(ARecord)));
+            break;
+        case TRecordKind::Player:
+            FJournal << QStringLiteral("hook player %1").arg(id(static_cast<TPlayer *>(ARecord)));
+            break;
+        case TRecordKind::Court:
+            FJournal << QStringLiteral("hook court %1").arg(id(static_cast<TCourt *>(ARecord)));
+            break;
+        case TRecordKind::MatchWarning:
+            FJournal << QStringLiteral("hook warning %1").arg(id(static_cast<TMatchWarning *>(ARecord)));
+            break;
+        case TRecordKind::Payment:
+            FJournal << QStringLiteral("hook payment %1").arg(id(static_cast<TPayment *>(ARecord)));
+            break;
+        default:
+            FJournal << QStringLiteral("hook of another kind");
+            break;
+        }
     }
-    void SavePayment(TPayment *Payment) override { FJournal << QStringLiteral("hook payment %1").arg(Payment->ID); }
 
 private:
     QStringList &FJournal;

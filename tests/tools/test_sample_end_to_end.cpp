@@ -28,9 +28,9 @@ protected:
         };
         Import.Hooks.SetTournamentCode = [this](const QString &code) { Link.SetTournamentCode(code); };
         Import.Hooks.InstallSaveHooks = [this](TTournament &t) {
-            t.OnSaveMatch = [this](TMatch *m) { SaveHooks.SaveMatch(m); };
-            t.OnSavePlayer = [this](TPlayer *p) { SaveHooks.SavePlayer(p); };
-            t.OnSaveCourt = [this](TCourt *c) { SaveHooks.SaveCourt(c); };
+            t.OnSaveMatch = [this](TMatch *m) { SaveHooks.SaveRecord(TRecordKind::Match, m); };
+            t.OnSavePlayer = [this](TPlayer *p) { SaveHooks.SaveRecord(TRecordKind::Player, p); };
+            t.OnSaveCourt = [this](TCourt *c) { SaveHooks.SaveRecord(TRecordKind::Court, c); };
         };
         Import.Hooks.Log = [this](const QString &line) { ImportLog << line; };
     }

@@ -1,5 +1,7 @@
 #include "tools/fixtra-host/fixtra_host.h"
 
+#include <algorithm>
+
 #include "common/datetime.h"
 #include "common/text_compare.h"
 #include "hostlink/wire/fxmc_frame.h"
@@ -274,6 +276,22 @@ void TFixtraHost::Journal(const QString &action, TFXMCXml &request, long long nu
     FJournal.flush();
 }
 
+int TFixtraHost::MissingMatchOf(TFXMCXml &request) const
+{
+    if (FOptions.MissingMatches.empty() || !request.XmlRoot())
+        return 0;
+    TXMLNode *tournament =
+        request.GetGroup(request.GetGroup(request.XmlRoot(), QStringLiteral("Update")), QStringLiteral("Tournament"));
+    TXMLNode *matches = tournament ? request.GetGroup(tournament, QStringLiteral("Matches")) : nullptr;
+    for (int i = 0; matches && i < matches->Nodes().Count(); ++i) {
+        const int id = request.GetItemAsInteger(matches->Nodes().Items(i), QStringLiteral("ID"));
+        if (std::find(FOptions.MissingMatches.begin(), FOptions.MissingMatches.end(), id) !=
+            FOptions.MissingMatches.end())
+            return id;
+    }
+    return 0;
+}
+
 void TFixtraHost::AddRecordIDs(TFXMCXml &request, TFXMCXml &reply)
 {
     TXMLNode *tournament =
@@ -359,8 +377,12 @@ QByteArray TFixtraHost::Answer(const QByteArray &body, bool &drop)
                 QThread::msleep(faults.DelayMs);
             return FTournamentFrame;
         } else if (actionID == u"SENDUPDATE") {
+            const int missing = MissingMatchOf(request);
             if (code != FTournamentCode) {
                 reply->AddActionResult(actionID, FXMC_RESULT_WRONG_TOURNAMENT);
+            } else if (missing != 0) {
+                reply->AddActionResult(actionID, FXMC_RESULT_ERROR,
+                                       QStringLiteral("Match %1 does not exist.").arg(missing));
             } else {
                 Journal(actionID, request, number);
                 reply->AddActionResult(actionID, FXMC_RESULT_OK);

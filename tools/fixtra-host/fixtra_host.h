@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TFXMCXml;
 
@@ -35,6 +36,10 @@ struct TFixtraHostOptions {
     // that was journaled. With Rotate each faulty request gets one fault of
     // those set, in turn: the failure code, the delay, the drop.
     int FailCode = 0;
+    // Matches the host does not have: a SENDUPDATE that names one of them
+    // is refused as a whole (result 2, the message names the match) and
+    // nothing of it is journaled.
+    std::vector<int> MissingMatches;
     int DelayMs = 0;
     bool Drop = false;
     int Every = 1;
@@ -75,6 +80,8 @@ private:
     // gets the ID it got then.
     int RecordID(const QString &guid);
     void AddRecordIDs(TFXMCXml &request, TFXMCXml &reply);
+    // The first match of the update the host does not have; 0: none.
+    int MissingMatchOf(TFXMCXml &request) const;
     bool ReadTournament(QString &error);
 
     TFixtraHostOptions FOptions;

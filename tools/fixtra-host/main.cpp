@@ -57,6 +57,9 @@ int main(int argc, char **argv)
         {QStringLiteral("journal"), QStringLiteral("File that receives one JSON line per uploaded record."),
          QStringLiteral("FILE")},
         {QStringLiteral("fail-code"), QStringLiteral("Answer with this result code."), QStringLiteral("C")},
+        {QStringLiteral("missing-match"),
+         QStringLiteral("Refuse (result 2) an update that holds the match with this ID (repeatable)."),
+         QStringLiteral("ID")},
         {QStringLiteral("delay-ms"), QStringLiteral("Wait this long before answering."), QStringLiteral("MS")},
         {QStringLiteral("drop"), QStringLiteral("Close the connection without answering.")},
         {QStringLiteral("every"), QStringLiteral("Apply the faults to every Nth request only."), QStringLiteral("N")},
@@ -76,6 +79,8 @@ int main(int argc, char **argv)
     options.TournamentFile = parser.value(QStringLiteral("tournament"));
     options.ReplyTextFile = parser.value(QStringLiteral("reply-text"));
     options.JournalFile = parser.value(QStringLiteral("journal"));
+    for (const QString &id : parser.values(QStringLiteral("missing-match")))
+        options.MissingMatches.push_back(id.toInt());
     options.Drop = parser.isSet(QStringLiteral("drop"));
     options.Rotate = parser.isSet(QStringLiteral("rotate"));
     if (!ReadInt(parser, QStringLiteral("port"), 0, options.Port) || options.Port > 65535 ||
