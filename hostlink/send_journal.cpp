@@ -286,12 +286,6 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
     FLock->setStaleLockTime(0);
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
     FOwned = FLock->tryLock(0);
-    // No lock file can be made (the folder cannot be written): no other
-    // station writes there either, so the file is this station's; each
-    // write tries the lock again.
-    FLockPending = !FOwned && FLock->error() != QLockFile::LockFailedError;
-    if (FLockPending)
-        FOwned = true;
     if (!FOwned)
         return;
     QFile file(FFileName);
@@ -417,40 +411,30 @@ private:
 
 void TSendJournal::SetWriteState(bool failed, const QString &error)
 {
-    const bool changed = failed != FWriteFailed || (failed && error != FWriteError);
     // The change is still queued and goes to the host in this run; only a
     // crash would lose it now. Said once until a write succeeds again.
     if (failed && !FWriteFailed)
         Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, error));
     FWriteFailed = failed;
     FWriteError = failed ? error : QString();
-    if (changed && OnWriteStateChanged)
-        OnWriteStateChanged();
-}
-
-bool TSendJournal::TakeLock()
-{
-    if (!FLockPending)
-        return true;
-    QDir().mkpath(QFileInfo(FFileName).absolutePath());
-    if (FLock->tryLock(0)) {
-        FLockPending = false;
-        return true;
-    }
-    if (FLock->error() == QLockFile::LockFailedError) {
-        // Another station came first: the file is its own now.
-        FLockPending = false;
-        FOwned = false;
-    }
-    return false;
 }
 
 void TSendJournal::AppendLine(const QByteArray &line)
 {
+    // A lock that could not be made (the folder cannot be written) is
+    // tried again at each write.
+    if (!FOwned && !HeldByAnother()) {
+        QDir().mkpath(QFileInfo(FFileName).absolutePath());
+        FOwned = FLock->tryLock(0);
+    }
     if (!FOwned) {
         // Another station's file: this one never writes it.
         if (!FWriteFailed)
-            Log(QStringLiteral("Send journal %1 is held by another station and was not written").arg(FFileName));
+            Log(QStringLiteral("Send journal %1 could not be written: %2")
+                    .arg(FFileName, HeldByAnother() ? QStringLiteral("another station holds it")
+                                                    : QStringLiteral("its lock cannot be made")));
+        FWriteError = HeldByAnother() ? QStringLiteral("another station holds it")
+                                      : QStringLiteral("its folder cannot be written");
         FWriteFailed = true;
         return;
     }
@@ -495,13 +479,6 @@ void TSendJournal::Rewrite()
 {
     if (!FOwned)
         return;
-    if (!TakeLock()) {
-        if (FOwned)
-            SetWriteState(true, FWriteFailed ? FWriteError
-                                             : QStringLiteral("the folder %1 cannot be written")
-                                                   .arg(QDir::toNativeSeparators(QFileInfo(FFileName).absolutePath())));
-        return;
-    }
     // The file is replaced: the next write opens the new one.
     FOpen.reset();
     std::vector<const TJournalEntry *> entries;
@@ -536,6 +513,7 @@ qint64 TSendJournal::Put(TJournalEntry entry)
     const QString key = entry.Key;
     FEntries[key] = TState{std::move(entry), false};
     AppendLine(line);
+    Changed();
     return seq;
 }
 
@@ -561,6 +539,7 @@ void TSendJournal::Taken(const std::vector<std::pair<QString, qint64>> &keys)
         RemoveWhenEmpty();
     else
         AppendLine(lines);
+    Changed();
 }
 
 void TSendJournal::TakeAll()
@@ -569,6 +548,18 @@ void TSendJournal::TakeAll()
         return;
     FEntries.clear();
     RemoveWhenEmpty();
+    Changed();
+}
+
+bool TSendJournal::HeldByAnother() const
+{
+    return !FOwned && FLock->error() == QLockFile::LockFailedError;
+}
+
+void TSendJournal::Changed()
+{
+    if (OnChanged)
+        OnChanged(*this);
 }
 
 std::vector<TJournalEntry> TSendJournal::Carried() const
@@ -617,9 +608,9 @@ TSendJournal &TSendJournals::Open(const QString &fileName, const QString &tourna
         inUse = inUse || own == journal.get();
     if (!journal || (!journal->Owned() && !inUse)) {
         journal = std::make_unique<TSendJournal>(fileName, tournamentCode, FLog, FSync);
-        journal->OnWriteStateChanged = [this] {
-            if (OnWriteStateChanged)
-                OnWriteStateChanged();
+        journal->OnChanged = [this](TSendJournal &changed) {
+            if (OnJournalChanged)
+                OnJournalChanged(changed);
         };
     }
     return *journal;
@@ -635,7 +626,8 @@ TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
         // A file left by a station that stopped is this station's now,
         // with what it carries.
         journal = &Open(fileName, tournamentCode);
-        if (journal->Owned() && !journal->Foreign())
+        // A folder that cannot be written: this file, tried at each write.
+        if ((journal->Owned() && !journal->Foreign()) || (!journal->Owned() && !journal->HeldByAnother()))
             break;
     }
     // Every file is held: the last one, which cannot be written, says so.

@@ -144,8 +144,11 @@ public:
 
     const QString &FileName() const { return FFileName; }
     const QString &TournamentCode() const { return FCode; }
-    // Whether this station holds the file's lock.
+    // Whether this station holds the file's lock, and whether another
+    // running station does (else the lock could not be made: the folder
+    // cannot be written, and each write tries again).
     bool Owned() const { return FOwned; }
+    bool HeldByAnother() const;
     // The file names another tournament: it is kept as it is and none of
     // it is carried, written or sent.
     bool Foreign() const { return !FDamage.OtherCode.isEmpty(); }
@@ -175,8 +178,9 @@ public:
     // so that it holds every state still waiting.
     bool WriteFailed() const { return FWriteFailed; }
     const QString &WriteError() const { return FWriteError; }
-    // Called when WriteFailed or WriteError changes.
-    std::function<void()> OnWriteStateChanged;
+    // After every step that changes what waits (Count) or whether the
+    // file can be written (WriteFailed): the station shows both.
+    std::function<void(TSendJournal &)> OnChanged;
 
 private:
     struct TState {
@@ -185,12 +189,10 @@ private:
     };
     void AppendLine(const QByteArray &line);
     void SetWriteState(bool failed, const QString &error);
-    // Takes the lock the journal could not take when it was made (its
-    // folder could not be written); false while it cannot.
-    bool TakeLock();
     void Rewrite();
     void RemoveWhenEmpty();
     void Log(const QString &text) const;
+    void Changed();
 
     QString FFileName;
     QString FCode;
@@ -209,9 +211,6 @@ private:
     qint64 FSeq = 0;
     bool FHeaderWritten = false;
     bool FWriteFailed = false;
-    // The lock file could not be made yet: the file is this station's,
-    // and each write tries the lock again.
-    bool FLockPending = false;
 };
 
 // The journals of the station: one folder, files named by tournament
@@ -244,14 +243,15 @@ public:
     // file of the tournament that no running station holds, taken over.
     std::vector<TSendJournal *> JournalsOf(const QString &tournamentCode);
 
+    // Any of the station's journals changed what waits or whether it can
+    // be written (TSendJournal::OnChanged); the station's status shows
+    // the current journal's Count and WriteFailed.
+    std::function<void(TSendJournal &)> OnJournalChanged;
+
     // The files in the folder that hold changes from an earlier run and
     // that no other running station holds: tournament code (the code each
     // file name gives) and file.
     std::vector<std::pair<QString, QString>> WaitingJournals();
-
-    // Called when a journal's write state (WriteFailed, WriteError)
-    // changes. Main thread.
-    std::function<void()> OnWriteStateChanged;
 
 private:
     // The journal of a file, opened (and its lock tried) on first use.

@@ -82,15 +82,19 @@ THostStatus::THostStatus(TStationSession &ASession, QWidget &AFrame, const TImag
     });
     FSendThread.OnProcess = [this](TMCSendThread *, int status) { SendThreadProcess(status); };
     // A journal that cannot be written is told at once; each save tries
-    // it again, and the bar goes when a write succeeds.
-    FSession.SendJournals().OnWriteStateChanged = [this] { UpdateWarningBar(); };
+    // it again, and the bar goes when a write succeeds. What waits is
+    // counted again at each of its steps.
+    FSession.SendJournals().OnJournalChanged = [this](TSendJournal &) {
+        UpdateWarningBar();
+        UpdateSendState();
+    };
     SetConnectionImage(ImageConnectionIdle);
 }
 
 THostStatus::~THostStatus()
 {
     FSendThread.OnProcess = nullptr;
-    FSession.SendJournals().OnWriteStateChanged = nullptr;
+    FSession.SendJournals().OnJournalChanged = nullptr;
     disconnect(&FSession.Notifier(), nullptr, this, nullptr);
 }
 

@@ -12,8 +12,9 @@
 // taking room in the layout, so a click meant for a list row still lands
 // on that row after the bar appeared.
 //
-// Main thread only; the sender reaches it through its OnProcess event,
-// which this object assigns and clears.
+// Main thread only; the sender and the journals reach it through their
+// OnProcess and OnJournalChanged events, which this object assigns and
+// clears.
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -895,3 +895,25 @@ TEST(SendJournalCrash, AStationKilledRightAfterASaveReturnedLeavesItsLineInTheFi
     EXPECT_EQ(reading.Entries[0].Key, "M5");
     EXPECT_EQ(NoteOf(reading.Entries[0]), "saved");
 }
+
+TEST(SendJournal, TheStationIsToldWhatWaitsAndWhenTheFileCannotBeWritten)
+{
+    QTemporaryDir dir;
+    // The journal's folder is a file: nothing can be written under it.
+    const QString folder = dir.filePath(QStringLiteral("Queue"));
+    WriteBytes(folder, "not a folder");
+    TSendJournals journals(folder);
+    std::vector<std::pair<int, bool>> told;
+    journals.OnJournalChanged = [&](TSendJournal &journal) {
+        told.emplace_back(journal.Count(), journal.WriteFailed());
+    };
+    journals.SetTournament(QStringLiteral("T1"));
+    const qint64 seq = journals.Current()->Put(MatchEntry(1, QStringLiteral("a")));
+    EXPECT_TRUE(journals.Current()->WriteFailed());
+    EXPECT_FALSE(journals.Current()->WriteError().isEmpty());
+    // A folder again: the next save is written, and says so.
+    ASSERT_TRUE(QFile::remove(folder));
+    journals.Current()->Put(MatchEntry(2, QStringLiteral("b")));
+    journals.Current()->Taken({{QStringLiteral("M1"), seq}});
+    EXPECT_EQ(told, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}, {1, false}}));
+}

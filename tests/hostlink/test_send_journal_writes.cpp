@@ -1,5 +1,5 @@
-// A send journal that cannot be written: it says so (WriteFailed, the
-// system's word, the event), tries again at each write, and once a write
+// A send journal that cannot be written: it says so (WriteFailed, its
+// reason, the event), tries again at each write, and once a write
 // succeeds the file holds every state still waiting, also those written
 // while it failed.
 
@@ -52,8 +52,13 @@ TEST(SendJournalWrites, AJournalThatCannotBeWrittenSaysSoAndWritesEveryWaitingSt
     Block(parent);
     QStringList log;
     TSendJournals journals(parent + QStringLiteral("/Queue"), [&](const QString &line) { log << line; });
+    // How often the event told a change of WriteFailed.
     int changes = 0;
-    journals.OnWriteStateChanged = [&] { ++changes; };
+    bool failed = false;
+    journals.OnJournalChanged = [&](TSendJournal &journal) {
+        changes += journal.WriteFailed() != failed;
+        failed = journal.WriteFailed();
+    };
     journals.SetTournament(QStringLiteral("T1"));
     TSendJournal &journal = *journals.Current();
     const QString file = journal.FileName();
