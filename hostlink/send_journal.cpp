@@ -409,6 +409,16 @@ private:
     std::thread FThread;
 };
 
+void TSendJournal::SetWriteState(bool failed, const QString &error)
+{
+    // The change is still queued and goes to the host in this run; only a
+    // crash would lose it now. Said once until a write succeeds again.
+    if (failed && !FWriteFailed)
+        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, error));
+    FWriteFailed = failed;
+    FWriteError = failed ? error : QString();
+}
+
 void TSendJournal::AppendLine(const QByteArray &line)
 {
     // A lock that could not be made (the folder cannot be written) is
@@ -428,16 +438,17 @@ void TSendJournal::AppendLine(const QByteArray &line)
         FWriteFailed = true;
         return;
     }
+    // After a failed write the file lacks what came meanwhile: it is
+    // written again whole, with every state still waiting.
+    if (FWriteFailed) {
+        Rewrite();
+        return;
+    }
     QByteArray bytes;
     if (!FHeaderWritten)
         bytes = Line({Magic, Encode(FCode)});
     bytes += line;
-    // After a failed write the file may end inside a line: this one starts
-    // a line of its own.
-    if (FWriteFailed && FHeaderWritten)
-        bytes.prepend('\n');
-    const bool failedBefore = FWriteFailed;
-    FWriteFailed = true;
+    QString error;
     if (!FOpen) {
         QDir().mkpath(QFileInfo(FFileName).absolutePath());
         auto open = std::make_shared<TOpenFile>(FFileName);
@@ -445,11 +456,11 @@ void TSendJournal::AppendLine(const QByteArray &line)
         if (open->File.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             FOpen = std::move(open);
         else
-            FWriteError = open->File.errorString();
+            error = open->File.errorString();
     }
     if (FOpen && FOpen->File.write(bytes) == bytes.size()) {
         FHeaderWritten = true;
-        FWriteFailed = false;
+        SetWriteState(false, QString());
         // Durable on the disk from the writer thread, soon after.
         if (!FWriter)
             FWriter = std::make_unique<TWriter>(FSync ? FSync : TJournalSync(SyncToDiskDefault));
@@ -457,13 +468,10 @@ void TSendJournal::AppendLine(const QByteArray &line)
         return;
     }
     if (FOpen)
-        FWriteError = FOpen->File.errorString();
+        error = FOpen->File.errorString();
     // Opened again at the next write.
     FOpen.reset();
-    // The change is still queued and goes to the host in this run; only a
-    // crash would lose it now. Said once until a write succeeds again.
-    if (!failedBefore)
-        Log(QStringLiteral("Send journal %1 could not be written: %2").arg(FFileName, FWriteError));
+    SetWriteState(true, error);
 }
 
 // The header and the entries still waiting, in place of what the file held.
@@ -481,12 +489,11 @@ void TSendJournal::Rewrite()
     QByteArray bytes = Line({Magic, Encode(FCode)});
     for (const TJournalEntry *entry : entries)
         bytes += PutLine(*entry);
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
     QSaveFile file(FFileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        FWriteFailed = !file.commit();
-    else
-        FWriteFailed = true;
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     FHeaderWritten = true;
+    SetWriteState(!written, written ? QString() : file.errorString());
 }
 
 void TSendJournal::RemoveWhenEmpty()
@@ -501,10 +508,11 @@ void TSendJournal::RemoveWhenEmpty()
 qint64 TSendJournal::Put(TJournalEntry entry)
 {
     entry.Seq = ++FSeq;
-    AppendLine(PutLine(entry));
+    const QByteArray line = PutLine(entry);
     const qint64 seq = entry.Seq;
     const QString key = entry.Key;
     FEntries[key] = TState{std::move(entry), false};
+    AppendLine(line);
     Changed();
     return seq;
 }

@@ -173,7 +173,9 @@ public:
     void TakeCarried();
     // Entries waiting, carried or not.
     int Count() const { return int(FEntries.size()); }
-    // Whether the last write reached the file, and why not.
+    // Whether the last write failed to reach the file, and why (the
+    // system's word). Each later write tries again, writing the file whole
+    // so that it holds every state still waiting.
     bool WriteFailed() const { return FWriteFailed; }
     const QString &WriteError() const { return FWriteError; }
     // After every step that changes what waits (Count) or whether the
@@ -186,6 +188,7 @@ private:
         bool Carried = false;
     };
     void AppendLine(const QByteArray &line);
+    void SetWriteState(bool failed, const QString &error);
     void Rewrite();
     void RemoveWhenEmpty();
     void Log(const QString &text) const;

@@ -461,6 +461,25 @@ int TMCSendThread::QueuedCount()
     return PendingCount(false) + PendingCount(true);
 }
 
+TMCSendThread::TWaiting TMCSendThread::Waiting()
+{
+    TWaiting waiting;
+    const TSendJournal *journal = CurrentJournal();
+    if (journal)
+        waiting.Records = journal->Count();
+    std::unordered_set<const void *> seen;
+    const auto count = [&](auto &queue) {
+        TListGuard guard(queue);
+        for (auto *record : queue)
+            if (seen.insert(record).second && (!journal || journal->LastSeq(JournalKey(*record)) == 0)) {
+                ++waiting.Records;
+                ++waiting.OutsideJournal;
+            }
+    };
+    ForEachQueue([&](auto, TUploadKind, auto &queue, auto &) { count(queue); });
+    return waiting;
+}
+
 bool TMCSendThread::SendQueued(int timeoutMs)
 {
     if (QueuedCount() == 0)

@@ -172,6 +172,15 @@ public:
     // Entries waiting in the queues (a record saved twice counts
     // twice), each queue counted under its lock.
     int QueuedCount();
+    // The changes that wait for the host, each record once however often
+    // it was saved: those the open tournament's journal holds (carried
+    // from an earlier run or queued now) and the queued records it does
+    // not hold (OutsideJournal: not kept if the station stops).
+    struct TWaiting {
+        int Records = 0;
+        int OutsideJournal = 0;
+    };
+    TWaiting Waiting();
     // Sends what is queued now and waits for it, running the main thread's
     // events meanwhile (the hand-overs need them): true once the queues
     // are empty, false when a send fails, the thread has ended or the time

@@ -41,6 +41,15 @@ void TNoticeBalloon::HideNotice()
     hide();
 }
 
+void TNoticeBalloon::UpdateText(const QString &text)
+{
+    if (FLabel->text() == text)
+        return;
+    FLabel->setText(text);
+    adjustSize();
+    PlaceInCorner();
+}
+
 QString TNoticeBalloon::Text() const
 {
     return FLabel->text();

@@ -19,6 +19,8 @@ public:
     // Shows the text (placed again in the parent's corner).
     void ShowNotice(const QString &text);
     void HideNotice();
+    // The notice shown says this now; its time is not restarted.
+    void UpdateText(const QString &text);
     // The text shown last.
     QString Text() const;
     QLabel *TextLabel() const { return FLabel; }

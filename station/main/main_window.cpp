@@ -2,8 +2,6 @@
 
 #include "common/program_folder.h"
 #include "hostlink/log_files.h"
-#include "hostlink/send_thread.h"
-#include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_configuration.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/monitor_output.h"
@@ -17,7 +15,7 @@
 #include "state/tournament_notifier.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
-#include "station/controls/notice_balloon.h"
+#include "station/host/host_status.h"
 #include "station/main/station_icons.h"
 #include "station/pages/draws_page.h"
 #include "station/pages/matches_page.h"
@@ -29,21 +27,17 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -62,7 +56,7 @@ QColor ColorOf(TColor AColor)
 
 TfrmMain::TfrmMain(TStationSession &ASession, QWidget *AParent)
     : QMainWindow(AParent), FSession(ASession), FNotifier(&ASession.Notifier()), FTournament(&ASession.Tournament()),
-      FHostLink(&ASession.HostLink()), FSendThread(&ASession.SendThread()), JudoMatch(&ASession.JudoMatch())
+      JudoMatch(&ASession.JudoMatch())
 {
     FormCreate();
 }
@@ -77,8 +71,6 @@ void TfrmMain::FormCreate()
         InitMatchColumns();
     });
     connect(FNotifier, &TTournamentNotifier::ShowMatch, this, [this](TMatch *match) { ShowMatch(match); });
-    // While sending has stopped, the status bar counts what waits.
-    connect(FNotifier, &TTournamentNotifier::RecordSaved, this, [this] { UpdateSendState(); });
     connect(FNotifier, &TTournamentNotifier::TournamentAboutToReset, this, [this] { TournamentAboutToReset(); });
     connect(FNotifier, &TTournamentNotifier::TournamentReset, this, [this] { TournamentReset(); });
     InitTournamentInformation();
@@ -88,9 +80,6 @@ void TfrmMain::FormCreate()
 
     // The flags of the countries.
     LoadFlags();
-
-    // The sender's reports.
-    FSendThread->OnProcess = [this](TMCSendThread *, int status) { SendThreadProcess(status); };
 
     // Caption and navigation pane.
     UpdateCaption();
@@ -104,22 +93,20 @@ void TfrmMain::FormCreate()
     JudoMatch->OnPlaySound = [this](TJudoMatch *) { JudoMatchPlaySound(); };
     JudoMatch->OnNewMatch = [this](TJudoMatch *) { JudoMatchNewMatch(); };
     JudoMatch->OnRefreshTournament = [this](TJudoMatch *) { JudoMatchRefreshTournament(); };
-
-    // The idle connection picture.
-    SetConnectionImage(ImageConnectionIdle);
 }
 
 TfrmMain::~TfrmMain()
 {
     // FormDestroy. The judo match's events go first, so that no scoreboard
     // paint reaches a half-destroyed window; then the sender's reports.
+    delete FHostStatus;
+    FHostStatus = nullptr;
     JudoMatch->OnPaintScoreBoard = nullptr;
     JudoMatch->OnToggleMatchClock = nullptr;
     JudoMatch->OnPlaySound = nullptr;
     JudoMatch->OnNewMatch = nullptr;
     JudoMatch->OnRefreshTournament = nullptr;
     FScoreboardOutput.reset();
-    FSendThread->OnProcess = nullptr;
     disconnect(FNotifier, nullptr, this, nullptr);
 }
 
@@ -150,61 +137,15 @@ void TfrmMain::BuildFrame()
     lblStatusText->setMinimumWidth(200);
     lblStatusText->setIndent(4);
     statusBar()->addWidget(lblStatusText);
-    dxBarBtnConnection = new QToolButton(this);
-    dxBarBtnConnection->setToolTip(QStringLiteral("Connection Active"));
-    dxBarBtnConnection->setAutoRaise(true);
-    dxBarBtnConnection->setIconSize(QSize(16, 16));
-    statusBar()->addWidget(dxBarBtnConnection);
-    // Says when sending has stopped, how many changes wait and that Retry
-    // sends them; empty otherwise.
-    lblSendState = new QLabel(this);
-    lblSendState->setObjectName(QStringLiteral("lblSendState"));
-    lblSendState->setStyleSheet(QStringLiteral("#lblSendState { color: #B00000; font-weight: bold; }"));
-    statusBar()->addWidget(lblSendState);
-    lblSendState->hide();
-    FNoticeBalloon = new TNoticeBalloon(this);
-    // The progress of a refresh: hidden until one runs.
-    lblRefreshProgress = new QLabel(this);
-    prgRefresh = new QProgressBar(this);
-    prgRefresh->setFixedWidth(160);
-    prgRefresh->setTextVisible(false);
-    btnRefreshCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(btnRefreshCancel, &QPushButton::clicked, this, [this] {
-        FRefreshCancel = true;
-        btnRefreshCancel->setEnabled(false);
-    });
-    statusBar()->addWidget(lblRefreshProgress);
-    statusBar()->addWidget(prgRefresh);
-    statusBar()->addWidget(btnRefreshCancel);
-    lblRefreshProgress->hide();
-    prgRefresh->hide();
-    btnRefreshCancel->hide();
+    // The host status: the connection button, the word on sending and
+    // the refresh's busy bar follow the club's name; its warning bar lies
+    // over the caption strip (placed below, once the strip is made).
+    BuildHostStatus();
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-
-    // The warning bar, hidden until a send fails.
-    pnlWarning = new QFrame(central);
-    pnlWarning->setObjectName(QStringLiteral("pnlWarning"));
-    pnlWarning->setFixedHeight(29);
-    pnlWarning->setStyleSheet(QStringLiteral("#pnlWarning { background: %1; border: 1px solid %2; }")
-                                  .arg(ColorOf(0xD4D4F8).name(), ColorOf(0x6665E2).name()));
-    auto *warning = new QHBoxLayout(pnlWarning);
-    warning->setContentsMargins(6, 2, 6, 2);
-    imgWarning = new TImageListPicture(pnlWarning);
-    imgWarning->setFixedSize(16, 16);
-    imgWarning->SetImageList(&imlSmall);
-    imgWarning->SetImageIndex(ImageWarning);
-    lblWarning = new QLabel(pnlWarning);
-    btnWarningSubmit = new QPushButton(QStringLiteral("Retry"), pnlWarning);
-    connect(btnWarningSubmit, &QPushButton::clicked, this, [this] { btnWarningSubmitClick(); });
-    warning->addWidget(imgWarning);
-    warning->addWidget(lblWarning, 1);
-    warning->addWidget(btnWarningSubmit);
-    pnlWarning->hide();
-    outer->addWidget(pnlWarning);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -254,6 +195,7 @@ void TfrmMain::BuildFrame()
     caption->addWidget(ImageListPicture2);
     caption->addWidget(lblOutlookCaption, 1);
     client->addWidget(pnlOutlookCaption);
+    FHostStatus->Place(*statusBar(), *pnlOutlookCaption);
 
     // The pages, without tabs: Draws, Matches, Weigh In.
     pgMain = new QStackedWidget(central);
@@ -371,13 +313,6 @@ const QString &TfrmMain::LogFileName() const
     return FSession.LogFileName();
 }
 
-QString TfrmMain::UndeliveredChangesQuestion(int ACount)
-{
-    const QString changes =
-        ACount == 1 ? QStringLiteral("1 change has") : QStringLiteral("%1 changes have").arg(ACount);
-    return changes + QStringLiteral(" not been delivered to Fixtra yet and will be lost.\nQuit anyway?");
-}
-
 TFormDisplay *TfrmMain::ScoreboardMonitor() const
 {
     return FScoreboardOutput ? FScoreboardOutput->Display() : nullptr;
@@ -385,10 +320,10 @@ TFormDisplay *TfrmMain::ScoreboardMonitor() const
 
 bool TfrmMain::ConfirmClose()
 {
-    const int queued = FSession.QueuedCount();
-    if (queued == 0)
+    const QString question = FHostStatus->CloseQuestion();
+    if (question.isEmpty())
         return true;
-    return AskStationQuestion(TMsgDlgType::mtWarning, UndeliveredChangesQuestion(queued));
+    return AskStationQuestion(TMsgDlgType::mtWarning, question);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -436,11 +371,7 @@ void TfrmMain::TournamentAboutToReset()
 {
     FTournamentBound = false;
     // The Matches page, the weigh-in and the draws page follow the
-    // notifier themselves. A refresh says the import has begun.
-    if (FRefreshing) {
-        BeginImportInput();
-        ShowRefreshProgress(QStringLiteral("Importing the tournament..."));
-    }
+    // notifier themselves; the host status tells a refresh's import.
 }
 
 void TfrmMain::TournamentReset()

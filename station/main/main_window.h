@@ -7,8 +7,9 @@
 //
 // The window is the frame: the menus and the hidden "Tournament" bar, the
 // navigation pane, the caption strip, the page stack (the draws page, the
-// Matches page TMatchesPage, the weigh-in page), the status bar and the
-// warning bar, the login, refresh and close, and the judo hooks. The
+// Matches page TMatchesPage, the weigh-in page), the status bar with the
+// host status (THostStatus) placed in it, the login and close, and the
+// judo hooks. The
 // pages follow the notifier themselves; the window's methods that a page
 // carries out (ShowMatch, FillCourtCombo, PutMatchOnCourt ...) forward to
 // it. Everything tests reach is behind accessors.
@@ -19,26 +20,20 @@
 #include "platform/image_list.h"
 #include "station/pages/page_images.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
-class QProgressBar;
-class QPushButton;
 class QStackedWidget;
 class QToolBar;
-class QToolButton;
 class TCourt;
 class TDraw;
 class TDrawsPage;
@@ -46,22 +41,18 @@ class TImageListPicture;
 class TMatchListView;
 class TMatchesPage;
 class TNavBar;
-class TNoticeBalloon;
+class THostStatus;
 class TPlayer;
 class TfrmLogin;
-class TFXMCBase;
-struct TFrameReceived;
 class TFormDisplay;
 class TFrame_WeighIn;
 class TJudoMatch;
-class TMCSendThread;
 class TMatch;
 class TMonitorOutput;
 class TReportLauncher;
 class TStationSession;
 class TTournament;
 class TTournamentNotifier;
-struct TRefreshResult;
 class TfrmJudoScreen;
 
 class TfrmMain : public QMainWindow {
@@ -70,16 +61,6 @@ public:
     static constexpr int PageDraws = 1;
     static constexpr int PageMatches = 2;
     static constexpr int PageWeighIn = 3;
-    // Pictures of the small image list.
-    static constexpr int ImageWarning = 85;
-    static constexpr int ImageConnectionIdle = 264;
-    static constexpr int ImageConnectionBusy = 265;
-    // The text of the warning bar.
-    static QString UndeliveredWarning();
-    // What the status bar and the notice say while the sender has stopped
-    // after its failed sends in a row.
-    static QString SendingStoppedNotice(int AQueued);
-
     // FormCreate: builds the window on the session's services.
     explicit TfrmMain(TStationSession &ASession, QWidget *AParent = nullptr);
     // FormDestroy: the window lets go of the judo match's events and of
@@ -99,9 +80,6 @@ public:
     // The daily log file of this run, fixed at the start.
     const QString &LogFileName() const;
 
-    // The question asked at close while changes are still queued.
-    static QString UndeliveredChangesQuestion(int ACount);
-
     TJudoMatch *CurrentJudoMatch() const { return JudoMatch; }
     TFormDisplay *ScoreboardMonitor() const;
     int CurrentPage() const { return ActivePage; }
@@ -113,25 +91,18 @@ public:
     // swatches; highlight codes 1 to 6 use it to it + 5.
     int HighlightImageBase() const { return FHighlightImageBase; }
 
-    // ---- login, refresh and send status ----
+    // ---- login and refresh ----
     // "Login": the login dialog, then the refresh.
     void Button1Click();
     // Fetches and imports the tournament (after a login, "Refresh", and
-    // when the judo match asks for it).
+    // when the judo match asks for it): see THostStatus.
     void RequestTournament();
-    // "Retry": the sender tries again.
-    void btnWarningSubmitClick();
-    // The least time between two paints of the import's progress bar,
-    // milliseconds: a paint more often than the screen shows it only
-    // slows the import. Its first and last step always paint; 0 paints
-    // every step.
-    int ImportProgressPaintInterval = 15;
-    // How often the busy bar shows how far the fetched reply has come, ms.
-    static constexpr int FetchProgressInterval = 200;
     // The login dialog, made at the first login and kept.
     TfrmLogin *LoginDialog() const { return FLoginDialog; }
-    // The sender's status reports (sending, delivered, failed, idle).
-    void SendThreadProcess(int AStatus);
+    // What the station shows of its traffic with the host: the status
+    // bar's connection button, word on sending and busy bar, the warning
+    // bar, the notice balloon (station/host/host_status.h).
+    THostStatus &HostStatus() const { return *FHostStatus; }
 
     // ---- navigation and the sport ----
     // Shows page 1 Draws, 2 Matches or 3 Weigh In and names it in the
@@ -240,29 +211,12 @@ public:
     void actMatchRoundRobinResultsExecute();
 
     // ---- the window's frame ----
-    // The connection button's picture now (264 idle, 265 busy).
-    int ConnectionImage() const { return FConnectionImage; }
     QMenu *PlayerMenu() const { return mnuPlayer; }
     QMenu *ReportMenu() const { return mnuReport; }
     QMenu *ExtraMenu() const { return mnuExtra; }
     QToolBar *TournamentBar() const { return barTournament; }
-    // The warning bar, hidden until a send fails, with its text and "Retry".
-    QFrame *WarningBar() const { return pnlWarning; }
-    QLabel *WarningLabel() const { return lblWarning; }
-    QPushButton *RetryButton() const { return btnWarningSubmit; }
-    // The status bar's club name and connection button.
+    // The status bar's club name.
     QLabel *StatusText() const { return lblStatusText; }
-    QToolButton *ConnectionButton() const { return dxBarBtnConnection; }
-    // The status bar's word on sending (empty while it goes well) and the
-    // window's notice.
-    QLabel *SendStateText() const { return lblSendState; }
-    TNoticeBalloon *NoticeBalloon() const { return FNoticeBalloon; }
-    // Shown while a tournament is fetched and imported.
-    QLabel *RefreshProgressLabel() const { return lblRefreshProgress; }
-    QProgressBar *RefreshProgressBar() const { return prgRefresh; }
-    // Beside the busy bar while the tournament is fetched: ends the fetch,
-    // keeping the tournament shown now.
-    QPushButton *RefreshCancelButton() const { return btnRefreshCancel; }
     TNavBar *NavBar() const { return dxNavBar1; }
     // The caption strip's picture and text.
     TImageListPicture *CaptionPicture() const { return ImageListPicture2; }
@@ -300,11 +254,6 @@ private:
     void AddHighlightImages();
     // Whether the window may close: asks when changes are still queued.
     bool ConfirmClose();
-    // The status bar's word on sending, from the sender's state now.
-    void UpdateSendState();
-    // What a refresh did with the changes an earlier run left: the daily
-    // log and the notice.
-    void ReportCarriedChanges(const TRefreshResult &AResult);
 
     // ---- the steps the window's areas fill ----
     // Makes sure the tournament's information records exist before the
@@ -315,17 +264,11 @@ private:
     void UpdateCaption();
     // The Matches page and the commands of other areas on its matches.
     void BuildMatchesPage();
-    void SetConnectionImage(int AImage);
-    void ShowRefreshProgress(const QString &AText);
-    // How far the reply has come while the tournament is fetched.
-    void ShowFetchProgress(const TFrameReceived &AReceived);
-    // How far the import has read (the import's progress hook): the bar
-    // and its text paint, and nothing else of the window; no other event
-    // is taken.
-    void ShowImportProgress(int ADone, int ATotal);
-    void HideRefreshProgress();
+    // The host status, placed in the status bar and over the caption
+    // strip.
+    void BuildHostStatus();
     // While the tournament is fetched the window takes no input but the
-    // busy bar's Cancel; once the import begins it takes none at all.
+    // status bar; once the import begins it takes none at all.
     void SetFetchInput(bool AEnabled);
     void BeginImportInput();
     // The notifier's reset pair: the window's own records let go, and its
@@ -352,23 +295,12 @@ private:
     void JudoMatchRefreshTournament();
 
     // ---- the frame's controls ----
-    QFrame *pnlWarning = nullptr;
-    TImageListPicture *imgWarning = nullptr;
-    QLabel *lblWarning = nullptr;
-    QPushButton *btnWarningSubmit = nullptr;
     QMenu *mnuPlayer = nullptr;
     QMenu *mnuReport = nullptr;
     QMenu *mnuExtra = nullptr;
     QToolBar *barTournament = nullptr;
     QLabel *lblStatusText = nullptr;
-    QToolButton *dxBarBtnConnection = nullptr;
-    QLabel *lblSendState = nullptr;
-    TNoticeBalloon *FNoticeBalloon = nullptr;
-    // The tournaments whose kept journal the notice named in this run.
-    QStringList FNamedJournals;
-    QLabel *lblRefreshProgress = nullptr;
-    QProgressBar *prgRefresh = nullptr;
-    QPushButton *btnRefreshCancel = nullptr;
+    THostStatus *FHostStatus = nullptr;
     TNavBar *dxNavBar1 = nullptr;
     // The navigation pane's place, 82 pixels wide, left of the pages.
     QWidget *pnlNavBar = nullptr;
@@ -395,16 +327,8 @@ private:
     int FMatchIcon = 16;
     int FNavigationIcon = 16;
     int FCourtOverviewImage = 14;
-    int FConnectionImage = ImageConnectionIdle;
-    // A refresh is running (the window waits for the host meanwhile).
-    bool FRefreshing = false;
     // The frame is being disabled for the import: its own look stays.
     bool FDisablingForImport = false;
-    // Since the import's progress bar was last painted; invalid before
-    // its first step.
-    QElapsedTimer FImportProgressPainted;
-    // Set by the busy bar's Cancel; the fetch polls it on its thread.
-    std::atomic<bool> FRefreshCancel{false};
     // The windows of the frame that take no input while a fetch runs.
     QList<QPointer<QWidget>> FFetchDisabledWindows;
 
@@ -416,8 +340,6 @@ private:
     TStationSession &FSession;
     TTournamentNotifier *const FNotifier;
     TTournament *const FTournament;
-    TFXMCBase *const FHostLink;
-    TMCSendThread *const FSendThread;
     TJudoMatch *const JudoMatch;
     int FHighlightImageBase = 0;
 

@@ -21,6 +21,7 @@
 #include "station/controls/nav_bar.h"
 #include "station/controls/notice_balloon.h"
 #include "station/forms/login_dialog.h"
+#include "station/host/host_status.h"
 #include "station/main/main_window.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
@@ -148,8 +149,8 @@ TEST_F(HostTrafficTest, LoginFetchesTheTournamentAndFillsTheThreeLists)
     for (const QString &line : log)
         EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << qPrintable(line);
     EXPECT_TRUE(window.isEnabled());
-    EXPECT_EQ(window.ConnectionImage(), TfrmMain::ImageConnectionIdle);
-    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
+    EXPECT_EQ(window.HostStatus().ConnectionImage(), THostStatus::ImageConnectionIdle);
+    EXPECT_FALSE(window.HostStatus().RefreshProgressBar()->isVisible());
 
     // The three lists show the tournament's classified matches; judo has
     // "Player 1", "Player 2" and the mat, and no second official.
@@ -268,13 +269,14 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     QString progressText;
     QTimer::singleShot(0, &window, [&] {
         ran = true;
-        progressText = window.RefreshProgressLabel()->text();
+        progressText = window.HostStatus().RefreshProgressLabel()->text();
         // No input but the busy bar's Cancel.
         disabled = !window.centralWidget()->isEnabled() && !window.menuBar()->isEnabled() &&
-                   !window.TournamentBar()->isEnabled() && window.RefreshCancelButton()->isEnabled();
-        progressShown = window.RefreshProgressBar()->isVisible() && window.RefreshProgressLabel()->isVisible() &&
-                        window.RefreshCancelButton()->isVisible();
-        connectionImage = window.ConnectionImage();
+                   !window.TournamentBar()->isEnabled() && window.HostStatus().RefreshCancelButton()->isEnabled();
+        progressShown = window.HostStatus().RefreshProgressBar()->isVisible() &&
+                        window.HostStatus().RefreshProgressLabel()->isVisible() &&
+                        window.HostStatus().RefreshCancelButton()->isVisible();
+        connectionImage = window.HostStatus().ConnectionImage();
         // A second refresh asked for meanwhile waits for the first.
         window.RequestTournament();
     });
@@ -283,14 +285,14 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(progressShown);
     EXPECT_EQ(progressText, QStringLiteral("Fetching the tournament..."));
-    EXPECT_EQ(connectionImage, TfrmMain::ImageConnectionBusy);
+    EXPECT_EQ(connectionImage, THostStatus::ImageConnectionBusy);
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
     EXPECT_GT(CurrentTournament->Matches->Count(), 0);
     EXPECT_TRUE(window.isEnabled());
     EXPECT_TRUE(window.centralWidget()->isEnabled());
     EXPECT_TRUE(window.menuBar()->isEnabled());
-    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
-    EXPECT_FALSE(window.RefreshCancelButton()->isVisible());
+    EXPECT_FALSE(window.HostStatus().RefreshProgressBar()->isVisible());
+    EXPECT_FALSE(window.HostStatus().RefreshCancelButton()->isVisible());
 }
 
 TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
@@ -324,7 +326,7 @@ TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        QPushButton *cancel = window.RefreshCancelButton();
+        QPushButton *cancel = window.HostStatus().RefreshCancelButton();
         if (clicked || !cancel->isVisible() || !cancel->isEnabled() ||
             sending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return;
@@ -345,8 +347,8 @@ TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
     EXPECT_TRUE(window.isEnabled());
     EXPECT_TRUE(window.centralWidget()->isEnabled());
     EXPECT_TRUE(other.isEnabled());
-    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
-    EXPECT_FALSE(window.RefreshCancelButton()->isVisible());
+    EXPECT_FALSE(window.HostStatus().RefreshProgressBar()->isVisible());
+    EXPECT_FALSE(window.HostStatus().RefreshCancelButton()->isVisible());
 }
 
 // Paints of a widget, with the progress bar's value at each.
@@ -376,10 +378,10 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     window.show();
     Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
     Station.HostLink().SetPassword(QStringLiteral("secret"));
-    TPaintCounter paints(window.RefreshProgressBar());
+    TPaintCounter paints(window.HostStatus().RefreshProgressBar());
     // Every step of the import paints (the bar is not kept from painting
     // more often than the screen shows).
-    window.ImportProgressPaintInterval = 0;
+    window.HostStatus().ImportProgressPaintInterval = 0;
     window.RequestTournament();
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 1);
     // The bar was painted in steps from none to all of the records, each
@@ -400,7 +402,7 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     EXPECT_EQ(std::count(steps.begin(), steps.end(), records), 1);
     EXPECT_GT(records, CurrentTournament->Matches->Count());
     EXPECT_TRUE(window.isEnabled());
-    EXPECT_FALSE(window.RefreshProgressBar()->isVisible());
+    EXPECT_FALSE(window.HostStatus().RefreshProgressBar()->isVisible());
 }
 
 TEST_F(HostTrafficTest, TheImportsProgressPaintsNoMoreOftenThanItsIntervalButAlwaysItsFirstAndLastStep)
@@ -414,10 +416,10 @@ TEST_F(HostTrafficTest, TheImportsProgressPaintsNoMoreOftenThanItsIntervalButAlw
     Station.HostLink().SetPassword(QStringLiteral("secret"));
     // An interval no import lasts: the first and the last step only, at
     // every refresh.
-    window.ImportProgressPaintInterval = 3600 * 1000;
+    window.HostStatus().ImportProgressPaintInterval = 3600 * 1000;
     for (int refresh = 1; refresh <= 2; ++refresh) {
         SCOPED_TRACE(refresh);
-        TPaintCounter paints(window.RefreshProgressBar());
+        TPaintCounter paints(window.HostStatus().RefreshProgressBar());
         window.RequestTournament();
         EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), refresh);
         std::vector<int> steps;
@@ -474,7 +476,7 @@ TEST_F(HostTrafficTest, WhileTheTournamentIsImportedOnlyTheStatusBarPaints)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::sendPostedEvents();
     TDisabledPaints paints(window);
-    TPaintCounter progress(window.RefreshProgressBar());
+    TPaintCounter progress(window.HostStatus().RefreshProgressBar());
     window.RequestTournament();
     EXPECT_EQ(Log().count(QStringLiteral("Refresh Tournament - OK")), 2);
     // The bar showed the import's steps. The frame painted nothing but
@@ -485,7 +487,7 @@ TEST_F(HostTrafficTest, WhileTheTournamentIsImportedOnlyTheStatusBarPaints)
     bool barPainted = false;
     const QRect statusBar = window.statusBar()->geometry();
     for (const TDisabledPaints::TPaint &p : paints.Painted) {
-        barPainted |= p.Widget == window.RefreshProgressBar();
+        barPainted |= p.Widget == window.HostStatus().RefreshProgressBar();
         if (p.Widget == &window || p.Widget == window.centralWidget()) {
             EXPECT_TRUE(statusBar.contains(p.Area))
                 << p.Widget->metaObject()->className() << " (" << p.Area.x() << ", " << p.Area.y() << ", "
@@ -561,24 +563,25 @@ TEST_F(HostTrafficTest, AHostThatStopsAnsweringShowsTheWarningBarAndRetrySendsWh
     match->ID = 7;
     match->Save();
     ASSERT_EQ(Station.SendThread().QueuedCount(), 1);
-    EXPECT_FALSE(window.WarningBar()->isVisibleTo(&window));
+    EXPECT_FALSE(window.HostStatus().WarningBar()->isVisibleTo(&window));
 
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(WakeUp->RunLoop());
     EXPECT_EQ(Station.SendThread().ErrorCount, 4);
-    EXPECT_TRUE(window.WarningBar()->isVisibleTo(&window));
-    EXPECT_EQ(window.WarningLabel()->text(), QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA"));
-    EXPECT_EQ(window.RetryButton()->text(), QStringLiteral("Retry"));
+    EXPECT_TRUE(window.HostStatus().WarningBar()->isVisibleTo(&window));
+    EXPECT_EQ(window.HostStatus().WarningLabel()->text(),
+              QStringLiteral("WARNING - SOME DATA COULD NOT BE DELIVERED TO FIXTRA"));
+    EXPECT_EQ(window.HostStatus().RetryButton()->text(), QStringLiteral("Retry"));
     // Blocked: nothing goes while the bar waits for "Retry".
     ASSERT_TRUE(WakeUp->RunLoop());
     EXPECT_EQ(Station.SendThread().QueuedCount(), 1);
-    EXPECT_EQ(window.ConnectionImage(), TfrmMain::ImageConnectionIdle);
+    EXPECT_EQ(window.HostStatus().ConnectionImage(), THostStatus::ImageConnectionIdle);
 
-    window.RetryButton()->click();
+    window.HostStatus().RetryButton()->click();
     EXPECT_EQ(Station.SendThread().ErrorCount, 0);
     ASSERT_TRUE(WakeUp->RunLoop());
     EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
-    EXPECT_FALSE(window.WarningBar()->isVisibleTo(&window));
+    EXPECT_FALSE(window.HostStatus().WarningBar()->isVisibleTo(&window));
     QFile file(journal);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
@@ -607,36 +610,36 @@ TEST_F(HostTrafficTest, AStoppedSenderSaysSoInTheStatusBarAndANoticeWithWhatWait
     // Three failures: the sender tries again by itself, nothing says stop.
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(WakeUp->RunLoop());
-    EXPECT_TRUE(window.WarningBar()->isVisibleTo(&window));
-    EXPECT_FALSE(window.SendStateText()->isVisibleTo(&window));
-    EXPECT_FALSE(window.NoticeBalloon()->isVisibleTo(&window));
+    EXPECT_TRUE(window.HostStatus().WarningBar()->isVisibleTo(&window));
+    EXPECT_FALSE(window.HostStatus().SendStateText()->isVisibleTo(&window));
+    EXPECT_FALSE(window.HostStatus().NoticeBalloon()->isVisibleTo(&window));
 
     // The fourth stops it: the status bar and the notice say so, with the
     // changes that wait and what sends them.
     ASSERT_TRUE(WakeUp->RunLoop());
     ASSERT_EQ(Station.SendThread().ErrorCount, TMCSendThread::MaxErrors);
     const QString stopped = QStringLiteral("Sending to Fixtra has stopped: 4 changes wait. Press Retry to send them.");
-    EXPECT_TRUE(window.SendStateText()->isVisibleTo(&window));
-    EXPECT_EQ(window.SendStateText()->text(), stopped);
-    EXPECT_TRUE(window.NoticeBalloon()->isVisibleTo(&window));
-    EXPECT_EQ(window.NoticeBalloon()->Text(), stopped);
-    EXPECT_EQ(window.WarningLabel()->text(), TfrmMain::UndeliveredWarning());
+    EXPECT_TRUE(window.HostStatus().SendStateText()->isVisibleTo(&window));
+    EXPECT_EQ(window.HostStatus().SendStateText()->text(), stopped);
+    EXPECT_TRUE(window.HostStatus().NoticeBalloon()->isVisibleTo(&window));
+    EXPECT_EQ(window.HostStatus().NoticeBalloon()->Text(), stopped);
+    EXPECT_EQ(window.HostStatus().WarningLabel()->text(), THostStatus::UndeliveredWarning());
     // A change saved meanwhile is counted.
     TMatch *later = CurrentTournament->Matches->Add();
     later->ID = 11;
     later->Save();
-    EXPECT_EQ(window.SendStateText()->text(),
+    EXPECT_EQ(window.HostStatus().SendStateText()->text(),
               QStringLiteral("Sending to Fixtra has stopped: 5 changes wait. Press Retry to send them."));
-    EXPECT_EQ(TfrmMain::SendingStoppedNotice(1),
+    EXPECT_EQ(THostStatus::SendingStoppedNotice(1),
               QStringLiteral("Sending to Fixtra has stopped: 1 change waits. Press Retry to send them."));
 
-    window.RetryButton()->click();
-    EXPECT_FALSE(window.SendStateText()->isVisibleTo(&window));
-    EXPECT_FALSE(window.NoticeBalloon()->isVisibleTo(&window));
+    window.HostStatus().RetryButton()->click();
+    EXPECT_FALSE(window.HostStatus().SendStateText()->isVisibleTo(&window));
+    EXPECT_FALSE(window.HostStatus().NoticeBalloon()->isVisibleTo(&window));
     ASSERT_TRUE(WakeUp->RunLoop());
     EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
-    EXPECT_FALSE(window.WarningBar()->isVisibleTo(&window));
-    EXPECT_FALSE(window.SendStateText()->isVisibleTo(&window));
+    EXPECT_FALSE(window.HostStatus().WarningBar()->isVisibleTo(&window));
+    EXPECT_FALSE(window.HostStatus().SendStateText()->isVisibleTo(&window));
 }
 
 TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotice)
@@ -666,8 +669,9 @@ TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotic
     const QString other = QStringLiteral("Changes of tournament OTHER from the last run are kept in queue-OTHER.fxq; "
                                          "they are sent at a login to that tournament");
     EXPECT_TRUE(log.contains(other));
-    EXPECT_TRUE(window.NoticeBalloon()->isVisibleTo(&window));
-    EXPECT_EQ(window.NoticeBalloon()->Text(), QStringLiteral("2 changes from the last run were sent\n") + other);
+    EXPECT_TRUE(window.HostStatus().NoticeBalloon()->isVisibleTo(&window));
+    EXPECT_EQ(window.HostStatus().NoticeBalloon()->Text(),
+              QStringLiteral("2 changes from the last run were sent\n") + other);
     QFile file(journal);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');

@@ -6,6 +6,7 @@
 #include "station/log_texts.h"
 
 #include "common/program_folder.h"
+#include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -240,18 +241,29 @@ TEST_F(MainWindowTest, CloseClearsTheModelAfterTheSenderStopped)
     EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
 }
 
-TEST_F(MainWindowTest, QueuedChangesAtCloseAreCountedAndAskedAbout)
+TEST_F(MainWindowTest, QueuedChangesAtCloseAreCountedInRecordsAndAskedAbout)
 {
     struct TCase {
-        int Queued;
+        int Records;
+        int SavesEach;
+        // The open tournament's journal keeps them.
+        bool Journal;
         bool Answer;
         QString Question;
     };
     const TCase cases[] = {
-        {1, false, QStringLiteral("1 change has not been delivered to Fixtra yet and will be lost.\nQuit anyway?")},
-        {3, true, QStringLiteral("3 changes have not been delivered to Fixtra yet and will be lost.\nQuit anyway?")},
+        {1, 3, false, false,
+         QStringLiteral("1 change has not been delivered to Fixtra yet. It cannot be written to the send journal "
+                        "and will be lost. Quit anyway?")},
+        {3, 2, true, true,
+         QStringLiteral("3 changes have not been delivered to Fixtra yet. They are kept and sent at the next login "
+                        "to this tournament. Quit anyway?")},
+        {2, 1, true, false,
+         QStringLiteral("2 changes have not been delivered to Fixtra yet. They are kept and sent at the next login "
+                        "to this tournament. Quit anyway?")},
     };
     for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Records);
         WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
         Options.SenderWakeUp = WakeUp;
         Questions.clear();
@@ -259,27 +271,31 @@ TEST_F(MainWindowTest, QueuedChangesAtCloseAreCountedAndAskedAbout)
         Answer = c.Answer;
         TfrmMain &window = Create();
         ASSERT_TRUE(WakeUp->Started());
-        TMatch *match = CurrentTournament->Matches->Add();
-        match->ID = 7;
-        {
-            TListGuard guard(Station.SendThread().MatchList);
-            for (int i = 0; i < c.Queued; ++i)
-                Station.SendThread().MatchList.Add(match);
+        if (c.Journal)
+            Station.Session->SendJournals().SetTournament(QStringLiteral("T%1").arg(c.Records));
+        for (int r = 0; r < c.Records; ++r) {
+            TMatch *match = CurrentTournament->Matches->Add();
+            match->ID = 7 + r;
+            for (int i = 0; i < c.SavesEach; ++i)
+                match->Save();
         }
-        EXPECT_EQ(window.close(), c.Answer) << c.Queued;
-        EXPECT_EQ(Questions, QStringList{c.Question});
+        const int queued = c.Records * c.SavesEach;
+        ASSERT_EQ(Station.SendThread().QueuedCount(), queued);
+        EXPECT_EQ(window.close(), c.Answer);
+        EXPECT_EQ(Questions, QStringList{c.Question}) << qPrintable(Questions.join(u'|'));
         ASSERT_EQ(QuestionTypes.size(), 1u);
         EXPECT_EQ(QuestionTypes[0], TMsgDlgType::mtWarning);
         if (c.Answer) {
-            // Stopped, emptied, then the model cleared.
+            // Stopped, emptied, then the model cleared; the journal keeps them.
             EXPECT_TRUE(Station.SendThread().isFinished());
             EXPECT_EQ(Station.SendThread().QueuedCount(), 0);
             EXPECT_EQ(CurrentTournament->Matches->Count(), 0);
+            EXPECT_EQ(Station.Session->SendJournals().Journal(QStringLiteral("T%1").arg(c.Records)).Count(), c.Records);
         } else {
-            // Nothing changed: the sender goes on and the change stays queued.
+            // Nothing changed: the sender goes on and the changes stay queued.
             EXPECT_TRUE(Station.SendThread().isRunning());
-            EXPECT_EQ(Station.SendThread().QueuedCount(), c.Queued);
-            EXPECT_EQ(CurrentTournament->Matches->Count(), 1);
+            EXPECT_EQ(Station.SendThread().QueuedCount(), queued);
+            EXPECT_EQ(CurrentTournament->Matches->Count(), c.Records);
         }
         Station.Stop();
         EXPECT_EQ(LogTexts(Options.LogFolder + QLatin1Char('/') +
