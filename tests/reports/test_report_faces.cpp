@@ -71,6 +71,9 @@ bool WriteUnder(const QString &AConfig, const QString &APrefix)
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), AConfig);
     environment.insert(QString::fromLatin1(OutputVariable), APrefix);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The child runs its one case whatever shard of the cases this run is.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
