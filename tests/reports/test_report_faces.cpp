@@ -31,6 +31,7 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,7 +104,12 @@ void ExpectSameWords(const QString &AFirst, const QString &ASecond)
         EXPECT_GT(a.size(), 10u) << "page " << p + 1;
         ASSERT_EQ(a.size(), b.size()) << "page " << p + 1;
         for (size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i].Text, b[i].Text) << "page " << p + 1 << " word " << i;
+            // The page header's time of printing may have ticked between
+            // the two children; digits are as wide as each other.
+            static const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+            if (!(clock.match(a[i].Text).hasMatch() && clock.match(b[i].Text).hasMatch())) {
+                EXPECT_EQ(a[i].Text, b[i].Text) << "page " << p + 1 << " word " << i;
+            }
             EXPECT_TRUE(std::abs(a[i].Left - b[i].Left) < tolerance && std::abs(a[i].Top - b[i].Top) < tolerance &&
                         std::abs(a[i].Right - b[i].Right) < tolerance &&
                         std::abs(a[i].Bottom - b[i].Bottom) < tolerance)
