@@ -149,6 +149,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Paints the cells within ABounds (empty: all of them) onto ACanvas as
+    // for the printer, down to AHeight.
+    void PaintCellsForPrint(QPainter &ACanvas, const QRect &ABounds, int AHeight);
     void PaintItem(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item, QRect itemRect);
     void PaintItemText(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item,
                        const QRect &itemRect);

@@ -38,25 +38,30 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordTable(int ADpi)
         return picture;
     {
         QPainter canvas(picture.get());
-        FIsPrinting = true;
-        const QRect bounds = FPaintBounds;
-        FPaintBounds = QRect();
-        struct TRestore {
-            bool &Flag;
-            QRect &Bounds;
-            QRect Kept;
-            ~TRestore()
-            {
-                Flag = false;
-                Bounds = Kept;
-            }
-        } restore{FIsPrinting, FPaintBounds, bounds};
-        canvas.setFont(font());
-        const int bw = BorderWidth();
-        PaintCells(canvas, bw, bw, w - bw, h - bw);
+        PaintCellsForPrint(canvas, QRect(), h);
     }
     picture->setBoundingRect(QRect(0, 0, w, h));
     return picture;
+}
+
+void TCustomDravoTable::PaintCellsForPrint(QPainter &ACanvas, const QRect &ABounds, int AHeight)
+{
+    FIsPrinting = true;
+    const QRect bounds = FPaintBounds;
+    FPaintBounds = ABounds;
+    struct TRestore {
+        bool &Flag;
+        QRect &Bounds;
+        QRect Kept;
+        ~TRestore()
+        {
+            Flag = false;
+            Bounds = Kept;
+        }
+    } restore{FIsPrinting, FPaintBounds, bounds};
+    ACanvas.setFont(font());
+    const int bw = BorderWidth();
+    PaintCells(ACanvas, bw, bw, TotalColWidth() - bw, AHeight - bw);
 }
 
 std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndRow, int ADpi)
@@ -76,25 +81,10 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndR
     const QRect band(-1, top, w + 2, height + 1);
     {
         QPainter canvas(picture.get());
-        FIsPrinting = true;
-        const QRect bounds = FPaintBounds;
+        canvas.setClipRect(band);
         // Only the rows of the band are painted (the bounds take in a row
         // that only touches them: the band starts a unit lower).
-        FPaintBounds = QRect(0, top + 1, w, std::max(height - 1, 1));
-        struct TRestore {
-            bool &Flag;
-            QRect &Bounds;
-            QRect Kept;
-            ~TRestore()
-            {
-                Flag = false;
-                Bounds = Kept;
-            }
-        } restore{FIsPrinting, FPaintBounds, bounds};
-        canvas.setClipRect(band);
-        canvas.setFont(font());
-        const int bw = BorderWidth();
-        PaintCells(canvas, bw, bw, w - bw, TotalRowHeight() - bw);
+        PaintCellsForPrint(canvas, QRect(0, top + 1, w, std::max(height - 1, 1)), TotalRowHeight());
     }
     picture->setBoundingRect(band);
     return picture;
