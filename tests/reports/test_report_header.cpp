@@ -11,6 +11,7 @@
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "platform/program_faces.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_printer.h"
@@ -195,7 +196,7 @@ TEST_F(HeaderReport, ShrinksALongNameToSevenPointsAtTheLeastThenCutsIt)
     ASSERT_TRUE(name);
     EXPECT_EQ(name->PointSize, 7);
     EXPECT_LT(name->Text.size(), Info->TournamentName.size());
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font = ReportFace(TReportFace::DejaVuSans);
     font.setPointSizeF(name->PointSize);
     font.setBold(name->Bold);
     // Measured at the recording's resolution, not the page's: 2 % apart.

@@ -288,13 +288,15 @@ TEST_F(CourtOverviewTest, ACaptionTallerThanThePictureIsDrawnWhole)
                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Show Court 1003"));
     ASSERT_GT(needed.bottom(), cell.bottom()) << "the caption is taller than the picture";
     EXPECT_LE(needed.bottom(), Overview.height()) << "the strip has the room for it";
+    // Dark, not only black: a thin face's strokes are all smoothed.
     int lowestBlack = -1;
     for (int y = cell.top(); y < img.height(); ++y)
         for (int x = cell.left(); x <= cell.right(); ++x)
-            if (img.pixelColor(x, y) == Qt::black)
+            if (qGray(img.pixel(x, y)) < 160)
                 lowestBlack = y;
     // The digits of the third line stand on its base line.
-    const int baseLine = cell.top() + 1 + 2 * metrics.lineSpacing() + metrics.ascent();
+    // (A painter lays lines out without the face's leading.)
+    const int baseLine = cell.top() + 1 + 2 * metrics.height() + metrics.ascent();
     EXPECT_GE(lowestBlack, baseLine - 2);
 }
 
