@@ -64,6 +64,15 @@ inline void LoadBytes(TDravoXml &xml, const QByteArray &text)
     xml.LoadFromStream(buffer);
 }
 
+// A loopback port nothing listens on (0 when none could be found).
+inline int ClosedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
 inline QByteArray LengthPrefix(qint32 length)
 {
     QByteArray head(4, '\0');

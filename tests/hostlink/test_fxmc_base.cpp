@@ -42,15 +42,6 @@ TXMLNode *AddUpdateTournament(TFXMCXml &xml)
 }
 
 // A port on 127.0.0.1 that nothing listens on.
-int ClosedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 } // namespace
 
 TEST(FXMCBase, DefaultsAreThoseOfTheClass)

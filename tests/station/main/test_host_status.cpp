@@ -40,19 +40,12 @@
 
 namespace {
 
+using hostlink_test::ClosedPort;
 using hostlink_test::THostProcess;
 
 QString FixturePath()
 {
     return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
-}
-
-int ClosedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
 }
 
 class HostStatusTest : public ::testing::Test {
