@@ -37,10 +37,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -48,6 +50,8 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -543,11 +547,12 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
         }
         return std::make_pair(static_cast<TMatchListView *>(nullptr), -1);
     };
-    // One print of the match's sheet: Report > ScoreSheet (the entry the
-    // lists' context menu holds too) and the preview's Print, twice; or the
-    // print without a preview. A row newly marked is repainted with its
-    // mark before anything else happens.
-    const auto print = [&](int AId, bool APreview, const char *AName) {
+    // One print of the match's sheet: Report > ScoreSheet, or the lists'
+    // context menu's ScoreSheet on the row, and the preview's Print, twice;
+    // or the print without a preview. A row newly marked is repainted with
+    // its mark before anything else happens.
+    enum TPath { ReportMenu, ContextMenu, NoPreview };
+    const auto print = [&](int AId, TPath APath, const char *AName) {
         SCOPED_TRACE(AName);
         auto [view, row] = shown(AId);
         ASSERT_NE(view, nullptr);
@@ -555,20 +560,46 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
         const int column = view->MatchModel()->ColumnOfTag(mcPrinted);
         const QRect cell = view->visualRect(view->model()->index(row, column));
         const bool marked = CurrentTournament->Matches->ItemByID(AId)->ScoreSheetPrinted;
-        if (APreview) {
-            bool previewed = false;
-            station_test::OnNextModal(&window, [&](QWidget *modal) {
-                auto *preview = dynamic_cast<TQRDravoPreview *>(modal);
-                ASSERT_NE(preview, nullptr);
-                previewed = true;
-                preview->PrintReport();
-                preview->PrintReport();
-                preview->close();
-            });
-            window.ReportCommands().actScoreSheet->trigger();
-            EXPECT_TRUE(previewed);
-        } else {
+        if (APath == NoPreview) {
             window.PrintScoreSheet(CurrentTournament->Matches->ItemByID(AId), false);
+        } else {
+            bool previewed = false;
+            const auto answerPreview = [&] {
+                station_test::OnNextModal(&window, [&](QWidget *modal) {
+                    auto *preview = dynamic_cast<TQRDravoPreview *>(modal);
+                    ASSERT_NE(preview, nullptr);
+                    previewed = true;
+                    preview->PrintReport();
+                    preview->PrintReport();
+                    preview->close();
+                });
+            };
+            if (APath == ReportMenu) {
+                answerPreview();
+                window.ReportCommands().actScoreSheet->trigger();
+            } else {
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    if (!menu)
+                        return;
+                    poll.stop();
+                    for (QAction *action : menu->actions())
+                        if (action->text() == QStringLiteral("ScoreSheet")) {
+                            answerPreview();
+                            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+                        }
+                    menu->close();
+                });
+                poll.start(5);
+                QTest::mouseClick(view->viewport(), Qt::RightButton, {},
+                                  view->visualRect(view->model()->index(row, 0)).center());
+                QElapsedTimer waited;
+                waited.start();
+                while (!previewed && waited.elapsed() < 5000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            EXPECT_TRUE(previewed);
         }
         QApplication::processEvents();
         EXPECT_TRUE(CurrentTournament->Matches->ItemByID(AId)->ScoreSheetPrinted);
@@ -589,9 +620,10 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(MarkPixels(*view, row), 0);
     }
-    print(day.Ids[0], true, "from the preview");
+    print(day.Ids[0], ReportMenu, "from the preview");
     EXPECT_EQ(sentMarks(), (std::map<int, int>{{day.Ids[0], 1}}));
-    print(day.Ids[0], false, "without a preview");
+    print(day.Ids[0], NoPreview, "without a preview");
+    print(day.Ids[0], ContextMenu, "from the context menu");
     EXPECT_TRUE(sentMarks().empty());
 
     // The host sends the match back unmarked: the mark stays, and no print
@@ -604,12 +636,13 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
         ASSERT_NE(view, nullptr);
         EXPECT_GT(MarkPixels(*view, row), 20) << "the mark is still shown after the fetch";
     }
-    print(day.Ids[0], true, "from the preview after a fetch");
-    print(day.Ids[0], false, "without a preview after a fetch");
+    print(day.Ids[0], ContextMenu, "from the context menu after a fetch");
+    print(day.Ids[0], ReportMenu, "from the preview after a fetch");
+    print(day.Ids[0], NoPreview, "without a preview after a fetch");
     EXPECT_TRUE(sentMarks().empty());
 
     // Another match, printed after the fetch, is sent once.
-    print(day.Ids[1], false, "another match");
+    print(day.Ids[1], ContextMenu, "another match");
     EXPECT_EQ(sentMarks(), (std::map<int, int>{{day.Ids[1], 1}}));
 
     // The score sheets dialog prints through the print service too: the
