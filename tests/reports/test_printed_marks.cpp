@@ -5,6 +5,7 @@
 #include "reports/sheets/printed_marks.h"
 
 #include "model/draws/match.h"
+#include "model/draws/sub_match.h"
 #include "model/tournament/tournament.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,32 @@ TEST(PrintedMarks, FetchesPutBackOnlyTheMarksTheHostDoesNotKeep)
             EXPECT_FALSE(other->ScoreSheetPrinted);
         }
     }
+}
+
+// A rubber's mark is put back the same way, and goes when the rubber is
+// saved unmarked.
+TEST(PrintedMarks, ARubbersMarkIsPutBackUntilTheRubberIsCleared)
+{
+    const QString code = QStringLiteral("T-1");
+    TTournament t;
+    TMatch *tie = t.Matches->Add();
+    tie->ID = 7;
+    TSubMatch *rubber = t.SubMatches->Add();
+    rubber->ID = 70;
+    tie->SubMatches.Add(rubber);
+    TPrintedMarks marks;
+    marks.Restore(code, t);
+    rubber->ScoreSheetPrinted = true;
+    marks.Marked(*rubber);
+    rubber->ScoreSheetPrinted = false;
+    EXPECT_EQ(marks.Restore(code, t), 1);
+    EXPECT_TRUE(rubber->ScoreSheetPrinted);
+    EXPECT_FALSE(tie->ScoreSheetPrinted);
+    rubber->ScoreSheetPrinted = false;
+    marks.Saved(*rubber);
+    EXPECT_EQ(marks.Restore(code, t), 0);
+    EXPECT_FALSE(rubber->ScoreSheetPrinted);
+    EXPECT_TRUE(marks.Empty());
 }
 
 } // namespace
