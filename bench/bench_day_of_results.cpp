@@ -31,11 +31,11 @@
 #include "platform/image_list.h"
 #include "state/save_hooks.h"
 #include "state/tournament_notifier.h"
-#include "station/main/match_columns.h"
-#include "station/main/match_list_model.h"
-#include "station/main/match_list_view.h"
-#include "station/main/match_row_painter.h"
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
+#include "station/pages/match_columns.h"
+#include "station/pages/match_list_model.h"
+#include "station/pages/match_list_view.h"
+#include "station/pages/match_row_painter.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
 #include <QApplication>

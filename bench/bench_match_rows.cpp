@@ -17,11 +17,11 @@
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
-#include "station/main/match_columns.h"
-#include "station/main/match_list_model.h"
-#include "station/main/match_list_view.h"
-#include "station/main/match_row_painter.h"
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
+#include "station/pages/match_columns.h"
+#include "station/pages/match_list_model.h"
+#include "station/pages/match_list_view.h"
+#include "station/pages/match_row_painter.h"
 
 #include <QApplication>
 #include <QImage>

@@ -10,7 +10,6 @@
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
 #include "state/tournament_notifier.h"
-#include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
 #include "views/common/text_fit.h"
 
@@ -138,15 +137,16 @@ private:
     std::vector<TRow> FRows;
 };
 
-TfrmPlayerMatches::TfrmPlayerMatches(TStationSession &ASession, TReportLauncher &ALauncher, QWidget *AOwner)
-    : QDialog(AOwner), FSession(ASession), FLauncher(ALauncher)
+TfrmPlayerMatches::TfrmPlayerMatches(TStationSession &ASession, const TImageList &ASmallImages, int AMatchImage,
+                                     QWidget *AOwner)
+    : QDialog(AOwner), FSession(ASession)
 {
     setWindowTitle(QStringLiteral("Player Matches"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
-    const TImageList *images = &FLauncher.SmallImages();
+    const TImageList *images = &ASmallImages;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,7 +175,7 @@ TfrmPlayerMatches::TfrmPlayerMatches(TStationSession &ASession, TReportLauncher 
         addButton("dxBarBtnMatchProperties", QStringLiteral("Match Properties"), ImageMatchProperties);
     dxBarBtnShowDraw = addButton("dxBarBtnShowDraw", QStringLiteral("Show Draw"), ImageShowDraw);
     // The sport's match picture (16 until a sport is applied).
-    dxBarBtnShowMatch = addButton("dxBarBtnShowMatch", QStringLiteral("Show Match"), FLauncher.MatchImage());
+    dxBarBtnShowMatch = addButton("dxBarBtnShowMatch", QStringLiteral("Show Match"), AMatchImage);
     dxBarBtnClose = addButton("dxBarBtnClose", QStringLiteral("Close"), ImageClose);
     connect(dxBarBtnPrint, &QAction::triggered, this, [this] { dxBarBtnPrintClick(); });
     connect(dxBarBtnMatchProperties, &QAction::triggered, this, [this] { dxBarBtnMatchPropertiesClick(); });
@@ -188,7 +188,7 @@ TfrmPlayerMatches::TfrmPlayerMatches(TStationSession &ASession, TReportLauncher 
 
     FModel = new TPlayerMatchesModel(this);
     FModel->SmallImages = images;
-    FModel->MatchImage = FLauncher.MatchImage();
+    FModel->MatchImage = AMatchImage;
     const TTournament &tournament = FSession.Tournament();
     FModel->CourtCaption = tournament.CourtWords[0].isEmpty() ? QStringLiteral("Court") : tournament.CourtWords[0];
 
@@ -329,7 +329,8 @@ void TfrmPlayerMatches::SelectRow(int ARow)
 
 void TfrmPlayerMatches::dxBarBtnPrintClick()
 {
-    FLauncher.PreviewPlayerMatches(Player, this);
+    if (OnPrint)
+        OnPrint(Player, this);
 }
 
 void TfrmPlayerMatches::dxBarBtnMatchPropertiesClick()

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -28,7 +29,7 @@ class TMatchList;
 class TOfficial;
 class TPlayer;
 class TPlayerMatchesModel;
-class TReportLauncher;
+class TImageList;
 class TStationSession;
 
 class TfrmPlayerMatches : public QDialog {
@@ -56,9 +57,11 @@ public:
     static constexpr int ConflictRole = Qt::UserRole + 2;
 
     // FormCreate. The session gives the tournament (its court word) and
-    // the notifier; the launcher the small pictures, the sport's match
-    // picture and "Print". Both must outlive the window.
-    TfrmPlayerMatches(TStationSession &ASession, TReportLauncher &ALauncher, QWidget *AOwner = nullptr);
+    // the notifier; the small pictures are the tool bar's and the rows',
+    // AMatchImage the sport's match picture among them. The session and
+    // the pictures must outlive the window.
+    TfrmPlayerMatches(TStationSession &ASession, const TImageList &ASmallImages, int AMatchImage,
+                      QWidget *AOwner = nullptr);
     ~TfrmPlayerMatches() override;
     TfrmPlayerMatches(const TfrmPlayerMatches &) = delete;
     TfrmPlayerMatches &operator=(const TfrmPlayerMatches &) = delete;
@@ -68,6 +71,9 @@ public:
     TMatchList *MatchList = nullptr;
     TPlayer *Player = nullptr;
     TOfficial *Official = nullptr;
+    // "Print": the player (null when none) and the window to open over;
+    // empty: "Print" does nothing.
+    std::function<void(TPlayer *, QWidget *)> OnPrint;
 
     // FormShow: the caption and the rows, conflicts marked, the first row
     // selected (also run when the window is shown).
@@ -107,6 +113,5 @@ private:
     void ReleaseMatches();
 
     TStationSession &FSession;
-    TReportLauncher &FLauncher;
     TPlayerMatchesModel *FModel = nullptr;
 };

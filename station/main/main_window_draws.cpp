@@ -6,8 +6,8 @@
 
 #include "model/draws/match.h"
 #include "platform/image_list.h"
-#include "station/main/match_list_view.h"
 #include "station/pages/draws_page.h"
+#include "station/pages/match_list_view.h"
 #include "station/pages/matches_page.h"
 
 #include <QAction>

@@ -16,7 +16,7 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
 #include "state/configuration.h"
-#include "station/main/match_list_view.h"
+#include "station/pages/match_list_view.h"
 #include "station/pages/matches_page.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"

@@ -5,8 +5,8 @@
 
 #include "station/main/main_window.h"
 
-#include "station/main/match_list_view.h"
 #include "station/pages/draws_page.h"
+#include "station/pages/match_list_view.h"
 #include "station/pages/matches_page.h"
 
 #include <QAction>

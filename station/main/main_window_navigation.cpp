@@ -10,7 +10,7 @@
 #include "station/controls/court_overview.h"
 #include "station/controls/image_list_picture.h"
 #include "station/controls/nav_bar.h"
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
 #include "station/pages/matches_page.h"
 #include "station/session/station_session.h"
 

@@ -4,7 +4,7 @@
 
 #include "station/main/main_window.h"
 
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
 #include "station/reports/report_launcher.h"
 
 #include <QAction>

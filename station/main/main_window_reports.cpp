@@ -6,8 +6,8 @@
 
 #include "station/main/main_window.h"
 
-#include "station/main/match_list_view.h"
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
+#include "station/pages/match_list_view.h"
 #include "station/reports/report_launcher.h"
 
 #include <QAction>

@@ -17,12 +17,12 @@
 #include "reports/core/report_preview.h"
 #include "reports/draws/draw_sheet_report.h"
 #include "reports/printer_helpers.h"
+#include "state/tournament_log.h"
 #include "state/tournament_notifier.h"
 #include "station/forms/round_robin_results.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 #include "views/draws/data/draw_sheet_plan.h"
-#include "views/draws/data/tournament_log.h"
 #include "views/draws/dravo_draw.h"
 
 #include <QAction>

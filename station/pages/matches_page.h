@@ -17,7 +17,7 @@
 //
 // Main thread only.
 
-#include "station/main/match_row_painter.h"
+#include "station/pages/match_row_painter.h"
 #include "station/pages/page_images.h"
 
 #include <QList>

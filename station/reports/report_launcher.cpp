@@ -11,11 +11,11 @@
 #include "reports/printer_helpers.h"
 #include "reports/sheets/score_sheet_report.h"
 #include "reports/signs/match_sign.h"
+#include "station/controls/station_icons.h"
 #include "station/forms/player_matches.h"
 #include "station/forms/print_matches.h"
 #include "station/forms/print_score_sheets.h"
 #include "station/forms/select_player.h"
-#include "station/main/station_icons.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 
@@ -140,12 +140,19 @@ void TReportLauncher::ShowPlayerMatches(TPlayer *APlayer)
         return;
     // The list outlives the window that points to it.
     TMatchList matches;
-    TfrmPlayerMatches window(FSession, *this, DialogParent());
-    window.Player = APlayer;
+    std::unique_ptr<TfrmPlayerMatches> window = MakePlayerMatches(DialogParent());
+    window->Player = APlayer;
     APlayer->MatchesToPlay(matches, false, false);
     matches.Sort();
-    window.MatchList = &matches;
-    window.exec();
+    window->MatchList = &matches;
+    window->exec();
+}
+
+std::unique_ptr<TfrmPlayerMatches> TReportLauncher::MakePlayerMatches(QWidget *AParent)
+{
+    auto window = std::make_unique<TfrmPlayerMatches>(FSession, FSmallImages, MatchImage(), AParent);
+    window->OnPrint = [this](TPlayer *APlayer, QWidget *AOver) { PreviewPlayerMatches(APlayer, AOver); };
+    return window;
 }
 
 void TReportLauncher::PreviewPlayerMatches(TPlayer *APlayer, QWidget *AParent)

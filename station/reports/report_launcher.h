@@ -17,10 +17,12 @@
 // Main thread only.
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TImageList;
 class TMatch;
+class TfrmPlayerMatches;
 class TPlayer;
 class TReport;
 class TStationSession;
@@ -74,6 +76,10 @@ public:
     // The window of the player's matches still to play (the finished and
     // the unscheduled left out), sorted; nothing for no player.
     void ShowPlayerMatches(TPlayer *APlayer);
+    // That window, not yet filled, over AParent: the launcher's small
+    // pictures and the sport's match picture, its "Print" answered by
+    // PreviewPlayerMatches.
+    std::unique_ptr<TfrmPlayerMatches> MakePlayerMatches(QWidget *AParent);
     // "Print" of that window: the player-matches report of the player (of
     // no one for null) in the modal preview over AParent, on the default
     // printer's paper.

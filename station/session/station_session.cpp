@@ -16,9 +16,9 @@
 #include "platform/program_helpers.h"
 #include "reports/sheets/printed_marks.h"
 #include "state/configuration.h"
+#include "state/tournament_log.h"
 #include "state/tournament_notifier.h"
 #include "views/common/messages.h"
-#include "views/draws/data/tournament_log.h"
 
 #include <QCoreApplication>
 #include <QDate>

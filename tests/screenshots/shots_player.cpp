@@ -11,6 +11,7 @@
 #include "station/forms/player_matches.h"
 #include "station/forms/select_player.h"
 #include "station/main/main_window.h"
+#include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -82,7 +84,8 @@ bool PlayerShots(const QDir &AFolder)
         ok &= SaveShot(dialog.grab().toImage(), AFolder, "select-player.png");
     }
     {
-        TfrmPlayerMatches dialog(session, window.ReportLauncher(), &window);
+        std::unique_ptr<TfrmPlayerMatches> made = window.ReportLauncher().MakePlayerMatches(&window);
+        TfrmPlayerMatches &dialog = *made;
         dialog.Player = player;
         dialog.MatchList = &matches;
         dialog.show();

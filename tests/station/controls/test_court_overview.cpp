@@ -1,7 +1,7 @@
 #include "platform/image_list.h"
 #include "station/controls/court_hint_window.h"
 #include "station/controls/court_overview.h"
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
 #include "station/station_fixture.h"
 
 #include <QApplication>

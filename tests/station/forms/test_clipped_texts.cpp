@@ -28,6 +28,7 @@
 #include "station/forms/player_matches.h"
 #include "station/forms/select_player.h"
 #include "station/main/main_window.h"
+#include "station/reports/report_launcher.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"
@@ -225,7 +226,8 @@ TEST_F(ClippedTextsTest, NoWindowOrDialogCutsACaption)
         TfrmSelectPlayer dialog(*CurrentTournament, &window, &window.SmallImages());
         Check(dialog, QStringLiteral("select player"));
         TMatchList matches;
-        TfrmPlayerMatches list(window.Session(), window.ReportLauncher(), &window);
+        std::unique_ptr<TfrmPlayerMatches> made = window.ReportLauncher().MakePlayerMatches(&window);
+        TfrmPlayerMatches &list = *made;
         list.Player = contest->Player1();
         ASSERT_NE(list.Player, nullptr);
         list.Player->MatchesToPlay(matches, false, false);

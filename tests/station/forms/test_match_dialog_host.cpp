@@ -29,7 +29,7 @@
 #include "station/forms/next_match_warned.h"
 #include "station/forms/payment_properties.h"
 #include "station/main/main_window.h"
-#include "station/main/match_list_model.h"
+#include "station/pages/match_list_model.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"

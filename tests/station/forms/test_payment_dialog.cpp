@@ -19,9 +19,9 @@
 #include "reports/core/report_preview.h"
 #include "reports/pdf_reader.h"
 #include "station/controls/dravo_combo_box.h"
+#include "station/controls/station_icons.h"
 #include "station/forms/match_properties.h"
 #include "station/forms/payment_properties.h"
-#include "station/main/station_icons.h"
 #include "views/common/messages.h"
 
 #include <QApplication>

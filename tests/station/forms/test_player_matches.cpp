@@ -17,7 +17,7 @@
 #include "state/tournament_notifier.h"
 #include "station/forms/player_matches.h"
 #include "station/main/main_window.h"
-#include "station/main/match_list_view.h"
+#include "station/pages/match_list_view.h"
 #include "station/reports/report_launcher.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
@@ -101,7 +101,7 @@ protected:
     // The window over Matches for Piet, shown.
     std::unique_ptr<TfrmPlayerMatches> Open(TMatchList *AList)
     {
-        auto window = std::make_unique<TfrmPlayerMatches>(Window->Session(), Window->ReportLauncher());
+        std::unique_ptr<TfrmPlayerMatches> window = Window->ReportLauncher().MakePlayerMatches(nullptr);
         window->Player = Piet;
         window->MatchList = AList;
         window->show();
@@ -205,7 +205,8 @@ TEST_F(PlayerMatchesTest, TheFormItsToolBarAndColumns)
 
     // The judo words: the court column is the mat's.
     Window->ApplySport(SportJudo);
-    TfrmPlayerMatches judo(Window->Session(), Window->ReportLauncher());
+    std::unique_ptr<TfrmPlayerMatches> made = Window->ReportLauncher().MakePlayerMatches(nullptr);
+    TfrmPlayerMatches &judo = *made;
     EXPECT_EQ(judo.lvMatch->model()->headerData(TfrmPlayerMatches::colCourt, Qt::Horizontal).toString(),
               QStringLiteral("Mat"));
 }

@@ -16,7 +16,7 @@
 #include "station/controls/notice_balloon.h"
 #include "station/host/host_status.h"
 #include "station/main/main_window.h"
-#include "station/main/match_list_view.h"
+#include "station/pages/match_list_view.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"

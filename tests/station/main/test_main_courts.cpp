@@ -26,8 +26,8 @@
 #include "station/controls/dravo_combo_box.h"
 #include "station/controls/nav_bar.h"
 #include "station/main/main_window.h"
-#include "station/main/match_list_model.h"
-#include "station/main/match_list_view.h"
+#include "station/pages/match_list_model.h"
+#include "station/pages/match_list_view.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
 

@@ -10,10 +10,10 @@
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "platform/image_list.h"
-#include "station/main/match_columns.h"
-#include "station/main/match_list_model.h"
-#include "station/main/match_list_view.h"
-#include "station/main/match_row_painter.h"
+#include "station/pages/match_columns.h"
+#include "station/pages/match_list_model.h"
+#include "station/pages/match_list_view.h"
+#include "station/pages/match_row_painter.h"
 #include "views/draws/data/highlight_colors.h"
 
 #include <QApplication>

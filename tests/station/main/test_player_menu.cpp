@@ -15,7 +15,7 @@
 #include "station/forms/player_matches.h"
 #include "station/forms/select_player.h"
 #include "station/main/main_window.h"
-#include "station/main/match_list_view.h"
+#include "station/pages/match_list_view.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "views/common/messages.h"

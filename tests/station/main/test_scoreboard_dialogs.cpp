@@ -12,8 +12,8 @@
 #include "state/configuration.h"
 #include "station/forms/match_properties.h"
 #include "station/main/main_window.h"
-#include "station/main/match_list_model.h"
-#include "station/main/match_list_view.h"
+#include "station/pages/match_list_model.h"
+#include "station/pages/match_list_view.h"
 #include "station/station_run.h"
 #include "views/common/messages.h"
 

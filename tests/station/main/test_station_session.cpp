@@ -17,10 +17,10 @@
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
+#include "state/tournament_log.h"
 #include "state/tournament_notifier.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
-#include "views/draws/data/tournament_log.h"
 #include "xml/simple_xml.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "station/main/match_columns.h"
+#include "station/pages/match_columns.h"
 
 #include "model/vocabulary/sports.h"
 

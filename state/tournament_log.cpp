@@ -1,4 +1,4 @@
-#include "views/draws/data/tournament_log.h"
+#include "state/tournament_log.h"
 
 #include "model/competition/entry.h"
 #include "model/competition/link.h"

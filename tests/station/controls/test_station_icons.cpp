@@ -2,7 +2,7 @@
 // drawn in both lists' sizes, and what no window names stays empty.
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "station/main/station_icons.h"
+#include "station/controls/station_icons.h"
 
 #include "platform/image_list.h"
 

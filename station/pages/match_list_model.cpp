@@ -1,4 +1,4 @@
-#include "station/main/match_list_model.h"
+#include "station/pages/match_list_model.h"
 
 #include "model/draws/draw.h"
 #include "model/draws/match.h"

@@ -15,7 +15,7 @@
 // The texts of DisplayRole are what the row painter draws (for tests,
 // copying and accessibility); MatchRole gives the match.
 
-#include "station/main/match_columns.h"
+#include "station/pages/match_columns.h"
 
 #include <QAbstractTableModel>
 

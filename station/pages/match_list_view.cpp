@@ -1,8 +1,8 @@
-#include "station/main/match_list_view.h"
+#include "station/pages/match_list_view.h"
 
 #include "model/draws/match.h"
-#include "station/main/match_columns.h"
-#include "station/main/match_list_model.h"
+#include "station/pages/match_columns.h"
+#include "station/pages/match_list_model.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

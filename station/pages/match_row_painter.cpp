@@ -1,4 +1,4 @@
-#include "station/main/match_row_painter.h"
+#include "station/pages/match_row_painter.h"
 
 #include "common/datetime.h"
 #include "common/text_compare.h"
@@ -17,8 +17,8 @@
 #include "platform/colors.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
-#include "station/main/match_columns.h"
-#include "station/main/match_list_model.h"
+#include "station/pages/match_columns.h"
+#include "station/pages/match_list_model.h"
 #include "views/draws/data/highlight_colors.h"
 #include "views/draws/data/sheet_cell_text.h"
 

@@ -13,7 +13,7 @@
 #include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/entry_statuses.h"
-#include "views/draws/data/tournament_log.h"
+#include "state/tournament_log.h"
 
 #include <gtest/gtest.h>
 
