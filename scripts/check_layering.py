@@ -25,6 +25,16 @@ never one above. On top of that:
   * no library includes tools, tests or benchmarks;
   * tools use common, xml, archive and hostlink/wire only, except
     tools/sample-tournament, which may also use the model.
+Inside the station its sub-folders form a stack of their own, lowest first:
+
+    session, controls, host, forms, reports, pages, main
+
+A sub-folder includes its own headers and those of the sub-folders below
+it, never one above (a page never includes the main window, a dialog
+never the report launcher); a lower one reaches a higher one through
+events. Files directly in station/ (the program's main.cpp) may include
+any of them. Every sub-folder of station/ must have its place in that
+order.
 tests/ and bench/ may include anything.
 
 Prints each offending include (or link) as FILE:LINE: RULE and exits with
@@ -71,6 +81,10 @@ UPDATER_ALLOWED = {"common"}
 TOOL_ALLOWED = {"common", "xml", "archive", "hostlink/wire"}
 TOOL_WITH_MODEL = {"sample-tournament"}
 TOOL_WITH_MODEL_ALLOWED = GUI_FREE
+
+# The station's sub-folders, lowest first.
+STATION_ORDER = ["session", "controls", "host", "forms", "reports", "pages", "main"]
+STATION_RANK = {name: i for i, name in enumerate(STATION_ORDER)}
 
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".def", ".c", ".cc", ".cpp", ".cxx")
 SKIP_DIRS = {".git", ".cache", "out", "node_modules", "__pycache__"}
@@ -252,6 +266,49 @@ def check_include(src_area, dst_rel):
     return None
 
 
+def station_folder(rel):
+    """The station sub-folder a path lies in, or None (outside the station,
+    or directly in station/)."""
+    parts = rel.split("/")
+    if len(parts) > 2 and parts[0] == "station":
+        return parts[1]
+    return None
+
+
+def check_station_include(src_rel, dst_rel):
+    """The rule an include inside the station breaks, or None."""
+    src, dst = station_folder(src_rel), station_folder(dst_rel)
+    if src is None or dst is None or src == dst:
+        return None
+    if src not in STATION_RANK or dst not in STATION_RANK:
+        # The folder itself is reported by check_station_folders.
+        return None
+    if STATION_RANK[dst] > STATION_RANK[src]:
+        return (
+            f"station/{src} includes station/{dst}, a higher station sub-folder "
+            f"(the station's sub-folders point down: {', '.join(STATION_ORDER)})"
+        )
+    return None
+
+
+def check_station_folders(root):
+    """The sub-folders of station/ without a place in STATION_ORDER, as
+    (rel, line, rule)."""
+    station = os.path.join(root, "station")
+    if not os.path.isdir(station):
+        return []
+    problems = []
+    for name in sorted(os.listdir(station)):
+        if name.startswith(".") or name in SKIP_DIRS or not os.path.isdir(os.path.join(station, name)):
+            continue
+        if name not in STATION_RANK:
+            problems.append(
+                (f"station/{name}", 0,
+                 f"station/{name} is not in the station's sub-folder order ({', '.join(STATION_ORDER)})")
+            )
+    return problems
+
+
 def source_files(root):
     for dirpath, dirnames, filenames in os.walk(root):
         # Build trees (anything CMake configured) and hidden folders are not sources.
@@ -328,6 +385,8 @@ def check_tree(root):
             if dst is None:
                 continue
             rule = check_include(src_area, dst)
+            if not rule:
+                rule = check_station_include(rel, dst)
             if not rule and gui_free_views and dst.startswith("views/") and not views_gui_free_folder(dst):
                 rule = f"the GUI-free {gui_free_views} library includes {dst} (views with widgets)"
             if rule:
@@ -351,6 +410,10 @@ def main(argv):
     for rel, number, target, rule in links:
         print(f"{rel}:{number}: {rule}")
     problems += links
+    folders = check_station_folders(root)
+    for rel, _number, rule in folders:
+        print(f"{rel}: {rule}")
+    problems += folders
     if problems:
         print(f"layering: {len(problems)} include(s) or link(s) against the layering", file=sys.stderr)
         return 1

@@ -46,7 +46,22 @@ CLEAN_TREE = {
     "judo/scoreboard.h": '#pragma once\n#include "views/draw_sheet.h"\n#include <QtWidgets/QLabel>\n',
     "station/main/main_window.h": (
         '#pragma once\n#include "judo/scoreboard.h"\n#include "hostlink/upload_records.h"\n#include <QMainWindow>\n'
+        '#include "station/pages/matches_page.h"\n#include "station/reports/report_launcher.h"\n'
     ),
+    # The station's sub-folders, each including only lower ones.
+    "station/session/station_session.h": '#pragma once\n#include "hostlink/upload_records.h"\n',
+    "station/controls/score_edit_box.h": '#pragma once\n#include "station/session/station_session.h"\n',
+    "station/host/host_status.h": '#pragma once\n#include "station/controls/score_edit_box.h"\n',
+    "station/forms/player_matches.h": (
+        '#pragma once\n#include "station/controls/score_edit_box.h"\n#include "station/session/station_session.h"\n'
+    ),
+    "station/reports/report_launcher.h": '#pragma once\n#include "station/forms/player_matches.h"\n',
+    "station/pages/matches_page.h": (
+        '#pragma once\n#include "station/forms/player_matches.h"\n#include "match_list_view.h"\n'
+    ),
+    "station/pages/match_list_view.h": '#pragma once\n#include "station/host/host_status.h"\n',
+    # The program may include any sub-folder.
+    "station/main.cpp": '#include "station/main/main_window.h"\n#include "station/session/station_session.h"\n',
     "updater/main.cpp": (
         '#include "updater/download.h"\n#include "common/program_folder.h"\n#include <QNetworkAccessManager>\n'
     ),
@@ -246,6 +261,30 @@ class LayeringCheckTest(unittest.TestCase):
         self.plant("platform/wmf_player.h", '"views/draw_sheet.h"', "platform includes views")
         self.write("platform/wmf_player.h", CLEAN_TREE["platform/wmf_player.h"])
         self.plant("judo/scoreboard.h", '"station/main/main_window.h"', "judo includes station")
+
+    def test_station_page_including_main_window(self):
+        self.plant("station/pages/matches_page.h", '"station/main/main_window.h"',
+                   "station/pages includes station/main, a higher station sub-folder")
+
+    def test_station_lower_folder_including_higher(self):
+        cases = [
+            ("station/forms/player_matches.h", '"station/reports/report_launcher.h"', "station/forms includes station/reports"),
+            ("station/session/station_session.h", '"station/pages/matches_page.h"', "station/session includes station/pages"),
+            ("station/controls/score_edit_box.h", '"station/forms/player_matches.h"', "station/controls includes station/forms"),
+            ("station/reports/report_launcher.h", '"station/main/main_window.h"', "station/reports includes station/main"),
+            ("station/pages/match_list_view.h", '"../main/main_window.h"', "station/pages includes station/main"),
+        ]
+        for rel, include, rule in cases:
+            with self.subTest(rel=rel, include=include):
+                self.plant(rel, include, rule)
+                self.write(rel, CLEAN_TREE[rel])
+
+    def test_station_folder_without_a_place(self):
+        self.write("station/widgets/busy_light.h", '#pragma once\n#include "station/controls/score_edit_box.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("station/widgets is not in the station's sub-folder order", out)
+        self.assertEqual(len(out.strip().splitlines()), 1, out)
 
     def test_hostlink_including_gui(self):
         self.plant("hostlink/upload_records.h", '"platform/wmf_player.h"', "hostlink includes platform")
