@@ -19,6 +19,7 @@
 #include "station/host/host_status.h"
 #include "station/pages/draws_page.h"
 #include "station/pages/matches_page.h"
+#include "station/pages/weigh_in_page.h"
 #include "station/reports/report_launcher.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
@@ -197,19 +198,18 @@ void TfrmMain::BuildFrame()
     client->addWidget(pnlOutlookCaption);
     FHostStatus->Place(*statusBar(), *pnlOutlookCaption);
 
-    // The pages, without tabs: Draws, Matches, Weigh In.
+    // The pages, without tabs, in the order of their numbers: Draws,
+    // Matches, Weigh In.
     pgMain = new QStackedWidget(central);
     // The weigh-in page's frame comes when the page is first shown.
-    tabWeighIn = new QWidget(pgMain);
-    auto *weighIn = new QVBoxLayout(tabWeighIn);
-    weighIn->setContentsMargins(0, 0, 0, 0);
+    FWeighInPage = new TWeighInPage(FSession, PageImages(), pgMain);
+    AddPage(FWeighInPage);
     BuildMatchesPage();
     BuildJudoCommands();
     BuildReportCommands();
     BuildDrawsPage();
-    pgMain->addWidget(FDrawsPage);
-    pgMain->addWidget(FMatchesPage);
-    pgMain->addWidget(tabWeighIn);
+    for (TStationPage *page : FPages)
+        pgMain->addWidget(page);
     client->addWidget(pgMain, 1);
 
     setCentralWidget(central);
@@ -223,22 +223,28 @@ void TfrmMain::BuildFrame()
     }
 }
 
+void TfrmMain::AddPage(TStationPage *APage)
+{
+    Q_ASSERT(APage && APage->Number() >= 1 && APage->Number() <= TStationPage::PageCount);
+    Q_ASSERT(!FPages[APage->Number() - 1]);
+    FPages[APage->Number() - 1] = APage;
+}
+
+TStationPage *TfrmMain::Page(int APage) const
+{
+    if (APage < 1 || APage > TStationPage::PageCount)
+        return nullptr;
+    return FPages[APage - 1];
+}
+
 TFrame_WeighIn *TfrmMain::WeighInFrame()
 {
-    if (Frame_WeighIn1)
-        return Frame_WeighIn1;
-    Frame_WeighIn1 = new TFrame_WeighIn(tabWeighIn);
-    Frame_WeighIn1->SmallImage = [this](int index) { return imlSmall.Image(index); };
-    Frame_WeighIn1->Follow(*FNotifier);
-    tabWeighIn->layout()->addWidget(Frame_WeighIn1);
-    // Shown with its page, as a child made before the window was.
-    Frame_WeighIn1->show();
-    // What the frame's own reset handler would have done by now.
-    if (FTournamentBound) {
-        Frame_WeighIn1->Tournament = FNotifier->Tournament();
-        Frame_WeighIn1->InitFrame();
-    }
-    return Frame_WeighIn1;
+    return FWeighInPage->Frame();
+}
+
+bool TfrmMain::WeighInFrameMade() const
+{
+    return FWeighInPage->FrameMade();
 }
 
 void TfrmMain::AfterFirstPaint(std::function<void()> AStep)
@@ -369,15 +375,13 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::TournamentAboutToReset()
 {
-    FTournamentBound = false;
     // The Matches page, the weigh-in and the draws page follow the
     // notifier themselves; the host status tells a refresh's import.
 }
 
 void TfrmMain::TournamentReset()
 {
-    FTournamentBound = true;
-    // The Matches page fills its filters itself.
+    // The pages follow the notifier themselves.
     lblStatusText->setText(FTournament->ClubName);
     FillNavBar();
     UpdateSportActions();

@@ -19,12 +19,14 @@
 
 #include "platform/image_list.h"
 #include "station/pages/page_images.h"
+#include "station/pages/station_page.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,7 +37,6 @@ class QMenu;
 class QStackedWidget;
 class QToolBar;
 class TCourt;
-class TDraw;
 class TDrawsPage;
 class TImageListPicture;
 class TMatchListView;
@@ -51,16 +52,17 @@ class TMatch;
 class TMonitorOutput;
 class TReportLauncher;
 class TStationSession;
+class TWeighInPage;
 class TTournament;
 class TTournamentNotifier;
 class TfrmJudoScreen;
 
 class TfrmMain : public QMainWindow {
 public:
-    // Page numbers of ActivePage.
-    static constexpr int PageDraws = 1;
-    static constexpr int PageMatches = 2;
-    static constexpr int PageWeighIn = 3;
+    // Page numbers of ActivePage (TStationPage's).
+    static constexpr int PageDraws = TStationPage::PageDraws;
+    static constexpr int PageMatches = TStationPage::PageMatches;
+    static constexpr int PageWeighIn = TStationPage::PageWeighIn;
     // FormCreate: builds the window on the session's services.
     explicit TfrmMain(TStationSession &ASession, QWidget *AParent = nullptr);
     // FormDestroy: the window lets go of the judo match's events and of
@@ -106,8 +108,10 @@ public:
 
     // ---- navigation and the sport ----
     // Shows page 1 Draws, 2 Matches or 3 Weigh In and names it in the
-    // caption strip.
+    // caption strip (see TStationPage); nothing for any other number.
     void ShowPage(int APage);
+    // The page of the number, null for any other.
+    TStationPage *Page(int APage) const;
     // Applies the sport to the window: icons, court words, commands.
     void ApplySport(int ASport);
     // The navigation pane's items for the sport and the settings.
@@ -116,7 +120,6 @@ public:
     void UpdateSportActions();
     int CourtListIcon() const { return FCourtListIcon; }
     int MatchIcon() const { return FMatchIcon; }
-    int NavigationIcon() const { return FNavigationIcon; }
 
     // ---- the Matches page (station/pages/matches_page.h) ----
     TMatchesPage &MatchesPage() const { return *FMatchesPage; }
@@ -126,8 +129,6 @@ public:
     TMatchListView *ActiveMatchList() const;
     // The columns of the three match lists.
     void InitMatchColumns();
-    // Search in the active list: 0 from the top, 1 "Next", -1 "Previous".
-    void SearchMatch(int ADirection);
     // The filters, from the model as it is now.
     void FillLocationCombo();
     void FillCourtCombo();
@@ -186,17 +187,12 @@ public:
     void MatchScoreSheetExecute();
     void MatchSignExecute();
     void PrintScoreSheet(TMatch *AMatch, bool APreview);
-    void PrintMatchSign(TMatch *AMatch, bool APreview);
     void PlayerMatchesExecute();
     void ShowPlayerMatches(TPlayer *APlayer);
     // ---- the draws page (station/pages/draws_page.h) ----
     // The page in the page stack; the window's names below forward to it.
     TDrawsPage &DrawsPage() const { return *FDrawsPage; }
-    void CreateDrawViews();
-    void AddDrawViews(TDraw *ADraw);
-    void FillEventTree();
     void SelectEvent(const void *AObject);
-    void RefreshDrawTabs();
     // "Show Draw" (F11, in the "&Report" menu and after "Match
     // Properties..." in the match context menu): ShowMatchInDraw with the
     // selected match of the list shown; disabled without one.
@@ -215,20 +211,17 @@ public:
     QMenu *ReportMenu() const { return mnuReport; }
     QMenu *ExtraMenu() const { return mnuExtra; }
     QToolBar *TournamentBar() const { return barTournament; }
-    // The status bar's club name.
-    QLabel *StatusText() const { return lblStatusText; }
     TNavBar *NavBar() const { return dxNavBar1; }
-    // The caption strip's picture and text.
-    TImageListPicture *CaptionPicture() const { return ImageListPicture2; }
+    // The caption strip's text.
     QLabel *CaptionLabel() const { return lblOutlookCaption; }
-    // The pages, without tabs: Draws, Matches, Weigh In.
+    // The pages, without tabs, in the order of their numbers: Draws,
+    // Matches, Weigh In.
     QStackedWidget *PageStack() const { return pgMain; }
     // The weigh-in page's frame, made when the page is first shown or
-    // asked for: it then follows the notifier and shows the tournament
-    // the last import left, as if it had been there from the start.
+    // asked for (TWeighInPage::Frame).
     TFrame_WeighIn *WeighInFrame();
     // Whether the weigh-in frame has been made yet.
-    bool WeighInFrameMade() const { return Frame_WeighIn1 != nullptr; }
+    bool WeighInFrameMade() const;
 
     // Runs the step once the window has been painted for the first time,
     // after the paint reached the screen (at once when it has been).
@@ -264,6 +257,9 @@ private:
     void UpdateCaption();
     // The Matches page and the commands of other areas on its matches.
     void BuildMatchesPage();
+    // The page in the table under its number; the stack takes the pages in
+    // the order of their numbers once all are made.
+    void AddPage(TStationPage *APage);
     // The host status, placed in the status bar and over the caption
     // strip.
     void BuildHostStatus();
@@ -309,11 +305,9 @@ private:
     QLabel *lblOutlookCaption = nullptr;
     QStackedWidget *pgMain = nullptr;
     TMatchesPage *FMatchesPage = nullptr;
-    QWidget *tabWeighIn = nullptr;
-    TFrame_WeighIn *Frame_WeighIn1 = nullptr;
-    // The last import's tournament is bound (between a TournamentReset
-    // and the next TournamentAboutToReset): a frame made late binds it.
-    bool FTournamentBound = false;
+    TWeighInPage *FWeighInPage = nullptr;
+    // The pages by number (index Number() - 1).
+    std::array<TStationPage *, TStationPage::PageCount> FPages{};
     bool FFirstPainted = false;
     std::vector<std::function<void()>> FAfterFirstPaint;
     QAction *actScoreSheet = nullptr;

@@ -28,7 +28,8 @@ void TfrmMain::BuildDrawsPage()
 {
     FDrawsPage = new TDrawsPage(FSession, PageImages(), pgMain);
     FDrawsPage->setObjectName(QStringLiteral("DrawsPage"));
-    FDrawsPage->OnShowPage = [this](TDrawsPage *) { ShowPage(PageDraws); };
+    FDrawsPage->OnShowPage = [this](TDrawsPage *page) { ShowPage(page->Number()); };
+    AddPage(FDrawsPage);
     // The shown sheet's zoom, while it is not 100 %, at the status bar's
     // right.
     auto *zoom = new QLabel(this);
@@ -71,29 +72,9 @@ void TfrmMain::UpdateShowDrawAction()
         actMatchSign->setEnabled(selected);
 }
 
-void TfrmMain::CreateDrawViews()
-{
-    FDrawsPage->CreateDrawViews();
-}
-
-void TfrmMain::AddDrawViews(TDraw *ADraw)
-{
-    FDrawsPage->AddDrawViews(ADraw);
-}
-
-void TfrmMain::FillEventTree()
-{
-    FDrawsPage->FillEventTree();
-}
-
 void TfrmMain::SelectEvent(const void *AObject)
 {
     FDrawsPage->SelectEvent(AObject);
-}
-
-void TfrmMain::RefreshDrawTabs()
-{
-    FDrawsPage->RefreshDrawTabs();
 }
 
 void TfrmMain::ShowMatchInDraw(TMatch *AMatch)

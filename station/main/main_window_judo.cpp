@@ -18,6 +18,7 @@
 #include "state/configuration.h"
 #include "station/pages/match_list_view.h"
 #include "station/pages/matches_page.h"
+#include "station/pages/weigh_in_page.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
 
@@ -92,8 +93,7 @@ void TfrmMain::actExtraOptionsExecute()
 {
     ShowOptions();
     // A frame not made yet takes the setting when its page is shown.
-    if (Frame_WeighIn1)
-        Frame_WeighIn1->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
+    FWeighInPage->ApplySettings();
 }
 
 void TfrmMain::ShowOptions()

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include <utility>
-
 TPageImages TfrmMain::PageImages() const
 {
     TPageImages images;
@@ -36,14 +34,14 @@ void TfrmMain::BuildMatchesPage()
     actMatchSign = new QAction(QStringLiteral("Match Sign"), this);
     connect(actRoundRobinResults, &QAction::triggered, this, [this] { actMatchRoundRobinResultsExecute(); });
 
-    TMatchesPageHooks hooks;
-    hooks.ShowPage = [this] { ShowPage(PageMatches); };
-    hooks.MatchMenuAboutToShow = [this](TMatch *match) {
+    FMatchesPage = new TMatchesPage(FSession, PageImages(), pgMain);
+    FMatchesPage->OnShowPage = [this](TMatchesPage *page) { ShowPage(page->Number()); };
+    FMatchesPage->OnMatchMenuAboutToShow = [this](TMatch *match) {
         UpdateRoundRobinAction(match);
         UpdateShowDrawAction();
     };
-    hooks.SelectedMatchChanged = [this] { UpdateShowDrawAction(); };
-    FMatchesPage = new TMatchesPage(FSession, PageImages(), std::move(hooks), pgMain);
+    FMatchesPage->OnSelectedMatchChanged = [this] { UpdateShowDrawAction(); };
+    AddPage(FMatchesPage);
     FMatchesPage->SetLeadingMatchActions({actScoreSheet, actRoundRobinResults, actMatchSign});
     connect(FMatchesPage->LoginButton(), &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(FMatchesPage->RefreshButton(), &QPushButton::clicked, this, [this] { RequestTournament(); });
@@ -57,11 +55,6 @@ TMatchListView *TfrmMain::ActiveMatchList() const
 void TfrmMain::InitMatchColumns()
 {
     FMatchesPage->InitMatchColumns();
-}
-
-void TfrmMain::SearchMatch(int ADirection)
-{
-    FMatchesPage->SearchMatch(ADirection);
 }
 
 void TfrmMain::FillLocationCombo()

@@ -3,7 +3,6 @@
 
 #include "station/main/main_window.h"
 
-#include "judo/weighin/weigh_in.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
 #include "state/configuration.h"
@@ -44,32 +43,15 @@ constexpr TSportIcons SportIcons[] = {
 
 void TfrmMain::ShowPage(int APage)
 {
-    if (APage < PageDraws || APage > PageWeighIn)
+    TStationPage *page = Page(APage);
+    if (!page)
         return;
     ActivePage = APage;
-    // The weigh-in frame is made before its page comes up.
-    if (APage == PageWeighIn)
-        WeighInFrame();
-    pgMain->setCurrentIndex(APage - 1);
-    switch (APage) {
-    case PageDraws:
-        ImageListPicture2->SetImageIndex(siDraws);
-        lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Draws"));
-        RefreshDrawTabs();
-        break;
-    case PageMatches:
-        ImageListPicture2->SetImageIndex(FMatchIcon);
-        lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Matches"));
-        break;
-    case PageWeighIn:
-        lblOutlookCaption->setText(NavigationCaptionIndent + QStringLiteral("Weigh In"));
-        ImageListPicture2->SetImageIndex(siWeighIn);
-        TFrame_WeighIn *frame = WeighInFrame();
-        frame->Tournament = FTournament;
-        frame->InitFrame();
-        frame->WeightApprovedCheckbox = FSession.Configuration().WeightApprovedCheckbox;
-        break;
-    }
+    page->BeforeShown();
+    pgMain->setCurrentWidget(page);
+    ImageListPicture2->SetImageIndex(page->CaptionImage());
+    lblOutlookCaption->setText(NavigationCaptionIndent + page->Caption());
+    page->AfterShown();
 }
 
 void TfrmMain::FillNavBar()

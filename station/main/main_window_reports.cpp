@@ -82,8 +82,3 @@ void TfrmMain::PrintScoreSheet(TMatch *AMatch, bool APreview)
 {
     FReportLauncher->PrintScoreSheet(AMatch, APreview);
 }
-
-void TfrmMain::PrintMatchSign(TMatch *AMatch, bool APreview)
-{
-    FReportLauncher->PrintMatchSign(AMatch, APreview);
-}

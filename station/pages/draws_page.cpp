@@ -19,6 +19,7 @@
 #include "reports/printer_helpers.h"
 #include "state/tournament_log.h"
 #include "state/tournament_notifier.h"
+#include "station/controls/station_icons.h"
 #include "station/forms/round_robin_results.h"
 #include "station/session/station_session.h"
 #include "views/common/messages.h"
@@ -115,8 +116,8 @@ private:
 } // namespace
 
 TDrawsPage::TDrawsPage(TStationSession &ASession, const TPageImages &AImages, QWidget *AParent)
-    : QWidget(AParent), FSession(ASession), FNotifier(&ASession.Notifier()), FTournament(&ASession.Tournament()),
-      FImages(AImages)
+    : TStationPage(PageDraws, AParent), FSession(ASession), FNotifier(&ASession.Notifier()),
+      FTournament(&ASession.Tournament()), FImages(AImages)
 {
     auto *page = new QHBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -341,6 +342,21 @@ void TDrawsPage::PlaceSheetOnTab(TDravoDraw *ASheet, QWidget *ATab)
     if (QLayout *layout = ATab->layout())
         layout->addWidget(ASheet);
     ASheet->show();
+}
+
+QString TDrawsPage::Caption() const
+{
+    return QStringLiteral("Draws");
+}
+
+int TDrawsPage::CaptionImage() const
+{
+    return siDraws;
+}
+
+void TDrawsPage::AfterShown()
+{
+    RefreshDrawTabs();
 }
 
 void TDrawsPage::RefreshDrawTabs()

@@ -23,6 +23,7 @@
 // page.
 
 #include "station/pages/page_images.h"
+#include "station/pages/station_page.h"
 
 #include <QHash>
 #include <QMetaObject>
@@ -69,7 +70,7 @@ private:
     QMetaObject::Connection FBorrowerGone;
 };
 
-class TDrawsPage : public QWidget {
+class TDrawsPage : public TStationPage {
 public:
     // Builds the page on the session's tournament and follows its
     // notifier; the pictures are the window's.
@@ -77,6 +78,12 @@ public:
     ~TDrawsPage() override;
     TDrawsPage(const TDrawsPage &) = delete;
     TDrawsPage &operator=(const TDrawsPage &) = delete;
+
+    // "Draws", with its picture; once shown, the selected event's sheets
+    // are put on the tabs again.
+    QString Caption() const override;
+    int CaptionImage() const override;
+    void AfterShown() override;
 
     // The sheets of every draw of the tournament, in collection order (the
     // page itself makes a draw's only when they are first needed).

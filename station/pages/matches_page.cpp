@@ -99,10 +99,8 @@ QString EventNameOf(const TMatch *AMatch)
 
 } // namespace
 
-TMatchesPage::TMatchesPage(TStationSession &ASession, const TPageImages &AImages, TMatchesPageHooks AHooks,
-                           QWidget *AParent)
-    : QWidget(AParent), FSession(ASession), FTournament(&ASession.Tournament()), FImages(AImages),
-      FHooks(std::move(AHooks))
+TMatchesPage::TMatchesPage(TStationSession &ASession, const TPageImages &AImages, QWidget *AParent)
+    : TStationPage(PageMatches, AParent), FSession(ASession), FTournament(&ASession.Tournament()), FImages(AImages)
 {
     FRowStyle.SmallImages = FImages.Small;
     FRowStyle.FlagImages = FImages.Flags;
@@ -124,6 +122,22 @@ TMatchesPage::TMatchesPage(TStationSession &ASession, const TPageImages &AImages
     InitMatchColumns();
     FillLocationCombo();
     FillCourtCombo();
+}
+
+QString TMatchesPage::Caption() const
+{
+    return QStringLiteral("Matches");
+}
+
+int TMatchesPage::CaptionImage() const
+{
+    return FRowStyle.MatchIcon;
+}
+
+void TMatchesPage::SelectedMatchChanged() const
+{
+    if (OnSelectedMatchChanged)
+        OnSelectedMatchChanged();
 }
 
 TMatchesPage::~TMatchesPage()
@@ -223,14 +237,9 @@ void TMatchesPage::BuildPage()
         view->setProperty("HelpContext", HelpContextMatches);
         ConnectMatchList(view);
         pgMatches->addWidget(view);
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            if (FHooks.SelectedMatchChanged)
-                FHooks.SelectedMatchChanged();
-        });
-        connect(FMatchModels[i], &QAbstractItemModel::modelReset, this, [this] {
-            if (FHooks.SelectedMatchChanged)
-                FHooks.SelectedMatchChanged();
-        });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { SelectedMatchChanged(); });
+        connect(FMatchModels[i], &QAbstractItemModel::modelReset, this, [this] { SelectedMatchChanged(); });
     }
     page->addWidget(pgMatches, 1);
     TabSet1 = new QTabBar(this);
@@ -240,10 +249,7 @@ void TMatchesPage::BuildPage()
     TabSet1->addTab(QStringLiteral("Not Scheduled"));
     TabSet1->addTab(QStringLiteral("Finished"));
     connect(TabSet1, &QTabBar::currentChanged, pgMatches, &QStackedWidget::setCurrentIndex);
-    connect(TabSet1, &QTabBar::currentChanged, this, [this] {
-        if (FHooks.SelectedMatchChanged)
-            FHooks.SelectedMatchChanged();
-    });
+    connect(TabSet1, &QTabBar::currentChanged, this, [this] { SelectedMatchChanged(); });
     page->addWidget(TabSet1, 0, Qt::AlignLeft);
 
     // The commands on the selected match.
@@ -530,8 +536,8 @@ QList<QAction *> TMatchesPage::PopupMatchActions(const TMatchListView *AView) co
 
 void TMatchesPage::ShowPopupMatch(TMatchListView *AView, const QPoint &AGlobalPos)
 {
-    if (FHooks.MatchMenuAboutToShow)
-        FHooks.MatchMenuAboutToShow(AView->SelectedMatch());
+    if (OnMatchMenuAboutToShow)
+        OnMatchMenuAboutToShow(AView->SelectedMatch());
     QMenu PopupMatch(this);
     for (QAction *action : std::as_const(FLeadingMatchActions))
         PopupMatch.addAction(action);
@@ -556,8 +562,8 @@ void TMatchesPage::ShowMatch(TMatch *AMatch)
         const int row = FMatchModels[i]->RowOf(AMatch);
         if (row < 0)
             continue;
-        if (FHooks.ShowPage)
-            FHooks.ShowPage();
+        if (OnShowPage)
+            OnShowPage(this);
         TabSet1->setCurrentIndex(i);
         views[i]->SelectRow(row);
         views[i]->setFocus(Qt::OtherFocusReason);

@@ -11,7 +11,8 @@
 // It takes the station session and the window's pictures; the lists, the
 // court overview and the page itself follow the notifier: on
 // TournamentReset the page fills its filters again. What it needs of the
-// window beyond that is in TMatchesPageHooks. The "Login", "Refresh" and
+// window beyond that it asks through its events (OnShowPage,
+// OnMatchMenuAboutToShow, OnSelectedMatchChanged). The "Login", "Refresh" and
 // "Scoreboard" buttons of its panel are the window's commands: the window
 // connects to them.
 //
@@ -19,6 +20,7 @@
 
 #include "station/pages/match_row_painter.h"
 #include "station/pages/page_images.h"
+#include "station/pages/station_page.h"
 
 #include <QList>
 #include <QPoint>
@@ -43,30 +45,31 @@ class TMatchListView;
 class TStationSession;
 class TTournament;
 
-// What the page asks of the window that shows it.
-struct TMatchesPageHooks {
-    // Shows the page (the window's page stack and caption strip).
-    std::function<void()> ShowPage;
-    // Called with the selected match (null without one) just before the
-    // match context menu opens, so that the window can enable its entries.
-    std::function<void(TMatch *)> MatchMenuAboutToShow;
-    // Called when the match the page offers its commands on may have
-    // changed: a list's selection, the list shown, a list filled again.
-    std::function<void()> SelectedMatchChanged;
-};
-
-class TMatchesPage : public QWidget {
+class TMatchesPage : public TStationPage {
 public:
     // The lists' names, in the order of the tab set.
     static constexpr int ScheduledList = 0;
     static constexpr int UnscheduledList = 1;
     static constexpr int FinishedList = 2;
 
-    TMatchesPage(TStationSession &ASession, const TPageImages &AImages, TMatchesPageHooks AHooks,
-                 QWidget *AParent = nullptr);
+    TMatchesPage(TStationSession &ASession, const TPageImages &AImages, QWidget *AParent = nullptr);
     ~TMatchesPage() override;
     TMatchesPage(const TMatchesPage &) = delete;
     TMatchesPage &operator=(const TMatchesPage &) = delete;
+
+    // "Matches", with the sport's match picture.
+    QString Caption() const override;
+    int CaptionImage() const override;
+
+    // ---- what the page asks of the window that shows it ----
+    // Asked to bring the page into view (ShowMatch).
+    std::function<void(TMatchesPage *)> OnShowPage;
+    // Called with the selected match (null without one) just before the
+    // match context menu opens, so that the window can enable its entries.
+    std::function<void(TMatch *)> OnMatchMenuAboutToShow;
+    // Called when the match the page offers its commands on may have
+    // changed: a list's selection, the list shown, a list filled again.
+    std::function<void()> OnSelectedMatchChanged;
 
     // ---- the match lists ----
     // The list view of the page shown.
@@ -179,7 +182,8 @@ private:
     TStationSession &FSession;
     TTournament *const FTournament;
     const TPageImages FImages;
-    const TMatchesPageHooks FHooks;
+    // OnSelectedMatchChanged, when assigned.
+    void SelectedMatchChanged() const;
     TMatchRowStyle FRowStyle;
     TMatchListModel *FMatchModels[3] = {nullptr, nullptr, nullptr};
     QList<QAction *> FLeadingMatchActions;

@@ -481,7 +481,7 @@ TEST_F(MatchListsTest, TheContextMenuActsOnTheRightClickedRow)
                  AddEntry(*T, 10, AddPlayer(*T, 10, QStringLiteral("P"), QStringLiteral("Bos"))),
                  EncodeDateTime(2026, 5, 1, 9, 30));
     T->ClassifyAllMatches();
-    Window->FillEventTree();
+    Window->DrawsPage().FillEventTree();
     Window->show();
     TMatchListView *view = Window->MatchesPage().MatchList(0);
     ASSERT_EQ(Window->ActiveMatchList(), view);
