@@ -1,5 +1,7 @@
 #include "reports/core/text_fit.h"
 
+#include "platform/resolution_picture.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -147,10 +149,10 @@ int DrawFittedText(QPainter &ACanvas, const QString &AText, const QRect &ARect, 
         const qsizetype first = AText.size() > 1 && AText.at(0).isHighSurrogate() ? 2 : 1;
         ACanvas.save();
         ACanvas.setClipRect(ARect, Qt::IntersectClip);
-        ACanvas.drawText(ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, AText.left(first), &drawn);
+        DrawTextInBox(ACanvas, ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, AText.left(first), &drawn);
         ACanvas.restore();
     } else {
-        ACanvas.drawText(ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, fitted.Text, &drawn);
+        DrawTextInBox(ACanvas, ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, fitted.Text, &drawn);
     }
     ACanvas.setFont(oldFont);
     return drawn.height();

@@ -1,6 +1,7 @@
 #include "reports/draws/draw_sheet_report.h"
 
 #include "platform/program_helpers.h"
+#include "platform/resolution_picture.h"
 #include "views/draws/dravo_draw.h"
 
 #include <QPainter>
@@ -125,7 +126,7 @@ void TqrDrawSheet::DrawHeader(TReport &AReport, TReportDrawing &ASelf, double Of
     const double played = double(printer.Resolution()) / std::max(FHeader->logicalDpiX(), 1);
     canvas.translate(box.topLeft());
     canvas.scale(double(box.width()) / source.width() / played, double(box.height()) / source.height() / played);
-    canvas.drawPicture(-source.topLeft(), *FHeader);
+    DrawPictureWithTextBoxes(canvas, -source.topLeft(), *FHeader);
 }
 
 void TqrDrawSheet::DrawSlice(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const
@@ -151,7 +152,7 @@ void TqrDrawSheet::DrawSlice(TReport &AReport, TReportDrawing &ASelf, double Ofs
         const double played = double(printer.Resolution()) / std::max(row->logicalDpiX(), 1);
         canvas.save();
         canvas.scale(1 / played, 1 / played);
-        canvas.drawPicture(0, 0, *row);
+        DrawPictureWithTextBoxes(canvas, QPointF(0, 0), *row);
         canvas.restore();
     };
     canvas.save();

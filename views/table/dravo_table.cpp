@@ -1,6 +1,7 @@
 #include "views/table/dravo_table.h"
 
 #include "platform/image_list.h"
+#include "platform/resolution_picture.h"
 #include "views/grid/grid_control.h"
 #include "views/table/data/table_rounding.h"
 
@@ -842,6 +843,7 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
             // replays it.
             canvas.drawText(textRect, flags | align | Qt::AlignTop, text);
         }
+        NoteTextBox(canvas, textRect, text);
     }
     canvas.setFont(base);
     if (opaque)
