@@ -317,11 +317,16 @@ TEST_F(LongNames, DrawSheetKeepsEveryTextInItsCellOnEveryPage)
     // keeps to its cell's text box within a tenth of a millimetre.
     ExpectEveryTextInItsBox(pages, report.Printer(), true, 0.1);
     // Every page has its rows' names (each cut to its cell, so by their
-    // start), not only the heading.
+    // start), not only the heading; printed no smaller than the reports'
+    // floor of 4 points (a line of DejaVu Sans is 1.164 of its size high).
+    constexpr double FloorLine = 4 * 1.164 * 25.4 / 72 - 0.05;
     for (size_t p = 0; p < pages.size(); ++p) {
         int names = 0;
         for (const TPdfBox &w : pages[p].Words)
-            names += IsNameOrClub(w.Text);
+            if (IsNameOrClub(w.Text)) {
+                ++names;
+                EXPECT_GE(w.Height(), FloorLine) << "page " << p + 1 << ": " << w.Text.toStdString();
+            }
         EXPECT_GE(names, 1) << "page " << p + 1;
     }
 }
