@@ -17,6 +17,7 @@
 #include "platform/colors.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "reports/core/text_fit.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "views/draws/data/highlight_colors.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
 
@@ -81,7 +83,8 @@ void CellText(QPainter &p, const QRect &cell, int indent, const QString &text, b
 
 QString FittedListText(const QString &AText, const QFontMetrics &AMetrics, int ARoom)
 {
-    const QString marked = SheetNameText(AText);
+    // Only the start the room can show is measured or laid out.
+    const QString marked = TextStartPastWidth(QFontMetricsF(AMetrics), SheetNameText(AText), ARoom);
     if (AMetrics.horizontalAdvance(marked) <= ARoom)
         return marked;
     return AMetrics.elidedText(marked, Qt::ElideRight, std::max(ARoom, 0));

@@ -10,6 +10,7 @@
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "platform/image_list.h"
+#include "reports/core/text_fit.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -239,6 +241,44 @@ TEST(MatchListTexts, ALongNameIsElidedAtItsEndAndABreakIsMarked)
     const QString whole = FittedListText(name, metrics, 2000);
     EXPECT_EQ(whole, QStringLiteral("Schmidt, Lukas") + QChar(0x00B6) +
                          QStringLiteral("Maria Theresia von Hohenberg-Sigmaringen"));
+}
+
+// What is measured of a name for a room: its whole when it fits, else a
+// start already wider than the room that is not much longer than the
+// room has pixels; a list shows the same ellipsis of a name of 10,000
+// characters as of its whole.
+TEST(MatchListTexts, OnlyTheStartOfANameTheRoomCanShowIsMeasured)
+{
+    const QFontMetricsF metrics(QApplication::font());
+    const struct {
+        QString Text;
+        int Room;
+    } cases[] = {
+        {QString(), 100},
+        {QStringLiteral("Kim"), 100},
+        {QStringLiteral("Kim"), 0},
+        {QString(10000, u'i'), 100},
+        {QString(10000, u'W'), 100},
+        {QString(10000, u'i'), 0},
+        {QString(5000, u'm') + QString(5000, u'i'), 300},
+        // Pairs of surrogates (a script outside the basic plane) are not split.
+        {QString::fromUcs4(U"\U00010348").repeated(3000), 80},
+    };
+    for (const auto &c : cases) {
+        const QString start = TextStartPastWidth(metrics, c.Text, c.Room);
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 characters, room %2").arg(c.Text.size()).arg(c.Room)));
+        EXPECT_TRUE(c.Text.startsWith(start));
+        if (metrics.horizontalAdvance(c.Text) <= c.Room) {
+            EXPECT_EQ(start, c.Text);
+            continue;
+        }
+        EXPECT_GT(metrics.horizontalAdvance(start), c.Room);
+        EXPECT_LE(start.size(), 2 * c.Room + 16);
+        EXPECT_FALSE(start.back().isHighSurrogate());
+    }
+    const QFontMetrics list(QApplication::font());
+    const QString name = QStringLiteral("Vandenberghe-") + QString(10000, u'w');
+    EXPECT_EQ(FittedListText(name, list, 150), list.elidedText(name, Qt::ElideRight, 150));
 }
 
 TEST_F(RowPainterTest, TheSearchHitIsLimeBehindTheMatchingName)
