@@ -330,8 +330,16 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
     const QFontMetrics fm(font);
     const int breakA = pA ? pA->BreakTime(now) : 0;
     const int breakB = pB ? pB->BreakTime(now) : 0;
-    const int textA = a.isEmpty() ? 0 : fm.horizontalAdvance(a);
-    const int textB = b.isEmpty() ? 0 : fm.horizontalAdvance(b);
+    // A name is measured only as far as the cell: wider than the cell, it
+    // is placed and elided alike however wide it is.
+    const QFontMetricsF cellMetrics(fm);
+    auto widthInCell = [&](const QString &text) {
+        const QString start = TextStartPastWidth(cellMetrics, text, cell.width());
+        const int width = fm.horizontalAdvance(start);
+        return start.size() < text.size() ? std::max(width, cell.width() + 1) : width;
+    };
+    const int textA = widthInCell(a);
+    const int textB = widthInCell(b);
     auto widthOf = [&](const QString &text, int textWidth, int flag, int minutes) {
         int w = textWidth;
         if (flag >= 0)

@@ -281,6 +281,31 @@ TEST(MatchListTexts, OnlyTheStartOfANameTheRoomCanShowIsMeasured)
     EXPECT_EQ(FittedListText(name, list, 150), list.elidedText(name, Qt::ElideRight, 150));
 }
 
+// A name of 10,000 characters paints as the start of it that is already
+// wider than its cell does, pixel for pixel, on both sides, with a flag
+// and with a partner.
+TEST_F(RowPainterTest, ANameOfTenThousandCharactersPaintsAsItsStartDoes)
+{
+    const QString name = QStringLiteral("Vandenberghe-") + QString(9987, u'w');
+    const QString start = name.left(400);
+    TEntry *long1 = AddEntry(T, 1, Player(1, name, Blue), Player(2, name));
+    TEntry *long2 = AddEntry(T, 2, Player(3, name, Pink));
+    TEntry *cut1 = AddEntry(T, 3, Player(4, start, Blue), Player(5, start));
+    TEntry *cut2 = AddEntry(T, 4, Player(6, start, Pink));
+    const TDateTime nine = EncodeDateTime(2026, 5, 1, 9, 0);
+    TMatch *whole = AddMatch(T, 1, Draw, long1, long2, nine);
+    TMatch *cut = AddMatch(T, 2, Draw, cut1, cut2, nine);
+    const QImage image = Paint({whole, cut});
+    for (int tag : {int(mcSide1), int(mcSide2)}) {
+        const QRect first = Cell(0, tag);
+        const QRect second = Cell(1, tag);
+        // Below the separator line a row may have above it.
+        const QImage a = image.copy(first.adjusted(0, 1, 0, 0));
+        const QImage b = image.copy(second.adjusted(0, 1, 0, 0));
+        EXPECT_EQ(a, b) << "column " << tag;
+    }
+}
+
 TEST_F(RowPainterTest, TheSearchHitIsLimeBehindTheMatchingName)
 {
     TMatch *m = AddMatch(T, 1, Draw, AddEntry(T, 1, Player(1, QStringLiteral("Jansen"))),
