@@ -12,7 +12,10 @@
 // the process may use, and per document the median and least time of
 // the walk and of one sheet (the walk over the sheets shown).
 //
-//   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draws_page [--rounds N] [--players N]
+//   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draws_page [--rounds N] [--players N] [--save FOLDER]
+//
+// --save FOLDER writes the page as it shows the last event of each
+// document (ordinary.png, long-names.png) into the folder and stops.
 
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
@@ -32,6 +35,7 @@
 #include "reports/long_names.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTabWidget>
@@ -103,7 +107,7 @@ struct TWalk {
 
 // The page shown, each event selected and each of its tabs shown; the
 // page painted after every step.
-TWalk WalkDrawsPage(TfrmMain &window)
+TWalk WalkDrawsPage(TfrmMain &window, const QString &saveAs = QString())
 {
     TDrawsPage &page = window.DrawsPage();
     QElapsedTimer clock;
@@ -131,6 +135,8 @@ TWalk WalkDrawsPage(TfrmMain &window)
         }
     }
     walk.Ms = clock.nsecsElapsed() / 1e6;
+    if (!saveAs.isEmpty())
+        picture.save(saveAs);
     // The next round starts from another page.
     window.ShowPage(0);
     QCoreApplication::processEvents();
@@ -150,11 +156,14 @@ int main(int argc, char **argv)
     StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
     int rounds = 5;
     int players = SampleJudoPlayers;
+    QString saveFolder;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--players") && i + 1 < argc)
             players = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--save") && i + 1 < argc)
+            saveFolder = QString::fromLocal8Bit(argv[++i]);
     }
     cpu_set_t cores;
     CPU_ZERO(&cores);
@@ -170,6 +179,14 @@ int main(int argc, char **argv)
     TfrmMain &window = station.Start(OfflineStationOptions(folder, nullptr));
     window.resize(1280, 800);
     window.show();
+    if (!saveFolder.isEmpty()) {
+        const char *const files[2] = {"ordinary.png", "long-names.png"};
+        for (int side = 0; side < 2; ++side) {
+            Import(station, bodies[side]);
+            WalkDrawsPage(window, QDir(saveFolder).filePath(QString::fromLatin1(files[side])));
+        }
+        return 0;
+    }
     std::vector<double> walkMs[2], sheetMs[2];
     int sheets[2] = {0, 0};
     for (int round = 0; round <= rounds; ++round)
