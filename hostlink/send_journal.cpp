@@ -631,6 +631,15 @@ void TSendJournal::TakeCarried()
     Taken(keys);
 }
 
+void TSendJournal::CarryOver(const std::vector<std::pair<QString, qint64>> &keys)
+{
+    for (const auto &[key, seq] : keys) {
+        const auto it = FEntries.find(key);
+        if (it != FEntries.end() && it->second.Entry.Seq == seq)
+            it->second.Carried = true;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The folder
 

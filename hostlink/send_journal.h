@@ -173,6 +173,9 @@ public:
     // The host took (or the user gave up) the carried entries as they
     // were read.
     void TakeCarried();
+    // These keys' states wait for the next login as the carried entries
+    // do (the host refused them and the desk kept them).
+    void CarryOver(const std::vector<std::pair<QString, qint64>> &keys);
     // Entries waiting, carried or not.
     int Count() const { return int(FEntries.size()); }
     // Whether the last write failed to reach the file, or the writer
