@@ -1,5 +1,7 @@
 #include "reports/sheets/score_sheet_report.h"
 
+#include "reports/sheets/printed_marks.h"
+
 #include "model/base/date_texts.h"
 #include "model/competition/entry.h"
 #include "model/competition/entry_comparers.h"
@@ -354,11 +356,15 @@ void TqrScoreSheet::QuickRepAfterPrint(TReport &)
             match && MatchList && MatchList->Contains(match) && !match->ScoreSheetPrinted) {
             match->ScoreSheetPrinted = true;
             match->Save();
+            if (PrintedMarks)
+                PrintedMarks->Marked(*match);
         }
         if (TSubMatch *subMatch = sheet.SubMatch;
             subMatch && SubMatchList && SubMatchList->Contains(subMatch) && !subMatch->ScoreSheetPrinted) {
             subMatch->ScoreSheetPrinted = true;
             subMatch->Save();
+            if (PrintedMarks)
+                PrintedMarks->Marked(*subMatch);
         }
     }
 }

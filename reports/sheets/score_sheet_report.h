@@ -17,6 +17,7 @@ class TConfiguration;
 class TQRTelFormulier;
 class TSubMatch;
 class TSubMatchList;
+class TPrintedMarks;
 class TTournament;
 
 // The text that refuses a sport without a score sheet: "There is no score
@@ -39,6 +40,9 @@ public:
     bool IsPrinted = false;
     TMatchList *MatchList = nullptr;
     TSubMatchList *SubMatchList = nullptr;
+    // The station's memory of the marks it queued; each mark a print puts
+    // on is told to it (none: nothing is told).
+    TPrintedMarks *PrintedMarks = nullptr;
     int index = 0;
     TMatch *Match = nullptr;
     TSubMatch *SubMatch = nullptr;

@@ -21,7 +21,6 @@
 
 namespace {
 
-// The eight 1-pixel offsets of the white halo around a caption.
 // A caption of more lines than this is cut at the last of them.
 constexpr int MaxCaptionLines = 4;
 
@@ -42,6 +41,7 @@ int CaptionFlags(const QFontMetrics &AMetrics, const QString &ACaption, int AWid
     return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 }
 
+// The eight 1-pixel offsets of the white halo around a caption.
 constexpr QPoint HaloOffsets[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
 
 // How strongly a court of another location is darkened, of 255.
@@ -132,33 +132,28 @@ void TCourtOverview::CalcSize()
     const int h = PictureSize().height();
     const int columns = Columns();
     const int rows = std::min(4, (CourtCount() + columns - 1) / columns);
-    FCaptionOverflow = CaptionOverflow();
-    const int height = std::max(0, FBorder + rows * (h + 2 * FBorder + FCaptionOverflow) + (rows - 1) * 6);
+    FCaptionBand = CaptionBand();
+    const int height = std::max(0, FBorder + rows * (h + FCaptionBand + 2 * FBorder) + (rows - 1) * 6);
     if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
 }
 
-int TCourtOverview::CaptionOverflow() const
+int TCourtOverview::CaptionBand() const
 {
     if (!FTournament)
         return 0;
-    const QSize picture = PictureSize();
-    const int width = picture.width() + 6;
-    // The caption starts 1 pixel down in its cell; the row's margin ends
-    // 2 borders below the picture.
-    const int room = picture.height() + 2 * FBorder - 1;
+    const int width = PictureSize().width() + 6;
     const QFontMetrics metrics(font());
     const int tallest = MaxCaptionLines * metrics.lineSpacing();
     const int inView = std::min(CourtCount(), 4 * Columns());
-    int overflow = 0;
+    int band = 0;
     for (int i = 0; i < inView; ++i) {
         const QString caption = CourtCaption(*FTournament->Courts->Items(i), i);
         const int flags = CaptionFlags(metrics, caption, width);
-        const int needed =
-            std::min(tallest, metrics.boundingRect(QRect(0, 0, width, tallest), flags, caption).height());
-        overflow = std::max(overflow, needed - room);
+        band = std::max(band,
+                        std::min(tallest, metrics.boundingRect(QRect(0, 0, width, tallest), flags, caption).height()));
     }
-    return overflow;
+    return band > 0 ? band + 1 : 0;
 }
 
 bool TCourtOverview::IsCourtOfTournament(const TCourt *ACourt) const
@@ -226,9 +221,9 @@ void TCourtOverview::paintEvent(QPaintEvent *)
         }
 
         const QString caption = CourtCaption(*court, i);
-        // The caption may run below the picture into the margin under it
-        // (a name of three lines); the rows make room for the tallest.
-        const QRect textRect(x, y + 1, w + 6, h + 2 * FBorder - 1 + FCaptionOverflow);
+        // The caption stands in the band below the picture (a name of
+        // three lines too); the rows make room for the tallest.
+        const QRect textRect(x, y + h + 1, w + 6, std::max(0, FCaptionBand - 1));
         const int flags = CaptionFlags(QFontMetrics(p.font()), caption, textRect.width());
         p.setPen(Qt::white);
         for (const QPoint &offset : HaloOffsets)
@@ -237,12 +232,12 @@ void TCourtOverview::paintEvent(QPaintEvent *)
         p.drawText(textRect, flags, caption);
 
         if (Location && court->Location() != Location)
-            p.fillRect(QRect(x, y, w + 6, h + 6), QColor(0, 0, 0, DimOpacity));
+            p.fillRect(QRect(x, y, w + 6, h + FCaptionBand + 6), QColor(0, 0, 0, DimOpacity));
 
         x += w + 6;
         if (++column == columns) {
             x = FBorder;
-            y += h + 2 * FBorder + FCaptionOverflow + 6;
+            y += h + FCaptionBand + 2 * FBorder + 6;
             column = 0;
         }
         ++i;

@@ -3,9 +3,9 @@
 // shows every court of the tournament as a picture with its name: the
 // free-court picture, with the picture of the kind of match on top while
 // a match is on the court; courts of another location than the chosen one
-// are dimmed. A caption goes over its picture (black with a white halo)
-// and may run into the margin below it; the rows grow when a caption needs
-// more room (up to four lines). It tells its owner which court lies under the mouse and
+// are dimmed. A caption stands below its picture, never over it (black
+// with a white halo); every row has the room of the tallest caption in
+// view (up to four lines). It tells its owner which court lies under the mouse and
 // shows a balloon (TCourtHintWindow) when the owner gives a hint text for
 // the court under the pointer.
 //
@@ -107,10 +107,11 @@ private:
 
     QSize PictureSize() const;
     int Columns() const;
-    // How far the tallest caption of the rows in view runs below its row's
-    // margin (0 when every caption fits); CalcSize keeps it for painting.
-    int CaptionOverflow() const;
-    int FCaptionOverflow = 0;
+    // The band below each picture that holds the captions: the tallest
+    // caption of the rows in view and the pixel above it (0 without
+    // courts); CalcSize keeps it for painting.
+    int CaptionBand() const;
+    int FCaptionBand = 0;
     int CourtCount() const;
     bool IsCourtOfTournament(const TCourt *ACourt) const;
     void ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const QString &AText);

@@ -266,6 +266,7 @@ void TfrmPrintScoreSheets::Button1Click()
         TqrScoreSheet report(FTournament, FConfiguration, FProgramFolder);
         InitReportPrinter(report.Printer());
         report.SetMatchList(&list);
+        report.PrintedMarks = PrintedMarks;
         try {
             if (ShowPreview)
                 ShowPreview(report);
@@ -279,11 +280,12 @@ void TfrmPrintScoreSheets::Button1Click()
 }
 
 void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TConfiguration &AConfiguration,
-                          const QString &AProgramFolder, const TImageList *ASmallImages)
+                          const QString &AProgramFolder, const TImageList *ASmallImages, TPrintedMarks *APrintedMarks)
 {
     if (!CheckScoreSheetSport(ATournament.Sport))
         return;
     TPreviewExportsHidden hidden;
     TfrmPrintScoreSheets dialog(AOwner, ATournament, AConfiguration, AProgramFolder, ASmallImages);
+    dialog.PrintedMarks = APrintedMarks;
     dialog.exec();
 }

@@ -25,6 +25,7 @@ class TConfiguration;
 class TDravoComboBoxEx;
 class TImageList;
 class TMatchList;
+class TPrintedMarks;
 class TReport;
 class TTournament;
 
@@ -47,6 +48,8 @@ public:
 
     // Shows the prepared report; unset, the modal preview window.
     std::function<void(TReport &AReport)> ShowPreview;
+    // Told of each mark a print puts on (none: nothing is told).
+    TPrintedMarks *PrintedMarks = nullptr;
 
     QTreeWidget *lvDay = nullptr;
     QLabel *lblTime = nullptr;
@@ -83,4 +86,5 @@ bool ParseScoreSheetTime(const QString &AText, double &ATime);
 // refuses a sport without a score sheet, then shows the dialog with the
 // preview's file exports hidden.
 void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TConfiguration &AConfiguration,
-                          const QString &AProgramFolder, const TImageList *ASmallImages = nullptr);
+                          const QString &AProgramFolder, const TImageList *ASmallImages = nullptr,
+                          TPrintedMarks *APrintedMarks = nullptr);

@@ -83,7 +83,7 @@ void TReportLauncher::dxBarBtnReportScoresheetsClick()
     if (!CheckReportPrinter())
         return;
     ShowPrintScoreSheets(DialogParent(), FSession.Tournament(), FSession.Configuration(), FSession.ProgramFolder(),
-                         &FSmallImages);
+                         &FSmallImages, &FSession.PrintedMarks());
 }
 
 void TReportLauncher::MatchScoreSheetExecute(TMatch *ASelected)
@@ -108,6 +108,7 @@ void TReportLauncher::PrintScoreSheet(TMatch *AMatch, bool APreview)
     TqrScoreSheet report(tournament, FSession.Configuration(), FSession.ProgramFolder());
     InitReportPrinter(report.Printer());
     report.SetMatchList(&list);
+    report.PrintedMarks = &FSession.PrintedMarks();
     // A sheet that reaches the printer marks its match printed, once, and
     // the report saves the match then, so the host learns it; a preview
     // alone marks and saves nothing.

@@ -10,8 +10,11 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_configuration.h"
 #include "judo/contest/judo_match.h"
+#include "model/draws/match.h"
+#include "model/draws/sub_match.h"
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
+#include "reports/sheets/printed_marks.h"
 #include "state/configuration.h"
 #include "state/tournament_notifier.h"
 #include "views/common/messages.h"
@@ -133,6 +136,16 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
             WriteLog(QStringLiteral("  ") + line);
     };
 
+    // A record cleared at the station takes its mark with it.
+    FPrintedMarks = std::make_unique<TPrintedMarks>();
+    QObject::connect(FNotifier.get(), &TTournamentNotifier::RecordSaved, FNotifier.get(),
+                     [this](TRecordKind kind, void *record) {
+                         if (kind == TRecordKind::Match)
+                             FPrintedMarks->Saved(*static_cast<const TMatch *>(record));
+                         else if (kind == TRecordKind::SubMatch)
+                             FPrintedMarks->Saved(*static_cast<const TSubMatch *>(record));
+                     });
+
     // The contest lets go of its match before the model is cleared.
     QObject::connect(FNotifier.get(), &TTournamentNotifier::TournamentAboutToReset, FNotifier.get(), [this] {
         if (FJudoMatch && FJudoMatch->Match)
@@ -190,6 +203,8 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
     // From now on saves are written to the journal of the tournament shown.
     hooks.TournamentReset = [this] {
         FJournals->SetTournament(FHostLink->TournamentCode());
+        // Before the views show the fetched records.
+        FPrintedMarks->Restore(FHostLink->TournamentCode(), *FTournament);
         FNotifier->EndReset();
     };
     // A notice of the import (a value the station cannot use) is logged

@@ -38,6 +38,7 @@ class TJudoMatch;
 class TMCSendThread;
 class TSendJournals;
 class TSenderWakeUp;
+class TPrintedMarks;
 class TTournament;
 class TTournamentImport;
 class TTournamentLog;
@@ -108,6 +109,9 @@ public:
     // The audit log of draw edits (an entry's or a link's removal from a
     // draw line); every record it hands over is written to the daily log.
     TTournamentLog &TournamentLog() const { return *FTournamentLog; }
+    // The score-sheet marks this station queued, put back after a fetch
+    // that brings them back unmarked.
+    TPrintedMarks &PrintedMarks() const { return *FPrintedMarks; }
     const TClock &Clock() const { return *FClock; }
     // The clock's time now.
     TDateTime Now() const;
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<TTournamentNotifier> FNotifier;
     std::unique_ptr<TJudoMatch> FJudoMatch;
     std::unique_ptr<TTournamentLog> FTournamentLog;
+    std::unique_ptr<TPrintedMarks> FPrintedMarks;
     bool FClosed = false;
     // The import notices already told (logged and shown) for the
     // tournament FNoticesTournament names: each is told once per

@@ -222,6 +222,26 @@ TEST_F(MatchNamesTest, ScoreLineOfScheduledMatches)
     EXPECT_EQ(m->PlayTimeAsString(), FormatDisplayDateTime(At(10, 14, 5)) + S(" #3"));
 }
 
+// A scheduled match's "#" on the sheet is its order-of-play round, the
+// number the lists show in its time ("... #9"), never its match number
+// (the lists' "Nr", "#11").
+TEST_F(MatchNamesTest, TheSheetsNumberOfAScheduledMatchIsTheOrderOfPlayNumberTheListsTimeShows)
+{
+    TDraw *d = Bracket();
+    NewCourt(5, S("Centre"));
+    T.ShowCourtInDraws = true;
+    TMatch *m = Cell(d, 3001);
+    m->matchNr = 11;
+    m->SetPlayTime(At(10, 14, 5));
+    Schedule(m, 9005, At(10, 0, 0)); // round 9 on court 5
+    const QString sheet = m->ScoreLine(true, At(10, 8, 0));
+    const QString listTime = m->PlayTimeAsString();
+    EXPECT_EQ(m->MatchNrStr(), S("#11"));
+    EXPECT_TRUE(sheet.endsWith(S(", #9"))) << sheet.toStdString();
+    EXPECT_TRUE(listTime.endsWith(S(" #9"))) << listTime.toStdString();
+    EXPECT_FALSE(sheet.contains(m->MatchNrStr()));
+}
+
 TEST_F(MatchNamesTest, PoolScoreLineShowsRoundCourtLocationAndPenalties)
 {
     TDraw *pool = Pool(3);

@@ -58,10 +58,21 @@ protected:
         return Overview.grab().toImage();
     }
 
-    // A point of court i's picture away from its centred caption.
-    static QPoint PicturePoint(int i) { return QPoint(4 + (i % 3) * 38 + 3 + 2, 4 + (i / 3) * 46 + 30); }
-    // A point of the background right below court i's cell.
-    static QPoint BelowCell(int i) { return QPoint(4 + (i % 3) * 38 + 1, 4 + (i / 3) * 46 + 34); }
+    // The band below the pictures that holds captions of one line, and the
+    // step from one row to the next.
+    int Band() const
+    {
+        const QFontMetrics metrics(Overview.font());
+        return 1 + metrics
+                       .boundingRect(QRect(0, 0, 38, 1000), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                                     QStringLiteral("1"))
+                       .height();
+    }
+    int Pitch() const { return 46 + Band(); }
+    // A point of court i's picture.
+    QPoint PicturePoint(int i) const { return QPoint(4 + (i % 3) * 38 + 3 + 2, 4 + (i / 3) * Pitch() + 30); }
+    // A point of the background right below court i's cell and caption.
+    QPoint BelowCell(int i) const { return QPoint(4 + (i % 3) * 38 + 1, 4 + (i / 3) * Pitch() + 32 + Band() + 2); }
 
     QColor Face() const { return Overview.palette().color(QPalette::Button); }
 
@@ -95,7 +106,7 @@ TEST_F(CourtOverviewTest, FreeCourtsShowTheFreePictureAndBusyOnesTheOverlayOfThe
     (void)free;
 
     const QImage img = Paint();
-    ASSERT_EQ(img.size(), QSize(OverviewWidth, 4 + 2 * 40 + 6));
+    ASSERT_EQ(img.size(), QSize(OverviewWidth, 4 + 2 * (40 + Band()) + 6));
     EXPECT_EQ(img.pixelColor(PicturePoint(0)), FreeColor);
     EXPECT_EQ(img.pixelColor(PicturePoint(1)), OverlayColor(2));
     EXPECT_EQ(img.pixelColor(PicturePoint(2)), OverlayColor(5));
@@ -181,17 +192,21 @@ TEST_F(CourtOverviewTest, ItemAtFindsTheCellsDrawnLast)
         int x, y, court; // 0: none
     };
     const Case cases[] = {
-        {4, 4, 1},           {4 + 37, 4 + 31, 1}, // the cell's corners
-        {4 + 38, 4, 2},      {4 + 76, 20, 3},     // right edge belongs to the next
-        {4, 4 + 32, 0},      {3, 4, 0},           // bottom edge and the border
-        {4 + 10, 4 + 46, 4}, {4 + 38, 4 + 46, 5}, // second row
-        {4 + 76, 4 + 46, 0},                      // no sixth court
+        {4, 4, 1},
+        {4 + 37, 4 + 31, 1}, // the cell's corners
+        {4 + 38, 4, 2},
+        {4 + 76, 20, 3}, // right edge belongs to the next
+        {4, 4 + 32, 0},
+        {3, 4, 0}, // bottom edge and the border
+        {4 + 10, 4 + Pitch(), 4},
+        {4 + 38, 4 + Pitch(), 5}, // second row
+        {4 + 76, 4 + Pitch(), 0}, // no sixth court
     };
     for (const Case &c : cases) {
         TCourt *found = Overview.ItemAt(c.x, c.y);
         EXPECT_EQ(found, c.court ? T.Courts->Items(c.court - 1) : nullptr) << c.x << "," << c.y;
     }
-    EXPECT_EQ(T.Courts->Items(4)->ItemRect, QRect(4 + 38, 4 + 46, 38, 32));
+    EXPECT_EQ(T.Courts->Items(4)->ItemRect, QRect(4 + 38, 4 + Pitch(), 38, 32));
 
     Overview.SetTournament(nullptr);
     EXPECT_EQ(Overview.ItemAt(4, 4), nullptr);
@@ -202,13 +217,14 @@ TEST_F(CourtOverviewTest, HeightFollowsTheCourtsUpToFourRows)
     struct Case {
         int courts, width, height;
     };
+    const int row = 40 + Band();
     const Case cases[] = {
         {0, OverviewWidth, 0},
-        {1, OverviewWidth, 4 + 40},
-        {3, OverviewWidth, 4 + 40},
-        {4, OverviewWidth, 4 + 2 * 40 + 6},
-        {13, 2 * 4 + 38, 4 + 4 * 40 + 3 * 6}, // one column: still four rows
-        {2, 10, 4 + 2 * 40 + 6},              // narrower than a cell: one column
+        {1, OverviewWidth, 4 + row},
+        {3, OverviewWidth, 4 + row},
+        {4, OverviewWidth, 4 + 2 * row + 6},
+        {13, 2 * 4 + 38, 4 + 4 * row + 3 * 6}, // one column: still four rows
+        {2, 10, 4 + 2 * row + 6},              // narrower than a cell: one column
     };
     for (const Case &c : cases) {
         T.Clear();
@@ -230,7 +246,7 @@ TEST_F(CourtOverviewTest, CourtsBelowFourRowsCannotBePointedAt)
     Overview.resize(2 * 4 + 38, 10);
     Paint();
     // The thirteenth court lies in row 13, far below the visible strip.
-    EXPECT_EQ(T.Courts->Items(12)->ItemRect.top(), 4 + 12 * 46);
+    EXPECT_EQ(T.Courts->Items(12)->ItemRect.top(), 4 + 12 * Pitch());
     EXPECT_GE(T.Courts->Items(12)->ItemRect.top(), Overview.height());
 }
 
@@ -255,10 +271,10 @@ TEST_F(CourtOverviewTest, CaptionsAreBlackWithAWhiteHalo)
     NewCourt(1, QStringLiteral("WWW"));
     const QImage img = Paint();
     // Without pictures the cells are 32 x 32 and the caption still goes
-    // into the court's cell.
+    // below the court's cell.
     EXPECT_EQ(T.Courts->Items(0)->ItemRect, QRect(4, 4, 38, 32));
     int black = 0, white = 0, other = 0;
-    for (int y = 4; y < 4 + 32; ++y)
+    for (int y = 4 + 32; y < 4 + 32 + Band(); ++y)
         for (int x = 4; x < 4 + 38; ++x) {
             const QColor c = img.pixelColor(x, y);
             if (c == Qt::black)
@@ -274,9 +290,8 @@ TEST_F(CourtOverviewTest, CaptionsAreBlackWithAWhiteHalo)
     EXPECT_EQ(img.pixelColor(PicturePoint(0)), Face());
 }
 
-// A caption of three lines ("Show" / "Court" / "1003") is drawn whole:
-// its last line reaches below the picture into the row's margin instead of
-// being cut at the picture's edge.
+// A caption of three lines ("Show" / "Court" / "1003") is drawn whole,
+// below its picture: the row has the room for it.
 TEST_F(CourtOverviewTest, ACaptionTallerThanThePictureIsDrawnWhole)
 {
     NewCourt(1, QStringLiteral("Show Court 1003"));
@@ -284,9 +299,9 @@ TEST_F(CourtOverviewTest, ACaptionTallerThanThePictureIsDrawnWhole)
     const QRect cell = T.Courts->Items(0)->ItemRect;
     const QFontMetrics metrics(Overview.font());
     const QRect needed =
-        metrics.boundingRect(QRect(cell.left(), cell.top() + 1, cell.width(), 1000),
+        metrics.boundingRect(QRect(cell.left(), cell.bottom() + 2, cell.width(), 1000),
                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Show Court 1003"));
-    ASSERT_GT(needed.bottom(), cell.bottom()) << "the caption is taller than the picture";
+    ASSERT_GT(needed.height(), cell.height()) << "the caption is taller than the picture";
     EXPECT_LE(needed.bottom(), Overview.height()) << "the strip has the room for it";
     // Dark, not only black: a thin face's strokes are all smoothed.
     int lowestBlack = -1;
@@ -296,8 +311,39 @@ TEST_F(CourtOverviewTest, ACaptionTallerThanThePictureIsDrawnWhole)
                 lowestBlack = y;
     // The digits of the third line stand on its base line.
     // (A painter lays lines out without the face's leading.)
-    const int baseLine = cell.top() + 1 + 2 * metrics.height() + metrics.ascent();
+    const int baseLine = cell.bottom() + 2 + 2 * metrics.height() + metrics.ascent();
     EXPECT_GE(lowestBlack, baseLine - 2);
+}
+
+// The judo mats: each caption stands below its mat's picture and never
+// over it. Whatever the caption, a mat's picture is painted as the picture
+// alone; the caption's dark pixels all lie in the band below it.
+TEST_F(CourtOverviewTest, CaptionsStandBelowTheirPicturesNeverOverThem)
+{
+    TImageList small(16, 16), large(32, 32);
+    FillStationImages(small, large);
+    Overview.SetImageList(&large);
+    Overview.SetCourtImageIndex(siMat);
+    Overview.SetCourtBusyImageIndex(siCourtBusy);
+    NewCourt(1, QStringLiteral("Mat 1"));
+    NewCourt(2, QStringLiteral("Show Court 1003"));
+    NewCourt(3, QStringLiteral("WWWW"));
+    const QImage img = Paint().convertToFormat(QImage::Format_RGB32);
+    QImage alone(38, 32, QImage::Format_RGB32);
+    alone.fill(Face());
+    {
+        QPainter p(&alone);
+        large.Draw(p, 3, 0, siMat);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QRect cell = T.Courts->Items(i)->ItemRect;
+        EXPECT_EQ(img.copy(cell), alone) << "the caption of mat " << i + 1 << " is drawn over its picture";
+        int dark = 0;
+        for (int y = cell.bottom() + 1; y < img.height(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                dark += qGray(img.pixel(x, y)) < 100 ? 1 : 0;
+        EXPECT_GT(dark, 0) << "mat " << i + 1 << " has its caption below";
+    }
 }
 
 class CourtOverviewHintTest : public CourtOverviewTest {

@@ -7,6 +7,7 @@
 
 #include "hostlink/hostlink_test_util.h"
 #include "station/station_fixture.h"
+#include "support/print_server.h"
 
 #include "common/datetime.h"
 #include "common/program_folder.h"
@@ -23,6 +24,12 @@
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/print_score_sheets.h"
 #include "station/main/main_window.h"
+#include "station/main/match_columns.h"
+#include "station/main/match_list_model.h"
+#include "station/main/match_list_view.h"
+#include "station/modal_poll.h"
+#include "station/pages/matches_page.h"
+#include "station/reports/report_launcher.h"
 #include "station/station_run.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
@@ -30,15 +37,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPaintEvent>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -320,6 +333,34 @@ protected:
         StationMessages() = TStationMessages();
         PreviewDialogs() = TPreviewDialogs();
     }
+    // The station logged in to fixtra-host serving ADay, its journal in
+    // JournalFile, everything it received so far read.
+    TfrmMain &LogIn(const TSheetDay &ADay)
+    {
+        const QString documentFile = Folder.filePath(QStringLiteral("badminton-day.xml"));
+        QFile file(documentFile);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ADay.Document);
+        file.close();
+        JournalFile = Folder.filePath(QStringLiteral("journal.jsonl"));
+        Host = std::make_unique<THostProcess>(QStringList{QStringLiteral("--password"), QStringLiteral("secret"),
+                                                          QStringLiteral("--tournament"), documentFile,
+                                                          QStringLiteral("--journal"), JournalFile});
+        EXPECT_GT(Host->Port, 0);
+        TStationOptions options;
+        options.LocalPort = 0;
+        options.ServerPort = Host->Port;
+        options.Timeout = 5000;
+        PutStationFilesIn(options, Folder);
+        options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
+        TfrmMain &window = Station.Start(options);
+        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
+        Station.HostLink().SetPassword(QStringLiteral("secret"));
+        window.RequestTournament();
+        EXPECT_EQ(Station.Session->Tournament().Sport, SportBadminton);
+        Delivered();
+        return window;
+    }
     // The IDs of the matches the host journaled since the last call, each
     // with the score-sheet flag it received.
     std::vector<std::pair<int, bool>> Delivered()
@@ -350,6 +391,7 @@ protected:
     QTemporaryDir Folder;
     QString JournalFile;
     int JournalRead = 0;
+    std::unique_ptr<THostProcess> Host;
     TStationRun Station;
     QStringList Messages;
 };
@@ -360,26 +402,7 @@ TEST_F(ScoreSheetsHostTest, PrintingFromThePreviewMarksThePrintedMatchesAndEachR
 {
     const TSheetDay day = MakeSheetDay();
     ASSERT_EQ(day.Ids.size(), 3u);
-    const QString documentFile = Folder.filePath(QStringLiteral("badminton-day.xml"));
-    {
-        QFile file(documentFile);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(day.Document);
-    }
-    JournalFile = Folder.filePath(QStringLiteral("journal.jsonl"));
-    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
-                       documentFile, QStringLiteral("--journal"), JournalFile});
-    ASSERT_GT(host.Port, 0);
-    TStationOptions options;
-    options.LocalPort = 0;
-    options.ServerPort = host.Port;
-    options.Timeout = 5000;
-    PutStationFilesIn(options, Folder);
-    options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-    TfrmMain &window = Station.Start(options);
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
-    window.RequestTournament();
+    TfrmMain &window = LogIn(day);
     ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
     TTournament &t = Station.Session->Tournament();
     ASSERT_EQ(t.Sport, SportBadminton);
@@ -446,5 +469,211 @@ TEST_F(ScoreSheetsHostTest, PrintingFromThePreviewMarksThePrintedMatchesAndEachR
     // sent.
     EXPECT_EQ(runDialog(true), 1);
     EXPECT_TRUE(Delivered().empty());
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+}
+
+namespace {
+
+// What the match list paints in a row's printed column: the regions the
+// list repaints, and the pixels of the cell that are not its background.
+class TPaintWatch : public QObject {
+public:
+    explicit TPaintWatch(QWidget *AWidget) { AWidget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent *>(AEvent)->region();
+        return false;
+    }
+    QRegion Painted;
+};
+
+int MarkPixels(TMatchListView &AView, int ARow)
+{
+    const int column = AView.MatchModel()->ColumnOfTag(mcPrinted);
+    const QRect cell = AView.visualRect(AView.model()->index(ARow, column)).adjusted(1, 1, -1, -1);
+    const QImage image = AView.viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++colours[image.pixel(x, y)];
+    int background = 0;
+    for (const auto &[colour, n] : colours)
+        background = std::max(background, n);
+    return image.width() * image.height() - background;
+}
+
+// Each score-sheet print goes through the print service (a private CUPS
+// server), against fixtra-host, which keeps no mark: every fetch brings
+// the matches back as the host started.
+class PrintedMarksTest : public ScoreSheetsHostTest {
+protected:
+    static void SetUpTestSuite() { StartSuitePrintServer(); }
+    static void TearDownTestSuite() { StopSuitePrintServer(); }
+    void SetUp() override
+    {
+        ScoreSheetsHostTest::SetUp();
+        ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPrintPathAndRefresh)
+{
+    const TSheetDay day = MakeSheetDay();
+    ASSERT_EQ(day.Ids.size(), 3u);
+    TfrmMain &window = LogIn(day);
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    window.resize(1400, 800);
+    window.show();
+    window.ShowPage(TfrmMain::PageMatches);
+    // The print dialog takes the print service's default queue.
+    PreviewDialogs().AskPrinter = [](QWidget *, QPrinter &) { return true; };
+
+    // The list that shows the match, with the match selected.
+    const auto shown = [&window](int AId) {
+        TTournament &t = *CurrentTournament;
+        TMatch *match = t.Matches->ItemByID(AId);
+        TMatchesPage &page = window.MatchesPage();
+        for (int i = 0; match && i < page.ListTabs()->count(); ++i) {
+            TMatchListView *view = page.MatchList(i);
+            if (view && page.MatchModel(view)->RowOf(match) >= 0) {
+                page.ListTabs()->setCurrentIndex(i);
+                view->SelectRow(page.MatchModel(view)->RowOf(match));
+                QApplication::processEvents();
+                return std::make_pair(view, page.MatchModel(view)->RowOf(match));
+            }
+        }
+        return std::make_pair(static_cast<TMatchListView *>(nullptr), -1);
+    };
+    // One print of the match's sheet: Report > ScoreSheet, or the lists'
+    // context menu's ScoreSheet on the row, and the preview's Print, twice;
+    // or the print without a preview. A row newly marked is repainted with
+    // its mark before anything else happens.
+    enum TPath { ReportMenu, ContextMenu, NoPreview };
+    const auto print = [&](int AId, TPath APath, const char *AName) {
+        SCOPED_TRACE(AName);
+        auto [view, row] = shown(AId);
+        ASSERT_NE(view, nullptr);
+        TPaintWatch watch(view->viewport());
+        const int column = view->MatchModel()->ColumnOfTag(mcPrinted);
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        const bool marked = CurrentTournament->Matches->ItemByID(AId)->ScoreSheetPrinted;
+        if (APath == NoPreview) {
+            window.PrintScoreSheet(CurrentTournament->Matches->ItemByID(AId), false);
+        } else {
+            bool previewed = false;
+            const auto answerPreview = [&] {
+                station_test::OnNextModal(&window, [&](QWidget *modal) {
+                    auto *preview = dynamic_cast<TQRDravoPreview *>(modal);
+                    ASSERT_NE(preview, nullptr);
+                    previewed = true;
+                    preview->PrintReport();
+                    preview->PrintReport();
+                    preview->close();
+                });
+            };
+            if (APath == ReportMenu) {
+                answerPreview();
+                window.ReportCommands().actScoreSheet->trigger();
+            } else {
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    if (!menu)
+                        return;
+                    poll.stop();
+                    for (QAction *action : menu->actions())
+                        if (action->text() == QStringLiteral("ScoreSheet")) {
+                            answerPreview();
+                            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+                        }
+                    menu->close();
+                });
+                poll.start(5);
+                QTest::mouseClick(view->viewport(), Qt::RightButton, {},
+                                  view->visualRect(view->model()->index(row, 0)).center());
+                QElapsedTimer waited;
+                waited.start();
+                while (!previewed && waited.elapsed() < 5000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            EXPECT_TRUE(previewed);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(CurrentTournament->Matches->ItemByID(AId)->ScoreSheetPrinted);
+        if (!marked) {
+            EXPECT_TRUE(watch.Painted.intersects(cell)) << "the row is repainted at once";
+        }
+        EXPECT_GT(MarkPixels(*view, row), 20) << "the row shows its printed picture";
+    };
+    const auto sentMarks = [this] {
+        std::map<int, int> sent;
+        for (const auto &[id, flag] : Delivered())
+            sent[id] += flag ? 1 : 0;
+        return sent;
+    };
+
+    {
+        auto [view, row] = shown(day.Ids[0]);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(MarkPixels(*view, row), 0);
+    }
+    print(day.Ids[0], ReportMenu, "from the preview");
+    EXPECT_EQ(sentMarks(), (std::map<int, int>{{day.Ids[0], 1}}));
+    print(day.Ids[0], NoPreview, "without a preview");
+    print(day.Ids[0], ContextMenu, "from the context menu");
+    EXPECT_TRUE(sentMarks().empty());
+
+    // The host sends the match back unmarked: the mark stays, and no print
+    // sends it again, whatever the path.
+    window.RequestTournament();
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    EXPECT_TRUE(CurrentTournament->Matches->ItemByID(day.Ids[0])->ScoreSheetPrinted);
+    {
+        auto [view, row] = shown(day.Ids[0]);
+        ASSERT_NE(view, nullptr);
+        EXPECT_GT(MarkPixels(*view, row), 20) << "the mark is still shown after the fetch";
+    }
+    print(day.Ids[0], ContextMenu, "from the context menu after a fetch");
+    print(day.Ids[0], ReportMenu, "from the preview after a fetch");
+    print(day.Ids[0], NoPreview, "without a preview after a fetch");
+    EXPECT_TRUE(sentMarks().empty());
+
+    // Another match, printed after the fetch, is sent once.
+    print(day.Ids[1], ContextMenu, "another match");
+    EXPECT_EQ(sentMarks(), (std::map<int, int>{{day.Ids[1], 1}}));
+
+    // The score sheets dialog prints through the print service too: the
+    // marked two are skipped, the third is marked and sent once; after a
+    // fetch none of the three is printed or sent again.
+    const auto runDialog = [&] {
+        int pages = 0;
+        station_test::OnNextModal(&window, [&](QWidget *modal) {
+            auto *dialog = dynamic_cast<TfrmPrintScoreSheets *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->lvDay->setCurrentItem(dialog->lvDay->topLevelItem(0));
+            dialog->lvDay->topLevelItem(0)->setSelected(true);
+            dialog->ShowPreview = [&pages](TReport &report) {
+                TQRDravoPreview preview(report);
+                preview.Prepare();
+                pages = preview.PageCount();
+                preview.PrintReport();
+            };
+            dialog->Button1Click();
+        });
+        window.ReportCommands().actReportScoresheets->trigger();
+        QApplication::processEvents();
+        return pages;
+    };
+    window.ReportLauncher().PrintersInstalled = [] { return true; };
+    EXPECT_EQ(runDialog(), 1);
+    EXPECT_EQ(sentMarks(), (std::map<int, int>{{day.Ids[2], 1}}));
+    window.RequestTournament();
+    for (int id : day.Ids)
+        EXPECT_TRUE(CurrentTournament->Matches->ItemByID(id)->ScoreSheetPrinted) << id;
+    EXPECT_EQ(runDialog(), 1) << "nothing left to print: an empty page";
+    EXPECT_TRUE(sentMarks().empty());
     EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
 }
