@@ -15,10 +15,12 @@
 #include "platform/program_faces.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_preview.h"
+#include "reports/core/text_fit.h"
 #include "reports/draws/draw_sheet_report.h"
 #include "reports/printer_helpers.h"
 #include "state/tournament_log.h"
 #include "state/tournament_notifier.h"
+#include "station/controls/draw_tab_caption.h"
 #include "station/controls/station_icons.h"
 #include "station/forms/round_robin_results.h"
 #include "station/session/station_session.h"
@@ -29,12 +31,14 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -74,6 +78,14 @@ QTreeWidgetItem *FindDrawTreeNode(const QTreeWidget &tree, const void *object)
                 return root->child(j);
     }
     return nullptr;
+}
+
+// What a node of the tree is given of a name: the tree elides it at its
+// end as it paints, and what it shows lies within the tree's width, so a
+// name of thousands of characters is never laid out whole.
+QString TreeNodeText(const QTreeWidget &tree, const QString &name)
+{
+    return TextStartPastWidth(QFontMetricsF(tree.font()), name, EventTreeWidth);
 }
 
 QIcon DrawTreeIcon(const TImageList *images, int index)
@@ -276,7 +288,7 @@ void TDrawsPage::FillEventTree()
         tvEvent->clear();
         if (FTournament) {
             for (TLeague *league : *FTournament->Leagues) {
-                auto *node = new QTreeWidgetItem(tvEvent, QStringList{league->Name});
+                auto *node = new QTreeWidgetItem(tvEvent, QStringList{TreeNodeText(*tvEvent, league->Name)});
                 node->setData(0, NodeObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(league)));
                 node->setData(0, NodeIsEventRole, false);
                 node->setIcon(0, DrawTreeIcon(FImages.Small, LeagueTreeImage));
@@ -284,8 +296,8 @@ void TDrawsPage::FillEventTree()
             FTournament->Events->Sort();
             for (TEvent *event : *FTournament->Events) {
                 QTreeWidgetItem *parent = FindDrawTreeNode(*tvEvent, event->League());
-                auto *node = parent ? new QTreeWidgetItem(parent, QStringList{event->Name})
-                                    : new QTreeWidgetItem(tvEvent, QStringList{event->Name});
+                const QStringList text{TreeNodeText(*tvEvent, event->Name)};
+                auto *node = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tvEvent, text);
                 if (parent)
                     parent->setExpanded(true);
                 node->setData(0, NodeObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(event)));
@@ -383,7 +395,7 @@ void TDrawsPage::RefreshDrawTabs()
                 // waits empty until it is given back.
                 if (sheet->parentWidget() == FDrawSheetStore)
                     PlaceSheetOnTab(sheet, tab);
-                pgDraw->addTab(tab, sheet->TabCaption());
+                pgDraw->addTab(tab, DrawTabCaption(*sheet, *pgDraw));
             }
         }
         if (event->LastVisibleDraw >= 0 && event->LastVisibleDraw < pgDraw->count())
