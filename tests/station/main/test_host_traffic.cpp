@@ -840,4 +840,40 @@ TEST_F(JournalOfAnotherTournamentTest, AJournalNamedForTheTournamentWithAnothers
     EXPECT_NE(Station.Session->SendJournals().Current()->FileName(), file);
 }
 
+TEST_F(JournalOfAnotherTournamentTest, ARefusedChangeOfAFileSentToItsTournamentKeepsTheFileWithJustThatOne)
+{
+    const QString code = QStringLiteral("FXT-2026-017");
+    const QString file = QDir(Options.JournalFolder).filePath(QStringLiteral("queue-OTHER.fxq"));
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        match.Note = QStringLiteral("good");
+        last.Journal(code).Put(JournalEntryOf(match));
+        match.ID = 999;
+        match.Note = QStringLiteral("gone");
+        last.Journal(code).Put(JournalEntryOf(match));
+        ASSERT_TRUE(QFile::rename(last.FileNameFor(code), file));
+    }
+    // The host no longer has match 999.
+    const QString hostJournal = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--journal"), hostJournal, QStringLiteral("--missing-match"),
+                       QStringLiteral("999")});
+    ASSERT_GT(host.Port, 0);
+    // Send now; keep what the host refused.
+    AnswerInTurn({true, true});
+    Create(host.Port);
+    Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+
+    ASSERT_EQ(Questions.size(), 2) << qPrintable(Questions.join(u'|'));
+    EXPECT_EQ(Questions[1], RefusedChangesQuestion({QStringLiteral("Match 999: Match 999 does not exist.")}));
+    EXPECT_EQ(HostNotes(hostJournal), QStringList{"good"});
+    // The file stays with just the refused change.
+    const TJournalReading reading = ReadSendJournal(Bytes(file));
+    EXPECT_EQ(reading.TournamentCode, code);
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M999"));
+}
+
 } // namespace
