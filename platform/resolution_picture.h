@@ -13,11 +13,13 @@
 
 #include <vector>
 
-// The box a text was laid out in, in the picture's coordinates, and the
-// text as drawn.
+// The box a text was laid out in, in the picture's coordinates, the text
+// as drawn, and the rectangle it was drawn over (which lies outside the
+// box where the text does not fit it).
 struct TTextBox {
     QRectF Box;
     QString Text;
+    QRectF Drawn;
 };
 
 class TResolutionPicture : public QPicture {
@@ -44,23 +46,28 @@ private:
     int FResolution;
 };
 
-// Notes ABox (in APainter's coordinates) as the box of AText when
-// APainter records a TResolutionPicture; elsewhere (and for an empty
-// box: a text placed at a point has none) it does nothing.
-inline void NoteTextBox(QPainter &APainter, const QRectF &ABox, const QString &AText)
+// Notes ABox (in APainter's coordinates) as the box of AText, drawn over
+// ADrawn (none: within ABox), when APainter records a TResolutionPicture;
+// elsewhere (and for an empty box) it does nothing.
+inline void NoteTextBox(QPainter &APainter, const QRectF &ABox, const QString &AText, const QRectF &ADrawn = QRectF())
 {
     if (AText.isEmpty() || ABox.isEmpty())
         return;
-    if (auto *picture = dynamic_cast<TResolutionPicture *>(APainter.device()))
-        picture->TextBoxes.push_back({APainter.worldTransform().mapRect(ABox), AText});
+    if (auto *picture = dynamic_cast<TResolutionPicture *>(APainter.device())) {
+        const QTransform &world = APainter.worldTransform();
+        picture->TextBoxes.push_back({world.mapRect(ABox), AText, world.mapRect(ADrawn.isEmpty() ? ABox : ADrawn)});
+    }
 }
 
 // QPainter::drawText in ABox, noting ABox as the text's box.
 inline void DrawTextInBox(QPainter &APainter, const QRect &ABox, int AFlags, const QString &AText,
                           QRect *ADrawn = nullptr)
 {
-    APainter.drawText(ABox, AFlags, AText, ADrawn);
-    NoteTextBox(APainter, ABox, AText);
+    QRect drawn;
+    APainter.drawText(ABox, AFlags, AText, &drawn);
+    NoteTextBox(APainter, ABox, AText, drawn);
+    if (ADrawn)
+        *ADrawn = drawn;
 }
 
 // Plays APicture at APoint, and notes the boxes it kept as boxes of the
@@ -76,7 +83,7 @@ inline void DrawPictureWithTextBoxes(QPainter &APainter, const QPointF &APoint, 
         APainter.scale(double(device->logicalDpiX()) / played->logicalDpiX(),
                        double(device->logicalDpiY()) / played->logicalDpiY());
         for (const TTextBox &box : played->TextBoxes)
-            NoteTextBox(APainter, box.Box, box.Text);
+            NoteTextBox(APainter, box.Box, box.Text, box.Drawn);
         APainter.restore();
     }
 }

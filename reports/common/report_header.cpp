@@ -43,11 +43,13 @@ int HeightOfZero(const QPainter &ACanvas)
     return QFontMetrics(ACanvas.font(), ACanvas.device()).height();
 }
 
-void DrawPlainText(QPainter &ACanvas, int AX, int AY, const QString &AText)
+// AText from (AX, AY), in a box up to ARight: the room its fitting gives it.
+void DrawPlainText(QPainter &ACanvas, int AX, int AY, int ARight, const QString &AText)
 {
     if (AText.isEmpty())
         return;
-    ACanvas.drawText(QRect(AX, AY, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, AText);
+    DrawTextInBox(ACanvas, QRect(AX, AY, std::max(ARight - AX, 0), HeightOfZero(ACanvas)),
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, AText);
 }
 
 void SetPointSize(QPainter &ACanvas, int ASize)
@@ -195,7 +197,7 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     const int width = ARect.right() - ARect.left();
     const TFittedText fitted = FitTextToWidth(canvas.font(), canvas.device(), name, width, 7);
     canvas.setFont(fitted.Font);
-    DrawPlainText(canvas, ARect.left(), ARect.top(), fitted.Text);
+    DrawPlainText(canvas, ARect.left(), ARect.top(), ARect.left() + width, fitted.Text);
     int y = ARect.top() + HeightOfZero(canvas);
 
     QFont font = Font2;
@@ -203,7 +205,8 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     font.setItalic(true);
     font.setPointSize(10);
     canvas.setFont(font);
-    DrawPlainText(canvas, ARect.left(), y, TextCutToWidth(font, canvas.device(), ReportTitle, width));
+    DrawPlainText(canvas, ARect.left(), y, ARect.left() + width,
+                  TextCutToWidth(font, canvas.device(), ReportTitle, width));
     y += HeightOfZero(canvas);
     font.setPointSize(6);
     canvas.setFont(font);
@@ -229,9 +232,9 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     for (int i = 0; i < 3; ++i) {
         const int x = ARect.left() + printer.XSize(columns[i]);
         SetPointSize(canvas, 6);
-        DrawPlainText(canvas, x, y, captions[i]);
+        DrawPlainText(canvas, x, y, ARect.right(), captions[i]);
         SetPointSize(canvas, 8);
-        DrawPlainText(canvas, x, valueY, values[i]);
+        DrawPlainText(canvas, x, valueY, ARect.right(), values[i]);
     }
 }
 

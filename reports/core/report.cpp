@@ -29,7 +29,19 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
     const int y = printer.YPos(Top + OfsY);
     const int h = Height > 0 ? printer.YSize(Height) : canvas->fontMetrics().height();
     if (Width > 0 && AutoSize) {
-        const QRect box(x, y, printer.XSize(Width), h);
+        // The box grows on the side away from its alignment, as far as the
+        // band lets it (both ways alike for a centred one); the text keeps
+        // its place.
+        const int width = printer.XSize(Width);
+        const int before = std::max(0, x - printer.XPos(OfsX));
+        const int after = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)) - width);
+        QRect box(x, y, width, h);
+        if (Alignment & Qt::AlignRight)
+            box.setLeft(x - before);
+        else if (Alignment & Qt::AlignHCenter)
+            box.adjust(-std::min(before, after), 0, std::min(before, after), 0);
+        else
+            box.setRight(box.right() + after);
         DrawTextInBox(*canvas, box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
                       text);
     } else if (Width > 0) {

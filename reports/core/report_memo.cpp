@@ -45,8 +45,10 @@ void TReportMemo::Print(TReport &AReport, double OfsX, double OfsY)
             DrawTextInBox(*canvas, box,
                           static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, shown);
         } else {
-            canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                             line);
+            // As wide as its line, in a box up to the band's right edge.
+            const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)));
+            DrawTextInBox(*canvas, QRect(x, y, room, h),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, line);
         }
         TReportTextItem item;
         item.X = Left + OfsX;

@@ -10,6 +10,7 @@
 
 #include <QLineF>
 #include <QPainter>
+#include <QPointF>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 struct TPdfBox {
@@ -92,48 +94,63 @@ inline void ExpectNoWordOverWord(const std::vector<TPdfPage> &APages)
     }
 }
 
-// Every word lies in the box its report laid it out in: on its page, a
-// text box the report noted (in the layout page's device pixels, played
-// onto the paper at the layout scale) whose text holds the word. Across,
+// Every word lies in the box its own text was laid out in: on its page,
+// among the text boxes noted (ABoxes, in units of AMillimetres each) whose
+// text holds the word, the one whose text was drawn where the word is, so
+// that a word is never taken for another box's with the same text. Across,
 // the word keeps within ATolerance millimetres of the box's edges; its
 // height may overhang a box as low as its line, but its middle lies in
-// the box. A word with no such box lies outside every box; with
-// AEveryWordBoxed false, a word placed at a point (laid out in no box)
-// is let be.
+// the box. A word drawn in no box fails; with AEveryWordBoxed false, a
+// word placed at a point (laid out in no box) is let be.
+inline void ExpectWordsInBoxes(const std::vector<TPdfPage> &APages, const std::vector<std::vector<TTextBox>> &ABoxes,
+                               double AMillimetres, bool AEveryWordBoxed = true, double ATolerance = 0.3)
+{
+    ASSERT_EQ(APages.size(), ABoxes.size());
+    const auto mm = [AMillimetres](const QRectF &ARect) {
+        return QRectF(ARect.left() * AMillimetres, ARect.top() * AMillimetres, ARect.width() * AMillimetres,
+                      ARect.height() * AMillimetres);
+    };
+    for (size_t p = 0; p < APages.size(); ++p)
+        for (const TPdfBox &w : APages[p].Words) {
+            const QPointF middle((w.Left + w.Right) / 2, (w.Top + w.Bottom) / 2);
+            const TTextBox *own = nullptr;
+            double distance = 0;
+            for (const TTextBox &box : ABoxes[p]) {
+                if (!box.Text.contains(w.Text))
+                    continue;
+                const QRectF drawn = mm(box.Drawn);
+                const double dx = std::max({drawn.left() - middle.x(), 0.0, middle.x() - drawn.right()});
+                const double dy = std::max({drawn.top() - middle.y(), 0.0, middle.y() - drawn.bottom()});
+                if (!own || std::hypot(dx, dy) < distance) {
+                    own = &box;
+                    distance = std::hypot(dx, dy);
+                }
+            }
+            if (!own || distance > ATolerance) {
+                if (AEveryWordBoxed)
+                    ADD_FAILURE() << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\" at (" << w.Left << ", "
+                                  << w.Top << ")-(" << w.Right << ", " << w.Bottom << ") was laid out in no box";
+                continue;
+            }
+            const QRectF b = mm(own->Box);
+            if (w.Left < b.left() - ATolerance || w.Right > b.right() + ATolerance ||
+                middle.y() < b.top() - ATolerance || middle.y() > b.bottom() + ATolerance)
+                ADD_FAILURE() << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\" at (" << w.Left << ", "
+                              << w.Top << ")-(" << w.Right << ", " << w.Bottom << ") leaves its box (" << b.left()
+                              << ", " << b.top() << ")-(" << b.right() << ", " << b.bottom() << ")";
+        }
+}
+
+// The same over a report's pages: its text boxes are in the layout page's
+// device pixels, played onto the paper at the layout scale.
 inline void ExpectWordsInTheirBoxes(const std::vector<TPdfPage> &APages, const TReportPrinter &APrinter,
                                     bool AEveryWordBoxed = true, double ATolerance = 0.3)
 {
-    const double mm = 25.4 / APrinter.Resolution() * APrinter.LayoutScale();
-    ASSERT_EQ(APages.size(), static_cast<size_t>(APrinter.PageCount()));
-    for (size_t p = 0; p < APages.size(); ++p) {
-        const std::vector<TTextBox> &boxes = APrinter.TextBoxes(static_cast<int>(p) + 1);
-        for (const TPdfBox &w : APages[p].Words) {
-            bool held = false;
-            bool inside = false;
-            QRectF nearest;
-            for (const TTextBox &box : boxes) {
-                if (!box.Text.contains(w.Text))
-                    continue;
-                const QRectF b(box.Box.left() * mm, box.Box.top() * mm, box.Box.width() * mm, box.Box.height() * mm);
-                const double middle = (w.Top + w.Bottom) / 2;
-                if (!held)
-                    nearest = b;
-                held = true;
-                if (w.Left >= b.left() - ATolerance && w.Right <= b.right() + ATolerance &&
-                    middle >= b.top() - ATolerance && middle <= b.bottom() + ATolerance) {
-                    inside = true;
-                    break;
-                }
-            }
-            if (!held && AEveryWordBoxed)
-                ADD_FAILURE() << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\" at (" << w.Left << ", "
-                              << w.Top << ")-(" << w.Right << ", " << w.Bottom << ") was laid out in no box";
-            else if (!inside)
-                ADD_FAILURE() << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\" at (" << w.Left << ", "
-                              << w.Top << ")-(" << w.Right << ", " << w.Bottom << ") leaves its box (" << nearest.left()
-                              << ", " << nearest.top() << ")-(" << nearest.right() << ", " << nearest.bottom() << ")";
-        }
-    }
+    std::vector<std::vector<TTextBox>> boxes;
+    for (int page = 1; page <= APrinter.PageCount(); ++page)
+        boxes.push_back(APrinter.TextBoxes(page));
+    ExpectWordsInBoxes(APages, boxes, 25.4 / APrinter.Resolution() * APrinter.LayoutScale(), AEveryWordBoxed,
+                       ATolerance);
 }
 
 // No word crosses a line of its page: the report's pages played onto a

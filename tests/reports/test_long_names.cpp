@@ -47,9 +47,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -72,18 +74,16 @@ protected:
         EXPECT_FALSE(pages.empty());
         return pages;
     }
-    // Every word on the page body, over no other word; and inside the box
-    // it was laid out in, where the report lays its texts out in boxes
-    // (AInBoxes).
+    // On every page, every word on the page body, over no other word,
+    // across no line, and inside the box its text was laid out in.
     // ABoxTolerance: how far (millimetres) a word may reach past its box.
     static void ExpectEveryTextInItsBox(const std::vector<TPdfPage> &APages, const TReportPrinter &APrinter,
-                                        bool AInBoxes = false, double ABoxTolerance = 0.3)
+                                        double ABoxTolerance = 0.3)
     {
         ExpectWordsOnPage(APages, 1.0);
         ExpectNoWordOverWord(APages);
         ExpectNoWordAcrossALine(APages, APrinter);
-        if (AInBoxes)
-            ExpectWordsInTheirBoxes(APages, APrinter, true, ABoxTolerance);
+        ExpectWordsInTheirBoxes(APages, APrinter, true, ABoxTolerance);
     }
     static bool Has(const std::vector<TPdfPage> &APages, const QString &AWord)
     {
@@ -104,6 +104,41 @@ bool IsNameOrClub(const QString &AWord)
 }
 
 } // namespace
+
+// A word is held to the box its own text was drawn in, not to another box
+// with the same text that happens to hold it: "Hanna Emil" runs out of
+// its box over the next one, whose own "Emil" stands at its right end.
+TEST(WordsInBoxes, HoldEachWordToTheBoxItsTextWasDrawnIn)
+{
+    const std::vector<TTextBox> boxes = {
+        {QRectF(0, 0, 10, 5), QStringLiteral("Hanna Emil"), QRectF(0, 0, 15, 5)},
+        {QRectF(10, 0, 10, 5), QStringLiteral("Emil"), QRectF(15, 0, 5, 5)},
+    };
+    const struct {
+        TPdfBox Word;
+        const char *Failure; // none: the word keeps to its box
+    } cases[] = {
+        {{QStringLiteral("Hanna"), 0, 1, 9, 4}, nullptr},
+        {{QStringLiteral("Emil"), 15, 1, 20, 4}, nullptr},
+        {{QStringLiteral("Emil"), 10, 1, 15, 4}, "leaves its box (0, 0)-(10, 5)"},
+        {{QStringLiteral("Emil"), 30, 1, 35, 4}, "laid out in no box"},
+        {{QStringLiteral("Otto"), 0, 1, 5, 4}, "laid out in no box"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Word.Text.toStdString() + " at " + std::to_string(c.Word.Left));
+        ::testing::TestPartResultArray failures;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            ExpectWordsInBoxes({TPdfPage{100, 100, {c.Word}}}, {boxes}, 1.0);
+        }
+        ASSERT_EQ(failures.size(), c.Failure ? 1 : 0);
+        if (c.Failure) {
+            const std::string message = failures.GetTestPartResult(0).message();
+            EXPECT_NE(message.find(c.Failure), std::string::npos) << message;
+        }
+    }
+}
 
 TEST_F(LongNames, MatchCardsKeepNamesInTheirColumnAndTheWinnerLineOffTheRequest)
 {
@@ -200,7 +235,7 @@ TEST_F(LongNames, ScoreSheetsOfEverySport)
         TqrScoreSheet report(t, settings, ProgramFolder());
         report.SetMatchList(&list);
         report.Prepare();
-        ExpectEveryTextInItsBox(Written(report.Printer(), sport.File), report.Printer(), true);
+        ExpectEveryTextInItsBox(Written(report.Printer(), sport.File), report.Printer());
     }
     CurrentTournament = previous;
 }
@@ -315,7 +350,7 @@ TEST_F(LongNames, DrawSheetKeepsEveryTextInItsCellOnEveryPage)
     ASSERT_GE(pages.size(), 2u);
     // The sheet's texts are laid out in the face they print in: each word
     // keeps to its cell's text box within a tenth of a millimetre.
-    ExpectEveryTextInItsBox(pages, report.Printer(), true, 0.1);
+    ExpectEveryTextInItsBox(pages, report.Printer(), 0.1);
     // Every page has its rows' names (each cut to its cell, so by their
     // start), not only the heading; printed no smaller than the reports'
     // floor of 4 points (a line of DejaVu Sans is 1.164 of its size high).
