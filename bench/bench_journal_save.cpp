@@ -68,6 +68,7 @@ struct TDay {
         if (journal) {
             Journals = std::make_unique<TSendJournals>(Dir.filePath(QStringLiteral("Queue")), nullptr, [](int) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return 0;
             });
             Journals->SetTournament(QStringLiteral("BENCH"));
             options.Journals = Journals.get();

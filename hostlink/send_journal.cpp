@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QObject>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -70,15 +72,16 @@ bool ParseSeq(const QByteArray &field, qint64 &seq)
     return ok && seq > 0;
 }
 
-void SyncToDiskDefault(int handle)
+int SyncToDiskDefault(int handle)
 {
 #if defined(Q_OS_WIN)
-    _commit(handle);
+    const int result = _commit(handle);
 #elif defined(Q_OS_LINUX)
-    ::fdatasync(handle);
+    const int result = ::fdatasync(handle);
 #else
-    ::fsync(handle);
+    const int result = ::fsync(handle);
 #endif
+    return result == 0 ? 0 : errno;
 }
 
 // A tournament code as a file name: letters, digits, "-" and "_" as they
@@ -279,7 +282,8 @@ TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries,
 TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::function<void(const QString &)> log,
                            TJournalSync sync)
     : FFileName(std::move(fileName)), FCode(std::move(tournamentCode)), FLog(std::move(log)),
-      FLock(std::make_unique<QLockFile>(FFileName + QStringLiteral(".lock"))), FSync(std::move(sync))
+      FLock(std::make_unique<QLockFile>(FFileName + QStringLiteral(".lock"))), FSync(std::move(sync)),
+      FEvents(std::make_unique<QObject>())
 {
     // Held until the journal goes; a lock left by a station that no longer
     // runs is taken over.
@@ -332,9 +336,11 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
 
 TSendJournal::~TSendJournal()
 {
-    // The writer makes what was written durable before it ends.
+    // The writer makes what was written durable before it ends; an event
+    // of it not yet taken goes with FEvents.
     FWriter.reset();
     FOpen.reset();
+    FEvents.reset();
 }
 
 bool TSendJournal::TakeDamage(TJournalDamage &damage)
@@ -362,10 +368,14 @@ struct TSendJournal::TOpenFile {
 // Makes what was written to a file durable on the disk, beside the main
 // thread: a request while a sync runs is served by the next, which covers
 // every write made before it (the order of the writes is the order they
-// were made in, on the main thread).
+// were made in, on the main thread). A sync that fails is reported (the
+// system's error number), and so is the first that succeeds after one.
 class TSendJournal::TWriter {
 public:
-    explicit TWriter(TJournalSync sync) : FSync(std::move(sync)), FThread([this] { Run(); }) {}
+    TWriter(TJournalSync sync, std::function<void(int)> report)
+        : FSync(std::move(sync)), FReport(std::move(report)), FThread([this] { Run(); })
+    {
+    }
     ~TWriter()
     {
         {
@@ -394,14 +404,21 @@ private:
             if (!file && FStop)
                 return;
             lock.unlock();
-            if (file)
-                FSync(file->File.handle());
+            if (file) {
+                const int error = FSync(file->File.handle());
+                if (error != 0 || FFailed)
+                    FReport(error);
+                FFailed = error != 0;
+            }
             file.reset();
             lock.lock();
         }
     }
 
     TJournalSync FSync;
+    std::function<void(int)> FReport;
+    // The last sync failed (the writer's thread only).
+    bool FFailed = false;
     std::mutex FLock;
     std::condition_variable FSignal;
     std::shared_ptr<TOpenFile> FPending;
@@ -438,9 +455,10 @@ void TSendJournal::AppendLine(const QByteArray &line)
         FWriteFailed = true;
         return;
     }
-    // After a failed write the file lacks what came meanwhile: it is
-    // written again whole, with every state still waiting.
-    if (FWriteFailed) {
+    // After a failed write the file lacks what came meanwhile, and after a
+    // failed sync the disk may lack what the file held: it is written
+    // again whole, with every state still waiting.
+    if (FWriteFailed || FSyncLost) {
         Rewrite();
         return;
     }
@@ -461,10 +479,7 @@ void TSendJournal::AppendLine(const QByteArray &line)
     if (FOpen && FOpen->File.write(bytes) == bytes.size()) {
         FHeaderWritten = true;
         SetWriteState(false, QString());
-        // Durable on the disk from the writer thread, soon after.
-        if (!FWriter)
-            FWriter = std::make_unique<TWriter>(FSync ? FSync : TJournalSync(SyncToDiskDefault));
-        FWriter->Request(FOpen);
+        RequestSync(FOpen);
         return;
     }
     if (FOpen)
@@ -494,6 +509,40 @@ void TSendJournal::Rewrite()
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     FHeaderWritten = true;
     SetWriteState(!written, written ? QString() : file.errorString());
+    if (!written)
+        return;
+    // The new file is made durable by the writer thread as every write is
+    // (the next write opens it again).
+    FSyncLost = false;
+    auto rewritten = std::make_shared<TOpenFile>(FFileName);
+    if (rewritten->File.open(QIODevice::WriteOnly | QIODevice::Append))
+        RequestSync(std::move(rewritten));
+}
+
+void TSendJournal::RequestSync(std::shared_ptr<TOpenFile> file)
+{
+    if (!FWriter)
+        FWriter = std::make_unique<TWriter>(FSync ? FSync : TJournalSync(SyncToDiskDefault), [this](int error) {
+            // From the writer thread: taken by the main thread's events.
+            QMetaObject::invokeMethod(
+                FEvents.get(), [this, error] { Synced(error); }, Qt::QueuedConnection);
+        });
+    FWriter->Request(std::move(file));
+}
+
+void TSendJournal::Synced(int error)
+{
+    if (error != 0)
+        FSyncLost = true;
+    const QString text = error != 0 ? qt_error_string(error) : QString();
+    if (text == FSyncError)
+        return;
+    if (error != 0)
+        Log(QStringLiteral("Send journal %1 could not be made durable on the disk: %2").arg(FFileName, text));
+    else
+        Log(QStringLiteral("Send journal %1 is made durable on the disk again").arg(FFileName));
+    FSyncError = text;
+    Changed();
 }
 
 void TSendJournal::RemoveWhenEmpty()
@@ -580,6 +629,15 @@ void TSendJournal::TakeCarried()
         if (state.Carried)
             keys.emplace_back(key, state.Entry.Seq);
     Taken(keys);
+}
+
+void TSendJournal::CarryOver(const std::vector<std::pair<QString, qint64>> &keys)
+{
+    for (const auto &[key, seq] : keys) {
+        const auto it = FEntries.find(key);
+        if (it != FEntries.end() && it->second.Entry.Seq == seq)
+            it->second.Carried = true;
+    }
 }
 
 // ---------------------------------------------------------------------------

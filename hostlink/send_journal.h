@@ -40,6 +40,7 @@
 
 class QIODevice;
 class QLockFile;
+class QObject;
 class TFXMCXml;
 
 // The kind of a journal's record: the uploaded kind (uploaded_kinds.h),
@@ -101,9 +102,10 @@ struct TJournalMessages {
 TJournalMessages BuildJournalMessages(const std::vector<TJournalEntry> &entries, const QString &password,
                                       const QString &tournamentCode);
 
-// Makes what was written to an open file (its handle) durable on the disk;
-// empty: the system's (fdatasync). Called on a journal's writer thread.
-using TJournalSync = std::function<void(int handle)>;
+// Makes what was written to an open file (its handle) durable on the disk
+// and returns 0, or the system's error number when it could not; empty:
+// the system's (fdatasync). Called on a journal's writer thread.
+using TJournalSync = std::function<int(int handle)>;
 
 // What was wrong with a journal file when it was read.
 struct TJournalDamage {
@@ -171,13 +173,19 @@ public:
     // The host took (or the user gave up) the carried entries as they
     // were read.
     void TakeCarried();
+    // These keys' states wait for the next login as the carried entries
+    // do (the host refused them and the desk kept them).
+    void CarryOver(const std::vector<std::pair<QString, qint64>> &keys);
     // Entries waiting, carried or not.
     int Count() const { return int(FEntries.size()); }
-    // Whether the last write failed to reach the file, and why (the
-    // system's word). Each later write tries again, writing the file whole
-    // so that it holds every state still waiting.
-    bool WriteFailed() const { return FWriteFailed; }
-    const QString &WriteError() const { return FWriteError; }
+    // Whether the last write failed to reach the file, or the writer
+    // thread's last sync failed to make it durable on the disk, and why
+    // (the system's word). Each later write tries again, writing the file
+    // whole so that it holds every state still waiting; a failed sync is
+    // told once the main thread takes its event, and is over once a later
+    // sync succeeds.
+    bool WriteFailed() const { return FWriteFailed || !FSyncError.isEmpty(); }
+    QString WriteError() const { return FWriteFailed ? FWriteError : FSyncError; }
     // After every step that changes what waits (Count) or whether the
     // file can be written (WriteFailed): the station shows both.
     std::function<void(TSendJournal &)> OnChanged;
@@ -193,18 +201,30 @@ private:
     void RemoveWhenEmpty();
     void Log(const QString &text) const;
     void Changed();
+    // The writer thread's sync ended (0, or the system's error number).
+    void Synced(int error);
+    struct TOpenFile;
+    // The writer thread makes what was written to the file durable.
+    void RequestSync(std::shared_ptr<TOpenFile> file);
 
     QString FFileName;
     QString FCode;
     std::function<void(const QString &)> FLog;
-    struct TOpenFile;
     class TWriter;
     std::unique_ptr<QLockFile> FLock;
     bool FOwned = false;
     TJournalSync FSync;
     std::shared_ptr<TOpenFile> FOpen;
     std::unique_ptr<TWriter> FWriter;
+    // Lives on the main thread: the writer's events reach the journal
+    // through it.
+    std::unique_ptr<QObject> FEvents;
     QString FWriteError;
+    // The last sync's failure, as the main thread was told it.
+    QString FSyncError;
+    // A sync failed: what the file holds may not be on the disk, so the
+    // next write writes it whole.
+    bool FSyncLost = false;
     TJournalDamage FDamage;
     bool FDamaged = false;
     std::map<QString, TState> FEntries;

@@ -4,9 +4,11 @@
 #include "common/thread_order.h"
 
 #include "hostlink/send_journal.h"
+#include "hostlink/tournament_refresh.h"
 #include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "model/base/message_service.h"
 #include "model/draws/match.h"
 #include "model/draws/match_warning.h"
 #include "model/people/payment.h"
@@ -289,6 +291,9 @@ bool TMCSendThread::RunCycle(bool madeAtStation)
     TFXMCXml reply;
     const bool sent = Send(*message, reply, hostName);
     message.reset();
+    QString word;
+    if (!madeAtStation && HostAnswerOf(sent, reply, &word) == THostAnswer::Refused)
+        return SendRefusedUpdate(word);
     result = HandOver([&] {
         if (madeAtStation)
             ApplyNewRecords(sent, reply);
@@ -359,11 +364,138 @@ std::unique_ptr<TFXMCXml> TMCSendThread::BuildMessage(bool madeAtStation)
                 pieces.push_back({kind, record, nullptr});
     });
     Report(StatusSending);
+    if (!madeAtStation)
+        FUpdatePieces = pieces;
     return BuildUploadMessage(madeAtStation, FHostLink.Password(), FHostLink.TournamentCode(), pieces);
+}
+
+bool TMCSendThread::SendRefusedUpdate(const QString &word)
+{
+    std::vector<TUploadKind> kinds;
+    std::vector<int> pieces;
+    THandOverResult result = HandOver([&] {
+        for (const TUploadPiece &piece : FUpdatePieces) {
+            pieces.push_back(int(kinds.size()));
+            kinds.push_back(piece.Kind);
+        }
+    });
+    if (result != THandOverResult::Done)
+        return result != THandOverResult::Fatal;
+    TUploadParts parts;
+    SendRefusedUploadApart(
+        kinds, pieces, word,
+        [&](const std::vector<int> &part, QString &partWord) {
+            if (Stopping())
+                return THostAnswer::NoAnswer;
+            std::unique_ptr<TFXMCXml> message;
+            QString hostName;
+            if (HandOver([&] {
+                    message = BuildUpdatePart(part);
+                    hostName = HostName();
+                }) != THandOverResult::Done)
+                return THostAnswer::NoAnswer;
+            if (!message)
+                return THostAnswer::Taken;
+            TFXMCXml reply;
+            const bool sent = Send(*message, reply, hostName);
+            return HostAnswerOf(sent, reply, &partWord);
+        },
+        parts);
+    result = HandOver([&] { ApplyUpdateParts(parts); });
+    return result != THandOverResult::Fatal;
+}
+
+std::unique_ptr<TFXMCXml> TMCSendThread::BuildUpdatePart(const std::vector<int> &pieces)
+{
+    std::vector<TUploadPiece> part;
+    for (const int index : pieces) {
+        const TUploadPiece &piece = FUpdatePieces[size_t(index)];
+        bool inFlight = false;
+        ForEachQueue([&](auto type, TUploadKind kind, auto &, auto &copy) {
+            using T = typename decltype(type)::type;
+            if (kind == piece.Kind)
+                inFlight = inFlight || copy.Contains(const_cast<T *>(static_cast<const T *>(piece.Record)));
+        });
+        if (inFlight)
+            part.push_back(piece);
+    }
+    if (part.empty())
+        return nullptr;
+    return BuildUploadMessage(false, FHostLink.Password(), FHostLink.TournamentCode(), part);
+}
+
+void TMCSendThread::ApplyUpdateParts(const TUploadParts &parts)
+{
+    // A host that takes none of them is failing, whatever it says (its
+    // error may be its own): a failed send, all of them queued still.
+    // Once it takes some, what it refuses it refuses for the record.
+    if (parts.Taken.empty()) {
+        ApplyUpdate(false);
+        return;
+    }
+    TInFlight &inFlight = FInFlight[false];
+    std::vector<bool> settled(FUpdatePieces.size());
+    for (const int piece : parts.Taken)
+        settled[size_t(piece)] = true;
+    QStringList records;
+    std::vector<std::pair<QString, qint64>> refusedKeys;
+    for (const auto &[piece, word] : parts.Refused) {
+        settled[size_t(piece)] = true;
+        const TUploadPiece &refused = FUpdatePieces[size_t(piece)];
+        records << CarriedRecordLabel(JournalEntryOf(refused.Kind, refused.Record)) + QStringLiteral(": ") + word;
+        if (size_t(piece) < inFlight.Keys.size())
+            refusedKeys.push_back(inFlight.Keys[size_t(piece)]);
+    }
+    // The settled records leave the queues (once each: a record saved
+    // again since the copy stays), those still in flight only.
+    ForEachQueue([&](auto type, TUploadKind kind, auto &queue, auto &copy) {
+        using T = typename decltype(type)::type;
+        if (UploadKindInfo(kind).MadeAtStation)
+            return;
+        std::remove_cvref_t<decltype(copy)> gone;
+        for (size_t i = 0; i < FUpdatePieces.size(); ++i) {
+            T *record = const_cast<T *>(static_cast<const T *>(FUpdatePieces[i].Record));
+            if (settled[i] && FUpdatePieces[i].Kind == kind && copy.Contains(record))
+                gone.Add(record);
+        }
+        RemoveSent(queue, gone);
+        copy.Clear();
+    });
+    TSendJournal *journal = inFlight.Journal == CurrentJournal() ? inFlight.Journal : nullptr;
+    if (journal) {
+        std::vector<std::pair<QString, qint64>> taken;
+        for (const int piece : parts.Taken)
+            if (size_t(piece) < inFlight.Keys.size())
+                taken.push_back(inFlight.Keys[size_t(piece)]);
+        journal->Taken(taken);
+    }
+    inFlight.Keys.clear();
+    inFlight.Journal = nullptr;
+    FUpdatePieces.clear();
+    ReportOutcome(parts.Reached);
+    if (!records.isEmpty())
+        AskAboutRefused(journal, records, refusedKeys);
+}
+
+void TMCSendThread::AskAboutRefused(TSendJournal *journal, const QStringList &records,
+                                    const std::vector<std::pair<QString, qint64>> &keys)
+{
+    // Asked from the main thread's events, not while this thread waits.
+    QTimer::singleShot(0, FTarget.get(), [this, journal, records, keys] {
+        if (!journal || journal != CurrentJournal()) {
+            ShowModelMessage(RefusedChangesQuestion(records, false, false));
+            return;
+        }
+        if (AskModelQuestion(RefusedChangesQuestion(records, false)))
+            journal->CarryOver(keys);
+        else
+            journal->Taken(keys);
+    });
 }
 
 void TMCSendThread::ApplyUpdate(bool sent)
 {
+    FUpdatePieces.clear();
     TInFlight &inFlight = FInFlight[false];
     ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &copy) {
         if (UploadKindInfo(kind).MadeAtStation)
@@ -519,6 +651,7 @@ void TMCSendThread::ClearQueues()
         inFlight.Keys.clear();
         inFlight.Journal = nullptr;
     }
+    FUpdatePieces.clear();
 }
 
 void TMCSendThread::DropQueued()

@@ -8,7 +8,13 @@
 // ID) in one ADDRECORD, whose reply gives them their host IDs by GUID.
 // Without a wake it looks every 20 ms. After a failed send it waits the
 // whole 20 ms whatever is saved; after four failed sends in a row it sends
-// nothing until ErrorCount is set back to 0 ("Retry").
+// nothing until ErrorCount is set back to 0 ("Retry"). A SENDUPDATE the
+// host refuses (its error, result 2) is sent again a group and then a
+// record apart, as a journal sent again at a login is (upload_parts.h):
+// what the host takes leaves the queues, and once it takes some, the
+// records it refused on their own leave them too, stay in the journal and
+// the desk is asked whether to keep them for the next login or give them
+// up. A batch of which it takes none is a failed send.
 //
 // Threads: the thread itself only waits, tests ErrorCount and runs the
 // exchange with the host. Everything that reads or changes a record or a
@@ -32,11 +38,13 @@
 // is, so what was not delivered is sent at the next login; dropping them
 // (DropQueued) gives them up in the journal too.
 
+#include "hostlink/upload_parts.h"
 #include "hostlink/uploaded_kinds.h"
 #include "model/base/lists.h"
 #include "model/draws/match_list.h"
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -232,6 +240,19 @@ private:
     void ReportOutcome(bool delivered);
     std::unique_ptr<TFXMCXml> BuildMessage(bool madeAtStation);
     void ApplyUpdate(bool sent);
+    // A SENDUPDATE the host refused (result 2, word): its groups and then
+    // its records sent apart from this thread (upload_parts.h).
+    bool SendRefusedUpdate(const QString &word);
+    // The SENDUPDATE of these pieces in flight that are still there (a
+    // deleted record left); null when none is.
+    std::unique_ptr<TFXMCXml> BuildUpdatePart(const std::vector<int> &pieces);
+    // What the host took leaves the queues and the journal; what it
+    // refused leaves the queues, stays in the journal and is asked about.
+    void ApplyUpdateParts(const TUploadParts &parts);
+    // Asks the desk about records the host refused: keep them in the
+    // journal for the next login, or give them up.
+    void AskAboutRefused(TSendJournal *journal, const QStringList &records,
+                         const std::vector<std::pair<QString, qint64>> &keys);
     void ApplyNewRecords(bool sent, TFXMCXml &reply);
     // Entries waiting in the queues of one message's kinds.
     int PendingCount(bool madeAtStation);
@@ -272,6 +293,8 @@ private:
         TSendJournal *Journal = nullptr;
     };
     TInFlight FInFlight[2];
+    // The SENDUPDATE's records in flight, in the order of its keys.
+    std::vector<TUploadPiece> FUpdatePieces;
     // A record left the queues unsent (deleted): its journal state goes.
     void ForgetInJournal(TUploadKind kind, const void *record);
 

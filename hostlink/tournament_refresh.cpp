@@ -4,6 +4,7 @@
 #include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_import.h"
+#include "hostlink/upload_parts.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "model/base/message_service.h"
@@ -56,14 +57,16 @@ TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
     return TQueuedChanges::Dropped;
 }
 
-QString RefusedChangesQuestion(const QStringList &records)
+QString RefusedChangesQuestion(const QStringList &records, bool fromLastRun, bool ask)
 {
     const QString count =
         records.size() == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(records.size());
-    return QStringLiteral("Fixtra refused %1 from the last run:\r\n").arg(count) +
+    return QStringLiteral("Fixtra refused %1%2:\r\n")
+               .arg(count, fromLastRun ? QStringLiteral(" from the last run") : QString()) +
            records.join(QStringLiteral("\r\n")) +
-           QStringLiteral("\r\nDo you want to keep them and send them again at the next login? "
-                          "No gives up just these changes.");
+           (ask ? QStringLiteral("\r\nDo you want to keep them and send them again at the next login? "
+                                 "No gives up just these changes.")
+                : QStringLiteral("\r\nNo send journal keeps them: they were not sent."));
 }
 
 QString CarriedRecordLabel(const TJournalEntry &entry)
@@ -128,12 +131,9 @@ bool ReplyTournamentCode(const TFXMCXml &reply, QString &code)
 
 namespace {
 
-// What the host made of one exchange.
-enum class THostAnswer { Taken, Refused, NoAnswer };
-
 // One exchange beside the main thread, which goes on with its events;
 // word gets the host's message when it refused.
-THostAnswer Exchange(TFXMCBase &hostLink, const QString &serverName, TFXMCXml &message, QString *word = nullptr)
+THostAnswer Exchange(TFXMCBase &hostLink, const QString &serverName, TFXMCXml &message, QString &word)
 {
     TFXMCXml reply;
     bool sent = false;
@@ -142,16 +142,7 @@ THostAnswer Exchange(TFXMCBase &hostLink, const QString &serverName, TFXMCXml &m
         hostLink.SetServerName(serverName);
         sent = hostLink.SendXml(message, reply);
     });
-    if (sent)
-        return THostAnswer::Taken;
-    // Only the host's own error (2, with its word) is a refusal of what
-    // was sent; no reply, a wrong password or tournament are not.
-    TXMLNode *action = reply.ActionNode();
-    if (!action || ReplyResultCode(reply) != FXMC_RESULT_ERROR)
-        return THostAnswer::NoAnswer;
-    if (word)
-        *word = reply.GetItemAsString(action, QStringLiteral("Message"));
-    return THostAnswer::Refused;
+    return HostAnswerOf(sent, reply, &word);
 }
 
 // What became of a journal's entries sent again.
@@ -163,47 +154,39 @@ struct TCarriedOutcome {
     std::vector<std::pair<TJournalEntry, QString>> Refused;
 };
 
-// Sends the entries of one message; a batch the host refuses is sent again
-// a group apart, and a group a record apart, so that only what the host
-// refuses on its own stays.
+// Sends the entries of one message (SendUploadInParts): what the host
+// took leaves the journal.
 void SendParts(TFXMCBase &hostLink, const QString &serverName, TSendJournal &journal,
                const std::vector<TJournalEntry> &entries, TCarriedOutcome &outcome)
 {
     if (entries.empty() || !outcome.Reached)
         return;
-    const TJournalMessages messages = BuildJournalMessages(entries, hostLink.Password(), journal.TournamentCode());
-    TFXMCXml *message = messages.Update ? messages.Update.get() : messages.NewRecords.get();
-    QString word;
-    switch (message ? Exchange(hostLink, serverName, *message, &word) : THostAnswer::Taken) {
-    case THostAnswer::Taken: {
-        std::vector<std::pair<QString, qint64>> keys;
-        for (const TJournalEntry &entry : entries)
-            keys.emplace_back(entry.Key, entry.Seq);
-        journal.Taken(keys);
-        outcome.Taken += int(entries.size());
-        return;
+    std::vector<TUploadKind> kinds;
+    std::vector<int> pieces;
+    for (const TJournalEntry &entry : entries) {
+        pieces.push_back(int(kinds.size()));
+        kinds.push_back(entry.Kind);
     }
-    case THostAnswer::NoAnswer:
-        outcome.Reached = false;
-        return;
-    case THostAnswer::Refused:
-        break;
-    }
-    if (entries.size() == 1) {
-        outcome.Refused.emplace_back(entries.front(), word);
-        return;
-    }
-    // By group while the batch holds more than one, else by record.
-    std::map<int, std::vector<TJournalEntry>> groups;
-    for (const TJournalEntry &entry : entries)
-        groups[UploadKindInfo(entry.Kind).Rank].push_back(entry);
-    if (groups.size() > 1) {
-        for (const auto &[rank, group] : groups)
-            SendParts(hostLink, serverName, journal, group, outcome);
-        return;
-    }
-    for (const TJournalEntry &entry : entries)
-        SendParts(hostLink, serverName, journal, {entry}, outcome);
+    TUploadParts parts;
+    SendUploadInParts(
+        kinds, pieces,
+        [&](const std::vector<int> &part, QString &word) {
+            std::vector<TJournalEntry> some;
+            for (const int piece : part)
+                some.push_back(entries[size_t(piece)]);
+            const TJournalMessages messages = BuildJournalMessages(some, hostLink.Password(), journal.TournamentCode());
+            TFXMCXml *message = messages.Update ? messages.Update.get() : messages.NewRecords.get();
+            return message ? Exchange(hostLink, serverName, *message, word) : THostAnswer::Taken;
+        },
+        parts);
+    std::vector<std::pair<QString, qint64>> keys;
+    for (const int piece : parts.Taken)
+        keys.emplace_back(entries[size_t(piece)].Key, entries[size_t(piece)].Seq);
+    journal.Taken(keys);
+    outcome.Taken += int(parts.Taken.size());
+    outcome.Reached = parts.Reached;
+    for (const auto &[piece, word] : parts.Refused)
+        outcome.Refused.emplace_back(entries[size_t(piece)], word);
 }
 
 // Sends the journal's entries as they were written, in the tournament's

@@ -55,10 +55,12 @@ constexpr int RefreshSendTimeoutMs = 10000;
 // not sent first but asked about.
 constexpr int MaxRefreshFetches = 3;
 
-// The question when the host refused changes that an earlier run left in
-// the journal, one by one: each record and the host's word ("Match 12:
-// ..."). Yes keeps them for the next login, No gives up just these.
-QString RefusedChangesQuestion(const QStringList &records);
+// The question when the host refused changes, one by one (that an earlier
+// run left in the journal, or sent now): each record and the host's word
+// ("Match 12: ..."). Yes keeps them for the next login, No gives up just
+// these. Where no journal can keep them (ask false), only what was refused
+// is told.
+QString RefusedChangesQuestion(const QStringList &records, bool fromLastRun = true, bool ask = true);
 // A journal entry's record as the desk reads it: "Match 12", or a record
 // made at the station by its GUID.
 QString CarriedRecordLabel(const TJournalEntry &entry);

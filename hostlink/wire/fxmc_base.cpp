@@ -499,6 +499,12 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
             AReturnData.Clear();
             why = TExchangeFailure::TooLarge;
             return done(false);
+        } catch (const EReplyOverBudget &) {
+            // The host answered, with more than its size lets the station
+            // take: not a failure to connect.
+            AReturnData.Clear();
+            why = TExchangeFailure::TooLarge;
+            return done(false);
         }
         TXMLNode *action = AReturnData.ActionNode();
         if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {

@@ -465,7 +465,7 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text)
     doc.SetDeferredMemoryBudget(0);
     if (!fits) {
         message.Clear();
-        throw EXMLError("Document exceeds its memory budget");
+        throw EReplyOverBudget("Document exceeds its memory budget");
     }
 }
 

@@ -9,6 +9,7 @@
 // never inflates to more than MaxFrameTextSize.
 
 #include "common/fx_error.h"
+#include "xml/simple_xml.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -65,9 +66,16 @@ void LoadNetworkRequest(TFXMCXml &message, const QByteArray &text);
 // keeping what fits (the envelope comes first); false when not all of
 // them fitted.
 bool LoadNetworkEnvelope(TFXMCXml &message, const QByteArray &prefix);
+// A reply whose text holds more elements than the reply's budget for its
+// size allows (the host answered, but with more than the station takes).
+class EReplyOverBudget : public EXMLError {
+public:
+    using EXMLError::EXMLError;
+};
+
 // Loads a message's text that came from the network within the reply's
-// memory budget. Raises EXMLError "Document exceeds its memory budget"
-// (the message then stays empty) when it does not fit.
+// memory budget. Raises EReplyOverBudget (an EXMLError) "Document exceeds
+// its memory budget" (the message then stays empty) when it does not fit.
 //
 // The content of a reply's tournament (DRAVOXML > GROUP ID="Result" >
 // GROUP ID="Tournament") is left unparsed (TXMLNode::ContentDeferred): its

@@ -11,6 +11,7 @@
 #include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
+#include "platform/resolution_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
 #include "reports/core/text_fit.h"
@@ -45,7 +46,7 @@ int DrawCardName(QPainter &ACanvas, const TPlayer &APlayer, const QString &AText
     font.setUnderline(APlayer.OwesMoney());
     ACanvas.setFont(font);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-    ACanvas.drawText(ARect, flags, AText);
+    DrawTextInBox(ACanvas, ARect, flags, AText);
     const int width = CardTextWidth(ACanvas, AText);
     font.setUnderline(false);
     ACanvas.setFont(font);
@@ -218,15 +219,15 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
         if (!extra.trimmed().isEmpty()) {
             SetCardFont(canvas, 6, false);
             const QRect box(QPoint(nameLeft, mm(top)), QPoint(x1, mm(top + 7.5)));
-            canvas.drawText(box, Qt::AlignLeft | Qt::AlignBottom | single,
-                            TextCutToWidth(canvas.font(), canvas.device(), extra, box.width()));
+            DrawTextInBox(canvas, box, Qt::AlignLeft | Qt::AlignBottom | single,
+                          TextCutToWidth(canvas.font(), canvas.device(), extra, box.width()));
         }
     }
     SetCardFont(canvas, 6, true);
     const QString circle = QStringLiteral("Please circle the winner");
     const QRect circleBox(QPoint(nameLeft, mm(17)), QPoint(x1, mm(21)));
     const QString shownCircle = TextCutToWidth(canvas.font(), canvas.device(), circle, circleBox.width());
-    canvas.drawText(circleBox, Qt::AlignLeft | Qt::AlignTop | single, shownCircle);
+    DrawTextInBox(canvas, circleBox, Qt::AlignLeft | Qt::AlignTop | single, shownCircle);
     // The next matches' lines stand right of the request, never over it.
     const int nextLeft = nameLeft + CardTextWidth(canvas, shownCircle + QStringLiteral("  "));
 
@@ -242,7 +243,7 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
         SetPrinterPen(&printer, canvas, 0, isResult ? 2 : 1);
         SetCardFont(canvas, 5, false);
         const QString caption = QStringLiteral("  ") + (isResult ? QStringLiteral("Result") : QString::number(i + 1));
-        canvas.drawText(QRect(QPoint(left, mm(-3)), QPoint(right, mm(0))), centred, caption);
+        DrawTextInBox(canvas, QRect(QPoint(left, mm(-3)), QPoint(right, mm(0))), centred, caption);
         canvas.drawRect(QRect(QPoint(left, mm(0)), QPoint(right, mm(8))));
         canvas.drawRect(QRect(QPoint(left, mm(8)), QPoint(right, mm(16))));
     }
@@ -266,6 +267,7 @@ void TQRMatchCardLabel::Paint(QPainter &APainter, const QRect &ARect) const
     APainter.drawRect(ARect);
     APainter.drawLine(ARect.topLeft(), ARect.bottomRight());
     APainter.drawLine(ARect.topRight(), ARect.bottomLeft());
-    APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("QRMatchCardLabel"));
+    DrawTextInBox(APainter, ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                  QStringLiteral("QRMatchCardLabel"));
     APainter.restore();
 }

@@ -5,6 +5,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+#include "platform/resolution_picture.h"
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
@@ -64,7 +65,7 @@ void PaintPlaceholder(QPainter &APainter, const QRect &ARect, const QString &ATe
     APainter.drawRect(ARect);
     APainter.drawLine(ARect.topLeft(), ARect.bottomRight());
     APainter.drawLine(ARect.topRight(), ARect.bottomLeft());
-    APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, AText);
+    DrawTextInBox(APainter, ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, AText);
     APainter.restore();
 }
 
@@ -273,9 +274,9 @@ void TQRDravoFooter::PrintStandard(TReport &AReport, const QRect &ARect)
     const QString club = Tournament ? Tournament->ClubName : QString();
     const QString website = Tournament ? Tournament->Website : QString();
     if (!club.isEmpty())
-        canvas.drawText(box, flags | Qt::AlignLeft, club);
+        DrawTextInBox(canvas, box, flags | Qt::AlignLeft, club);
     if (!website.isEmpty())
-        canvas.drawText(box, flags | Qt::AlignRight, website);
+        DrawTextInBox(canvas, box, flags | Qt::AlignRight, website);
     box.setTop(box.top() + QFontMetrics(font, canvas.device()).height());
     font.setBold(false);
     canvas.setFont(font);
@@ -283,10 +284,10 @@ void TQRDravoFooter::PrintStandard(TReport &AReport, const QRect &ARect)
     const QDateTime when = PrintTime.isValid() ? PrintTime : QDateTime::currentDateTime();
     const QString pageLine = QStringLiteral("Page") + QLatin1Char(' ') + QString::number(AReport.PageNumber()) +
                              QString(10, QLatin1Char(' ')) + FooterDateTimeText(when);
-    canvas.drawText(box, flags | Qt::AlignLeft, pageLine);
+    DrawTextInBox(canvas, box, flags | Qt::AlignLeft, pageLine);
     const QString title = GetApplicationTitle();
     if (!title.isEmpty())
-        canvas.drawText(box, flags | Qt::AlignRight, title);
+        DrawTextInBox(canvas, box, flags | Qt::AlignRight, title);
 }
 
 void TQRDravoFooter::PrintSignature(TReport &AReport, const QRect &ARect)
@@ -307,14 +308,14 @@ void TQRDravoFooter::PrintSignature(TReport &AReport, const QRect &ARect)
     font.setPointSize(6);
     canvas.setFont(font);
     const int flags = Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip;
-    canvas.drawText(QRect(QPoint(captionX, ARect.top()), QPoint(ARect.right(), lineY)), flags | Qt::AlignVCenter,
-                    QLatin1Char(' ') + Caption);
-    canvas.drawText(QRect(QPoint(signatureX, ARect.top()), QPoint(ARect.right(), lineY)), flags | Qt::AlignVCenter,
-                    QLatin1Char(' ') + QStringLiteral("Signature"));
+    DrawTextInBox(canvas, QRect(QPoint(captionX, ARect.top()), QPoint(ARect.right(), lineY)), flags | Qt::AlignVCenter,
+                  QLatin1Char(' ') + Caption);
+    DrawTextInBox(canvas, QRect(QPoint(signatureX, ARect.top()), QPoint(ARect.right(), lineY)),
+                  flags | Qt::AlignVCenter, QLatin1Char(' ') + QStringLiteral("Signature"));
     const QString referee =
         Tournament && Tournament->TournamentInformation ? Tournament->TournamentInformation->Referee : QString();
-    canvas.drawText(QRect(QPoint(signatureX, lineY), QPoint(ARect.right(), ARect.bottom())), flags | Qt::AlignBottom,
-                    QLatin1Char(' ') + referee);
+    DrawTextInBox(canvas, QRect(QPoint(signatureX, lineY), QPoint(ARect.right(), ARect.bottom())),
+                  flags | Qt::AlignBottom, QLatin1Char(' ') + referee);
 }
 
 void TQRDravoFooter::Paint(QPainter &APainter, const QRect &ARect) const

@@ -1,5 +1,6 @@
 #include "reports/core/report.h"
 
+#include "platform/resolution_picture.h"
 #include "reports/core/report_tools.h"
 #include "reports/core/text_fit.h"
 
@@ -29,7 +30,8 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
     const int h = Height > 0 ? printer.YSize(Height) : canvas->fontMetrics().height();
     if (Width > 0 && AutoSize) {
         const QRect box(x, y, printer.XSize(Width), h);
-        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, text);
+        DrawTextInBox(*canvas, box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                      text);
     } else if (Width > 0) {
         // Fitted to the label's box: lowered to its floor, then cut.
         const QRect box(x, y, printer.XSize(Width), h);
@@ -37,14 +39,14 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
         const TFittedText shown =
             FitTextToWidth(Font, canvas->device(), text, box.width(), ShrinkFloor > 0 ? ShrinkFloor : 1e6);
         canvas->setFont(shown.Font);
-        canvas->drawText(box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                         shown.Text);
+        DrawTextInBox(*canvas, box, static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                      shown.Text);
     } else {
         // As wide as its text, up to the band's right edge.
         const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)));
         const QString shown = TextCutToWidth(Font, canvas->device(), text, room);
-        canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                         shown);
+        DrawTextInBox(*canvas, QRect(x, y, room, h),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, shown);
     }
     canvas->restore();
     TReportTextItem item;

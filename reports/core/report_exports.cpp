@@ -3,6 +3,7 @@
 #include "reports/core/report_printer.h"
 
 #include "common/text_compare.h"
+#include "platform/program_faces.h"
 #include "platform/program_helpers.h"
 
 #include <QBuffer>
@@ -380,7 +381,10 @@ QString ReportAsHTML(const TReportPrinter &APrinter)
 
 QString ReportAsRTF(const TReportPrinter &APrinter)
 {
-    QString result = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs16\n");
+    // The font table names the program's face (a sans-serif where the
+    // reader lacks it).
+    QString result = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss ") +
+                     ReportFaceFamily(TReportFace::DejaVuSans) + QStringLiteral(";}}\\f0\\fs16\n");
     bool firstPage = true;
     for (const std::vector<TRow> &page : ItemRows(APrinter)) {
         if (!firstPage)

@@ -1,5 +1,6 @@
 #include "reports/core/report_memo.h"
 
+#include "platform/resolution_picture.h"
 #include "reports/core/text_fit.h"
 
 #include <QPainter>
@@ -38,13 +39,15 @@ void TReportMemo::Print(TReport &AReport, double OfsX, double OfsY)
         const int y = printer.YPos(top);
         const int h = printer.YSize(pitch);
         const QString &line = Lines.at(i);
-        if (Width > 0)
-            canvas->drawText(QRect(x, y, printer.XSize(Width), h),
-                             static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                             TextCutToWidth(Font, canvas->device(), line, printer.XSize(Width)));
-        else
+        if (Width > 0) {
+            const QRect box(x, y, printer.XSize(Width), h);
+            const QString shown = TextCutToWidth(Font, canvas->device(), line, box.width());
+            DrawTextInBox(*canvas, box,
+                          static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, shown);
+        } else {
             canvas->drawText(QRect(x, y, 0, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
                              line);
+        }
         TReportTextItem item;
         item.X = Left + OfsX;
         item.Y = top;

@@ -4,6 +4,7 @@
 #include "reports/core/report_exports.h"
 #include "reports/printer_helpers.h"
 
+#include "platform/program_faces.h"
 #include "views/common/messages.h"
 
 #include <QAction>
@@ -113,9 +114,8 @@ private:
 TQRDravoPreview::TQRDravoPreview(TReport &AReport, QWidget *AParent) : QMainWindow(AParent), FReport(AReport)
 {
     setWindowTitle(QStringLiteral("Print Preview"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    setFont(font);
+    // The window's own texts in the program's face, as its pages are.
+    setFont(ReportFont(8));
 
     FScroll = new QScrollArea(this);
     FScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

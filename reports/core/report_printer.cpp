@@ -121,6 +121,7 @@ void TReportPrinter::EndPage()
     FCanvas.reset();
     FPages.push_back(*FRecording);
     FPageScales.push_back(LayoutScale());
+    FPageTextBoxes.push_back(std::move(FRecording->TextBoxes));
     FRecording.reset();
     if (OnPageReady)
         OnPageReady(PageCount());
@@ -135,6 +136,7 @@ void TReportPrinter::Clear()
     }
     FPages.clear();
     FPageScales.clear();
+    FPageTextBoxes.clear();
     FTextItems.clear();
 }
 
@@ -143,6 +145,14 @@ QPicture TReportPrinter::Page(int APage) const
     if (APage < 1 || APage > PageCount())
         return QPicture();
     return FPages[static_cast<size_t>(APage - 1)];
+}
+
+const std::vector<TTextBox> &TReportPrinter::TextBoxes(int APage) const
+{
+    static const std::vector<TTextBox> none;
+    if (APage < 1 || APage > PageCount())
+        return none;
+    return FPageTextBoxes[static_cast<size_t>(APage - 1)];
 }
 
 void TReportPrinter::PlayPage(QPainter &APainter, int APage, double ATargetDpi) const

@@ -5,6 +5,8 @@
 // that the file exports write. A report fills it; the preview, the
 // printer and the PDF writer replay its pages.
 
+#include "platform/resolution_picture.h"
+
 #include <QDateTime>
 #include <QFont>
 #include <QPageLayout>
@@ -132,6 +134,9 @@ public:
     int PageCount() const { return static_cast<int>(FPages.size()); }
     // Page APage counted from 1; an empty picture outside the range.
     QPicture Page(int APage) const;
+    // The boxes the texts of page APage (from 1) were laid out in, in
+    // device pixels of the layout page.
+    const std::vector<TTextBox> &TextBoxes(int APage) const;
     // Plays page APage onto APainter, scaled from the printer's resolution
     // to ATargetDpi, from the painter's current origin.
     void PlayPage(QPainter &APainter, int APage, double ATargetDpi) const;
@@ -155,7 +160,8 @@ private:
     std::vector<QPicture> FPages;
     // The layout scale each page was recorded at.
     std::vector<double> FPageScales;
-    std::unique_ptr<QPicture> FRecording;
+    std::vector<std::vector<TTextBox>> FPageTextBoxes;
+    std::unique_ptr<TResolutionPicture> FRecording;
     std::unique_ptr<QPainter> FCanvas;
     std::vector<TReportTextItem> FTextItems;
 };

@@ -1,5 +1,7 @@
 #include "reports/core/text_fit.h"
 
+#include "platform/resolution_picture.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -35,28 +37,34 @@ double CharAdvance(const QFontMetricsF &AMetrics, const QString &AText, qsizetyp
     return AMetrics.horizontalAdvance(AText.at(AIndex++));
 }
 
-// A start of AText that already overflows AWidth at AFont (what the box
-// can show ends inside it), or the whole text when it does not overflow.
-// The characters' own advances find the start, with room for what shaping
-// takes off; a start that still fits when measured as a whole grows by
-// doubling. So a text is measured only a little beyond its box.
-QString BoundedText(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth)
+} // namespace
+
+QString TextStartPastWidth(const QFontMetricsF &AMetrics, const QString &AText, int AWidth)
 {
-    const QFontMetricsF metrics(AFont, const_cast<QPaintDevice *>(ADevice));
-    const double enough = std::max(0, AWidth) * 1.25 + 4 * metrics.averageCharWidth();
+    // The characters' own advances find the start, with room for what
+    // shaping takes off; a start that still fits when measured as a whole
+    // grows by doubling. So a text is measured only a little beyond its box.
+    const double enough = std::max(0, AWidth) * 1.25 + 4 * AMetrics.averageCharWidth();
     double sum = 0;
     qsizetype length = 0;
     while (length < AText.size() && sum <= enough)
-        sum += CharAdvance(metrics, AText, length);
+        sum += CharAdvance(AMetrics, AText, length);
     while (length < AText.size()) {
         const QString start = AText.left(length);
-        if (metrics.horizontalAdvance(start) > AWidth)
+        if (AMetrics.horizontalAdvance(start) > AWidth)
             return start;
         length = std::min(AText.size(), length * 2);
         if (length < AText.size() && AText.at(length - 1).isHighSurrogate())
             ++length;
     }
     return AText;
+}
+
+namespace {
+
+QString BoundedText(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth)
+{
+    return TextStartPastWidth(QFontMetricsF(AFont, const_cast<QPaintDevice *>(ADevice)), AText, AWidth);
 }
 
 } // namespace
@@ -147,10 +155,10 @@ int DrawFittedText(QPainter &ACanvas, const QString &AText, const QRect &ARect, 
         const qsizetype first = AText.size() > 1 && AText.at(0).isHighSurrogate() ? 2 : 1;
         ACanvas.save();
         ACanvas.setClipRect(ARect, Qt::IntersectClip);
-        ACanvas.drawText(ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, AText.left(first), &drawn);
+        DrawTextInBox(ACanvas, ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, AText.left(first), &drawn);
         ACanvas.restore();
     } else {
-        ACanvas.drawText(ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, fitted.Text, &drawn);
+        DrawTextInBox(ACanvas, ARect, AFlags | Qt::TextSingleLine | Qt::TextDontClip, fitted.Text, &drawn);
     }
     ACanvas.setFont(oldFont);
     return drawn.height();

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QString>
 
+class QFontMetricsF;
 class QPaintDevice;
 class QPainter;
 class QRect;
@@ -29,6 +30,13 @@ TFittedText FitTextToWidth(const QFont &AFont, const QPaintDevice *ADevice, cons
 // The longest start of AText no wider than AWidth device pixels in AFont;
 // a pair of surrogates is never split.
 QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth);
+
+// A start of AText that is wider than AWidth pixels in AMetrics when the
+// whole text is, else the whole text: what is measured or laid out of a
+// text for a box that shows it cut or elided at its end (what the box
+// can show ends inside that start). It is measured only a little beyond
+// the width, however long the text.
+QString TextStartPastWidth(const QFontMetricsF &AMetrics, const QString &AText, int AWidth);
 
 // AText's width in AFont on ADevice when it is at most ALimit device
 // pixels; otherwise some width above ALimit (of a start of the text), so

@@ -1,6 +1,8 @@
 #include "reports/draws/draw_sheet_report.h"
 
 #include "platform/program_helpers.h"
+#include "platform/resolution_picture.h"
+#include "reports/core/report_tools.h"
 #include "views/draws/dravo_draw.h"
 
 #include <QPainter>
@@ -29,11 +31,20 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
     // In the table's own units: the screen's resolution. A picture a row,
     // each clipped to its row, so that a page plays only its rows.
     const int dpi = ASheet.logicalDpiY();
+    FTableWidth = ASheet.TotalColWidth();
+    // A sheet wider than the page prints scaled down: its texts shrink
+    // to the reports' floor as printed, not as on screen, and are
+    // shortened below it.
+    const double paperScale =
+        FTableWidth > 0 ? std::min(1.0, BandWidth() / 10 / (FTableWidth * ScreenMillimetresPerUnit)) : 1.0;
+    const int screenFloor = ASheet.ShrinkFloor();
+    ASheet.SetShrinkFloor(
+        std::max(screenFloor, int(std::ceil(ShrinkToFitMinPointSize / std::max(paperScale, 0.05) - 1e-9))));
     FRows.reserve(size_t(std::max(ASheet.DravoTableRows.Count(), 0)));
     for (int r = 0; r < ASheet.DravoTableRows.Count(); ++r)
         FRows.push_back(ASheet.RecordRows(r, r + 1, dpi));
+    ASheet.SetShrinkFloor(screenFloor);
     FHeader = ASheet.RecordHeader(dpi);
-    FTableWidth = ASheet.TotalColWidth();
 
     TReportBand *header = AddBand(TReportBandType::rbPageHeader, 0);
     TReportDrawing *headerDrawing = header->Add<TReportDrawing>();
@@ -125,7 +136,7 @@ void TqrDrawSheet::DrawHeader(TReport &AReport, TReportDrawing &ASelf, double Of
     const double played = double(printer.Resolution()) / std::max(FHeader->logicalDpiX(), 1);
     canvas.translate(box.topLeft());
     canvas.scale(double(box.width()) / source.width() / played, double(box.height()) / source.height() / played);
-    canvas.drawPicture(-source.topLeft(), *FHeader);
+    DrawPictureWithTextBoxes(canvas, -source.topLeft(), *FHeader);
 }
 
 void TqrDrawSheet::DrawSlice(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const
@@ -151,7 +162,7 @@ void TqrDrawSheet::DrawSlice(TReport &AReport, TReportDrawing &ASelf, double Ofs
         const double played = double(printer.Resolution()) / std::max(row->logicalDpiX(), 1);
         canvas.save();
         canvas.scale(1 / played, 1 / played);
-        canvas.drawPicture(0, 0, *row);
+        DrawPictureWithTextBoxes(canvas, QPointF(0, 0), *row);
         canvas.restore();
     };
     canvas.save();

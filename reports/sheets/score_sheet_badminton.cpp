@@ -112,13 +112,15 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
 
     // 3. Right head: labels with their top on the line, a value or a
     // dotted leader to fill in.
-    const auto valueOrLeader = [&](double AY, const QString &AValue) {
+    // A leader starts at ALeft (device pixels), its column or after a
+    // longer caption.
+    const auto valueOrLeader = [&](double AY, const QString &AValue, int ALeft) {
         if (!AValue.isEmpty()) {
             sheet.SetFont(10, true);
             sheet.Text(h(2300), AY, right, AY + 8, topLeft, AValue);
         } else {
             sheet.SetFont(8, false);
-            DrawDottedLeader(canvas, QString(), sheet.X(h(2300)), sheet.X(h(2620)), sheet.Y(AY));
+            DrawDottedLeader(canvas, QString(), ALeft, sheet.X(h(2620)), sheet.Y(AY));
         }
     };
     const auto label = [&](double AX, double AY, const QString &AText) {
@@ -126,20 +128,21 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
         sheet.Text(AX, AY, AX + 40, AY + 8, topLeft, AText);
     };
     label(h(2100), 0, QStringLiteral("Court :"));
-    valueOrLeader(0, CourtName);
+    valueOrLeader(0, CourtName, sheet.X(h(2300)));
     const auto official = [&](double AY, const char *ALabel, const QString &AName, const QString &ACountry) {
         const QString caption = QString::fromLatin1(ALabel) + u':';
         label(h(2100), AY, caption);
-        if (AName.isEmpty()) {
-            valueOrLeader(AY, QString());
-            return;
-        }
-        // The name starts at its column, or after a caption longer than
-        // the column leaves room for ("Service Judge:").
+        // The name (or the leader) starts at its column, or after a
+        // caption longer than the column leaves room for ("Service
+        // Judge:").
         const int captionEnd = sheet.X(h(2100)) +
                                QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(caption) +
                                printer.XSize(15);
         const int valueLeft = std::max(sheet.X(h(2300)), captionEnd);
+        if (AName.isEmpty()) {
+            valueOrLeader(AY, QString(), valueLeft);
+            return;
+        }
         sheet.SetFont(10, true);
         DrawTextShrinkToFit(canvas, BadmintonWithCountry(AName, ACountry),
                             QRect(QPoint(valueLeft, sheet.Y(AY)), QPoint(rightPixel, sheet.Y(AY + 8))),
@@ -149,7 +152,7 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
     official(15.0, "Service Judge", Official2, Official2Country);
     for (const TBadmintonHeadField &f : BadmintonRightHead) {
         label(h(f.LabelX), f.Y, QString::fromLatin1(f.Label) + u':');
-        valueOrLeader(f.Y, this->*f.Value);
+        valueOrLeader(f.Y, this->*f.Value, sheet.X(h(2300)));
     }
     label(h(1750), 37.5, QStringLiteral("Shuttles:"));
     if (!Shuttles.isEmpty()) {

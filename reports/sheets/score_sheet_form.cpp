@@ -2,6 +2,7 @@
 
 #include "common/program_folder.h"
 #include "model/tournament/sport_rules.h"
+#include "platform/resolution_picture.h"
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
@@ -45,7 +46,7 @@ void TSheetCanvas::Lines(double AX1, double AY1, double AX2, double AY2, int AFl
     for (QString &line : lines)
         line = TextCutToWidth(font, Canvas.device(), line, box.width());
     Canvas.setFont(font);
-    Canvas.drawText(box, AFlags | Qt::TextDontClip, lines.join(QLatin1Char('\n')));
+    DrawTextInBox(Canvas, box, AFlags | Qt::TextDontClip, lines.join(QLatin1Char('\n')));
     Canvas.setFont(oldFont);
 }
 
@@ -126,7 +127,7 @@ void TQRTelFormulier::Paint(QPainter &APainter, const QRect &ARect) const
     APainter.drawLine(ARect.topLeft(), ARect.bottomRight());
     APainter.drawLine(ARect.topRight(), ARect.bottomLeft());
     APainter.drawRect(ARect);
-    APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("QRTelFormulier"));
+    DrawTextInBox(APainter, ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("QRTelFormulier"));
     APainter.restore();
 }
 
@@ -156,15 +157,20 @@ void TQRTelFormulier::DrawDottedLeader(QPainter &ACanvas, const QString &AText, 
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     const int height = metrics.height();
     int x = AXStart;
+    QString shown = AText;
     if (!AText.isEmpty()) {
         ACanvas.drawText(QRect(x, AY, metrics.horizontalAdvance(AText), height), flags, AText);
         x += metrics.horizontalAdvance(AText);
     }
+    // The dots end at AXEnd, not a dot beyond it.
     const int dot = std::max(1, metrics.horizontalAdvance(QLatin1Char('.')));
-    while (x < AXEnd) {
+    while (x + dot <= AXEnd) {
         ACanvas.drawText(QRect(x, AY, dot, height), flags, QStringLiteral("."));
+        shown += QLatin1Char('.');
         x += dot;
     }
+    // The caption and its dots are one text in the leader's box.
+    NoteTextBox(ACanvas, QRect(AXStart, AY, std::max(AXEnd, x) - AXStart, height), shown);
 }
 
 void TQRTelFormulier::DrawFittedText(QPainter &ACanvas, const QString &AText, const QRect &ARect)

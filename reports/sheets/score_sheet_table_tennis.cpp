@@ -136,7 +136,8 @@ void TQRTelFormulier::PrintTableTennis(TReport &AReport, double OfsX, double Ofs
         cell(0, ATop, 9, ABottom, ARow.Back, Qt::AlignRight | Qt::AlignVCenter);
         cell(10, ATop, 40, ABottom, ARow.Name.isEmpty() ? QString() : u' ' + ARow.Name,
              Qt::AlignLeft | Qt::AlignVCenter);
-        cell(40, ATop, 65, ABottom, ARow.Origin.isEmpty() ? QString() : u' ' + ARow.Origin,
+        // The origin ends where the checks' first column begins.
+        cell(40, ATop, std::min(65.0, g - 32), ABottom, ARow.Origin.isEmpty() ? QString() : u' ' + ARow.Origin,
              Qt::AlignLeft | Qt::AlignVCenter);
     };
     if (IsDoubles) {

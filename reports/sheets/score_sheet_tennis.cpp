@@ -4,6 +4,8 @@
 // (LineToWithWidth), positions in millimetres from each page's origin.
 
 #include "reports/core/report_tools.h"
+
+#include "platform/resolution_picture.h"
 #include "reports/sheets/score_sheet_form.h"
 
 #include "reports/sheets/score_sheet_canvas.h"
@@ -89,8 +91,8 @@ void TQRTelFormulier::PrintTennisScorecard(TReport &AReport, double OfsX, double
     // A caption sitting on the line AY.
     const auto above = [&](double AX1, double AX2, double AY, const QString &AText) {
         const int height = sheet.TextHeight();
-        canvas.drawText(QRect(QPoint(sheet.X(AX1), sheet.Y(AY) - height), QPoint(sheet.X(AX2), sheet.Y(AY))),
-                        TennisTopLeft | Qt::TextSingleLine | Qt::TextDontClip, AText);
+        DrawTextInBox(canvas, QRect(QPoint(sheet.X(AX1), sheet.Y(AY) - height), QPoint(sheet.X(AX2), sheet.Y(AY))),
+                      TennisTopLeft | Qt::TextSingleLine | Qt::TextDontClip, AText);
     };
 
     // 1. Head.
@@ -221,8 +223,8 @@ void TQRTelFormulier::PrintTennisSetPage(TReport &AReport, double OfsX, double O
     };
     const auto above = [&](double AX1, double AX2, double AY, int AFlags, const QString &AText) {
         const int height = sheet.TextHeight();
-        canvas.drawText(QRect(QPoint(sheet.X(AX1), sheet.Y(AY) - height), QPoint(sheet.X(AX2), sheet.Y(AY))),
-                        AFlags | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, AText);
+        DrawTextInBox(canvas, QRect(QPoint(sheet.X(AX1), sheet.Y(AY) - height), QPoint(sheet.X(AX2), sheet.Y(AY))),
+                      AFlags | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, AText);
     };
     const auto checkbox = [&](double AX, double AY) { canvas.drawRect(sheet.Rect(AX, AY, AX + 3, AY + 3)); };
     const bool third = ASet == 3;

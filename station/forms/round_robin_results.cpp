@@ -4,6 +4,7 @@
 #include "model/draws/match.h"
 #include "model/draws/round_robin_result.h"
 #include "platform/image_list.h"
+#include "station/pages/draws_page.h"
 #include "views/common/messages.h"
 #include "views/draws/dravo_draw.h"
 #include "views/table/data/table_data.h"
@@ -125,7 +126,7 @@ void TfrmRoundRobinResults::SetDravoDraw(TDravoDraw *ADravoDraw)
     ADravoDraw->setParent(tab);
     layout->addWidget(ADravoDraw);
     ADravoDraw->show();
-    pgDraw->addTab(tab, ADravoDraw->TabCaption());
+    pgDraw->addTab(tab, DrawTabCaption(*ADravoDraw, *pgDraw));
     ADravoDraw->OnMouseDown = [this](TCustomDravoTable *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                      int x, int y) { DravoDrawMouseDown(sender, button, shift, x, y); };
 }

@@ -17,6 +17,7 @@
 #include "platform/colors.h"
 #include "platform/image_list.h"
 #include "platform/program_helpers.h"
+#include "reports/core/text_fit.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "views/draws/data/highlight_colors.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
 
@@ -81,7 +83,8 @@ void CellText(QPainter &p, const QRect &cell, int indent, const QString &text, b
 
 QString FittedListText(const QString &AText, const QFontMetrics &AMetrics, int ARoom)
 {
-    const QString marked = SheetNameText(AText);
+    // Only the start the room can show is measured or laid out.
+    const QString marked = TextStartPastWidth(QFontMetricsF(AMetrics), SheetNameText(AText), ARoom);
     if (AMetrics.horizontalAdvance(marked) <= ARoom)
         return marked;
     return AMetrics.elidedText(marked, Qt::ElideRight, std::max(ARoom, 0));
@@ -327,8 +330,16 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
     const QFontMetrics fm(font);
     const int breakA = pA ? pA->BreakTime(now) : 0;
     const int breakB = pB ? pB->BreakTime(now) : 0;
-    const int textA = a.isEmpty() ? 0 : fm.horizontalAdvance(a);
-    const int textB = b.isEmpty() ? 0 : fm.horizontalAdvance(b);
+    // A name is measured only as far as the cell: wider than the cell, it
+    // is placed and elided alike however wide it is.
+    const QFontMetricsF cellMetrics(fm);
+    auto widthInCell = [&](const QString &text) {
+        const QString start = TextStartPastWidth(cellMetrics, text, cell.width());
+        const int width = fm.horizontalAdvance(start);
+        return start.size() < text.size() ? std::max(width, cell.width() + 1) : width;
+    };
+    const int textA = widthInCell(a);
+    const int textB = widthInCell(b);
     auto widthOf = [&](const QString &text, int textWidth, int flag, int minutes) {
         int w = textWidth;
         if (flag >= 0)

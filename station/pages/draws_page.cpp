@@ -15,6 +15,7 @@
 #include "platform/program_faces.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_preview.h"
+#include "reports/core/text_fit.h"
 #include "reports/draws/draw_sheet_report.h"
 #include "reports/printer_helpers.h"
 #include "state/tournament_notifier.h"
@@ -28,12 +29,14 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -50,6 +53,12 @@ constexpr int EventTreeWidth = 177;
 // Sheets freed in one turn of the event loop after a reset: a turn stays
 // short, so that the lists and the input wait for none of it.
 constexpr int RetiredSheetsPerTurn = 4;
+
+// A tab caption too wide for the tab widget is elided to its width less
+// the room of the tab's frame and of the scroll buttons; the width counts
+// as no less than this while the page is not laid out yet.
+constexpr int MinDrawTabRoom = 640;
+constexpr int DrawTabMargin = 64;
 
 // What a tree node holds: its record and whether that is an event.
 constexpr int NodeObjectRole = Qt::UserRole;
@@ -73,6 +82,14 @@ QTreeWidgetItem *FindDrawTreeNode(const QTreeWidget &tree, const void *object)
                 return root->child(j);
     }
     return nullptr;
+}
+
+// What a node of the tree is given of a name: the tree elides it at its
+// end as it paints, and what it shows lies within the tree's width, so a
+// name of thousands of characters is never laid out whole.
+QString TreeNodeText(const QTreeWidget &tree, const QString &name)
+{
+    return TextStartPastWidth(QFontMetricsF(tree.font()), name, EventTreeWidth);
 }
 
 QIcon DrawTreeIcon(const TImageList *images, int index)
@@ -113,6 +130,18 @@ private:
 };
 
 } // namespace
+
+QString DrawTabCaption(const TDravoDraw &ASheet, const QTabWidget &ATabs)
+{
+    const int room = std::max(ATabs.width(), MinDrawTabRoom) - DrawTabMargin;
+    const QFontMetricsF metrics(ATabs.tabBar()->font());
+    const QString name = ASheet.TabName();
+    QString caption = TextStartPastWidth(metrics, name, room);
+    if (caption.size() < name.size())
+        caption = metrics.elidedText(caption, Qt::ElideRight, room);
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return caption;
+}
 
 TDrawsPage::TDrawsPage(TStationSession &ASession, const TPageImages &AImages, QWidget *AParent)
     : QWidget(AParent), FSession(ASession), FNotifier(&ASession.Notifier()), FTournament(&ASession.Tournament()),
@@ -275,7 +304,7 @@ void TDrawsPage::FillEventTree()
         tvEvent->clear();
         if (FTournament) {
             for (TLeague *league : *FTournament->Leagues) {
-                auto *node = new QTreeWidgetItem(tvEvent, QStringList{league->Name});
+                auto *node = new QTreeWidgetItem(tvEvent, QStringList{TreeNodeText(*tvEvent, league->Name)});
                 node->setData(0, NodeObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(league)));
                 node->setData(0, NodeIsEventRole, false);
                 node->setIcon(0, DrawTreeIcon(FImages.Small, LeagueTreeImage));
@@ -283,8 +312,8 @@ void TDrawsPage::FillEventTree()
             FTournament->Events->Sort();
             for (TEvent *event : *FTournament->Events) {
                 QTreeWidgetItem *parent = FindDrawTreeNode(*tvEvent, event->League());
-                auto *node = parent ? new QTreeWidgetItem(parent, QStringList{event->Name})
-                                    : new QTreeWidgetItem(tvEvent, QStringList{event->Name});
+                const QStringList text{TreeNodeText(*tvEvent, event->Name)};
+                auto *node = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tvEvent, text);
                 if (parent)
                     parent->setExpanded(true);
                 node->setData(0, NodeObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(event)));
@@ -367,7 +396,7 @@ void TDrawsPage::RefreshDrawTabs()
                 // waits empty until it is given back.
                 if (sheet->parentWidget() == FDrawSheetStore)
                     PlaceSheetOnTab(sheet, tab);
-                pgDraw->addTab(tab, sheet->TabCaption());
+                pgDraw->addTab(tab, DrawTabCaption(*sheet, *pgDraw));
             }
         }
         if (event->LastVisibleDraw >= 0 && event->LastVisibleDraw < pgDraw->count())

@@ -69,6 +69,11 @@ private:
     QMetaObject::Connection FBorrowerGone;
 };
 
+// The caption of the sheet's tab in the tab widget: the sheet's tab name
+// with every "&" doubled; a name wider than the tab widget ends in an
+// ellipsis within its width, and only that much of it is ever measured.
+QString DrawTabCaption(const TDravoDraw &ASheet, const QTabWidget &ATabs);
+
 class TDrawsPage : public QWidget {
 public:
     // Builds the page on the session's tournament and follows its

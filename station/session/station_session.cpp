@@ -110,7 +110,8 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
     const QString journalFolder = AOptions.JournalFolder.isEmpty()
                                       ? QDir::fromNativeSeparators(GetAppDataFolder()) + QStringLiteral("Queue")
                                       : AOptions.JournalFolder;
-    FJournals = std::make_unique<TSendJournals>(journalFolder, [this](const QString &text) { WriteLog(text); });
+    FJournals = std::make_unique<TSendJournals>(
+        journalFolder, [this](const QString &text) { WriteLog(text); }, AOptions.JournalSync);
     TMCSendThread::TOptions senderOptions;
     senderOptions.WakeUp = AOptions.SenderWakeUp;
     senderOptions.Journals = FJournals.get();

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -63,6 +64,10 @@ struct TStationOptions {
     // The folder of the send journals (a file per tournament); empty:
     // "Queue" in the station's data folder.
     QString JournalFolder;
+    // How the journals' writer makes a file durable on the disk (as
+    // TJournalSync, send_journal.h); empty:
+    // the system's.
+    std::function<int(int handle)> JournalSync;
     // The sender's wake-up; null: real time.
     std::shared_ptr<TSenderWakeUp> SenderWakeUp;
     // The clock the station's rules read; null: the computer's clock.

@@ -227,6 +227,19 @@ TEST_F(RefreshTest, AFetchThatCannotEndWellSaysWhatHappenedAndKeepsTheTournament
              socket.write(QByteArray(4096, 'x'));
          },
          0, 0, &TRefreshResult::TooLarge},
+        // A whole reply from a host that answered, with more elements
+        // before its Result than its size allows.
+        {"elements before the result",
+         [](QTcpSocket &socket, const QByteArray &) {
+             QByteArray empty;
+             for (int i = 0; i < 400000; ++i)
+                 empty += "<E/>";
+             socket.write(PackFrame("<?xml version=\"1.0\"?><DRAVOXML><GROUP ID=\"Action\">" + empty +
+                                    "<ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM><ITEM ID=\"Result\" "
+                                    "TYPE=\"Integer\">1</ITEM></GROUP><GROUP ID=\"Result\"/></DRAVOXML>"));
+             socket.waitForBytesWritten(10000);
+         },
+         0, 0, &TRefreshResult::TooLarge},
     };
     for (const TCase &k : cases) {
         SCOPED_TRACE(k.Name);

@@ -876,6 +876,57 @@ TEST_F(JournalSenderTest, ARefusedCarriedChangeHoldsBackNoOtherAndIsKeptOrGivenU
     }
 }
 
+// A live SENDUPDATE that the host refuses for one of its records: the
+// others reach the host at once, the sender goes on (no failed send), and
+// the desk is asked about just that record, kept for the next login or
+// given up.
+class RefusedLiveUpdateTest : public JournalSenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RefusedLiveUpdateTest, TheGoodRecordsGoAndOnlyTheRefusedOneIsKeptOrGivenUp)
+{
+    const bool keep = GetParam();
+    StartHost({QStringLiteral("--missing-match"), QStringLiteral("999")});
+    StartJournalSender(true);
+    Journals.SetTournament(FixtureCode);
+    MessageService().AskYesNo = [&](const QString &text) {
+        Questions << text;
+        sender_test::TMainWait::Instance().Poke();
+        return keep;
+    };
+    for (const int id : {11, 999, 12, 13}) {
+        TMatch *match = NewMatch(id);
+        match->Note = QStringLiteral("result %1").arg(id);
+        match->Save();
+    }
+    ASSERT_TRUE(Wake->RunLoop());
+    ASSERT_TRUE(sender_test::TMainWait::Instance().Until([&] { return !Questions.isEmpty(); }, 10000));
+    EXPECT_EQ(Questions,
+              QStringList{RefusedChangesQuestion({QStringLiteral("Match 999: Match 999 does not exist.")}, false)});
+    EXPECT_EQ(Sender->ErrorCount, 0);
+    EXPECT_EQ(Sender->QueuedCount(), 0);
+    for (const int id : {11, 12, 13})
+        EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), id).value(u"Note").toString(),
+                  QStringLiteral("result %1").arg(id));
+    EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 999).isEmpty());
+
+    // Only the refused record waits, for the next login, or nothing.
+    ASSERT_EQ(Journals.Current()->Count(), keep ? 1 : 0);
+    if (keep) {
+        const std::vector<TJournalEntry> carried = Journals.Current()->Carried();
+        ASSERT_EQ(carried.size(), 1u);
+        EXPECT_EQ(carried[0].Key, "M999");
+        // The next login sends it again and asks once more.
+        Questions.clear();
+        const TRefreshResult r = Refresh();
+        EXPECT_TRUE(r.Imported);
+        EXPECT_EQ(r.RefusedRecords, QStringList{QStringLiteral("Match 999: Match 999 does not exist.")});
+    } else {
+        EXPECT_FALSE(QFile::exists(Journals.FileNameFor(FixtureCode)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptOrGivenUp, RefusedLiveUpdateTest, ::testing::Bool());
+
 // ---------------------------------------------------------------------------
 // The disk's wait
 

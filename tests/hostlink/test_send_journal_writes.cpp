@@ -1,16 +1,25 @@
 // A send journal that cannot be written: it says so (WriteFailed, its
 // reason, the event), tries again at each write, and once a write
 // succeeds the file holds every state still waiting, also those written
-// while it failed.
+// while it failed. A sync of the writer thread that fails is told the
+// same way, as an event the main thread takes, and is over once a later
+// sync succeeds.
 
 #include "hostlink/send_journal.h"
 #include "model/draws/match.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
 
 namespace {
 
@@ -30,6 +39,21 @@ QStringList KeysIn(const QString &fileName)
     for (const TJournalEntry &entry : ReadSendJournal(file).Entries)
         keys << entry.Key;
     return keys;
+}
+
+// Takes the main thread's events until done() or 10 s have passed.
+template <typename Fn>
+bool WaitFor(Fn done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }
 
 // A folder whose parent is a file: no one can write there, root neither.
@@ -93,6 +117,56 @@ TEST(SendJournalWrites, AJournalThatCannotBeWrittenSaysSoAndWritesEveryWaitingSt
     journal.Put(MatchEntry(4));
     EXPECT_FALSE(journal.WriteFailed());
     EXPECT_EQ(KeysIn(file), (QStringList{QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("M4")}));
+}
+
+TEST(SendJournalWrites, ASyncThatFailsOnTheWriterThreadIsToldAndIsOverOnceALaterSyncSucceeds)
+{
+    QTemporaryDir dir;
+    std::atomic<int> syncError{EIO};
+    std::atomic<int> syncs{0};
+    QStringList log;
+    TSendJournals journals(
+        dir.filePath(QStringLiteral("Queue")), [&](const QString &line) { log << line; },
+        [&](int) {
+            ++syncs;
+            return syncError.load();
+        });
+    std::vector<std::pair<bool, QString>> told;
+    journals.OnJournalChanged = [&](TSendJournal &journal) {
+        if (told.empty() || told.back().first != journal.WriteFailed())
+            told.emplace_back(journal.WriteFailed(), journal.WriteError());
+    };
+    journals.SetTournament(QStringLiteral("T1"));
+    TSendJournal &journal = *journals.Current();
+
+    // The write reaches the file; its sync fails beside the main thread,
+    // which is told at its next events.
+    journal.Put(MatchEntry(1));
+    EXPECT_FALSE(journal.WriteFailed());
+    ASSERT_TRUE(WaitFor([&] { return journal.WriteFailed(); }));
+    EXPECT_EQ(journal.WriteError(), qt_error_string(EIO));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), std::make_pair(true, qt_error_string(EIO)));
+    EXPECT_TRUE(log.join(u'|').contains(qt_error_string(EIO))) << qPrintable(log.join(u'|'));
+
+    // Failing again tells nothing new; the next write writes the file
+    // whole, since the disk may lack what it held.
+    const int before = syncs;
+    journal.Put(MatchEntry(2));
+    ASSERT_TRUE(WaitFor([&] { return syncs > before; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(journal.WriteFailed());
+    EXPECT_EQ(told.size(), 2u);
+
+    // A sync that succeeds ends it.
+    syncError = 0;
+    journal.Put(MatchEntry(3));
+    ASSERT_TRUE(WaitFor([&] { return !journal.WriteFailed(); }));
+    EXPECT_TRUE(journal.WriteError().isEmpty());
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_FALSE(told.back().first);
+    EXPECT_EQ(KeysIn(journal.FileName()),
+              (QStringList{QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")}));
 }
 
 } // namespace

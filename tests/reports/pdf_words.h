@@ -4,8 +4,13 @@
 // of the fitting tests over them: every word on its page's body, no word
 // printed over another.
 
+#include "reports/core/report_printer.h"
 #include "reports/pdf_reader.h"
+#include "reports/recording_device.h"
 
+#include <QLineF>
+#include <QPainter>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 
@@ -46,7 +51,8 @@ inline std::vector<TPdfPage> PdfPages(const QString &AFileName)
         text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
             .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"));
         pages.back().Words.push_back({text, m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm,
                                       m.captured(5).toDouble() * mm, m.captured(6).toDouble() * mm});
     }
@@ -82,6 +88,91 @@ inline void ExpectNoWordOverWord(const std::vector<TPdfPage> &APages)
                 EXPECT_LT(w * h, smaller / 3)
                     << "page " << p + 1 << ": \"" << a.Text.toStdString() << "\" and \"" << b.Text.toStdString()
                     << "\" at (" << a.Left << ", " << a.Top << ") and (" << b.Left << ", " << b.Top << ")";
+            }
+    }
+}
+
+// Every word lies in the box its report laid it out in: on its page, a
+// text box the report noted (in the layout page's device pixels, played
+// onto the paper at the layout scale) whose text holds the word. Across,
+// the word keeps within ATolerance millimetres of the box's edges; its
+// height may overhang a box as low as its line, but its middle lies in
+// the box. A word with no such box lies outside every box; with
+// AEveryWordBoxed false, a word placed at a point (laid out in no box)
+// is let be.
+inline void ExpectWordsInTheirBoxes(const std::vector<TPdfPage> &APages, const TReportPrinter &APrinter,
+                                    bool AEveryWordBoxed = true, double ATolerance = 0.3)
+{
+    const double mm = 25.4 / APrinter.Resolution() * APrinter.LayoutScale();
+    ASSERT_EQ(APages.size(), static_cast<size_t>(APrinter.PageCount()));
+    for (size_t p = 0; p < APages.size(); ++p) {
+        const std::vector<TTextBox> &boxes = APrinter.TextBoxes(static_cast<int>(p) + 1);
+        for (const TPdfBox &w : APages[p].Words) {
+            bool held = false;
+            bool inside = false;
+            QRectF nearest;
+            for (const TTextBox &box : boxes) {
+                if (!box.Text.contains(w.Text))
+                    continue;
+                const QRectF b(box.Box.left() * mm, box.Box.top() * mm, box.Box.width() * mm, box.Box.height() * mm);
+                const double middle = (w.Top + w.Bottom) / 2;
+                if (!held)
+                    nearest = b;
+                held = true;
+                if (w.Left >= b.left() - ATolerance && w.Right <= b.right() + ATolerance &&
+                    middle >= b.top() - ATolerance && middle <= b.bottom() + ATolerance) {
+                    inside = true;
+                    break;
+                }
+            }
+            if (!held && AEveryWordBoxed)
+                ADD_FAILURE() << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\" at (" << w.Left << ", "
+                              << w.Top << ")-(" << w.Right << ", " << w.Bottom << ") was laid out in no box";
+            else if (!inside)
+                ADD_FAILURE() << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\" at (" << w.Left << ", "
+                              << w.Top << ")-(" << w.Right << ", " << w.Bottom << ") leaves its box (" << nearest.left()
+                              << ", " << nearest.top() << ")-(" << nearest.right() << ", " << nearest.bottom() << ")";
+        }
+    }
+}
+
+// No word crosses a line of its page: the report's pages played onto a
+// recording device give the lines and the frames' edges (in tenths of a
+// millimetre); a vertical one may not run through a word further than
+// ATolerance millimetres in from its ends, a horizontal one not through
+// its middle third.
+inline void ExpectNoWordAcrossALine(const std::vector<TPdfPage> &APages, const TReportPrinter &APrinter,
+                                    double ATolerance = 0.3)
+{
+    ASSERT_EQ(APages.size(), static_cast<size_t>(APrinter.PageCount()));
+    for (size_t p = 0; p < APages.size(); ++p) {
+        TRecordingDevice device(qRound(APrinter.PaperPageWidthMM() * 10), qRound(APrinter.PaperPageHeightMM() * 10));
+        {
+            QPainter painter(&device);
+            APrinter.PlayPage(painter, static_cast<int>(p) + 1, TRecordingDevice::Dpi);
+        }
+        std::vector<QLineF> lines = device.Engine().Lines;
+        for (const QRectF &r : device.Engine().Rects) {
+            lines.emplace_back(r.topLeft(), r.bottomLeft());
+            lines.emplace_back(r.topRight(), r.bottomRight());
+            lines.emplace_back(r.topLeft(), r.topRight());
+            lines.emplace_back(r.bottomLeft(), r.bottomRight());
+        }
+        for (const TPdfBox &w : APages[p].Words)
+            for (const QLineF &l : lines) {
+                const double x1 = std::min(l.x1(), l.x2()) / 10, x2 = std::max(l.x1(), l.x2()) / 10;
+                const double y1 = std::min(l.y1(), l.y2()) / 10, y2 = std::max(l.y1(), l.y2()) / 10;
+                const double middle = (w.Top + w.Bottom) / 2;
+                const bool down = x2 - x1 < 0.05 && x1 > w.Left + ATolerance && x1 < w.Right - ATolerance &&
+                                  y1 < middle && y2 > middle;
+                const bool across = y2 - y1 < 0.05 && y1 > w.Top + w.Height() / 3 && y1 < w.Bottom - w.Height() / 3 &&
+                                    x1 < w.Right - ATolerance && x2 > w.Left + ATolerance;
+                if (down || across) {
+                    ADD_FAILURE() << "page " << p + 1 << ": \"" << w.Text.toStdString() << "\" at (" << w.Left << ", "
+                                  << w.Top << ")-(" << w.Right << ", " << w.Bottom << ") crosses the line (" << x1
+                                  << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
+                    break;
+                }
             }
     }
 }

@@ -7,6 +7,7 @@
 // naming a folder, the PDFs are also copied there (scripts/long_name_pages.sh
 // makes the pictures of docs/reports/long-names/ from them).
 
+#include "common/datetime.h"
 #include "common/program_folder.h"
 #include "model/base/lists.h"
 #include "model/competition/event.h"
@@ -30,6 +31,7 @@
 #include "reports/signs/match_sign.h"
 #include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
+#include "views/draws/data/draw_columns.h"
 #include "views/draws/data/draw_sheet_plan.h"
 #include "views/draws/dravo_draw.h"
 
@@ -70,10 +72,18 @@ protected:
         EXPECT_FALSE(pages.empty());
         return pages;
     }
-    static void ExpectEveryTextInItsBox(const std::vector<TPdfPage> &APages)
+    // Every word on the page body, over no other word; and inside the box
+    // it was laid out in, where the report lays its texts out in boxes
+    // (AInBoxes).
+    // ABoxTolerance: how far (millimetres) a word may reach past its box.
+    static void ExpectEveryTextInItsBox(const std::vector<TPdfPage> &APages, const TReportPrinter &APrinter,
+                                        bool AInBoxes = false, double ABoxTolerance = 0.3)
     {
         ExpectWordsOnPage(APages, 1.0);
         ExpectNoWordOverWord(APages);
+        ExpectNoWordAcrossALine(APages, APrinter);
+        if (AInBoxes)
+            ExpectWordsInTheirBoxes(APages, APrinter, true, ABoxTolerance);
     }
     static bool Has(const std::vector<TPdfPage> &APages, const QString &AWord)
     {
@@ -110,7 +120,7 @@ TEST_F(LongNames, MatchCardsKeepNamesInTheirColumnAndTheWinnerLineOffTheRequest)
         report->SetCardsPerPage(c.PerPage);
         report->Prepare();
         const std::vector<TPdfPage> pages = Written(report->Printer(), c.PerPage == 6 ? "cards-6.pdf" : "cards-8.pdf");
-        ExpectEveryTextInItsBox(pages);
+        ExpectEveryTextInItsBox(pages, report->Printer());
         int names = 0;
         for (const TPdfPage &page : pages)
             for (const TPdfBox &w : page.Words) {
@@ -137,7 +147,7 @@ TEST_F(LongNames, MatchSigns)
     auto report = MatchSignsOfFirstDay(s, 4, list);
     report->Prepare();
     const std::vector<TPdfPage> pages = Written(report->Printer(), "signs.pdf");
-    ExpectEveryTextInItsBox(pages);
+    ExpectEveryTextInItsBox(pages, report->Printer());
     // The time and the court share their rows with the set boxes and end
     // where the first box begins (sign and unit row in millimetres).
     const TReportPrinter &printer = report->Printer();
@@ -190,7 +200,7 @@ TEST_F(LongNames, ScoreSheetsOfEverySport)
         TqrScoreSheet report(t, settings, ProgramFolder());
         report.SetMatchList(&list);
         report.Prepare();
-        ExpectEveryTextInItsBox(Written(report.Printer(), sport.File));
+        ExpectEveryTextInItsBox(Written(report.Printer(), sport.File), report.Printer(), true);
     }
     CurrentTournament = previous;
 }
@@ -220,7 +230,7 @@ TEST_F(LongNames, MatchesPerDayShowsWholeIDsAndKeepsCellsToTheirColumns)
     report.Init(&matches);
     report.Prepare();
     const std::vector<TPdfPage> pages = Written(report.Printer(), "per-day.pdf");
-    ExpectEveryTextInItsBox(pages);
+    ExpectEveryTextInItsBox(pages, report.Printer());
     for (const TMatch *m : matches)
         EXPECT_TRUE(Has(pages, QString::number(m->ID))) << m->ID;
 }
@@ -242,7 +252,7 @@ TEST_F(LongNames, PlayerMatches)
     report.Init(&players);
     report.Prepare();
     const std::vector<TPdfPage> pages = Written(report.Printer(), "player-matches.pdf");
-    ExpectEveryTextInItsBox(pages);
+    ExpectEveryTextInItsBox(pages, report.Printer());
     // Every row's date and time of day shows whole: each word of the time
     // texts is printed at least as often as the rows hold it.
     QHash<QString, int> expected;
@@ -272,7 +282,7 @@ TEST_F(LongNames, ReceiptBreaksItsEventsBetweenEvents)
     report.Init(&s.Players);
     report.Prepare();
     const std::vector<TPdfPage> pages = Written(report.Printer(), "receipt.pdf");
-    ExpectEveryTextInItsBox(pages);
+    ExpectEveryTextInItsBox(pages, report.Printer());
     for (const TPlayer *p : s.Players)
         for (const QString &event : ReceiptEventTexts(*p))
             for (const QString &word : event.split(u' ', Qt::SkipEmptyParts))
@@ -290,6 +300,10 @@ TEST_F(LongNames, DrawSheetKeepsEveryTextInItsCellOnEveryPage)
             largest = draw;
     ASSERT_NE(largest, nullptr);
     ASSERT_GE(largest->DrawSize, 64);
+    // With the players' dates of birth in a column before the first round.
+    largest->Columns = DrawColumnBits::DateOfBirth;
+    for (TPlayer *p : *t.Players)
+        p->DateOfBirth = EncodeDate(1990, 12, 28);
     TDravoDraw sheet;
     QFont font = ReportFace(TReportFace::DejaVuSans);
     font.setPixelSize(11);
@@ -299,13 +313,20 @@ TEST_F(LongNames, DrawSheetKeepsEveryTextInItsCellOnEveryPage)
     report.Prepare();
     const std::vector<TPdfPage> pages = Written(report.Printer(), "draw-sheet-64.pdf");
     ASSERT_GE(pages.size(), 2u);
-    ExpectEveryTextInItsBox(pages);
+    // The sheet's texts are laid out in the face they print in: each word
+    // keeps to its cell's text box within a tenth of a millimetre.
+    ExpectEveryTextInItsBox(pages, report.Printer(), true, 0.1);
     // Every page has its rows' names (each cut to its cell, so by their
-    // start), not only the heading.
+    // start), not only the heading; printed no smaller than the reports'
+    // floor of 4 points (a line of DejaVu Sans is 1.164 of its size high).
+    constexpr double FloorLine = 4 * 1.164 * 25.4 / 72 - 0.05;
     for (size_t p = 0; p < pages.size(); ++p) {
         int names = 0;
         for (const TPdfBox &w : pages[p].Words)
-            names += IsNameOrClub(w.Text);
+            if (IsNameOrClub(w.Text)) {
+                ++names;
+                EXPECT_GE(w.Height(), FloorLine) << "page " << p + 1 << ": " << w.Text.toStdString();
+            }
         EXPECT_GE(names, 1) << "page " << p + 1;
     }
 }

@@ -287,6 +287,9 @@ TEST_F(ReportExports, TextHtmlAndRtfCarryTheTextsSafely)
 
     const QString rtf = ReportAsRTF(report.Printer());
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
+    // Its font table names the program's face, not a face of one system.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Tahoma")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("<b>Zo\\u235?</b> & \\{co\\}\\\\")));
 
     for (const char *ext : {"TXT", "CSV", "HTM", "RTF", "XLSX"}) {

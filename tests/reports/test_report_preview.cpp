@@ -1,6 +1,7 @@
 #include "band_report_sample.h"
 #include "pdf_reader.h"
 
+#include "platform/program_faces.h"
 #include "reports/core/report_preview.h"
 
 #include "views/common/messages.h"
@@ -12,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
@@ -90,6 +92,15 @@ TEST_F(ReportPreview, PagesAndThePageText)
     preview.Action(QStringLiteral("Last Page"))->trigger();
     EXPECT_EQ(preview.PageText(), QStringLiteral("Page 12 of 12"));
     EXPECT_TRUE(preview.windowTitle().startsWith(QStringLiteral("Print Preview - ")));
+}
+
+TEST_F(ReportPreview, TheWindowSpeaksInTheProgramsFace)
+{
+    TQRDravoPreview preview(Report);
+    preview.show();
+    EXPECT_EQ(preview.font().family(), ReportFaceFamily(TReportFace::DejaVuSans));
+    EXPECT_EQ(QFontInfo(preview.font()).family(), ReportFaceFamily(TReportFace::DejaVuSans));
+    EXPECT_EQ(preview.font().pointSize(), 8);
 }
 
 TEST_F(ReportPreview, KeysPageThroughTheReport)

@@ -21,6 +21,7 @@
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
+#include "platform/resolution_picture.h"
 #include "views/draws/data/sheet_cell_text.h"
 
 #include <QFileInfo>
@@ -115,8 +116,11 @@ void HeaderTextAt(QPainter &canvas, int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    canvas.drawText(QRect(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                    HeaderShown(text, HeaderCanvasWidth(canvas)));
+    // The text's room: from x to the canvas's right edge.
+    const QRect room(x, y, std::max(HeaderCanvasWidth(canvas) - x, 0),
+                     QFontMetrics(canvas.font(), canvas.device()).height());
+    DrawTextInBox(canvas, room, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                  HeaderShown(text, HeaderCanvasWidth(canvas)));
 }
 
 enum class THeaderPrefix { Shown, None };
@@ -128,7 +132,7 @@ void HeaderTextIn(QPainter &canvas, const QRect &rect, Qt::Alignment align, cons
     int flags = int(align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
     if (prefix == THeaderPrefix::Shown)
         flags |= Qt::TextShowMnemonic;
-    canvas.drawText(rect, flags, HeaderShown(text, std::max(rect.width(), HeaderCanvasWidth(canvas))));
+    DrawTextInBox(canvas, rect, flags, HeaderShown(text, std::max(rect.width(), HeaderCanvasWidth(canvas))));
 }
 
 // The logo the tournament names: a plain file name inside the program's

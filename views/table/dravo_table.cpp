@@ -1,6 +1,7 @@
 #include "views/table/dravo_table.h"
 
 #include "platform/image_list.h"
+#include "platform/resolution_picture.h"
 #include "views/grid/grid_control.h"
 #include "views/table/data/table_rounding.h"
 
@@ -77,10 +78,11 @@ QFont ItemFont(const QFont &base, const TDravoTableCellItem &item, int size)
 // does not fit: for a multi-line text its height must stay below the
 // rectangle's, for one line its width within the rectangle's.
 template <typename MetricsOf>
-int ShrunkFontSize(const TDravoTableCellItem &item, const QString &text, const QRect &rect, MetricsOf metricsOf)
+int ShrunkFontSize(const TDravoTableCellItem &item, const QString &text, const QRect &rect, MetricsOf metricsOf,
+                   int floor = MinShrinkFontSize)
 {
     int size = item.FontSize;
-    while (size > MinShrinkFontSize) {
+    while (size > floor) {
         const QFontMetrics &metrics = metricsOf(size);
         const bool fits = item.MultiLine ? metrics.boundingRect(rect, TextFlags(item), text).height() < rect.height()
                                          : metrics.boundingRect(rect, 0, text).width() <= rect.width();
@@ -94,9 +96,9 @@ int ShrunkFontSize(const TDravoTableCellItem &item, const QString &text, const Q
 // Shrunk to the floor and still too wide, one line ends in an ellipsis
 // instead of being cut.
 QString ElidedAtFloor(const TDravoTableCellItem &item, const QString &text, int size, const QFontMetrics &metrics,
-                      int width)
+                      int width, int floor = MinShrinkFontSize)
 {
-    if (!item.ShrinkToFit || item.MultiLine || item.FontRotation != 0 || size > MinShrinkFontSize ||
+    if (!item.ShrinkToFit || item.MultiLine || item.FontRotation != 0 || size > floor ||
         text.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(text) <= width)
         return text;
     return metrics.elidedText(text, Qt::ElideRight, std::max(width, 0));
@@ -765,7 +767,7 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
         };
         int size = item->FontSize;
         if (item->ShrinkToFit && cached) {
-            while (size > MinShrinkFontSize) {
+            while (size > FShrinkFloor) {
                 const QSizeF extent = laidOut(size, wrap ? box.width() : -1, Qt::AlignLeft).size();
                 if (wrap ? extent.height() < box.height() : extent.width() <= box.width())
                     break;
@@ -773,13 +775,14 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
             }
             size = std::min(size, item->FontSize);
         } else if (item->ShrinkToFit) {
-            size = ShrunkFontSize(*item, text, box, [&](int s) -> const QFontMetrics & {
-                return cache.Get(s, item->FontBold, item->FontItalic).Metrics;
-            });
+            size = ShrunkFontSize(
+                *item, text, box,
+                [&](int s) -> const QFontMetrics & { return cache.Get(s, item->FontBold, item->FontItalic).Metrics; },
+                FShrinkFloor);
         }
         const TTextCache::TSlot &slot = cache.Get(size, item->FontBold, item->FontItalic);
         canvas.setFont(slot.Font);
-        text = ElidedAtFloor(*item, text, size, slot.Metrics, box.width());
+        text = ElidedAtFloor(*item, text, size, slot.Metrics, box.width(), FShrinkFloor);
 
         if (item->VerticalAlignment == vaBottom || item->VerticalAlignment == vaCenter) {
             const int measured = cached ? qCeil(laidOut(size, wrap ? box.width() : -1, Qt::AlignLeft).size().height())
@@ -842,6 +845,7 @@ void TCustomDravoTable::PaintItemText(QPainter &canvas, const TDravoTableCell *c
             // replays it.
             canvas.drawText(textRect, flags | align | Qt::AlignTop, text);
         }
+        NoteTextBox(canvas, textRect, text);
     }
     canvas.setFont(base);
     if (opaque)

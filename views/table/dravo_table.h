@@ -21,6 +21,7 @@
 
 #include <QAbstractScrollArea>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -119,6 +120,11 @@ public:
     // line that is still too wide at the floor (MinShrinkFontSize) ends in
     // an ellipsis instead of being cut; any other text as it is.
     static QString FittedText(const QFont &AFont, const TDravoTableCellItem &AItem, const QRect &ARect);
+    // The floor the items' texts are painted down to (MinShrinkFontSize
+    // unless set): a sheet printed scaled down raises it, so that on paper
+    // a text keeps at least the floor's size and is shortened instead.
+    int ShrinkFloor() const { return FShrinkFloor; }
+    void SetShrinkFloor(int APointSize) { FShrinkFloor = std::max(APointSize, 1); }
 
     // ---- the window's size ----
     int ClientWidth() const override;
@@ -176,4 +182,5 @@ private:
     // Where the drag over the table was last seen (client coordinates).
     QPoint FDragPoint;
     std::unique_ptr<TTextCache> FTextCache;
+    int FShrinkFloor = DravoTable::MinShrinkFontSize;
 };

@@ -43,8 +43,10 @@ int main(int argc, char **argv)
         TTournament t;
         CurrentTournament = &t;
         TFXMCBase link;
-        TSendJournals journals(QString::fromLocal8Bit(argv[1]), {},
-                               [](int) { std::this_thread::sleep_for(std::chrono::minutes(1)); });
+        TSendJournals journals(QString::fromLocal8Bit(argv[1]), {}, [](int) {
+            std::this_thread::sleep_for(std::chrono::minutes(1));
+            return 0;
+        });
         journals.SetTournament(QStringLiteral("T1"));
         TMCSendThread::TOptions options;
         options.Journals = &journals;

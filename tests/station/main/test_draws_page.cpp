@@ -823,6 +823,87 @@ TEST_F(DrawsPageTest, APageOnASessionAloneFollowsTheResetAndShowsAMatchInItsDraw
                              10000);
 }
 
+// A league, an event and its draws named with 10,000 characters: the
+// tree and the tabs are given only the start of each name that their
+// room can show (the tree elides it as it paints; the tab's caption ends
+// in an ellipsis within the tab widget), and every other name whole.
+TEST_F(DrawsPageTest, TheTreeAndTheTabsAreGivenOnlyWhatTheirRoomShowsOfALongName)
+{
+    TStationSession session(OfflineStationOptions(Folder, WakeUp));
+    const TImageList small(16, 16), large(32, 32), flags(21, 14);
+    TPageImages images;
+    images.Small = &small;
+    images.Large = &large;
+    images.Flags = &flags;
+    TDrawsPage page(session, images);
+    page.resize(1000, 600);
+    page.show();
+
+    session.Notifier().BeginReset();
+    TTournament &t = session.Tournament();
+    BuildSample(TSampleSport::Judo, t, TSampleOptions{});
+    TEvent *renamed = nullptr;
+    TEvent *kept = nullptr;
+    for (TEvent *e : *t.Events) {
+        if (e->Draws.Count() == 0)
+            continue;
+        if (!renamed || (!renamed->League() && e->League()))
+            renamed = e;
+    }
+    for (TEvent *e : *t.Events)
+        if (e->Draws.Count() > 0 && e != renamed && (!e->League() || e->League() != renamed->League()))
+            kept = e;
+    ASSERT_NE(renamed, nullptr);
+    ASSERT_NE(kept, nullptr);
+    const QString longName = QStringLiteral("Open-") + QString(9995, u'w');
+    renamed->Name = longName;
+    if (renamed->League())
+        renamed->League()->Name = longName;
+    for (TDraw *d : renamed->Draws)
+        d->Name = longName;
+    session.Notifier().EndReset();
+
+    QTreeWidget *tree = page.EventTree();
+    const QFontMetrics treeMetrics(tree->font());
+    int longNodes = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString text = (*it)->text(0);
+        const auto *object = reinterpret_cast<const void *>((*it)->data(0, Qt::UserRole).value<quintptr>());
+        if (object == renamed || object == renamed->League()) {
+            ++longNodes;
+            EXPECT_TRUE(longName.startsWith(text));
+            EXPECT_LE(text.size(), 2 * tree->width());
+            EXPECT_GT(treeMetrics.horizontalAdvance(text), tree->width());
+        } else if (object == kept) {
+            EXPECT_EQ(text, kept->Name);
+        }
+    }
+    EXPECT_EQ(longNodes, renamed->League() ? 2 : 1);
+
+    QTabWidget *tabs = page.SheetTabs();
+    const QFontMetrics tabMetrics(tabs->tabBar()->font());
+    page.SelectEvent(renamed);
+    ASSERT_GT(tabs->count(), 0);
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString caption = tabs->tabText(i);
+        ASSERT_FALSE(caption.isEmpty());
+        EXPECT_EQ(caption.back(), QChar(0x2026));
+        EXPECT_TRUE(longName.startsWith(caption.chopped(1)));
+        EXPECT_LE(tabMetrics.horizontalAdvance(caption), tabs->width());
+    }
+    page.SelectEvent(kept);
+    ASSERT_GT(tabs->count(), 0);
+    for (int i = 0; i < tabs->count(); ++i) {
+        const auto sheets = tabs->widget(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        TDravoDraw *sheet = nullptr;
+        for (QWidget *w : sheets)
+            if (auto *s = dynamic_cast<TDravoDraw *>(w))
+                sheet = s;
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(tabs->tabText(i), sheet->TabCaption());
+    }
+}
+
 TEST_F(DrawsPageTest, AnEntryRemovedFromASheetWritesItsRemovalRecordToTheDailyLog)
 {
     TfrmMain &window = LogInTo(TSampleSport::Badminton);

@@ -2,10 +2,12 @@
 // leaves the page under the cursor where it was; what waits counted in
 // records wherever it shows, and the close question that says what
 // becomes of it; a send journal that cannot be written, told, tried again
-// at each save and named in the close question.
+// at each save and named in the close question; a sync of the journal's
+// writer thread that fails, told the same way until a later one succeeds.
 
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
+#include "station/main/host_station_test.h"
 
 #include "hostlink/send_journal.h"
 #include "hostlink/send_thread.h"
@@ -36,67 +38,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <memory>
 
 namespace {
 
+using host_station_test::FixturePath;
 using hostlink_test::ClosedPort;
 using hostlink_test::THostProcess;
 
-QString FixturePath()
-{
-    return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
-}
-
-class HostStatusTest : public ::testing::Test {
+class HostStatusTest : public host_station_test::HostStationTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Folder.isValid());
-        Options.LocalPort = 0;
-        Options.Timeout = 2000;
-        PutStationFilesIn(Options, Folder);
-        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        Options.SenderWakeUp = WakeUp;
-        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
-        StationMessages().AskYesNo = [this](TMsgDlgType, const QString &text) {
-            Questions << text;
-            return Answer;
-        };
-    }
-    void TearDown() override
-    {
-        Station.Stop();
-        StationMessages() = TStationMessages();
-    }
+    HostStatusTest() { Answer = false; }
 
-    // The station logged in to the host at port, the tournament fetched.
-    TfrmMain &LoggedIn(int port)
+    // Logged in to a host that serves the fixture tournament (and runs
+    // until the test ends), with nothing said.
+    TfrmMain &LoggedInToTheFixture()
     {
-        Options.ServerPort = port;
-        TfrmMain &window = Station.Start(Options);
-        window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
-        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-        Station.HostLink().SetPassword(QStringLiteral("secret"));
-        window.RequestTournament();
+        Host = std::make_unique<THostProcess>(QStringList{QStringLiteral("--password"), QStringLiteral("secret"),
+                                                          QStringLiteral("--tournament"), FixturePath()});
+        EXPECT_GT(Host->Port, 0);
+        TfrmMain &window = LoggedIn(Host->Port);
+        EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
         return window;
     }
 
-    // The sender tries until it has failed n times in a row.
-    void FailSends(int n)
-    {
-        Station.HostLink().SetServerPort(ClosedPort());
-        while (Station.SendThread().ErrorCount < n)
-            ASSERT_TRUE(WakeUp->RunLoop());
-    }
-
-    QTemporaryDir Folder;
-    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    TStationOptions Options;
-    TStationRun Station;
-    QStringList Messages;
-    QStringList Questions;
-    bool Answer = false;
+    std::unique_ptr<THostProcess> Host;
 };
 
 TEST_F(HostStatusTest, TheWarningBarLeavesTheListRowUnderTheCursorWhereItWas)
@@ -248,11 +216,7 @@ TEST_F(HostStatusTest, AJournalThatCannotBeWrittenIsToldTriedAgainAtEachSaveAndA
     const QString parent = Folder.filePath(QStringLiteral("blocked"));
     Block(parent);
     Options.JournalFolder = parent + QStringLiteral("/Queue");
-    THostProcess host(
-        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
-    ASSERT_GT(host.Port, 0);
-    TfrmMain &window = LoggedIn(host.Port);
-    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    TfrmMain &window = LoggedInToTheFixture();
     const THostStatus &status = window.HostStatus();
     EXPECT_FALSE(status.WarningBar()->isVisibleTo(&window));
     TSendJournal *journal = Station.SendThread().CurrentJournal();
@@ -297,6 +261,40 @@ TEST_F(HostStatusTest, AJournalThatCannotBeWrittenIsToldTriedAgainAtEachSaveAndA
     QStringList expected{QStringLiteral("M%1").arg(first->ID), QStringLiteral("M%1").arg(second->ID)};
     expected.sort();
     EXPECT_EQ(keys, expected);
+    Questions.clear();
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(Questions, QStringList{QStringLiteral("2 changes have not been delivered to Fixtra yet. They are kept "
+                                                    "and sent at the next login to this tournament. Quit anyway?")});
+}
+
+TEST_F(HostStatusTest, ASyncThatFailsOnTheJournalsWriterIsToldUntilALaterOneSucceeds)
+{
+    auto syncError = std::make_shared<std::atomic<int>>(0);
+    Options.JournalSync = [syncError](int) { return syncError->load(); };
+    TfrmMain &window = LoggedInToTheFixture();
+    const THostStatus &status = window.HostStatus();
+    TSendJournal *journal = Station.SendThread().CurrentJournal();
+    ASSERT_NE(journal, nullptr);
+
+    // The save reaches the file, but the disk does not keep it: once the
+    // writer's event is taken the bar says so with the system's word, and
+    // the close question says the change would be lost.
+    Station.HostLink().SetServerPort(ClosedPort());
+    *syncError = EIO;
+    CurrentTournament->Matches->Items(0)->Save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.WarningBar()->isVisibleTo(&window); }, 10000));
+    EXPECT_EQ(status.WarningLabel()->text(), THostStatus::JournalUnwritableWarning(qt_error_string(EIO)));
+    EXPECT_FALSE(status.RetryButton()->isVisibleTo(&window));
+    Answer = false;
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(Questions, QStringList{QStringLiteral("1 change has not been delivered to Fixtra yet. It cannot be "
+                                                    "written to the send journal and will be lost. Quit anyway?")});
+
+    // The disk keeps the next save: the bar goes, the question is true.
+    *syncError = 0;
+    CurrentTournament->Matches->Items(1)->Save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status.WarningBar()->isVisibleTo(&window); }, 10000));
+    EXPECT_FALSE(journal->WriteFailed());
     Questions.clear();
     EXPECT_FALSE(window.close());
     EXPECT_EQ(Questions, QStringList{QStringLiteral("2 changes have not been delivered to Fixtra yet. They are kept "

@@ -9,6 +9,7 @@
 #include "hostlink/hostlink_test_util.h"
 #include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
+#include "station/main/host_station_test.h"
 
 #include "hostlink/save_hooks.h"
 #include "hostlink/send_journal.h"
@@ -57,44 +58,12 @@
 
 namespace {
 
+using host_station_test::FixturePath;
 using hostlink_test::ClosedPort;
 using hostlink_test::THostProcess;
 
-QString FixturePath()
-{
-    return QStringLiteral(FX_TEST_DATA_DIR "/tournament_document.xml");
-}
-
-class HostTrafficTest : public ::testing::Test {
+class HostTrafficTest : public host_station_test::HostStationTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Folder.isValid());
-        Options.LocalPort = 0;
-        Options.Timeout = 2000;
-        PutStationFilesIn(Options, Folder);
-        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        Options.SenderWakeUp = WakeUp;
-        StationMessages().ShowMessage = [this](TMsgDlgType type, const QString &text) {
-            Messages << text;
-            MessageTypes.push_back(type);
-        };
-        StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
-    }
-    void TearDown() override
-    {
-        Station.Stop();
-        StationMessages() = TStationMessages();
-    }
-
-    TfrmMain &Create(int hostPort)
-    {
-        Options.ServerPort = hostPort;
-        TfrmMain &window = Station.Start(Options);
-        window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
-        return window;
-    }
-
     // "Login" with the texts typed into the dialog; then OK, and Cancel
     // when the dialog is still open after it.
     void Login(const QString &server, const QString &password)
@@ -114,12 +83,6 @@ protected:
 
     QStringList Log() const { return LogTexts(Station->LogFileName()); }
 
-    QTemporaryDir Folder;
-    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    TStationOptions Options;
-    TStationRun Station;
-    QStringList Messages;
-    std::vector<TMsgDlgType> MessageTypes;
     bool DialogWasShown = false;
 };
 
@@ -252,8 +215,7 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     window.show();
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    PointAtHost();
     // Posted before the refresh: it runs while the host is asked.
     bool ran = false;
     bool disabled = false;
@@ -295,8 +257,7 @@ TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     window.show();
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    PointAtHost();
     window.RequestTournament();
     // Whatever the first import has to say is said before the next one.
     QCoreApplication::processEvents();
@@ -369,8 +330,7 @@ TEST_F(HostTrafficTest, TheWindowPaintsTheImportsProgressWhileTheTournamentIsRea
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     window.show();
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    PointAtHost();
     TPaintCounter paints(window.HostStatus().RefreshProgressBar());
     // Every step of the import paints (the bar is not kept from painting
     // more often than the screen shows).
@@ -405,8 +365,7 @@ TEST_F(HostTrafficTest, TheImportsProgressPaintsNoMoreOftenThanItsIntervalButAlw
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     window.show();
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    PointAtHost();
     // An interval no import lasts: the first and the last step only, at
     // every refresh.
     window.HostStatus().ImportProgressPaintInterval = 3600 * 1000;
@@ -462,8 +421,7 @@ TEST_F(HostTrafficTest, WhileTheTournamentIsImportedOnlyTheStatusBarPaints)
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
     window.show();
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    PointAtHost();
     // A first login fills the lists; the refresh imports over them.
     window.RequestTournament();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -548,8 +506,7 @@ TEST_F(HostTrafficTest, AHostThatStopsAnsweringShowsTheWarningBarAndRetrySendsWh
                        QStringLiteral("--drop"), QStringLiteral("--fail-first"), QStringLiteral("4")});
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    PointAtHost();
     ASSERT_TRUE(WakeUp->Started());
 
     TMatch *match = CurrentTournament->Matches->Add();
@@ -591,8 +548,7 @@ TEST_F(HostTrafficTest, AStoppedSenderSaysSoInTheStatusBarAndANoticeWithWhatWait
                        QStringLiteral("--fail-first"), QStringLiteral("4")});
     ASSERT_GT(host.Port, 0);
     TfrmMain &window = Create(host.Port);
-    Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-    Station.HostLink().SetPassword(QStringLiteral("secret"));
+    PointAtHost();
     ASSERT_TRUE(WakeUp->Started());
     for (int id = 7; id <= 10; ++id) {
         TMatch *match = CurrentTournament->Matches->Add();

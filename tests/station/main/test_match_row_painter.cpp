@@ -10,6 +10,7 @@
 #include "model/people/country.h"
 #include "model/people/official.h"
 #include "platform/image_list.h"
+#include "reports/core/text_fit.h"
 #include "station/main/match_columns.h"
 #include "station/main/match_list_model.h"
 #include "station/main/match_list_view.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -239,6 +241,69 @@ TEST(MatchListTexts, ALongNameIsElidedAtItsEndAndABreakIsMarked)
     const QString whole = FittedListText(name, metrics, 2000);
     EXPECT_EQ(whole, QStringLiteral("Schmidt, Lukas") + QChar(0x00B6) +
                          QStringLiteral("Maria Theresia von Hohenberg-Sigmaringen"));
+}
+
+// What is measured of a name for a room: its whole when it fits, else a
+// start already wider than the room that is not much longer than the
+// room has pixels; a list shows the same ellipsis of a name of 10,000
+// characters as of its whole.
+TEST(MatchListTexts, OnlyTheStartOfANameTheRoomCanShowIsMeasured)
+{
+    const QFontMetricsF metrics(QApplication::font());
+    const struct {
+        QString Text;
+        int Room;
+    } cases[] = {
+        {QString(), 100},
+        {QStringLiteral("Kim"), 100},
+        {QStringLiteral("Kim"), 0},
+        {QString(10000, u'i'), 100},
+        {QString(10000, u'W'), 100},
+        {QString(10000, u'i'), 0},
+        {QString(5000, u'm') + QString(5000, u'i'), 300},
+        // Pairs of surrogates (a script outside the basic plane) are not split.
+        {QString::fromUcs4(U"\U00010348").repeated(3000), 80},
+    };
+    for (const auto &c : cases) {
+        const QString start = TextStartPastWidth(metrics, c.Text, c.Room);
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 characters, room %2").arg(c.Text.size()).arg(c.Room)));
+        EXPECT_TRUE(c.Text.startsWith(start));
+        if (metrics.horizontalAdvance(c.Text) <= c.Room) {
+            EXPECT_EQ(start, c.Text);
+            continue;
+        }
+        EXPECT_GT(metrics.horizontalAdvance(start), c.Room);
+        EXPECT_LE(start.size(), 2 * c.Room + 16);
+        EXPECT_FALSE(start.back().isHighSurrogate());
+    }
+    const QFontMetrics list(QApplication::font());
+    const QString name = QStringLiteral("Vandenberghe-") + QString(10000, u'w');
+    EXPECT_EQ(FittedListText(name, list, 150), list.elidedText(name, Qt::ElideRight, 150));
+}
+
+// A name of 10,000 characters paints as the start of it that is already
+// wider than its cell does, pixel for pixel, on both sides, with a flag
+// and with a partner.
+TEST_F(RowPainterTest, ANameOfTenThousandCharactersPaintsAsItsStartDoes)
+{
+    const QString name = QStringLiteral("Vandenberghe-") + QString(9987, u'w');
+    const QString start = name.left(400);
+    TEntry *long1 = AddEntry(T, 1, Player(1, name, Blue), Player(2, name));
+    TEntry *long2 = AddEntry(T, 2, Player(3, name, Pink));
+    TEntry *cut1 = AddEntry(T, 3, Player(4, start, Blue), Player(5, start));
+    TEntry *cut2 = AddEntry(T, 4, Player(6, start, Pink));
+    const TDateTime nine = EncodeDateTime(2026, 5, 1, 9, 0);
+    TMatch *whole = AddMatch(T, 1, Draw, long1, long2, nine);
+    TMatch *cut = AddMatch(T, 2, Draw, cut1, cut2, nine);
+    const QImage image = Paint({whole, cut});
+    for (int tag : {int(mcSide1), int(mcSide2)}) {
+        const QRect first = Cell(0, tag);
+        const QRect second = Cell(1, tag);
+        // Below the separator line a row may have above it.
+        const QImage a = image.copy(first.adjusted(0, 1, 0, 0));
+        const QImage b = image.copy(second.adjusted(0, 1, 0, 0));
+        EXPECT_EQ(a, b) << "column " << tag;
+    }
 }
 
 TEST_F(RowPainterTest, TheSearchHitIsLimeBehindTheMatchingName)

@@ -499,6 +499,9 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, in
             item->VerticalAlignment = DravoTable::vaBottom;
             item->ItemAlignment = DravoTable::iaFull;
             item->MultiLine = false;
+            // An extra column's text keeps to its column, as the names do
+            // to theirs: shrunk, then shortened.
+            item->ShrinkToFit = true;
             if (r == 0) {
                 item->Text = column->Caption;
                 item->FontBold = style != S::ProgressiveGrid;
@@ -513,6 +516,7 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, in
                 second->VerticalAlignment = DravoTable::vaTop;
                 second->ItemAlignment = DravoTable::iaBottomHalf;
                 second->MultiLine = false;
+                second->ShrinkToFit = true;
                 second->ItemType = column->Type2;
                 continue;
             }
