@@ -102,25 +102,35 @@ QString EncodeCode(const QString &code)
 // A copy of a damaged file beside it, as it was: "<file>.damaged", or the
 // first of ".damaged.2" ... that is free. Its name without the folder, or
 // empty when none could be made.
-QString KeepDamagedCopy(const QString &fileName)
+} // namespace
+
+QString FreeDamagedCopyName(const QString &fileName)
 {
     for (int n = 1; n <= 100; ++n) {
         const QString copy = fileName + QStringLiteral(".damaged") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
-        if (QFile::exists(copy))
-            continue;
-        return QFile::copy(fileName, copy) ? QFileInfo(copy).fileName() : QString();
+        if (!QFile::exists(copy))
+            return copy;
     }
     return QString();
 }
 
-} // namespace
+QString KeepDamagedCopy(const QString &fileName)
+{
+    const QString copy = FreeDamagedCopyName(fileName);
+    return !copy.isEmpty() && QFile::copy(fileName, copy) ? QFileInfo(copy).fileName() : QString();
+}
+
+QString ChangeCountText(int count)
+{
+    return count == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(count);
+}
 
 QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode)
 {
     if (!damage.OtherCode.isEmpty())
-        return QStringLiteral("The send journal %1 holds changes of tournament %2, not of %3: "
-                              "it is kept as it is and sent to neither")
-            .arg(damage.FileName, damage.OtherCode, tournamentCode);
+        return QStringLiteral("The send journal %1 holds %2 made for tournament %3, not for %4: the file is kept "
+                              "for %3 and offered at a login to %3")
+            .arg(damage.FileName, ChangeCountText(damage.OtherChanges), damage.OtherCode, tournamentCode);
     QString text;
     if (damage.BadLines > 0)
         text =
@@ -307,9 +317,10 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
         FDamage.FileName = name;
         FDamage.BadLines = reading.BadLines;
         FDamage.NoHeader = !reading.HasHeader;
-        if (reading.HasHeader && reading.TournamentCode != FCode)
+        if (reading.HasHeader && reading.TournamentCode != FCode) {
             FDamage.OtherCode = reading.TournamentCode;
-        else
+            FDamage.OtherChanges = int(reading.Entries.size());
+        } else
             FDamage.CopyName = KeepDamagedCopy(FFileName);
         Log(DamagedJournalNotice(FDamage, FCode));
         // Another tournament's changes: neither sent nor written over.
@@ -660,11 +671,13 @@ TSendJournal &TSendJournals::Open(const QString &fileName, const QString &tourna
 {
     auto &journal = FJournals[fileName];
     // A file another station held when it was last asked for is tried
-    // again: that station may have stopped since.
-    bool inUse = false;
-    for (const auto &[code, own] : FOwn)
-        inUse = inUse || own == journal.get();
-    if (!journal || (!journal->Owned() && !inUse)) {
+    // again: that station may have stopped since. A file read for another
+    // tournament than this one that holds nothing of it now (it names
+    // another in its header, or what it carried went) is read again.
+    const bool inUse = OwnsJournal(journal.get());
+    const bool otherCode = journal && journal->TournamentCode() != tournamentCode && journal->Count() == 0;
+    if (!journal || ((!journal->Owned() || otherCode) && !inUse)) {
+        journal.reset();
         journal = std::make_unique<TSendJournal>(fileName, tournamentCode, FLog, FSync);
         journal->OnChanged = [this](TSendJournal &changed) {
             if (OnJournalChanged)
@@ -685,7 +698,8 @@ TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
         // with what it carries.
         journal = &Open(fileName, tournamentCode);
         // A folder that cannot be written: this file, tried at each write.
-        if ((journal->Owned() && !journal->Foreign()) || (!journal->Owned() && !journal->HeldByAnother()))
+        if ((journal->Owned() && !journal->Foreign() && journal->TournamentCode() == tournamentCode) ||
+            (!journal->Owned() && !journal->HeldByAnother()))
             break;
     }
     // Every file is held: the last one, which cannot be written, says so.
@@ -700,10 +714,89 @@ std::vector<TSendJournal *> TSendJournals::JournalsOf(const QString &tournamentC
         if (file.Code != tournamentCode)
             continue;
         TSendJournal &journal = Open(file.Name, file.Code);
-        if (journal.Owned() && &journal != journals.front())
+        if (journal.Owned() && &journal != journals.front() && journal.TournamentCode() == tournamentCode)
             journals.push_back(&journal);
     }
+    // Files named for another tournament whose changes were made for this
+    // one, taken over (Adopt).
+    for (const auto &[name, journal] : FJournals)
+        if (journal->TournamentCode() == tournamentCode && journal->Owned() && !journal->Foreign() &&
+            std::find(journals.begin(), journals.end(), journal.get()) == journals.end())
+            journals.push_back(journal.get());
     return journals;
+}
+
+bool TSendJournals::OwnsJournal(const TSendJournal *journal) const
+{
+    if (!journal)
+        return false;
+    for (const auto &[code, own] : FOwn)
+        if (own == journal)
+            return true;
+    return false;
+}
+
+std::vector<TMisfiledJournal> TSendJournals::MisfiledJournals(const QString &tournamentCode)
+{
+    std::vector<TMisfiledJournal> misfiled;
+    for (const TFile &file : Files()) {
+        if (file.Code == tournamentCode)
+            continue;
+        const auto held = FJournals.find(file.Name);
+        std::unique_ptr<QLockFile> lock;
+        if (held != FJournals.end() && held->second->Owned()) {
+            // Read for its name's tournament and found to be another's:
+            // this station holds it and has written nothing to it.
+            if (!held->second->Foreign())
+                continue;
+        } else {
+            // No running station may hold it.
+            lock = std::make_unique<QLockFile>(file.Name + QStringLiteral(".lock"));
+            lock->setStaleLockTime(0);
+            if (!lock->tryLock(0))
+                continue;
+        }
+        QFile journal(file.Name);
+        if (!journal.open(QIODevice::ReadOnly))
+            continue;
+        const TJournalReading reading = ReadSendJournal(journal);
+        if (reading.HasHeader && reading.TournamentCode == tournamentCode && !reading.Entries.empty())
+            misfiled.push_back({file.Name, file.Code, int(reading.Entries.size())});
+    }
+    return misfiled;
+}
+
+TSendJournal *TSendJournals::Adopt(const QString &fileName, const QString &tournamentCode)
+{
+    const auto held = FJournals.find(fileName);
+    if (held != FJournals.end() && OwnsJournal(held->second.get()))
+        return nullptr;
+    // Read again as the header's tournament's journal, with its lock.
+    TSendJournal &journal = Open(fileName, tournamentCode);
+    if (!journal.Owned() || journal.Foreign() || journal.TournamentCode() != tournamentCode)
+        return nullptr;
+    return &journal;
+}
+
+QString TSendJournals::GiveUp(const QString &fileName)
+{
+    const auto held = FJournals.find(fileName);
+    if (held != FJournals.end() && OwnsJournal(held->second.get()))
+        return QString();
+    std::unique_ptr<QLockFile> lock;
+    if (held == FJournals.end() || !held->second->Owned()) {
+        lock = std::make_unique<QLockFile>(fileName + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            return QString();
+    }
+    // Nothing goes without its copy.
+    const QString copy = KeepDamagedCopy(fileName);
+    if (copy.isEmpty() || !QFile::remove(fileName))
+        return QString();
+    if (held != FJournals.end())
+        FJournals.erase(held);
+    return copy;
 }
 
 void TSendJournals::SetTournament(const QString &tournamentCode)
@@ -742,20 +835,26 @@ std::vector<std::pair<QString, QString>> TSendJournals::WaitingJournals()
     std::vector<std::pair<QString, QString>> waiting;
     for (const TFile &file : Files()) {
         const auto held = FJournals.find(file.Name);
-        if (held != FJournals.end() && held->second->Owned()) {
+        if (held != FJournals.end() && held->second->Owned() && !held->second->Foreign()) {
             if (!held->second->Carried().empty())
-                waiting.emplace_back(file.Code, file.Name);
+                waiting.emplace_back(held->second->TournamentCode(), file.Name);
             continue;
         }
         // Another station's file is looked at, never written: only when no
         // running station holds it, since that one sends what it holds.
         QLockFile lock(file.Name + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue;
+        if (held == FJournals.end() || !held->second->Owned()) {
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                continue;
+        }
+        // The changes are the tournament's the header names.
         QFile journal(file.Name);
-        if (journal.open(QIODevice::ReadOnly) && !ReadSendJournal(journal).Entries.empty())
-            waiting.emplace_back(file.Code, file.Name);
+        if (!journal.open(QIODevice::ReadOnly))
+            continue;
+        const TJournalReading reading = ReadSendJournal(journal);
+        if (!reading.Entries.empty())
+            waiting.emplace_back(reading.HasHeader ? reading.TournamentCode : file.Code, file.Name);
     }
     return waiting;
 }

@@ -116,15 +116,36 @@ struct TJournalDamage {
     // The file names no tournament (it is empty, or its first line could
     // not be read).
     bool NoHeader = false;
-    // The tournament the file names when it is not the one its name gives:
-    // nothing of it is sent, the file is kept as it is.
+    // The tournament the file's header names when it is not the one its
+    // name gives: the changes were made for that one, and nothing of them
+    // is sent to this; the file is kept as it is. The changes it holds.
     QString OtherCode;
+    int OtherChanges = 0;
     // The copy of the file as it was read, beside it (without its folder;
     // empty when none could be made or none is needed).
     QString CopyName;
 };
+// "1 change", "N changes".
+QString ChangeCountText(int count);
+// The name a copy of a damaged file beside it takes: "<file>.damaged", or
+// the first of ".damaged.2" ... that is free (an earlier copy is never
+// written over); empty when none is.
+QString FreeDamagedCopyName(const QString &fileName);
+// Copies the file there; the copy's name without its folder, or empty
+// when none could be made.
+QString KeepDamagedCopy(const QString &fileName);
 // What the desk is told at the login, and the daily log's line.
 QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode);
+
+// A journal file named for another tournament than the one its header
+// names.
+struct TMisfiledJournal {
+    QString FileName;
+    // The tournament its name gives.
+    QString NameCode;
+    // The changes it holds.
+    int Count = 0;
+};
 
 // One journal file. It belongs to one running station: the journal holds
 // a lock on it (a lock file beside it, "<file>.lock", which a station that
@@ -269,9 +290,23 @@ public:
     std::function<void(TSendJournal &)> OnJournalChanged;
 
     // The files in the folder that hold changes from an earlier run and
-    // that no other running station holds: tournament code (the code each
-    // file name gives) and file.
+    // that no other running station holds: the tournament the changes were
+    // made for (the code the file's header names) and the file.
     std::vector<std::pair<QString, QString>> WaitingJournals();
+
+    // The files named for another tournament whose header names this one
+    // (the changes were made for it) that hold changes and that no other
+    // running station holds. Neither read as journals nor changed.
+    std::vector<TMisfiledJournal> MisfiledJournals(const QString &tournamentCode);
+    // Takes such a file over as a journal of the tournament its header
+    // names: it is among JournalsOf that tournament from now on, and goes
+    // once its entries are all taken. Null when it cannot be (another
+    // station holds it, or it is not that tournament's).
+    TSendJournal *Adopt(const QString &fileName, const QString &tournamentCode);
+    // Gives up what such a file holds: a copy is kept beside it
+    // (KeepDamagedCopy) and the file goes. The copy's name without its
+    // folder, or empty when none could be made: then the file stays.
+    QString GiveUp(const QString &fileName);
 
 private:
     // The journal of a file, opened (and its lock tried) on first use.
@@ -283,6 +318,8 @@ private:
         int Slot = 1;
     };
     std::vector<TFile> Files() const;
+    // The journal is this station's own of a tournament.
+    bool OwnsJournal(const TSendJournal *journal) const;
 
     QString FFolder;
     std::function<void(const QString &)> FLog;

@@ -101,6 +101,32 @@ QString OtherTournamentJournalNotice(const QString &tournamentCode, const QStrin
         .arg(tournamentCode, fileName);
 }
 
+QString MisfiledJournalQuestion(const QString &fileName, int count, const QString &tournamentCode)
+{
+    return QStringLiteral("The send journal %1 holds %2 made for tournament %3 under another tournament's file "
+                          "name.\r\nSend them to %3 now?")
+        .arg(fileName, ChangeCountText(count), tournamentCode);
+}
+
+QString GiveUpMisfiledQuestion(const QString &fileName, int count, const QString &copyName)
+{
+    return QStringLiteral("Give up %1? A copy of %2 is kept as %3.\r\n"
+                          "No keeps the file as it is; it is offered again at the next login.")
+        .arg(count == 1 ? QStringLiteral("this change") : QStringLiteral("these %1 changes").arg(count), fileName,
+             copyName);
+}
+
+QString MisfiledJournalGivenUpNotice(const QString &fileName, int count, const QString &copyName)
+{
+    return QStringLiteral("%1 of the send journal %2 %3 given up; a copy of it is kept as %4")
+        .arg(ChangeCountText(count), fileName, count == 1 ? QStringLiteral("was") : QStringLiteral("were"), copyName);
+}
+
+QString MisfiledJournalNotTakenNotice(const QString &fileName)
+{
+    return QStringLiteral("The send journal %1 could not be taken over; it is kept as it is").arg(fileName);
+}
+
 bool ReplyTournamentCode(const TFXMCXml &reply, QString &code)
 {
     constexpr int TournamentCodeSetting = 1000;
@@ -206,6 +232,31 @@ TCarriedOutcome SendCarried(TFXMCBase &hostLink, const QString &serverName, TSen
     return outcome;
 }
 
+// Asks about each file named for another tournament whose changes were
+// made for this one: sent with this tournament's carried journals (it is
+// taken over), or given up with a copy kept, or kept as it is.
+void SettleMisfiledJournals(TSendJournals &journals, const QString &code, TRefreshResult &result)
+{
+    for (const TMisfiledJournal &misfiled : journals.MisfiledJournals(code)) {
+        const QString name = QFileInfo(misfiled.FileName).fileName();
+        if (AskModelQuestion(MisfiledJournalQuestion(name, misfiled.Count, code))) {
+            if (!journals.Adopt(misfiled.FileName, code))
+                result.JournalNotices << MisfiledJournalNotTakenNotice(name);
+            continue;
+        }
+        const QString copyName = QFileInfo(FreeDamagedCopyName(misfiled.FileName)).fileName();
+        if (copyName.isEmpty() || !AskModelQuestion(GiveUpMisfiledQuestion(name, misfiled.Count, copyName)))
+            continue;
+        const QString copy = journals.GiveUp(misfiled.FileName);
+        if (copy.isEmpty()) {
+            result.JournalNotices << MisfiledJournalNotTakenNotice(name);
+            continue;
+        }
+        result.CarriedDropped += misfiled.Count;
+        result.JournalNotices << MisfiledJournalGivenUpNotice(name, misfiled.Count, copy);
+    }
+}
+
 } // namespace
 
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
@@ -221,6 +272,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     std::unique_ptr<TFXMCXml> reply;
     // Keys of carried entries the host refused in this refresh.
     QSet<QString> refusedKeys;
+    bool misfiledAsked = false;
     for (int fetchNr = 1;; ++fetchNr) {
         TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), hostLink.Password(), hostLink.TournamentCode());
         reply = std::make_unique<TFXMCXml>();
@@ -257,6 +309,12 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // What an earlier run left for this tournament goes first.
         QString code;
         if (journals && ReplyTournamentComplete(*reply) && ReplyTournamentCode(*reply, code)) {
+            // Files named for another tournament that hold changes made for
+            // this one: the desk chooses, once a refresh.
+            if (!misfiledAsked) {
+                misfiledAsked = true;
+                SettleMisfiledJournals(*journals, code, result);
+            }
             // This station's journal and those that stations which stopped
             // left for this tournament.
             bool carried = false;
@@ -329,8 +387,14 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     if (journals) {
         QString code;
         ReplyTournamentCode(*reply, code);
+        // A file named for this tournament that holds another's changes was
+        // told with the journal notices.
+        QSet<QString> told;
+        for (TSendJournal *journal : journals->JournalsOf(code))
+            if (journal->Foreign())
+                told.insert(journal->FileName());
         for (const auto &[other, file] : journals->WaitingJournals())
-            if (other != code)
+            if (other != code && !told.contains(file))
                 result.OtherJournals.emplace_back(other, QFileInfo(file).fileName());
     }
     // The changes the user gave up go now, whatever the import's hooks do:

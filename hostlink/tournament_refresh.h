@@ -72,6 +72,17 @@ QString CarriedChangesSentNotice(int count);
 // login to that tournament.
 QString OtherTournamentJournalNotice(const QString &tournamentCode, const QString &fileName);
 
+// A send journal whose file name gives another tournament than its header,
+// which names the one logged in to: the changes were made for it. Asked at
+// each login to it: send them now ("Yes": sent as carried changes are);
+// else give them up, a copy of the file kept ("Yes"), or keep the file as
+// it is ("No"). The notices after giving up, or when the file could not be
+// taken over.
+QString MisfiledJournalQuestion(const QString &fileName, int count, const QString &tournamentCode);
+QString GiveUpMisfiledQuestion(const QString &fileName, int count, const QString &copyName);
+QString MisfiledJournalGivenUpNotice(const QString &fileName, int count, const QString &copyName);
+QString MisfiledJournalNotTakenNotice(const QString &fileName);
+
 // The tournament code (setting 1000) of a reply to SENDTOURNAMENTINFO;
 // false when it names none.
 bool ReplyTournamentCode(const TFXMCXml &reply, QString &code);

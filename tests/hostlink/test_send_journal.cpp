@@ -726,8 +726,8 @@ TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
         {"another tournament's header",
          otherHeader,
          {},
-         "The send journal queue-T1.fxq holds changes of tournament T2, not of T1: it is kept as it is and sent to "
-         "neither"},
+         "The send journal queue-T1.fxq holds 2 changes made for tournament T2, not for T1: the file is kept for T2 "
+         "and offered at a login to T2"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -803,8 +803,9 @@ TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToN
               QStringList({QStringLiteral("1 line of the send journal queue-FXT-2026-017.fxq could not be read; older "
                                           "states of those changes may have been sent. A copy of it is kept as "
                                           "queue-FXT-2026-017.fxq.damaged."),
-                           QStringLiteral("The send journal queue-FXT-2026-017.2.fxq holds changes of tournament "
-                                          "OTHER-1, not of FXT-2026-017: it is kept as it is and sent to neither")}));
+                           QStringLiteral("The send journal queue-FXT-2026-017.2.fxq holds 1 change made for "
+                                          "tournament OTHER-1, not for FXT-2026-017: the file is kept for OTHER-1 "
+                                          "and offered at a login to OTHER-1")}));
     // The older state went; the other tournament's change did not.
     EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 7).value(u"Note").toString(), "older");
     EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 8).isEmpty());

@@ -16,6 +16,7 @@
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
+#include "model/base/message_service.h"
 #include "model/draws/match.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
@@ -32,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QJsonDocument>
@@ -641,6 +643,237 @@ TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotic
     const TJournalReading reading = ReadSendJournal(saved);
     ASSERT_EQ(reading.Entries.size(), 1u);
     EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M%1").arg(match->ID));
+}
+
+// A send journal whose file name gives another tournament than its
+// header: its changes were made for the header's tournament and are
+// offered at a login to that one only, where the desk chooses.
+
+// The notes of the match records the host took, in order.
+QStringList HostNotes(const QString &hostJournal)
+{
+    QStringList notes;
+    QFile file(hostJournal);
+    if (!file.open(QIODevice::ReadOnly))
+        return notes;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            notes << QJsonDocument::fromJson(line).object().value(u"record").toObject().value(u"Note").toString();
+    return notes;
+}
+
+QByteArray Bytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct TMisfiledCase {
+    const char *Name;
+    // The desk's answers, in order (No once they run out).
+    std::vector<bool> Answers;
+    // What became of the file: sent and gone, given up (a copy kept) and
+    // gone, or kept as it was and asked about again at the next login.
+    enum { Sent, GivenUp, Kept } Outcome;
+};
+
+void PrintTo(const TMisfiledCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class JournalOfAnotherTournamentTest : public HostTrafficTest {
+protected:
+    // The model's questions reach the station's as they do in the
+    // program.
+    void SetUp() override
+    {
+        HostTrafficTest::SetUp();
+        RouteModelMessages();
+    }
+    void TearDown() override
+    {
+        MessageService() = TMessageService();
+        HostTrafficTest::TearDown();
+    }
+    void AnswerInTurn(const std::vector<bool> &answers)
+    {
+        Answers = answers;
+        StationMessages().AskYesNo = [this](TMsgDlgType, const QString &text) {
+            Questions << text;
+            return Questions.size() <= int(Answers.size()) && Answers[size_t(Questions.size() - 1)];
+        };
+    }
+    std::vector<bool> Answers;
+};
+
+class MisfiledJournalTest : public JournalOfAnotherTournamentTest,
+                            public ::testing::WithParamInterface<TMisfiledCase> {};
+
+TEST_P(MisfiledJournalTest, TheChangesAreOfferedToTheirOwnTournamentAndTheDeskChooses)
+{
+    const TMisfiledCase &c = GetParam();
+    const QString code = QStringLiteral("FXT-2026-017");
+    // The last run saved two matches of the fixture tournament in a file
+    // that came to bear another tournament's name.
+    const QString file = QDir(Options.JournalFolder).filePath(QStringLiteral("queue-OTHER.fxq"));
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        match.Note = QStringLiteral("first");
+        last.Journal(code).Put(JournalEntryOf(match));
+        match.ID = 102;
+        match.Note = QStringLiteral("second");
+        last.Journal(code).Put(JournalEntryOf(match));
+        ASSERT_TRUE(QFile::rename(last.FileNameFor(code), file));
+    }
+    // A copy of an earlier damage, never written over.
+    const QString earlierCopy = file + QStringLiteral(".damaged");
+    {
+        QFile copy(earlierCopy);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("an earlier copy");
+    }
+    const QByteArray bytes = Bytes(file);
+    const QString hostJournal = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--journal"), hostJournal});
+    ASSERT_GT(host.Port, 0);
+    AnswerInTurn(c.Answers);
+    TfrmMain &window = Create(host.Port);
+    Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+
+    const QString send =
+        QStringLiteral("The send journal queue-OTHER.fxq holds 2 changes made for tournament FXT-2026-017 under "
+                       "another tournament's file name.\r\nSend them to FXT-2026-017 now?");
+    const QString giveUp = QStringLiteral("Give up these 2 changes? A copy of queue-OTHER.fxq is kept as "
+                                          "queue-OTHER.fxq.damaged.2.\r\nNo keeps the file as it is; it is offered "
+                                          "again at the next login.");
+    EXPECT_EQ(MisfiledJournalQuestion(QStringLiteral("queue-OTHER.fxq"), 2, code), send);
+    EXPECT_EQ(GiveUpMisfiledQuestion(QStringLiteral("queue-OTHER.fxq"), 2, QStringLiteral("queue-OTHER.fxq.damaged.2")),
+              giveUp);
+    EXPECT_EQ(Questions, c.Outcome == TMisfiledCase::Sent ? QStringList{send} : QStringList({send, giveUp}));
+    EXPECT_EQ(Station.HostLink().TournamentCode(), code);
+    EXPECT_EQ(Bytes(earlierCopy), "an earlier copy");
+    const QStringList log = Log();
+    switch (c.Outcome) {
+    case TMisfiledCase::Sent:
+        // Each change reached the host once, and the file went.
+        EXPECT_EQ(HostNotes(hostJournal), QStringList({"first", "second"}));
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged.2")));
+        EXPECT_TRUE(log.contains(QStringLiteral("2 changes from the last run were sent")));
+        break;
+    case TMisfiledCase::GivenUp: {
+        EXPECT_TRUE(HostNotes(hostJournal).isEmpty());
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(Bytes(file + QStringLiteral(".damaged.2")), bytes);
+        const QString notice = QStringLiteral("2 changes of the send journal queue-OTHER.fxq were given up; a copy "
+                                              "of it is kept as queue-OTHER.fxq.damaged.2");
+        EXPECT_TRUE(log.contains(notice)) << qPrintable(log.join(u'|'));
+        EXPECT_TRUE(window.HostStatus().NoticeBalloon()->Text().contains(notice));
+        break;
+    }
+    case TMisfiledCase::Kept:
+        EXPECT_TRUE(HostNotes(hostJournal).isEmpty());
+        EXPECT_EQ(Bytes(file), bytes);
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged.2")));
+        // Asked again at the next login, the file still as it was.
+        Questions.clear();
+        Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+        EXPECT_EQ(Questions, QStringList({send, giveUp}));
+        EXPECT_TRUE(HostNotes(hostJournal).isEmpty());
+        EXPECT_EQ(Bytes(file), bytes);
+        break;
+    }
+    // Never offered as another tournament's changes.
+    EXPECT_FALSE(log.contains(QStringLiteral("Changes of tournament OTHER from the last run are kept in "
+                                             "queue-OTHER.fxq; they are sent at a login to that tournament")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MisfiledJournalTest,
+                         ::testing::Values(TMisfiledCase{"send", {true}, TMisfiledCase::Sent},
+                                           TMisfiledCase{"give_up", {false, true}, TMisfiledCase::GivenUp},
+                                           TMisfiledCase{"keep", {false, false}, TMisfiledCase::Kept}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(JournalOfAnotherTournamentTest, AJournalNamedForTheTournamentWithAnothersChangesSendsNothingAndIsToldOnce)
+{
+    const QString code = QStringLiteral("FXT-2026-017");
+    // The second file of the fixture tournament's name holds a change
+    // made for tournament OTHER.
+    const QString file = QDir(Options.JournalFolder).filePath(QStringLiteral("queue-FXT-2026-017.2.fxq"));
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        match.Note = QStringLiteral("of the other");
+        last.Journal(QStringLiteral("OTHER")).Put(JournalEntryOf(match));
+        ASSERT_TRUE(QFile::rename(last.FileNameFor(QStringLiteral("OTHER")), file));
+    }
+    const QByteArray bytes = Bytes(file);
+    const QString hostJournal = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--journal"), hostJournal});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+
+    EXPECT_EQ(Station.HostLink().TournamentCode(), code);
+    EXPECT_TRUE(Questions.isEmpty()) << qPrintable(Questions.join(u'|'));
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    EXPECT_TRUE(HostNotes(hostJournal).isEmpty());
+    EXPECT_EQ(Bytes(file), bytes);
+    const QString notice =
+        QStringLiteral("The send journal queue-FXT-2026-017.2.fxq holds 1 change made for tournament OTHER, not for "
+                       "FXT-2026-017: the file is kept for OTHER and offered at a login to OTHER");
+    EXPECT_EQ(window.HostStatus().NoticeBalloon()->Text(), notice);
+    EXPECT_TRUE(Log().contains(notice));
+    // Saves go to a file of the fixture tournament's own, not to that one.
+    TMatch *match = CurrentTournament->Matches->Items(0);
+    match->Note = QStringLiteral("at the desk");
+    match->Save();
+    EXPECT_EQ(Bytes(file), bytes);
+    ASSERT_NE(Station.Session->SendJournals().Current(), nullptr);
+    EXPECT_EQ(Station.Session->SendJournals().Current()->TournamentCode(), code);
+    EXPECT_NE(Station.Session->SendJournals().Current()->FileName(), file);
+}
+
+TEST_F(JournalOfAnotherTournamentTest, ARefusedChangeOfAFileSentToItsTournamentKeepsTheFileWithJustThatOne)
+{
+    const QString code = QStringLiteral("FXT-2026-017");
+    const QString file = QDir(Options.JournalFolder).filePath(QStringLiteral("queue-OTHER.fxq"));
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        match.Note = QStringLiteral("good");
+        last.Journal(code).Put(JournalEntryOf(match));
+        match.ID = 999;
+        match.Note = QStringLiteral("gone");
+        last.Journal(code).Put(JournalEntryOf(match));
+        ASSERT_TRUE(QFile::rename(last.FileNameFor(code), file));
+    }
+    // The host no longer has match 999.
+    const QString hostJournal = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--journal"), hostJournal, QStringLiteral("--missing-match"),
+                       QStringLiteral("999")});
+    ASSERT_GT(host.Port, 0);
+    // Send now; keep what the host refused.
+    AnswerInTurn({true, true});
+    Create(host.Port);
+    Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+
+    ASSERT_EQ(Questions.size(), 2) << qPrintable(Questions.join(u'|'));
+    EXPECT_EQ(Questions[1], RefusedChangesQuestion({QStringLiteral("Match 999: Match 999 does not exist.")}));
+    EXPECT_EQ(HostNotes(hostJournal), QStringList{"good"});
+    // The file stays with just the refused change.
+    const TJournalReading reading = ReadSendJournal(Bytes(file));
+    EXPECT_EQ(reading.TournamentCode, code);
+    ASSERT_EQ(reading.Entries.size(), 1u);
+    EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M999"));
 }
 
 } // namespace
