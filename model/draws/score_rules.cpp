@@ -7,20 +7,28 @@
 #include "model/vocabulary/winners.h"
 
 #include "model/competition/scoring_format.h"
+#include "model/draws/match.h"
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 
 #include <algorithm>
 
-namespace {
-
-// The tournament whose rules a score follows: that of its scoring format;
-// a score without a format (or a format made outside the tournament)
-// follows the open tournament, as the station's score entry does.
-const TTournament *RulesTournament(const TScoringFormat *format)
+// A score without a format (or a format made outside the tournament)
+// follows the match's tournament, else the open tournament.
+const TTournament *ScoreRulesTournament(const TScoringFormat *format, const TMatch *match)
 {
     if (format && format->Tournament())
         return format->Tournament();
+    if (match && match->Tournament())
+        return match->Tournament();
     return CurrentTournament;
+}
+
+namespace {
+
+const TTournament *RulesTournament(const TScoringFormat *format)
+{
+    return ScoreRulesTournament(format, nullptr);
 }
 
 int Sport(const TScoringFormat *format)
@@ -31,10 +39,7 @@ int Sport(const TScoringFormat *format)
 
 int FormatNumSets(const TScoringFormat *format)
 {
-    if (format)
-        return format->NumSets;
-    const TTournament *t = RulesTournament(nullptr);
-    return t ? t->NumSets : 0;
+    return SetCountOf(format, RulesTournament(format));
 }
 
 int FormatNumSetsToWin(const TScoringFormat *format)
@@ -168,27 +173,27 @@ bool IsValidSetScore(const TScoringFormat *format, int setNum, int a, int b)
     const int h = std::max(a, b);
     const int l = std::min(a, b);
     const int t = FormatSetType(format, setNum);
-    switch (Sport(format)) {
-    case SportTennis:
-    case SportTennisVariant:
+    switch (SportRules(Sport(format)).Validity) {
+    case TSetValidity::Tennis:
         return ValidTennis(t, h, l);
-    case SportSquash:
+    case TSetValidity::Squash:
         return ValidSport1(t, FormatSetScore(format, setNum), h, l);
-    case SportBadminton:
+    case TSetValidity::Badminton:
         return ValidSport2(t, setNum, h, l);
-    case SportTableTennis:
+    case TSetValidity::TableTennis:
         if (FormatSetScore(format, setNum) == 11)
             return (h == 11 && l <= 9) || (h > 11 && h == l + 2);
         return true;
-    case SportVolleyball:
+    case TSetValidity::Volleyball:
         return ValidSport4(t, h, l);
-    case SportJudo:
+    case TSetValidity::Judo:
         if (t == SetTypeDefault)
             return (h == 1 || h == 5 || h == 7 || h == 10) && l == 0;
         return true;
-    default:
+    case TSetValidity::Any:
         return true;
     }
+    return true;
 }
 
 bool IsMatchDecided(const TScoringFormat *format, const TScore &score)
@@ -214,10 +219,7 @@ void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner
     const int sport = Sport(format);
     const TTournament *t = RulesTournament(format);
     const int pointsType = t ? t->PointsType : 0;
-    const bool sportCompletes = sport == SportTennis || sport == SportSquash || sport == SportBadminton ||
-                                sport == SportTableTennis || sport == SportTennisVariant ||
-                                sport == SportBadmintonVariant;
-    if (!sportCompletes && !CompletesScoresInEverySport(pointsType))
+    if (!SportRules(sport).CompletesDecidedScores && !CompletesScoresInEverySport(pointsType))
         return;
     if (!IsSideWinner(winner))
         return;

@@ -9,7 +9,13 @@
 #include "model/draws/draw_stats.h"
 #include "model/draws/score.h"
 
+class TMatch;
 class TScoringFormat;
+class TTournament;
+
+// The tournament whose rules a score follows: that of its scoring format,
+// else that of the match, else the open tournament.
+const TTournament *ScoreRulesTournament(const TScoringFormat *format, const TMatch *match);
 
 // Whether a-b is a finished set of set number setNum (1..7). A level score
 // is never a finished set.
@@ -21,6 +27,12 @@ bool IsMatchDecided(const TScoringFormat *format, const TScore &score);
 // as if the match had been finished. Other statuses copy the score.
 void CompleteSetScores(const TScoringFormat *format, int scoreStatus, int winner, TScore &calcScore,
                        const TScore &score);
+// The score the score box fills in on the opposing side of a set when the
+// operator types ATyped on one side: the sport's completion rule and the
+// set type (of that set) choose it, ASetScore is the set's winning score
+// and AOther the opposing side's current value. False when the opposing
+// side keeps its value.
+bool AutoCompleteScore(int ASport, int ASetType, int ASetNr, int ASetScore, int ATyped, int AOther, int &AValue);
 // Winner code of a score: 0 none, 1 side 1, 2 side 2, 3 level.
 int WinnerFromScore(const TScore &score, const TScoringFormat *format);
 int WinnerFromSets(const TScore &score, const TScoringFormat *format);

@@ -1,7 +1,11 @@
-// TTournament::InitSport: what differs per sport at the tournament level
-// (points word, number of sets, usual winning score, the standing rules a
-// pool offers in order and the statistic columns of pool and Swiss tables).
+// The entry of each sport, and TTournament::InitSport: what differs per
+// sport at the tournament level (points word, number of sets, usual
+// winning score, the standing rules a pool offers in order and the
+// statistic columns of pool and Swiss tables).
 
+#include "model/tournament/sport_rules.h"
+
+#include "model/competition/scoring_format.h"
 #include "model/tournament/tournament.h"
 
 #include "model/base/message_service.h"
@@ -10,7 +14,9 @@
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/stat.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -146,21 +152,107 @@ const TSportLists kSportLists[] = {
     {{13}, ttRacquetLeague, {1, 11, 2, 17, 3, 4, 5, 12, 6, 7, 16, 18, 10, 19}, {2, 3, 4, 5, 6, 53}, {}, {}},
 };
 
-// The points word, sets and usual winning score of each sport.
-struct TSportDefaults {
-    std::initializer_list<int> Sports;
-    const char *PointsName; // null: left as it is
-    int NumSets;
-    int DefaultScore;
-    bool Show0_0;
+// One entry per sport that has rules of its own; every other sport gets
+// kOtherSport.
+constexpr TSportRules kSports[] = {
+    {.Sport = SportTennis,
+     .HasDefaults = true,
+     .PointsName = "Games",
+     .NumSets = 3,
+     .DefaultScore = 6,
+     .TieBreakRowInDialog = true,
+     .Validity = TSetValidity::Tennis,
+     .Completion = TScoreCompletion::Tennis,
+     .CompletesDecidedScores = true,
+     .ScoreSheet = TScoreSheetLayout::Tennis},
+    {.Sport = SportSquash,
+     .HasDefaults = true,
+     .PointsName = "Points",
+     .NumSets = 5,
+     .DefaultScore = 11,
+     .FirstOfficialColumn = "Referee",
+     .SecondOfficialColumn = "Marker",
+     .SecondOfficialListCaption = "Marker",
+     .SecondOfficialLabel = "Marker",
+     .HasSecondOfficial = true,
+     .Validity = TSetValidity::Squash,
+     .Completion = TScoreCompletion::Squash,
+     .CompletesDecidedScores = true,
+     .ScoreSheet = TScoreSheetLayout::Squash,
+     .PortraitScoreSheet = true},
+    {.Sport = SportBadminton,
+     .HasDefaults = true,
+     .PointsName = "Points",
+     .NumSets = 3,
+     .DefaultScore = 21,
+     .SecondOfficialListCaption = "S. Judge",
+     .HasSecondOfficial = true,
+     .OffersIdField = true,
+     .HasShuttles = true,
+     .Validity = TSetValidity::Badminton,
+     .Completion = TScoreCompletion::Badminton,
+     .CompletesDecidedScores = true,
+     .ScoreSheet = TScoreSheetLayout::Badminton},
+    {.Sport = SportTableTennis,
+     .HasDefaults = true,
+     .PointsName = "Points",
+     .NumSets = 7,
+     .DefaultScore = 11,
+     .CourtWords = {"Table", "table", "Tables", "tables"},
+     .SecondOfficialColumn = "Assistant-Umpire",
+     .SecondOfficialListCaption = "Assistant-Umpire",
+     .SecondOfficialLabel = "Assistant-Umpire",
+     .HasSecondOfficial = true,
+     .Validity = TSetValidity::TableTennis,
+     .Completion = TScoreCompletion::TableTennis,
+     .CompletesDecidedScores = true,
+     .ScoreSheet = TScoreSheetLayout::TableTennis,
+     .PortraitScoreSheet = true,
+     .ResultColumnOnCard = true},
+    {.Sport = SportVolleyball,
+     .HasDefaults = true,
+     .PointsName = "Points",
+     .NumSets = 5,
+     .DefaultScore = 0,
+     .Validity = TSetValidity::Volleyball,
+     .Completion = TScoreCompletion::Volleyball,
+     .ScoreSheet = TScoreSheetLayout::Volleyball,
+     .PortraitScoreSheet = true},
+    {.Sport = 5, .HasDefaults = true, .PointsName = "Goals", .NumSets = 1, .DefaultScore = 0, .Show0_0 = true},
+    {.Sport = 6, .HasDefaults = true, .PointsName = "Goals", .NumSets = 1, .DefaultScore = 0, .Show0_0 = true},
+    {.Sport = 7, .HasDefaults = true, .PointsName = "Points", .NumSets = 1, .DefaultScore = 0, .Show0_0 = true},
+    {.Sport = 8, .HasDefaults = true, .PointsName = "Goals", .NumSets = 1, .DefaultScore = 0, .Show0_0 = true},
+    {.Sport = 9, .HasDefaults = true, .PointsName = "Goals", .NumSets = 1, .DefaultScore = 0, .Show0_0 = true},
+    {.Sport = 10, .HasDefaults = true, .PointsName = "Points", .NumSets = 5, .DefaultScore = 16},
+    {.Sport = 11, .HasDefaults = true, .PointsName = "Legs", .NumSets = 5, .DefaultScore = 6},
+    {.Sport = SportJudo,
+     .HasDefaults = true,
+     .NumSets = 1,
+     .DefaultScore = 10,
+     .CourtWords = {"Mat", "mat", "Mats", "mats"},
+     .SidesArePlayers = true,
+     .Validity = TSetValidity::Judo,
+     .Completion = TScoreCompletion::None,
+     .NameWithoutScoreSheet = "judo"},
+    {.Sport = SportTennisVariant,
+     .HasDefaults = true,
+     .PointsName = "Games",
+     .NumSets = 3,
+     .DefaultScore = 6,
+     .Validity = TSetValidity::Tennis,
+     .Completion = TScoreCompletion::Tennis,
+     .CompletesDecidedScores = true},
+    {.Sport = SportBadmintonVariant,
+     .HasDefaults = true,
+     .PointsName = "Points",
+     .NumSets = 3,
+     .DefaultScore = 21,
+     .CompletesDecidedScores = true},
+    // Any other sport.
+    {},
 };
 
-const TSportDefaults kSportDefaults[] = {
-    {{0, 15}, "Games", 3, 6, false}, {{1}, "Points", 5, 11, false},  {{2}, "Points", 3, 21, false},
-    {{3}, "Points", 7, 11, false},   {{4}, "Points", 5, 0, false},   {{5, 6, 8, 9}, "Goals", 1, 0, true},
-    {{7}, "Points", 1, 0, true},     {{10}, "Points", 5, 16, false}, {{11}, "Legs", 5, 6, false},
-    {{13}, nullptr, 1, 10, false},   {{16}, "Points", 3, 21, false},
-};
+constexpr const TSportRules &kOtherSport = kSports[std::size(kSports) - 1];
 
 bool Has(std::initializer_list<int> values, int value)
 {
@@ -189,6 +281,36 @@ void FillStatList(const TStats &stats, TStatList &list, std::initializer_list<in
 
 } // namespace
 
+const TSportRules &SportRules(int sport)
+{
+    for (const TSportRules &rules : kSports)
+        if (rules.Sport == sport)
+            return rules;
+    return kOtherSport;
+}
+
+const TSportRules *SportRulesBegin()
+{
+    return std::begin(kSports);
+}
+
+const TSportRules *SportRulesEnd()
+{
+    return std::end(kSports);
+}
+
+int SetCountOf(const TScoringFormat *format, const TTournament *tournament)
+{
+    if (format)
+        return format->NumSets;
+    return tournament ? tournament->NumSets : 0;
+}
+
+int CardSetColumns(const TScoringFormat *format)
+{
+    return std::max(1, format ? format->NumSets : 1);
+}
+
 void TTournament::InitSport(int aSport, TTournamentType tournamentType)
 {
     Sport = static_cast<unsigned char>(aSport);
@@ -196,19 +318,15 @@ void TTournament::InitSport(int aSport, TTournamentType tournamentType)
     StatList.Clear();
     SwissStatList.Clear();
 
-    const TSportDefaults *defaults = nullptr;
-    for (const TSportDefaults &row : kSportDefaults)
-        if (Has(row.Sports, aSport))
-            defaults = &row;
-
-    if (!defaults) {
+    const TSportRules &defaults = SportRules(aSport);
+    if (!defaults.HasDefaults) {
         ShowModelMessage(QStringLiteral("Sport not initialized"));
     } else {
-        if (defaults->PointsName)
-            PointsName = QString::fromLatin1(defaults->PointsName);
-        NumSets = defaults->NumSets;
-        DefaultScore = defaults->DefaultScore;
-        if (defaults->Show0_0)
+        if (defaults.PointsName)
+            PointsName = QString::fromLatin1(defaults.PointsName);
+        NumSets = defaults.NumSets;
+        DefaultScore = defaults.DefaultScore;
+        if (defaults.Show0_0)
             Show0_0 = true;
 
         auto setStatCaption = [this](int id, const char *caption) {

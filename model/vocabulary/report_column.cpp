@@ -1,5 +1,6 @@
 #include "model/vocabulary/report_column.h"
 
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
 
@@ -265,11 +266,9 @@ void TReportColumns::InitMatchColumns(const TTournament *tournament)
     QString courtWord = t ? t->CourtWords[0] : QString();
     if (courtWord.isEmpty())
         courtWord = QCoreApplication::translate("ReportColumns", "Court");
-    const char *umpire = sport == SportSquash ? QT_TRANSLATE_NOOP("ReportColumns", "Referee")
-                                              : QT_TRANSLATE_NOOP("ReportColumns", "Umpire");
-    const char *serviceJudge = sport == SportSquash        ? QT_TRANSLATE_NOOP("ReportColumns", "Marker")
-                               : sport == SportTableTennis ? QT_TRANSLATE_NOOP("ReportColumns", "Assistant-Umpire")
-                                                           : QT_TRANSLATE_NOOP("ReportColumns", "Service Judge");
+    const TSportRules &rules = SportRules(sport);
+    const char *umpire = rules.FirstOfficialColumn;
+    const char *serviceJudge = rules.SecondOfficialColumn;
     const auto tr = [](const char *text) { return QCoreApplication::translate("ReportColumns", text); };
 
     Clear();

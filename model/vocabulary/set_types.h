@@ -21,6 +21,7 @@ constexpr int SetTypeMatchTieBreak7SuddenDeath = 112;  // 7-6 at most
 constexpr int SetTypeMatchTieBreak15 = 113;            // to 15, two clear
 constexpr int SetTypeFastFour114 = 114;                // as 109, completed like a tie-break set
 // Squash
+constexpr int SetTypeElevenTwoClear = 203;    // to 11, two clear
 constexpr int SetTypeNinePoints = 204;        // 9-7, 10-8, 10-9
 constexpr int SetTypeElevenSuddenDeath = 206; // 11-10 at most
 constexpr int SetTypePointTotals = 299;       // the match goes by the point totals
@@ -31,6 +32,7 @@ constexpr int SetTypeNineAndFive = 302;        // to 9, the fifth set to 5
 constexpr int SetTypeFifteenSuddenDeath = 303; // 15-14 at most
 constexpr int SetTypeElevenUpTo15 = 304;       // to 11, two clear, 15 at most
 constexpr int SetTypeElevenOr13 = 305;         // 11, or 13 from 10-all
+constexpr int SetTypeFifteenUpTo21 = 306;      // to 15, two clear, 21 at most
 constexpr int SetTypeMultipleOf11 = 307;
 constexpr int SetTypeMultipleOf15 = 308;  // scores count only in the last rubber
 constexpr int SetTypeElevenUpTo13 = 309;  // to 11, two clear, 13 at most

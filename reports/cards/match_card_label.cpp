@@ -8,9 +8,9 @@
 #include "model/draws/shown_sides.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
-#include "model/vocabulary/sports.h"
 #include "platform/resolution_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
@@ -133,8 +133,7 @@ QString MatchCardLoserText(const TMatch &AMatch, bool AShowMatchNr)
 
 int MatchCardSetCount(const TMatch &AMatch)
 {
-    const TScoringFormat *format = AMatch.GetMatchScoringFormat();
-    return std::max(1, format ? format->NumSets : 1);
+    return CardSetColumns(AMatch.GetMatchScoringFormat());
 }
 
 TQRMatchCardLabel::TQRMatchCardLabel()
@@ -234,7 +233,7 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
 
     // The score grid: a column per set, and the result in table tennis.
     const int sets = MatchCardSetCount(match);
-    const bool result = tournament && tournament->Sport == SportTableTennis;
+    const bool result = tournament && SportRules(tournament->Sport).ResultColumnOnCard;
     const int columns = sets + (result ? 1 : 0);
     const int columnWidth = (innerRight - x1) / columns;
     for (int i = 0; i < columns; ++i) {

@@ -1,7 +1,7 @@
 #include "reports/sheets/score_sheet_form.h"
 
 #include "common/program_folder.h"
-#include "model/vocabulary/sports.h"
+#include "model/tournament/sport_rules.h"
 #include "platform/resolution_picture.h"
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
@@ -93,28 +93,28 @@ TQRTelFormulier::TQRTelFormulier()
 
 bool TQRTelFormulier::HasLayout(int ASport)
 {
-    return ASport >= SportTennis && ASport <= SportVolleyball;
+    return SportRules(ASport).ScoreSheet != TScoreSheetLayout::None;
 }
 
 void TQRTelFormulier::Print(TReport &AReport, double OfsX, double OfsY)
 {
-    switch (Sport) {
-    case SportTennis:
+    switch (SportRules(Sport).ScoreSheet) {
+    case TScoreSheetLayout::Tennis:
         PrintTennis(AReport, OfsX, OfsY);
         break;
-    case SportSquash:
+    case TScoreSheetLayout::Squash:
         PrintSquash(AReport, OfsX, OfsY);
         break;
-    case SportBadminton:
+    case TScoreSheetLayout::Badminton:
         PrintBadminton(AReport, OfsX, OfsY);
         break;
-    case SportTableTennis:
+    case TScoreSheetLayout::TableTennis:
         PrintTableTennis(AReport, OfsX, OfsY);
         break;
-    case SportVolleyball:
+    case TScoreSheetLayout::Volleyball:
         PrintSport4(AReport, OfsX, OfsY);
         break;
-    default:
+    case TScoreSheetLayout::None:
         // No layout: the band stays empty.
         break;
     }

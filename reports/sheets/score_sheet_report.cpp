@@ -16,10 +16,10 @@
 #include "model/people/official.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_information.h"
 #include "model/vocabulary/code_texts.h"
-#include "model/vocabulary/sports.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_tools.h"
 #include "reports/sheets/score_sheet_form.h"
@@ -38,21 +38,19 @@ constexpr double ScoreSheetPortraitHeight = 2710;
 
 bool ScoreSheetPortrait(int ASport)
 {
-    return ASport == SportSquash || ASport == SportTableTennis || ASport == SportVolleyball;
+    return SportRules(ASport).PortraitScoreSheet;
+}
+
+TScoreSheetLayout ScoreSheetLayout(const TTournament &ATournament)
+{
+    return SportRules(ATournament.Sport).ScoreSheet;
 }
 
 QString ScoreSheetSportName(int ASport)
 {
-    switch (ASport) {
-    case SportJudo:
-        return QStringLiteral("judo");
-    case SportTennisVariant:
-        return QStringLiteral("sport 15");
-    case SportBadmintonVariant:
-        return QStringLiteral("sport 16");
-    default:
-        return QStringLiteral("sport %1").arg(ASport);
-    }
+    if (const char *name = SportRules(ASport).NameWithoutScoreSheet)
+        return QString::fromLatin1(name);
+    return QStringLiteral("sport %1").arg(ASport);
 }
 
 QString ScoreSheetOfficialName(const TOfficial *AOfficial)
@@ -196,16 +194,16 @@ void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
         FillPlayerFields(*Match);
         const TDraw *draw = Match->Draw();
         const TEvent *event = draw ? draw->Event : nullptr;
-        form.BestOfSets = FTournament.NumSets;
         form.IsDoubles = event && event->IsDoubles();
         form.EventName = draw ? draw->DrawName() : QString();
-        if (FTournament.Sport == SportSquash)
+        // The squash sheet names the event in full; the tennis sheet, two
+        // faces per match, numbers it by its round only.
+        if (ScoreSheetLayout(FTournament) == TScoreSheetLayout::Squash)
             form.EventName = event ? event->FullName() : QString();
         form.RoundName = Match->RoundName;
         form.DrawName = draw ? draw->Name : QString();
-        if (const TScoringFormat *format = Match->GetMatchScoringFormat())
-            form.BestOfSets = format->NumSets;
-        form.NoString = FTournament.Sport == SportTennis
+        form.BestOfSets = SetCountOf(Match->GetMatchScoringFormat(), &FTournament);
+        form.NoString = ScoreSheetLayout(FTournament) == TScoreSheetLayout::Tennis
                             ? Match->RoundName
                             : Match->RoundName + QStringLiteral(" - ") + Match->MatchNrStr();
         form.MatchNr = Match->matchNr;
@@ -257,7 +255,7 @@ void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
 void TqrScoreSheet::Advance()
 {
     TQRTelFormulier &form = *QRTelFormulier1;
-    if (FTournament.Sport == SportTennis) {
+    if (ScoreSheetLayout(FTournament) == TScoreSheetLayout::Tennis) {
         if (form.TennisPage == 0) {
             form.TennisPage = 1;
             return;

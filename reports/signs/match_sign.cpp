@@ -11,6 +11,7 @@
 #include "model/draws/match_list.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_picture.h"
@@ -124,10 +125,7 @@ QString MatchSignTitle(const TMatch &AMatch, bool AShowRound, bool AShowMatchNr)
 
 int MatchSignSetCount(const TMatch &AMatch)
 {
-    if (const TScoringFormat *format = AMatch.GetMatchScoringFormat())
-        return std::max(0, format->NumSets);
-    const TTournament *tournament = AMatch.Tournament();
-    return tournament ? std::max(0, tournament->NumSets) : 0;
+    return std::max(0, SetCountOf(AMatch.GetMatchScoringFormat(), AMatch.Tournament()));
 }
 
 TQRMatchSign::TQRMatchSign()

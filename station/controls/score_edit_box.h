@@ -19,6 +19,8 @@
 // moved a winner on.
 
 #include "model/draws/score.h"
+// The sport's completion rule (AutoCompleteScore) the box fills in by.
+#include "model/draws/score_rules.h"
 
 #include <QPoint>
 #include <QString>
@@ -34,12 +36,6 @@ class TOrderOfPlay;
 class TOrderOfPlayItem;
 class TScoringFormat;
 class TTournament;
-
-// The score the box fills in on the opposing side of a set when the
-// operator types Typed on one side: Sport and SetType (of that set) choose
-// the rule, SetScore is the set's winning score and Other the opposing
-// side's current value. False when the opposing side keeps its value.
-bool AutoCompleteScore(int ASport, int ASetType, int ASetNr, int ASetScore, int ATyped, int AOther, int &AValue);
 
 // Whether set ASetNr of the score is a tie-break score for its set type
 // (6-7 or 7-6 in a set to 6, 5-4 in a short set, 4-3 in a fast-four set).

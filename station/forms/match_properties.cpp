@@ -19,12 +19,12 @@
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/tournament/message_match.h"
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/tournament/tournament_message.h"
 #include "model/vocabulary/check_in_types.h"
 #include "model/vocabulary/code_texts.h"
 #include "model/vocabulary/points_types.h"
-#include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 #include "platform/image_list.h"
 #include "reports/receipt/report_receipt.h"
@@ -173,31 +173,28 @@ void TfrmMatchProperties::FormCreate()
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     const int sport = FTournament ? FTournament->Sport : 0;
+    const TSportRules &rules = SportRules(sport);
 
     // C1. The score page first, with the sport's match icon.
     PageControl1->setCurrentIndex(pgScore);
     // C2, C7. The program-wide court word.
     if (FTournament)
-        FTournament->CourtWords[0] = sport == SportJudo          ? QStringLiteral("Mat")
-                                     : sport == SportTableTennis ? QStringLiteral("Table")
-                                                                 : QStringLiteral("Court");
+        FTournament->CourtWords[0] = QString::fromLatin1(rules.CourtWords[0]);
     // C3, C4. The score box.
     ScoreEditBox1->ImageList = FImages.Flags;
     ScoreEditBox1->AutoComplete = true;
-    ScoreEditBox1->TieBreak = sport == SportTennis;
-    ScoreEditBox1->setFixedHeight(sport == SportTennis ? 85 : 65);
-    // C5 to C7. Shuttles in badminton; the second official in badminton,
-    // squash ("Marker") and table tennis ("Assistant-Umpire").
-    const bool shuttles = sport == SportBadminton;
+    ScoreEditBox1->TieBreak = rules.TieBreakRowInDialog;
+    ScoreEditBox1->setFixedHeight(rules.TieBreakRowInDialog ? 85 : 65);
+    // C5 to C7. The shuttles and the second official, under the sport's
+    // label.
+    const bool shuttles = rules.HasShuttles;
     lblShuttles->setVisible(shuttles);
     udShuttles->setVisible(shuttles);
-    const bool secondOfficial = sport == SportSquash || sport == SportBadminton || sport == SportTableTennis;
+    const bool secondOfficial = rules.HasSecondOfficial;
     lblServiceJudge->setVisible(secondOfficial);
     cbServiceJudge->setVisible(secondOfficial);
-    if (sport == SportSquash)
-        lblServiceJudge->setText(QStringLiteral("Marker") + QStringLiteral(":"));
-    else if (sport == SportTableTennis)
-        lblServiceJudge->setText(QStringLiteral("Assistant-Umpire") + QStringLiteral(":"));
+    if (rules.SecondOfficialLabel)
+        lblServiceJudge->setText(QString::fromLatin1(rules.SecondOfficialLabel) + QStringLiteral(":"));
     // C8.
     PageControl1->setTabVisible(pgCodeViolation, false);
     PageControl1->setTabVisible(pgMessages, false);
@@ -217,7 +214,7 @@ void TfrmMatchProperties::FormCreate()
     // C10. The statuses.
     cbScoreStatus->clear();
     cbScoreStatus->addItem(QString(), 0);
-    if (sport == SportJudo) {
+    if (rules.SidesArePlayers) {
         cbScoreStatus->addItem(ScoreStatusName(16), 16);
         cbScoreStatus->addItem(ScoreStatusName(18), 18);
     } else {

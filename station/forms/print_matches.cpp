@@ -6,8 +6,8 @@
 #include "model/draws/match_list.h"
 #include "model/schedule/location.h"
 #include "model/schedule/tournament_day.h"
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
-#include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"
@@ -130,14 +130,14 @@ void TfrmPrintMatches::FormCreate(const TImageList *AImages)
     connect(Button6, &QPushButton::clicked, this, [this] { TickAllFields(true); });
     connect(Button7, &QPushButton::clicked, this, [this] { TickAllFields(false); });
 
-    // The fields offered, in their order: the ID only in badminton, the
-    // second official only where the sport has one.
+    // The fields offered, in their order: the ID and the second official
+    // only where the sport offers them.
     ReportColumns.InitMatchColumns(&FTournament);
-    const int sport = FTournament.Sport;
+    const TSportRules &rules = SportRules(FTournament.Sport);
     for (const int id : {1, 6, 2, 3, 7, 8, 9, 4, 5, 10, 11, 13, 14, 20, 21}) {
-        if (id == 1 && sport != SportBadminton)
+        if (id == 1 && !rules.OffersIdField)
             continue;
-        if (id == 14 && (sport < SportSquash || sport > SportTableTennis))
+        if (id == 14 && !rules.HasSecondOfficial)
             continue;
         if (TReportColumn *column = ReportColumns.ItemByID(id))
             ReportColumnList.Add(column);

@@ -8,9 +8,9 @@
 #include "model/draws/match_list.h"
 #include "model/schedule/location.h"
 #include "model/schedule/tournament_day.h"
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/organisations.h"
-#include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "reports/core/report_preview.h"
 #include "reports/printer_helpers.h"
@@ -52,11 +52,7 @@ qint64 ScoreSheetTimeOfDay(TDateTime AValue)
 
 QString ScoreSheetCourtWord(int ASport)
 {
-    if (ASport == SportTableTennis)
-        return QStringLiteral("Table");
-    if (ASport == SportJudo)
-        return QStringLiteral("Mat");
-    return QStringLiteral("Court");
+    return QString::fromLatin1(SportRules(ASport).CourtWords[0]);
 }
 
 bool ParseScoreSheetTime(const QString &AText, double &ATime)

@@ -3,6 +3,7 @@
 
 #include "station/main/main_window.h"
 
+#include "model/tournament/sport_rules.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/sports.h"
 #include "state/configuration.h"
@@ -89,23 +90,9 @@ void TfrmMain::ApplySport(int ASport)
         ImageListPicture2->SetImageIndex(FMatchIcon);
 
     if (FTournament) {
-        QString *words = FTournament->CourtWords;
-        if (ASport == SportTableTennis) {
-            words[0] = QStringLiteral("Table");
-            words[1] = QStringLiteral("table");
-            words[2] = QStringLiteral("Tables");
-            words[3] = QStringLiteral("tables");
-        } else if (ASport == SportJudo) {
-            words[0] = QStringLiteral("Mat");
-            words[1] = QStringLiteral("mat");
-            words[2] = QStringLiteral("Mats");
-            words[3] = QStringLiteral("mats");
-        } else {
-            words[0] = QStringLiteral("Court");
-            words[1] = QStringLiteral("court");
-            words[2] = QStringLiteral("Courts");
-            words[3] = QStringLiteral("courts");
-        }
+        const TSportRules &rules = SportRules(ASport);
+        for (int i = 0; i < 4; ++i)
+            FTournament->CourtWords[i] = QString::fromLatin1(rules.CourtWords[i]);
     }
     actCheckWeight->setVisible(ASport == SportJudo);
     JudoMatchPaintScoreBoard();

@@ -1,24 +1,16 @@
 #include "station/pages/match_columns.h"
 
-#include "model/vocabulary/sports.h"
+#include "model/tournament/sport_rules.h"
 
 QString SecondOfficialCaption(int sport)
 {
-    switch (sport) {
-    case SportSquash:
-        return QStringLiteral("Marker");
-    case SportBadminton:
-        return QStringLiteral("S. Judge");
-    case SportTableTennis:
-        return QStringLiteral("Assistant-Umpire");
-    default:
-        return QString();
-    }
+    const char *caption = SportRules(sport).SecondOfficialListCaption;
+    return caption ? QString::fromLatin1(caption) : QString();
 }
 
 std::vector<TMatchColumn> MatchColumns(int sport, const QString &courtWord, bool finishedList)
 {
-    const bool judo = sport == SportJudo;
+    const bool judo = SportRules(sport).SidesArePlayers;
     std::vector<TMatchColumn> columns = {
         {QString(), 20, mcIcon, Qt::AlignLeft, 20, 20},
         {QString(), 20, mcNote, Qt::AlignLeft, 20, 20},
