@@ -63,7 +63,8 @@ void TDM::SaveRecord(TRecordKind AKind, void *ARecord)
 {
     if (!ARecord)
         return;
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     if (AKind == TRecordKind::RecordKind)                                                                              \
         return Save(AKind, static_cast<RecordType *>(ARecord));
 #include "state/uploaded_kinds.def"

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 

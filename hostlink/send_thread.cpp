@@ -688,7 +688,8 @@ void TMCSendThread::InstallQueueRelease(TTournament &tournament)
     std::shared_ptr<TReleaseTarget> self = FSelf;
     TQueueRelease &release = tournament.QueueRelease;
     // Each record type's hook (a type with two kinds gets the same twice).
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     release.Release##RecordKind = [self](RecordType *record) {                                                         \
         WithSender(*self, [record](TMCSendThread &sender) { sender.Release(TRecordKind::RecordKind, record); });       \
     };

@@ -138,7 +138,8 @@ public:
     // under its own lock (TListGuard): MatchList, CourtList, PlayerList,
     // MatchWarningList and PaymentList hold records with a host ID (above
     // 0), NewMatchWarningList and NewPaymentList those made at the station.
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     ListType Kind##List;
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -282,7 +283,8 @@ private:
     static void WithSender(TReleaseTarget &target, Fn &&fn);
 
     // The records in flight: the copies of the queues (main thread only).
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     ListType FSent##Kind;
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -318,7 +320,8 @@ private:
 template <typename Fn>
 void TMCSendThread::ForEachQueue(Fn &&fn)
 {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     fn(std::type_identity<RecordType>{}, TUploadKind::Kind, Kind##List, FSent##Kind);
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND

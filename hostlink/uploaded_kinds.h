@@ -19,7 +19,8 @@ class TFXMCXml;
 class TXMLNode;
 
 enum class TUploadKind : int {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     Kind = Number,
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -55,7 +56,8 @@ struct TUploadRow {
     bool MadeAtStation;
 };
 inline constexpr TUploadRow UploadRows[] = {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     {TUploadKind::Kind, TRecordKind::RecordKind, MadeAtStation},
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -76,7 +78,8 @@ static_assert(UploadRowsAreDistinct(UploadRows), "two rows of state/uploaded_kin
 
 // Each row's record type is the one its record kind has in the model's
 // table (tournament_events.def).
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     static_assert(std::is_same_v<class RecordType, TRecordKindType<TRecordKind::RecordKind>::Type>,                    \
                   "the row " #Kind " names another type than its record kind's");
 #include "state/uploaded_kinds.def"
@@ -118,7 +121,8 @@ constexpr int UploadRecordKindsOfType()
                 return;
         seen[count++] = kind;
     };
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     if constexpr (std::is_same_v<T, class RecordType>)                                                                 \
         add(TRecordKind::RecordKind);
 #include "state/uploaded_kinds.def"
@@ -135,7 +139,8 @@ TUploadKind UploadKindOf(const T &record)
     static_assert(UploadRecordKindsOfType<T>() == 1,
                   "this type is uploaded under more than one record kind (or none): name the record kind");
     TRecordKind recordKind{};
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog, Change)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     if constexpr (std::is_same_v<T, class RecordType>)                                                                 \
         recordKind = TRecordKind::RecordKind;
 #include "state/uploaded_kinds.def"

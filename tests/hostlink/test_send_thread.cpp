@@ -70,8 +70,9 @@ TEST_F(SenderTest, SavedRecordsLeaveInOneUpdateWithinOneLoop)
     EXPECT_EQ(Statuses, OneDelivery);
     // The match saved twice goes once, in its state now.
     const QList<QJsonObject> lines = JournalLines();
-    EXPECT_EQ(Groups(lines), QStringList({QStringLiteral("SENDUPDATE Matches 31"), QStringLiteral("SENDUPDATE Courts 4"),
-                                          QStringLiteral("SENDUPDATE Players 9")}));
+    EXPECT_EQ(Groups(lines),
+              QStringList({QStringLiteral("SENDUPDATE Matches 31"), QStringLiteral("SENDUPDATE Courts 4"),
+                           QStringLiteral("SENDUPDATE Players 9")}));
     for (const QJsonObject &line : lines)
         EXPECT_EQ(line.value(u"request"), lines[0].value(u"request"));
     EXPECT_EQ(lines[0].value(u"record").toObject().value(u"Sets").toArray().size(), 1);

@@ -14,8 +14,10 @@ namespace {
 // The table as it would read with teams uploaded too.
 constexpr TUploadKind Team = TUploadKind(8);
 constexpr TUploadRow WithTeams[] = {
-    {TUploadKind::Match, TRecordKind::Match, false},    {TUploadKind::Player, TRecordKind::Player, false},
-    {Team, TRecordKind::Team, false},                   {TUploadKind::Payment, TRecordKind::Payment, false},
+    {TUploadKind::Match, TRecordKind::Match, false},
+    {TUploadKind::Player, TRecordKind::Player, false},
+    {Team, TRecordKind::Team, false},
+    {TUploadKind::Payment, TRecordKind::Payment, false},
     {TUploadKind::NewPayment, TRecordKind::Payment, true},
 };
 static_assert(UploadRowsAreDistinct(WithTeams));
