@@ -473,12 +473,15 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
     const QString name = QFileInfo(FFileName).fileName();
-    // A file that holds nothing at all was made by a write that found the
-    // disk full: it goes, with nothing to tell.
+    // A file that holds nothing at all was made by a write that did not
+    // reach it (as on a full disk): nothing of it is lost, so it goes with
+    // nothing to tell.
     if (file.size() == 0) {
         file.close();
         QFile::remove(FFileName);
-        Log(QStringLiteral("Send journal %1 was empty (a write found the disk full) and was removed").arg(name));
+        Log(QStringLiteral("Send journal %1 held nothing (no write reached it, as when the disk is full) and was "
+                           "removed")
+                .arg(name));
         ReleaseIfGone();
         return;
     }
