@@ -25,6 +25,12 @@ never one above. On top of that:
   * no library includes tools, tests or benchmarks;
   * tools use common, xml, archive and hostlink/wire only, except
     tools/sample-tournament, which may also use the model.
+Within one folder no two files include each other (a source and its
+header count as one: a.cpp including b.h while b.cpp includes a.h is such
+a pair); what both need goes into a third file they both take it from. The
+model's folders are exempt (its records refer to each other by design);
+the few pairs elsewhere that predate this rule are told on stderr without
+failing (KNOWN_FOLDER_CIRCLES).
 Inside the station its sub-folders form a stack of their own, lowest first:
 
     session, controls, host, forms, reports, pages, main
@@ -350,10 +356,54 @@ def check_links(root):
     return problems
 
 
-def check_tree(root):
-    """Every offence in the tree as (rel, line, include, rule)."""
+def unit_of(rel):
+    """A file's unit: its path without the extension (a header and its source are one)."""
+    return os.path.splitext(rel)[0]
+
+
+# Folders whose files may include each other: the model's records refer
+# to each other by design (one library).
+CIRCLES_ALLOWED_IN = ("model/",)
+# Pairs of one folder that include each other today, outside the files
+# this check was written with; each is told (not failed) until it is
+# mended, and a new pair fails.
+KNOWN_FOLDER_CIRCLES = {
+    ("common/currency", "common/money_sums"),
+    ("reports/core/report_picture", "reports/core/report_tools"),
+    ("views/draws/data/draw_columns", "views/draws/data/draw_sheet"),
+}
+
+
+def check_folder_circles(edges):
+    """The pairs of units of one folder that include each other, as (rel,
+    line, include, rule) for the failing ones and the same for the known
+    ones. edges maps a unit to {included unit: (rel, line, include)} for the
+    includes of another unit of its own folder."""
+    problems, known = [], []
+    for unit in sorted(edges):
+        if unit.startswith(CIRCLES_ALLOWED_IN):
+            continue
+        for other in sorted(edges[unit]):
+            if other <= unit or unit not in edges.get(other, {}):
+                continue
+            rel, line, shown = edges[unit][other]
+            back_rel, back_line, back_shown = edges[other][unit]
+            folder = os.path.dirname(unit)
+            rule = (
+                f"{os.path.basename(unit)} and {os.path.basename(other)} of {folder}/ include each other "
+                f"({back_rel}:{back_line} includes {back_shown}): what both need goes into a third file"
+            )
+            (known if (unit, other) in KNOWN_FOLDER_CIRCLES else problems).append((rel, line, shown, rule))
+    return problems, known
+
+
+def check_tree(root, known_out=None):
+    """Every offence in the tree as (rel, line, include, rule); the known
+    circles (KNOWN_FOLDER_CIRCLES) go to known_out when given."""
     widgets = widgets_header_set()
     problems = []
+    # Includes between units of one folder: unit -> {unit: (rel, line, include)}.
+    folder_edges = {}
     for path in source_files(root):
         rel = os.path.relpath(path, root).replace(os.sep, "/")
         src_area = area_of(rel)
@@ -384,6 +434,8 @@ def check_tree(root):
             dst = resolve(root, rel, quote, target)
             if dst is None:
                 continue
+            if os.path.dirname(dst) == os.path.dirname(rel) and unit_of(dst) != unit_of(rel):
+                folder_edges.setdefault(unit_of(rel), {}).setdefault(unit_of(dst), (rel, number, shown))
             rule = check_include(src_area, dst)
             if not rule:
                 rule = check_station_include(rel, dst)
@@ -391,7 +443,10 @@ def check_tree(root):
                 rule = f"the GUI-free {gui_free_views} library includes {dst} (views with widgets)"
             if rule:
                 problems.append((rel, number, shown, rule))
-    return problems
+    circles, known = check_folder_circles(folder_edges)
+    if known_out is not None:
+        known_out += known
+    return problems + circles
 
 
 def main(argv):
@@ -403,9 +458,12 @@ def main(argv):
     )
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
-    problems = check_tree(root)
+    known = []
+    problems = check_tree(root, known)
     for rel, number, shown, rule in problems:
         print(f"{rel}:{number}: {rule}: #include {shown}")
+    for rel, number, shown, rule in known:
+        print(f"{rel}:{number}: known, to be mended: {rule}: #include {shown}", file=sys.stderr)
     links = check_links(root)
     for rel, number, target, rule in links:
         print(f"{rel}:{number}: {rule}")
