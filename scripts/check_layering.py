@@ -28,9 +28,7 @@ never one above. On top of that:
 Within one folder no two files include each other (a source and its
 header count as one: a.cpp including b.h while b.cpp includes a.h is such
 a pair); what both need goes into a third file they both take it from. The
-model's folders are exempt (its records refer to each other by design);
-the few pairs elsewhere that predate this rule are told on stderr without
-failing (KNOWN_FOLDER_CIRCLES).
+model's folders are exempt (its records refer to each other by design).
 Inside the station its sub-folders form a stack of their own, lowest first:
 
     session, controls, host, forms, reports, pages, main
@@ -364,22 +362,13 @@ def unit_of(rel):
 # Folders whose files may include each other: the model's records refer
 # to each other by design (one library).
 CIRCLES_ALLOWED_IN = ("model/",)
-# Pairs of one folder that include each other today, outside the files
-# this check was written with; each is told (not failed) until it is
-# mended, and a new pair fails.
-KNOWN_FOLDER_CIRCLES = {
-    ("common/currency", "common/money_sums"),
-    ("reports/core/report_picture", "reports/core/report_tools"),
-    ("views/draws/data/draw_columns", "views/draws/data/draw_sheet"),
-}
 
 
 def check_folder_circles(edges):
     """The pairs of units of one folder that include each other, as (rel,
-    line, include, rule) for the failing ones and the same for the known
-    ones. edges maps a unit to {included unit: (rel, line, include)} for the
+    line, include, rule). edges maps a unit to {included unit: (rel, line, include)} for the
     includes of another unit of its own folder."""
-    problems, known = [], []
+    problems = []
     for unit in sorted(edges):
         if unit.startswith(CIRCLES_ALLOWED_IN):
             continue
@@ -393,13 +382,12 @@ def check_folder_circles(edges):
                 f"{os.path.basename(unit)} and {os.path.basename(other)} of {folder}/ include each other "
                 f"({back_rel}:{back_line} includes {back_shown}): what both need goes into a third file"
             )
-            (known if (unit, other) in KNOWN_FOLDER_CIRCLES else problems).append((rel, line, shown, rule))
-    return problems, known
+            problems.append((rel, line, shown, rule))
+    return problems
 
 
-def check_tree(root, known_out=None):
-    """Every offence in the tree as (rel, line, include, rule); the known
-    circles (KNOWN_FOLDER_CIRCLES) go to known_out when given."""
+def check_tree(root):
+    """Every offence in the tree as (rel, line, include, rule)."""
     widgets = widgets_header_set()
     problems = []
     # Includes between units of one folder: unit -> {unit: (rel, line, include)}.
@@ -443,9 +431,7 @@ def check_tree(root, known_out=None):
                 rule = f"the GUI-free {gui_free_views} library includes {dst} (views with widgets)"
             if rule:
                 problems.append((rel, number, shown, rule))
-    circles, known = check_folder_circles(folder_edges)
-    if known_out is not None:
-        known_out += known
+    circles = check_folder_circles(folder_edges)
     return problems + circles
 
 
@@ -458,12 +444,9 @@ def main(argv):
     )
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
-    known = []
-    problems = check_tree(root, known)
+    problems = check_tree(root)
     for rel, number, shown, rule in problems:
         print(f"{rel}:{number}: {rule}: #include {shown}")
-    for rel, number, shown, rule in known:
-        print(f"{rel}:{number}: known, to be mended: {rule}: #include {shown}", file=sys.stderr)
     links = check_links(root)
     for rel, number, target, rule in links:
         print(f"{rel}:{number}: {rule}")
