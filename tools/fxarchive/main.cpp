@@ -6,6 +6,7 @@
 //
 // Exit status 0 on success, 1 with a message on stderr otherwise.
 #include "archive/archive.h"
+#include "common/c_numbers.h"
 #include "archive/streams.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,8 @@ int Extract(const QStringList &AArgs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Numbers in files the C way, whatever LANG says.
+    UseCNumbersInFiles();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream err(stderr);
