@@ -92,9 +92,9 @@ struct TJobStatus {
 
 TJobStatus JobStatus(const QString &AName, int AJobID)
 {
-    TIpp request = PrinterRequest(IPP_OP_GET_JOB_ATTRIBUTES, AName,
-                                  {"job-state", "job-state-reasons", "job-state-message", "job-printer-state-message",
-                                   "time-at-processing"});
+    TIpp request = PrinterRequest(
+        IPP_OP_GET_JOB_ATTRIBUTES, AName,
+        {"job-state", "job-state-reasons", "job-state-message", "job-printer-state-message", "time-at-processing"});
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", AJobID);
     TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), "/"));
     TJobStatus status;

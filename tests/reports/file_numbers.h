@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 // The C library's numbers in ALocale while it lives ("de_DE.UTF-8"
 // writes "0,5"), the numeric locale before afterwards.
@@ -58,6 +59,15 @@ struct TWorkbookNumbers {
     QStringList Refused;
 };
 
+// The numbers as lines "where = value", for comparing and telling.
+inline std::vector<std::string> NumberLines(const TWorkbookNumbers &ANumbers)
+{
+    std::vector<std::string> lines;
+    for (const auto &[where, value] : ANumbers.Values)
+        lines.push_back((where + QStringLiteral(" = ") + QString::number(value, 'g', 17)).toStdString());
+    return lines;
+}
+
 inline TWorkbookNumbers WorkbookNumbers(const QByteArray &AZip)
 {
     // The file format's numbers: a point, never a comma.
@@ -98,8 +108,7 @@ inline TWorkbookNumbers WorkbookNumbers(const QByteArray &AZip)
             if (tag == QLatin1String("c")) {
                 cell = xml.attributes().value(QLatin1String("r")).toString();
                 cellType = xml.attributes().value(QLatin1String("t")).toString();
-            } else if (tag == QLatin1String("v") &&
-                       (cellType.isEmpty() || cellType == QLatin1String("n"))) {
+            } else if (tag == QLatin1String("v") && (cellType.isEmpty() || cellType == QLatin1String("n"))) {
                 const QString value = xml.readElementText();
                 const QString where = name + QStringLiteral(": ") + cell;
                 if (!number.match(value).hasMatch()) {

@@ -73,13 +73,13 @@ TEST(FileNumbers, TheReportExportsAndTheHostsMessagesAreTheSameUnderACommaDecima
     EXPECT_TRUE(cNumbers.Refused.isEmpty()) << cNumbers.Refused.join(u'|').toStdString();
     EXPECT_TRUE(germanNumbers.Refused.isEmpty()) << germanNumbers.Refused.mid(0, 5).join(u'|').toStdString();
     EXPECT_GT(cNumbers.Cells, 0);
-    EXPECT_EQ(germanNumbers.Values, cNumbers.Values);
+    EXPECT_EQ(NumberLines(germanNumbers), NumberLines(cNumbers));
 
-    EXPECT_EQ(inGerman.Text, inC.Text);
-    EXPECT_EQ(inGerman.CSV, inC.CSV);
-    EXPECT_EQ(inGerman.HTML, inC.HTML);
-    EXPECT_EQ(inGerman.RTF, inC.RTF);
-    EXPECT_EQ(inGerman.Message, inC.Message);
+    EXPECT_EQ(inGerman.Text.toStdString(), inC.Text.toStdString());
+    EXPECT_EQ(inGerman.CSV.toStdString(), inC.CSV.toStdString());
+    EXPECT_EQ(inGerman.HTML.toStdString(), inC.HTML.toStdString());
+    EXPECT_EQ(inGerman.RTF.toStdString(), inC.RTF.toStdString());
+    EXPECT_EQ(inGerman.Message.toStdString(), inC.Message.toStdString());
     EXPECT_TRUE(inGerman.Message.contains(QLatin1String("12.5"))) << inGerman.Message.toStdString();
 }
 

@@ -315,16 +315,16 @@ TEST_F(MatchesSpreadsheet, NumbersAreTheSameUnderACommaDecimalLocale)
     const TWorkbookNumbers c = WorkbookNumbers(inC);
     const TWorkbookNumbers german = WorkbookNumbers(inGerman);
     EXPECT_TRUE(c.Refused.isEmpty()) << c.Refused.join(u'|').toStdString();
-    EXPECT_TRUE(german.Refused.isEmpty()) << german.Refused.size() << " refused: "
-                                          << german.Refused.mid(0, 5).join(u'|').toStdString();
+    EXPECT_TRUE(german.Refused.isEmpty())
+        << german.Refused.size() << " refused: " << german.Refused.mid(0, 5).join(u'|').toStdString();
     // The times of day are fractions of a day.
     EXPECT_GT(c.Fractions, 0);
     EXPECT_EQ(german.Cells, c.Cells);
     EXPECT_EQ(german.Fractions, c.Fractions);
-    EXPECT_EQ(german.Values, c.Values);
+    EXPECT_EQ(NumberLines(german), NumberLines(c));
     RecordProperty("numeric_cells", german.Cells);
     RecordProperty("fraction_cells", german.Fractions);
-    RecordProperty("numbers", static_cast<int>(german.Values.size()));
+    RecordProperty("number_values", static_cast<int>(german.Values.size()));
     // And the C library's numbers are the locale's again afterwards.
     EXPECT_EQ(CLibraryHalf(), "0.5");
 }
@@ -351,7 +351,8 @@ TEST_F(MatchesSpreadsheet, AFullDiskIsSaidInTheSystemsWordsAndLeavesNoFile)
         EXPECT_EQ(error.Message().toStdString(),
                   QStringLiteral("Cannot write %1: No space left on device").arg(file).toStdString());
     }
-    EXPECT_EQ(disk.Files(), (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf"), QStringLiteral("rest")}));
+    EXPECT_EQ(disk.Files(),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf"), QStringLiteral("rest")}));
 }
 
 TEST_F(MatchesSpreadsheet, TimeWindowToTheMillisecondAndLocation)

@@ -77,10 +77,9 @@ TEST_F(PrintService, AJobTheServiceTookMarksItsPagesAndLandsAsTheExport)
 {
     const TSystemPrinters printers = SystemPrinters();
     EXPECT_EQ(printers.Default, QStringLiteral("pdf"));
-    EXPECT_EQ(printers.Names,
-              (QStringList{QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
-                           QStringLiteral("retrying"), QStringLiteral("slow"), QStringLiteral("stopped"),
-                           QStringLiteral("stopping")}));
+    EXPECT_EQ(printers.Names, (QStringList{QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
+                                           QStringLiteral("retrying"), QStringLiteral("slow"),
+                                           QStringLiteral("stopped"), QStringLiteral("stopping")}));
 
     TBandReportSample report;
     const TPrintResult result = PrintOn(report, QStringLiteral("pdf"));
@@ -152,8 +151,10 @@ TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOr
         const char *Says;
     };
     const TCase cases[] = {
-        {"stopping", false, "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
-        {"stopping", true, "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"stopping", false,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"stopping", true,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
         {"retrying", false,
          "The printer \"retrying\" fails the job over and over: Paper jam. The job waits on it; nothing was marked "
          "printed."},
@@ -179,8 +180,8 @@ TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOr
         EXPECT_FALSE(result.ReachedPrinter);
         // Told once, in the question; nothing more to show.
         EXPECT_TRUE(result.Cancelled);
-        EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.Says)});
-        EXPECT_EQ(result.Error, QString::fromUtf8(c.Says));
+        EXPECT_EQ(asked.join(u'|').toStdString(), c.Says);
+        EXPECT_EQ(result.Error.toStdString(), c.Says);
         EXPECT_EQ(Told, 0);
         EXPECT_TRUE(report.PrintedPages().empty());
         // The job goes or stays, as the operator chose.

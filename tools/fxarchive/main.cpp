@@ -6,8 +6,8 @@
 //
 // Exit status 0 on success, 1 with a message on stderr otherwise.
 #include "archive/archive.h"
-#include "common/c_numbers.h"
 #include "archive/streams.h"
+#include "common/c_numbers.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -706,7 +706,8 @@ TEST_F(PrintedMarksTest, ScoreSheetsLeftOnAPrinterThatStopsOrKeepsFailingMarkNot
         const char *Says;
     };
     const TCase cases[] = {
-        {"stopping", true, "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"stopping", true,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
         {"retrying", false,
          "The printer \"retrying\" fails the job over and over: Paper jam. The job waits on it; nothing was marked "
          "printed."},
@@ -742,7 +743,7 @@ TEST_F(PrintedMarksTest, ScoreSheetsLeftOnAPrinterThatStopsOrKeepsFailingMarkNot
         window.ReportCommands().actReportScoresheets->trigger();
         QApplication::processEvents();
         EXPECT_EQ(pages, 8);
-        EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.Says)});
+        EXPECT_EQ(asked.join(u'|').toStdString(), c.Says);
         // Nothing more is said, nothing marked, nothing reaches the host.
         EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
         int marked = 0;
