@@ -256,6 +256,8 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
                     ++outcome.Restarts;
                 lastStart = status.StartedAt;
             }
+            // The printer's last words while the job was on it (a failed
+            // try's "Paper jam").
             if (!status.PrinterMessage.isEmpty())
                 printerWords = status.PrinterMessage;
             // A stopped printer prints nothing until someone starts it
@@ -266,8 +268,6 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
                 outcome.Reason = printer.Known && !printer.Message.isEmpty() ? printer.Message : status.PrinterMessage;
                 return outcome;
             }
-            if (!printer.Message.isEmpty())
-                printerWords = printer.Message;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             // Started again and again without an end: the device fails it
