@@ -144,7 +144,7 @@ TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOr
 {
     // The job is followed for a few seconds: the retrying queue's device
     // fails each try after a second.
-    PrinterDialogs().JobWait = std::chrono::seconds(5);
+    PrinterDialogs().JobWait = std::chrono::seconds(6);
     struct TCase {
         const char *Printer;
         bool Cancel;

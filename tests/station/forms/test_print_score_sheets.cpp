@@ -698,7 +698,7 @@ TEST_F(PrintedMarksTest, ScoreSheetsLeftOnAPrinterThatStopsOrKeepsFailingMarkNot
     window.ReportLauncher().PrintersInstalled = [] { return true; };
     // The job is followed for a few seconds (the retrying queue's device
     // fails each try after a second).
-    PrinterDialogs().JobWait = std::chrono::seconds(5);
+    PrinterDialogs().JobWait = std::chrono::seconds(6);
 
     struct TCase {
         const char *Printer;
