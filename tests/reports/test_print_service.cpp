@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -189,6 +190,37 @@ TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOr
         TPrivatePrintServer::CancelJobs(c.Printer);
         EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
     }
+}
+
+TEST_F(PrintService, TheDeskIsAskedInAMessageBoxWhetherTheWaitingJobGoes)
+{
+    QString text;
+    QStringList buttons;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                text = box->text();
+                buttons.clear();
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == QStringLiteral("Cancel the job"))
+                        button->click();
+            }
+    });
+    poll.start();
+    TBandReportSample report;
+    const TPrintResult result = PrintOn(report, QStringLiteral("stopping"));
+    poll.stop();
+    EXPECT_FALSE(result.Played);
+    EXPECT_EQ(text.toStdString(),
+              "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed.");
+    buttons.sort();
+    EXPECT_EQ(buttons.join(u'|').toStdString(), "Cancel the job|Leave it");
+    EXPECT_EQ(Told, 0);
+    EXPECT_EQ(ActiveJobs("stopping"), 0);
 }
 
 TEST_F(PrintService, ThePreviewSaysWhenThePrinterDidNotTakeTheJob)
