@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -173,6 +175,31 @@ QWidget *DialogParent()
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
 
+// The words for a job the printer holds and does not finish.
+QString WaitingJobText(const QString &AName, const TPrintJobOutcome &AOutcome)
+{
+    QString text = AOutcome.State == TPrintJobState::pjPrinterStopped
+                       ? QStringLiteral("The printer \"%1\" stopped").arg(AName)
+                       : QStringLiteral("The printer \"%1\" fails the job over and over").arg(AName);
+    if (!AOutcome.Reason.isEmpty())
+        text += QStringLiteral(": ") + AOutcome.Reason;
+    return text + QStringLiteral(". The job waits on it; nothing was marked printed.");
+}
+
+// Asks whether the waiting job goes; true: cancel it.
+bool AskCancelWaitingJob(const QString &AText)
+{
+    if (PrinterDialogs().CancelWaitingJob)
+        return PrinterDialogs().CancelWaitingJob(DialogParent(), AText);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Print"), AText, QMessageBox::NoButton, DialogParent());
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel the job"), QMessageBox::DestructiveRole);
+    QPushButton *leave = box.addButton(QStringLiteral("Leave it"), QMessageBox::RejectRole);
+    box.setDefaultButton(leave);
+    box.setEscapeButton(leave);
+    box.exec();
+    return box.clickedButton() == cancel;
+}
+
 // Runs AWork (calls to the print service) on a worker thread while the
 // window stays alive; after a moment a busy bar with AText and Cancel
 // shows. Cancel sets the flag AWork is handed.
@@ -330,6 +357,22 @@ TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
         if (refused.isEmpty())
             outcome = SubmitPrintJob(name, pdf, options, wait, ACancel);
     });
+    if (refused.isEmpty() &&
+        (outcome.State == TPrintJobState::pjPrinterStopped || outcome.State == TPrintJobState::pjFailing)) {
+        // Nothing is marked; the operator has been told, and the job goes
+        // or stays as chosen.
+        result.Error = WaitingJobText(name, outcome);
+        result.Cancelled = true;
+        if (AskCancelWaitingJob(result.Error)) {
+            QString failed;
+            WhileBusy(QStringLiteral("Cancelling the job on \"%1\"...").arg(name),
+                      [&](const std::atomic<bool> &) { failed = CancelPrintJob(name, outcome.JobID); });
+            if (!failed.isEmpty())
+                ShowStationMessage(TMsgDlgType::mtError,
+                                   QStringLiteral("The job on \"%1\" could not be cancelled: %2").arg(name, failed));
+        }
+        return result;
+    }
     if (refused.isEmpty() && !outcome.Taken()) {
         refused = outcome.Reason;
         if (refused.isEmpty())

@@ -56,6 +56,10 @@ struct TPrinterDialogs {
     // How long a print waits for the print service to finish the job
     // before it counts the job as taken (the operator may cancel before).
     std::chrono::milliseconds JobWait{15000};
+    // A job waits on a printer that stopped or keeps failing it: AText
+    // says so; true cancels the job at the print service, false leaves it
+    // there. Unset, a message box asks.
+    std::function<bool(QWidget *AParent, const QString &AText)> CancelWaitingJob;
 };
 TPrinterDialogs &PrinterDialogs();
 
@@ -70,4 +74,8 @@ TPrinterDialogs &PrinterDialogs();
 // choose from). The job is submitted to the print service and followed
 // there with a busy bar and Cancel; only a job the service took tells the
 // report's OnPrinted, and a job it refused, cancelled or aborted says so.
+// A job left waiting on a printer that stopped, or that the printer
+// fails again and again, is no print either: the operator is told and
+// chooses to cancel it or leave it (the result is then Cancelled, with
+// the words said as its Error).
 TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter);

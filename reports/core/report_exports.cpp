@@ -2,6 +2,7 @@
 
 #include "reports/core/report_printer.h"
 
+#include "common/c_numbers.h"
 #include "common/text_compare.h"
 #include "platform/program_faces.h"
 #include "platform/program_helpers.h"
@@ -274,6 +275,8 @@ void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
 
 void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
 {
+    // The library writes its numbers with the C library.
+    const TCNumbers numbers;
     const QByteArray path = AFileName.toUtf8();
     lxw_workbook *workbook = workbook_new(path.constData());
     if (!workbook)

@@ -1,7 +1,9 @@
 // Printing through the print service, against a CUPS server of the test's
 // own: a job the service took marks its pages printed, one it refused,
 // a stopped printer, a cancelled job and a printer it does not know mark
-// nothing and say why; a queue added while the program runs is offered.
+// nothing and say why; a job left waiting on a printer that stopped or
+// that fails it over and over is no print, and the operator chooses
+// whether it goes; a queue added while the program runs is offered.
 
 #include "band_report_sample.h"
 #include "pdf_reader.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -39,7 +42,9 @@ protected:
     {
         PrinterDialogs() = TPrinterDialogs();
         // No job of a test goes on into the next.
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, "slow", CUPS_JOBID_ALL, 0);
+        for (const char *queue : {"slow", "stopping", "retrying"})
+            TPrivatePrintServer::CancelJobs(queue);
+        TPrivatePrintServer::ResumePrinter("stopping");
     }
 
     // Prints the sample on the printer AName, counting what OnPrinted told.
@@ -74,7 +79,8 @@ TEST_F(PrintService, AJobTheServiceTookMarksItsPagesAndLandsAsTheExport)
     const TSystemPrinters printers = SystemPrinters();
     EXPECT_EQ(printers.Default, QStringLiteral("pdf"));
     EXPECT_EQ(printers.Names, (QStringList{QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
-                                           QStringLiteral("slow"), QStringLiteral("stopped")}));
+                                           QStringLiteral("retrying"), QStringLiteral("slow"),
+                                           QStringLiteral("stopped"), QStringLiteral("stopping")}));
 
     TBandReportSample report;
     const TPrintResult result = PrintOn(report, QStringLiteral("pdf"));
@@ -133,6 +139,88 @@ TEST_F(PrintService, AJobThePrinterAbortsMarksNothingAndSaysWhy)
               "The printer \"failing\" did not take the job: Paper jam; nothing was marked printed.");
     EXPECT_EQ(Told, 0);
     EXPECT_TRUE(report.PrintedPages().empty());
+}
+
+TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOrStaysAsTheOperatorSays)
+{
+    // The job is followed for a few seconds: the retrying queue's device
+    // fails each try after a second.
+    PrinterDialogs().JobWait = std::chrono::seconds(6);
+    struct TCase {
+        const char *Printer;
+        bool Cancel;
+        const char *Says;
+    };
+    const TCase cases[] = {
+        {"stopping", false,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"stopping", true,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"retrying", false,
+         "The printer \"retrying\" fails the job over and over: Paper jam. The job waits on it; nothing was marked "
+         "printed."},
+        {"retrying", true,
+         "The printer \"retrying\" fails the job over and over: Paper jam. The job waits on it; nothing was marked "
+         "printed."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Printer) + (c.Cancel ? ", cancelled" : ", left"));
+        Told = 0;
+        QStringList asked;
+        PrinterDialogs().CancelWaitingJob = [&asked, &c](QWidget *, const QString &text) {
+            asked << text;
+            return c.Cancel;
+        };
+        QStringList messages;
+        StationMessages().ShowMessage = [&messages](TMsgDlgType, const QString &text) { messages << text; };
+        TBandReportSample report;
+        const TPrintResult result = PrintOn(report, QString::fromLatin1(c.Printer));
+        StationMessages().ShowMessage = nullptr;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_FALSE(result.Played);
+        EXPECT_FALSE(result.ReachedPrinter);
+        // Told once, in the question; nothing more to show.
+        EXPECT_TRUE(result.Cancelled);
+        EXPECT_EQ(asked.join(u'|').toStdString(), c.Says);
+        EXPECT_EQ(result.Error.toStdString(), c.Says);
+        EXPECT_EQ(Told, 0);
+        EXPECT_TRUE(report.PrintedPages().empty());
+        // The job goes or stays, as the operator chose.
+        EXPECT_EQ(ActiveJobs(c.Printer), c.Cancel ? 0 : 1);
+        TPrivatePrintServer::CancelJobs(c.Printer);
+        EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
+    }
+}
+
+TEST_F(PrintService, TheDeskIsAskedInAMessageBoxWhetherTheWaitingJobGoes)
+{
+    QString text;
+    QStringList buttons;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                text = box->text();
+                buttons.clear();
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == QStringLiteral("Cancel the job"))
+                        button->click();
+            }
+    });
+    poll.start();
+    TBandReportSample report;
+    const TPrintResult result = PrintOn(report, QStringLiteral("stopping"));
+    poll.stop();
+    EXPECT_FALSE(result.Played);
+    EXPECT_EQ(text.toStdString(),
+              "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed.");
+    buttons.sort();
+    EXPECT_EQ(buttons.join(u'|').toStdString(), "Cancel the job|Leave it");
+    EXPECT_EQ(Told, 0);
+    EXPECT_EQ(ActiveJobs("stopping"), 0);
 }
 
 TEST_F(PrintService, ThePreviewSaysWhenThePrinterDidNotTakeTheJob)

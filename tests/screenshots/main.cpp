@@ -12,6 +12,7 @@
 #include "reports/signs/match_sign.h"
 #include "screenshots/shots.h"
 
+#include "common/c_numbers.h"
 #include "common/program_folder.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_match.h"
@@ -594,6 +595,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Numbers in files the C way, as the program writes them.
+    UseCNumbersInFiles();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     if (!QDir().mkpath(folder.path()))
