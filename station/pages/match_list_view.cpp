@@ -189,28 +189,26 @@ void TMatchListView::FitColumns()
     for (size_t c = 0; c < columns.size(); ++c) {
         const TMatchColumn &column = columns[c];
         const bool fixed = column.MinWidth > 0 && column.MinWidth == column.MaxWidth;
-        widths[c] = fixed ? column.Width : std::max(column.Width, metrics.horizontalAdvance(column.Caption) + 16);
+        const int caption = metrics.horizontalAdvance(column.Caption) + 16;
+        widths[c] = fixed ? column.Width : std::max(column.Width, caption);
         // A time or a court is read whole: when it starts, where.
         widths[c] = std::max(widths[c], WholeTextWidth(column.Tag));
+        // An officials' column that no row fills needs room for its caption
+        // only; the room goes to the texts that are cut.
+        if ((column.Tag == mcOfficial1 && !FHasOfficial[0]) || (column.Tag == mcOfficial2 && !FHasOfficial[1]))
+            widths[c] = caption;
         total += widths[c];
     }
     // When the list is too narrow for every column, the wide ones give
     // way first, down to a floor, so that the last columns (the finished
     // list's score and duration) stay in view: the sides, the officials,
-    // the location, the draw. The time and the court never do. An
-    // officials' column no row fills gives way to its caption.
+    // the location, the draw. The time and the court never do.
     struct TGroup {
         std::vector<int> Tags;
         int Floor;
     };
     const TGroup groups[] = {
         {{mcSide1, mcSide2}, 120}, {{mcOfficial1, mcOfficial2}, 80}, {{mcLocation}, 70}, {{mcDraw}, 70}};
-    const auto floorOf = [&](size_t c, int floor) {
-        const int tag = columns[c].Tag;
-        if ((tag == mcOfficial1 && !FHasOfficial[0]) || (tag == mcOfficial2 && !FHasOfficial[1]))
-            return std::min(floor, metrics.horizontalAdvance(columns[c].Caption) + 16);
-        return floor;
-    };
     int excess = total - available;
     for (const TGroup &group : groups) {
         if (excess <= 0)
@@ -218,13 +216,13 @@ void TMatchListView::FitColumns()
         std::vector<size_t> members;
         for (size_t c = 0; c < columns.size(); ++c)
             for (int tag : group.Tags)
-                if (columns[c].Tag == tag && widths[c] > floorOf(c, group.Floor))
+                if (columns[c].Tag == tag && widths[c] > group.Floor)
                     members.push_back(c);
         // An even share of what is missing from each, as far as its floor.
         for (size_t i = 0; i < members.size() && excess > 0; ++i) {
             const size_t c = members[i];
             const int share = (excess + int(members.size() - i) - 1) / int(members.size() - i);
-            const int take = std::min(share, widths[c] - floorOf(c, group.Floor));
+            const int take = std::min(share, widths[c] - group.Floor);
             widths[c] -= take;
             excess -= take;
         }

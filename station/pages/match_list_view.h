@@ -27,7 +27,8 @@ public:
     // Sizes the columns from the model's widths, fixed widths kept fixed,
     // each at least as wide as its caption; the Time and Court columns at
     // least as wide as the widest text of their cells (WholeTextWidth), so
-    // that a time or a court is never cut. When the list is narrower than
+    // that a time or a court is never cut; an officials' column that no
+    // row fills as wide as its caption. When the list is narrower than
     // all of them, the wide columns give way (FitColumns) so that every
     // column stays in view; when it is wider, the room left goes to the
     // Draw column (up to twice its width), then to the two sides, so the
@@ -38,8 +39,7 @@ public:
     void FitColumns();
     // The least width of the column of the tag that shows every cell's text
     // whole: its indent (a court's icon included), the widest text of the
-    // rows, and a small gap; 0 for the columns whose texts may be cut. An
-    // officials' column that no row fills gives way down to its caption.
+    // rows, and a small gap; 0 for the columns whose texts may be cut.
     int WholeTextWidth(int tag);
 
     void setModel(QAbstractItemModel *AModel) override;

@@ -8,6 +8,7 @@
 
 #include "hostlink/wire/fxmc_base.h"
 #include "model/draws/match.h"
+#include "model/people/official.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
@@ -150,8 +151,9 @@ TEST_F(MatchListWidthsTest, AtTheFirstSizeAndWiderEveryTimeAndCourtShowsWhole)
                 const QFontMetrics metrics(view.font());
                 ASSERT_GT(model.rowCount(), 0) << list;
                 const int last = header.count() - 1;
-                // Every column in view.
-                EXPECT_LE(header.sectionPosition(last) + header.sectionSize(last), view.viewport()->width())
+                // Every column in view, and the columns fill the list: the
+                // Draw column takes what is left.
+                EXPECT_EQ(header.sectionPosition(last) + header.sectionSize(last), view.viewport()->width())
                     << "sport " << int(sport) << " width " << width << " list " << list;
                 for (const int tag : {int(mcTime), int(mcCourt)}) {
                     const int column = model.ColumnOfTag(tag);
@@ -216,6 +218,35 @@ TEST_F(MatchListWidthsTest, AMatchOnACourtOfALongerNameWidensTheColumnWithinBoun
     EXPECT_LE(bounded, 20 + 200 + 6);
     EXPECT_FALSE(PaintedWhole(view, model.index(row, column), bounded));
     EXPECT_EQ(model.index(row, column).data().toString().size(), 10000);
+}
+
+// An officials' column that no row fills takes only its caption's room:
+// the Draw column (the event with its weight class) takes the rest. Once
+// a match has an official, the column is wide again.
+TEST_F(MatchListWidthsTest, AnEmptyOfficialsColumnLeavesItsRoomToTheDraw)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Judo);
+    TMatchListView &view = *window.MatchesPage().MatchList(0);
+    const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+    const QHeaderView &header = *view.horizontalHeader();
+    const int umpire = model.ColumnOfTag(mcOfficial1);
+    const int draw = model.ColumnOfTag(mcDraw);
+    const int captionRoom = QFontMetrics(header.font()).horizontalAdvance(model.Columns()[size_t(umpire)].Caption) + 16;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ASSERT_EQ(model.MatchAt(row)->Official1(), nullptr);
+    EXPECT_EQ(header.sectionSize(umpire), captionRoom);
+    const int drawBefore = header.sectionSize(draw);
+    EXPECT_GT(drawBefore, model.Columns()[size_t(draw)].Width);
+
+    ASSERT_GT(CurrentTournament->Officials->Count(), 0);
+    TMatch *match = model.MatchAt(0);
+    match->SetOfficial1(CurrentTournament->Officials->Items(0));
+    match->Save();
+    QCoreApplication::processEvents();
+    EXPECT_GE(header.sectionSize(umpire), 80);
+    EXPECT_LT(header.sectionSize(draw), drawBefore);
+    EXPECT_EQ(header.sectionPosition(header.count() - 1) + header.sectionSize(header.count() - 1),
+              view.viewport()->width());
 }
 
 } // namespace
