@@ -1,6 +1,7 @@
 #include "station/pages/match_list_view.h"
 
 #include "model/draws/match.h"
+#include "model/schedule/court.h"
 #include "station/pages/match_columns.h"
 #include "station/pages/match_list_model.h"
 #include "station/pages/match_row_painter.h"
@@ -10,6 +11,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 #include <QToolTip>
 
@@ -121,18 +123,32 @@ void TMatchListView::MeasureWholeTexts()
     int court = 0;
     const bool hasTime = m->ColumnOfTag(mcTime) >= 0;
     const bool hasCourt = m->ColumnOfTag(mcCourt) >= 0;
+    // A time's text is made from the match's play time and its place in
+    // the order of play, a court's from the court: each such pair and each
+    // court is measured once a pass (a list holds thousands of matches at
+    // a few hundred times, and text is slow to measure).
+    QSet<std::pair<TDateTime, const void *>> timesSeen;
+    QSet<const TCourt *> courtsSeen;
     for (int row = 0; row < m->rowCount(); ++row) {
         const TMatch *match = m->MatchAt(row);
         if (!match)
             continue;
-        if (hasTime)
-            time = std::max(time, metrics.horizontalAdvance(MatchCellText(*match, mcTime)));
         FHasOfficial[0] = FHasOfficial[0] || match->Official1();
         FHasOfficial[1] = FHasOfficial[1] || match->Official2();
-        if (hasCourt && match->Court())
+        if (hasTime) {
+            const std::pair<TDateTime, const void *> key(match->PlayTime(),
+                                                         match->OrderOfPlayItems.LastScheduledItem());
+            if (!timesSeen.contains(key)) {
+                timesSeen.insert(key);
+                time = std::max(time, metrics.horizontalAdvance(MatchCellText(*match, mcTime)));
+            }
+        }
+        if (hasCourt && match->Court() && !courtsSeen.contains(match->Court())) {
+            courtsSeen.insert(match->Court());
             court = std::max(court, std::min(metrics.horizontalAdvance(
                                                  FittedListText(MatchCellText(*match, mcCourt), metrics, widestCourt)),
                                              widestCourt));
+        }
     }
     FTimeWidth = time > 0 ? 4 + time + gap : 0;
     FCourtWidth = court > 0 ? 20 + court + gap : 0;
