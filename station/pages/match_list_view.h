@@ -29,12 +29,13 @@ public:
     // least as wide as the widest text of their cells (WholeTextWidth), so
     // that a time or a court is never cut; an officials' column that no
     // row fills as wide as its caption. When the list is narrower than
-    // all of them, the wide columns give way (FitColumns) so that every
-    // column stays in view; when it is wider, the room left goes to the
-    // Draw column (up to twice its width), then to the two sides, so the
-    // columns fill the list. Again whenever the list's width changes, and
-    // once the rows' texts have changed (a zero-time turn later, so that a
-    // run of saves is measured once).
+    // all of them, the wide columns give way (FitColumns), each down to a
+    // floor, so that every column stays in view from the window's first
+    // size up (below, the list scrolls); when it is wider, the room left
+    // goes to the Draw column (up to twice its width), then to the two
+    // sides, so the columns fill the list. Again whenever the list's
+    // width changes, and once the rows' texts have changed (a zero-time
+    // turn later, so that a run of saves is measured once).
     void ApplyColumnWidths();
     void FitColumns();
     // The least width of the column of the tag that shows every cell's text
