@@ -218,27 +218,35 @@ void TMatchListView::FitColumns()
     // When the list is too narrow for every column, the wide ones give
     // way first, down to a floor, so that the last columns (the finished
     // list's score and duration) stay in view: the sides, the officials,
-    // the location, the draw. The time and the court never do.
+    // the location, the draw; when that is not yet enough, the officials
+    // down to their captions (a floor of 0). The time and the court never
+    // give way.
     struct TGroup {
         std::vector<int> Tags;
         int Floor;
     };
-    const TGroup groups[] = {
-        {{mcSide1, mcSide2}, 120}, {{mcOfficial1, mcOfficial2}, 80}, {{mcLocation}, 70}, {{mcDraw}, 70}};
+    const TGroup groups[] = {{{mcSide1, mcSide2}, 120},
+                             {{mcOfficial1, mcOfficial2}, 80},
+                             {{mcLocation}, 70},
+                             {{mcDraw}, 70},
+                             {{mcOfficial1, mcOfficial2}, 0}};
     int excess = total - available;
     for (const TGroup &group : groups) {
         if (excess <= 0)
             break;
         std::vector<size_t> members;
-        for (size_t c = 0; c < columns.size(); ++c)
+        std::vector<int> floors(columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) {
+            floors[c] = std::max(group.Floor, metrics.horizontalAdvance(columns[c].Caption) + 16);
             for (int tag : group.Tags)
-                if (columns[c].Tag == tag && widths[c] > group.Floor)
+                if (columns[c].Tag == tag && widths[c] > floors[c])
                     members.push_back(c);
+        }
         // An even share of what is missing from each, as far as its floor.
         for (size_t i = 0; i < members.size() && excess > 0; ++i) {
             const size_t c = members[i];
             const int share = (excess + int(members.size() - i) - 1) / int(members.size() - i);
-            const int take = std::min(share, widths[c] - group.Floor);
+            const int take = std::min(share, widths[c] - floors[c]);
             widths[c] -= take;
             excess -= take;
         }

@@ -249,4 +249,37 @@ TEST_F(MatchListWidthsTest, AnEmptyOfficialsColumnLeavesItsRoomToTheDraw)
               view.viewport()->width());
 }
 
+// With officials in every row (the badminton sample's ten, two a match),
+// the finished list, the widest, still shows every column at the first
+// size, its times and courts whole: the officials give way to their
+// captions once the others are at their floors.
+TEST_F(MatchListWidthsTest, WithOfficialsInEveryRowTheFinishedListStillShowsEveryColumn)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Badminton);
+    TTournament &t = *CurrentTournament;
+    ASSERT_GE(t.Officials->Count(), 2);
+    for (int i = 0; i < t.Matches->Count(); ++i) {
+        t.Matches->Items(i)->SetOfficial1(t.Officials->Items(i % t.Officials->Count()));
+        t.Matches->Items(i)->SetOfficial2(t.Officials->Items((i + 1) % t.Officials->Count()));
+    }
+    t.ClassifyAllMatches();
+    window.MatchesPage().ListTabs()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    TMatchListView &view = *window.MatchesPage().MatchList(2);
+    const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+    const QHeaderView &header = *view.horizontalHeader();
+    ASSERT_GT(model.rowCount(), 0);
+    const int last = header.count() - 1;
+    EXPECT_EQ(header.sectionPosition(last) + header.sectionSize(last), view.viewport()->width());
+    const QFontMetrics captions(header.font());
+    for (int c = 0; c < header.count(); ++c)
+        EXPECT_GE(header.sectionSize(c), captions.horizontalAdvance(model.Columns()[size_t(c)].Caption)) << c;
+    for (const int tag : {int(mcTime), int(mcCourt)}) {
+        const int column = model.ColumnOfTag(tag);
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_TRUE(PaintedWhole(view, model.index(row, column), header.sectionSize(column)))
+                << "tag " << tag << " row " << row;
+    }
+}
+
 } // namespace
