@@ -22,29 +22,14 @@ constexpr double HeaderGap = 30;
 
 } // namespace
 
-TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
+TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet) : FSheet(ASheet)
 {
     // The file's and the print job's title: the draw's name.
     ReportTitle = ASheet.DrawName().trimmed();
     if (ReportTitle.isEmpty())
         ReportTitle = GetApplicationTitle();
-    // In the table's own units: the screen's resolution. A picture a row,
-    // each clipped to its row, so that a page plays only its rows.
-    const int dpi = ASheet.logicalDpiY();
     FTableWidth = ASheet.TotalColWidth();
-    // A sheet wider than the page prints scaled down: its texts shrink
-    // to the reports' floor as printed, not as on screen, and are
-    // shortened below it.
-    const double paperScale =
-        FTableWidth > 0 ? std::min(1.0, BandWidth() / 10 / (FTableWidth * ScreenMillimetresPerUnit)) : 1.0;
-    const int screenFloor = ASheet.ShrinkFloor();
-    ASheet.SetShrinkFloor(
-        std::max(screenFloor, int(std::ceil(ShrinkToFitMinPointSize / std::max(paperScale, 0.05) - 1e-9))));
-    FRows.reserve(size_t(std::max(ASheet.DravoTableRows.Count(), 0)));
-    for (int r = 0; r < ASheet.DravoTableRows.Count(); ++r)
-        FRows.push_back(ASheet.RecordRows(r, r + 1, dpi));
-    ASheet.SetShrinkFloor(screenFloor);
-    FHeader = ASheet.RecordHeader(dpi);
+    RecordRows(PaperScale());
 
     TReportBand *header = AddBand(TReportBandType::rbPageHeader, 0);
     TReportDrawing *headerDrawing = header->Add<TReportDrawing>();
@@ -67,6 +52,9 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
     FFixedRows = fixedRows;
 
     OnBeforePrint = [this, header, headerDrawing, sliceDrawing, heights, fixedRows](TReport &) {
+        // On other paper the texts are fitted again to the scale they
+        // print at there.
+        RecordRows(PaperScale());
         const double width = BandWidth();
         headerDrawing->Width = width;
         headerDrawing->Height = width * 100 / 690;
@@ -76,7 +64,7 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
         if (FTableWidth > 0)
             FMillimetresPerUnit = std::min(FMillimetresPerUnit, width / 10 / FTableWidth);
         const double unit = FMillimetresPerUnit * 10; // report units per table unit
-        const double body = (Printer().PageHeightMM() - MarginTop - MarginBottom) * 10 - header->Height;
+        const double body = BodyHeight() - header->Height;
 
         FHeadingHeight = 0;
         for (int r = 0; r < fixedRows; ++r)
@@ -120,6 +108,34 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet)
 }
 
 TqrDrawSheet::~TqrDrawSheet() = default;
+
+double TqrDrawSheet::PaperScale() const
+{
+    return FTableWidth > 0 ? std::min(1.0, BandWidth() / 10 / (FTableWidth * ScreenMillimetresPerUnit)) : 1.0;
+}
+
+void TqrDrawSheet::RecordRows(double APaperScale)
+{
+    // A sheet wider than the page prints scaled down: its texts shrink
+    // to the reports' floor as printed, not as on screen, and are
+    // shortened below it.
+    const int screenFloor = FSheet.ShrinkFloor();
+    const int floor =
+        std::max(screenFloor, int(std::ceil(ShrinkToFitMinPointSize / std::max(APaperScale, 0.05) - 1e-9)));
+    if (floor == FRecordedFloor && !FRows.empty())
+        return;
+    FRecordedFloor = floor;
+    // In the table's own units: the screen's resolution. A picture a row,
+    // each clipped to its row, so that a page plays only its rows.
+    const int dpi = FSheet.logicalDpiY();
+    FSheet.SetShrinkFloor(floor);
+    FRows.clear();
+    FRows.reserve(size_t(std::max(FSheet.DravoTableRows.Count(), 0)));
+    for (int r = 0; r < FSheet.DravoTableRows.Count(); ++r)
+        FRows.push_back(FSheet.RecordRows(r, r + 1, dpi));
+    FSheet.SetShrinkFloor(screenFloor);
+    FHeader = FSheet.RecordHeader(dpi);
+}
 
 void TqrDrawSheet::DrawHeader(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const
 {

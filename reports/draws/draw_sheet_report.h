@@ -38,9 +38,17 @@ public:
 
 private:
     void Layout(TDravoDraw &ASheet);
+    // The sheet's width on the band over its width at the screen's size,
+    // at most 1.
+    double PaperScale() const;
+    // Records the sheet's rows and header for that scale, unless they are
+    // recorded for it.
+    void RecordRows(double APaperScale);
     void DrawHeader(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const;
     void DrawSlice(TReport &AReport, TReportDrawing &ASelf, double OfsX, double OfsY) const;
 
+    TDravoDraw &FSheet;
+    int FRecordedFloor = -1;
     // The sheet's rows, a picture each.
     std::vector<std::unique_ptr<QPicture>> FRows;
     int FFixedRows = 0;

@@ -44,7 +44,7 @@ void TSheetCanvas::Lines(double AX1, double AY1, double AX2, double AY2, int AFl
             font = fitted.Font;
     }
     for (QString &line : lines)
-        line = TextCutToWidth(font, Canvas.device(), line, box.width());
+        line = TextElidedToWidth(font, Canvas.device(), line, box.width());
     Canvas.setFont(font);
     DrawTextInBox(Canvas, box, AFlags | Qt::TextDontClip, lines.join(QLatin1Char('\n')));
     Canvas.setFont(oldFont);

@@ -133,8 +133,7 @@ void TqrScoreSheet::QuickRepBeforePrint(TReport &)
     QRTelFormulier1->Shading = FConfiguration.ScoreSheetShading;
     // One sheet a page whatever paper the printer gives: the band takes
     // the page's height less its margins (at most the landscape design).
-    const TReportPrinter &printer = Printer();
-    const double pageBody = (printer.PageHeightMM() - MarginTop - MarginBottom) * 10 - 5;
+    const double pageBody = BodyHeight() - 5;
     DetailBand1->Height =
         ScoreSheetPortrait(FTournament.Sport) ? pageBody : std::min(ScoreSheetLandscapeHeight, pageBody);
     QRTelFormulier1->Width = BandWidth();

@@ -69,7 +69,7 @@ void DrawSheetSidesBoxes(const TSheetCanvas &ASheet, const TQRTelFormulier &AFor
         double namesRight = 100;
         if (!clubs[r].isEmpty()) {
             const double perMM = std::max(1, ASheet.Printer.XSize(10));
-            const QString club = TextCutToWidth(ASheet.Canvas.font(), ASheet.Canvas.device(),
+            const QString club = TextElidedToWidth(ASheet.Canvas.font(), ASheet.Canvas.device(),
                                                 clubs[r] + QLatin1Char(' '), static_cast<int>(32.5 * perMM));
             const double width = QFontMetricsF(ASheet.Canvas.font(), ASheet.Canvas.device()).horizontalAdvance(club);
             namesRight = 100 - std::ceil(width) / perMM - 1;

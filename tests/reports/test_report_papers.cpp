@@ -43,7 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <memory>
 
 namespace {
@@ -168,10 +170,24 @@ const TReportCase Reports[] = {
          S.Signs.Clear();
          return Made(std::shared_ptr<TqrMatchSigns>(MatchSignsOfFirstDay(S.Cards, 2, S.Signs).release()));
      }},
+    {"match cards 8 a page",
+     [](TSamples &S) {
+         std::shared_ptr<TqrMatchCards> report(MatchCardsOfFirstDay(S.Cards).release());
+         report->SetCardsPerPage(8);
+         return Made(report);
+     }},
+    {"match signs 2 a page",
+     [](TSamples &S) {
+         S.Signs.Clear();
+         std::shared_ptr<TqrMatchSigns> report(MatchSignsOfFirstDay(S.Cards, 4, S.Signs).release());
+         report->SetSignsPerPage(2);
+         return Made(report);
+     }},
     {"badminton score sheets", [](TSamples &S) { return ScoreSheets(S, SportBadminton); }},
     {"tennis score sheets", [](TSamples &S) { return ScoreSheets(S, SportTennis); }},
     {"table tennis score sheets", [](TSamples &S) { return ScoreSheets(S, SportTableTennis); }},
     {"volleyball score sheets", [](TSamples &S) { return ScoreSheets(S, SportVolleyball); }},
+    {"squash score sheets", [](TSamples &S) { return ScoreSheets(S, SportSquash); }},
     {"draw sheet", [](TSamples &S) { return Made(std::make_shared<TqrDrawSheet>(S.Sheet)); }},
 };
 
@@ -231,6 +247,90 @@ TEST_F(ReportPapers, EveryReportFitsEveryPaperAndOrientation)
             }
             EXPECT_GT(words, 0u);
             ExpectWordsOnPage(pages, 1.0);
+        }
+    }
+    CurrentTournament = previous;
+}
+
+// A printer that cannot print the paper's edge: the border of the
+// generic PDF queue, 18 points at the sides and 36 at the top and the
+// bottom of the paper upright, as its page layout gives it.
+QPageLayout BorderedLayout(const TPaper &APaper)
+{
+    QPageLayout layout(QPageSize(APaper.Size), QPageLayout::Portrait, QMarginsF(18, 36, 18, 36), QPageLayout::Point,
+                       QMarginsF(18, 36, 18, 36));
+    layout.setOrientation(APaper.Orientation);
+    return layout;
+}
+
+// A word's size in points as read: its box's height over the height of
+// a line of the reports' face (DejaVu Sans: 1.164 of its size).
+double WordPoints(const TPdfBox &AWord)
+{
+    return AWord.Height() / 1.164 * 72 / 25.4;
+}
+
+TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &Samples->Cards.Tournament;
+    const bool table = !qEnvironmentVariableIsEmpty("FX_PAPER_TABLE");
+    if (table)
+        std::printf("| report | paper | pages | smallest word (pt) | words under 4 pt | words outside |\n|---|---|---|---|---|---|\n");
+    for (const TReportCase &c : Reports) {
+        for (const TPaper &paper : Papers) {
+            SCOPED_TRACE(std::string(c.Name) + " on " + paper.Name);
+            TMadeReport made = c.Make(*Samples);
+            TReport &report = *made.Report;
+            report.Prepare();
+            // The paper and the printer's border as Print Setup keeps them.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(BorderedLayout(paper));
+            KeepPrinterSetup(report.Printer(), printer);
+            report.Printer().UnprintableMM = UnprintableBorder(BorderedLayout(paper));
+            report.Prepare();
+            const QString file = Dir.filePath(QStringLiteral("bordered.pdf"));
+            ExportPDF(report.Printer(), file);
+            const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS");
+            if (!keep.isEmpty()) {
+                QString name = QString::fromLatin1(c.Name) + u' ' + QString::fromLatin1(paper.Name);
+                name = name.replace(u' ', u'-') + QStringLiteral("-bordered.pdf");
+                QFile::remove(QDir(keep).filePath(name));
+                QFile::copy(file, QDir(keep).filePath(name));
+            }
+            const std::vector<TPdfPage> pages = PdfPages(file);
+            ASSERT_FALSE(pages.empty());
+            // The printable area in millimetres, on the page as it lies.
+            const bool turned = paper.Orientation == QPageLayout::Landscape;
+            const double side = 18 * 25.4 / 72, end = 36 * 25.4 / 72;
+            const double left = turned ? end : side, top = turned ? side : end;
+            double smallest = 1e9;
+            int under = 0, outside = 0;
+            size_t words = 0;
+            std::string firstUnder, firstOutside;
+            for (size_t p = 0; p < pages.size(); ++p)
+                for (const TPdfBox &w : pages[p].Words) {
+                    ++words;
+                    const double points = WordPoints(w);
+                    smallest = std::min(smallest, points);
+                    const std::string where = "page " + std::to_string(p + 1) + ": \"" + w.Text.toStdString() +
+                                              "\" at (" + std::to_string(w.Left) + ", " + std::to_string(w.Top) +
+                                              ")-(" + std::to_string(w.Right) + ", " + std::to_string(w.Bottom) + ")";
+                    if (points < 4 - 0.05 && under++ == 0)
+                        firstUnder = where + ", " + std::to_string(points) + " pt";
+                    if ((w.Left < left - 0.1 || w.Right > pages[p].Width - left + 0.1 || w.Top < top - 0.1 ||
+                         w.Bottom > pages[p].Height - top + 0.1) &&
+                        outside++ == 0)
+                        firstOutside = where;
+                }
+            EXPECT_EQ(under, 0) << "the first: " << firstUnder;
+            EXPECT_EQ(outside, 0) << "the first: " << firstOutside;
+            EXPECT_GT(words, 0u);
+            if (table)
+                std::printf("| %s | %s | %d | %.2f | %d | %d of %d |\n", c.Name, paper.Name, int(pages.size()),
+                            smallest, under, outside, int(words));
         }
     }
     CurrentTournament = previous;

@@ -40,6 +40,7 @@
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "platform/program_faces.h"
+#include "hostlink/log_files.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"
@@ -601,6 +602,9 @@ int main(int argc, char **argv)
     SetProgramFolder(QStringLiteral(FX_PROGRAM_DIR "/"));
     // The program's own faces, as the station loads them at its start.
     LoadProgramFaces(ProgramFacesFolder());
+    // The station's own title, as the station sets it: what the sample
+    // reports name as their creator and most as their title.
+    SetApplicationTitle(ApplicationTitle());
     const QDir reports(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("docs/reports"));
 
     TDemoContest demo;
