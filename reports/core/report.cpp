@@ -58,7 +58,8 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
                       shown.Text);
     } else {
         // As wide as its text, up to the band's right edge.
-        const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - left)));
+        const double end = RoomRight > left ? std::min(RoomRight, AReport.BandWidth()) : AReport.BandWidth();
+        const int room = std::max(0, printer.XSize(std::max(0.0, end - left)));
         const QString shown = TextElidedToWidth(Font, canvas->device(), text, room);
         DrawTextInBox(*canvas, QRect(x, y, room, h),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, shown);
@@ -258,6 +259,20 @@ void TReport::PrintBand(TReportBand *ABand, bool AKeepTogether)
             canvas.drawLine(left, FPrinter->YPos(ofsY + ABand->Height), right, FPrinter->YPos(ofsY + ABand->Height));
         canvas.restore();
     }
+    const double squeeze = LabelSqueeze();
+    if (squeeze < 1)
+        for (const auto &component : ABand->Components())
+            if (auto *label = dynamic_cast<TReportLabel *>(component.get()); label && label->Width <= 0) {
+                // The next label on its line, narrowed alike.
+                label->RoomRight = 0;
+                for (const auto &other : ABand->Components()) {
+                    const auto *next = dynamic_cast<const TReportLabel *>(other.get());
+                    if (next && next != label && next->Enabled && std::abs(next->Top - label->Top) < 1 &&
+                        next->Left > label->Left &&
+                        (label->RoomRight <= 0 || next->Left * squeeze < label->RoomRight))
+                        label->RoomRight = next->Left * squeeze;
+                }
+            }
     for (const auto &component : ABand->Components())
         component->Print(*this, ofsX, ofsY);
     if (ABand->OnAfterPrint)

@@ -73,6 +73,10 @@ public:
     // label's size).
     double ShrinkFloor = 0;
     QVariant Value;
+    // A label without a width on a narrowed band (LabelSqueeze): where
+    // the next label of its line starts, so that it ends before it (0:
+    // the band's edge). The report sets it before the label prints.
+    double RoomRight = 0;
     std::function<void(TReportLabel *ASender, QString &AValue)> OnPrint;
     void Print(TReport &AReport, double OfsX, double OfsY) override;
 };

@@ -120,7 +120,9 @@ QString TextElidedToWidth(const QFont &AFont, const QPaintDevice *ADevice, const
     if (text.size() == AText.size() && Advance(AFont, ADevice, text) <= AWidth)
         return AText;
     const QString ellipsis(QChar(0x2026));
-    const double room = AWidth - Advance(AFont, ADevice, ellipsis);
+    // With half a blank's air after it, so that a cut text never runs
+    // into the next box's text.
+    const double room = AWidth - Advance(AFont, ADevice, ellipsis) - Advance(AFont, ADevice, QStringLiteral(" ")) / 2;
     if (room < 0)
         return QString();
     QString start = TextCutToWidth(AFont, ADevice, text, static_cast<int>(std::floor(room)));

@@ -34,8 +34,8 @@ QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QS
 
 // AText when it fits AWidth device pixels in AFont; else the longest
 // start of it (a pair of surrogates never split, blanks at its end left
-// off) that fits with an ellipsis, "…", after it; only the ellipsis (or
-// nothing) in a box too narrow for a character more.
+// off) that fits with an ellipsis, "…", and half a blank after it; only
+// the ellipsis (or nothing) in a box too narrow for a character more.
 QString TextElidedToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth);
 
 // A start of AText that is wider than AWidth pixels in AMetrics when the

@@ -272,8 +272,12 @@ void TqrMatchSigns::LayOutSigns()
         QRMatchSign1->Height = DetailBand1->Height;
     } else {
         DetailBand1->Height = std::floor(body / 20 + 1e-9) * 10;
+        // The title's letters reach a little above the sign: on a printer
+        // that cannot print the paper's edge the sign starts a millimetre
+        // down its band, so that they stay on the printable part.
+        QRMatchSign1->Top = Printer().Unprintable().top() > 0 ? 10 : 0;
         // 110 mm, or the half page where the paper is smaller.
-        QRMatchSign1->Height = std::min(1100.0, DetailBand1->Height);
+        QRMatchSign1->Height = std::min(1100.0, DetailBand1->Height - QRMatchSign1->Top);
     }
     QRMatchSign1->Width = BandWidth();
 }

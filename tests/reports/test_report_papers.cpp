@@ -303,9 +303,14 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
             const std::vector<TPdfPage> pages = PdfPages(file);
             ASSERT_FALSE(pages.empty());
             // The printable area in millimetres, on the page as it lies.
+            // (from the paper's own size: the PDF writer rounds its pages to
+            // whole points)
             const bool turned = paper.Orientation == QPageLayout::Landscape;
             const double side = 18 * 25.4 / 72, end = 36 * 25.4 / 72;
             const double left = turned ? end : side, top = turned ? side : end;
+            const QSizeF size = QPageSize(paper.Size).size(QPageSize::Millimeter);
+            const double width = turned ? size.height() : size.width();
+            const double height = turned ? size.width() : size.height();
             double smallest = 1e9;
             int under = 0, outside = 0;
             size_t words = 0;
@@ -320,8 +325,8 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
                                               ")-(" + std::to_string(w.Right) + ", " + std::to_string(w.Bottom) + ")";
                     if (points < 4 - 0.05 && under++ == 0)
                         firstUnder = where + ", " + std::to_string(points) + " pt";
-                    if ((w.Left < left - 0.1 || w.Right > pages[p].Width - left + 0.1 || w.Top < top - 0.1 ||
-                         w.Bottom > pages[p].Height - top + 0.1) &&
+                    if ((w.Left < left - 0.1 || w.Right > width - left + 0.1 || w.Top < top - 0.1 ||
+                         w.Bottom > height - top + 0.1) &&
                         outside++ == 0)
                         firstOutside = where;
                 }
