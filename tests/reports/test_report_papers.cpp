@@ -8,7 +8,10 @@
 #include "model/base/lists.h"
 #include "model/draws/draw.h"
 #include "model/draws/match_list.h"
+#include "model/competition/event.h"
+#include "model/people/club.h"
 #include "model/people/player.h"
+#include "model/schedule/court.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/report_column.h"
@@ -39,6 +42,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -263,6 +268,59 @@ QPageLayout BorderedLayout(const TPaper &APaper)
     return layout;
 }
 
+// The words of the sample's own texts (names of players, clubs, courts,
+// events and draws): a word on paper that is only the start of one of
+// them was cut.
+QSet<QString> SampleWords(const std::vector<const TTournament *> &ATournaments)
+{
+    QStringList texts;
+    for (const TTournament *t : ATournaments) {
+        for (const TClub *club : *t->Clubs)
+            texts << club->Name;
+        for (const TCourt *court : *t->Courts)
+            texts << court->Name << court->FullName();
+        for (const TEvent *event : *t->Events)
+            texts << event->Name << event->FullName();
+        for (const TDraw *draw : *t->Draws)
+            texts << draw->Name;
+        for (const TPlayer *player : *t->Players)
+            texts << player->FLName() << player->FormatName();
+    }
+    QSet<QString> words;
+    for (const QString &text : texts)
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            words.insert(word);
+    return words;
+}
+
+// The words the report printed whole: its texts, and the short names of
+// days and months the dates are written with.
+QSet<QString> PrintedWords(const TReportPrinter &APrinter)
+{
+    QSet<QString> words;
+    for (const TReportTextItem &item : APrinter.TextItems())
+        for (const QString &word : item.Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            words.insert(word);
+    const QLocale locale;
+    for (int i = 1; i <= 12; ++i)
+        words.insert(locale.monthName(i, QLocale::ShortFormat));
+    for (int i = 1; i <= 7; ++i)
+        words.insert(locale.dayName(i, QLocale::ShortFormat));
+    return words;
+}
+
+// A word that is the start of a word of the sample's texts without being
+// one: cut without "…".
+bool CutWithoutEllipsis(const QString &AWord, const QSet<QString> &AWords, const QSet<QString> &APrinted)
+{
+    if (AWord.size() < 3 || AWord.endsWith(QChar(0x2026)) || AWords.contains(AWord) || APrinted.contains(AWord))
+        return false;
+    for (const QString &word : AWords)
+        if (word.size() > AWord.size() && word.startsWith(AWord) && word.at(AWord.size()).isLetter())
+            return true;
+    return false;
+}
+
 // A word's size in points as read: its box's height over the height of
 // a line of the reports' face (DejaVu Sans: 1.164 of its size).
 double WordPoints(const TPdfBox &AWord)
@@ -277,7 +335,7 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
     CurrentTournament = &Samples->Cards.Tournament;
     const bool table = !qEnvironmentVariableIsEmpty("FX_PAPER_TABLE");
     if (table)
-        std::printf("| report | paper | pages | smallest word (pt) | words under 4 pt | words outside |\n|---|---|---|---|---|---|\n");
+        std::printf("| report | paper | pages | smallest word (pt) | words under 4 pt | words outside | cut with \u2026 | cut without |\n|---|---|---|---|---|---|---|---|\n");
     for (const TReportCase &c : Reports) {
         for (const TPaper &paper : Papers) {
             SCOPED_TRACE(std::string(c.Name) + " on " + paper.Name);
@@ -311,6 +369,11 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
             const QSizeF size = QPageSize(paper.Size).size(QPageSize::Millimeter);
             const double width = turned ? size.height() : size.width();
             const double height = turned ? size.width() : size.height();
+            const QSet<QString> sampleWords = SampleWords(
+                {&Samples->Matches, &Samples->Cards.Tournament, &Samples->Receipt.Tournament, &Samples->Draws});
+            const QSet<QString> printedWords = PrintedWords(report.Printer());
+            int cut = 0, elided = 0;
+            std::string firstCut;
             double smallest = 1e9;
             int under = 0, outside = 0;
             size_t words = 0;
@@ -323,6 +386,10 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
                     const std::string where = "page " + std::to_string(p + 1) + ": \"" + w.Text.toStdString() +
                                               "\" at (" + std::to_string(w.Left) + ", " + std::to_string(w.Top) +
                                               ")-(" + std::to_string(w.Right) + ", " + std::to_string(w.Bottom) + ")";
+                    if (w.Text.endsWith(QChar(0x2026)))
+                        ++elided;
+                    if (CutWithoutEllipsis(w.Text, sampleWords, printedWords) && cut++ == 0)
+                        firstCut = where;
                     if (points < 4 - 0.05 && under++ == 0)
                         firstUnder = where + ", " + std::to_string(points) + " pt";
                     if ((w.Left < left - 0.1 || w.Right > width - left + 0.1 || w.Top < top - 0.1 ||
@@ -332,10 +399,12 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
                 }
             EXPECT_EQ(under, 0) << "the first: " << firstUnder;
             EXPECT_EQ(outside, 0) << "the first: " << firstOutside;
+            // A text cut to its box ends in "…".
+            EXPECT_EQ(cut, 0) << "the first: " << firstCut;
             EXPECT_GT(words, 0u);
             if (table)
-                std::printf("| %s | %s | %d | %.2f | %d | %d of %d |\n", c.Name, paper.Name, int(pages.size()),
-                            smallest, under, outside, int(words));
+                std::printf("| %s | %s | %d | %.2f | %d | %d of %d | %d | %d |\n", c.Name, paper.Name,
+                            int(pages.size()), smallest, under, outside, int(words), elided, cut);
         }
     }
     CurrentTournament = previous;
