@@ -4,11 +4,12 @@
 // file's pages have the paper's size and pdftotext finds every word on
 // its page, also the words the report prints near its right edge.
 
+#include "common/datetime.h"
 #include "common/program_folder.h"
 #include "model/base/lists.h"
+#include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match_list.h"
-#include "model/competition/event.h"
 #include "model/people/club.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
@@ -321,6 +322,26 @@ bool CutWithoutEllipsis(const QString &AWord, const QSet<QString> &AWords, const
     return false;
 }
 
+// The words of a PDF that end in "…", and the first word cut without it.
+struct TCutWords {
+    int Elided = 0;
+    int Unmarked = 0;
+    QString FirstUnmarked;
+};
+
+TCutWords CutWords(const std::vector<TPdfPage> &APages, const QSet<QString> &AWords, const QSet<QString> &APrinted)
+{
+    TCutWords cut;
+    for (const TPdfPage &page : APages)
+        for (const TPdfBox &w : page.Words) {
+            if (w.Text.endsWith(QChar(0x2026)))
+                ++cut.Elided;
+            if (CutWithoutEllipsis(w.Text, AWords, APrinted) && cut.Unmarked++ == 0)
+                cut.FirstUnmarked = w.Text;
+        }
+    return cut;
+}
+
 // A word's size in points as read: its box's height over the height of
 // a line of the reports' face (DejaVu Sans: 1.164 of its size).
 double WordPoints(const TPdfBox &AWord)
@@ -408,6 +429,128 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
         }
     }
     CurrentTournament = previous;
+}
+
+// Ordinary names on A4 that are longer than their cells: a court's full
+// name in the player matches' Court column, an event's name in the day
+// list, a club's name under the players on a card. Each is cut at a whole
+// character and ends in "…"; no word stands cut without it.
+TEST_F(ReportPapers, OrdinaryNamesCutToTheirCellsEndInAnEllipsis)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TTournament t;
+    BuildMatchesSample(t);
+    for (TCourt *court : *t.Courts)
+        court->Name = QStringLiteral("Court %1 - Sportcentrum De Kustermeer").arg(court->ID);
+    for (TEvent *event : *t.Events)
+        event->Name = QStringLiteral("Juniors U17 Girls' Singles Under Nineteen");
+    for (TDraw *draw : *t.Draws)
+        draw->Name = QStringLiteral("Juniors U17 Girls' Singles Under Nineteen");
+    TMatchCardsSample cards;
+    for (TClub *club : *cards.Tournament.Clubs)
+        club->Name = QStringLiteral("Badminton Vereniging De Kustermeer Smashers ") + club->Name;
+    const QSet<QString> words = SampleWords({&t, &cards.Tournament});
+
+    TPlayerList players;
+    for (TPlayer *p : *t.Players) {
+        TMatchList toPlay;
+        p->MatchesToPlay(toPlay, false, false);
+        if (toPlay.Count() > 0 && players.Count() < 4)
+            players.Add(p);
+    }
+    TqrPlayerMatches playerMatches(&t);
+    playerMatches.Init(&players);
+
+    TReportColumns columns(&t);
+    columns.InitMatchColumns(&t);
+    TReportColumnList fields;
+    for (const int id : {1, 6, 2, 3, 7, 8, 9, 4, 5, 10, 11})
+        if (TReportColumn *column = columns.ItemByID(id))
+            fields.Add(column);
+    TPrintMatchesChoice choice;
+    choice.Tournament = &t;
+    choice.Fields = &fields;
+    choice.Days = {t.TournamentDays->Items(0)};
+    TMatchList dayList;
+    CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), dayList);
+    SortPrintMatches(dayList, false);
+    TqrMatchesPerDay perDay(&t);
+    perDay.AddColumns(fields, dayList);
+    perDay.Init(&dayList);
+
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &cards.Tournament;
+    std::unique_ptr<TqrMatchCards> matchCards = MatchCardsOfFirstDay(cards);
+
+    const struct {
+        const char *Name;
+        TReport *Report;
+    } reports[] = {{"player matches", &playerMatches}, {"day list", &perDay}, {"match cards", matchCards.get()}};
+    for (const auto &c : reports) {
+        SCOPED_TRACE(c.Name);
+        c.Report->Prepare();
+        const QString file = Dir.filePath(QStringLiteral("cut.pdf"));
+        ExportPDF(c.Report->Printer(), file);
+        const TCutWords cut = CutWords(PdfPages(file), words, PrintedWords(c.Report->Printer()));
+        EXPECT_GT(cut.Elided, 0);
+        EXPECT_EQ(cut.Unmarked, 0) << "the first: \"" << cut.FirstUnmarked.toStdString() << "\"";
+    }
+    CurrentTournament = previous;
+}
+
+// A draw's name of 44 to 52 characters in the draw sheet's header ends
+// before the print date at the right of its band: no word of the name
+// lies over the date's.
+TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TDraw *largest = nullptr;
+    for (TDraw *draw : *Samples->Draws.Draws)
+        if (!draw->IsRoundRobin() && (!largest || draw->DrawSize > largest->DrawSize))
+            largest = draw;
+    ASSERT_NE(largest, nullptr);
+    const QString kept = largest->Name;
+    static const QRegularExpression dateWord(QStringLiteral("^\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{2,4}$|^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+    for (const QString &name : {QStringLiteral("Men's Singles Under 19 Kustermeer Open - Main"),
+                                QStringLiteral("Mixed Doubles Under 17 Kustermeer Open Main Draw"),
+                                QStringLiteral("Women's Doubles Veterans 45+ Kustermeer Open - Main")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_GE(name.size(), 44);
+        ASSERT_LE(name.size(), 52);
+        largest->Name = name;
+        TDravoDraw sheet;
+        QFont font = ReportFace(TReportFace::DejaVuSans);
+        font.setPixelSize(11);
+        sheet.setFont(font);
+        sheet.Build(largest, DrawSheetPlans(*largest).front());
+        TqrDrawSheet report(sheet);
+        report.Prepare();
+        const QString file = Dir.filePath(QStringLiteral("long-title.pdf"));
+        ExportPDF(report.Printer(), file);
+        const std::vector<TPdfPage> pages = PdfPages(file);
+        ASSERT_FALSE(pages.empty());
+        const QStringList nameWords = name.split(u' ', Qt::SkipEmptyParts);
+        std::vector<TPdfBox> dates, names;
+        for (const TPdfBox &w : pages.front().Words) {
+            if (w.Top > 40)
+                continue;
+            if (dateWord.match(w.Text).hasMatch())
+                dates.push_back(w);
+            else if (nameWords.contains(w.Text) || (w.Text.endsWith(QChar(0x2026)) && name.contains(w.Text.chopped(1))))
+                names.push_back(w);
+        }
+        ASSERT_FALSE(dates.empty());
+        ASSERT_FALSE(names.empty());
+        for (const TPdfBox &n : names)
+            for (const TPdfBox &d : dates) {
+                const bool across = n.Left < d.Right && d.Left < n.Right;
+                const bool down = n.Top < d.Bottom && d.Top < n.Bottom;
+                EXPECT_FALSE(across && down) << "\"" << n.Text.toStdString() << "\" at (" << n.Left << ", " << n.Top
+                                             << ")-(" << n.Right << ", " << n.Bottom << ") over \""
+                                             << d.Text.toStdString() << "\" at (" << d.Left << ", " << d.Top << ")";
+            }
+    }
+    largest->Name = kept;
 }
 
 } // namespace
