@@ -511,9 +511,10 @@ TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
     ASSERT_NE(largest, nullptr);
     const QString kept = largest->Name;
     static const QRegularExpression dateWord(QStringLiteral("^\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{2,4}$|^\\d{1,2}:\\d{2}(:\\d{2})?$"));
-    for (const QString &name : {QStringLiteral("Men's Singles Under 19 Kustermeer Open - Main"),
-                                QStringLiteral("Mixed Doubles Under 17 Kustermeer Open Main Draw"),
-                                QStringLiteral("Women's Doubles Veterans 45+ Kustermeer Open - Main")}) {
+    for (const QString &name : {QStringLiteral("Men's Doubles Masters Woudenberg Open - Main Draw"),
+                                QStringLiteral("Women's Doubles Masters Woudenberg Open Main Draw"),
+                                QStringLiteral("Women's Doubles Masters Woudenberg Kustermeer Open"),
+                                QStringLiteral("WOMEN'S DOUBLES MASTERS WOUDENBERG OPEN MAIN")}) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_GE(name.size(), 44);
         ASSERT_LE(name.size(), 52);
