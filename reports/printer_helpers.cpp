@@ -87,10 +87,10 @@ QPageSize ReportPageSize(const TReportPrinter &APrinter)
 void ApplyReportPage(const TReport &AReport, QPrinter &APrinter)
 {
     const TReportPrinter &printer = AReport.Printer();
-    QPageLayout layout(
-        ReportPageSize(printer), printer.Orientation,
-        QMarginsF(AReport.PageMarginLeft(), AReport.PageMarginTop(), AReport.PageMarginRight(), AReport.PageMarginBottom()),
-        QPageLayout::Millimeter);
+    QPageLayout layout(ReportPageSize(printer), printer.Orientation,
+                       QMarginsF(AReport.PageMarginLeft(), AReport.PageMarginTop(), AReport.PageMarginRight(),
+                                 AReport.PageMarginBottom()),
+                       QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
     APrinter.setFullPage(true);
     APrinter.setPageLayout(layout);

@@ -268,8 +268,7 @@ void TReport::PrintBand(TReportBand *ABand, bool AKeepTogether)
                 for (const auto &other : ABand->Components()) {
                     const auto *next = dynamic_cast<const TReportLabel *>(other.get());
                     if (next && next != label && next->Enabled && std::abs(next->Top - label->Top) < 1 &&
-                        next->Left > label->Left &&
-                        (label->RoomRight <= 0 || next->Left * squeeze < label->RoomRight))
+                        next->Left > label->Left && (label->RoomRight <= 0 || next->Left * squeeze < label->RoomRight))
                         label->RoomRight = next->Left * squeeze;
                 }
             }

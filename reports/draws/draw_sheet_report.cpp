@@ -32,8 +32,8 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet) : FSheet(ASheet)
     // The sheet's own text size in points on screen: what sets the
     // smallest scale it prints at.
     const QFont font = ASheet.font();
-    FFontPoints = font.pointSizeF() > 0 ? font.pointSizeF()
-                                        : font.pixelSize() * 72.0 / std::max(1, ASheet.logicalDpiY());
+    FFontPoints =
+        font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / std::max(1, ASheet.logicalDpiY());
     FindColumnCuts();
     FGroups = {{0, FTableWidth}};
     RecordRows(PrintScale(BandWidth()));
@@ -218,9 +218,8 @@ void TqrDrawSheet::RecordRows(double APaperScale)
     for (size_t g = 0; g < FGroups.size(); ++g) {
         FRows[g].reserve(size_t(std::max(FSheet.DravoTableRows.Count(), 0)));
         for (int r = 0; r < FSheet.DravoTableRows.Count(); ++r)
-            FRows[g].push_back(FGroups.size() > 1
-                                   ? FSheet.RecordRows(r, r + 1, dpi, FGroups[g].Left, FGroups[g].Right)
-                                   : FSheet.RecordRows(r, r + 1, dpi));
+            FRows[g].push_back(FGroups.size() > 1 ? FSheet.RecordRows(r, r + 1, dpi, FGroups[g].Left, FGroups[g].Right)
+                                                  : FSheet.RecordRows(r, r + 1, dpi));
     }
     FSheet.SetShrinkFloor(screenFloor);
     FHeader = FSheet.RecordHeader(dpi);

@@ -99,7 +99,7 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
         if (f.Value == &PlayDateString) {
             // A long date shrinks rather than run into the time.
             ::DrawFittedText(canvas, *f.Value, sheet.Rect(f.ValueX, f.Y + 0.5 - 10, h(430) - 1, f.Y + 0.5),
-                           bottomLeft | Qt::TextSingleLine, sheet.TextFloor());
+                             bottomLeft | Qt::TextSingleLine, sheet.TextFloor());
         } else if (f.ClipX > 0) {
             canvas.save();
             canvas.setClipRect(sheet.Rect(f.ValueX, f.Y - 10, f.ClipX, f.Y + 1), Qt::IntersectClip);

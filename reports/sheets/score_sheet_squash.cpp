@@ -70,7 +70,7 @@ void DrawSheetSidesBoxes(const TSheetCanvas &ASheet, const TQRTelFormulier &AFor
         if (!clubs[r].isEmpty()) {
             const double perMM = std::max(1, ASheet.Printer.XSize(10));
             const QString club = TextElidedToWidth(ASheet.Canvas.font(), ASheet.Canvas.device(),
-                                                clubs[r] + QLatin1Char(' '), static_cast<int>(32.5 * perMM));
+                                                   clubs[r] + QLatin1Char(' '), static_cast<int>(32.5 * perMM));
             const double width = QFontMetricsF(ASheet.Canvas.font(), ASheet.Canvas.device()).horizontalAdvance(club);
             namesRight = 100 - std::ceil(width) / perMM - 1;
             ASheet.Text(35, rows[r][0], 100, rows[r][1], Qt::AlignRight | Qt::AlignVCenter, club);

@@ -149,8 +149,7 @@ inline void ExpectWordsInTheirBoxes(const std::vector<TPdfPage> &APages, const T
     std::vector<std::vector<TTextBox>> boxes;
     for (int page = 1; page <= APrinter.PageCount(); ++page)
         boxes.push_back(APrinter.TextBoxes(page));
-    ExpectWordsInBoxes(APages, boxes, 25.4 / APrinter.Resolution(), AEveryWordBoxed,
-                       ATolerance);
+    ExpectWordsInBoxes(APages, boxes, 25.4 / APrinter.Resolution(), AEveryWordBoxed, ATolerance);
 }
 
 // No word crosses a line of its page: the report's pages played onto a

@@ -51,8 +51,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -356,7 +356,8 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
     CurrentTournament = &Samples->Cards.Tournament;
     const bool table = !qEnvironmentVariableIsEmpty("FX_PAPER_TABLE");
     if (table)
-        std::printf("| report | paper | pages | smallest word (pt) | words under 4 pt | words outside | cut with \u2026 | cut without |\n|---|---|---|---|---|---|---|---|\n");
+        std::printf("| report | paper | pages | smallest word (pt) | words under 4 pt | words outside | cut with "
+                    "\u2026 | cut without |\n|---|---|---|---|---|---|---|---|\n");
     for (const TReportCase &c : Reports) {
         for (const TPaper &paper : Papers) {
             SCOPED_TRACE(std::string(c.Name) + " on " + paper.Name);
@@ -509,49 +510,54 @@ TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
         if (!draw->IsRoundRobin() && (!largest || draw->DrawSize > largest->DrawSize))
             largest = draw;
     ASSERT_NE(largest, nullptr);
-    const QString kept = largest->Name;
-    static const QRegularExpression dateWord(QStringLiteral("^\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{2,4}$|^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+    ASSERT_NE(largest->Event, nullptr);
+    // (the sheet names the draw by its event while the event has one draw)
+    const QString kept = largest->Event->Name;
+    static const QRegularExpression dateWord(
+        QStringLiteral("^\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{2,4}$|^\\d{1,2}:\\d{2}(:\\d{2})?$"));
     for (const QString &name : {QStringLiteral("Men's Doubles Masters Woudenberg Open - Main Draw"),
                                 QStringLiteral("Women's Doubles Masters Woudenberg Open Main Draw"),
                                 QStringLiteral("Women's Doubles Masters Woudenberg Kustermeer Open"),
                                 QStringLiteral("WOMEN'S DOUBLES MASTERS WOUDENBERG OPEN MAIN")}) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_GE(name.size(), 44);
-        ASSERT_LE(name.size(), 52);
-        largest->Name = name;
+        largest->Event->Name = name;
         TDravoDraw sheet;
         QFont font = ReportFace(TReportFace::DejaVuSans);
         font.setPixelSize(11);
         sheet.setFont(font);
         sheet.Build(largest, DrawSheetPlans(*largest).front());
+        const QString shown = sheet.DrawName();
+        ASSERT_GE(shown.size(), 44) << shown.toStdString();
+        ASSERT_LE(shown.size(), 52) << shown.toStdString();
         TqrDrawSheet report(sheet);
         report.Prepare();
         const QString file = Dir.filePath(QStringLiteral("long-title.pdf"));
         ExportPDF(report.Printer(), file);
         const std::vector<TPdfPage> pages = PdfPages(file);
         ASSERT_FALSE(pages.empty());
-        const QStringList nameWords = name.split(u' ', Qt::SkipEmptyParts);
+        const QStringList nameWords = shown.split(u' ', Qt::SkipEmptyParts);
         std::vector<TPdfBox> dates, names;
         for (const TPdfBox &w : pages.front().Words) {
             if (w.Top > 40)
                 continue;
             if (dateWord.match(w.Text).hasMatch())
                 dates.push_back(w);
-            else if (nameWords.contains(w.Text) || (w.Text.endsWith(QChar(0x2026)) && name.contains(w.Text.chopped(1))))
+            else if (nameWords.contains(w.Text) || (w.Text.endsWith(QChar(0x2026)) && shown.contains(w.Text.chopped(1))))
                 names.push_back(w);
         }
+        // (a name run over the date makes one word of them both: no date)
         ASSERT_FALSE(dates.empty());
-        ASSERT_FALSE(names.empty());
+        ASSERT_FALSE(names.empty()) << [&] { std::string all; for (const TPdfBox &w : pages.front().Words) if (w.Top <= 40) all += w.Text.toStdString() + "|"; return all; }();
         for (const TPdfBox &n : names)
             for (const TPdfBox &d : dates) {
                 const bool across = n.Left < d.Right && d.Left < n.Right;
                 const bool down = n.Top < d.Bottom && d.Top < n.Bottom;
-                EXPECT_FALSE(across && down) << "\"" << n.Text.toStdString() << "\" at (" << n.Left << ", " << n.Top
-                                             << ")-(" << n.Right << ", " << n.Bottom << ") over \""
-                                             << d.Text.toStdString() << "\" at (" << d.Left << ", " << d.Top << ")";
+                EXPECT_FALSE(across && down)
+                    << "\"" << n.Text.toStdString() << "\" at (" << n.Left << ", " << n.Top << ")-(" << n.Right << ", "
+                    << n.Bottom << ") over \"" << d.Text.toStdString() << "\" at (" << d.Left << ", " << d.Top << ")";
             }
     }
-    largest->Name = kept;
+    largest->Event->Name = kept;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "screenshots/shots.h"
 
 #include "common/program_folder.h"
+#include "hostlink/log_files.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
@@ -40,7 +41,6 @@
 #include "model/vocabulary/sports.h"
 #include "platform/image_list.h"
 #include "platform/program_faces.h"
-#include "hostlink/log_files.h"
 #include "platform/program_helpers.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"

@@ -269,8 +269,7 @@ void TDravoDraw::PaintStandardHeader(QPainter &ACanvas, int X, int Y, int W, int
     drawName = HeaderShown(drawName, nameRoom);
     if (nameMetrics.horizontalAdvance(drawName) > nameRoom)
         drawName = nameMetrics.elidedText(drawName, Qt::ElideRight, nameRoom);
-    HeaderTextIn(ACanvas, HeaderBox(X, bandTop, X + nameRoom, Y + 5 * u), Qt::AlignLeft, drawName,
-                 THeaderPrefix::None);
+    HeaderTextIn(ACanvas, HeaderBox(X, bandTop, X + nameRoom, Y + 5 * u), Qt::AlignLeft, drawName, THeaderPrefix::None);
 
     SetHeaderFontSize(ACanvas, small);
     HeaderTextIn(ACanvas, HeaderBox(X, Y + 4 * u, X + W, Y + 5 * u), Qt::AlignRight, printDate, THeaderPrefix::Shown);
