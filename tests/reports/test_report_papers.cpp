@@ -39,6 +39,7 @@
 #include "reports/pdf_words.h"
 #include "reports/receipt_sample.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -542,12 +543,19 @@ TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
                 continue;
             if (dateWord.match(w.Text).hasMatch())
                 dates.push_back(w);
-            else if (nameWords.contains(w.Text) || (w.Text.endsWith(QChar(0x2026)) && shown.contains(w.Text.chopped(1))))
+            else if (nameWords.contains(w.Text) ||
+                     (w.Text.endsWith(QChar(0x2026)) && shown.contains(w.Text.chopped(1))))
                 names.push_back(w);
         }
         // (a name run over the date makes one word of them both: no date)
         ASSERT_FALSE(dates.empty());
-        ASSERT_FALSE(names.empty()) << [&] { std::string all; for (const TPdfBox &w : pages.front().Words) if (w.Top <= 40) all += w.Text.toStdString() + "|"; return all; }();
+        ASSERT_FALSE(names.empty()) << [&] {
+            std::string all;
+            for (const TPdfBox &w : pages.front().Words)
+                if (w.Top <= 40)
+                    all += w.Text.toStdString() + "|";
+            return all;
+        }();
         for (const TPdfBox &n : names)
             for (const TPdfBox &d : dates) {
                 const bool across = n.Left < d.Right && d.Left < n.Right;
@@ -558,6 +566,39 @@ TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
             }
     }
     largest->Event->Name = kept;
+}
+
+// The sample reports of docs/reports/ (scripts/screenshots.sh writes them)
+// say what wrote them, as the program writes every PDF: its name as the
+// creator, the report's title as the title.
+TEST(SampleReports, NameTheProgramAsCreatorAndTheReportsTitle)
+{
+    // The source tree's docs/reports/, above the build tree.
+    QDir folder(QCoreApplication::applicationDirPath());
+    bool found = false;
+    for (int up = 0; up < 6 && !found; ++up) {
+        found = folder.exists(QStringLiteral("docs/reports/receipt.pdf"));
+        if (!found && !folder.cdUp())
+            break;
+    }
+    ASSERT_TRUE(found) << "no docs/reports/ above " << QCoreApplication::applicationDirPath().toStdString();
+    folder.cd(QStringLiteral("docs/reports"));
+    const QStringList files = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_GE(files.size(), 9);
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const std::map<QString, QString> info = PdfInfo(folder.filePath(file));
+        const auto field = [&info](const char *AName) {
+            const auto it = info.find(QString::fromLatin1(AName));
+            return it == info.end() ? QString() : it->second;
+        };
+        EXPECT_EQ(field("Creator"), QStringLiteral("Fixtra Network"));
+        const QString title = file == QStringLiteral("band-report.pdf") ? QStringLiteral("Band report sample")
+                              : file == QStringLiteral("draw-sheet-64.pdf")
+                                  ? QStringLiteral("Men's Singles - Seeded 64")
+                                  : QStringLiteral("Fixtra Network");
+        EXPECT_EQ(field("Title"), title);
+    }
 }
 
 } // namespace
