@@ -40,14 +40,16 @@ void TqrMatchCards::SetCardsPerPage(int ANumber)
         // Portrait on the printer's own paper.
         Printer().Orientation = QPageLayout::Portrait;
         FCardHeight = std::max(1.0, std::floor(BodyHeight() / 4 + 1e-9));
+        FQuarterPage = true;
     }
     LayOutCards();
 }
 
 int TqrMatchCards::CardColumns() const
 {
-    // Two columns while a card keeps the width of one on an upright A4
-    // page (99 mm); on narrower paper one card a row.
+    // Two columns while a card keeps about the width of one on an upright
+    // A4 page (99 mm, less a printer's border); on narrower paper one card
+    // a row.
     return BandWidth() / 2 >= MatchCardsMinWidth - 1e-6 ? 2 : 1;
 }
 
@@ -58,8 +60,16 @@ double TqrMatchCards::CardWidth() const
 
 double TqrMatchCards::CardHeight() const
 {
-    // A card keeps its height on every paper (fewer a page where the
-    // paper is shorter), and is never taller than the page.
+    // Four cards a column take a quarter of the page while that is not
+    // much lower than on the paper they were set for (a printer's border
+    // takes a little). Otherwise a card keeps its height on every paper
+    // (fewer a page where the paper is shorter), and is never taller than
+    // the page.
+    if (FQuarterPage) {
+        const double quarter = std::floor(BodyHeight() / 4 + 1e-9);
+        if (quarter >= 0.85 * FCardHeight)
+            return quarter;
+    }
     return std::min(FCardHeight, std::max(1.0, BodyHeight()));
 }
 

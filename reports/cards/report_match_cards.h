@@ -18,9 +18,9 @@ class TQRMatchCardLabel;
 
 // The card band's height in report units: a landscape page of six cards.
 constexpr double MatchCardsBandHeight = 621.77;
-// The narrowest card two go side by side at, in report units: the width
-// of a card on an upright A4 page.
-constexpr double MatchCardsMinWidth = 990;
+// The narrowest card two go side by side at, in report units: about the
+// width of a card on an upright A4 page (99 mm).
+constexpr double MatchCardsMinWidth = 900;
 
 class TqrMatchCards : public TReport {
 public:
@@ -64,5 +64,7 @@ private:
     void FillPage(bool &AMoreData);
 
     double FCardHeight = MatchCardsBandHeight;
+    // Four cards a column (SetCardsPerPage(8)).
+    bool FQuarterPage = false;
     std::vector<TQRMatchCardLabel *> FCards;
 };
