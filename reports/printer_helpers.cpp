@@ -47,12 +47,25 @@ void InitReportPrinter(TReportPrinter &AReportPrinter)
     if (printer.isNull())
         return;
     AReportPrinter.PrinterName = printer.printerName();
-    AReportPrinter.FixLayoutPage();
     const QSizeF paper = printer.defaultPageSize().size(QPageSize::Millimeter);
     if (paper.width() > 0 && paper.height() > 0) {
         AReportPrinter.PaperWidthMM = paper.width();
         AReportPrinter.PaperHeightMM = paper.height();
     }
+    // What the printer can print on of that paper.
+    QPrinter device(printer, QPrinter::HighResolution);
+    device.setPageSize(printer.defaultPageSize());
+    device.setPageOrientation(AReportPrinter.Orientation);
+    AReportPrinter.UnprintableMM = UnprintableBorder(device.pageLayout());
+}
+
+QMarginsF UnprintableBorder(const QPageLayout &ALayout)
+{
+    QPageLayout layout = ALayout;
+    layout.setUnits(QPageLayout::Millimeter);
+    // The print device gives them for its paper whatever the layout's
+    // orientation (a layout turned keeps them as they were).
+    return layout.minimumMargins();
 }
 
 namespace {
@@ -77,7 +90,8 @@ void ApplyReportPage(const TReport &AReport, QPrinter &APrinter)
 {
     const TReportPrinter &printer = AReport.Printer();
     QPageLayout layout(ReportPageSize(printer), printer.Orientation,
-                       QMarginsF(AReport.MarginLeft, AReport.MarginTop, AReport.MarginRight, AReport.MarginBottom),
+                       QMarginsF(AReport.PageMarginLeft(), AReport.PageMarginTop(), AReport.PageMarginRight(),
+                                 AReport.PageMarginBottom()),
                        QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
     APrinter.setFullPage(true);
@@ -110,9 +124,6 @@ void ApplyPrinterSetup(const TReportPrinter &AReportPrinter, QPrinter &APrinter)
 
 bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter)
 {
-    // The report stays laid out for its own paper; the chosen one gets
-    // its pages scaled to fit.
-    AReportPrinter.FixLayoutPage();
     if (APrinter.outputFormat() == QPrinter::NativeFormat && !APrinter.printerName().isEmpty())
         AReportPrinter.PrinterName = APrinter.printerName();
     TPrinterSetup &setup = AReportPrinter.Setup;
@@ -140,6 +151,12 @@ bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter)
         AReportPrinter.PaperHeightMM = longSide;
         setup.PageSize = layout.pageSize();
     }
+    // The report is laid out inside what the chosen printer can print on
+    // (a file has no unprintable border).
+    const QMarginsF border =
+        APrinter.outputFormat() == QPrinter::NativeFormat ? UnprintableBorder(layout) : QMarginsF();
+    changed = changed || border != AReportPrinter.UnprintableMM;
+    AReportPrinter.UnprintableMM = border;
     return changed;
 }
 

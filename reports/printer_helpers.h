@@ -6,6 +6,8 @@
 
 #include "reports/core/report.h"
 
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QStringList>
 
 #include <chrono>
@@ -25,9 +27,15 @@ bool CheckPrinterInstalled();
 // printer's paper size. Without a default printer the report's printer
 // is left as it is.
 void InitReportPrinter(QPrinter &AReportPrinter);
-// The same for a report of ours: the default printer's name, and its
-// paper as the report's paper (the orientation stays the report's).
+// The same for a report of ours: the default printer's name, its paper
+// as the report's paper (the orientation stays the report's) and the
+// border of that paper it cannot print on.
 void InitReportPrinter(TReportPrinter &AReportPrinter);
+
+// The unprintable border of a printer's page layout (its minimum
+// margins, which the print device gives for the paper upright whatever
+// the layout's orientation), in millimetres.
+QMarginsF UnprintableBorder(const QPageLayout &ALayout);
 
 // Sets APrinter to the report's page: full page (the pages are drawn from
 // the paper's corner, as in the preview and the PDF), the report's paper

@@ -14,6 +14,7 @@
 
 #include "common/c_numbers.h"
 #include "common/program_folder.h"
+#include "hostlink/log_files.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
@@ -604,6 +605,9 @@ int main(int argc, char **argv)
     SetProgramFolder(QStringLiteral(FX_PROGRAM_DIR "/"));
     // The program's own faces, as the station loads them at its start.
     LoadProgramFaces(ProgramFacesFolder());
+    // The station's own title, as the station sets it: what the sample
+    // reports name as their creator and most as their title.
+    SetApplicationTitle(ApplicationTitle());
     const QDir reports(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("docs/reports"));
 
     TDemoContest demo;
