@@ -90,6 +90,9 @@ struct TJobStatus {
     QString PrinterMessage;
 };
 
+// The new starts of a job that tell a printer failing it over and over.
+constexpr int FailingRestarts = 2;
+
 TJobStatus JobStatus(const QString &AName, int AJobID)
 {
     TIpp request = PrinterRequest(
@@ -260,6 +263,14 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
             // try's "Paper jam").
             if (!status.PrinterMessage.isEmpty())
                 printerWords = status.PrinterMessage;
+            // Started again and again without an end: the device fails it
+            // each time (a single new start may be the printer's restart).
+            // Told as soon as it is seen, as a stopped printer is.
+            if (outcome.Restarts >= FailingRestarts) {
+                outcome.State = TPrintJobState::pjFailing;
+                outcome.Reason = printerWords;
+                return outcome;
+            }
             // A stopped printer prints nothing until someone starts it
             // again: the job stays, and is not taken.
             const TPrintDestinationState printer = PrintDestinationState(AName);
@@ -270,13 +281,6 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
             }
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            // Started again and again without an end: the device fails it
-            // each time (a single new start may be the printer's restart).
-            if (outcome.Restarts >= 2) {
-                outcome.State = TPrintJobState::pjFailing;
-                outcome.Reason = printerWords;
-                return outcome;
-            }
             outcome.State = TPrintJobState::pjTaken;
             return outcome;
         }

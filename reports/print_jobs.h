@@ -59,9 +59,8 @@ enum class TPrintJobState {
     // under the error policy "stop-printer"): left at the service, not
     // taken; the operator decides whether it goes.
     pjPrinterStopped,
-    // Started again and again and never finished while it was followed
-    // (the device fails each time under "retry-current-job"): left at the
-    // service, not taken.
+    // Started again twice, never finished (the device fails each try
+    // under "retry-current-job"): left at the service, not taken.
     pjFailing,
 };
 
@@ -70,17 +69,18 @@ struct TPrintJobOutcome {
     int JobID = 0;
     // The service's reason when the job was not taken or did not finish.
     QString Reason;
-    // The times the service started the job again while it was followed.
+    // The times the service was seen to start the job again while it was
+    // followed.
     int Restarts = 0;
     bool Taken() const { return State == TPrintJobState::pjTaken || State == TPrintJobState::pjCompleted; }
 };
 
 // Submits APdf (a whole PDF document) to the destination AName and
 // follows the job, and the printer it waits on, until the job completes
-// or fails, the printer stops, or AWait has passed. A job still queued or
-// printing then counts as taken, unless the service started it again and
-// again meanwhile (pjFailing). ACancel set from another thread cancels
-// the job at the service.
+// or fails, the printer stops, the service has started the job again
+// twice (pjFailing), or AWait has passed. A job still queued or printing
+// then counts as taken. ACancel set from another thread cancels the job
+// at the service.
 TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, const TPrintJobOptions &AOptions,
                                 std::chrono::milliseconds AWait, const std::atomic<bool> &ACancel);
 

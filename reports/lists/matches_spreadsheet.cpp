@@ -2,7 +2,6 @@
 
 #include "reports/core/report_exports.h"
 
-#include "common/c_numbers.h"
 #include "model/base/date_texts.h"
 #include "model/base/lists.h"
 #include "model/draws/draw.h"
@@ -16,11 +15,7 @@
 #include "model/vocabulary/report_column.h"
 #include "platform/program_helpers.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTime>
 
 #include <xlsxwriter.h>
@@ -387,37 +382,11 @@ bool ExportMatchesSpreadsheet(const TPrintMatchesChoice &AChoice, const QString 
     }
     if (days.empty())
         return false;
-    // The library writes its zip into a folder of its own; the file is
-    // then written whole or not at all (a full disk said in the system's
-    // words, nothing left in the chosen name's place).
-    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/fx-workbook-XXXXXX"));
-    if (!folder.isValid())
-        throw EReportExportError(
-            QStringLiteral("Cannot write %1: no temporary folder in %2").arg(AFileName, QDir::tempPath()));
-    const QString partial = folder.filePath(QStringLiteral("workbook.xlsx"));
-    const QByteArray path = QFile::encodeName(partial);
-    // The library writes its numbers (cell values, widths, margins) with
-    // the C library.
-    const TCNumbers numbers;
-    lxw_workbook *workbook = workbook_new(path.constData());
-    if (!workbook)
-        throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
-    try {
-        const TSheetFormats formats(workbook);
+    WriteWorkbook(AFileName, [&](lxw_workbook *AWorkbook) {
+        const TSheetFormats formats(AWorkbook);
         std::set<QString> used;
         for (TMatchList &matches : days)
-            WriteDaySheet(workbook, formats, AChoice, matches, used);
-    } catch (...) {
-        workbook_close(workbook);
-        throw;
-    }
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR)
-        throw EReportExportError(
-            QStringLiteral("Cannot write %1: %2").arg(AFileName, QString::fromUtf8(lxw_strerror(error))));
-    QFile written(partial);
-    if (!written.open(QIODevice::ReadOnly))
-        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, written.errorString()));
-    WriteReportFile(AFileName, written.readAll());
+            WriteDaySheet(AWorkbook, formats, AChoice, matches, used);
+    });
     return true;
 }

@@ -35,6 +35,18 @@ public:
             ::umount2(QFile::encodeName(FFolder.path()).constData(), MNT_DETACH);
     }
     bool Mounted() const { return FMounted; }
+    // Whatever room is left goes too, into "rest".
+    bool TakeTheRest() const
+    {
+        QFile rest(Path(QStringLiteral("rest")));
+        if (!rest.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (rest.write(block) == block.size() && rest.flush()) {
+        }
+        return true;
+    }
+    QString Folder() const { return FFolder.path(); }
     QString Path(const QString &AName) const { return FFolder.filePath(AName); }
     static QByteArray Before() { return QByteArrayLiteral("%PDF-1.4 the report as it was"); }
     QStringList Files() const { return QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -42,4 +54,28 @@ public:
 private:
     QTemporaryDir FFolder;
     bool FMounted = false;
+};
+
+// The system's temporary folder (TMPDIR) is AFolder while the object
+// lives.
+class TSystemTemporaryFolder {
+public:
+    explicit TSystemTemporaryFolder(const QString &AFolder)
+        : FHad(qEnvironmentVariableIsSet("TMPDIR")), FWas(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(AFolder));
+    }
+    ~TSystemTemporaryFolder()
+    {
+        if (FHad)
+            qputenv("TMPDIR", FWas);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TSystemTemporaryFolder(const TSystemTemporaryFolder &) = delete;
+    TSystemTemporaryFolder &operator=(const TSystemTemporaryFolder &) = delete;
+
+private:
+    bool FHad;
+    QByteArray FWas;
 };

@@ -334,14 +334,7 @@ TEST_F(MatchesSpreadsheet, AFullDiskIsSaidInTheSystemsWordsAndLeavesNoFile)
     TFullDisk disk;
     if (!disk.Mounted())
         GTEST_SKIP() << "no small file system can be mounted here";
-    // Whatever room is left goes too.
-    {
-        QFile rest(disk.Path(QStringLiteral("rest")));
-        ASSERT_TRUE(rest.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (rest.write(block) == block.size() && rest.flush()) {
-        }
-    }
+    ASSERT_TRUE(disk.TakeTheRest());
     Choice.Days = {nullptr, Day(0), Day(1)};
     const QString file = disk.Path(QStringLiteral("matches.xlsx"));
     try {
@@ -353,6 +346,27 @@ TEST_F(MatchesSpreadsheet, AFullDiskIsSaidInTheSystemsWordsAndLeavesNoFile)
     }
     EXPECT_EQ(disk.Files(),
               (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf"), QStringLiteral("rest")}));
+}
+
+TEST_F(MatchesSpreadsheet, AFullTemporaryFolderOfTheSystemDoesNotStopIt)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(disk.TakeTheRest());
+    Choice.Days = {nullptr, Day(0), Day(1)};
+    const QString file = Dir.filePath(QStringLiteral("matches.xlsx"));
+    {
+        const TSystemTemporaryFolder full(disk.Folder());
+        ASSERT_EQ(QDir::tempPath(), disk.Folder());
+        EXPECT_NO_THROW(ExportMatchesSpreadsheet(Choice, file));
+    }
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_GT(ReadXlsx(in.readAll()).size(), 0u);
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u'|'),
+              QStringLiteral("matches.xlsx"));
 }
 
 TEST_F(MatchesSpreadsheet, TimeWindowToTheMillisecondAndLocation)

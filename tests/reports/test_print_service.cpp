@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -25,6 +26,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -37,7 +39,14 @@ class PrintService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartSuitePrintServer(); }
     static void TearDownTestSuite() { StopSuitePrintServer(); }
-    void SetUp() override { ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString();
+        // Each print waits for what the service does with its job (done,
+        // aborted, the printer stopped, the job started again twice): the
+        // wait is only a bound, generous for a loaded machine.
+        PrinterDialogs().JobWait = LongWait;
+    }
     void TearDown() override
     {
         PrinterDialogs() = TPrinterDialogs();
@@ -70,6 +79,22 @@ protected:
         return count;
     }
 
+    // The jobs of AName the service has to print once it has settled what
+    // was asked of it (a job cancelled while its device runs ends when
+    // the device has stopped); bounded.
+    static int SettledActiveJobs(const char *AName, int AExpected)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int active = ActiveJobs(AName);
+        while (active != AExpected && clock.elapsed() < 60000) {
+            QThread::msleep(20);
+            active = ActiveJobs(AName);
+        }
+        return active;
+    }
+
+    static constexpr std::chrono::milliseconds LongWait = std::chrono::minutes(2);
     int Told = 0;
     std::vector<int> Printed;
 };
@@ -143,9 +168,9 @@ TEST_F(PrintService, AJobThePrinterAbortsMarksNothingAndSaysWhy)
 
 TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOrStaysAsTheOperatorSays)
 {
-    // The job is followed for a few seconds: the retrying queue's device
-    // fails each try after a second.
-    PrinterDialogs().JobWait = std::chrono::seconds(6);
+    // The wait is long: the print ends as soon as the printer stops, or
+    // the retrying queue's device (a second a try) has failed the job
+    // twice after its first try.
     struct TCase {
         const char *Printer;
         bool Cancel;
@@ -186,7 +211,39 @@ TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOr
         EXPECT_EQ(Told, 0);
         EXPECT_TRUE(report.PrintedPages().empty());
         // The job goes or stays, as the operator chose.
-        EXPECT_EQ(ActiveJobs(c.Printer), c.Cancel ? 0 : 1);
+        EXPECT_EQ(SettledActiveJobs(c.Printer, c.Cancel ? 0 : 1), c.Cancel ? 0 : 1);
+        TPrivatePrintServer::CancelJobs(c.Printer);
+        EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
+    }
+}
+
+TEST_F(PrintService, AJobThePrinterKeepsFailingIsToldAtItsSecondNewStart)
+{
+    // Followed for as long as it takes: the job on the stopped printer is
+    // told at once, the one failed over and over as soon as the service
+    // has started it again twice, not when the wait ends.
+    struct TCase {
+        const char *Printer;
+        TPrintJobState State;
+        int Restarts;
+    };
+    const TCase cases[] = {
+        {"stopping", TPrintJobState::pjPrinterStopped, 0},
+        {"retrying", TPrintJobState::pjFailing, 2},
+    };
+    TBandReportSample report;
+    report.Prepare();
+    const QByteArray pdf = ReportPDF(report.Printer(), {1}, QPageSize(QPageSize::A4));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Printer);
+        const std::atomic<bool> cancel{false};
+        const TPrintJobOutcome outcome =
+            SubmitPrintJob(QString::fromLatin1(c.Printer), pdf, TPrintJobOptions(), LongWait, cancel);
+        EXPECT_EQ(outcome.State, c.State);
+        EXPECT_FALSE(outcome.Taken());
+        EXPECT_EQ(outcome.Restarts, c.Restarts);
+        EXPECT_EQ(outcome.Reason.toStdString(), "Paper jam");
+        EXPECT_EQ(ActiveJobs(c.Printer), 1);
         TPrivatePrintServer::CancelJobs(c.Printer);
         EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
     }
@@ -220,7 +277,7 @@ TEST_F(PrintService, TheDeskIsAskedInAMessageBoxWhetherTheWaitingJobGoes)
     buttons.sort();
     EXPECT_EQ(buttons.join(u'|').toStdString(), "Cancel the job|Leave it");
     EXPECT_EQ(Told, 0);
-    EXPECT_EQ(ActiveJobs("stopping"), 0);
+    EXPECT_EQ(SettledActiveJobs("stopping", 0), 0);
 }
 
 TEST_F(PrintService, ThePreviewSaysWhenThePrinterDidNotTakeTheJob)
@@ -271,7 +328,7 @@ TEST_F(PrintService, TheWaitShowsABusyBarWhoseCancelCancelsTheJob)
     EXPECT_EQ(result.Error, QStringLiteral("The printer \"slow\" did not take the job: the print was cancelled; "
                                            "nothing was marked printed."));
     EXPECT_EQ(Told, 0);
-    EXPECT_EQ(ActiveJobs("slow"), 0);
+    EXPECT_EQ(SettledActiveJobs("slow", 0), 0);
 }
 
 TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsWasTaken)

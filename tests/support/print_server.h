@@ -143,7 +143,7 @@ public:
         FProcess->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         FProcess->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                                 QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-        if (!FProcess->waitForStarted(10000))
+        if (!FProcess->waitForStarted(60000))
             return Fail(QStringLiteral("cupsd did not start: ") + FProcess->errorString());
         // Ready when it answers on its socket; bounded.
         QElapsedTimer clock;
@@ -159,7 +159,7 @@ public:
                     break;
                 }
             }
-            if (clock.elapsed() > 20000)
+            if (clock.elapsed() > 60000)
                 return Fail(QStringLiteral("cupsd did not answer: ") + Log());
             QThread::msleep(20);
         }

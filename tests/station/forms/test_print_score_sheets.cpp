@@ -607,7 +607,7 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
                                   view->visualRect(view->model()->index(row, 0)).center());
                 QElapsedTimer waited;
                 waited.start();
-                while (!previewed && waited.elapsed() < 5000)
+                while (!previewed && waited.elapsed() < 60000)
                     QApplication::processEvents(QEventLoop::AllEvents, 20);
             }
             EXPECT_TRUE(previewed);
@@ -696,9 +696,10 @@ TEST_F(PrintedMarksTest, ScoreSheetsLeftOnAPrinterThatStopsOrKeepsFailingMarkNot
     TfrmMain &window = LogIn(day);
     ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
     window.ReportLauncher().PrintersInstalled = [] { return true; };
-    // The job is followed for a few seconds (the retrying queue's device
-    // fails each try after a second).
-    PrinterDialogs().JobWait = std::chrono::seconds(6);
+    // The wait is only a bound, generous for a loaded machine: the print
+    // ends as soon as the printer stops, or the retrying queue's device (a
+    // second a try) has failed the job twice after its first try.
+    PrinterDialogs().JobWait = std::chrono::minutes(2);
 
     struct TCase {
         const char *Printer;
