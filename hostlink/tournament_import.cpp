@@ -16,9 +16,17 @@
 #include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <new>
 #include <vector>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -82,9 +90,41 @@ TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
     return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
 }
 
-qint64 ImportMemoryBudget(qint64 textSize)
+qint64 ImportMemoryCeiling(qint64 physicalMemory)
 {
-    return ReplyMemoryBudget(textSize);
+    return std::clamp(physicalMemory / 4, ImportMemoryFloor, ImportMemoryCap);
+}
+
+qint64 ImportMemoryCeiling()
+{
+    static const qint64 ceiling = [] {
+        qint64 physical = 0;
+#if defined(Q_OS_WIN)
+        MEMORYSTATUSEX status{};
+        status.dwLength = sizeof(status);
+        if (GlobalMemoryStatusEx(&status))
+            physical = qint64(status.ullTotalPhys);
+#else
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && pageSize > 0)
+            physical = qint64(pages) * qint64(pageSize);
+#endif
+        return ImportMemoryCeiling(physical);
+    }();
+    return ceiling;
+}
+
+QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes)
+{
+    const QLocale english(QLocale::English);
+    QStringList parts;
+    for (const auto &[count, words] : kinds)
+        parts << english.toString(count) + QLatin1Char(' ') + words;
+    const qint64 megabytes = (bytes + 999'999) / 1'000'000;
+    return QStringLiteral("The tournament document is larger than this station can hold: its %1 need about %2 MB. "
+                          "The current tournament was kept.")
+        .arg(parts.join(QStringLiteral(" and ")), english.toString(megabytes));
 }
 
 QString ImportOverBudgetMessage(const QString &kind)
@@ -194,7 +234,7 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
 
     // The new tournament is built beside the open one, which stays as it
     // is until the document has been read whole: a refused document (over
-    // its memory budget, or anything else that raises) changes nothing.
+    // what the station can hold, or anything else that raises) changes nothing.
     auto built = std::make_unique<TTournament>();
     built->CopySettingsFrom(live);
     FDeferred.clear();
