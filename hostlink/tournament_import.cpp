@@ -115,6 +115,14 @@ qint64 ImportMemoryCeiling()
     return ceiling;
 }
 
+QString ImportTooManyMessage(qint64 count, const QString &kind, qint64 most)
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("The tournament document holds %1 %2, more than this station takes of one kind (%3). "
+                          "The current tournament was kept.")
+        .arg(english.toString(count), kind, english.toString(most));
+}
+
 QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes)
 {
     const QLocale english(QLocale::English);

@@ -85,6 +85,12 @@ qint64 ImportMemoryCeiling(qint64 physicalMemory);
 // when the system does not tell).
 qint64 ImportMemoryCeiling();
 
+// The most records of one kind the station takes: ten times the largest
+// groups of the largest tournaments (some 100,000 players, courts or
+// matches). A group of more is no tournament's, however little each
+// record costs.
+constexpr qint64 ImportMaxRecordsOfAKind = 1'000'000;
+
 class TTournamentImport {
 public:
     TTournamentImport(TTournament &tournament, TConfiguration &configuration);
@@ -92,6 +98,8 @@ public:
     TTournamentImportHooks Hooks;
     // What the document and the records built of it may take together.
     qint64 MemoryCeiling = ImportMemoryCeiling();
+    // The most records of one kind a document may hold.
+    qint64 MaxRecordsOfAKind = ImportMaxRecordsOfAKind;
     // Settings 1005 and 1006: program-wide values nothing else reads.
     int ProgramValue1005 = 0;
     int ProgramValue1006 = 0;
@@ -181,6 +189,8 @@ constexpr qint64 ImportSmallGroupCost = 16LL * 1024 * 1024;
 // The refusal of a group whose text is too short for the records it
 // holds ("courts", "players" ...; "records" where the kind is not known).
 QString ImportOverBudgetMessage(const QString &kind);
+// The refusal of a group of more records than the station takes of a kind.
+QString ImportTooManyMessage(qint64 count, const QString &kind, qint64 most);
 // The refusal of a document the station cannot hold: its records of the
 // kinds that take the most (count and words, up to two) and the megabytes
 // the document and its records would take.

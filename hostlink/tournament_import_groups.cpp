@@ -277,10 +277,10 @@ private:
 // Reads one document into one tournament.
 class TGroupReader {
 public:
-    TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t, qint64 ceiling,
+    TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t, qint64 ceiling, qint64 maxRecords,
                  const std::function<void(const QString &)> &log, const std::function<void(int, int)> &progress)
         : FDoc(doc), FNode(tournamentNode), T(t), FLog(log), FProgress(progress), FCeiling(ceiling),
-          FDocument(doc.MemoryUse())
+          FMaxRecords(maxRecords), FDocument(doc.MemoryUse())
     {
     }
 
@@ -487,7 +487,8 @@ private:
     // first is made, and nothing is built of a document refused here: a
     // group whose text is shorter than its records would spell if each
     // were the sparsest of its kind holds more records than its size
-    // allows (when they cost more than a few empty ones); a document that with all its records would take more than
+    // allows (when they cost more than a few empty ones), and so does one
+    // of more records than the station takes of a kind; a document that with all its records would take more than
     // the ceiling is larger than the station can hold.
     void ChargeRecords()
     {
@@ -501,6 +502,8 @@ private:
                 continue; // read again; its records were charged
             const TNode node = FDoc.Group(FNode, row.Key);
             const int count = RecordCount(node);
+            if (row.Records && count > FMaxRecords)
+                throw ETournamentImportError(ImportTooManyMessage(count, QString(row.Info.Words), FMaxRecords));
             const qint64 cost = qint64(count) * row.Info.RecordCost;
             if (cost > ImportSmallGroupCost && row.Info.SparsestRecord > 0 &&
                 qint64(FDoc.Span(node)) < qint64(count) * row.Info.SparsestRecord)
@@ -1283,6 +1286,7 @@ private:
     // What the document and its records may take, what the document
     // takes, and what the records have taken.
     const qint64 FCeiling;
+    const qint64 FMaxRecords;
     const qint64 FDocument;
     mutable qint64 FUsed = 0;
     // Of each row: its records and what they were charged (ChargeRecords).
@@ -1424,7 +1428,7 @@ const std::vector<TImportRecordGroup> &ImportRecordGroups()
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, Hooks.Log, Hooks.Progress);
+    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, Hooks.Log, Hooks.Progress);
     FMemoryCharged = 0;
     FGroupsRead.clear();
     try {

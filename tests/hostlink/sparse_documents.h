@@ -139,15 +139,15 @@ inline std::vector<TSparseDocument> SparseDocuments()
                     Reply(Events(8) + Players(10000, P::Names) + Entries(10000, 3, 8)), 10000, 30000});
     // A league of 400 pools of five: 2,000 players, 25 short matches a
     // pool (five entry lines among them).
-    docs.push_back({"a league of 400 pools of five",
+    docs.push_back({"players in a league of 400 pools of five",
                     Reply(Events(1) + Players(2000, P::Names) + Entries(2000, 1, 1) +
                           DrawsAndMatches(400, DrawTypeRoundRobin, 25, 2000)),
                     2000, 2000, 10000});
-    docs.push_back({"2,000 players and 15,000 short matches",
+    docs.push_back({"players and 15,000 short matches",
                     Reply(Events(1) + Players(2000, P::Names) + DrawsAndMatches(60, DrawTypeKnockOut, 250, 0)), 2000, 0,
                     15000});
-    docs.push_back({"25,000 players of four items", Reply(Players(25000, P::FourItems)), 25000});
-    docs.push_back({"100,000 players of two items", Reply(Players(100000, P::LastName)), 100000});
+    docs.push_back({"players of four items", Reply(Players(25000, P::FourItems)), 25000});
+    docs.push_back({"players of two items", Reply(Players(100000, P::LastName)), 100000});
     return docs;
 }
 

@@ -496,4 +496,27 @@ TEST_F(ImportBudgetTest, ADocumentTheStationCannotHoldIsRefusedWithWhatItNeeds)
     EXPECT_EQ(T.Courts->Count(), 200000);
 }
 
+// A group of more records than the station takes of a kind is refused
+// before any is made, however little each costs (here with the most set
+// low); as many as the most are taken.
+TEST_F(ImportBudgetTest, AGroupOfMoreRecordsThanAKindTakesIsRefused)
+{
+    EXPECT_EQ(ImportMaxRecordsOfAKind, 1'000'000);
+    EXPECT_EQ(Import.MaxRecordsOfAKind, ImportMaxRecordsOfAKind);
+    constexpr int Most = 5000;
+    Import.MaxRecordsOfAKind = Most;
+    auto courts = [](int count) {
+        QByteArray text = "<GROUP ID=\"Courts\">";
+        for (int i = 1; i <= count; ++i)
+            text += "<GROUP ID=\"Court\">" + IntItem("ID", 1000000 + i) + "</GROUP>";
+        return Reply(text + "</GROUP>");
+    };
+    EXPECT_EQ(Fetch(courts(Most + 1)),
+              QStringLiteral("The tournament document holds 5,001 courts, more than this station takes of one kind "
+                             "(5,000). The current tournament was kept."));
+    ExpectTournamentKept();
+    EXPECT_EQ(Fetch(courts(Most)), QString());
+    EXPECT_EQ(T.Courts->Count(), Most);
+}
+
 } // namespace import_budget_test
