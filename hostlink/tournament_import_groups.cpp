@@ -487,9 +487,10 @@ private:
     // first is made, and nothing is built of a document refused here: a
     // group whose text is shorter than its records would spell if each
     // were the sparsest of its kind holds more records than its size
-    // allows (when they cost more than a few empty ones), and so does one
-    // of more records than the station takes of a kind; a document that with all its records would take more than
-    // the ceiling is larger than the station can hold.
+    // allows (when they cost more than a few empty ones); one of more
+    // records than the station takes of a kind is refused too; a document
+    // that with all its records would take more than the ceiling is
+    // larger than the station can hold.
     void ChargeRecords()
     {
         const std::vector<TRow> &rows = Rows();
@@ -502,12 +503,12 @@ private:
                 continue; // read again; its records were charged
             const TNode node = FDoc.Group(FNode, row.Key);
             const int count = RecordCount(node);
-            if (row.Records && count > FMaxRecords)
-                throw ETournamentImportError(ImportTooManyMessage(count, QString(row.Info.Words), FMaxRecords));
             const qint64 cost = qint64(count) * row.Info.RecordCost;
             if (cost > ImportSmallGroupCost && row.Info.SparsestRecord > 0 &&
                 qint64(FDoc.Span(node)) < qint64(count) * row.Info.SparsestRecord)
                 throw ETournamentImportError(ImportOverBudgetMessage(QString(row.Info.Words)));
+            if (row.Records && count > FMaxRecords)
+                throw ETournamentImportError(ImportTooManyMessage(count, QString(row.Info.Words), FMaxRecords));
             FCounts[i] = count;
             FCosts[i] = cost;
             total += FCosts[i];
