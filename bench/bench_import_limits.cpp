@@ -324,6 +324,9 @@ int main(int argc, char **argv)
         const QByteArray name = QByteArray::number(doc.Players) + " " + doc.Name;
         PeakOf(name.constData(), doc.Text);
     }
+    // A valid document larger than a station of 8 GiB or more holds (2 GiB).
+    PeakOf("900,000 players of an ID and names",
+           sparse_documents::Reply(sparse_documents::Players(900000, sparse_documents::TPlayerItems::Names)));
     // Empty records of every group the import reads (and the settings).
     for (const TImportRecordGroup &row : ImportRecordGroups()) {
         if (!row.Parent.isEmpty() || (row.RecordCost == 0 && row.SparsestRecord == 0))

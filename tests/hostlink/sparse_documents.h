@@ -131,7 +131,7 @@ inline std::vector<TSparseDocument> SparseDocuments()
     std::vector<TSparseDocument> docs;
     for (const int players : {5000, 6000, 10000, 20000})
         docs.push_back({"players of an ID and names", Reply(Players(players, P::Names)), players});
-    docs.push_back({"players of six or seven common items", Reply(Clubs(20) + Players(10000, P::CommonItems)), 10000});
+    docs.push_back({"players of seven common items", Reply(Clubs(20) + Players(10000, P::CommonItems)), 10000});
     for (const int players : {5000, 20000})
         docs.push_back({"players with one entry each",
                         Reply(Events(8) + Players(players, P::Names) + Entries(players, 1, 8)), players, players});
