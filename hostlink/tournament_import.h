@@ -10,8 +10,9 @@
 // open one (TTournament::SwapContent) and takes its place only once the
 // document was read whole. Every record of every group is charged what it
 // costs before the first is made: a group whose text is too short for the
-// records it holds, or a document that with its records would take more
-// than the station's ceiling (ImportMemoryCeiling), is refused.
+// records it holds, a group of more records than the station takes of a
+// kind, or a document that with its records would take more than the
+// station's ceiling (ImportMemoryCeiling), is refused.
 // Nothing in a document can leave a dangling pointer or a loop without
 // end: references that name no record stay empty, a match whose draw is
 // unknown is left out, and a draw link that would close a cycle is cut.

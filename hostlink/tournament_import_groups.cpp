@@ -304,6 +304,7 @@ public:
     struct TSubRow {
         TImportRecordGroup Info;
         TItemId Key;
+        size_t Index; // in SubRows
     };
     static const std::vector<TRow> &Rows();
     static const TSubRow SetsRow;
@@ -373,11 +374,6 @@ public:
     }
 
 private:
-    template <size_t N>
-    static QLatin1StringView Id(const char (&id)[N])
-    {
-        return QLatin1StringView(id, qsizetype(N - 1));
-    }
     template <typename Fn>
     void ForEachChild(TNode group, Fn fn) const
     {
@@ -389,7 +385,7 @@ private:
     template <typename Fn>
     void ForEachChildOf(TNode record, const TSubRow &sub, Fn fn)
     {
-        bool &seen = FSubRead[&sub == &SetsRow ? 0 : 1];
+        bool &seen = FSubRead[sub.Index];
         if (!seen) {
             seen = true;
             FGroupsRead << QString(sub.Info.Parent) + QLatin1Char('/') + QString(sub.Info.Group);
@@ -1297,7 +1293,7 @@ private:
     const void *FRecords = nullptr;
     qint64 FRecordsLeft = 0;
     QStringList FGroupsRead;
-    std::array<bool, 2> FSubRead{};
+    std::array<bool, std::size(SubRows)> FSubRead{};
     // The kind being read, for a refusal (in words, as ChargeRecords
     // names them).
     QString FReading = QStringLiteral("records");
@@ -1343,11 +1339,13 @@ constexpr qint64 SparsestMatch = TGroupReader::SparsestRecord({2, 6});
 const TGroupReader::TSubRow TGroupReader::SetsRow{
     // Up to seven sets are kept in the match itself.
     {QLatin1StringView("Sets"), QLatin1StringView("Matches"), QLatin1StringView("sets"), 0, 0},
-    TItemId("Sets")};
+    TItemId("Sets"),
+    0};
 const TGroupReader::TSubRow TGroupReader::OrderOfPlayCourtsRow{
     {QLatin1StringView("OrderOfPlayCourts"), QLatin1StringView("OrderOfPlays"),
      QLatin1StringView("courts of an order of play"), ListedCourtCost, 0},
-    TItemId("OrderOfPlayCourts")};
+    TItemId("OrderOfPlayCourts"),
+    1};
 const TGroupReader::TSubRow *const TGroupReader::SubRows[2] = {&SetsRow, &OrderOfPlayCourtsRow};
 
 // The record groups in the order they are read (records refer only to
