@@ -204,6 +204,13 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     MaterializeNetworkContent(*tournamentNode);
     if (!doc.ParseChildrenOf(*tournamentNode))
         throw EXMLError("The tournament could not be read.");
+    // The reply's tree is held beside the flat copy while the records are
+    // built: it counts against the ceiling with them.
+    struct THeld {
+        qint64 &Held;
+        ~THeld() { Held = 0; }
+    } held{FTreeHeld};
+    FTreeHeld = reply.XmlDoc()->MemoryUsed();
     ImportTournament(doc);
 }
 

@@ -156,6 +156,9 @@ private:
     TTournament *FTarget = nullptr;
     bool FBuilding = false;
     qint64 FMemoryCharged = 0;
+    // What a reply's tree holds beside the document being read (the tree
+    // path of ImportTournament), counted with it against the ceiling.
+    qint64 FTreeHeld = 0;
     QStringList FGroupsRead;
     std::vector<std::function<void()>> FDeferred;
 };

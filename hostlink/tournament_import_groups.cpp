@@ -277,10 +277,12 @@ private:
 // Reads one document into one tournament.
 class TGroupReader {
 public:
+    // held: what is kept beside the document while the records are built.
     TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t, qint64 ceiling, qint64 maxRecords,
-                 const std::function<void(const QString &)> &log, const std::function<void(int, int)> &progress)
+                 qint64 held, const std::function<void(const QString &)> &log,
+                 const std::function<void(int, int)> &progress)
         : FDoc(doc), FNode(tournamentNode), T(t), FLog(log), FProgress(progress), FCeiling(ceiling),
-          FMaxRecords(maxRecords), FDocument(doc.MemoryUse())
+          FMaxRecords(maxRecords), FDocument(doc.MemoryUse() + held)
     {
     }
 
@@ -1427,7 +1429,8 @@ const std::vector<TImportRecordGroup> &ImportRecordGroups()
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, Hooks.Log, Hooks.Progress);
+    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, FTreeHeld, Hooks.Log,
+                        Hooks.Progress);
     FMemoryCharged = 0;
     FGroupsRead.clear();
     try {

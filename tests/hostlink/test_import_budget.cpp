@@ -519,4 +519,28 @@ TEST_F(ImportBudgetTest, AGroupOfMoreRecordsThanAKindTakesIsRefused)
     EXPECT_EQ(T.Courts->Count(), Most);
 }
 
+// A tournament the flat reader does not take (a comment in it) is read
+// from the reply's tree: the tree counts with the document and its records
+// against the ceiling.
+TEST_F(ImportBudgetTest, AReplysTreeCountsAgainstTheCeiling)
+{
+    const QByteArray players = sparse_documents::Players(5000, sparse_documents::TPlayerItems::Names);
+    const QByteArray flat = Reply(players);
+    const QByteArray tree = Reply("<!-- kept out of the flat reader -->" + players);
+    Import.MemoryCeiling = 1024 * 1024;
+    const QRegularExpression need(QStringLiteral("its 5,000 players need about ([0-9,]+) MB"));
+    auto needed = [&](const QByteArray &text) {
+        const QRegularExpressionMatch match = need.match(Fetch(text));
+        EXPECT_TRUE(match.hasMatch());
+        return match.captured(1).remove(QLatin1Char(',')).toLongLong();
+    };
+    const qint64 flatNeed = needed(flat), treeNeed = needed(tree);
+    ExpectTournamentKept();
+    // A tree takes several times the text.
+    EXPECT_GT(treeNeed, flatNeed + 2 * flat.size() / 1000000);
+    Import.MemoryCeiling = ImportMemoryCap;
+    EXPECT_EQ(Fetch(tree), QString());
+    EXPECT_EQ(T.Players->Count(), 5000);
+}
+
 } // namespace import_budget_test
