@@ -32,20 +32,8 @@
 
 namespace import_budget_test {
 
-QByteArray Reply(const QByteArray &content)
-{
-    return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
-                      "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
-                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
-                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
-                      "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">") +
-           content + "</GROUP></GROUP></DRAVOXML>";
-}
-
-QByteArray IntItem(const char *id, int value)
-{
-    return QByteArray("<ITEM ID=\"") + id + "\" TYPE=\"Integer\">" + QByteArray::number(value) + "</ITEM>";
-}
+using sparse_documents::Int;
+using sparse_documents::Reply;
 
 // The bytes the heap hands out now (every arena, mapped blocks too).
 qint64 HeapInUse()
@@ -158,8 +146,8 @@ std::vector<TImportRecordGroup> RecordRows()
 // group: of a match, with the draw it needs.
 QByteArray ParentRecord(const TImportRecordGroup &sub, const QByteArray &content)
 {
-    QByteArray text = "<GROUP ID=\"Draws\"><GROUP>" + IntItem("ID", 1) + "</GROUP></GROUP>";
-    return text + "<GROUP ID=\"" + sub.Parent.latin1() + "\"><GROUP>" + IntItem("ID", 1) + IntItem("DrawID", 1) +
+    QByteArray text = "<GROUP ID=\"Draws\"><GROUP>" + Int("ID", 1) + "</GROUP></GROUP>";
+    return text + "<GROUP ID=\"" + sub.Parent.latin1() + "\"><GROUP>" + Int("ID", 1) + Int("DrawID", 1) +
            "<GROUP ID=\"" + sub.Group.latin1() + "\">" + content + "</GROUP></GROUP></GROUP>";
 }
 
@@ -225,10 +213,10 @@ TEST_F(ImportBudgetTest, WhatTheImportCountsCoversWhatItsRecordsTake)
         SCOPED_TRACE(bomb.Group);
         // Each record the first of its draw, court, location ...: the
         // lists a record joins are filled too.
-        QByteArray records = "<GROUP ID=\"Draws\"><GROUP>" + IntItem("ID", 1) + IntItem("DrawTypeID", 1) +
-                             "</GROUP></GROUP><GROUP ID=\"Locations\"><GROUP>" + IntItem("ID", 1) +
-                             "</GROUP></GROUP><GROUP ID=\"Courts\"><GROUP>" + IntItem("ID", 1) +
-                             IntItem("LocationID", 1) + "</GROUP></GROUP>";
+        QByteArray records = "<GROUP ID=\"Draws\"><GROUP>" + Int("ID", 1) + Int("DrawTypeID", 1) +
+                             "</GROUP></GROUP><GROUP ID=\"Locations\"><GROUP>" + Int("ID", 1) +
+                             "</GROUP></GROUP><GROUP ID=\"Courts\"><GROUP>" + Int("ID", 1) + Int("LocationID", 1) +
+                             "</GROUP></GROUP>";
         if (QByteArray(bomb.Group) == "Draws" || QByteArray(bomb.Group) == "Locations" ||
             QByteArray(bomb.Group) == "Courts")
             records.clear();
@@ -238,8 +226,8 @@ TEST_F(ImportBudgetTest, WhatTheImportCountsCoversWhatItsRecordsTake)
         // is measured.
         const QByteArray padding = "<ITEM ID=\"Padding\" TYPE=\"String\">" + QByteArray(2000, 'p') + "</ITEM>";
         for (int i = 1; i <= Count; ++i)
-            records += "<GROUP>" + IntItem("ID", i + 1) + IntItem("DrawID", 1) + IntItem("CourtID", 1) +
-                       IntItem("LocationID", 1) + IntItem("PlanningID", i) + padding + "</GROUP>";
+            records += "<GROUP>" + Int("ID", i + 1) + Int("DrawID", 1) + Int("CourtID", 1) + Int("LocationID", 1) +
+                       Int("PlanningID", i) + padding + "</GROUP>";
         records += "</GROUP>";
         const QByteArray body = PackFrame(Reply(records)).mid(4);
         TTournament fresh;
@@ -305,11 +293,11 @@ QByteArray EveryGroup()
     for (const TImportRecordGroup &row : RecordRows()) {
         text += QByteArray("<GROUP ID=\"") + row.Group.latin1() + "\">";
         for (int i = 1; i <= 3; ++i) {
-            text += "<GROUP>" + IntItem("ID", i) + IntItem("DrawID", 1);
+            text += "<GROUP>" + Int("ID", i) + Int("DrawID", 1);
             for (const TImportRecordGroup &sub : ImportRecordGroups())
                 if (sub.Parent == row.Group)
-                    text += QByteArray("<GROUP ID=\"") + sub.Group.latin1() + "\"><GROUP>" + IntItem("CourtID", 1) +
-                            IntItem("T1", 21) + "</GROUP></GROUP>";
+                    text += QByteArray("<GROUP ID=\"") + sub.Group.latin1() + "\"><GROUP>" + Int("CourtID", 1) +
+                            Int("T1", 21) + "</GROUP></GROUP>";
             text += "</GROUP>";
         }
         text += "</GROUP>";
@@ -380,7 +368,7 @@ TEST_F(ImportBudgetTest, TheSparsestValidRecordsOfEveryGroupImport)
         SCOPED_TRACE(row.Group.latin1());
         const QByteArray group(row.Group.latin1(), row.Group.size());
         const QByteArray draw =
-            group == "Draws" ? QByteArray() : "<GROUP ID=\"Draws\"><GROUP>" + IntItem("ID", 1) + "</GROUP></GROUP>";
+            group == "Draws" ? QByteArray() : "<GROUP ID=\"Draws\"><GROUP>" + Int("ID", 1) + "</GROUP></GROUP>";
         QByteArray sparse = draw + "<GROUP ID=\"" + group + "\">";
         qint64 least = LLONG_MAX;
         for (int i = 1; i <= Count; ++i) {
@@ -457,7 +445,7 @@ TEST_F(ImportBudgetTest, ADocumentTheStationCannotHoldIsRefusedWithWhatItNeeds)
                                    sparse::DrawsAndMatches(40, DrawTypeKnockOut, 250, 0));
     QByteArray courts = "<GROUP ID=\"Courts\">";
     for (int i = 1; i <= 200000; ++i)
-        courts += "<GROUP ID=\"Court\">" + IntItem("ID", 1000000 + i) + "</GROUP>";
+        courts += "<GROUP ID=\"Court\">" + Int("ID", 1000000 + i) + "</GROUP>";
     const QByteArray manyCourts = Reply(courts + "</GROUP>");
     const struct {
         const char *Name;
@@ -508,7 +496,7 @@ TEST_F(ImportBudgetTest, AGroupOfMoreRecordsThanAKindTakesIsRefused)
     auto courts = [](int count) {
         QByteArray text = "<GROUP ID=\"Courts\">";
         for (int i = 1; i <= count; ++i)
-            text += "<GROUP ID=\"Court\">" + IntItem("ID", 1000000 + i) + "</GROUP>";
+            text += "<GROUP ID=\"Court\">" + Int("ID", 1000000 + i) + "</GROUP>";
         return Reply(text + "</GROUP>");
     };
     EXPECT_EQ(Fetch(courts(Most + 1)),
