@@ -8,9 +8,8 @@
 // without a window (the reset pair, the request to show a match, the pool
 // matches "Round Robin Results..." applies to).
 
-#include "hostlink/hostlink_test_util.h"
-#include "hostlink/sender_test_util.h"
 #include "station/log_texts.h"
+#include "station/main/sample_station_test.h"
 
 #include "hostlink/wire/fxmc_base.h"
 #include "model/competition/entry.h"
@@ -73,48 +72,14 @@
 
 namespace {
 
-using hostlink_test::THostProcess;
-
-class DrawsPageTest : public ::testing::Test {
+class DrawsPageTest : public sample_station_test::SampleStationTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Folder.isValid());
-        Options.LocalPort = 0;
-        Options.Timeout = 5000;
-        PutStationFilesIn(Options, Folder);
-        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        Options.SenderWakeUp = WakeUp;
-        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
-        StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
-    }
-    void TearDown() override
-    {
-        Station.Stop();
-        Host.reset();
-        StationMessages() = TStationMessages();
-    }
-
     // The station logged in to a host serving the sample: what an
     // accepted login leaves, then the refresh.
     TfrmMain &LogInTo(TSampleSport sport)
     {
-        Station.Stop();
-        const QString fileName = Folder.filePath(QStringLiteral("sample-%1.xml").arg(int(sport)));
-        QFile file(fileName);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(WriteSampleDocument(sport, TSampleOptions{}));
-        file.close();
-        Host = std::make_unique<THostProcess>(QStringList{QStringLiteral("--password"), QStringLiteral("secret"),
-                                                          QStringLiteral("--tournament"), fileName});
-        EXPECT_GT(Host->Port, 0);
-        Options.ServerPort = Host->Port;
-        TfrmMain &window = Station.Start(Options);
-        window.MatchesPage().OpenMatchDialog = [](TMatch *) {};
-        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-        Station.HostLink().SetPassword(QStringLiteral("secret"));
-        window.RequestTournament();
-        EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+        TfrmMain &window = SampleStationTest::LogInTo(
+            sport, [](TfrmMain &made) { made.MatchesPage().OpenMatchDialog = [](TMatch *) {}; });
         EXPECT_GT(CurrentTournament->Draws->Count(), 0);
         return window;
     }
@@ -169,13 +134,6 @@ protected:
         EXPECT_EQ(sheet->Draw, match->Draw());
         EXPECT_EQ(sheet->SelectedMatch(), match);
     }
-
-    QTemporaryDir Folder;
-    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    TStationOptions Options;
-    std::unique_ptr<THostProcess> Host;
-    TStationRun Station;
-    QStringList Messages;
 };
 
 TEST_F(DrawsPageTest, BeforeTheFirstLoginThePageShowsNoDraws)

@@ -3,8 +3,7 @@
 // Court columns show their whole text, the widest the lists hold; every
 // column stays in view; the Draw column takes what is left.
 
-#include "hostlink/hostlink_test_util.h"
-#include "hostlink/sender_test_util.h"
+#include "station/main/sample_station_test.h"
 
 #include "hostlink/wire/fxmc_base.h"
 #include "model/draws/match.h"
@@ -38,49 +37,16 @@
 
 namespace {
 
-using hostlink_test::THostProcess;
-
-class MatchListWidthsTest : public ::testing::Test {
+class MatchListWidthsTest : public sample_station_test::SampleStationTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Folder.isValid());
-        Options.LocalPort = 0;
-        Options.Timeout = 5000;
-        PutStationFilesIn(Options, Folder);
-        Options.ProgramFolder = QStringLiteral(FX_PROGRAM_DIR);
-        Options.SenderWakeUp = WakeUp;
-        StationMessages().ShowMessage = [this](TMsgDlgType, const QString &text) { Messages << text; };
-        StationMessages().AskYesNo = [](TMsgDlgType, const QString &) { return true; };
-    }
-    void TearDown() override
-    {
-        Station.Stop();
-        Host.reset();
-        StationMessages() = TStationMessages();
-    }
-
     // The station at its first size, logged in to a host serving the
     // sample.
     TfrmMain &LogInTo(TSampleSport sport)
     {
-        Station.Stop();
-        const QString fileName = Folder.filePath(QStringLiteral("sample-%1.xml").arg(int(sport)));
-        QFile file(fileName);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(WriteSampleDocument(sport, TSampleOptions{}));
-        file.close();
-        Host = std::make_unique<THostProcess>(QStringList{QStringLiteral("--password"), QStringLiteral("secret"),
-                                                          QStringLiteral("--tournament"), fileName});
-        EXPECT_GT(Host->Port, 0);
-        Options.ServerPort = Host->Port;
-        TfrmMain &window = Station.Start(Options);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        Station.Session->Configuration().FXServer = QStringLiteral("127.0.0.1");
-        Station.HostLink().SetPassword(QStringLiteral("secret"));
-        window.RequestTournament();
-        EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+        TfrmMain &window = SampleStationTest::LogInTo(sport, [](TfrmMain &shown) {
+            shown.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        });
         EXPECT_GT(CurrentTournament->Matches->Count(), 0);
         QCoreApplication::processEvents();
         return window;
@@ -120,13 +86,6 @@ protected:
         painter.end();
         return image;
     }
-
-    QTemporaryDir Folder;
-    TStationOptions Options;
-    std::shared_ptr<sender_test::TSteppedWakeUp> WakeUp = std::make_shared<sender_test::TSteppedWakeUp>();
-    std::unique_ptr<THostProcess> Host;
-    TStationRun Station;
-    QStringList Messages;
 };
 
 // Every time and court of each list is painted whole: the cell paints what
