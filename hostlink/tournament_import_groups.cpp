@@ -1206,8 +1206,9 @@ private:
                     o->Courts.Add(court);
             });
             o->Courts.Sort();
-            o->ReportUnplaceableCourts();
         });
+        // One notice for the courts no order of play can hold.
+        T.OrderOfPlays->ReportUnplaceableCourts();
     }
 
     void ReadOrderOfPlayItems()
