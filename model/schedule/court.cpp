@@ -1,6 +1,7 @@
 #include "model/schedule/court.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -217,20 +218,46 @@ void TCourts::Sort()
     // page fills its court box from here on every reset, whatever the
     // number of courts.
     const int n = Count();
-    std::vector<QString> locationNames;
-    locationNames.reserve(static_cast<size_t>(n));
+    // Each court's key, once: its location's rank among the locations'
+    // names, its sort order and its name in capitals (A to Z), so that a
+    // comparison reads three values side by side.
+    std::vector<const TLocation *> locations;
     for (const TCourt *c : *this)
-        locationNames.push_back(c->Location() ? c->Location()->Name : QString());
-    auto compare = [&](int a, int b) {
-        int r = CompareText(locationNames[static_cast<size_t>(a)], locationNames[static_cast<size_t>(b)]);
-        if (r == 0) {
-            const TCourt *x = Items(a);
-            const TCourt *y = Items(b);
-            r = x->SortOrder < y->SortOrder ? -1 : (x->SortOrder > y->SortOrder ? 1 : 0);
-            if (r == 0)
-                r = CompareText(x->Name, y->Name);
-        }
-        return r;
+        locations.push_back(c->Location());
+    std::sort(locations.begin(), locations.end());
+    locations.erase(std::unique(locations.begin(), locations.end()), locations.end());
+    auto nameOf = [](const TLocation *l) { return l ? l->Name : QString(); };
+    std::vector<const TLocation *> byName = locations;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](const TLocation *a, const TLocation *b) { return CompareText(nameOf(a), nameOf(b)) < 0; });
+    std::vector<std::pair<const TLocation *, int>> rank;
+    rank.reserve(byName.size());
+    for (size_t i = 0, r = 0; i < byName.size(); ++i) {
+        if (i > 0 && CompareText(nameOf(byName[i - 1]), nameOf(byName[i])) != 0)
+            r = i;
+        rank.emplace_back(byName[i], int(r));
+    }
+    std::sort(rank.begin(), rank.end());
+    struct TKey {
+        int Location;
+        int SortOrder;
+        QString Name;
+    };
+    std::vector<TKey> keys;
+    keys.reserve(static_cast<size_t>(n));
+    for (const TCourt *c : *this) {
+        const auto found = std::lower_bound(rank.begin(), rank.end(),
+                                            std::make_pair(static_cast<const TLocation *>(c->Location()), INT_MIN));
+        keys.push_back({found->second, c->SortOrder, AsciiUpperCase(c->Name)});
+    }
+    auto compare = [&keys](int a, int b) {
+        const TKey &x = keys[static_cast<size_t>(a)];
+        const TKey &y = keys[static_cast<size_t>(b)];
+        if (x.Location != y.Location)
+            return x.Location < y.Location ? -1 : 1;
+        if (x.SortOrder != y.SortOrder)
+            return x.SortOrder < y.SortOrder ? -1 : 1;
+        return QStringView(x.Name).compare(QStringView(y.Name));
     };
     const std::vector<int> order = ExchangeSortOrder(n, compare);
     std::vector<std::unique_ptr<TCourt>> sorted;
