@@ -219,8 +219,8 @@ void TCourts::Sort()
     // number of courts.
     const int n = Count();
     // Each court's key, once: its location's rank among the locations'
-    // names, its sort order and its name in capitals (A to Z), so that a
-    // comparison reads three values side by side.
+    // names, its sort order and the start of its name in capitals (A to
+    // Z), so that most comparisons read numbers side by side.
     std::vector<const TLocation *> locations;
     for (const TCourt *c : *this)
         locations.push_back(c->Location());
@@ -238,28 +238,59 @@ void TCourts::Sort()
         rank.emplace_back(byName[i], int(r));
     }
     std::sort(rank.begin(), rank.end());
+    // The first eight characters of the name in capitals, packed so that
+    // comparing the numbers compares those characters; only names alike in
+    // all eight are compared whole.
     struct TKey {
         int Location;
         int SortOrder;
-        QString Name;
+        quint64 Head[2];
+        int Index;
     };
     std::vector<TKey> keys;
     keys.reserve(static_cast<size_t>(n));
-    for (const TCourt *c : *this) {
+    for (int i = 0; i < n; ++i) {
+        const TCourt *c = Items(i);
         const auto found = std::lower_bound(rank.begin(), rank.end(),
                                             std::make_pair(static_cast<const TLocation *>(c->Location()), INT_MIN));
-        keys.push_back({found->second, c->SortOrder, AsciiUpperCase(c->Name)});
+        TKey key{found->second, c->SortOrder, {0, 0}, i};
+        const QString &name = c->Name;
+        for (qsizetype k = 0; k < 8 && k < name.size(); ++k)
+            key.Head[k / 4] |= quint64(AsciiUpper(name[k]).unicode()) << (16 * (3 - k % 4));
+        keys.push_back(key);
     }
-    auto compare = [&keys](int a, int b) {
-        const TKey &x = keys[static_cast<size_t>(a)];
-        const TKey &y = keys[static_cast<size_t>(b)];
+    // Negative: a goes first. Names of the same first eight characters
+    // (in capitals) are compared whole, without regard to case (A to Z).
+    auto compare = [this](const TKey &x, const TKey &y) {
         if (x.Location != y.Location)
             return x.Location < y.Location ? -1 : 1;
         if (x.SortOrder != y.SortOrder)
             return x.SortOrder < y.SortOrder ? -1 : 1;
-        return QStringView(x.Name).compare(QStringView(y.Name));
+        for (int h = 0; h < 2; ++h)
+            if (x.Head[h] != y.Head[h])
+                return x.Head[h] < y.Head[h] ? -1 : 1;
+        return CompareText(Items(x.Index)->Name, Items(y.Index)->Name);
     };
-    const std::vector<int> order = ExchangeSortOrder(n, compare);
+    // The exchange sort's order (ExchangeSortOrder), the keys sorted side
+    // by side.
+    std::stable_sort(keys.begin(), keys.end(), [&](const TKey &x, const TKey &y) { return compare(x, y) < 0; });
+    std::vector<int> order;
+    order.reserve(keys.size());
+    std::vector<int> groupStart{0};
+    bool ties = false;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        order.push_back(keys[k].Index);
+        if (k == 0)
+            continue;
+        if (compare(keys[k - 1], keys[k]) < 0)
+            groupStart.push_back(static_cast<int>(k));
+        else
+            ties = true;
+    }
+    if (ties) {
+        groupStart.push_back(n);
+        ListSortDetail::OrderSharedRanks(order, groupStart);
+    }
     std::vector<std::unique_ptr<TCourt>> sorted;
     sorted.reserve(FItems.size());
     for (const int i : order)
