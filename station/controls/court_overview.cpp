@@ -27,20 +27,48 @@ QString CourtCaption(const TCourt &ACourt, int AIndex)
     return ACourt.Name.isEmpty() ? QString::number(AIndex + 1) : ACourt.Name;
 }
 
-// The caption on one line of the cell's width, ending in "..." (one
-// character) when it is wider. Only a start of a long name is measured:
+// A caption takes at most this many lines.
+constexpr int MaxCaptionLines = 2;
+
+// The caption's lines within the cell's width, joined by line breaks. A
+// caption whose words all fit the cell wraps at them (as "Court" / "12"),
+// onto MaxCaptionLines at most; any other (a word wider than the cell, as
+// a long name) stays on one line. Where a caption is cut, its last line
+// ends in "..." (one character). Only a start of a long name is measured:
 // no character is narrower than a pixel, but some take none, so a start
 // four times the width is measured and a name cut there still ends in the
 // ellipsis.
 QString FittedCaption(const QFontMetrics &AMetrics, const QString &ACaption, int AWidth)
 {
     const qsizetype measured = 4 * qsizetype(std::max(AWidth, 1)) + 4;
-    if (ACaption.size() <= measured)
-        return AMetrics.elidedText(ACaption, Qt::ElideRight, AWidth);
-    return AMetrics.elidedText(ACaption.left(measured) + QChar(0x2026), Qt::ElideRight, AWidth);
+    const QString text = ACaption.size() <= measured ? ACaption : ACaption.left(measured) + QChar(0x2026);
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    const bool wordsFit = !words.isEmpty() && std::all_of(words.begin(), words.end(), [&](const QString &word) {
+        return AMetrics.horizontalAdvance(word) <= AWidth;
+    });
+    if (!wordsFit)
+        return AMetrics.elidedText(text, Qt::ElideRight, AWidth);
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString longer = line.isEmpty() ? words[i] : line + QLatin1Char(' ') + words[i];
+        if (line.isEmpty() || AMetrics.horizontalAdvance(longer) <= AWidth) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        if (lines.size() == MaxCaptionLines - 1) {
+            lines << AMetrics.elidedText(words.mid(i).join(QLatin1Char(' ')), Qt::ElideRight, AWidth);
+            return lines.join(QLatin1Char('\n'));
+        }
+        line = words[i];
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
-constexpr int CaptionFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+// Each line centred, from the top.
+constexpr int CaptionFlags = Qt::AlignHCenter | Qt::AlignTop;
 
 // The eight 1-pixel offsets of the white halo around a caption.
 constexpr QPoint HaloOffsets[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
@@ -151,10 +179,19 @@ void TCourtOverview::CalcSize()
 
 int TCourtOverview::CaptionBand() const
 {
-    // Every caption is one line.
-    if (!FTournament || CourtCount() == 0)
+    // The tallest caption of the courts in view (at most two lines).
+    if (!FTournament)
         return 0;
-    return QFontMetrics(font()).height() + 1;
+    const int width = PictureSize().width() + 6;
+    const QFontMetrics metrics(font());
+    const QRect room(0, 0, width, MaxCaptionLines * metrics.lineSpacing() + metrics.height());
+    const int inView = CourtsInView();
+    int band = 0;
+    for (int i = 0; i < inView; ++i) {
+        const QString caption = FittedCaption(metrics, CourtCaption(*FTournament->Courts->Items(i), i), width);
+        band = std::max(band, metrics.boundingRect(room, CaptionFlags, caption).height());
+    }
+    return band > 0 ? band + 1 : 0;
 }
 
 bool TCourtOverview::IsCourtOfTournament(const TCourt *ACourt) const
@@ -233,8 +270,8 @@ void TCourtOverview::paintEvent(QPaintEvent *)
             }
         }
 
-        // The caption stands on one line in the band below the picture; a
-        // name wider than the cell ends in an ellipsis.
+        // The caption stands in the band below the picture, on one line or
+        // two; where it is cut it ends in an ellipsis.
         const QRect textRect(x, y + h + 1, w + 6, std::max(0, FCaptionBand - 1));
         const QString caption = FittedCaption(metrics, CourtCaption(*court, i), textRect.width());
         p.setPen(Qt::white);

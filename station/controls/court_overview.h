@@ -3,10 +3,13 @@
 // shows every court of the tournament as a picture with its name: the
 // free-court picture, with the picture of the kind of match on top while
 // a match is on the court; courts of another location than the chosen one
-// are dimmed. A caption stands below its picture on one line, never over
-// it (black with a white halo), and ends in an ellipsis when the name is
-// wider than the cell. At most four rows are in view; only the courts in
-// them are drawn and given a cell, however many the tournament holds. It
+// are dimmed. A caption stands below its picture, never over it (black
+// with a white halo): a name whose words fit the cell wraps at them onto
+// two lines at most ("Court" / "12"), any other stays on one line, and a
+// caption cut ends in an ellipsis; every row has the room of the tallest
+// caption in view. At most four rows are in view; only the courts in
+// them are drawn, measured and given a cell, however many the tournament
+// holds. It
 // tells its owner which court lies under the mouse and
 // shows a balloon (TCourtHintWindow) when the owner gives a hint text for
 // the court under the pointer.
@@ -110,9 +113,9 @@ private:
 
     QSize PictureSize() const;
     int Columns() const;
-    // The band below each picture that holds the captions: one line and
-    // the pixel above it (0 without courts); CalcSize keeps it for
-    // painting.
+    // The band below each picture that holds the captions: the tallest
+    // caption of the courts in view and the pixel above it (0 without
+    // courts); CalcSize keeps it for painting.
     int CaptionBand() const;
     int FCaptionBand = 0;
     // The rows in view (at most four) and the courts in them.

@@ -321,31 +321,45 @@ TEST_F(CourtOverviewTest, CaptionsAreBlackWithAWhiteHalo)
     EXPECT_EQ(img.pixelColor(PicturePoint(0)), Face());
 }
 
-// A caption wider than its cell ("Show Court 1003", a mat name of 10,000
-// characters) stays on one line and ends in an ellipsis: the strip keeps
-// the height of one-line captions, and the cell shows the start of the
-// name that fits, as the lists show a name too long for its column.
-TEST_F(CourtOverviewTest, ACaptionWiderThanItsCellStaysOnOneLineAndEndsInAnEllipsis)
+// A caption wider than its cell: one whose words fit the cell wraps at
+// them onto two lines at most ("Court" / "12"), cut with an ellipsis on
+// the second; any other (a mat name of 10,000 characters) stays on one
+// line and ends in an ellipsis, as the lists show a name too long for its
+// column: the strip keeps the height of one-line captions.
+TEST_F(CourtOverviewTest, ACaptionWiderThanItsCellTakesTwoLinesAtMostAndEndsInAnEllipsis)
 {
     NewCourt(1, QStringLiteral("1"));
     const int oneLine = Paint().height();
     const QFontMetrics metrics(Overview.font());
-    for (const QString &name :
-         {QStringLiteral("Show Court 1003"), QString(10000, u'W'), QStringLiteral("Mat ") + QString(9996, u'a')}) {
-        SCOPED_TRACE(qPrintable(name.left(20)));
-        T.Courts->Items(0)->Name = name;
+    const QString longWord(10000, u'W');
+    const QString longMat = QStringLiteral("Mat ") + QString(9996, u'a');
+    struct TCase {
+        QString Name;
+        QString Shown; // the lines shown
+        int Lines;
+    } const cases[] = {
+        {QStringLiteral("Court 12"), QStringLiteral("Court\n12"), 2},
+        {QStringLiteral("Show Court 1003"),
+         QStringLiteral("Show\n") + metrics.elidedText(QStringLiteral("Court 1003"), Qt::ElideRight, 38), 2},
+        {longWord, metrics.elidedText(longWord, Qt::ElideRight, 38), 1},
+        {longMat, metrics.elidedText(longMat, Qt::ElideRight, 38), 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(qPrintable(c.Name.left(20)));
+        T.Courts->Items(0)->Name = c.Name;
         const QImage img = Paint();
-        EXPECT_EQ(img.height(), oneLine);
-        const QString fitted = metrics.elidedText(name, Qt::ElideRight, 38);
-        ASSERT_TRUE(fitted.endsWith(QChar(0x2026)));
-        T.Courts->Items(0)->Name = fitted;
+        EXPECT_EQ(img.height(), oneLine + (c.Lines - 1) * (Band() - 1)) << "one line or two, never more";
+        if (c.Lines > 1)
+            continue;
+        ASSERT_TRUE(c.Shown.endsWith(QChar(0x2026)));
+        T.Courts->Items(0)->Name = c.Shown;
         EXPECT_EQ(Paint(), img) << "the caption is the start of the name that fits, with an ellipsis";
-        // Every dark pixel lies on the caption's one line.
-        const QRect cell = T.Courts->Items(0)->ItemRect;
-        for (int y = cell.bottom() + 2 + Band(); y < img.height(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                ASSERT_GE(qGray(img.pixel(x, y)), 160) << x << "," << y;
     }
+    // The second line of a caption cut there: its start and the ellipsis.
+    T.Courts->Items(0)->Name = QStringLiteral("Show Court 1003");
+    const QImage cut = Paint();
+    T.Courts->Items(0)->Name = QStringLiteral("Show ") + cases[1].Shown.section(u'\n', 1);
+    EXPECT_EQ(Paint(), cut);
 }
 
 // The judo mats: each caption stands below its mat's picture and never
