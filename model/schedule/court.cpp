@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "common/text_compare.h"
@@ -221,11 +222,24 @@ void TCourts::Sort()
     // Each court's key, once: its location's rank among the locations'
     // names, its sort order and the start of its name in capitals (A to
     // Z), so that most comparisons read numbers side by side.
+    // (Courts of one location mostly stand together: a run of them is
+    // looked up once.)
     std::vector<const TLocation *> locations;
-    for (const TCourt *c : *this)
-        locations.push_back(c->Location());
-    std::sort(locations.begin(), locations.end());
-    locations.erase(std::unique(locations.begin(), locations.end()), locations.end());
+    {
+        std::unordered_set<const TLocation *> seen;
+        const TLocation *last = nullptr;
+        bool any = false;
+        for (const TCourt *c : *this) {
+            const TLocation *l = c->Location();
+            if (any && l == last)
+                continue;
+            any = true;
+            last = l;
+            if (seen.insert(l).second)
+                locations.push_back(l);
+        }
+        std::sort(locations.begin(), locations.end());
+    }
     auto nameOf = [](const TLocation *l) { return l ? l->Name : QString(); };
     std::vector<const TLocation *> byName = locations;
     std::stable_sort(byName.begin(), byName.end(),
@@ -249,11 +263,15 @@ void TCourts::Sort()
     };
     std::vector<TKey> keys;
     keys.reserve(static_cast<size_t>(n));
+    const TLocation *lastLocation = nullptr;
+    int lastRank = -1;
     for (int i = 0; i < n; ++i) {
         const TCourt *c = Items(i);
-        const auto found = std::lower_bound(rank.begin(), rank.end(),
-                                            std::make_pair(static_cast<const TLocation *>(c->Location()), INT_MIN));
-        TKey key{found->second, c->SortOrder, {0, 0}, i};
+        if (lastRank < 0 || c->Location() != lastLocation) {
+            lastLocation = c->Location();
+            lastRank = std::lower_bound(rank.begin(), rank.end(), std::make_pair(lastLocation, INT_MIN))->second;
+        }
+        TKey key{lastRank, c->SortOrder, {0, 0}, i};
         const QString &name = c->Name;
         for (qsizetype k = 0; k < 8 && k < name.size(); ++k)
             key.Head[k / 4] |= quint64(AsciiUpper(name[k]).unicode()) << (16 * (3 - k % 4));
