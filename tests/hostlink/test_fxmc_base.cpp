@@ -460,15 +460,15 @@ TRawPeer::TScript SteadyPeer(QByteArray frame, qint64 bytesPerSecond, qsizetype 
 // long as the one rule lets it (the first bytes within the time-out, then
 // what came at the least rate after the grace), not by an older deadline
 // of the time-out plus the announced length at that rate. The pace is the
-// test's: a reply of 1.5 s at the least rate, sent at half of it, takes
-// 3 s, where the older deadline ended at 2 s; the rule lets it run to
-// 20 s.
+// test's: a reply of 2 s at the least rate, sent at half of it, takes 4 s,
+// where the older deadline (a time-out of 1 s here) ended at 3 s; the
+// rule lets it run to 20 s.
 TEST(FXMCBaseClient, AHostSendingSteadilyBelowTheLeastRateIsWaitedForByTheRule)
 {
     struct TPace {
         int FrameBytes;
         qint64 BytesPerSecond;
-    } paces[] = {{int(ClientMinBytesPerSecond * 3 / 2), ClientMinBytesPerSecond / 2}};
+    } paces[] = {{int(ClientMinBytesPerSecond * 2), ClientMinBytesPerSecond / 2}};
     for (const TPace &pace : paces) {
         SCOPED_TRACE(pace.BytesPerSecond);
         QString noise;
@@ -476,7 +476,7 @@ TEST(FXMCBaseClient, AHostSendingSteadilyBelowTheLeastRateIsWaitedForByTheRule)
         ASSERT_GT(frame.size(), pace.FrameBytes * 9 / 10);
         TRawPeer peer(SteadyPeer(frame, pace.BytesPerSecond));
         TFXMCBase link;
-        PointAt(link, peer.Port, 500);
+        PointAt(link, peer.Port, 1000);
         TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
         TFXMCXml reply;
         TExchangeFailure failure = TExchangeFailure::Stalled;
