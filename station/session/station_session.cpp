@@ -48,7 +48,7 @@ QString ToldNoticesKey(const QString &ACode)
 }
 QString ToldTournamentsKey()
 {
-    return QStringLiteral("ImportNoticesTold/.Tournaments");
+    return QStringLiteral("ImportNoticesToldFor");
 }
 
 // A notice told is kept as a digest of its text, the same length for

@@ -217,8 +217,6 @@ TEST_F(StationSessionTest, TheNoticesToldAreKeptWithinBounds)
     int tournaments = 0;
     qint64 bytes = 0;
     for (const QString &key : settings.childKeys()) {
-        if (key.startsWith(u'.'))
-            continue;
         ++tournaments;
         const QStringList told = settings.value(key).toStringList();
         EXPECT_LE(told.size(), TStationSession::MaxToldNotices) << qPrintable(key);
@@ -229,6 +227,9 @@ TEST_F(StationSessionTest, TheNoticesToldAreKeptWithinBounds)
     EXPECT_LT(bytes, 64 * 1024);
     EXPECT_TRUE(settings.contains(QStringLiteral("T-20")));
     EXPECT_FALSE(settings.contains(QStringLiteral("T-0")));
+    settings.endGroup();
+    EXPECT_EQ(settings.value(QStringLiteral("ImportNoticesToldFor")).toStringList().size(),
+              TStationSession::MaxToldTournaments);
 }
 
 // A reply of a tournament (code CODE) with a court whose ID no cell of
