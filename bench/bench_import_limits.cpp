@@ -8,14 +8,18 @@
 // 2,000-player judo sample, of two small frames of millions of empty
 // elements (refused: records of a group, and elements before the reply's
 // Result) and of the small players, each against the document's inflated
-// size, then of one frame of empty records (--hostile-mib MiB of text) for
-// each record group the import reads, with the time and the answer.
+// size, then of valid documents of sparse records, of one frame of empty
+// records (--hostile-mib MiB of text) for each record group the import
+// reads, and of frames of records of an ID each (courts, payments,
+// tournament days) as many as fill that text, with the time and the
+// answer.
 //
 //   bench_import_limits [--hostile-mib N] [google benchmark options]
 //
 // Run on one thread (the import is single-threaded; the read runner may
 // read a large content on a second one).
 
+#include "hostlink/sparse_documents.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -276,6 +280,17 @@ QByteArray EmptyRecordsOf(const char *group, qint64 bytes)
     return Reply(QByteArray("<GROUP ID=\"") + group + "\">" + unit.repeated(int(bytes / unit.size())) + "</GROUP>");
 }
 
+// A group of records of an ID each (as a host names a record, 60 to 70
+// bytes each) filling bytes of text.
+QByteArray RecordsWithIDs(const char *group, qint64 bytes)
+{
+    QByteArray text = QByteArray("<GROUP ID=\"") + group + "\">";
+    text.reserve(bytes + 1024);
+    for (qint64 id = 1000000; text.size() < bytes; ++id)
+        text += "<GROUP ID=\"Record\">" + Int("ID", id) + "</GROUP>";
+    return Reply(text + "</GROUP>");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -304,20 +319,23 @@ int main(int argc, char **argv)
     PeakOf("empty records, hostile frame", EmptyRecords(hostileMiB * 1024 * 1024));
     PeakOf("empty elements before Result", EmptyElementsBeforeResult(hostileMiB * 1024 * 1024));
     PeakOf("100,000 small players", SmallPlayers());
-    for (const char *group : {"Tournamentdays", "ScoringFormats",
-                              "EventSchedules", "EventScheduleBlocks",
-                              "Districts",      "Clubs",
-                              "Locations",      "Courts",
-                              "Officials",      "Leagues",
-                              "Events",         "Stages",
-                              "Draws",          "Players",
-                              "Payments",       "Entries",
-                              "StageEntries",   "Links",
-                              "Matches",        "MatchWarnings",
-                              "OrderOfPlays",   "OrderOfPlayItems",
-                              "Settings"}) {
-        const QByteArray name = QByteArray("empty ") + group;
-        PeakOf(name.constData(), EmptyRecordsOf(group, hostileMiB * 1024 * 1024));
+    // Valid documents of sparse records.
+    for (const sparse_documents::TSparseDocument &doc : sparse_documents::SparseDocuments()) {
+        const QByteArray name = QByteArray::number(doc.Players) + " " + doc.Name;
+        PeakOf(name.constData(), doc.Text);
     }
+    // A valid document larger than a station of 8 GiB or more holds (2 GiB).
+    PeakOf("900,000 players of an ID and names",
+           sparse_documents::Reply(sparse_documents::Players(900000, sparse_documents::TPlayerItems::Names)));
+    // Empty records of every group the import reads (and the settings).
+    for (const TImportRecordGroup &row : ImportRecordGroups()) {
+        if (!row.Parent.isEmpty() || (row.RecordCost == 0 && row.SparsestRecord == 0))
+            continue;
+        const QByteArray group(row.Group.latin1(), row.Group.size());
+        PeakOf(("empty " + group).constData(), EmptyRecordsOf(group.constData(), hostileMiB * 1024 * 1024));
+    }
+    // Records of an ID each, as many as fill the text.
+    for (const char *group : {"Courts", "Payments", "Tournamentdays"})
+        PeakOf((QByteArray(group) + " with IDs").constData(), RecordsWithIDs(group, hostileMiB * 1024 * 1024));
     return 0;
 }

@@ -4,7 +4,8 @@
 // One iteration enters a result (or clears it again), lets the tournament
 // reclassify the match (which resets both models' rows) and paints the
 // scheduled list's visible rows, as the window does after the match
-// dialog closes.
+// dialog closes. BM_ResetRows: a reset of the scheduled list's rows
+// alone (0) and with the times and courts measured again (1).
 //
 //   QT_QPA_PLATFORM=offscreen bench_match_rows
 
@@ -135,6 +136,25 @@ void BM_ResultThenRepaint(benchmark::State &state)
     state.counters["finished"] = shown.Finished.rowCount();
 }
 BENCHMARK(BM_ResultThenRepaint)->Unit(benchmark::kMillisecond);
+
+// What the scheduled list's reset costs with and without measuring the
+// rows' times and courts again (the view measures once a turn after its
+// rows changed, when it is shown).
+void BM_ResetRows(benchmark::State &state)
+{
+    TShownTournament shown;
+    const bool measure = state.range(0) != 0;
+    const int rows = shown.Tournament.FilteredScheduledMatches.Count();
+    int width = 0;
+    for (auto _ : state) {
+        shown.Scheduled.SetRowCount(rows);
+        if (measure)
+            width = shown.ScheduledView.WholeTextWidth(mcTime);
+        benchmark::DoNotOptimize(width);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ResetRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

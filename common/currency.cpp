@@ -1,5 +1,4 @@
 #include "common/currency.h"
-#include "common/money_sums.h"
 
 #include <QString>
 #include <charconv>
@@ -9,22 +8,6 @@
 double RoundHalfEven(double value)
 {
     return std::nearbyint(value); // default rounding mode: to nearest, ties to even
-}
-
-Currency SaturatingAdd(Currency a, Currency b)
-{
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a.Raw(), b.Raw(), &sum))
-        sum = b.Raw() < 0 ? INT64_MIN : INT64_MAX;
-    return Currency::FromRaw(sum);
-}
-
-Currency SaturatingSubtract(Currency a, Currency b)
-{
-    int64_t difference = 0;
-    if (__builtin_sub_overflow(a.Raw(), b.Raw(), &difference))
-        difference = b.Raw() > 0 ? INT64_MIN : INT64_MAX;
-    return Currency::FromRaw(difference);
 }
 
 int64_t DivRoundHalfEven(int64_t num, int64_t den)

@@ -63,9 +63,10 @@ void TDM::SaveRecord(TRecordKind AKind, void *ARecord)
 {
     if (!ARecord)
         return;
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     if (AKind == TRecordKind::RecordKind)                                                                              \
-        return Save(static_cast<RecordType *>(ARecord));
+        return Save(AKind, static_cast<RecordType *>(ARecord));
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
 }
@@ -74,11 +75,12 @@ void TDM::SaveRecord(TRecordKind AKind, void *ARecord)
 // tournament's journal (on the disk before this returns), then wakes the
 // sender.
 template <typename T>
-void TDM::Save(T *record)
+void TDM::Save(TRecordKind recordKind, T *record)
 {
     if (RefusedForUpload(*record))
         return;
-    const TUploadKind kind = UploadKindOf(*record);
+    // Found by the record kind the model saved, not by the record's type.
+    const TUploadKind kind = UploadKindOf(recordKind, record->ID);
     if (FSendThread) {
         FSendThread->Queue(kind, record);
         if (TSendJournal *journal = FSendThread->CurrentJournal())

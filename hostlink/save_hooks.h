@@ -51,7 +51,7 @@ public:
 
 private:
     template <typename T>
-    void Save(T *record);
+    void Save(TRecordKind recordKind, T *record);
 
     TMCSendThread *FSendThread;
     QString FLogFileName;

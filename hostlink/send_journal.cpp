@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -125,27 +126,57 @@ QString ChangeCountText(int count)
     return count == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(count);
 }
 
+QString JournalChangeLabel(TJournalKind kind, const QString &key)
+{
+    QString label = UploadKindInfo(kind).Change.arg(key.mid(1));
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
 QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode)
 {
     if (!damage.OtherCode.isEmpty())
         return QStringLiteral("The send journal %1 holds %2 made for tournament %3, not for %4: the file is kept "
                               "for %3 and offered at a login to %3")
             .arg(damage.FileName, ChangeCountText(damage.OtherChanges), damage.OtherCode, tournamentCode);
-    QString text;
-    if (damage.BadLines > 0)
-        text =
-            QStringLiteral("%1 of the send journal %2 could not be read")
-                .arg(damage.BadLines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(damage.BadLines),
-                     damage.FileName);
-    else
-        text = QStringLiteral("The send journal %1 could not be read").arg(damage.FileName);
+    QStringList sentences;
     if (damage.NoHeader)
-        text += QStringLiteral(" (it names no tournament)");
-    if (damage.BadLines > 0)
-        text += QStringLiteral("; older states of those changes may have been sent");
-    text += damage.CopyName.isEmpty() ? QStringLiteral(". No copy of it could be kept.")
-                                      : QStringLiteral(". A copy of it is kept as %1.").arg(damage.CopyName);
-    return text;
+        sentences << QStringLiteral("The send journal %1 names no tournament.").arg(damage.FileName);
+    for (const TJournalLostChange &lost : damage.LostChanges)
+        sentences << JournalChangeLabel(lost.Kind, lost.Key) +
+                         (lost.EarlierStateWaits ? QStringLiteral(" could not be read from the send journal: it was "
+                                                                  "not sent; the state before it is sent in its place.")
+                                                 : QStringLiteral(" could not be read from the send journal: it was "
+                                                                  "not sent."));
+    if (damage.UnknownLines == 1)
+        sentences << QStringLiteral("1 line of the send journal %1 could not be read at all.").arg(damage.FileName);
+    else if (damage.UnknownLines > 1)
+        sentences << QStringLiteral("%1 lines of the send journal %2 could not be read at all.")
+                         .arg(damage.UnknownLines)
+                         .arg(damage.FileName);
+    if (damage.LostUnknown == 1)
+        sentences << QStringLiteral("1 change could not be read from the send journal %1 and was lost; which record "
+                                    "it was cannot be read.")
+                         .arg(damage.FileName);
+    else if (damage.LostUnknown > 1)
+        sentences << QStringLiteral("%1 changes could not be read from the send journal %2 and were lost; which "
+                                    "records they were cannot be read.")
+                         .arg(damage.LostUnknown)
+                         .arg(damage.FileName);
+    if (sentences.isEmpty())
+        sentences << (damage.BadLines == 1
+                          ? QStringLiteral("1 line of the send journal %1 could not be read; no change was lost with "
+                                           "it.")
+                                .arg(damage.FileName)
+                          : QStringLiteral("%1 lines of the send journal %2 could not be read; no change was lost "
+                                           "with them.")
+                                .arg(damage.BadLines)
+                                .arg(damage.FileName));
+    sentences << (damage.CopyName.isEmpty()
+                      ? QStringLiteral("No copy of %1 could be kept.").arg(damage.FileName)
+                      : QStringLiteral("A copy of %1 is kept as %2.").arg(damage.FileName, damage.CopyName));
+    return sentences.join(u' ');
 }
 
 bool IsNewRecordKind(TJournalKind kind)
@@ -168,10 +199,104 @@ TJournalEntry JournalEntryOf(TUploadKind kind, const void *record)
 // ---------------------------------------------------------------------------
 // Reading
 
+namespace {
+
+// A key of the shape its kind gives it: the kind's letter, then a host ID
+// or, for a kind that can be made at the station, a GUID in braces.
+bool IsKeyOfKind(const QString &key, TJournalKind kind)
+{
+    const TUploadKindInfo &info = UploadKindInfo(kind);
+    if (key.size() < 2 || key[0] != QLatin1Char(info.KeyLetter))
+        return false;
+    const QStringView rest = QStringView(key).mid(1);
+    if (rest.startsWith(u'{') && rest.endsWith(u'}'))
+        return rest.size() > 2;
+    bool ok = false;
+    return rest.toLongLong(&ok) != 0 && ok;
+}
+
+// The ID or GUID the record's text names, as the key's part after its
+// letter; empty when the text cannot be read.
+QString RecordKeyPart(const QString &record)
+{
+    try {
+        TSimpleXML doc;
+        doc.SetMemoryBudget(64 * qint64(record.size()) + 65536);
+        doc.LoadFromString(record);
+        if (doc.OverBudget() || doc.Document()->Nodes().Count() != 1)
+            return QString();
+        TXMLNode *element = doc.Document()->Nodes().Items(0);
+        TFXMCXml reader;
+        const QString guid = reader.GetItemAsString(element, QStringLiteral("GUID"));
+        const int id = reader.GetItemAsInteger(element, QStringLiteral("ID"));
+        return !guid.isEmpty() ? QStringLiteral("{") + guid + u'}' : id != 0 ? QString::number(id) : QString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+// A state's line that failed its check: its key and kind when its fields
+// still agree with each other (the kind's letter starts the key, the
+// record, when it can be read, names the key's ID or GUID), so that a
+// changed byte cannot name another record.
+struct TBadLine {
+    qsizetype Position = 0;
+    // What the line was: a state of a record, a note of what the host took
+    // (or the header), or nothing that can be told.
+    enum class TShape { State, Note, Unknown } Shape = TShape::Unknown;
+    bool KeyRead = false;
+    TJournalKind Kind = TJournalKind::Match;
+    QString Key;
+    qint64 Seq = 0;
+};
+
+TBadLine ReadBadLine(const QByteArray &line, qsizetype position, qint64 lastSeq)
+{
+    TBadLine bad;
+    bad.Position = position;
+    bad.Seq = lastSeq + 1;
+    const QList<QByteArray> fields = line.split(' ');
+    if ((position == 1 && fields[0] == Magic) || ((fields[0] == "D" || fields[0] == "X") && fields.size() <= 4)) {
+        bad.Shape = TBadLine::TShape::Note;
+        return bad;
+    }
+    if (fields[0] != "P" || fields.size() < 4)
+        return bad;
+    bad.Shape = TBadLine::TShape::State;
+    if (fields.size() != 6)
+        return bad;
+    bool kindOk = false;
+    const int kind = fields[2].toInt(&kindOk);
+    QString key;
+    QString record;
+    if (!kindOk || !IsUploadKindNumber(kind) || !Decode(fields[3], key) || !IsKeyOfKind(key, TJournalKind(kind)))
+        return bad;
+    if (Decode(fields[4], record)) {
+        const QString named = RecordKeyPart(record);
+        if (!named.isEmpty() && named != QStringView(key).mid(1))
+            return bad;
+    }
+    qint64 seq = 0;
+    if (ParseSeq(fields[1], seq) && seq > lastSeq)
+        bad.Seq = seq;
+    bad.KeyRead = true;
+    bad.Kind = TJournalKind(kind);
+    bad.Key = key;
+    return bad;
+}
+
+} // namespace
+
 TJournalReading ReadSendJournal(QIODevice &device)
 {
     TJournalReading reading;
     std::map<QString, TJournalEntry> live;
+    // Where each key's state that is live now was read, and the last seq
+    // the host took of each key, by position.
+    std::map<QString, qsizetype> livePosition;
+    std::map<QString, std::pair<qsizetype, qint64>> lastTaken;
+    std::vector<TBadLine> badLines;
+    qint64 lastSeq = 0;
     int lines = 0;
     while (!device.atEnd()) {
         QByteArray line = device.readLine(MaxJournalLineBytes + 1);
@@ -180,8 +305,9 @@ TJournalReading ReadSendJournal(QIODevice &device)
         ++lines;
         if (!line.endsWith('\n')) {
             if (line.size() >= MaxJournalLineBytes) {
-                // Too long: skip to its end.
+                // Too long: skip to its end. Whose state it held is not read.
                 ++reading.BadLines;
+                badLines.push_back({lines, TBadLine::TShape::Unknown, false, TJournalKind::Match, QString(), 0});
                 while (!device.atEnd()) {
                     const QByteArray rest = device.readLine(MaxJournalLineBytes + 1);
                     if (rest.endsWith('\n') || rest.isEmpty())
@@ -197,14 +323,17 @@ TJournalReading ReadSendJournal(QIODevice &device)
         const qsizetype lastBlank = line.lastIndexOf(' ');
         if (lastBlank < 0 || line.mid(lastBlank + 1) != Check(QByteArrayView(line).first(lastBlank))) {
             ++reading.BadLines;
+            badLines.push_back(ReadBadLine(line, lines, lastSeq));
             continue;
         }
         const QList<QByteArray> fields = line.left(lastBlank).split(' ');
         qint64 seq = 0;
         if (fields[0] == Magic && fields.size() == 2 && lines == 1) {
             reading.HasHeader = Decode(fields[1], reading.TournamentCode);
-            if (!reading.HasHeader)
+            if (!reading.HasHeader) {
                 ++reading.BadLines;
+                badLines.push_back({lines, TBadLine::TShape::Note, false, TJournalKind::Match, QString(), 0});
+            }
         } else if (fields[0] == "P" && fields.size() == 5 && ParseSeq(fields[1], seq)) {
             bool kindOk = false;
             const int kind = fields[2].toInt(&kindOk);
@@ -212,26 +341,32 @@ TJournalReading ReadSendJournal(QIODevice &device)
             if (!kindOk || !IsUploadKindNumber(kind) || !Decode(fields[3], entry.Key) ||
                 !Decode(fields[4], entry.Record)) {
                 ++reading.BadLines;
+                badLines.push_back({lines, TBadLine::TShape::State, false, TJournalKind::Match, QString(), 0});
                 continue;
             }
             entry.Kind = TJournalKind(kind);
             entry.Seq = seq;
             reading.LastSeq = std::max(reading.LastSeq, seq);
+            lastSeq = std::max(lastSeq, seq);
             auto it = live.find(entry.Key);
             if (it != live.end()) {
                 ++reading.SpentLines;
                 if (it->second.Seq > seq)
                     continue;
             }
+            livePosition[entry.Key] = lines;
             live[entry.Key] = std::move(entry);
         } else if (fields[0] == "D" && fields.size() == 3 && ParseSeq(fields[1], seq)) {
             QString key;
             if (!Decode(fields[2], key)) {
                 ++reading.BadLines;
+                badLines.push_back({lines, TBadLine::TShape::Note, false, TJournalKind::Match, QString(), 0});
                 continue;
             }
             ++reading.SpentLines;
             reading.LastSeq = std::max(reading.LastSeq, seq);
+            lastSeq = std::max(lastSeq, seq);
+            lastTaken[key] = {lines, std::max(seq, lastTaken[key].second)};
             auto it = live.find(key);
             if (it != live.end() && it->second.Seq <= seq) {
                 live.erase(it);
@@ -240,8 +375,10 @@ TJournalReading ReadSendJournal(QIODevice &device)
         } else if (fields[0] == "X" && fields.size() == 2 && ParseSeq(fields[1], seq)) {
             ++reading.SpentLines;
             reading.LastSeq = std::max(reading.LastSeq, seq);
+            lastSeq = std::max(lastSeq, seq);
             for (auto it = live.begin(); it != live.end();) {
                 if (it->second.Seq <= seq) {
+                    lastTaken[it->first] = {lines, seq};
                     it = live.erase(it);
                     ++reading.SpentLines;
                 } else {
@@ -250,7 +387,37 @@ TJournalReading ReadSendJournal(QIODevice &device)
             }
         } else {
             ++reading.BadLines;
+            badLines.push_back({lines, TBadLine::TShape::Unknown, false, TJournalKind::Match, QString(), 0});
         }
+    }
+    // What each unread state's loss means now: none when a later state of
+    // its record was read or the host took it; else it is lost, and an
+    // earlier state read of the record waits in its place.
+    std::map<QString, size_t> lostByKey;
+    for (const TBadLine &bad : badLines) {
+        if (bad.Shape == TBadLine::TShape::Unknown)
+            ++reading.UnknownLines;
+        if (bad.Shape != TBadLine::TShape::State)
+            continue;
+        if (!bad.KeyRead) {
+            ++reading.LostUnknown;
+            continue;
+        }
+        const auto livePlace = livePosition.find(bad.Key);
+        const bool liveNow = live.count(bad.Key) > 0;
+        if (liveNow && livePlace->second > bad.Position)
+            continue;
+        const auto taken = lastTaken.find(bad.Key);
+        if (taken != lastTaken.end() && taken->second.first > bad.Position && taken->second.second >= bad.Seq)
+            continue;
+        // One line per record: its last unread state.
+        const auto known = lostByKey.find(bad.Key);
+        if (known != lostByKey.end()) {
+            reading.LostChanges[known->second].EarlierStateWaits = liveNow;
+            continue;
+        }
+        lostByKey[bad.Key] = reading.LostChanges.size();
+        reading.LostChanges.push_back({bad.Kind, bad.Key, liveNow});
     }
     reading.Entries.reserve(live.size());
     for (auto &[key, entry] : live)
@@ -305,9 +472,21 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
     QFile file(FFileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
+    const QString name = QFileInfo(FFileName).fileName();
+    // A file that holds nothing at all was made by a write that did not
+    // reach it (as on a full disk): nothing of it is lost, so it goes with
+    // nothing to tell.
+    if (file.size() == 0) {
+        file.close();
+        QFile::remove(FFileName);
+        Log(QStringLiteral("Send journal %1 held nothing (no write reached it, as when the disk is full) and was "
+                           "removed")
+                .arg(name));
+        ReleaseIfGone();
+        return;
+    }
     TJournalReading reading = ReadSendJournal(file);
     file.close();
-    const QString name = QFileInfo(FFileName).fileName();
     // A file that holds nothing but a torn line was cut while its first
     // line was written: that is no damage.
     const bool onlyTorn = reading.TornLastLine && reading.BadLines == 0 && reading.Entries.empty();
@@ -316,6 +495,9 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
         FDamaged = true;
         FDamage.FileName = name;
         FDamage.BadLines = reading.BadLines;
+        FDamage.LostChanges = reading.LostChanges;
+        FDamage.LostUnknown = reading.LostUnknown;
+        FDamage.UnknownLines = reading.UnknownLines;
         FDamage.NoHeader = !reading.HasHeader;
         if (reading.HasHeader && reading.TournamentCode != FCode) {
             FDamage.OtherCode = reading.TournamentCode;
@@ -338,6 +520,7 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
     }
     if (FEntries.empty()) {
         QFile::remove(FFileName);
+        ReleaseIfGone();
         return;
     }
     FHeaderWritten = true;
@@ -563,6 +746,26 @@ void TSendJournal::RemoveWhenEmpty()
     FOpen.reset();
     QFile::remove(FFileName);
     FHeaderWritten = false;
+    ReleaseIfGone();
+}
+
+void TSendJournal::ReleaseIfGone()
+{
+    // The lock goes with the file, unless the station keeps the file's name
+    // for its next change.
+    if (FReserved || !FOwned || !FEntries.empty() || QFile::exists(FFileName))
+        return;
+    FLock->unlock();
+    FOwned = false;
+}
+
+void TSendJournal::Reserve()
+{
+    FReserved = true;
+    if (!FOwned && !HeldByAnother()) {
+        QDir().mkpath(QFileInfo(FFileName).absolutePath());
+        FOwned = FLock->tryLock(0);
+    }
 }
 
 qint64 TSendJournal::Put(TJournalEntry entry)
@@ -704,11 +907,32 @@ TSendJournal &TSendJournals::Journal(const QString &tournamentCode)
     }
     // Every file is held: the last one, which cannot be written, says so.
     FOwn[tournamentCode] = journal;
+    journal->Reserve();
     return *journal;
+}
+
+void TSendJournals::RemoveStaleLocks()
+{
+    const QDir folder(FFolder);
+    const QStringList names =
+        folder.entryList({FilePrefix + u'*' + FileSuffix + QStringLiteral(".lock")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QString journal = folder.filePath(name.chopped(5));
+        const auto held = FJournals.find(journal);
+        if ((held != FJournals.end() && held->second->Owned()) || QFile::exists(journal))
+            continue;
+        // Left by a station that no longer runs: taken and let go, which
+        // removes it. One a running station holds stays.
+        QLockFile lock(folder.filePath(name));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
 }
 
 std::vector<TSendJournal *> TSendJournals::JournalsOf(const QString &tournamentCode)
 {
+    RemoveStaleLocks();
     std::vector<TSendJournal *> journals{&Journal(tournamentCode)};
     for (const TFile &file : Files()) {
         if (file.Code != tournamentCode)

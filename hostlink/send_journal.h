@@ -67,6 +67,17 @@ TJournalEntry JournalEntryOf(const T &record)
     return JournalEntryOf(UploadKindOf(record), &record);
 }
 
+// A state of a record whose line could not be read, and which no later
+// line of the file made needless (a later state, the host taking it): it
+// is lost. Its record is known by the line's key, read when the line's
+// fields still agree with each other.
+struct TJournalLostChange {
+    TJournalKind Kind = TJournalKind::Match;
+    QString Key;
+    // An earlier state of the record was read: that one waits in its place.
+    bool EarlierStateWaits = false;
+};
+
 // What a journal's bytes hold.
 struct TJournalReading {
     // The first line named a tournament.
@@ -77,6 +88,12 @@ struct TJournalReading {
     qint64 LastSeq = 0;
     // Lines skipped: cut, too long, or failing their check.
     int BadLines = 0;
+    // What of them held a state of a record that is lost: by record where
+    // the line's key could be read, else counted.
+    std::vector<TJournalLostChange> LostChanges;
+    int LostUnknown = 0;
+    // Lines that cannot be told as a state or a note at all.
+    int UnknownLines = 0;
     // The last line does not end (the crash came while it was written).
     bool TornLastLine = false;
     // Lines that say nothing any more (a later state, a record taken).
@@ -111,10 +128,14 @@ using TJournalSync = std::function<int(int handle)>;
 struct TJournalDamage {
     // The file's name, without its folder.
     QString FileName;
-    // Lines that could not be read (cut, too long, failing their check).
+    // Lines that could not be read (cut, too long, failing their check),
+    // and the changes lost with them (TJournalReading).
     int BadLines = 0;
-    // The file names no tournament (it is empty, or its first line could
-    // not be read).
+    std::vector<TJournalLostChange> LostChanges;
+    int LostUnknown = 0;
+    int UnknownLines = 0;
+    // The file names no tournament (its first line could not be read).
+    // (An empty file, which a full disk leaves, is no damage: it goes.)
     bool NoHeader = false;
     // The tournament the file's header names when it is not the one its
     // name gives: the changes were made for that one, and nothing of them
@@ -134,8 +155,14 @@ QString FreeDamagedCopyName(const QString &fileName);
 // Copies the file there; the copy's name without its folder, or empty
 // when none could be made.
 QString KeepDamagedCopy(const QString &fileName);
-// What the desk is told at the login, and the daily log's line.
+// What the desk is told at the login, and the daily log's line: each lost
+// change by its record where it can be told ("The result of match 100366
+// could not be read from the send journal: it was not sent."), the others
+// counted, and the copy kept.
 QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode);
+// "The result of match 12", "The new payment {GUID}": a record's change by
+// its kind and journal key.
+QString JournalChangeLabel(TJournalKind kind, const QString &key);
 
 // A journal file named for another tournament than the one its header
 // names.
@@ -150,7 +177,8 @@ struct TMisfiledJournal {
 // One journal file. It belongs to one running station: the journal holds
 // a lock on it (a lock file beside it, "<file>.lock", which a station that
 // ended, however it ended, no longer holds) from when it is made until it
-// goes, and only its owner writes, rewrites or removes the file.
+// goes, or until the file goes (the station's own file aside, Reserve),
+// and only its owner writes, rewrites or removes the file.
 class TSendJournal {
 public:
     // Takes the file's lock; when another running station holds it, the
@@ -199,6 +227,10 @@ public:
     void CarryOver(const std::vector<std::pair<QString, qint64>> &keys);
     // Entries waiting, carried or not.
     int Count() const { return int(FEntries.size()); }
+    // The station writes its changes to this file: its lock is kept while
+    // the journal lives, also while the file is gone (the name stays this
+    // station's). The lock of any other journal goes with its file.
+    void Reserve();
     // Whether the last write failed to reach the file, or the writer
     // thread's last sync failed to make it durable on the disk, and why
     // (the system's word). Each later write tries again, writing the file
@@ -206,6 +238,10 @@ public:
     // told once the main thread takes its event, and is over once a later
     // sync succeeds.
     bool WriteFailed() const { return FWriteFailed || !FSyncError.isEmpty(); }
+    // The file holds every state that waits, but the disk reported an
+    // error making it durable (WriteError says it): the station stopping
+    // loses none of them, a fault of the disk or a power cut may.
+    bool SyncFailed() const { return !FWriteFailed && !FSyncError.isEmpty(); }
     QString WriteError() const { return FWriteFailed ? FWriteError : FSyncError; }
     // After every step that changes what waits (Count) or whether the
     // file can be written (WriteFailed): the station shows both.
@@ -220,6 +256,8 @@ private:
     void SetWriteState(bool failed, const QString &error);
     void Rewrite();
     void RemoveWhenEmpty();
+    // Lets go of the file's lock once the file has gone (not Reserved).
+    void ReleaseIfGone();
     void Log(const QString &text) const;
     void Changed();
     // The writer thread's sync ended (0, or the system's error number).
@@ -234,6 +272,7 @@ private:
     class TWriter;
     std::unique_ptr<QLockFile> FLock;
     bool FOwned = false;
+    bool FReserved = false;
     TJournalSync FSync;
     std::shared_ptr<TOpenFile> FOpen;
     std::unique_ptr<TWriter> FWriter;
@@ -282,6 +321,8 @@ public:
     TSendJournal &Journal(const QString &tournamentCode);
     // This station's journal of the tournament first, then every other
     // file of the tournament that no running station holds, taken over.
+    // Lock files that stations which stopped left beside files long gone
+    // are removed first.
     std::vector<TSendJournal *> JournalsOf(const QString &tournamentCode);
 
     // Any of the station's journals changed what waits or whether it can
@@ -318,6 +359,9 @@ private:
         int Slot = 1;
     };
     std::vector<TFile> Files() const;
+    // The lock files of journal files long gone that no running station
+    // holds (a station that stopped left them) are removed.
+    void RemoveStaleLocks();
     // The journal is this station's own of a tournament.
     bool OwnsJournal(const TSendJournal *journal) const;
 

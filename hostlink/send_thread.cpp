@@ -3,8 +3,8 @@
 #include "common/text_compare.h"
 #include "common/thread_order.h"
 
+#include "hostlink/refused_changes.h"
 #include "hostlink/send_journal.h"
-#include "hostlink/tournament_refresh.h"
 #include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -120,18 +120,6 @@ void MoveIdentified(List &newQueue, List &queue)
     TListGuard guard(queue);
     for (auto *record : identified)
         queue.Add(record);
-}
-
-// Each copied record's journal key with the seq of its last state now.
-template <typename List>
-void AddSentKeys(const TSendJournal *journal, const List &copy, std::vector<std::pair<QString, qint64>> &keys)
-{
-    if (!journal)
-        return;
-    for (auto *record : copy) {
-        const QString key = JournalKey(*record);
-        keys.emplace_back(key, journal->LastSeq(key));
-    }
 }
 
 // The IDs the ADDRECORD reply gives the records in flight of one kind: each
@@ -352,16 +340,24 @@ std::unique_ptr<TFXMCXml> TMCSendThread::BuildMessage(bool madeAtStation)
     inFlight.Keys.clear();
     inFlight.Journal = CurrentJournal();
     std::vector<TUploadPiece> pieces;
-    // A record made here and saved twice is created once: each goes up
-    // once per message.
+    // A record saved several times (while the host was away, or within one
+    // loop) goes up once per message, in the state it has now, as a
+    // journal sent again sends each record's last state: a record made here
+    // is created once, and the host is not sent states already gone. Every
+    // save of it that the copy holds leaves the queue once the host has
+    // taken it. The journal's key of each piece stands at the piece's place.
     std::unordered_set<const void *> added;
     ForEachQueue([&](auto, TUploadKind kind, auto &, auto &copy) {
         if (!ofMessage(kind))
             return;
-        AddSentKeys(inFlight.Journal, copy, inFlight.Keys);
         for (auto *record : copy)
-            if (!madeAtStation || added.insert(record).second)
+            if (added.insert(record).second) {
                 pieces.push_back({kind, record, nullptr});
+                if (inFlight.Journal) {
+                    const QString key = UploadKeyOf(kind, record);
+                    inFlight.Keys.emplace_back(key, inFlight.Journal->LastSeq(key));
+                }
+            }
     });
     Report(StatusSending);
     if (!madeAtStation)
@@ -446,18 +442,21 @@ void TMCSendThread::ApplyUpdateParts(const TUploadParts &parts)
         if (size_t(piece) < inFlight.Keys.size())
             refusedKeys.push_back(inFlight.Keys[size_t(piece)]);
     }
-    // The settled records leave the queues (once each: a record saved
-    // again since the copy stays), those still in flight only.
+    // The settled records leave the queues (each save of them the copy
+    // holds: a record saved again since the copy stays), those still in
+    // flight only.
     ForEachQueue([&](auto type, TUploadKind kind, auto &queue, auto &copy) {
         using T = typename decltype(type)::type;
         if (UploadKindInfo(kind).MadeAtStation)
             return;
+        std::unordered_set<const T *> settledRecords;
+        for (size_t i = 0; i < FUpdatePieces.size(); ++i)
+            if (settled[i] && FUpdatePieces[i].Kind == kind)
+                settledRecords.insert(static_cast<const T *>(FUpdatePieces[i].Record));
         std::remove_cvref_t<decltype(copy)> gone;
-        for (size_t i = 0; i < FUpdatePieces.size(); ++i) {
-            T *record = const_cast<T *>(static_cast<const T *>(FUpdatePieces[i].Record));
-            if (settled[i] && FUpdatePieces[i].Kind == kind && copy.Contains(record))
+        for (auto *record : copy)
+            if (settledRecords.contains(record))
                 gone.Add(record);
-        }
         RemoveSent(queue, gone);
         copy.Clear();
     });
@@ -532,7 +531,7 @@ void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
             for (auto *record : copy) {
                 if (record->ID > 0) {
                     identified.Add(record);
-                    taken.insert(JournalKey(*record));
+                    taken.insert(UploadKeyOf(kind, record));
                 } else {
                     delivered = false;
                 }
@@ -600,15 +599,15 @@ TMCSendThread::TWaiting TMCSendThread::Waiting()
     if (journal)
         waiting.Records = journal->Count();
     std::unordered_set<const void *> seen;
-    const auto count = [&](auto &queue) {
+    const auto count = [&](TUploadKind kind, auto &queue) {
         TListGuard guard(queue);
         for (auto *record : queue)
-            if (seen.insert(record).second && (!journal || journal->LastSeq(JournalKey(*record)) == 0)) {
+            if (seen.insert(record).second && (!journal || journal->LastSeq(UploadKeyOf(kind, record)) == 0)) {
                 ++waiting.Records;
                 ++waiting.OutsideJournal;
             }
     };
-    ForEachQueue([&](auto, TUploadKind, auto &queue, auto &) { count(queue); });
+    ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &) { count(kind, queue); });
     return waiting;
 }
 
@@ -689,9 +688,10 @@ void TMCSendThread::InstallQueueRelease(TTournament &tournament)
     std::shared_ptr<TReleaseTarget> self = FSelf;
     TQueueRelease &release = tournament.QueueRelease;
     // Each record type's hook (a type with two kinds gets the same twice).
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     release.Release##RecordKind = [self](RecordType *record) {                                                         \
-        WithSender(*self, [record](TMCSendThread &sender) { sender.Release(record); });                                \
+        WithSender(*self, [record](TMCSendThread &sender) { sender.Release(TRecordKind::RecordKind, record); });       \
     };
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND

@@ -6,6 +6,8 @@
 // runs in one SENDUPDATE, and the
 // records made at the station (payments and match warnings without a host
 // ID) in one ADDRECORD, whose reply gives them their host IDs by GUID.
+// A record saved several times goes up once per message, in its state at
+// the hand-over, as a journal sent again sends each record's last state.
 // Without a wake it looks every 20 ms. After a failed send it waits the
 // whole 20 ms whatever is saved; after four failed sends in a row it sends
 // nothing until ErrorCount is set back to 0 ("Retry"). A SENDUPDATE the
@@ -136,7 +138,8 @@ public:
     // under its own lock (TListGuard): MatchList, CourtList, PlayerList,
     // MatchWarningList and PaymentList hold records with a host ID (above
     // 0), NewMatchWarningList and NewPaymentList those made at the station.
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     ListType Kind##List;
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -211,10 +214,10 @@ public:
     // court, player, warning or payment leaves every queue and the records
     // in flight. Main thread.
     void InstallQueueRelease(TTournament &tournament);
-    // A record about to be freed leaves every queue of its type and the
-    // records in flight; its journal state goes with it.
+    // A record of a record kind about to be freed leaves every queue of its
+    // type and the records in flight; its journal state goes with it.
     template <typename T>
-    void Release(T *record);
+    void Release(TRecordKind recordKind, T *record);
 
 protected:
     void run() override;
@@ -280,7 +283,8 @@ private:
     static void WithSender(TReleaseTarget &target, Fn &&fn);
 
     // The records in flight: the copies of the queues (main thread only).
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     ListType FSent##Kind;
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -316,7 +320,8 @@ private:
 template <typename Fn>
 void TMCSendThread::ForEachQueue(Fn &&fn)
 {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     fn(std::type_identity<RecordType>{}, TUploadKind::Kind, Kind##List, FSent##Kind);
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -336,7 +341,7 @@ void TMCSendThread::Queue(TUploadKind kind, T *record)
 }
 
 template <typename T>
-void TMCSendThread::Release(T *record)
+void TMCSendThread::Release(TRecordKind recordKind, T *record)
 {
     bool queued = false;
     ForEachQueue([&](auto type, TUploadKind, auto &queue, auto &copy) {
@@ -351,5 +356,5 @@ void TMCSendThread::Release(T *record)
         }
     });
     if (queued)
-        ForgetInJournal(UploadKindOf(*record), record);
+        ForgetInJournal(UploadKindOf(recordKind, record->ID), record);
 }

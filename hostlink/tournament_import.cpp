@@ -16,9 +16,17 @@
 #include "xml/dravo_flat.h"
 #include "xml/simple_xml.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <new>
 #include <vector>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -82,9 +90,49 @@ TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
     return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
 }
 
-qint64 ImportMemoryBudget(qint64 textSize)
+qint64 ImportMemoryCeiling(qint64 physicalMemory)
 {
-    return ReplyMemoryBudget(textSize);
+    return std::clamp(physicalMemory / 4, ImportMemoryFloor, ImportMemoryCap);
+}
+
+qint64 ImportMemoryCeiling()
+{
+    static const qint64 ceiling = [] {
+        qint64 physical = 0;
+#if defined(Q_OS_WIN)
+        MEMORYSTATUSEX status{};
+        status.dwLength = sizeof(status);
+        if (GlobalMemoryStatusEx(&status))
+            physical = qint64(status.ullTotalPhys);
+#else
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && pageSize > 0)
+            physical = qint64(pages) * qint64(pageSize);
+#endif
+        return ImportMemoryCeiling(physical);
+    }();
+    return ceiling;
+}
+
+QString ImportTooManyMessage(qint64 count, const QString &kind, qint64 most)
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("The tournament document holds %1 %2, more than this station takes of one kind (%3). "
+                          "The current tournament was kept.")
+        .arg(english.toString(count), kind, english.toString(most));
+}
+
+QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes)
+{
+    const QLocale english(QLocale::English);
+    QStringList parts;
+    for (const auto &[count, words] : kinds)
+        parts << english.toString(count) + QLatin1Char(' ') + words;
+    const qint64 megabytes = (bytes + 999'999) / 1'000'000;
+    return QStringLiteral("The tournament document is larger than this station can hold: its %1 need about %2 MB. "
+                          "The current tournament was kept.")
+        .arg(parts.join(QStringLiteral(" and ")), english.toString(megabytes));
 }
 
 QString ImportOverBudgetMessage(const QString &kind)
@@ -156,6 +204,13 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     MaterializeNetworkContent(*tournamentNode);
     if (!doc.ParseChildrenOf(*tournamentNode))
         throw EXMLError("The tournament could not be read.");
+    // The reply's tree is held beside the flat copy while the records are
+    // built: it counts against the ceiling with them.
+    struct THeld {
+        qint64 &Held;
+        ~THeld() { Held = 0; }
+    } held{FTreeHeld};
+    FTreeHeld = reply.XmlDoc()->MemoryUsed();
     ImportTournament(doc);
 }
 
@@ -194,7 +249,7 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
 
     // The new tournament is built beside the open one, which stays as it
     // is until the document has been read whole: a refused document (over
-    // its memory budget, or anything else that raises) changes nothing.
+    // what the station can hold, or anything else that raises) changes nothing.
     auto built = std::make_unique<TTournament>();
     built->CopySettingsFrom(live);
     FDeferred.clear();

@@ -8,10 +8,11 @@
 // A document that is not a tournament is refused before anything changes,
 // and so is one that fails later: the new tournament is built beside the
 // open one (TTournament::SwapContent) and takes its place only once the
-// document was read whole. The records it builds count against a memory
-// budget set by the document's size (ImportMemoryBudget), each record
-// charged what it costs beyond what its element spells allows it; a
-// document over it is refused.
+// document was read whole. Every record of every group is charged what it
+// costs before the first is made: a group whose text is too short for the
+// records it holds, a group of more records than the station takes of a
+// kind, or a document that with its records would take more than the
+// station's ceiling (ImportMemoryCeiling), is refused.
 // Nothing in a document can leave a dangling pointer or a loop without
 // end: references that name no record stay empty, a match whose draw is
 // unknown is left out, and a draw link that would close a cycle is cut.
@@ -20,9 +21,11 @@
 #include "common/fx_error.h"
 #include "hostlink/wire/fxmc_frame.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TConfiguration;
@@ -73,11 +76,31 @@ struct TTournamentImportHooks {
     std::function<void(const QStringList &)> Notices;
 };
 
+// What a tournament document and the tournament the import builds of it
+// may take together: a quarter of the machine's physical memory, never
+// less than ImportMemoryFloor nor more than ImportMemoryCap.
+constexpr qint64 ImportMemoryFloor = 512LL * 1024 * 1024;
+constexpr qint64 ImportMemoryCap = 2048LL * 1024 * 1024;
+qint64 ImportMemoryCeiling(qint64 physicalMemory);
+// The ceiling of this machine (its physical memory read once; the floor
+// when the system does not tell).
+qint64 ImportMemoryCeiling();
+
+// The most records of one kind the station takes: ten times the largest
+// groups of the largest tournaments (some 100,000 players, courts or
+// matches). A group of more is no tournament's, however little each
+// record costs.
+constexpr qint64 ImportMaxRecordsOfAKind = 1'000'000;
+
 class TTournamentImport {
 public:
     TTournamentImport(TTournament &tournament, TConfiguration &configuration);
 
     TTournamentImportHooks Hooks;
+    // What the document and the records built of it may take together.
+    qint64 MemoryCeiling = ImportMemoryCeiling();
+    // The most records of one kind a document may hold.
+    qint64 MaxRecordsOfAKind = ImportMaxRecordsOfAKind;
     // Settings 1005 and 1006: program-wide values nothing else reads.
     int ProgramValue1005 = 0;
     int ProgramValue1006 = 0;
@@ -104,9 +127,14 @@ public:
     // The record groups 1 to 23, in their order.
     void ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode);
     // What the last read of the record groups counted against the
-    // document's budget (ImportMemoryBudget less what the document itself
-    // holds) for the records it made and their texts.
+    // ceiling for the records it made and their texts (beside what the
+    // document itself holds).
     qint64 MemoryCharged() const { return FMemoryCharged; }
+    // The groups the last read of the record groups looked up, in the
+    // order it looked them up: a group of the Tournament group by its ID,
+    // a group within a record as "Matches/Sets". Each is a row of
+    // ImportRecordGroups.
+    const QStringList &GroupsRead() const { return FGroupsRead; }
 
 private:
     void ImportDocument(const TDravoFlatDoc &doc);
@@ -128,6 +156,10 @@ private:
     TTournament *FTarget = nullptr;
     bool FBuilding = false;
     qint64 FMemoryCharged = 0;
+    // What a reply's tree holds beside the document being read (the tree
+    // path of ImportTournament), counted with it against the ceiling.
+    qint64 FTreeHeld = 0;
+    QStringList FGroupsRead;
     std::vector<std::function<void()>> FDeferred;
 };
 
@@ -135,18 +167,38 @@ private:
 // are counted in one line.
 constexpr int ImportLoggedNotices = 20;
 
-// A document and what the import builds of it, together, are kept within
-// ImportMemoryFactor times the document's text (at least
-// ImportMemoryFloor): a tournament's records take a small multiple of their
-// text, a text of empty records many times more.
-// (The reply's own bound: its flat read counts against the same.)
-constexpr qint64 ImportMemoryFactor = ReplyMemoryFactor;
-constexpr qint64 ImportMemoryFloor = ReplyMemoryFloor;
-qint64 ImportMemoryBudget(qint64 textSize);
-// The refusal of a document over that budget, naming the kind of its
-// records that takes the most ("courts", "players" ...; "records" where
-// the kind is not known).
+// The record groups the import reads, in the order it reads them: one
+// table drives both the reading and the charge. A row of a group within a
+// record names its record's group as Parent.
+struct TImportRecordGroup {
+    QLatin1StringView Group;
+    QLatin1StringView Parent; // empty for a group of the Tournament group
+    // The kind of its records in words, as a refusal names them.
+    QLatin1StringView Words;
+    // What one record (for a group within a record: one child) is charged
+    // before it is made; 0 for a second reading of records charged by an
+    // earlier row, and for children the import keeps nothing of.
+    qint64 RecordCost = 0;
+    // The text of the sparsest record the import builds as one of the
+    // group (its ID and what it cannot be made without, in the shortest
+    // form a document may spell it); a group of records that spell less
+    // on average is refused. 0: no such bound.
+    qint64 SparsestRecord = 0;
+};
+const std::vector<TImportRecordGroup> &ImportRecordGroups();
+// A group whose records cost no more than this in all is taken however
+// little its text spells (a few records left empty).
+constexpr qint64 ImportSmallGroupCost = 16LL * 1024 * 1024;
+
+// The refusal of a group whose text is too short for the records it
+// holds ("courts", "players" ...; "records" where the kind is not known).
 QString ImportOverBudgetMessage(const QString &kind);
+// The refusal of a group of more records than the station takes of a kind.
+QString ImportTooManyMessage(qint64 count, const QString &kind, qint64 most);
+// The refusal of a document the station cannot hold: its records of the
+// kinds that take the most (count and words, up to two) and the megabytes
+// the document and its records would take.
+QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes);
 inline constexpr char ImportOverBudgetText[] =
     "The tournament document holds more records than its size allows. The current tournament was kept.";
 // A document that was cut short is refused before anything changes.

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <unordered_set>
@@ -276,86 +277,77 @@ private:
 // Reads one document into one tournament.
 class TGroupReader {
 public:
-    TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t,
-                 const std::function<void(const QString &)> &log, const std::function<void(int, int)> &progress)
-        : FDoc(doc), FNode(tournamentNode), T(t), FLog(log), FProgress(progress),
-          FBudget(ImportMemoryBudget(doc.Text().size()) - doc.MemoryUse())
+    // held: what is kept beside the document while the records are built.
+    TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t, qint64 ceiling, qint64 maxRecords,
+                 qint64 held, const std::function<void(const QString &)> &log,
+                 const std::function<void(int, int)> &progress)
+        : FDoc(doc), FNode(tournamentNode), T(t), FLog(log), FProgress(progress), FCeiling(ceiling),
+          FMaxRecords(maxRecords), FDocument(doc.MemoryUse() + held)
     {
     }
+
+    // One record group of the document: where the import reads it and
+    // what its records cost. A row without records reads again a group
+    // whose records an earlier row charged; a row without a reader is
+    // read elsewhere (the settings) and only charged here.
+    struct TRow {
+        TImportRecordGroup Info;
+        TItemId Key;
+        // The collection the group's records go to (as the records'
+        // TOwnedCollection), its number of records, and room for more.
+        const void *(*Records)(const TTournament &) = nullptr;
+        void (*Reserve)(TTournament &, int) = nullptr;
+        void (TGroupReader::*Read)(TNode) = nullptr;
+        // Read while every draw is loading (see TDrawsLoading).
+        bool DrawsLoading = false;
+    };
+    // A group within each record of a group: what each of its children
+    // is charged as it is walked.
+    struct TSubRow {
+        TImportRecordGroup Info;
+        TItemId Key;
+        size_t Index; // in SubRows
+    };
+    static const std::vector<TRow> &Rows();
+    static const TSubRow SetsRow;
+    static const TSubRow OrderOfPlayCourtsRow;
+    static const TSubRow *const SubRows[2];
 
     void ReadAll()
     {
         ChargeRecords();
         StartProgress();
-        // Each group with the words a refusal of its texts names.
-        auto read = [this](const char *words, void (TGroupReader::*group)()) {
-            FReading = QString::fromLatin1(words);
-            (this->*group)();
-        };
-        read("tournament days", &TGroupReader::ReadTournamentDays);
-        read("scoring formats", &TGroupReader::ReadScoringFormats);
-        read("event schedules", &TGroupReader::ReadEventSchedules);
-        read("event schedule blocks", &TGroupReader::ReadEventScheduleBlocks);
-        read("districts", &TGroupReader::ReadDistricts);
-        read("clubs", &TGroupReader::ReadClubs);
-        read("locations", &TGroupReader::ReadLocations);
-        read("courts", &TGroupReader::ReadCourts);
-        read("officials", &TGroupReader::ReadOfficials);
-        read("leagues", &TGroupReader::ReadLeagues);
-        read("events", &TGroupReader::ReadEvents);
-        read("stages", &TGroupReader::ReadStages);
-        read("draws", &TGroupReader::ReadDraws);
-        {
+        std::optional<TDrawsLoading> loading;
+        for (const TRow &row : Rows()) {
+            if (!row.Read)
+                continue;
             // The document holds each draw's structure as the host keeps
             // it: the entries and links a match is given while it is read
             // must not re-link (and save) a half-read draw.
-            const TDrawsLoading loading(T);
-            read("players", &TGroupReader::ReadPlayers);
-            read("payments", &TGroupReader::ReadPayments);
-            read("entries", &TGroupReader::ReadEntries);
-            read("stage entries", &TGroupReader::ReadStageEntries);
-            read("links", &TGroupReader::ReadLinks);
-            read("matches", &TGroupReader::ReadMatches);
+            if (row.DrawsLoading && !loading)
+                loading.emplace(T);
+            else if (!row.DrawsLoading)
+                loading.reset();
+            FReading = QString(row.Info.Words);
+            FRecords = row.Records ? row.Records(T) : nullptr;
+            FRecordsLeft = FRecords ? FCounts[size_t(&row - Rows().data())] : 0;
+            const TNode group = FDoc.Group(FNode, row.Key);
+            FGroupsRead << QString(row.Info.Group);
+            if (group != TDravoFlatDoc::NoNode)
+                (this->*row.Read)(group);
         }
-        read("courts", &TGroupReader::ReadCourtMatches);
-        read("match warnings", &TGroupReader::ReadMatchWarnings);
-        read("orders of play", &TGroupReader::ReadOrderOfPlays);
-        read("order of play items", &TGroupReader::ReadOrderOfPlayItems);
+        loading.reset();
+        FRecords = nullptr;
         LogProblems();
         if (FProgress)
             FProgress(FTotal, FTotal);
     }
     // What the records and their texts were charged.
     qint64 Used() const { return FUsed; }
+    // The groups looked up, in order (see TTournamentImport::GroupsRead).
+    const QStringList &GroupsRead() const { return FGroupsRead; }
 
-private:
-    template <size_t N>
-    static QLatin1StringView Id(const char (&id)[N])
-    {
-        return QLatin1StringView(id, qsizetype(N - 1));
-    }
-    template <typename Fn>
-    void ForEachChild(TNode group, Fn fn) const
-    {
-        if (group != TDravoFlatDoc::NoNode)
-            FDoc.ForEachChild(group, fn);
-    }
-    template <size_t N>
-    [[gnu::always_inline]] TNode Group(const char (&id)[N]) const
-    {
-        return FDoc.Group(FNode, Id(id));
-    }
-    [[gnu::always_inline]] TNode Item(TNode n, const TItemId &id) const { return FDoc.Item(n, id); }
-    [[gnu::always_inline]] QString Str(TNode n, const TItemId &id) const { return StrOf(Item(n, id)); }
-    QString StrOf(TNode item) const
-    {
-        QString text = FDoc.ItemAsString(item);
-        if (!text.isEmpty())
-            Charge(StringCost + 2 * qint64(text.size()));
-        return text;
-    }
-
-    // What the records cost, counted against the budget before they are
+    // What the records cost, counted against the ceiling before they are
     // made: beside the record itself its place in its collection (8
     // bytes), in the collection's index by ID (a slot of 16 bytes in a
     // table at most half full) and in the lists that point to it; a text
@@ -367,22 +359,98 @@ private:
     static constexpr qint64 LinkedRecordCost = 64;
     static constexpr qint64 SettingCost = 64;
     static constexpr qint64 StringCost = 32;
+    // A court an order of play lists: its place in the list and in the
+    // set that keeps it once.
+    static constexpr qint64 ListedCourtCost = 4 * qint64(sizeof(void *));
+
+    // The text of the sparsest record a group's reader builds: an element
+    // of a one-letter name holding the items named, each an integer of
+    // one digit, in the shortest form the reader takes ("<a><ITEM
+    // ID="ID">1</ITEM></a>", 29 bytes for an ID alone).
+    static constexpr qint64 SparsestRecord(std::initializer_list<qint64> itemIdSizes)
+    {
+        qint64 bytes = qint64(sizeof("<a></a>") - 1);
+        for (const qint64 id : itemIdSizes)
+            bytes += qint64(sizeof("<ITEM ID=\"\">1</ITEM>") - 1) + id;
+        return bytes;
+    }
+
+private:
+    template <typename Fn>
+    void ForEachChild(TNode group, Fn fn) const
+    {
+        if (group != TDravoFlatDoc::NoNode)
+            FDoc.ForEachChild(group, fn);
+    }
+    // The children of a record's group of its own (a row of SubRows),
+    // each charged as its row says.
+    template <typename Fn>
+    void ForEachChildOf(TNode record, const TSubRow &sub, Fn fn)
+    {
+        bool &seen = FSubRead[sub.Index];
+        if (!seen) {
+            seen = true;
+            FGroupsRead << QString(sub.Info.Parent) + QLatin1Char('/') + QString(sub.Info.Group);
+        }
+        const qint64 cost = sub.Info.RecordCost;
+        ForEachChild(FDoc.Group(record, sub.Key), [&](TNode child) {
+            if (cost > 0)
+                Charge(cost);
+            fn(child);
+        });
+    }
+    [[gnu::always_inline]] TNode Item(TNode n, const TItemId &id) const { return FDoc.Item(n, id); }
+    [[gnu::always_inline]] QString Str(TNode n, const TItemId &id) const { return StrOf(Item(n, id)); }
+    QString StrOf(TNode item) const
+    {
+        QString text = FDoc.ItemAsString(item);
+        if (!text.isEmpty())
+            Charge(StringCost + 2 * qint64(text.size()));
+        return text;
+    }
+
     void Charge(qint64 bytes) const
     {
         FUsed += bytes;
-        if (FUsed > FBudget)
-            throw ETournamentImportError(ImportOverBudgetMessage(FReading));
+        if (FDocument + FUsed > FCeiling)
+            throw ETournamentImportError(TooLarge(FDocument + FUsed));
     }
-    // (The record was paid for with its group, ChargeRecords.)
+    // The refusal of a document the station cannot hold: the two kinds
+    // whose records take the most, in the order they are read.
+    QString TooLarge(qint64 bytes) const
+    {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < FCosts.size(); ++i)
+            if (FCosts[i] > 0 && Rows()[i].Records)
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return FCosts[a] > FCosts[b]; });
+        order.resize(std::min<size_t>(order.size(), 2));
+        std::sort(order.begin(), order.end());
+        std::vector<std::pair<qint64, QString>> kinds;
+        for (const size_t i : order)
+            kinds.emplace_back(FCounts[i], QString(Rows()[i].Info.Words));
+        if (kinds.empty())
+            kinds.emplace_back(FDoc.MemoryUse(), QStringLiteral("bytes"));
+        return ImportTooLargeMessage(kinds, bytes);
+    }
+    // Every record made was charged with its group, ChargeRecords: one of
+    // the collection of the row being read, within the number it was
+    // charged for.
     template <typename C>
     auto *NewRecord(C &records, TNode element)
     {
         Q_UNUSED(element);
+        using TRecord = std::remove_pointer_t<decltype(records.Add())>;
+        if (static_cast<const void *>(static_cast<const TOwnedCollection<TRecord> *>(&records)) != FRecords ||
+            FRecordsLeft-- <= 0) [[unlikely]]
+            throw ETournamentImportError(
+                QStringLiteral("The tournament document could not be read: its %1 were not counted.").arg(FReading));
         if (++FDone >= FNextStep) [[unlikely]]
             StepProgress();
         return records.Add();
     }
 
+public:
     // What one record of a kind costs: the record as the allocator hands
     // it out, its place in its collection and in the collection's index
     // by ID, the lists of other records that point to it, and what the
@@ -393,79 +461,62 @@ private:
         constexpr qint64 allocated = (qint64(sizeof(R)) + 8 + 15) / 16 * 16;
         return allocated + RecordCost + extra;
     }
-    // One group the import reads: its records' kind in words (as the
-    // refusal names it), their number, what they cost and the bytes of
-    // text the group spells.
-    struct TGroupCharge {
-        QString Words;
-        int Count = 0;
-        qint64 Cost = 0;
-        qint64 Span = 0;
-    };
-    template <typename R>
-    void PlanGroup(std::vector<TGroupCharge> &plan, TOwnedCollection<R> &records, QLatin1StringView group,
-                   const char *words, qint64 extra = 0)
+    // The row of a group whose records go to the collection Member of the
+    // tournament.
+    template <auto Member>
+    static TRow RecordsRow(TItemId group, QLatin1StringView words, void (TGroupReader::*read)(TNode), qint64 extra,
+                           qint64 sparsest, bool drawsLoading = false)
     {
-        const TNode node = FDoc.Group(FNode, group);
-        const int count = RecordCount(node);
-        plan.push_back({QString::fromLatin1(words), count, qint64(count) * RecordBytes<R>(extra), FDoc.Span(node)});
-        FReserve.push_back([&records, count] { records.Reserve(records.Count() + count); });
+        using TCollection =
+            typename std::remove_reference_t<decltype(std::declval<TTournament &>().*Member)>::element_type;
+        using TRecord = std::remove_pointer_t<decltype(std::declval<TCollection &>().Items(0))>;
+        TRow row{{group.Id(), {}, words, RecordBytes<TRecord>(extra), sparsest}, group};
+        row.Records = [](const TTournament &t) -> const void * {
+            return static_cast<const TOwnedCollection<TRecord> *>((t.*Member).get());
+        };
+        row.Reserve = [](TTournament &t, int count) { (t.*Member)->Reserve((t.*Member)->Count() + count); };
+        row.Read = read;
+        row.DrawsLoading = drawsLoading;
+        return row;
     }
+
+private:
     // Every record of every group the import reads is paid for before the
-    // first is made: a document whose records would take more than its
-    // budget is refused as a whole, naming the kind that takes the most
-    // beyond its text's share of the budget, and nothing is built.
+    // first is made, and nothing is built of a document refused here: a
+    // group whose text is shorter than its records would spell if each
+    // were the sparsest of its kind holds more records than its size
+    // allows (when they cost more than a few empty ones); one of more
+    // records than the station takes of a kind is refused too; a document
+    // that with all its records would take more than the ceiling is
+    // larger than the station can hold.
     void ChargeRecords()
     {
-        std::vector<TGroupCharge> plan;
-        PlanGroup(plan, *T.TournamentDays, Id("Tournamentdays"), "tournament days");
-        PlanGroup(plan, *T.ScoringFormats, Id("ScoringFormats"), "scoring formats");
-        PlanGroup(plan, *T.EventSchedules, Id("EventSchedules"), "event schedules");
-        PlanGroup(plan, *T.EventScheduleBlocks, Id("EventScheduleBlocks"), "event schedule blocks");
-        PlanGroup(plan, *T.Districts, Id("Districts"), "districts");
-        PlanGroup(plan, *T.Clubs, Id("Clubs"), "clubs");
-        PlanGroup(plan, *T.Locations, Id("Locations"), "locations");
-        PlanGroup(plan, *T.Courts, Id("Courts"), "courts");
-        PlanGroup(plan, *T.Officials, Id("Officials"), "officials");
-        PlanGroup(plan, *T.Leagues, Id("Leagues"), "leagues");
-        PlanGroup(plan, *T.Events, Id("Events"), "events");
-        PlanGroup(plan, *T.Stages, Id("Stages"), "stages");
-        PlanGroup(plan, *T.Draws, Id("Draws"), "draws", LinkedRecordCost);
-        PlanGroup(plan, *T.Players, Id("Players"), "players");
-        PlanGroup(plan, *T.Payments, Id("Payments"), "payments", LinkedRecordCost);
-        PlanGroup(plan, *T.Entries, Id("Entries"), "entries");
-        PlanGroup(plan, *T.StageEntries, Id("StageEntries"), "stage entries");
-        PlanGroup(plan, *T.Links, Id("Links"), "links");
-        // A match also takes its place in the second pass, in the lists
-        // of its draw, court and location and in the match lists the
-        // tournament files it in once read.
-        PlanGroup(plan, *T.Matches, Id("Matches"), "matches", MatchListsCost);
-        PlanGroup(plan, *T.MatchWarnings, Id("MatchWarnings"), "match warnings", LinkedRecordCost);
-        PlanGroup(plan, *T.OrderOfPlays, Id("OrderOfPlays"), "orders of play");
-        PlanGroup(plan, *T.OrderOfPlayItems, Id("OrderOfPlayItems"), "order of play items");
-        // A setting is no record, but some keep a step for after the
-        // import.
-        const TNode settings = Group("Settings");
-        const int settingCount = RecordCount(settings);
-        plan.push_back(
-            {QStringLiteral("settings"), settingCount, qint64(settingCount) * SettingCost, FDoc.Span(settings)});
-
+        const std::vector<TRow> &rows = Rows();
+        FCounts.assign(rows.size(), 0);
+        FCosts.assign(rows.size(), 0);
         qint64 total = 0;
-        for (const TGroupCharge &g : plan)
-            total += g.Cost;
-        if (FUsed + total > FBudget) {
-            // The kind furthest over its share of what the text allows.
-            const double perByte = double(FBudget) / double(std::max<qint64>(FDoc.Text().size(), 1));
-            const TGroupCharge *worst = &plan.front();
-            for (const TGroupCharge &g : plan)
-                if (double(g.Cost) - perByte * double(g.Span) > double(worst->Cost) - perByte * double(worst->Span))
-                    worst = &g;
-            throw ETournamentImportError(ImportOverBudgetMessage(worst->Words));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const TRow &row = rows[i];
+            if (!row.Records && row.Read)
+                continue; // read again; its records were charged
+            const TNode node = FDoc.Group(FNode, row.Key);
+            const int count = RecordCount(node);
+            const qint64 cost = qint64(count) * row.Info.RecordCost;
+            if (cost > ImportSmallGroupCost && row.Info.SparsestRecord > 0 &&
+                qint64(FDoc.Span(node)) < qint64(count) * row.Info.SparsestRecord)
+                throw ETournamentImportError(ImportOverBudgetMessage(QString(row.Info.Words)));
+            if (row.Records && count > FMaxRecords)
+                throw ETournamentImportError(ImportTooManyMessage(count, QString(row.Info.Words), FMaxRecords));
+            FCounts[i] = count;
+            FCosts[i] = cost;
+            total += FCosts[i];
         }
         FUsed += total;
-        for (const auto &reserve : FReserve)
-            reserve();
-        FReserve.clear();
+        if (FDocument + FUsed > FCeiling)
+            throw ETournamentImportError(TooLarge(FDocument + FUsed));
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Reserve && FCounts[i] > 0)
+                rows[i].Reserve(T, int(FCounts[i]));
     }
 
     // The progress counts the records of every group but the settings
@@ -477,7 +528,7 @@ private:
         if (!FProgress)
             return;
         FTotal = 0;
-        const TNode settings = Group("Settings");
+        const TNode settings = FDoc.Group(FNode, TItemId("Settings"));
         FDoc.ForEachChild(FNode, [&](TNode group) {
             if (group != settings)
                 FTotal += RecordCount(group);
@@ -628,18 +679,18 @@ private:
         }
     }
 
-    void ReadTournamentDays()
+    void ReadTournamentDays(TNode group)
     {
-        ForEachChild(Group("Tournamentdays"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TTournamentDay *d = NewRecord(*T.TournamentDays, n);
             d->ID = Int(n, "ID");
             d->Date = Date(n, "Date");
         });
     }
 
-    void ReadScoringFormats()
+    void ReadScoringFormats(TNode group)
     {
-        ForEachChild(Group("ScoringFormats"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TScoringFormat *f = NewRecord(*T.ScoringFormats, n);
             f->ID = Int(n, "ID");
             f->Name = Str(n, "Name");
@@ -651,10 +702,10 @@ private:
         });
     }
 
-    void ReadEventSchedules()
+    void ReadEventSchedules(TNode group)
     {
         const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
-        ForEachChild(Group("EventSchedules"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TEventSchedule *s = NewRecord(*T.EventSchedules, n);
             s->ID = Int(n, "ID");
             s->TournamentDay = Ref(days, n, "TournamentDayID");
@@ -662,10 +713,10 @@ private:
         });
     }
 
-    void ReadEventScheduleBlocks()
+    void ReadEventScheduleBlocks(TNode group)
     {
         const TIDIndex<TEventSchedule> &schedules = Index(*T.EventSchedules);
-        ForEachChild(Group("EventScheduleBlocks"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TEventScheduleBlock *b = NewRecord(*T.EventScheduleBlocks, n);
             b->ID = Int(n, "ID");
             b->SetEventSchedule(Ref(schedules, n, "EventScheduleID"));
@@ -677,9 +728,9 @@ private:
         });
     }
 
-    void ReadDistricts()
+    void ReadDistricts(TNode group)
     {
-        ForEachChild(Group("Districts"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TDistrict *d = NewRecord(*T.Districts, n);
             d->ID = Int(n, "ID");
             d->Name = Str(n, "Name");
@@ -687,10 +738,10 @@ private:
         });
     }
 
-    void ReadClubs()
+    void ReadClubs(TNode group)
     {
         const TIDIndex<TDistrict> &districts = Index(*T.Districts);
-        ForEachChild(Group("Clubs"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TClub *c = NewRecord(*T.Clubs, n);
             c->ID = Int(n, "ID");
             c->Name = Str(n, "Name");
@@ -699,19 +750,19 @@ private:
         });
     }
 
-    void ReadLocations()
+    void ReadLocations(TNode group)
     {
-        ForEachChild(Group("Locations"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TLocation *l = NewRecord(*T.Locations, n);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
         });
     }
 
-    void ReadCourts()
+    void ReadCourts(TNode group)
     {
         const TIDIndex<TLocation> &locations = Index(*T.Locations);
-        ForEachChild(Group("Courts"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TCourt *c = NewRecord(*T.Courts, n);
             c->ID = Int(n, "ID");
             c->Name = Str(n, "Name");
@@ -720,9 +771,9 @@ private:
         });
     }
 
-    void ReadOfficials()
+    void ReadOfficials(TNode group)
     {
-        ForEachChild(Group("Officials"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TOfficial *o = NewRecord(*T.Officials, n);
             o->ID = Int(n, "ID");
             o->Name = Str(n, "Name");
@@ -731,9 +782,9 @@ private:
         });
     }
 
-    void ReadLeagues()
+    void ReadLeagues(TNode group)
     {
-        ForEachChild(Group("Leagues"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TLeague *l = NewRecord(*T.Leagues, n);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
@@ -748,11 +799,11 @@ private:
         });
     }
 
-    void ReadEvents()
+    void ReadEvents(TNode group)
     {
         const TIDIndex<TLeague> &leagues = Index(*T.Leagues);
         const TIDIndex<TEventScheduleBlock> &blocks = Index(*T.EventScheduleBlocks);
-        ForEachChild(Group("Events"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TEvent *e = NewRecord(*T.Events, n);
             e->ID = Int(n, "ID");
             e->Name = Str(n, "Name");
@@ -771,11 +822,11 @@ private:
         });
     }
 
-    void ReadStages()
+    void ReadStages(TNode group)
     {
         const TIDIndex<TEvent> &events = Index(*T.Events);
         const TIDIndex<TScoringFormat> &formats = Index(*T.ScoringFormats);
-        ForEachChild(Group("Stages"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TStage *s = NewRecord(*T.Stages, n);
             s->ID = Int(n, "ID");
             s->Name = Str(n, "Name");
@@ -787,13 +838,13 @@ private:
         });
     }
 
-    void ReadDraws()
+    void ReadDraws(TNode group)
     {
         const TIDIndex<TEvent> &events = Index(*T.Events);
         const TIDIndex<TStage> &stages = Index(*T.Stages);
         const TIDIndex<TLocation> &locations = Index(*T.Locations);
         const TIDIndex<TCourt> &courts = Index(*T.Courts);
-        ForEachChild(Group("Draws"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TDraw *d = NewRecord(*T.Draws, n);
             d->ID = Int(n, "ID");
             d->Name = Str(n, "Name");
@@ -822,10 +873,9 @@ private:
         });
     }
 
-    void ReadPlayers()
+    void ReadPlayers(TNode group)
     {
         const TIDIndex<TClub> &clubs = Index(*T.Clubs);
-        const TNode group = Group("Players");
         MakeRoom(*T.Players, group);
         ForEachChild(group, [&](TNode n) {
             TPlayer *p = NewRecord(*T.Players, n);
@@ -854,11 +904,10 @@ private:
         });
     }
 
-    void ReadPayments()
+    void ReadPayments(TNode group)
     {
         const TIDIndex<TPlayer> &players = Index(*T.Players);
         const TIDIndex<TClub> &clubs = Index(*T.Clubs);
-        const TNode group = Group("Payments");
         MakeRoom(*T.Payments, group);
         ForEachChild(group, [&](TNode n) {
             TPayment *p = NewRecord(*T.Payments, n);
@@ -872,11 +921,10 @@ private:
         });
     }
 
-    void ReadEntries()
+    void ReadEntries(TNode group)
     {
         const TIDIndex<TEvent> &events = Index(*T.Events);
         const TIDIndex<TPlayer> &players = Index(*T.Players);
-        const TNode group = Group("Entries");
         MakeRoom(*T.Entries, group);
         ForEachChild(group, [&](TNode n) {
             TEntry *e = NewRecord(*T.Entries, n);
@@ -887,11 +935,10 @@ private:
         });
     }
 
-    void ReadStageEntries()
+    void ReadStageEntries(TNode group)
     {
         const TIDIndex<TEntry> &entries = Index(*T.Entries);
         const TIDIndex<TStage> &stages = Index(*T.Stages);
-        const TNode group = Group("StageEntries");
         MakeRoom(*T.StageEntries, group);
         ForEachChild(group, [&](TNode n) {
             TStageEntry *s = NewRecord(*T.StageEntries, n);
@@ -905,10 +952,10 @@ private:
         });
     }
 
-    void ReadLinks()
+    void ReadLinks(TNode group)
     {
         const TIDIndex<TDraw> &draws = Index(*T.Draws);
-        ForEachChild(Group("Links"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TLink *l = NewRecord(*T.Links, n);
             l->ID = Int(n, "ID");
             l->Name = Str(n, "Name");
@@ -917,9 +964,8 @@ private:
         });
     }
 
-    void ReadMatches()
+    void ReadMatches(TNode group)
     {
-        const TNode group = Group("Matches");
         const TIDIndex<TDraw> &draws = Index(*T.Draws);
         const TIDIndex<TEntry> &entries = Index(*T.Entries);
         const TIDIndex<TLink> &links = Index(*T.Links);
@@ -980,7 +1026,7 @@ private:
                 m->EntryStats()->ManualRanking = Int(n, "Ranking");
             }
             int set = 0;
-            ForEachChild(FDoc.Group(n, TItemId("Sets")), [&](TNode s) {
+            ForEachChildOf(n, SetsRow, [&](TNode s) {
                 if (++set > MaxSets)
                     return;
                 m->SetScores(set, 1, Int(s, "T1"));
@@ -1158,21 +1204,20 @@ private:
         slot = target;
     }
 
-    void ReadCourtMatches()
+    void ReadCourtMatches(TNode group)
     {
         const TIDIndex<TCourt> &courts = Index(*T.Courts);
         const TIDIndex<TMatch> &matches = Index(*T.Matches);
-        ForEachChild(Group("Courts"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             if (TCourt *c = courts.Find(Int(n, "ID")))
                 c->Match = Ref(matches, n, "MatchID");
         });
     }
 
-    void ReadMatchWarnings()
+    void ReadMatchWarnings(TNode group)
     {
         const TIDIndex<TMatch> &matches = Index(*T.Matches);
         const TIDIndex<TPlayer> &players = Index(*T.Players);
-        const TNode group = Group("MatchWarnings");
         MakeRoom(*T.MatchWarnings, group);
         ForEachChild(group, [&](TNode n) {
             TMatchWarning *w = NewRecord(*T.MatchWarnings, n);
@@ -1188,20 +1233,19 @@ private:
         });
     }
 
-    void ReadOrderOfPlays()
+    void ReadOrderOfPlays(TNode group)
     {
         const TIDIndex<TTournamentDay> &days = Index(*T.TournamentDays);
         const TIDIndex<TCourt> &courts = Index(*T.Courts);
-        ForEachChild(Group("OrderOfPlays"), [&](TNode n) {
+        ForEachChild(group, [&](TNode n) {
             TOrderOfPlay *o = NewRecord(*T.OrderOfPlays, n);
             o->ID = Int(n, "ID");
             o->TournamentDay = Ref(days, n, "TournamentDayID");
             o->NumRounds = Int(n, "NumRounds");
             // Each court once, found in constant time.
             std::unordered_set<const TCourt *> listed;
-            ForEachChild(FDoc.Group(n, TItemId("OrderOfPlayCourts")), [&](TNode c) {
+            ForEachChildOf(n, OrderOfPlayCourtsRow, [&](TNode c) {
                 TCourt *court = Ref(courts, c, "CourtID");
-                Charge(qint64(sizeof(TCourt *)) * 4);
                 if (court && listed.insert(court).second)
                     o->Courts.Add(court);
             });
@@ -1211,11 +1255,10 @@ private:
         T.OrderOfPlays->ReportUnplaceableCourts();
     }
 
-    void ReadOrderOfPlayItems()
+    void ReadOrderOfPlayItems(TNode group)
     {
         const TIDIndex<TOrderOfPlay> &orders = Index(*T.OrderOfPlays);
         const TIDIndex<TMatch> &matches = Index(*T.Matches);
-        const TNode group = Group("OrderOfPlayItems");
         MakeRoom(*T.OrderOfPlayItems, group);
         ForEachChild(group, [&](TNode n) {
             TOrderOfPlayItem *i = NewRecord(*T.OrderOfPlayItems, n);
@@ -1240,13 +1283,23 @@ private:
     int FTotal = 0;
     int FStep = 1;
     int FNextStep = INT_MAX;
-    // What the records may take, and have taken.
-    const qint64 FBudget;
+    // What the document and its records may take, what the document
+    // takes, and what the records have taken.
+    const qint64 FCeiling;
+    const qint64 FMaxRecords;
+    const qint64 FDocument;
     mutable qint64 FUsed = 0;
+    // Of each row: its records and what they were charged (ChargeRecords).
+    std::vector<qint64> FCounts, FCosts;
+    // The collection of the row being read, and how many records may
+    // still be made of it.
+    const void *FRecords = nullptr;
+    qint64 FRecordsLeft = 0;
+    QStringList FGroupsRead;
+    std::array<bool, std::size(SubRows)> FSubRead{};
     // The kind being read, for a refusal (in words, as ChargeRecords
     // names them).
     QString FReading = QStringLiteral("records");
-    std::vector<std::function<void()>> FReserve;
     std::vector<TMatch *> FWalk;
     TSeenMatches FSeen;
     std::array<TProblems, ProblemCauses> FProblems;
@@ -1281,12 +1334,112 @@ private:
         FIndexes;
 };
 
+// The items a record of each group cannot be made without.
+constexpr qint64 SparsestWithID = TGroupReader::SparsestRecord({2});
+// A match is made only in its draw.
+constexpr qint64 SparsestMatch = TGroupReader::SparsestRecord({2, 6});
+
+const TGroupReader::TSubRow TGroupReader::SetsRow{
+    // Up to seven sets are kept in the match itself.
+    {QLatin1StringView("Sets"), QLatin1StringView("Matches"), QLatin1StringView("sets"), 0, 0},
+    TItemId("Sets"),
+    0};
+const TGroupReader::TSubRow TGroupReader::OrderOfPlayCourtsRow{
+    {QLatin1StringView("OrderOfPlayCourts"), QLatin1StringView("OrderOfPlays"),
+     QLatin1StringView("courts of an order of play"), ListedCourtCost, 0},
+    TItemId("OrderOfPlayCourts"),
+    1};
+const TGroupReader::TSubRow *const TGroupReader::SubRows[2] = {&SetsRow, &OrderOfPlayCourtsRow};
+
+// The record groups in the order they are read (records refer only to
+// those of groups read before them).
+const std::vector<TGroupReader::TRow> &TGroupReader::Rows()
+{
+    using R = TGroupReader;
+    using L = QLatin1StringView;
+    static const std::vector<TRow> rows = [] {
+        std::vector<TRow> r;
+        r.push_back(RecordsRow<&TTournament::TournamentDays>("Tournamentdays", L("tournament days"),
+                                                             &R::ReadTournamentDays, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::ScoringFormats>("ScoringFormats", L("scoring formats"),
+                                                             &R::ReadScoringFormats, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::EventSchedules>("EventSchedules", L("event schedules"),
+                                                             &R::ReadEventSchedules, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::EventScheduleBlocks>("EventScheduleBlocks", L("event schedule blocks"),
+                                                                  &R::ReadEventScheduleBlocks, 0, SparsestWithID));
+        r.push_back(
+            RecordsRow<&TTournament::Districts>("Districts", L("districts"), &R::ReadDistricts, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::Clubs>("Clubs", L("clubs"), &R::ReadClubs, 0, SparsestWithID));
+        r.push_back(
+            RecordsRow<&TTournament::Locations>("Locations", L("locations"), &R::ReadLocations, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::Courts>("Courts", L("courts"), &R::ReadCourts, 0, SparsestWithID));
+        r.push_back(
+            RecordsRow<&TTournament::Officials>("Officials", L("officials"), &R::ReadOfficials, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::Leagues>("Leagues", L("leagues"), &R::ReadLeagues, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::Events>("Events", L("events"), &R::ReadEvents, 0, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::Stages>("Stages", L("stages"), &R::ReadStages, 0, SparsestWithID));
+        r.push_back(
+            RecordsRow<&TTournament::Draws>("Draws", L("draws"), &R::ReadDraws, LinkedRecordCost, SparsestWithID));
+        r.push_back(
+            RecordsRow<&TTournament::Players>("Players", L("players"), &R::ReadPlayers, 0, SparsestWithID, true));
+        r.push_back(RecordsRow<&TTournament::Payments>("Payments", L("payments"), &R::ReadPayments, LinkedRecordCost,
+                                                       SparsestWithID, true));
+        r.push_back(
+            RecordsRow<&TTournament::Entries>("Entries", L("entries"), &R::ReadEntries, 0, SparsestWithID, true));
+        r.push_back(RecordsRow<&TTournament::StageEntries>("StageEntries", L("stage entries"), &R::ReadStageEntries, 0,
+                                                           SparsestWithID, true));
+        r.push_back(RecordsRow<&TTournament::Links>("Links", L("links"), &R::ReadLinks, 0, SparsestWithID, true));
+        // A match also takes its place in the second pass, in the lists
+        // of its draw, court and location and in the match lists the
+        // tournament files it in once read.
+        r.push_back(RecordsRow<&TTournament::Matches>("Matches", L("matches"), &R::ReadMatches, MatchListsCost,
+                                                      SparsestMatch, true));
+        // The courts again, now that matches exist: their current match.
+        TRow courtMatches{{L("Courts"), {}, L("courts"), 0, 0}, TItemId("Courts")};
+        courtMatches.Read = &R::ReadCourtMatches;
+        r.push_back(courtMatches);
+        r.push_back(RecordsRow<&TTournament::MatchWarnings>("MatchWarnings", L("match warnings"), &R::ReadMatchWarnings,
+                                                            LinkedRecordCost, SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::OrderOfPlays>("OrderOfPlays", L("orders of play"), &R::ReadOrderOfPlays, 0,
+                                                           SparsestWithID));
+        r.push_back(RecordsRow<&TTournament::OrderOfPlayItems>("OrderOfPlayItems", L("order of play items"),
+                                                               &R::ReadOrderOfPlayItems, 0, SparsestWithID));
+        // The settings are read before the record groups (ReadSettings);
+        // a setting is no record, but some keep a step for after the
+        // import.
+        r.push_back({{L("Settings"), {}, L("settings"), SettingCost, 0}, TItemId("Settings")});
+        return r;
+    }();
+    return rows;
+}
+
 } // namespace
+
+const std::vector<TImportRecordGroup> &ImportRecordGroups()
+{
+    static const std::vector<TImportRecordGroup> groups = [] {
+        std::vector<TImportRecordGroup> g;
+        for (const TGroupReader::TRow &row : TGroupReader::Rows())
+            g.push_back(row.Info);
+        for (const TGroupReader::TSubRow *sub : TGroupReader::SubRows)
+            g.push_back(sub->Info);
+        return g;
+    }();
+    return groups;
+}
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader reader(doc, tournamentNode, Target(), Hooks.Log, Hooks.Progress);
+    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, FTreeHeld, Hooks.Log,
+                        Hooks.Progress);
     FMemoryCharged = 0;
-    reader.ReadAll();
+    FGroupsRead.clear();
+    try {
+        reader.ReadAll();
+    } catch (...) {
+        FGroupsRead = reader.GroupsRead();
+        throw;
+    }
     FMemoryCharged = reader.Used();
+    FGroupsRead = reader.GroupsRead();
 }

@@ -20,6 +20,8 @@
 // just the records it refused, which it may keep for a later login or
 // give up; the tournament is fetched and imported either way.
 
+#include "hostlink/refused_changes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -54,16 +56,6 @@ constexpr int RefreshSendTimeoutMs = 10000;
 // Fetches of one refresh at most: a change queued during the last one is
 // not sent first but asked about.
 constexpr int MaxRefreshFetches = 3;
-
-// The question when the host refused changes, one by one (that an earlier
-// run left in the journal, or sent now): each record and the host's word
-// ("Match 12: ..."). Yes keeps them for the next login, No gives up just
-// these. Where no journal can keep them (ask false), only what was refused
-// is told.
-QString RefusedChangesQuestion(const QStringList &records, bool fromLastRun = true, bool ask = true);
-// A journal entry's record as the desk reads it: "Match 12", or a record
-// made at the station by its GUID.
-QString CarriedRecordLabel(const TJournalEntry &entry);
 
 // The daily log's line and the notice after changes that an earlier run
 // left in the journal were sent: "N changes from the last run were sent".

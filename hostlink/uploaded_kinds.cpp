@@ -18,9 +18,10 @@ namespace {
 std::vector<TUploadKindInfo> MakeUploadKinds()
 {
     std::vector<TUploadKindInfo> kinds;
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     kinds.push_back({TUploadKind::Kind, TRecordKind::RecordKind, QStringLiteral(Group), KeyLetter, MadeAtStation,      \
-                     QStringLiteral(SavedLog), 0});
+                     QStringLiteral(SavedLog), QStringLiteral(Change), 0});
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
     for (TUploadKindInfo &kind : kinds) {
@@ -121,7 +122,8 @@ bool IsUploadKindNumber(int number)
 TXMLNode *AddUploadOf(TUploadKind kind, TFXMCXml &xml, TXMLNode *tournamentNode, const void *record)
 {
     switch (kind) {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     case TUploadKind::Kind:                                                                                            \
         return AddTypedUpload(xml, tournamentNode, *static_cast<const RecordType *>(record), MadeAtStation);
 #include "state/uploaded_kinds.def"
@@ -135,7 +137,8 @@ QString UploadKeyOf(TUploadKind kind, const void *record)
     const TUploadKindInfo &info = UploadKindInfo(kind);
     const bool byGUID = CanBeMadeAtStation(info.RecordKind);
     switch (kind) {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     case TUploadKind::Kind:                                                                                            \
         return TypedKey(info, *static_cast<const RecordType *>(record), byGUID);
 #include "state/uploaded_kinds.def"

@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <iterator>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -17,7 +19,8 @@ class TFXMCXml;
 class TXMLNode;
 
 enum class TUploadKind : int {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     Kind = Number,
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
@@ -30,6 +33,9 @@ struct TUploadKindInfo {
     char KeyLetter;
     bool MadeAtStation;
     QString SavedLog;
+    // What a saved state of a record is to the desk ("the result of match
+    // %1"; %1: the ID or, for a record made at the station, the GUID).
+    QString Change;
     // The place of its group in a message: the rows that share a group
     // share the place of the first.
     int Rank;
@@ -41,29 +47,105 @@ const TUploadKindInfo &UploadKindInfo(TUploadKind kind);
 // Whether a number names a row (the journal's lines carry it).
 bool IsUploadKindNumber(int number);
 
-// The kind a record is queued as now: a record type with a row for
-// records made at the station goes there while its ID is 0 or less.
+// One row of the table as the compiler reads it: a kind is found by the
+// model's record kind whose save it takes, never by the record's C++ type
+// (one type may stand behind two record kinds: a team is a TPlayer).
+struct TUploadRow {
+    TUploadKind Kind;
+    TRecordKind RecordKind;
+    bool MadeAtStation;
+};
+inline constexpr TUploadRow UploadRows[] = {
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
+    {TUploadKind::Kind, TRecordKind::RecordKind, MadeAtStation},
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
+};
+
+// Whether rows can be read one way only: each number once, and each record
+// kind at most once with records made at the station and once without.
+constexpr bool UploadRowsAreDistinct(std::span<const TUploadRow> rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = i + 1; j < rows.size(); ++j)
+            if (rows[i].Kind == rows[j].Kind ||
+                (rows[i].RecordKind == rows[j].RecordKind && rows[i].MadeAtStation == rows[j].MadeAtStation))
+                return false;
+    return true;
+}
+static_assert(UploadRowsAreDistinct(UploadRows), "two rows of state/uploaded_kinds.def read alike");
+
+// Each row's record type is the one its record kind has in the model's
+// table (tournament_events.def).
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
+    static_assert(std::is_same_v<class RecordType, TRecordKindType<TRecordKind::RecordKind>::Type>,                    \
+                  "the row " #Kind " names another type than its record kind's");
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
+
+// The row a saved record of a record kind goes to: the row for records made
+// at the station when madeAtStation (the record has no host ID yet) and the
+// kind has one, else the kind's other row. found, when given, says whether
+// the kind has a row at all.
+constexpr TUploadKind FindUploadKind(std::span<const TUploadRow> rows, TRecordKind recordKind, bool madeAtStation,
+                                     bool *found = nullptr)
+{
+    const TUploadRow *known = nullptr;
+    const TUploadRow *made = nullptr;
+    for (const TUploadRow &row : rows)
+        if (row.RecordKind == recordKind)
+            (row.MadeAtStation ? made : known) = &row;
+    const TUploadRow *row = madeAtStation && made ? made : known ? known : made;
+    if (found)
+        *found = row != nullptr;
+    return row ? row->Kind : TUploadKind{};
+}
+
+// The kind a record of a record kind is queued as now, by its host ID.
+constexpr TUploadKind UploadKindOf(TRecordKind recordKind, int id)
+{
+    return FindUploadKind(UploadRows, recordKind, id <= 0);
+}
+
+// The record kinds of the table whose record type is T.
+template <typename T>
+constexpr int UploadRecordKindsOfType()
+{
+    TRecordKind seen[std::size(UploadRows)]{};
+    int count = 0;
+    const auto add = [&](TRecordKind kind) {
+        for (int i = 0; i < count; ++i)
+            if (seen[i] == kind)
+                return;
+        seen[count++] = kind;
+    };
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
+    if constexpr (std::is_same_v<T, class RecordType>)                                                                 \
+        add(TRecordKind::RecordKind);
+#include "state/uploaded_kinds.def"
+#undef FX_UPLOADED_KIND
+    return count;
+}
+
+// For a record type uploaded under one record kind only: the kind its
+// record is queued as now. A type behind two uploaded record kinds does not
+// compile here; name the record kind (UploadKindOf(recordKind, id)).
 template <typename T>
 TUploadKind UploadKindOf(const T &record)
 {
-    bool uploaded = false;
-    bool hasMade = false;
-    TUploadKind known{};
-    TUploadKind made{};
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
-    if constexpr (std::is_same_v<T, class RecordType>) {                                                               \
-        uploaded = true;                                                                                               \
-        if (MadeAtStation) {                                                                                           \
-            hasMade = true;                                                                                            \
-            made = TUploadKind::Kind;                                                                                  \
-        } else {                                                                                                       \
-            known = TUploadKind::Kind;                                                                                 \
-        }                                                                                                              \
-    }
+    static_assert(UploadRecordKindsOfType<T>() == 1,
+                  "this type is uploaded under more than one record kind (or none): name the record kind");
+    TRecordKind recordKind{};
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
+    if constexpr (std::is_same_v<T, class RecordType>)                                                                 \
+        recordKind = TRecordKind::RecordKind;
 #include "state/uploaded_kinds.def"
 #undef FX_UPLOADED_KIND
-    (void)uploaded;
-    return hasMade && record.ID <= 0 ? made : known;
+    return UploadKindOf(recordKind, record.ID);
 }
 
 // The record's upload element, written into the Tournament group of a

@@ -67,6 +67,15 @@ QString ReasonsOf(ipp_t *AResponse, const char *AName)
     return reasons.join(QStringLiteral(", "));
 }
 
+bool HasKeyword(ipp_t *AResponse, const char *AName, const char *AKeyword)
+{
+    ipp_attribute_t *attribute = ippFindAttribute(AResponse, AName, IPP_TAG_KEYWORD);
+    for (int i = 0; attribute && i < ippGetCount(attribute); ++i)
+        if (qstrcmp(ippGetString(attribute, i, nullptr), AKeyword) == 0)
+            return true;
+    return false;
+}
+
 // The state of job AJobID, and the service's words about it.
 struct TJobStatus {
     ipp_jstate_t State = IPP_JSTATE_PENDING;
@@ -74,12 +83,21 @@ struct TJobStatus {
     bool Asked = false;
     // Waiting on a printer that was stopped after it was asked.
     bool PrinterStopped = false;
+    // When the service last started the job (its clock, in seconds); 0
+    // before it starts.
+    int StartedAt = 0;
+    // What the printer says while the job is on it ("Paper jam").
+    QString PrinterMessage;
 };
+
+// The new starts of a job that tell a printer failing it over and over.
+constexpr int FailingRestarts = 2;
 
 TJobStatus JobStatus(const QString &AName, int AJobID)
 {
-    TIpp request = PrinterRequest(IPP_OP_GET_JOB_ATTRIBUTES, AName,
-                                  {"job-state", "job-state-reasons", "job-state-message", "job-printer-state-message"});
+    TIpp request = PrinterRequest(
+        IPP_OP_GET_JOB_ATTRIBUTES, AName,
+        {"job-state", "job-state-reasons", "job-state-message", "job-printer-state-message", "time-at-processing"});
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", AJobID);
     TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), "/"));
     TJobStatus status;
@@ -90,6 +108,10 @@ TJobStatus JobStatus(const QString &AName, int AJobID)
     status.Asked = true;
     status.State =
         static_cast<ipp_jstate_t>(ippGetInteger(ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM), 0));
+    status.PrinterStopped = HasKeyword(response.get(), "job-state-reasons", "printer-stopped");
+    if (ipp_attribute_t *started = ippFindAttribute(response.get(), "time-at-processing", IPP_TAG_INTEGER))
+        status.StartedAt = ippGetInteger(started, 0);
+    status.PrinterMessage = TextOf(response.get(), "job-printer-state-message");
     for (const char *name : {"job-state-message", "job-printer-state-message"})
         if (status.Reason.isEmpty())
             status.Reason = TextOf(response.get(), name);
@@ -204,8 +226,11 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return Cancelled(AName, job, TPrintJobState::pjRefused, LastErrorText());
 
-    // Followed until it ends or the wait is over; bounded by the clock.
+    // Followed, with the printer it waits on, until it ends, the printer
+    // stops, or the wait is over; bounded by the clock.
     const auto deadline = std::chrono::steady_clock::now() + AWait;
+    int lastStart = 0;
+    QString printerWords;
     for (;;) {
         if (ACancel.load())
             return Cancelled(AName, job, TPrintJobState::pjCancelled, QStringLiteral("the print was cancelled"));
@@ -226,9 +251,33 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
             case IPP_JSTATE_STOPPED:
                 return Cancelled(AName, job, TPrintJobState::pjHeld, status.Reason);
             default:
-                if (status.PrinterStopped)
-                    return Cancelled(AName, job, TPrintJobState::pjHeld, QStringLiteral("the printer was stopped"));
                 break;
+            }
+            // Each new start of a job not finished is a try that failed.
+            if (status.StartedAt > 0 && status.StartedAt != lastStart) {
+                if (lastStart > 0)
+                    ++outcome.Restarts;
+                lastStart = status.StartedAt;
+            }
+            // The printer's last words while the job was on it (a failed
+            // try's "Paper jam").
+            if (!status.PrinterMessage.isEmpty())
+                printerWords = status.PrinterMessage;
+            // Started again and again without an end: the device fails it
+            // each time (a single new start may be the printer's restart).
+            // Told as soon as it is seen, as a stopped printer is.
+            if (outcome.Restarts >= FailingRestarts) {
+                outcome.State = TPrintJobState::pjFailing;
+                outcome.Reason = printerWords;
+                return outcome;
+            }
+            // A stopped printer prints nothing until someone starts it
+            // again: the job stays, and is not taken.
+            const TPrintDestinationState printer = PrintDestinationState(AName);
+            if (status.PrinterStopped || (printer.Known && printer.Stopped)) {
+                outcome.State = TPrintJobState::pjPrinterStopped;
+                outcome.Reason = printer.Known && !printer.Message.isEmpty() ? printer.Message : status.PrinterMessage;
+                return outcome;
             }
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -237,4 +286,11 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+QString CancelPrintJob(const QString &AName, int AJobID)
+{
+    if (cupsCancelJob2(CUPS_HTTP_DEFAULT, AName.toUtf8().constData(), AJobID, 0) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return LastErrorText();
+    return QString();
 }

@@ -55,6 +55,13 @@ enum class TPrintJobState {
     // Held or stopped by the service: cancelled again by the station, so
     // that no paper comes out later.
     pjHeld,
+    // Still waiting on a printer the service stopped (its device failed
+    // under the error policy "stop-printer"): left at the service, not
+    // taken; the operator decides whether it goes.
+    pjPrinterStopped,
+    // Started again twice, never finished (the device fails each try
+    // under "retry-current-job"): left at the service, not taken.
+    pjFailing,
 };
 
 struct TPrintJobOutcome {
@@ -62,12 +69,21 @@ struct TPrintJobOutcome {
     int JobID = 0;
     // The service's reason when the job was not taken or did not finish.
     QString Reason;
+    // The times the service was seen to start the job again while it was
+    // followed.
+    int Restarts = 0;
     bool Taken() const { return State == TPrintJobState::pjTaken || State == TPrintJobState::pjCompleted; }
 };
 
 // Submits APdf (a whole PDF document) to the destination AName and
-// follows the job until it completes, fails, or AWait has passed
-// (a job still queued or printing then counts as taken). ACancel set from
-// another thread cancels the job at the service.
+// follows the job, and the printer it waits on, until the job completes
+// or fails, the printer stops, the service has started the job again
+// twice (pjFailing), or AWait has passed. A job still queued or printing
+// then counts as taken. ACancel set from another thread cancels the job
+// at the service.
 TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, const TPrintJobOptions &AOptions,
                                 std::chrono::milliseconds AWait, const std::atomic<bool> &ACancel);
+
+// Cancels job AJobID of the destination AName at the service; the
+// service's reason when it could not.
+QString CancelPrintJob(const QString &AName, int AJobID);

@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,12 +47,25 @@ void InitReportPrinter(TReportPrinter &AReportPrinter)
     if (printer.isNull())
         return;
     AReportPrinter.PrinterName = printer.printerName();
-    AReportPrinter.FixLayoutPage();
     const QSizeF paper = printer.defaultPageSize().size(QPageSize::Millimeter);
     if (paper.width() > 0 && paper.height() > 0) {
         AReportPrinter.PaperWidthMM = paper.width();
         AReportPrinter.PaperHeightMM = paper.height();
     }
+    // What the printer can print on of that paper.
+    QPrinter device(printer, QPrinter::HighResolution);
+    device.setPageSize(printer.defaultPageSize());
+    device.setPageOrientation(AReportPrinter.Orientation);
+    AReportPrinter.UnprintableMM = UnprintableBorder(device.pageLayout());
+}
+
+QMarginsF UnprintableBorder(const QPageLayout &ALayout)
+{
+    QPageLayout layout = ALayout;
+    layout.setUnits(QPageLayout::Millimeter);
+    // The print device gives them for its paper whatever the layout's
+    // orientation (a layout turned keeps them as they were).
+    return layout.minimumMargins();
 }
 
 namespace {
@@ -75,7 +90,8 @@ void ApplyReportPage(const TReport &AReport, QPrinter &APrinter)
 {
     const TReportPrinter &printer = AReport.Printer();
     QPageLayout layout(ReportPageSize(printer), printer.Orientation,
-                       QMarginsF(AReport.MarginLeft, AReport.MarginTop, AReport.MarginRight, AReport.MarginBottom),
+                       QMarginsF(AReport.PageMarginLeft(), AReport.PageMarginTop(), AReport.PageMarginRight(),
+                                 AReport.PageMarginBottom()),
                        QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
     APrinter.setFullPage(true);
@@ -108,9 +124,6 @@ void ApplyPrinterSetup(const TReportPrinter &AReportPrinter, QPrinter &APrinter)
 
 bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter)
 {
-    // The report stays laid out for its own paper; the chosen one gets
-    // its pages scaled to fit.
-    AReportPrinter.FixLayoutPage();
     if (APrinter.outputFormat() == QPrinter::NativeFormat && !APrinter.printerName().isEmpty())
         AReportPrinter.PrinterName = APrinter.printerName();
     TPrinterSetup &setup = AReportPrinter.Setup;
@@ -138,6 +151,12 @@ bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter)
         AReportPrinter.PaperHeightMM = longSide;
         setup.PageSize = layout.pageSize();
     }
+    // The report is laid out inside what the chosen printer can print on
+    // (a file has no unprintable border).
+    const QMarginsF border =
+        APrinter.outputFormat() == QPrinter::NativeFormat ? UnprintableBorder(layout) : QMarginsF();
+    changed = changed || border != AReportPrinter.UnprintableMM;
+    AReportPrinter.UnprintableMM = border;
     return changed;
 }
 
@@ -171,6 +190,31 @@ QString NothingMarked(const QString &AName, const QString &AReason)
 QWidget *DialogParent()
 {
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+// The words for a job the printer holds and does not finish.
+QString WaitingJobText(const QString &AName, const TPrintJobOutcome &AOutcome)
+{
+    QString text = AOutcome.State == TPrintJobState::pjPrinterStopped
+                       ? QStringLiteral("The printer \"%1\" stopped").arg(AName)
+                       : QStringLiteral("The printer \"%1\" fails the job over and over").arg(AName);
+    if (!AOutcome.Reason.isEmpty())
+        text += QStringLiteral(": ") + AOutcome.Reason;
+    return text + QStringLiteral(". The job waits on it; nothing was marked printed.");
+}
+
+// Asks whether the waiting job goes; true: cancel it.
+bool AskCancelWaitingJob(const QString &AText)
+{
+    if (PrinterDialogs().CancelWaitingJob)
+        return PrinterDialogs().CancelWaitingJob(DialogParent(), AText);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Print"), AText, QMessageBox::NoButton, DialogParent());
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel the job"), QMessageBox::DestructiveRole);
+    QPushButton *leave = box.addButton(QStringLiteral("Leave it"), QMessageBox::RejectRole);
+    box.setDefaultButton(leave);
+    box.setEscapeButton(leave);
+    box.exec();
+    return box.clickedButton() == cancel;
 }
 
 // Runs AWork (calls to the print service) on a worker thread while the
@@ -330,6 +374,22 @@ TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
         if (refused.isEmpty())
             outcome = SubmitPrintJob(name, pdf, options, wait, ACancel);
     });
+    if (refused.isEmpty() &&
+        (outcome.State == TPrintJobState::pjPrinterStopped || outcome.State == TPrintJobState::pjFailing)) {
+        // Nothing is marked; the operator has been told, and the job goes
+        // or stays as chosen.
+        result.Error = WaitingJobText(name, outcome);
+        result.Cancelled = true;
+        if (AskCancelWaitingJob(result.Error)) {
+            QString failed;
+            WhileBusy(QStringLiteral("Cancelling the job on \"%1\"...").arg(name),
+                      [&](const std::atomic<bool> &) { failed = CancelPrintJob(name, outcome.JobID); });
+            if (!failed.isEmpty())
+                ShowStationMessage(TMsgDlgType::mtError,
+                                   QStringLiteral("The job on \"%1\" could not be cancelled: %2").arg(name, failed));
+        }
+        return result;
+    }
     if (refused.isEmpty() && !outcome.Taken()) {
         refused = outcome.Reason;
         if (refused.isEmpty())

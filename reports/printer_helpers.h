@@ -6,6 +6,8 @@
 
 #include "reports/core/report.h"
 
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QStringList>
 
 #include <chrono>
@@ -25,9 +27,15 @@ bool CheckPrinterInstalled();
 // printer's paper size. Without a default printer the report's printer
 // is left as it is.
 void InitReportPrinter(QPrinter &AReportPrinter);
-// The same for a report of ours: the default printer's name, and its
-// paper as the report's paper (the orientation stays the report's).
+// The same for a report of ours: the default printer's name, its paper
+// as the report's paper (the orientation stays the report's) and the
+// border of that paper it cannot print on.
 void InitReportPrinter(TReportPrinter &AReportPrinter);
+
+// The unprintable border of a printer's page layout (its minimum
+// margins, which the print device gives for the paper upright whatever
+// the layout's orientation), in millimetres.
+QMarginsF UnprintableBorder(const QPageLayout &ALayout);
 
 // Sets APrinter to the report's page: full page (the pages are drawn from
 // the paper's corner, as in the preview and the PDF), the report's paper
@@ -56,6 +64,10 @@ struct TPrinterDialogs {
     // How long a print waits for the print service to finish the job
     // before it counts the job as taken (the operator may cancel before).
     std::chrono::milliseconds JobWait{15000};
+    // A job waits on a printer that stopped or keeps failing it: AText
+    // says so; true cancels the job at the print service, false leaves it
+    // there. Unset, a message box asks.
+    std::function<bool(QWidget *AParent, const QString &AText)> CancelWaitingJob;
 };
 TPrinterDialogs &PrinterDialogs();
 
@@ -70,4 +82,8 @@ TPrinterDialogs &PrinterDialogs();
 // choose from). The job is submitted to the print service and followed
 // there with a busy bar and Cancel; only a job the service took tells the
 // report's OnPrinted, and a job it refused, cancelled or aborted says so.
+// A job left waiting on a printer that stopped, or that the printer
+// fails again and again, is no print either: the operator is told and
+// chooses to cancel it or leave it (the result is then Cancelled, with
+// the words said as its Error).
 TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter);

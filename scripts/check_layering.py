@@ -25,6 +25,10 @@ never one above. On top of that:
   * no library includes tools, tests or benchmarks;
   * tools use common, xml, archive and hostlink/wire only, except
     tools/sample-tournament, which may also use the model.
+Within one folder no two files include each other (a source and its
+header count as one: a.cpp including b.h while b.cpp includes a.h is such
+a pair); what both need goes into a third file they both take it from. The
+model's folders are exempt (its records refer to each other by design).
 Inside the station its sub-folders form a stack of their own, lowest first:
 
     session, controls, host, forms, reports, pages, main
@@ -350,10 +354,44 @@ def check_links(root):
     return problems
 
 
+def unit_of(rel):
+    """A file's unit: its path without the extension (a header and its source are one)."""
+    return os.path.splitext(rel)[0]
+
+
+# Folders whose files may include each other: the model's records refer
+# to each other by design (one library).
+CIRCLES_ALLOWED_IN = ("model/",)
+
+
+def check_folder_circles(edges):
+    """The pairs of units of one folder that include each other, as (rel,
+    line, include, rule). edges maps a unit to {included unit: (rel, line, include)} for the
+    includes of another unit of its own folder."""
+    problems = []
+    for unit in sorted(edges):
+        if unit.startswith(CIRCLES_ALLOWED_IN):
+            continue
+        for other in sorted(edges[unit]):
+            if other <= unit or unit not in edges.get(other, {}):
+                continue
+            rel, line, shown = edges[unit][other]
+            back_rel, back_line, back_shown = edges[other][unit]
+            folder = os.path.dirname(unit)
+            rule = (
+                f"{os.path.basename(unit)} and {os.path.basename(other)} of {folder}/ include each other "
+                f"({back_rel}:{back_line} includes {back_shown}): what both need goes into a third file"
+            )
+            problems.append((rel, line, shown, rule))
+    return problems
+
+
 def check_tree(root):
     """Every offence in the tree as (rel, line, include, rule)."""
     widgets = widgets_header_set()
     problems = []
+    # Includes between units of one folder: unit -> {unit: (rel, line, include)}.
+    folder_edges = {}
     for path in source_files(root):
         rel = os.path.relpath(path, root).replace(os.sep, "/")
         src_area = area_of(rel)
@@ -384,6 +422,8 @@ def check_tree(root):
             dst = resolve(root, rel, quote, target)
             if dst is None:
                 continue
+            if os.path.dirname(dst) == os.path.dirname(rel) and unit_of(dst) != unit_of(rel):
+                folder_edges.setdefault(unit_of(rel), {}).setdefault(unit_of(dst), (rel, number, shown))
             rule = check_include(src_area, dst)
             if not rule:
                 rule = check_station_include(rel, dst)
@@ -391,7 +431,8 @@ def check_tree(root):
                 rule = f"the GUI-free {gui_free_views} library includes {dst} (views with widgets)"
             if rule:
                 problems.append((rel, number, shown, rule))
-    return problems
+    circles = check_folder_circles(folder_edges)
+    return problems + circles
 
 
 def main(argv):

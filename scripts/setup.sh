@@ -12,11 +12,27 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth gzip poppler-utils
   python3 clang-format fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-droid-fallback
-  libcups2-dev cups-daemon
+  libcups2-dev cups-daemon locales
 )
 # cups-daemon gives the tests a CUPS server of their own to start (with
 # its configuration in a temporary folder); the machine's print service
 # is neither started nor configured by this script.
+
+# A comma-decimal locale for the tests that check that files keep their
+# numbers whatever the desk's locale; made once, kept by the system.
+TEST_LOCALE=de_DE.UTF-8
+make_test_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then return 0; fi
+  echo "setup: generating the locale $TEST_LOCALE"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  # localedef says 1 after mere warnings: the result is what counts.
+  $sudo localedef -i de_DE -c -f UTF-8 "$TEST_LOCALE" || true
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "setup: the locale $TEST_LOCALE could not be made" >&2
+    return 1
+  fi
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -27,6 +43,7 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
+  make_test_locale
   exit 0
 fi
 
@@ -44,3 +61,4 @@ if [ ! -e "$policy" ]; then
   trap '$SUDO rm -f "$policy"' EXIT
 fi
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+make_test_locale

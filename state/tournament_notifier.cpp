@@ -6,7 +6,8 @@
 
 bool SaveReachesHost(TRecordKind AKind)
 {
-#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog)    \
+#define FX_UPLOADED_KIND(Kind, Number, RecordKind, RecordType, ListType, Group, KeyLetter, MadeAtStation, SavedLog,    \
+                         Change)                                                                                       \
     if (AKind == TRecordKind::RecordKind)                                                                              \
         return true;
 #include "state/uploaded_kinds.def"

@@ -10,6 +10,7 @@
 // FXNETWORK_TEST_DRIVE=1 is for tests only: the station then takes
 // commands on its standard input (station/main/test_drive.h).
 
+#include "common/c_numbers.h"
 #include "hostlink/log_files.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/scoreboard/options.h"
@@ -51,6 +52,9 @@ bool PortFromEnvironment(const char *name, int &port)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The toolkit has set the C library's locale from LANG: numbers in files
+    // are written the C way, the screen and the paper keep the toolkit's.
+    UseCNumbersInFiles();
     // The program's faces are loaded, the fonts (the window's Tahoma among
     // them) and the image readers read on threads of their own meanwhile.
     TStartUpWarmUp warmUp(ProgramFacesFolder(), {QStringLiteral("Tahoma")});

@@ -2,6 +2,7 @@
 // caller that updates the product, it takes that caller's commands over its
 // private local socket, waits for the named process to end and runs the
 // checked installers one after the other (see updater.h).
+#include "common/c_numbers.h"
 #include "updater/channel/private_folder.h"
 #include "updater/command_server.h"
 #include "updater/instance_lock.h"
@@ -27,6 +28,8 @@ void Tell(const QString &text)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Numbers in files the C way, whatever LANG says.
+    UseCNumbersInFiles();
     // Only the presence of an argument matters: the caller's own start.
     if (argc < 2) {
         Tell(QStringLiteral("This program cannot run. Please use the auto update feature."));

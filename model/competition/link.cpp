@@ -253,11 +253,11 @@ void TLink::AutoForward(bool supressMessages)
             continue;
         TDraw *draw = line->Draw();
         if (line->Entry() && line->Entry() != ranked && !supressMessages) {
-            const QString question =
-                QStringLiteral("Line %1 of draw %2 already has entry %3.\r\n"
-                               "Do you want to replace this by %4?")
-                    .arg(line->LineNr())
-                    .arg(draw ? draw->Name : QString(), line->Entry()->Caption(false), ranked->Caption(false));
+            const QString question = QStringLiteral("Line %1 of draw %2 already has entry %3.\r\n"
+                                                    "Do you want to replace this by %4?")
+                                         .arg(line->LineNr())
+                                         .arg(draw ? draw->FullDrawName() : QString(), line->Entry()->Caption(false),
+                                              ranked->Caption(false));
             if (!AskModelQuestion(question))
                 continue;
         }

@@ -220,13 +220,13 @@ void TQRMatchCardLabel::Print(TReport &AReport, double OfsX, double OfsY)
             SetCardFont(canvas, 6, false);
             const QRect box(QPoint(nameLeft, mm(top)), QPoint(x1, mm(top + 7.5)));
             DrawTextInBox(canvas, box, Qt::AlignLeft | Qt::AlignBottom | single,
-                          TextCutToWidth(canvas.font(), canvas.device(), extra, box.width()));
+                          TextElidedToWidth(canvas.font(), canvas.device(), extra, box.width()));
         }
     }
     SetCardFont(canvas, 6, true);
     const QString circle = QStringLiteral("Please circle the winner");
     const QRect circleBox(QPoint(nameLeft, mm(17)), QPoint(x1, mm(21)));
-    const QString shownCircle = TextCutToWidth(canvas.font(), canvas.device(), circle, circleBox.width());
+    const QString shownCircle = TextElidedToWidth(canvas.font(), canvas.device(), circle, circleBox.width());
     DrawTextInBox(canvas, circleBox, Qt::AlignLeft | Qt::AlignTop | single, shownCircle);
     // The next matches' lines stand right of the request, never over it.
     const int nextLeft = nameLeft + CardTextWidth(canvas, shownCircle + QStringLiteral("  "));

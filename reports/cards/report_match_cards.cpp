@@ -39,38 +39,61 @@ void TqrMatchCards::SetCardsPerPage(int ANumber)
     if (ANumber == 8) {
         // Portrait on the printer's own paper.
         Printer().Orientation = QPageLayout::Portrait;
-        const double body = Printer().PageHeightMM() * 10 - MarginBottom * 10 - MarginTop * 10;
-        FCardHeight = std::max(1.0, std::floor(body / 4 + 1e-9));
+        FCardHeight = std::max(1.0, std::floor(BodyHeight() / 4 + 1e-9));
+        FQuarterPage = true;
     }
     LayOutCards();
 }
 
+int TqrMatchCards::CardColumns() const
+{
+    // Two columns while a card keeps about the width of one on an upright
+    // A4 page (99 mm, less a printer's border); on narrower paper one card
+    // a row.
+    return BandWidth() / 2 >= MatchCardsMinWidth - 1e-6 ? 2 : 1;
+}
+
 double TqrMatchCards::CardWidth() const
 {
-    return BandWidth() / 2;
+    return BandWidth() / CardColumns();
+}
+
+double TqrMatchCards::CardHeight() const
+{
+    // Four cards a column take a quarter of the page while that is not
+    // much lower than on the paper they were set for (a printer's border
+    // takes a little). Otherwise a card keeps its height on every paper
+    // (fewer a page where the paper is shorter), and is never taller than
+    // the page.
+    if (FQuarterPage) {
+        const double quarter = std::floor(BodyHeight() / 4 + 1e-9);
+        if (quarter >= 0.85 * FCardHeight)
+            return quarter;
+    }
+    return std::min(FCardHeight, std::max(1.0, BodyHeight()));
 }
 
 int TqrMatchCards::CardsPerColumn() const
 {
-    const double body = (Printer().PageHeightMM() - MarginTop - MarginBottom) * 10;
-    const int rows = static_cast<int>(std::floor(body / FCardHeight + 1e-6));
+    const int rows = static_cast<int>(std::floor(BodyHeight() / CardHeight() + 1e-6));
     return std::clamp(rows, 1, 100);
 }
 
 void TqrMatchCards::LayOutCards()
 {
     const int rows = CardsPerColumn();
-    const int count = 2 * rows;
+    const int count = CardColumns() * rows;
+    const double height = CardHeight();
     while (static_cast<int>(FCards.size()) < count)
         FCards.push_back(DetailBand1->Add<TQRMatchCardLabel>());
-    DetailBand1->Height = rows * FCardHeight;
+    DetailBand1->Height = rows * height;
     for (int i = 0; i < static_cast<int>(FCards.size()); ++i) {
         TQRMatchCardLabel *card = FCards[i];
         card->Enabled = i < count;
         card->Left = (i / rows) * CardWidth();
-        card->Top = (i % rows) * FCardHeight;
+        card->Top = (i % rows) * height;
         card->Width = CardWidth();
-        card->Height = FCardHeight;
+        card->Height = height;
         card->Match = nullptr;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The match cards report: one card per match of a selection, in two
 // columns filled top to bottom, three cards a column on a landscape page
-// or four on a portrait one. With NewPageAfterGroup the card of a new
+// or four on a portrait one (on smaller paper fewer, in one column where
+// two do not fit its width). With NewPageAfterGroup the card of a new
 // group (day, location, event or court, by GroupType) starts a new page.
 //
 // Each page is one detail band holding the page's cards: a card's cell
@@ -17,6 +18,9 @@ class TQRMatchCardLabel;
 
 // The card band's height in report units: a landscape page of six cards.
 constexpr double MatchCardsBandHeight = 621.77;
+// The narrowest card two go side by side at, in report units: about the
+// width of a card on an upright A4 page (99 mm).
+constexpr double MatchCardsMinWidth = 900;
 
 class TqrMatchCards : public TReport {
 public:
@@ -40,10 +44,15 @@ public:
     void SetCardsPerPage(int ANumber);
 
     double CardBandHeight() const { return FCardHeight; }
+    // A card's cell on the report's paper: as high as the card band (at
+    // most the page), a column wide.
     double CardWidth() const;
-    // Cards a column and a page on the report's page.
+    double CardHeight() const;
+    // Columns (two, or one on paper too narrow for two cards), cards a
+    // column and a page on the report's paper.
+    int CardColumns() const;
     int CardsPerColumn() const;
-    int CardsPerPage() const { return 2 * CardsPerColumn(); }
+    int CardsPerPage() const { return CardColumns() * CardsPerColumn(); }
 
     TReportBand *DetailBand1 = nullptr;
     // The page's cards in print order (down the first column, then the
@@ -55,5 +64,7 @@ private:
     void FillPage(bool &AMoreData);
 
     double FCardHeight = MatchCardsBandHeight;
+    // Four cards a column (SetCardsPerPage(8)).
+    bool FQuarterPage = false;
     std::vector<TQRMatchCardLabel *> FCards;
 };

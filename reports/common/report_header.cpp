@@ -206,7 +206,7 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     font.setPointSize(10);
     canvas.setFont(font);
     DrawPlainText(canvas, ARect.left(), y, ARect.left() + width,
-                  TextCutToWidth(font, canvas.device(), ReportTitle, width));
+                  TextElidedToWidth(font, canvas.device(), ReportTitle, width));
     y += HeightOfZero(canvas);
     font.setPointSize(6);
     canvas.setFont(font);

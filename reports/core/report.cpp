@@ -25,16 +25,19 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
     canvas->save();
     canvas->setFont(Font);
     canvas->setPen(Qt::black);
-    const int x = printer.XPos(Left + OfsX);
+    const double squeeze = AReport.LabelSqueeze();
+    const double left = Left * squeeze;
+    const double labelWidth = Width * squeeze;
+    const int x = printer.XPos(left + OfsX);
     const int y = printer.YPos(Top + OfsY);
     const int h = Height > 0 ? printer.YSize(Height) : canvas->fontMetrics().height();
     if (Width > 0 && AutoSize) {
         // The box grows on the side away from its alignment, as far as the
         // band lets it (both ways alike for a centred one); the text keeps
         // its place.
-        const int width = printer.XSize(Width);
+        const int width = printer.XSize(labelWidth);
         const int before = std::max(0, x - printer.XPos(OfsX));
-        const int after = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)) - width);
+        const int after = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - left)) - width);
         QRect box(x, y, width, h);
         if (Alignment & Qt::AlignRight)
             box.setLeft(x - before);
@@ -46,7 +49,7 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
                       text);
     } else if (Width > 0) {
         // Fitted to the label's box: lowered to its floor, then cut.
-        const QRect box(x, y, printer.XSize(Width), h);
+        const QRect box(x, y, printer.XSize(labelWidth), h);
         // (a floor at the label's size only cuts)
         const TFittedText shown =
             FitTextToWidth(Font, canvas->device(), text, box.width(), ShrinkFloor > 0 ? ShrinkFloor : 1e6);
@@ -55,14 +58,15 @@ void TReportLabel::Print(TReport &AReport, double OfsX, double OfsY)
                       shown.Text);
     } else {
         // As wide as its text, up to the band's right edge.
-        const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)));
-        const QString shown = TextCutToWidth(Font, canvas->device(), text, room);
+        const double end = RoomRight > left ? std::min(RoomRight, AReport.BandWidth()) : AReport.BandWidth();
+        const int room = std::max(0, printer.XSize(std::max(0.0, end - left)));
+        const QString shown = TextElidedToWidth(Font, canvas->device(), text, room);
         DrawTextInBox(*canvas, QRect(x, y, room, h),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, shown);
     }
     canvas->restore();
     TReportTextItem item;
-    item.X = Left + OfsX;
+    item.X = left + OfsX;
     item.Y = Top + OfsY;
     item.Text = text;
     item.Value = Value.isValid() ? Value : QVariant(text);
@@ -108,9 +112,40 @@ TReportBand *TReport::AddBand(TReportBandType AType, double AHeight)
     return FBands.back().get();
 }
 
+double TReport::PageMarginLeft() const
+{
+    return std::max(MarginLeft, FPrinter->Unprintable().left());
+}
+
+double TReport::PageMarginTop() const
+{
+    return std::max(MarginTop, FPrinter->Unprintable().top());
+}
+
+double TReport::PageMarginRight() const
+{
+    return std::max(MarginRight, FPrinter->Unprintable().right());
+}
+
+double TReport::PageMarginBottom() const
+{
+    return std::max(MarginBottom, FPrinter->Unprintable().bottom());
+}
+
 double TReport::BandWidth() const
 {
-    return (FPrinter->PageWidthMM() - MarginLeft - MarginRight) * 10;
+    return (FPrinter->PageWidthMM() - PageMarginLeft() - PageMarginRight()) * 10;
+}
+
+double TReport::LabelSqueeze() const
+{
+    const double width = BandWidth();
+    return DesignBandWidth > 0 && width > 0 && width < DesignBandWidth - 1e-6 ? width / DesignBandWidth : 1.0;
+}
+
+double TReport::BodyHeight() const
+{
+    return (FPrinter->PageHeightMM() - PageMarginTop() - PageMarginBottom()) * 10;
 }
 
 TReportBand *TReport::FindBand(TReportBandType AType) const
@@ -141,7 +176,7 @@ double TReport::FooterHeight() const
 
 double TReport::SpaceLeft() const
 {
-    const double bottom = (FPrinter->PageHeightMM() - MarginBottom) * 10 - FooterHeight();
+    const double bottom = (FPrinter->PageHeightMM() - PageMarginBottom()) * 10 - FooterHeight();
     return bottom - FCurrentY;
 }
 
@@ -154,7 +189,7 @@ void TReport::StartPage()
 {
     FPrinter->NewPage();
     ++FPageNumber;
-    FCurrentY = MarginTop * 10;
+    FCurrentY = PageMarginTop() * 10;
     FBodyStarted = false;
     FNewPagePending = false;
     FInPageFrame = true;
@@ -171,7 +206,7 @@ void TReport::StartPage()
 void TReport::FinishPage()
 {
     FInPageFrame = true;
-    FCurrentY = (FPrinter->PageHeightMM() - MarginBottom) * 10 - FooterHeight();
+    FCurrentY = (FPrinter->PageHeightMM() - PageMarginBottom()) * 10 - FooterHeight();
     if (TReportBand *footer = FindBand(TReportBandType::rbPageFooter))
         PrintBand(footer);
     FInPageFrame = false;
@@ -210,7 +245,7 @@ void TReport::PrintBand(TReportBand *ABand, bool AKeepTogether)
                 height += child->Height;
     BreakPageFor(height);
 
-    const double ofsX = MarginLeft * 10;
+    const double ofsX = PageMarginLeft() * 10;
     const double ofsY = FCurrentY;
     if (FPrinter->FinalPass && FPrinter->Canvas() && (ABand->FrameTop || ABand->FrameBottom)) {
         QPainter &canvas = *FPrinter->Canvas();
@@ -224,6 +259,19 @@ void TReport::PrintBand(TReportBand *ABand, bool AKeepTogether)
             canvas.drawLine(left, FPrinter->YPos(ofsY + ABand->Height), right, FPrinter->YPos(ofsY + ABand->Height));
         canvas.restore();
     }
+    const double squeeze = LabelSqueeze();
+    if (squeeze < 1)
+        for (const auto &component : ABand->Components())
+            if (auto *label = dynamic_cast<TReportLabel *>(component.get()); label && label->Width <= 0) {
+                // The next label on its line, narrowed alike.
+                label->RoomRight = 0;
+                for (const auto &other : ABand->Components()) {
+                    const auto *next = dynamic_cast<const TReportLabel *>(other.get());
+                    if (next && next != label && next->Enabled && std::abs(next->Top - label->Top) < 1 &&
+                        next->Left > label->Left && (label->RoomRight <= 0 || next->Left * squeeze < label->RoomRight))
+                        label->RoomRight = next->Left * squeeze;
+                }
+            }
     for (const auto &component : ABand->Components())
         component->Print(*this, ofsX, ofsY);
     if (ABand->OnAfterPrint)

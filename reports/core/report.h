@@ -73,6 +73,10 @@ public:
     // label's size).
     double ShrinkFloor = 0;
     QVariant Value;
+    // A label without a width on a narrowed band (LabelSqueeze): where
+    // the next label of its line starts, so that it ends before it (0:
+    // the band's edge). The report sets it before the label prints.
+    double RoomRight = 0;
     std::function<void(TReportLabel *ASender, QString &AValue)> OnPrint;
     void Print(TReport &AReport, double OfsX, double OfsY) override;
 };
@@ -196,8 +200,25 @@ public:
 
     TReportBand *AddBand(TReportBandType AType, double AHeight);
     const std::vector<std::unique_ptr<TReportBand>> &Bands() const { return FBands; }
+    // The margins the pages are laid out with, in millimetres: the
+    // report's own, widened where the printer's unprintable border is
+    // wider, so that everything prints inside the printable area.
+    double PageMarginLeft() const;
+    double PageMarginTop() const;
+    double PageMarginRight() const;
+    double PageMarginBottom() const;
     // Band width: the page less the left and right margins.
     double BandWidth() const;
+    // The page's height less the top and bottom margins, in report units.
+    double BodyHeight() const;
+    // The band width (report units) the report placed its labels and
+    // memos for; 0: the band it has. On a narrower band (smaller paper,
+    // a page turned, a printer's wider border) their places and widths
+    // narrow in proportion, by LabelSqueeze, while their fonts keep their
+    // size: a text that no longer fits is lowered to its floor and cut
+    // with "…", never printed smaller.
+    double DesignBandWidth = 0;
+    double LabelSqueeze() const;
 
     // Runs both passes into the printer's pages.
     void Prepare();

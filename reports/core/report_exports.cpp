@@ -2,17 +2,21 @@
 
 #include "reports/core/report_printer.h"
 
+#include "common/c_numbers.h"
 #include "common/text_compare.h"
 #include "platform/program_faces.h"
 #include "platform/program_helpers.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -272,14 +276,77 @@ void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName)
     WriteReportFile(AFileName, ReportPDF(APrinter, pages, QPageSize(QPageSize::A4)));
 }
 
-void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
+namespace {
+
+// Why the spreadsheet library failed: for the failures of a file it
+// wrote or read, the system's reason it left (ASystemError, an errno),
+// else the library's words.
+QString WorkbookFailure(lxw_error AError, int ASystemError)
 {
-    const QByteArray path = AFileName.toUtf8();
-    lxw_workbook *workbook = workbook_new(path.constData());
+    switch (AError) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (ASystemError != 0)
+            return qt_error_string(ASystemError);
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(lxw_strerror(AError));
+}
+
+} // namespace
+
+void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbook *AWorkbook)> &AFill)
+{
+    // The library writes its zip, and the parts it puts together first,
+    // into a folder beside the chosen name: a full disk there is the
+    // chosen name's disk. The file then takes the name whole or not at
+    // all.
+    const QFileInfo target(AFileName);
+    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
+    if (!folder.isValid())
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, folder.errorString()));
+    QByteArray parts = QFile::encodeName(folder.path());
+    const QString written = folder.filePath(QStringLiteral("workbook.xlsx"));
+    const QByteArray path = QFile::encodeName(written);
+    // The library writes its numbers (cell values, widths, margins) with
+    // the C library.
+    const TCNumbers numbers;
+    lxw_workbook_options options = {};
+    options.tmpdir = parts.data();
+    lxw_workbook *workbook = workbook_new_opt(path.constData(), &options);
     if (!workbook)
         throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format *dateFormat = workbook_add_format(workbook);
+    try {
+        AFill(workbook);
+    } catch (...) {
+        lxw_workbook_free(workbook);
+        throw;
+    }
+    errno = 0;
+    const lxw_error error = workbook_close(workbook);
+    const int systemError = errno;
+    if (error != LXW_NO_ERROR)
+        throw EReportExportError(
+            QStringLiteral("Cannot write %1: %2").arg(AFileName, WorkbookFailure(error, systemError)));
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
+    WriteReportFile(AFileName, file.readAll());
+}
+
+namespace {
+
+// The report's text items as one sheet, a row a line: numbers and
+// date-times typed, the rest as text.
+void WriteReportSheet(const TReportPrinter &APrinter, lxw_workbook *AWorkbook)
+{
+    lxw_worksheet *sheet = workbook_add_worksheet(AWorkbook, nullptr);
+    lxw_format *dateFormat = workbook_add_format(AWorkbook);
     format_set_num_format(dateFormat, "dd-mm-yyyy hh:mm");
     lxw_row_t row = 0;
     for (const std::vector<TRow> &page : ItemRows(APrinter)) {
@@ -309,10 +376,13 @@ void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
             ++row;
         }
     }
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR)
-        throw EReportExportError(
-            QStringLiteral("Cannot write %1: %2").arg(AFileName, QString::fromUtf8(lxw_strerror(error))));
+}
+
+} // namespace
+
+void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
+{
+    WriteWorkbook(AFileName, [&APrinter](lxw_workbook *AWorkbook) { WriteReportSheet(APrinter, AWorkbook); });
 }
 
 QString ReportAsText(const TReportPrinter &APrinter)

@@ -2,8 +2,8 @@
 // The files a prepared report is exported to: PDF (every page, A4 in the
 // report's orientation), and from the text items a spreadsheet (XLSX,
 // typed cells), plain text, comma-separated values (RFC 4180), HTML and
-// RTF. Every export writes to the file name the user chose; a failure
-// raises EReportExportError with what went wrong.
+// RTF. Every export writes to the file name the user chose, whole or not
+// at all; a failure raises EReportExportError with what went wrong.
 
 #include "common/fx_error.h"
 
@@ -16,6 +16,7 @@
 class QPageSize;
 class QPdfWriter;
 class TReportPrinter;
+struct lxw_workbook;
 
 class EReportExportError : public EFXError {
 public:
@@ -41,6 +42,13 @@ QByteArray ReportPDF(const TReportPrinter &APrinter, const std::vector<int> &APa
 QString SaveReportFile(const QString &AFileName, const QByteArray &AData);
 // The same, raising EReportExportError with the reason.
 void WriteReportFile(const QString &AFileName, const QByteArray &AData);
+// Writes a workbook of the spreadsheet library onto AFileName, whole or
+// not at all: AFill adds its sheets (a failure it raises writes nothing).
+// The library works in a folder of its own beside the name, on the same
+// file system, whatever the system's temporary folder holds; a failure
+// raises EReportExportError with the system's reason where there is one
+// (a full disk), else the library's.
+void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbook *AWorkbook)> &AFill);
 void ExportPDF(const TReportPrinter &APrinter, const QString &AFileName);
 void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName);
 void ExportText(const TReportPrinter &APrinter, const QString &AFileName);

@@ -33,25 +33,28 @@ void TReportMemo::Print(TReport &AReport, double OfsX, double OfsY)
     canvas->save();
     canvas->setFont(Font);
     canvas->setPen(Qt::black);
-    const int x = printer.XPos(Left + OfsX);
+    const double squeeze = AReport.LabelSqueeze();
+    const double left = Left * squeeze;
+    const int x = printer.XPos(left + OfsX);
     for (int i = 0; i < Lines.size(); ++i) {
         const double top = Top + OfsY + i * pitch;
         const int y = printer.YPos(top);
         const int h = printer.YSize(pitch);
         const QString &line = Lines.at(i);
         if (Width > 0) {
-            const QRect box(x, y, printer.XSize(Width), h);
-            const QString shown = TextCutToWidth(Font, canvas->device(), line, box.width());
+            const QRect box(x, y, printer.XSize(Width * squeeze), h);
+            const QString shown = TextElidedToWidth(Font, canvas->device(), line, box.width());
             DrawTextInBox(*canvas, box,
                           static_cast<int>(Alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, shown);
         } else {
             // As wide as its line, in a box up to the band's right edge.
-            const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - Left)));
+            const int room = std::max(0, printer.XSize(std::max(0.0, AReport.BandWidth() - left)));
             DrawTextInBox(*canvas, QRect(x, y, room, h),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, line);
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                          TextElidedToWidth(Font, canvas->device(), line, room));
         }
         TReportTextItem item;
-        item.X = Left + OfsX;
+        item.X = left + OfsX;
         item.Y = top;
         item.Text = line;
         item.Value = QVariant(line);

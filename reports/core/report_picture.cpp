@@ -247,3 +247,23 @@ void TQRDravoImage::Print(TReport &AReport, double OfsX, double OfsY)
     } catch (const std::exception &) {
     }
 }
+
+void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const QRect box = FittedPictureBox(APicture.Width(), APicture.Height(), ALeft, ATop, AWidth, AHeight);
+    if (box.isNull())
+        return;
+    if (APicture.IsBitmap()) {
+        StretchBitmapDIB(ACanvas, box, APicture.Bitmap(), APicture.Bitmap().rect());
+        return;
+    }
+    QImage bitmap(APicture.Width(), APicture.Height(), QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return;
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter painter(&bitmap);
+        APicture.Draw(painter, QRectF(0, 0, bitmap.width(), bitmap.height()));
+    }
+    StretchBitmapDIB(ACanvas, box, bitmap, bitmap.rect());
+}

@@ -109,3 +109,8 @@ private:
     bool FCenter = false;
     bool FOpaque = false;
 };
+
+// Draws APicture at the largest size that keeps its aspect ratio, centred
+// in the box (device pixels). A picture without size draws nothing. The
+// picture is rendered at its natural size first and the pixels stretched.
+void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth, int AHeight);

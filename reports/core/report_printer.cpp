@@ -33,32 +33,22 @@ double TReportPrinter::PaperPageHeightMM() const
     return Orientation == QPageLayout::Landscape ? shortSide : longSide;
 }
 
-void TReportPrinter::FixLayoutPage()
+QMarginsF TReportPrinter::Unprintable() const
 {
-    if (FLayoutFixed)
-        return;
-    FLayoutFixed = true;
-    FLayoutWidthMM = PaperPageWidthMM();
-    FLayoutHeightMM = PaperPageHeightMM();
-}
-
-double TReportPrinter::LayoutScale() const
-{
-    if (!FLayoutFixed || FLayoutWidthMM <= 0 || FLayoutHeightMM <= 0)
-        return 1;
-    const double scale = std::min({1.0, PaperPageWidthMM() / FLayoutWidthMM, PaperPageHeightMM() / FLayoutHeightMM});
-    // Within a tenth of a millimetre on A4 the paper is the layout page.
-    return scale > 1 - 0.1 / std::max(FLayoutWidthMM, FLayoutHeightMM) ? 1.0 : scale;
+    if (Orientation != QPageLayout::Landscape)
+        return UnprintableMM;
+    // The paper turned a quarter to the left: its top edge is now its left.
+    return QMarginsF(UnprintableMM.top(), UnprintableMM.right(), UnprintableMM.bottom(), UnprintableMM.left());
 }
 
 double TReportPrinter::PageWidthMM() const
 {
-    return PaperPageWidthMM() / LayoutScale();
+    return PaperPageWidthMM();
 }
 
 double TReportPrinter::PageHeightMM() const
 {
-    return PaperPageHeightMM() / LayoutScale();
+    return PaperPageHeightMM();
 }
 
 int TReportPrinter::PageWidthPixels() const
@@ -81,16 +71,14 @@ int TReportPrinter::PaperPageHeightPixels() const
     return YSize(PaperPageHeightMM() * 10);
 }
 
-// The device's unprintable margin is a length on the paper: on the layout
-// page it is that much larger.
 int TReportPrinter::XPos(double AValue) const
 {
-    return static_cast<int>(std::lround((AValue - MarginLeftMM * 10 / LayoutScale()) * FResolution / 254.0));
+    return static_cast<int>(std::lround((AValue - MarginLeftMM * 10) * FResolution / 254.0));
 }
 
 int TReportPrinter::YPos(double AValue) const
 {
-    return static_cast<int>(std::lround((AValue - MarginTopMM * 10 / LayoutScale()) * FResolution / 254.0));
+    return static_cast<int>(std::lround((AValue - MarginTopMM * 10) * FResolution / 254.0));
 }
 
 int TReportPrinter::XSize(double AValue) const
@@ -120,7 +108,6 @@ void TReportPrinter::EndPage()
     FCanvas->end();
     FCanvas.reset();
     FPages.push_back(*FRecording);
-    FPageScales.push_back(LayoutScale());
     FPageTextBoxes.push_back(std::move(FRecording->TextBoxes));
     FRecording.reset();
     if (OnPageReady)
@@ -135,7 +122,6 @@ void TReportPrinter::Clear()
         FRecording.reset();
     }
     FPages.clear();
-    FPageScales.clear();
     FPageTextBoxes.clear();
     FTextItems.clear();
 }
@@ -163,8 +149,7 @@ void TReportPrinter::PlayPage(QPainter &APainter, int APage, double ATargetDpi) 
     // The picture's coordinates are the printer's pixels; QPicture adds
     // its own scaling from its resolution to the device's, taken out here.
     const QPaintDevice *device = APainter.device();
-    // A page of the layout page plays scaled down onto the paper.
-    const double scale = ATargetDpi / FResolution * FPageScales[static_cast<size_t>(APage - 1)];
+    const double scale = ATargetDpi / FResolution;
     APainter.scale(scale * qt_defaultDpiX() / device->logicalDpiX(), scale * qt_defaultDpiY() / device->logicalDpiY());
     APainter.drawPicture(0, 0, FPages[static_cast<size_t>(APage - 1)]);
     APainter.restore();

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPicture>
@@ -90,30 +91,26 @@ public:
     // Set on the pass that draws; earlier passes only lay out.
     bool FinalPass = false;
 
-    // The page the report lays its bands out on, in millimetres: the
-    // paper, or, on paper smaller than the layout page (FixLayoutPage),
-    // the paper enlarged to the layout page's width or height, whichever
-    // is the smaller ratio. Its pages play scaled down by LayoutScale onto
-    // the paper, so that whatever the report placed on the layout page
-    // lies on the paper: a report laid out for A4 prints on A5, Letter
-    // and the other orientation whole.
+    // The part of the paper the printer can print on: its unprintable
+    // border in millimetres, for the paper upright (left, top, right,
+    // bottom as the printer's page layout gives them; none for a file).
+    // The report's margins are never narrower than it.
+    QMarginsF UnprintableMM;
+    // The unprintable border in the paper's orientation.
+    QMarginsF Unprintable() const;
+
+    // The page the report lays its bands out on, in millimetres and in
+    // device pixels: the paper in its orientation. A report is laid out
+    // for the paper it prints on, never scaled to it.
     double PageWidthMM() const;
     double PageHeightMM() const;
     int PageWidthPixels() const;
     int PageHeightPixels() const;
-    // The paper in its orientation, in millimetres and in device pixels.
+    // The same (the paper in its orientation).
     double PaperPageWidthMM() const;
     double PaperPageHeightMM() const;
     int PaperPageWidthPixels() const;
     int PaperPageHeightPixels() const;
-    // Fixes the layout page, once: the report's paper (A4 unless the
-    // report chose another) in the orientation it has now. Until then the
-    // paper is the layout page (the report's own changes of orientation
-    // are its layout); the print set-up and the default printer's paper
-    // call it before they change the paper or the orientation.
-    void FixLayoutPage();
-    // The paper's length over the layout page's, at most 1.
-    double LayoutScale() const;
 
     // Report units (0.1 mm) to device pixels: positions from the page's
     // corner, less the unprintable margin; lengths.
@@ -135,7 +132,7 @@ public:
     // Page APage counted from 1; an empty picture outside the range.
     QPicture Page(int APage) const;
     // The boxes the texts of page APage (from 1) were laid out in, in
-    // device pixels of the layout page.
+    // device pixels of the page.
     const std::vector<TTextBox> &TextBoxes(int APage) const;
     // Plays page APage onto APainter, scaled from the printer's resolution
     // to ATargetDpi, from the painter's current origin.
@@ -154,12 +151,7 @@ public:
 
 private:
     int FResolution;
-    bool FLayoutFixed = false;
-    double FLayoutWidthMM = 0;
-    double FLayoutHeightMM = 0;
     std::vector<QPicture> FPages;
-    // The layout scale each page was recorded at.
-    std::vector<double> FPageScales;
     std::vector<std::vector<TTextBox>> FPageTextBoxes;
     std::unique_ptr<TResolutionPicture> FRecording;
     std::unique_ptr<QPainter> FCanvas;

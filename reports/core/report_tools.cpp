@@ -1,6 +1,5 @@
 #include "reports/core/report_tools.h"
 
-#include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/text_fit.h"
 
@@ -101,24 +100,4 @@ QRect FittedPictureBox(int APictureWidth, int APictureHeight, int ALeft, int ATo
         }
     }
     return QRect(ALeft + (AWidth - w) / 2, ATop + (AHeight - h) / 2, w, h);
-}
-
-void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth, int AHeight)
-{
-    const QRect box = FittedPictureBox(APicture.Width(), APicture.Height(), ALeft, ATop, AWidth, AHeight);
-    if (box.isNull())
-        return;
-    if (APicture.IsBitmap()) {
-        StretchBitmapDIB(ACanvas, box, APicture.Bitmap(), APicture.Bitmap().rect());
-        return;
-    }
-    QImage bitmap(APicture.Width(), APicture.Height(), QImage::Format_ARGB32_Premultiplied);
-    if (bitmap.isNull())
-        return;
-    bitmap.fill(Qt::transparent);
-    {
-        QPainter painter(&bitmap);
-        APicture.Draw(painter, QRectF(0, 0, bitmap.width(), bitmap.height()));
-    }
-    StretchBitmapDIB(ACanvas, box, bitmap, bitmap.rect());
 }

@@ -13,7 +13,6 @@ class QImage;
 class QPainter;
 class QRect;
 class TReportPrinter;
-class TReportPicture;
 
 // The reports' faces: platform/program_faces.h.
 
@@ -44,10 +43,6 @@ void SetPrinterPen(const TReportPrinter *APrinter, QPainter &ACanvas, int AStyle
 // Copies ASource's pixels in ASourceRect stretched into ADest.
 void StretchBitmapDIB(QPainter &ACanvas, const QRect &ADest, const QImage &ABitmap, const QRect &ASourceRect);
 
-// Draws APicture at the largest size that keeps its aspect ratio, centred
-// in the box (device pixels). A picture without size draws nothing. The
-// picture is rendered at its natural size first and the pixels stretched.
-void DrawPictureFitted(QPainter &ACanvas, const TReportPicture &APicture, int ALeft, int ATop, int AWidth, int AHeight);
-// The box DrawPictureFitted draws into, for a picture of APictureWidth by
+// The box DrawPictureFitted (report_picture.h) draws into, for a picture of APictureWidth by
 // APictureHeight: empty when the picture has no size.
 QRect FittedPictureBox(int APictureWidth, int APictureHeight, int ALeft, int ATop, int AWidth, int AHeight);

@@ -114,6 +114,23 @@ QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QS
     return text.left(lo);
 }
 
+QString TextElidedToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth)
+{
+    const QString text = BoundedText(AFont, ADevice, AText, AWidth);
+    if (text.size() == AText.size() && Advance(AFont, ADevice, text) <= AWidth)
+        return AText;
+    const QString ellipsis(QChar(0x2026));
+    // With half a blank's air after it, so that a cut text never runs
+    // into the next box's text.
+    const double room = AWidth - Advance(AFont, ADevice, ellipsis) - Advance(AFont, ADevice, QStringLiteral(" ")) / 2;
+    if (room < 0)
+        return QString();
+    QString start = TextCutToWidth(AFont, ADevice, text, static_cast<int>(std::floor(room)));
+    while (!start.isEmpty() && start.back().isSpace())
+        start.chop(1);
+    return start + ellipsis;
+}
+
 TFittedText FitTextToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth,
                            double AFloorPointSize)
 {
@@ -138,6 +155,8 @@ TFittedText FitTextToWidth(const QFont &AFont, const QPaintDevice *ADevice, cons
     }
     fitted.Text = TextCutToWidth(fitted.Font, ADevice, text, AWidth);
     fitted.Cut = fitted.Text.size() < AText.size();
+    if (fitted.Cut)
+        fitted.Text = TextElidedToWidth(fitted.Font, ADevice, text, AWidth);
     return fitted;
 }
 

@@ -2,7 +2,7 @@
 // How every report fits a text into its box: the font is lowered a point
 // at a time while the text is wider than the box, down to a floor; a text
 // still too wide at the floor is cut to the characters that the box can
-// show. Only as much of a text as its box can hold is ever measured or
+// show, ending in "…". Only as much of a text as its box can hold is ever measured or
 // laid out, so that a name of thousands of characters costs no more than
 // one that fills the box.
 
@@ -16,7 +16,8 @@ class QRect;
 
 struct TFittedText {
     QFont Font;
-    // The text as it fits: the whole text, or its start when cut.
+    // The text as it fits: the whole text, or, cut, its start ending in
+    // "…" (TextElidedToWidth).
     QString Text;
     bool Cut = false;
 };
@@ -30,6 +31,12 @@ TFittedText FitTextToWidth(const QFont &AFont, const QPaintDevice *ADevice, cons
 // The longest start of AText no wider than AWidth device pixels in AFont;
 // a pair of surrogates is never split.
 QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth);
+
+// AText when it fits AWidth device pixels in AFont; else the longest
+// start of it (a pair of surrogates never split, blanks at its end left
+// off) that fits with an ellipsis, "…", and half a blank after it; only
+// the ellipsis (or nothing) in a box too narrow for a character more.
+QString TextElidedToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth);
 
 // A start of AText that is wider than AWidth pixels in AMetrics when the
 // whole text is, else the whole text: what is measured or laid out of a

@@ -173,14 +173,11 @@ TMatchExtra TqrMatchesPerDay::Extra() const
 
 void TqrMatchesPerDay::AddColumns(const TReportColumnList &AColumns, const TMatchList &AMatches)
 {
-    const double rowStep = DesignPixelsToUnits(20);
     const double bandWidth = BandWidth();
     QFont captionFont = LabelFont;
     captionFont.setBold(true);
     // The band's width in design pixels.
     const double bandPixels = bandWidth * 96.0 / 254.0;
-    double x = 0;
-    double top = 0;
     for (int i = 0; i < AColumns.Count(); ++i) {
         const TReportColumn *column = AColumns.Items(i);
         if (!column)
@@ -232,22 +229,56 @@ void TqrMatchesPerDay::AddColumns(const TReportColumnList &AColumns, const TMatc
         default:
             break;
         }
-        const double width = DesignPixelsToUnits(w);
+        TPlacedColumn placed;
+        placed.Width = DesignPixelsToUnits(w);
+        placed.Caption = ColumnHeaderBand1->AddLabel(0, 0, 0, column->PrintCaption(), captionFont);
+        placed.Cell = DetailBand1->AddLabel(0, 0, placed.Width, QStringLiteral(" "), LabelFont);
+        placed.Cell->Tag = column->ColumnID;
+        placed.Cell->OnPrint = [this](TReportLabel *sender, QString &value) { LabelPrint(sender, value); };
+        placed.RightAligned = column->ColumnID == 4 || column->ColumnID == 11 || column->ColumnID == 3;
+        if (placed.RightAligned) {
+            placed.Cell->Alignment = Qt::AlignRight;
+            placed.Caption->Alignment = Qt::AlignRight;
+        }
+        FColumns.push_back(placed);
+    }
+    PlaceColumns();
+}
+
+void TqrMatchesPerDay::PlaceColumns()
+{
+    // The columns in a row while they fit the band; the next starts a row
+    // below. On narrower paper the list takes more rows (no column wider
+    // than the band), never a smaller font.
+    const double bandWidth = BandWidth();
+    if (FColumns.empty() || bandWidth == FPlacedWidth)
+        return;
+    if (FPlacedWidth < 0) {
+        FHeaderHeight = ColumnHeaderBand1->Height;
+        FDetailHeight = DetailBand1->Height;
+    }
+    FPlacedWidth = bandWidth;
+    const double rowStep = DesignPixelsToUnits(20);
+    ColumnHeaderBand1->Height = FHeaderHeight;
+    DetailBand1->Height = FDetailHeight;
+    double x = 0;
+    double top = 0;
+    for (const TPlacedColumn &column : FColumns) {
+        const double width = std::min(column.Width, bandWidth);
         if (x + width > bandWidth + 1e-6 && x > 0) {
             top += rowStep;
             x = 0;
             ColumnHeaderBand1->Height += rowStep;
             DetailBand1->Height += rowStep;
         }
-        TReportLabel *caption = ColumnHeaderBand1->AddLabel(x, top, 0, column->PrintCaption(), captionFont);
-        TReportLabel *cell = DetailBand1->AddLabel(x, top, width, QStringLiteral(" "), LabelFont);
-        cell->Tag = column->ColumnID;
-        cell->OnPrint = [this](TReportLabel *sender, QString &value) { LabelPrint(sender, value); };
+        column.Caption->Left = x;
+        column.Caption->Top = top;
+        column.Cell->Left = x;
+        column.Cell->Top = top;
+        column.Cell->Width = width;
         x += width;
-        if (column->ColumnID == 4 || column->ColumnID == 11 || column->ColumnID == 3) {
-            cell->Alignment = Qt::AlignRight;
-            caption->Alignment = Qt::AlignRight;
-            caption->Width = width;
+        if (column.RightAligned) {
+            column.Caption->Width = width;
             x += DesignPixelsToUnits(10);
         }
     }
@@ -267,6 +298,7 @@ void TqrMatchesPerDay::qrWedstrijdenBeforePrint()
     index = 0;
     Match = nullptr;
     DayText().clear();
+    PlaceColumns();
     QRDravoHeader1->Width = BandWidth();
     QRDravoFooter1->Width = BandWidth();
     QRDravoImage1->Width = BandWidth();

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TLocation;
 class TMatch;
@@ -86,6 +87,15 @@ public:
     QFont LabelFont;
 
 private:
+    // A column of AddColumns: its width and its two labels.
+    struct TPlacedColumn {
+        double Width = 0;
+        TReportLabel *Caption = nullptr;
+        TReportLabel *Cell = nullptr;
+        bool RightAligned = false;
+    };
+    // Puts the columns in rows across the band of the report's paper.
+    void PlaceColumns();
     void qrWedstrijdenBeforePrint();
     void QuickRepNeedData(bool &AMoreData);
     TMatchExtra Extra() const;
@@ -95,4 +105,8 @@ private:
     TMatch *Match = nullptr;
     const TMatchList *MatchList = nullptr;
     int index = 0;
+    std::vector<TPlacedColumn> FColumns;
+    double FPlacedWidth = -1;
+    double FHeaderHeight = 0;
+    double FDetailHeight = 0;
 };

@@ -15,9 +15,6 @@
 #include "model/vocabulary/report_column.h"
 #include "platform/program_helpers.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 
@@ -385,33 +382,11 @@ bool ExportMatchesSpreadsheet(const TPrintMatchesChoice &AChoice, const QString 
     }
     if (days.empty())
         return false;
-    // Written beside the chosen name first, so that a failure leaves no
-    // half file in its place.
-    const QString partial = AFileName + QStringLiteral(".part");
-    const QByteArray path = QFile::encodeName(partial);
-    lxw_workbook *workbook = workbook_new(path.constData());
-    if (!workbook)
-        throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
-    try {
-        const TSheetFormats formats(workbook);
+    WriteWorkbook(AFileName, [&](lxw_workbook *AWorkbook) {
+        const TSheetFormats formats(AWorkbook);
         std::set<QString> used;
         for (TMatchList &matches : days)
-            WriteDaySheet(workbook, formats, AChoice, matches, used);
-    } catch (...) {
-        workbook_close(workbook);
-        QFile::remove(partial);
-        throw;
-    }
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(partial);
-        throw EReportExportError(
-            QStringLiteral("Cannot write %1: %2").arg(AFileName, QString::fromUtf8(lxw_strerror(error))));
-    }
-    QFile::remove(AFileName);
-    if (!QFile::rename(partial, AFileName)) {
-        QFile::remove(partial);
-        throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
-    }
+            WriteDaySheet(AWorkbook, formats, AChoice, matches, used);
+    });
     return true;
 }

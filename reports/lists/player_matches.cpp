@@ -56,6 +56,9 @@ constexpr int PlayerFooterPixels = 28;
 TqrPlayerMatches::TqrPlayerMatches(TTournament *ATournament)
 {
     Printer().Orientation = QPageLayout::Landscape;
+    // The columns stand where they do on A4 turned; on a narrower page they
+    // narrow with it.
+    DesignBandWidth = BandWidth();
     Font = ReportFont(8);
     ReportTitle = GetApplicationTitle();
     const QFont row = ReportFont(8);

@@ -104,6 +104,9 @@ void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList 
 TqrReceipt::TqrReceipt(TTournament *ATournament) : FTournament(ATournament)
 {
     MarginLeft = MarginTop = MarginRight = MarginBottom = 12.7;
+    // The fields stand where they do on upright A4; on a narrower page
+    // they narrow with it.
+    DesignBandWidth = BandWidth();
     Font = ReportFont(8);
     ReportTitle = GetApplicationTitle();
     const QFont text = ReportFont(8);

@@ -66,7 +66,7 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
     canvas.save();
     BeginLayout(canvas);
     const TSheetCanvas sheet(printer, canvas, printer.XPos(OfsX + std::lround(Left)),
-                             printer.YPos(OfsY + std::lround(Top)));
+                             printer.YPos(OfsY + std::lround(Top)), FontFloor());
     // Head positions scaled to the band's width, in millimetres.
     const auto h = [this](double ADesign) { return BadmintonScaledX(ADesign, Width) / 10.0; };
     const int p = BadmintonColumnWidth(Width);
@@ -98,8 +98,8 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
         sheet.SetFont(10, true);
         if (f.Value == &PlayDateString) {
             // A long date shrinks rather than run into the time.
-            DrawTextShrinkToFit(canvas, *f.Value, sheet.Rect(f.ValueX, f.Y + 0.5 - 10, h(430) - 1, f.Y + 0.5),
-                                bottomLeft | Qt::TextSingleLine);
+            ::DrawFittedText(canvas, *f.Value, sheet.Rect(f.ValueX, f.Y + 0.5 - 10, h(430) - 1, f.Y + 0.5),
+                             bottomLeft | Qt::TextSingleLine, sheet.TextFloor());
         } else if (f.ClipX > 0) {
             canvas.save();
             canvas.setClipRect(sheet.Rect(f.ValueX, f.Y - 10, f.ClipX, f.Y + 1), Qt::IntersectClip);
@@ -144,9 +144,9 @@ void TQRTelFormulier::PrintBadminton(TReport &AReport, double OfsX, double OfsY)
             return;
         }
         sheet.SetFont(10, true);
-        DrawTextShrinkToFit(canvas, BadmintonWithCountry(AName, ACountry),
-                            QRect(QPoint(valueLeft, sheet.Y(AY)), QPoint(rightPixel, sheet.Y(AY + 8))),
-                            topLeft | Qt::TextSingleLine);
+        ::DrawFittedText(canvas, BadmintonWithCountry(AName, ACountry),
+                         QRect(QPoint(valueLeft, sheet.Y(AY)), QPoint(rightPixel, sheet.Y(AY + 8))),
+                         topLeft | Qt::TextSingleLine, sheet.TextFloor());
     };
     official(7.5, "Umpire", Official1, Official1Country);
     official(15.0, "Service Judge", Official2, Official2Country);

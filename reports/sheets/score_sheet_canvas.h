@@ -6,6 +6,7 @@
 
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,12 +14,14 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+
 class TReportPicture;
 
 class TSheetCanvas {
 public:
-    TSheetCanvas(TReportPrinter &APrinter, QPainter &ACanvas, int AX0, int AY0)
-        : Printer(APrinter), Canvas(ACanvas), X0(AX0), Y0(AY0)
+    TSheetCanvas(TReportPrinter &APrinter, QPainter &ACanvas, int AX0, int AY0, double AFontFloor = 0)
+        : Printer(APrinter), Canvas(ACanvas), X0(AX0), Y0(AY0), FontFloor(AFontFloor)
     {
     }
 
@@ -26,6 +29,11 @@ public:
     QPainter &Canvas;
     int X0;
     int Y0;
+    // The smallest point size a text of the sheet is set or fitted at (a
+    // sheet drawn scaled down to smaller paper sets its texts larger, so
+    // that none prints below the reports' floor): at least 4 points.
+    double FontFloor;
+    double TextFloor() const { return std::max<double>(ShrinkToFitMinPointSize, FontFloor); }
 
     // Millimetres from the origin to device pixels.
     int X(double AMM) const { return X0 + Printer.XSize(AMM * 10); }
@@ -40,7 +48,7 @@ public:
     void SetFont(int APointSize, bool ABold) const
     {
         QFont font = Canvas.font();
-        font.setPointSize(APointSize);
+        font.setPointSizeF(std::max<double>(APointSize, FontFloor));
         font.setBold(ABold);
         Canvas.setFont(font);
     }
@@ -67,7 +75,7 @@ public:
     void Lines(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const;
     void Shrink(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
     {
-        DrawTextShrinkToFit(Canvas, AText, Rect(AX1, AY1, AX2, AY2), AFlags | Qt::TextSingleLine);
+        DrawFittedText(Canvas, AText, Rect(AX1, AY1, AX2, AY2), AFlags | Qt::TextSingleLine, TextFloor());
     }
     int TextHeight() const;
 };

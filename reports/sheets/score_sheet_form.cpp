@@ -26,7 +26,7 @@ int TSheetCanvas::TextHeight() const
 
 void TSheetCanvas::Text(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
 {
-    DrawFittedText(Canvas, AText, Rect(AX1, AY1, AX2, AY2), AFlags, ShrinkToFitMinPointSize);
+    ::DrawFittedText(Canvas, AText, Rect(AX1, AY1, AX2, AY2), AFlags, TextFloor());
 }
 
 void TSheetCanvas::Lines(double AX1, double AY1, double AX2, double AY2, int AFlags, const QString &AText) const
@@ -39,12 +39,12 @@ void TSheetCanvas::Lines(double AX1, double AY1, double AX2, double AY2, int AFl
     QStringList lines = AText.split(QLatin1Char('\n'));
     QFont font = oldFont;
     for (const QString &line : lines) {
-        const TFittedText fitted = FitTextToWidth(oldFont, Canvas.device(), line, box.width(), ShrinkToFitMinPointSize);
+        const TFittedText fitted = FitTextToWidth(oldFont, Canvas.device(), line, box.width(), TextFloor());
         if (fitted.Font.pointSizeF() < font.pointSizeF())
             font = fitted.Font;
     }
     for (QString &line : lines)
-        line = TextCutToWidth(font, Canvas.device(), line, box.width());
+        line = TextElidedToWidth(font, Canvas.device(), line, box.width());
     Canvas.setFont(font);
     DrawTextInBox(Canvas, box, AFlags | Qt::TextDontClip, lines.join(QLatin1Char('\n')));
     Canvas.setFont(oldFont);
@@ -97,6 +97,30 @@ bool TQRTelFormulier::HasLayout(int ASport)
 }
 
 void TQRTelFormulier::Print(TReport &AReport, double OfsX, double OfsY)
+{
+    // On paper smaller than the sheet's design the sheet is drawn at its
+    // design size scaled down to the band, its texts set no smaller than
+    // the floor as printed.
+    QPainter *canvas = AReport.Printer().Canvas();
+    const bool scaled = canvas && Scale > 0 && Scale < 1 - 1e-9;
+    if (scaled) {
+        const QPointF origin(AReport.Printer().XPos(OfsX + Left), AReport.Printer().YPos(OfsY + Top));
+        canvas->save();
+        canvas->translate(origin);
+        canvas->scale(Scale, Scale);
+        canvas->translate(-origin);
+    }
+    PrintLayout(AReport, OfsX, OfsY);
+    if (scaled)
+        canvas->restore();
+}
+
+double TQRTelFormulier::FontFloor() const
+{
+    return Scale > 0 && Scale < 1 - 1e-9 ? ShrinkToFitMinPointSize / Scale : 0;
+}
+
+void TQRTelFormulier::PrintLayout(TReport &AReport, double OfsX, double OfsY)
 {
     switch (SportRules(Sport).ScoreSheet) {
     case TScoreSheetLayout::Tennis:

@@ -68,6 +68,13 @@ public:
     // True for the sports that have a score sheet (0 to 4).
     static bool HasLayout(int ASport);
 
+    // The sheet's scale on paper: 1 at its design size (Width and Height);
+    // less where the band is smaller (the report sets it).
+    double Scale = 1;
+    // The point size no text of the sheet goes below, at its design size,
+    // so that none prints below the reports' floor (0 at full size).
+    double FontFloor() const;
+
     void Print(TReport &AReport, double OfsX, double OfsY) override;
     // The designer's placeholder: the bounds with both diagonals and the
     // class name.
@@ -88,6 +95,7 @@ public:
     static bool ShadingColor(int AShading, QColor &AColor);
 
     // Layouts, one per sport.
+    void PrintLayout(TReport &AReport, double OfsX, double OfsY);
     void PrintTennis(TReport &AReport, double OfsX, double OfsY);
     void PrintTennisScorecard(TReport &AReport, double OfsX, double OfsY);
     void PrintTennisSetPage(TReport &AReport, double OfsX, double OfsY, int ASet);

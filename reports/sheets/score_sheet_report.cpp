@@ -104,6 +104,9 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
     QRTelFormulier1->FooterLogo = AProgramFolder + QStringLiteral("scoresheetfooter.jpg");
     QRTelFormulier1->Width = ScoreSheetBandWidth;
     QRTelFormulier1->Height = DetailBand1->Height;
+    // The sheet as it stands on A4 in its own orientation.
+    FDesignWidth = BandWidth();
+    FDesignHeight = portrait ? BodyHeight() - 5 : std::min(ScoreSheetLandscapeHeight, BodyHeight() - 5);
     OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
     OnNeedData = [this](bool &AMoreData) { QuickRepNeedData(AMoreData); };
     OnPrinted = [this](TReport &ASender) { QuickRepAfterPrint(ASender); };
@@ -133,12 +136,21 @@ void TqrScoreSheet::QuickRepBeforePrint(TReport &)
     QRTelFormulier1->Shading = FConfiguration.ScoreSheetShading;
     // One sheet a page whatever paper the printer gives: the band takes
     // the page's height less its margins (at most the landscape design).
-    const TReportPrinter &printer = Printer();
-    const double pageBody = (printer.PageHeightMM() - MarginTop - MarginBottom) * 10 - 5;
+    const double pageBody = BodyHeight() - 5;
     DetailBand1->Height =
         ScoreSheetPortrait(FTournament.Sport) ? pageBody : std::min(ScoreSheetLandscapeHeight, pageBody);
     QRTelFormulier1->Width = BandWidth();
     QRTelFormulier1->Height = DetailBand1->Height;
+    QRTelFormulier1->Scale = 1;
+    // Paper narrower or shorter than the sheet's A4 gets the A4 sheet
+    // scaled down to it, its texts no smaller than the floor.
+    const double scale = std::min({1.0, BandWidth() / FDesignWidth, pageBody / FDesignHeight});
+    if (scale < 1 - 1e-6) {
+        QRTelFormulier1->Width = FDesignWidth;
+        QRTelFormulier1->Height = FDesignHeight;
+        QRTelFormulier1->Scale = scale;
+        DetailBand1->Height = FDesignHeight * scale;
+    }
     ReportTitle = GetApplicationTitle();
     // Each run decides for itself: a preview after a print marks nothing.
     IsPrinted = Printer().Destination == TReportDestination::qrdPrinter;

@@ -77,6 +77,9 @@ private:
     };
     void SheetBandPrinted();
     std::vector<TDrawnSheet> FDrawnSheets;
+    // The sheet's size on A4 in its own orientation, in report units.
+    double FDesignWidth = 1;
+    double FDesignHeight = 1;
     // The item the next detail band draws.
     TMatch *FBandMatch = nullptr;
     TSubMatch *FBandSubMatch = nullptr;

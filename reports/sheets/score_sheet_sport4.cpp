@@ -42,7 +42,7 @@ void TQRTelFormulier::PrintSport4(TReport &AReport, double OfsX, double OfsY)
     QPainter &canvas = *printer.Canvas();
     canvas.save();
     BeginLayout(canvas);
-    const TSheetCanvas sheet(printer, canvas, printer.XPos(OfsX + Left), printer.YPos(OfsY + Top));
+    const TSheetCanvas sheet(printer, canvas, printer.XPos(OfsX + Left), printer.YPos(OfsY + Top), FontFloor());
 
     sheet.SetFont(16, false);
     sheet.Text(0, 0, 185, 10, Qt::AlignCenter, TournamentName);

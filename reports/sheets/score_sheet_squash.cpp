@@ -69,8 +69,8 @@ void DrawSheetSidesBoxes(const TSheetCanvas &ASheet, const TQRTelFormulier &AFor
         double namesRight = 100;
         if (!clubs[r].isEmpty()) {
             const double perMM = std::max(1, ASheet.Printer.XSize(10));
-            const QString club = TextCutToWidth(ASheet.Canvas.font(), ASheet.Canvas.device(),
-                                                clubs[r] + QLatin1Char(' '), static_cast<int>(32.5 * perMM));
+            const QString club = TextElidedToWidth(ASheet.Canvas.font(), ASheet.Canvas.device(),
+                                                   clubs[r] + QLatin1Char(' '), static_cast<int>(32.5 * perMM));
             const double width = QFontMetricsF(ASheet.Canvas.font(), ASheet.Canvas.device()).horizontalAdvance(club);
             namesRight = 100 - std::ceil(width) / perMM - 1;
             ASheet.Text(35, rows[r][0], 100, rows[r][1], Qt::AlignRight | Qt::AlignVCenter, club);
@@ -105,7 +105,7 @@ void TQRTelFormulier::PrintSquash(TReport &AReport, double OfsX, double OfsY)
     QPainter &canvas = *printer.Canvas();
     canvas.save();
     BeginLayout(canvas);
-    const TSheetCanvas sheet(printer, canvas, printer.XPos(OfsX + Left), printer.YPos(OfsY + Top));
+    const TSheetCanvas sheet(printer, canvas, printer.XPos(OfsX + Left), printer.YPos(OfsY + Top), FontFloor());
 
     sheet.SetFont(16, false);
     sheet.Text(0, 0, 185, 10, Qt::AlignCenter, TournamentName);

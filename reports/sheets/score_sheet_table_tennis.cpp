@@ -63,7 +63,7 @@ void TQRTelFormulier::PrintTableTennis(TReport &AReport, double OfsX, double Ofs
     QPainter &canvas = *printer.Canvas();
     canvas.save();
     BeginLayout(canvas);
-    const TSheetCanvas sheet(printer, canvas, printer.XPos(OfsX + Left), printer.YPos(OfsY + Top));
+    const TSheetCanvas sheet(printer, canvas, printer.XPos(OfsX + Left), printer.YPos(OfsY + Top), FontFloor());
     const double w = Width / 10.0;
     const double g = w / 2;
     const int sets = std::clamp(BestOfSets, 1, SheetMaxSets);

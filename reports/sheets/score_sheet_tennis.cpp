@@ -77,7 +77,7 @@ void TQRTelFormulier::PrintTennisScorecard(TReport &AReport, double OfsX, double
     BeginLayout(canvas);
     const int centre = printer.XPos(OfsX + std::lround(Width) / 2);
     const TSheetCanvas sheet(printer, canvas, centre + printer.XSize(130),
-                             printer.YPos(OfsY + std::lround(Top)) + printer.YSize(50));
+                             printer.YPos(OfsY + std::lround(Top)) + printer.YSize(50), FontFloor());
     const auto line = [&](double AX1, double AY1, double AX2, double AY2, int APen) {
         MoveTo(sheet.X(AX1), sheet.Y(AY1));
         LineToWithWidth(printer, canvas, sheet.X(AX2), sheet.Y(AY2), APen);
@@ -186,11 +186,11 @@ void TQRTelFormulier::PrintTennisScorecard(TReport &AReport, double OfsX, double
         sheet.Text(63, rows[i], 87, rows[i] + 5, TennisTopLeft, clubs[i]);
         canvas.restore();
     }
-    DrawFittedText(canvas, TournamentName, sheet.Rect(1, 43, 42, 48));
+    sheet.Shrink(1, 43, 42, 48, Qt::AlignHCenter | Qt::AlignTop, TournamentName);
     sheet.Text(43, 43, 58, 48, TennisCentred, NoString);
     sheet.Text(58, 43, 72, 48, TennisCentred, CourtName);
     sheet.Text(77, 43, 111, 48, TennisTopLeft, PlayDateString);
-    DrawFittedText(canvas, EventName, sheet.Rect(1, 51, 42, 57));
+    sheet.Shrink(1, 51, 42, 57, Qt::AlignHCenter | Qt::AlignTop, EventName);
     sheet.SetFont(8, true);
     sheet.Text(5, 70, 43, 75, TennisTopLeft, Referee);
     sheet.Text(48, 70, 93, 75, TennisTopLeft, Official1);
@@ -210,7 +210,8 @@ void TQRTelFormulier::PrintTennisSetPage(TReport &AReport, double OfsX, double O
     canvas.setFont(font);
     const int centre = printer.XPos(OfsX + std::lround(Width) / 2);
     const int x0 = ASet == 2 ? centre + printer.XSize(130) : centre - printer.XSize(1170);
-    const TSheetCanvas sheet(printer, canvas, x0, printer.YPos(OfsY + std::lround(Top)) + printer.YSize(50));
+    const TSheetCanvas sheet(printer, canvas, x0, printer.YPos(OfsY + std::lround(Top)) + printer.YSize(50),
+                             FontFloor());
     const auto line = [&](double AX1, double AY1, double AX2, double AY2, int APen) {
         MoveTo(sheet.X(AX1), sheet.Y(AY1));
         LineToWithWidth(printer, canvas, sheet.X(AX2), sheet.Y(AY2), APen);

@@ -230,7 +230,7 @@ TqrMatchSigns::TqrMatchSigns(const TTournament *ATournament)
     OnBeforePrint = [this](TReport &) {
         index = 0;
         ReportTitle = GetApplicationTitle();
-        QRMatchSign1->Width = BandWidth();
+        LayOutSigns();
     };
     OnNeedData = [this](bool &AMoreData) {
         AMoreData = MatchList && index < MatchList->Count();
@@ -254,16 +254,32 @@ void TqrMatchSigns::Init(TMatchList &AMatchList)
 
 void TqrMatchSigns::SetSignsPerPage(int ANumSigns)
 {
-    if (ANumSigns == 1) {
-        DetailBand1->Height = (Printer().PageHeightMM() - MarginTop - MarginBottom - 1) * 10;
-        QRMatchSign1->Height = DetailBand1->Height;
-    } else if (ANumSigns == 2) {
+    if (ANumSigns == 2) {
         Printer().Orientation = QPageLayout::Portrait;
         DetailBand1->FrameTop = true;
-        DetailBand1->Height = std::floor((Printer().PageHeightMM() - MarginTop - MarginBottom) / 2 + 1e-9) * 10;
-        QRMatchSign1->Width = BandWidth();
-        QRMatchSign1->Height = 1100;
     }
+    if (ANumSigns == 1 || ANumSigns == 2)
+        FSignsPerPage = ANumSigns;
+    LayOutSigns();
+}
+
+void TqrMatchSigns::LayOutSigns()
+{
+    // The signs fill the printable part of the paper the report has now.
+    const double body = BodyHeight();
+    if (FSignsPerPage == 1) {
+        DetailBand1->Height = body - 10;
+        QRMatchSign1->Height = DetailBand1->Height;
+    } else {
+        DetailBand1->Height = std::floor(body / 20 + 1e-9) * 10;
+        // The title's letters reach a little above the sign: on a printer
+        // that cannot print the paper's edge the sign starts a millimetre
+        // down its band, so that they stay on the printable part.
+        QRMatchSign1->Top = Printer().Unprintable().top() > 0 ? 10 : 0;
+        // 110 mm, or the half page where the paper is smaller.
+        QRMatchSign1->Height = std::min(1100.0, DetailBand1->Height - QRMatchSign1->Top);
+    }
+    QRMatchSign1->Width = BandWidth();
 }
 
 void PrintMatchSign(TMatch &AMatch, QWidget *AParent)

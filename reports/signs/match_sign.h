@@ -80,10 +80,16 @@ public:
     TQRMatchSign *QRMatchSign1 = nullptr;
 
     void Init(TMatchList &AMatchList);
-    // 1: one sign filling the page; 2: two signs 110 mm high on a
-    // portrait page, each band ruled along its top. Other numbers leave
-    // the layout.
+    // 1: one sign filling the page; 2: two signs 110 mm high (at most
+    // half the page) on a portrait page, each band ruled along its top.
+    // Other numbers leave the layout.
     void SetSignsPerPage(int ANumSigns);
+
+private:
+    // The bands for the paper the report has now: at the start of each
+    // pass, after a change of paper too.
+    void LayOutSigns();
+    int FSignsPerPage = 1;
 };
 
 // The main window's match sign command: the sign of the match, previewed

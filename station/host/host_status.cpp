@@ -43,6 +43,13 @@ QString THostStatus::JournalUnwritableWarning(const QString &AReason)
            QStringLiteral("; they are lost if the station stops before they reach Fixtra");
 }
 
+QString THostStatus::JournalNotDurableWarning(const QString &AReason)
+{
+    return QStringLiteral("The disk reported an error keeping the send journal: ") + AReason +
+           QStringLiteral("; the changes are in the file, but a fault of the disk or a power cut may lose them "
+                          "before they reach Fixtra");
+}
+
 QString THostStatus::SendingStoppedNotice(int AWaiting)
 {
     const QString waiting =
@@ -50,7 +57,7 @@ QString THostStatus::SendingStoppedNotice(int AWaiting)
     return QStringLiteral("Sending to Fixtra has stopped: ") + waiting + QStringLiteral(". Press Retry to send them.");
 }
 
-QString THostStatus::UndeliveredChangesQuestion(int AWaiting, bool ALost)
+QString THostStatus::UndeliveredChangesQuestion(int AWaiting, bool ALost, const QString &ADiskError)
 {
     const bool one = AWaiting == 1;
     QString text = one ? QStringLiteral("1 change has") : QStringLiteral("%1 changes have").arg(AWaiting);
@@ -58,6 +65,15 @@ QString THostStatus::UndeliveredChangesQuestion(int AWaiting, bool ALost)
     if (ALost)
         text += one ? QStringLiteral("It cannot be written to the send journal and will be lost.")
                     : QStringLiteral("They cannot be written to the send journal and will be lost.");
+    else if (!ADiskError.isEmpty())
+        // The lines are in the file: only the disk can lose them now.
+        text += (one ? QStringLiteral("It is in the send journal and is sent at the next login to this tournament; "
+                                      "quitting or a crash of the station does not lose it, but the disk reported "
+                                      "an error (%1): a fault of the disk or a power cut may.")
+                     : QStringLiteral("They are in the send journal and are sent at the next login to this "
+                                      "tournament; quitting or a crash of the station loses none of them, but the "
+                                      "disk reported an error (%1): a fault of the disk or a power cut may."))
+                    .arg(ADiskError);
     else
         text += one ? QStringLiteral("It is kept and sent at the next login to this tournament.")
                     : QStringLiteral("They are kept and sent at the next login to this tournament.");
@@ -193,7 +209,9 @@ void THostStatus::UpdateWarningBar()
     if (FSendFailed)
         texts << UndeliveredWarning();
     const TSendJournal *journal = FSendThread.CurrentJournal();
-    if (journal && journal->WriteFailed())
+    if (journal && journal->SyncFailed())
+        texts << JournalNotDurableWarning(journal->WriteError());
+    else if (journal && journal->WriteFailed())
         texts << JournalUnwritableWarning(journal->WriteError());
     if (texts.isEmpty()) {
         pnlWarning->hide();
@@ -232,8 +250,9 @@ QString THostStatus::CloseQuestion() const
     if (waiting.Records == 0)
         return QString();
     const TSendJournal *journal = FSendThread.CurrentJournal();
-    const bool lost = waiting.OutsideJournal > 0 || !journal || journal->WriteFailed();
-    return UndeliveredChangesQuestion(waiting.Records, lost);
+    const bool lost = waiting.OutsideJournal > 0 || !journal || (journal->WriteFailed() && !journal->SyncFailed());
+    return UndeliveredChangesQuestion(waiting.Records, lost,
+                                      journal && journal->SyncFailed() ? journal->WriteError() : QString());
 }
 
 void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)

@@ -59,12 +59,17 @@ public:
     // Its text while the send journal cannot be written (the reason is
     // the system's word).
     static QString JournalUnwritableWarning(const QString &AReason);
+    // Its text while the journal's lines are in the file but the disk
+    // reported an error making them durable.
+    static QString JournalNotDurableWarning(const QString &AReason);
     // What the status bar and the notice say while the sender has stopped
     // after its failed sends in a row.
     static QString SendingStoppedNotice(int AWaiting);
     // The question asked at close while changes wait: kept in the send
-    // journal and sent at the next login, or (lost) not kept there.
-    static QString UndeliveredChangesQuestion(int AWaiting, bool ALost = false);
+    // journal and sent at the next login, or (lost) not kept there; kept,
+    // but with the disk's error (ADiskError) when it could not make them
+    // durable.
+    static QString UndeliveredChangesQuestion(int AWaiting, bool ALost = false, const QString &ADiskError = QString());
 
     // The controls are made with the frame as their parent; the small
     // image list gives the warning and connection pictures.

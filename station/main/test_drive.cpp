@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -126,6 +127,12 @@ void TTestDrive::Run(const QString &ALine)
         const QModelIndex index = view->model()->index(row, 0);
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         Answer(QStringLiteral("ok select ") + rest);
+    } else if (command == QLatin1String("numbers")) {
+        // A half as the C library writes it (what goes into files) and as
+        // the toolkit's locale shows it (what the screen shows).
+        char half[16];
+        std::snprintf(half, sizeof half, "%.1f", 0.5);
+        Answer(QStringLiteral("ok numbers %1 %2").arg(QString::fromLatin1(half), QLocale().toString(0.5, 'f', 1)));
     } else if (command == QLatin1String("port")) {
         Answer(QStringLiteral("ok port %1").arg(FListeningPort ? FListeningPort() : 0));
     } else if (command == QLatin1String("close")) {

@@ -15,6 +15,9 @@
 //   select NAME ROW   makes row ROW (from 0) of the visible list or table
 //                     named NAME the current, selected one
 //   port              answers "ok port N", the station's listening port
+//   numbers           answers "ok numbers F S": a half as the C library
+//                     formats it (F, what files get) and as the screen's
+//                     locale shows it (S)
 //   close             rejects the open dialogs, then closes the main
 //                     window (the program ends as when the operator
 //                     closes it)

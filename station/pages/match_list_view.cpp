@@ -1,14 +1,18 @@
 #include "station/pages/match_list_view.h"
 
 #include "model/draws/match.h"
+#include "model/schedule/court.h"
 #include "station/pages/match_columns.h"
 #include "station/pages/match_list_model.h"
+#include "station/pages/match_row_painter.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -65,6 +69,102 @@ void TMatchListView::SelectRow(int row)
     scrollTo(index);
 }
 
+void TMatchListView::setModel(QAbstractItemModel *AModel)
+{
+    for (QMetaObject::Connection &c : FModelConnections)
+        disconnect(c);
+    QTableView::setModel(AModel);
+    FTextsMeasured = false;
+    if (!AModel)
+        return;
+    // A time, a court or the rows themselves changed: measured again.
+    const auto changed = [this] { RowTextsChanged(); };
+    FModelConnections[0] = connect(AModel, &QAbstractItemModel::modelReset, this, changed);
+    FModelConnections[1] = connect(AModel, &QAbstractItemModel::dataChanged, this, changed);
+    FModelConnections[2] = connect(AModel, &QAbstractItemModel::rowsInserted, this, changed);
+    FModelConnections[3] = connect(AModel, &QAbstractItemModel::rowsRemoved, this, changed);
+    FModelConnections[4] = connect(AModel, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
+void TMatchListView::RowTextsChanged()
+{
+    FTextsMeasured = false;
+    if (FRefitQueued)
+        return;
+    FRefitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FRefitQueued = false;
+        // A list out of sight is measured when it is shown.
+        if (isVisible())
+            FitColumns();
+    });
+}
+
+void TMatchListView::MeasureWholeTexts()
+{
+    FTextsMeasured = true;
+    FTimeWidth = 0;
+    FCourtWidth = 0;
+    FHasOfficial[0] = FHasOfficial[1] = false;
+    const TMatchListModel *m = MatchModel();
+    if (!m)
+        return;
+    // As the rows paint them: the view's font, the text 4 pixels in; a
+    // court's name 20 pixels in, after the court icon a called match shows
+    // (room kept for it whether or not the match is called yet, so the
+    // column does not move when a match is called); then a gap of 5 and
+    // the grid line.
+    const QFontMetrics metrics(font());
+    constexpr int gap = 6;
+    // A court's name may be as long as a host sends it: past this it ends
+    // in an ellipsis, as the other names of the lists do.
+    constexpr int widestCourt = 200;
+    int time = 0;
+    int court = 0;
+    const bool hasTime = m->ColumnOfTag(mcTime) >= 0;
+    const bool hasCourt = m->ColumnOfTag(mcCourt) >= 0;
+    // A time's text is made from the match's play time and its place in
+    // the order of play, a court's from the court: each such pair and each
+    // court is measured once a pass (a list holds thousands of matches at
+    // a few hundred times, and text is slow to measure).
+    QSet<std::pair<TDateTime, const void *>> timesSeen;
+    QSet<const TCourt *> courtsSeen;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const TMatch *match = m->MatchAt(row);
+        if (!match)
+            continue;
+        FHasOfficial[0] = FHasOfficial[0] || match->Official1();
+        FHasOfficial[1] = FHasOfficial[1] || match->Official2();
+        if (hasTime) {
+            const std::pair<TDateTime, const void *> key(match->PlayTime(),
+                                                         match->OrderOfPlayItems.LastScheduledItem());
+            if (!timesSeen.contains(key)) {
+                timesSeen.insert(key);
+                time = std::max(time, metrics.horizontalAdvance(MatchCellText(*match, mcTime)));
+            }
+        }
+        if (hasCourt && match->Court() && !courtsSeen.contains(match->Court())) {
+            courtsSeen.insert(match->Court());
+            court = std::max(court, std::min(metrics.horizontalAdvance(
+                                                 FittedListText(MatchCellText(*match, mcCourt), metrics, widestCourt)),
+                                             widestCourt));
+        }
+    }
+    FTimeWidth = time > 0 ? 4 + time + gap : 0;
+    FCourtWidth = court > 0 ? 20 + court + gap : 0;
+}
+
+int TMatchListView::WholeTextWidth(int tag)
+{
+    if (!FTextsMeasured)
+        MeasureWholeTexts();
+    if (tag == mcTime)
+        return FTimeWidth;
+    if (tag == mcCourt)
+        return FCourtWidth;
+    return 0;
+}
+
 void TMatchListView::ApplyColumnWidths()
 {
     const TMatchListModel *m = MatchModel();
@@ -85,7 +185,15 @@ void TMatchListView::FitColumns()
     if (!m)
         return;
     const int available = viewport()->width();
-    if (available == FFittedWidth)
+    // The whole widths of the times and courts, measured again when the
+    // rows' texts changed.
+    const int timeBefore = FTimeWidth;
+    const int courtBefore = FCourtWidth;
+    const bool officialsBefore[2] = {FHasOfficial[0], FHasOfficial[1]};
+    if (!FTextsMeasured)
+        MeasureWholeTexts();
+    if (available == FFittedWidth && FTimeWidth == timeBefore && FCourtWidth == courtBefore &&
+        FHasOfficial[0] == officialsBefore[0] && FHasOfficial[1] == officialsBefore[1])
         return;
     FFittedWidth = available;
     const std::vector<TMatchColumn> &columns = m->Columns();
@@ -97,13 +205,22 @@ void TMatchListView::FitColumns()
     for (size_t c = 0; c < columns.size(); ++c) {
         const TMatchColumn &column = columns[c];
         const bool fixed = column.MinWidth > 0 && column.MinWidth == column.MaxWidth;
-        widths[c] = fixed ? column.Width : std::max(column.Width, metrics.horizontalAdvance(column.Caption) + 16);
+        const int caption = metrics.horizontalAdvance(column.Caption) + 16;
+        widths[c] = fixed ? column.Width : std::max(column.Width, caption);
+        // A time or a court is read whole: when it starts, where.
+        widths[c] = std::max(widths[c], WholeTextWidth(column.Tag));
+        // An officials' column that no row fills needs room for its caption
+        // only; the room goes to the texts that are cut.
+        if ((column.Tag == mcOfficial1 && !FHasOfficial[0]) || (column.Tag == mcOfficial2 && !FHasOfficial[1]))
+            widths[c] = caption;
         total += widths[c];
     }
     // When the list is too narrow for every column, the wide ones give
     // way first, down to a floor, so that the last columns (the finished
     // list's score and duration) stay in view: the sides, the officials,
-    // the location, the draw, the time.
+    // the location, the draw; when that is not yet enough, the officials
+    // down to their captions (a floor of 0). The time and the court never
+    // give way.
     struct TGroup {
         std::vector<int> Tags;
         int Floor;
@@ -112,21 +229,24 @@ void TMatchListView::FitColumns()
                              {{mcOfficial1, mcOfficial2}, 80},
                              {{mcLocation}, 70},
                              {{mcDraw}, 70},
-                             {{mcTime}, 100}};
+                             {{mcOfficial1, mcOfficial2}, 0}};
     int excess = total - available;
     for (const TGroup &group : groups) {
         if (excess <= 0)
             break;
         std::vector<size_t> members;
-        for (size_t c = 0; c < columns.size(); ++c)
+        std::vector<int> floors(columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) {
+            floors[c] = std::max(group.Floor, metrics.horizontalAdvance(columns[c].Caption) + 16);
             for (int tag : group.Tags)
-                if (columns[c].Tag == tag && widths[c] > group.Floor)
+                if (columns[c].Tag == tag && widths[c] > floors[c])
                     members.push_back(c);
+        }
         // An even share of what is missing from each, as far as its floor.
         for (size_t i = 0; i < members.size() && excess > 0; ++i) {
             const size_t c = members[i];
             const int share = (excess + int(members.size() - i) - 1) / int(members.size() - i);
-            const int take = std::min(share, widths[c] - group.Floor);
+            const int take = std::min(share, widths[c] - floors[c]);
             widths[c] -= take;
             excess -= take;
         }
@@ -157,6 +277,13 @@ void TMatchListView::FitColumns()
 void TMatchListView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    FitColumns();
+}
+
+void TMatchListView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // Rows that changed while the list was out of sight.
     FitColumns();
 }
 

@@ -97,6 +97,14 @@ QString EventNameOf(const TMatch *AMatch)
     return draw && draw->Event ? draw->Event->Name : QString();
 }
 
+// The event whole, with its age group or category, as a question names it:
+// weight classes of one name are held in several age groups.
+QString FullEventNameOf(const TMatch *AMatch)
+{
+    const TDraw *draw = AMatch ? AMatch->Draw() : nullptr;
+    return draw && draw->Event ? draw->Event->FullName() : QString();
+}
+
 } // namespace
 
 TMatchesPage::TMatchesPage(TStationSession &ASession, const TPageImages &AImages, QWidget *AParent)
@@ -679,10 +687,10 @@ void TMatchesPage::PutMatchOnCourt(TMatch *AMatch, TCourt *ACourt)
     if (!check.PlayersElsewhere.empty()) {
         QString elsewhere;
         for (const TPlayerElsewhere &other : check.PlayersElsewhere)
-            elsewhere +=
-                QStringLiteral("Player %1 is playing %2 on %3 %4.")
-                    .arg(other.Player->FormatName(), EventNameOf(other.Court->Match), courtWord, other.Court->Name) +
-                QLatin1Char('\n');
+            elsewhere += QStringLiteral("Player %1 is playing %2 on %3 %4.")
+                             .arg(other.Player->FormatName(), FullEventNameOf(other.Court->Match), courtWord,
+                                  other.Court->Name) +
+                         QLatin1Char('\n');
         if (!AskStationQuestion(TMsgDlgType::mtConfirmation,
                                 elsewhere + QLatin1Char('\n') +
                                     QStringLiteral("Do you still want to put this match on the %1?").arg(courtWord)))

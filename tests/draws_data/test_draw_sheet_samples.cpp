@@ -259,10 +259,10 @@ TEST_P(SampleSheets, ExtraColumnsShowAndHide)
     EXPECT_EQ(club->Items[0]->Text, MatchOf(club)->Entry()->Player1()->Club()->DisplayName());
     EXPECT_FALSE(club->Items[0]->Text.isEmpty());
     const int clubCol = club->Col();
-    sheet.DrawColumns.SetVisibleColumns(0);
+    sheet.SetVisibleColumns(0);
     EXPECT_FALSE(club->Visible);
     EXPECT_FALSE(sheet.Cells(clubCol, 0)->Visible);
-    sheet.DrawColumns.SetVisibleColumns(DrawColumnBits::Club);
+    sheet.SetVisibleColumns(DrawColumnBits::Club);
     EXPECT_TRUE(club->Visible);
     EXPECT_TRUE(sheet.Cells(clubCol, 0)->Visible);
     EXPECT_FALSE(sheet.Cells(1, 0)->Visible);

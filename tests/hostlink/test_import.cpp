@@ -498,8 +498,7 @@ TEST(TournamentImport, ATournamentOverTheReplysMemoryBudgetChangesNothing)
 namespace {
 
 // Players with few items, as a host writes a player it knows little of:
-// about 500 bytes each, as many as a record of its size needs to stay
-// within the budget of its text.
+// about 500 bytes each.
 QByteArray SmallPlayers(int count, int firstID)
 {
     QByteArray players;

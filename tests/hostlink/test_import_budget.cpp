@@ -1,43 +1,39 @@
-// The import's memory budget over every record group it reads: a few
+// The import's memory rule over every record group it reads: a few
 // hundred kilobytes on the wire that unpack into millions of empty records
 // of one kind are refused before a record is made, naming the kind, with
 // the tournament kept and the process's memory within eight times the
-// text; the sample generator's largest tournament imports within the
-// same bound; and what the import counts for the records it makes is no
-// less than what they take on the heap.
+// text; valid documents of sparse records import, however little each
+// record spells, and one the station cannot hold is refused saying what it
+// needs; one table of the record groups drives the reading and the
+// charge; and what the import counts for the records it makes is no less
+// than what they take on the heap.
 
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "model/competition/entry.h"
 #include "model/draws/match.h"
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "sparse_documents.h"
 #include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
+#include "xml/simple_xml.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <climits>
+
 namespace import_budget_test {
 
-QByteArray Reply(const QByteArray &content)
-{
-    return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
-                      "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
-                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
-                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
-                      "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">") +
-           content + "</GROUP></GROUP></DRAVOXML>";
-}
-
-QByteArray IntItem(const char *id, int value)
-{
-    return QByteArray("<ITEM ID=\"") + id + "\" TYPE=\"Integer\">" + QByteArray::number(value) + "</ITEM>";
-}
+using sparse_documents::Int;
+using sparse_documents::Reply;
 
 // The bytes the heap hands out now (every arena, mapped blocks too).
 qint64 HeapInUse()
@@ -91,6 +87,14 @@ protected:
         Courts = T.Courts->Count();
         Import.Hooks.TournamentAboutToReset = [this] { ++Resets; };
     }
+    // The tournament shown now is the one to keep.
+    void Remember()
+    {
+        Matches = T.Matches->Count();
+        Players = T.Players->Count();
+        Courts = T.Courts->Count();
+        Resets = 0;
+    }
     void ExpectTournamentKept()
     {
         EXPECT_EQ(T.Matches->Count(), Matches);
@@ -127,52 +131,52 @@ struct TBomb {
     QByteArray Before, Unit, After;
 };
 
+// The rows of the record groups of the Tournament group whose records the
+// import makes.
+std::vector<TImportRecordGroup> RecordRows()
+{
+    std::vector<TImportRecordGroup> rows;
+    for (const TImportRecordGroup &row : ImportRecordGroups())
+        if (row.Parent.isEmpty() && row.SparsestRecord > 0)
+            rows.push_back(row);
+    return rows;
+}
+
+// A record of the group a group within records lies in, holding that
+// group: of a match, with the draw it needs.
+QByteArray ParentRecord(const TImportRecordGroup &sub, const QByteArray &content)
+{
+    QByteArray text = "<GROUP ID=\"Draws\"><GROUP>" + Int("ID", 1) + "</GROUP></GROUP>";
+    return text + "<GROUP ID=\"" + sub.Parent.latin1() + "\"><GROUP>" + Int("ID", 1) + Int("DrawID", 1) +
+           "<GROUP ID=\"" + sub.Group.latin1() + "\">" + content + "</GROUP></GROUP></GROUP>";
+}
+
 std::vector<TBomb> Bombs()
 {
     std::vector<TBomb> bombs;
-    const std::pair<const char *, const char *> groups[] = {
-        {"Tournamentdays", "tournament days"},
-        {"ScoringFormats", "scoring formats"},
-        {"EventSchedules", "event schedules"},
-        {"EventScheduleBlocks", "event schedule blocks"},
-        {"Districts", "districts"},
-        {"Clubs", "clubs"},
-        {"Locations", "locations"},
-        {"Courts", "courts"},
-        {"Officials", "officials"},
-        {"Leagues", "leagues"},
-        {"Events", "events"},
-        {"Stages", "stages"},
-        {"Draws", "draws"},
-        {"Players", "players"},
-        {"Payments", "payments"},
-        {"Entries", "entries"},
-        {"StageEntries", "stage entries"},
-        {"Links", "links"},
-        {"Matches", "matches"},
-        {"MatchWarnings", "match warnings"},
-        {"OrderOfPlays", "orders of play"},
-        {"OrderOfPlayItems", "order of play items"},
-    };
-    for (const auto &[group, kind] : groups)
-        bombs.push_back(
-            {group, kind, QByteArray("<GROUP ID=\"") + group + "\">", "<GROUP ID=\"Record\"/>", "</GROUP>"});
+    for (const TImportRecordGroup &row : RecordRows()) {
+        const QByteArray group = QByteArray(row.Group.latin1(), row.Group.size());
+        bombs.push_back({row.Group.latin1(), row.Words.latin1(), "<GROUP ID=\"" + group + "\">",
+                         "<GROUP ID=\"Record\"/>", "</GROUP>"});
+    }
     // Settings, and within one record the sets of a match (the import
     // reads seven) and the courts of an order of play: imported, within
     // the bound.
     bombs.push_back({"Settings", nullptr, "<GROUP ID=\"Settings\">", "<GROUP ID=\"Setting\"/>", "</GROUP>"});
-    bombs.push_back({"Sets", nullptr,
-                     "<GROUP ID=\"Draws\"><GROUP>" + IntItem("ID", 1) +
-                         "</GROUP></GROUP><GROUP ID=\"Matches\"><GROUP>" + IntItem("ID", 1) + IntItem("DrawID", 1) +
-                         "<GROUP ID=\"Sets\">",
-                     "<GROUP ID=\"Set\"/>", "</GROUP></GROUP></GROUP>"});
-    bombs.push_back({"OrderOfPlayCourts", nullptr,
-                     "<GROUP ID=\"OrderOfPlays\"><GROUP>" + IntItem("ID", 1) + "<GROUP ID=\"OrderOfPlayCourts\">",
-                     "<GROUP ID=\"OrderOfPlayCourt\"/>", "</GROUP></GROUP></GROUP>"});
+    for (const TImportRecordGroup &sub : ImportRecordGroups()) {
+        if (sub.Parent.isEmpty())
+            continue;
+        const QByteArray around = ParentRecord(sub, "@");
+        const qsizetype at = around.indexOf('@');
+        bombs.push_back({sub.Group.latin1(), nullptr, around.left(at), "<GROUP ID=\"Child\"/>", around.mid(at + 1)});
+    }
     return bombs;
 }
 
 constexpr qint64 BombTextSize = 16 * 1024 * 1024;
+// The bound of the process's growth for a document refused before its
+// records are made, or of records that cost little, against its text.
+constexpr qint64 MemoryFactor = 8;
 
 TEST_F(ImportBudgetTest, EmptyRecordsOfEveryKindAreRefusedWithinTheBudget)
 {
@@ -194,7 +198,7 @@ TEST_F(ImportBudgetTest, EmptyRecordsOfEveryKindAreRefusedWithinTheBudget)
         }
 #ifndef FX_THREAD_SANITIZER
         ASSERT_GE(growth, 0);
-        EXPECT_LT(growth, ImportMemoryFactor * text.size());
+        EXPECT_LT(growth, MemoryFactor * text.size());
 #endif
     }
 }
@@ -204,16 +208,15 @@ TEST_F(ImportBudgetTest, EmptyRecordsOfEveryKindAreRefusedWithinTheBudget)
 // beyond the document is no more than the import counted for it.
 TEST_F(ImportBudgetTest, WhatTheImportCountsCoversWhatItsRecordsTake)
 {
-    for (const TBomb &bomb : Bombs()) {
-        if (!bomb.Kind)
-            continue;
+    for (const TImportRecordGroup &row : RecordRows()) {
+        const TBomb bomb{row.Group.latin1(), row.Words.latin1(), {}, {}, {}};
         SCOPED_TRACE(bomb.Group);
         // Each record the first of its draw, court, location ...: the
         // lists a record joins are filled too.
-        QByteArray records = "<GROUP ID=\"Draws\"><GROUP>" + IntItem("ID", 1) + IntItem("DrawTypeID", 1) +
-                             "</GROUP></GROUP><GROUP ID=\"Locations\"><GROUP>" + IntItem("ID", 1) +
-                             "</GROUP></GROUP><GROUP ID=\"Courts\"><GROUP>" + IntItem("ID", 1) +
-                             IntItem("LocationID", 1) + "</GROUP></GROUP>";
+        QByteArray records = "<GROUP ID=\"Draws\"><GROUP>" + Int("ID", 1) + Int("DrawTypeID", 1) +
+                             "</GROUP></GROUP><GROUP ID=\"Locations\"><GROUP>" + Int("ID", 1) +
+                             "</GROUP></GROUP><GROUP ID=\"Courts\"><GROUP>" + Int("ID", 1) + Int("LocationID", 1) +
+                             "</GROUP></GROUP>";
         if (QByteArray(bomb.Group) == "Draws" || QByteArray(bomb.Group) == "Locations" ||
             QByteArray(bomb.Group) == "Courts")
             records.clear();
@@ -223,8 +226,8 @@ TEST_F(ImportBudgetTest, WhatTheImportCountsCoversWhatItsRecordsTake)
         // is measured.
         const QByteArray padding = "<ITEM ID=\"Padding\" TYPE=\"String\">" + QByteArray(2000, 'p') + "</ITEM>";
         for (int i = 1; i <= Count; ++i)
-            records += "<GROUP>" + IntItem("ID", i + 1) + IntItem("DrawID", 1) + IntItem("CourtID", 1) +
-                       IntItem("LocationID", 1) + IntItem("PlanningID", i) + padding + "</GROUP>";
+            records += "<GROUP>" + Int("ID", i + 1) + Int("DrawID", 1) + Int("CourtID", 1) + Int("LocationID", 1) +
+                       Int("PlanningID", i) + padding + "</GROUP>";
         records += "</GROUP>";
         const QByteArray body = PackFrame(Reply(records)).mid(4);
         TTournament fresh;
@@ -255,11 +258,277 @@ TEST_F(ImportBudgetTest, TheLargestSampleImportsWithinTheBound)
     EXPECT_EQ(Fetch(text), QString());
     const qint64 growth = peak.Growth();
     EXPECT_EQ(T.Players->Count(), SampleMaxPlayers);
-    EXPECT_LE(Import.MemoryCharged(), ImportMemoryBudget(text.size()));
+    EXPECT_LE(Import.MemoryCharged(), Import.MemoryCeiling);
 #ifndef FX_THREAD_SANITIZER
     ASSERT_GE(growth, 0);
-    EXPECT_LT(growth, ImportMemoryFactor * text.size());
+    EXPECT_LT(growth, MemoryFactor * text.size());
 #endif
+}
+
+TEST(ImportCeiling, IsAQuarterOfPhysicalMemoryWithinItsFloorAndCap)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    const std::pair<qint64, qint64> cases[] = {
+        {0, ImportMemoryFloor},          // the system does not tell
+        {1024 * MiB, ImportMemoryFloor}, // 1 GiB: the floor
+        {2048 * MiB, 512 * MiB},         // 2 GiB: its quarter is the floor
+        {4096 * MiB, 1024 * MiB},        // 4 GiB: a quarter
+        {6144 * MiB, 1536 * MiB},        // 6 GiB: a quarter
+        {8192 * MiB, ImportMemoryCap},   // 8 GiB: a quarter is the cap
+        {65536 * MiB, ImportMemoryCap},  // 64 GiB: the cap
+    };
+    for (const auto &[physical, ceiling] : cases)
+        EXPECT_EQ(ImportMemoryCeiling(physical), ceiling) << physical / MiB << " MiB";
+    EXPECT_EQ(ImportMemoryFloor, 512 * MiB);
+    EXPECT_EQ(ImportMemoryCap, 2048 * MiB);
+    EXPECT_GE(ImportMemoryCeiling(), ImportMemoryFloor);
+    EXPECT_LE(ImportMemoryCeiling(), ImportMemoryCap);
+}
+
+// A document with records in every group of the table, each with an ID
+// (and of a match its draw), and children in every group within records.
+QByteArray EveryGroup()
+{
+    QByteArray text;
+    for (const TImportRecordGroup &row : RecordRows()) {
+        text += QByteArray("<GROUP ID=\"") + row.Group.latin1() + "\">";
+        for (int i = 1; i <= 3; ++i) {
+            text += "<GROUP>" + Int("ID", i) + Int("DrawID", 1);
+            for (const TImportRecordGroup &sub : ImportRecordGroups())
+                if (sub.Parent == row.Group)
+                    text += QByteArray("<GROUP ID=\"") + sub.Group.latin1() + "\"><GROUP>" + Int("CourtID", 1) +
+                            Int("T1", 21) + "</GROUP></GROUP>";
+            text += "</GROUP>";
+        }
+        text += "</GROUP>";
+    }
+    return text;
+}
+
+// Every group the import looks up is a row of the table that charges its
+// records (or one that reads again the records an earlier row charged),
+// every row is read, and every record made was charged to the row being
+// read (the import refuses one that was not).
+TEST_F(ImportBudgetTest, EveryGroupTheImportReadsIsChargedByTheTable)
+{
+    ASSERT_EQ(Fetch(Reply(EveryGroup())), QString());
+    const QStringList read = Import.GroupsRead();
+    // A group of the Tournament group is charged by a row with a cost
+    // (a row without one reads again the records of an earlier row); a
+    // group within records by its row, per child.
+    QStringList charged;
+    for (const TImportRecordGroup &row : ImportRecordGroups()) {
+        if (!row.Parent.isEmpty())
+            charged << QString(row.Parent) + QLatin1Char('/') + QString(row.Group);
+        else if (row.RecordCost > 0)
+            charged << QString(row.Group);
+    }
+    for (const QString &group : read)
+        EXPECT_TRUE(charged.contains(group)) << group.toStdString() << " is read without a charge";
+    for (const TImportRecordGroup &row : RecordRows())
+        EXPECT_TRUE(read.contains(QString(row.Group))) << row.Group.latin1() << " is charged but not read";
+    EXPECT_TRUE(read.contains(QStringLiteral("Matches/Sets")));
+    EXPECT_TRUE(read.contains(QStringLiteral("OrderOfPlays/OrderOfPlayCourts")));
+    EXPECT_EQ(T.Players->Count(), 3);
+    EXPECT_EQ(T.Matches->Count(), 3);
+    EXPECT_EQ(T.Courts->Count(), 3);
+}
+
+// Every group of the Tournament group a host writes (the sample
+// tournament writes every kind) is a row of the table.
+TEST(ImportRecordGroups, HoldEveryGroupAHostWrites)
+{
+    TTournament sample;
+    BuildJudoSample(sample, {64, 1});
+    TFXMCXml doc;
+    doc.LoadFromString(QString::fromUtf8(WriteTournamentDocument(sample, {QStringLiteral("SAMPLE")})));
+    const TXMLNode *tournament = ReplyTournamentNode(doc);
+    ASSERT_TRUE(tournament);
+    QStringList rows;
+    for (const TImportRecordGroup &row : ImportRecordGroups())
+        if (row.Parent.isEmpty())
+            rows << QString(row.Group).toLower();
+    int groups = 0;
+    for (int i = 0; i < tournament->Nodes().Count(); ++i) {
+        const TXMLNode *group = tournament->Nodes().Items(i);
+        const QString id = group->AttributeAsString(u"ID");
+        ++groups;
+        EXPECT_TRUE(rows.contains(id.toLower())) << id.toStdString();
+    }
+    EXPECT_GE(groups, 20);
+}
+
+// Records of the sparsest valid form of every group import; records that
+// spell a byte less each are more than the group's text allows, and are
+// refused before any is made once they would cost more than a few.
+TEST_F(ImportBudgetTest, TheSparsestValidRecordsOfEveryGroupImport)
+{
+    constexpr int Count = 2000;
+    for (const TImportRecordGroup &row : RecordRows()) {
+        SCOPED_TRACE(row.Group.latin1());
+        const QByteArray group(row.Group.latin1(), row.Group.size());
+        const QByteArray draw =
+            group == "Draws" ? QByteArray() : "<GROUP ID=\"Draws\"><GROUP>" + Int("ID", 1) + "</GROUP></GROUP>";
+        QByteArray sparse = draw + "<GROUP ID=\"" + group + "\">";
+        qint64 least = LLONG_MAX;
+        for (int i = 1; i <= Count; ++i) {
+            QByteArray record = "<a><ITEM ID=\"ID\">" + QByteArray::number(i) + "</ITEM>";
+            if (group == "Matches")
+                record += "<ITEM ID=\"DrawID\">1</ITEM>";
+            record += "</a>";
+            least = std::min<qint64>(least, record.size());
+            sparse += record;
+        }
+        EXPECT_EQ(least, row.SparsestRecord);
+        const QByteArray lessThanSparsest = "<GROUP ID=\"" + QByteArray(int(row.SparsestRecord) - 15, 'x') + "\"/>";
+        ASSERT_EQ(lessThanSparsest.size(), row.SparsestRecord - 1);
+        const QByteArray dense = draw + "<GROUP ID=\"" + group + "\">" +
+                                 lessThanSparsest.repeated(int(ImportSmallGroupCost / row.RecordCost) + 1);
+        EXPECT_EQ(Fetch(Reply(sparse + "</GROUP>")), QString());
+        if (group == "Players") {
+            EXPECT_EQ(T.Players->Count(), Count);
+        } else if (group == "Matches") {
+            EXPECT_EQ(T.Matches->Count(), Count);
+        } else if (group == "Courts") {
+            EXPECT_EQ(T.Courts->Count(), Count);
+        }
+        Remember();
+        EXPECT_EQ(Fetch(Reply(dense + "</GROUP>")), ImportOverBudgetMessage(QString(row.Words)));
+        ExpectTournamentKept();
+        // As many as cost a few megabytes are taken as they stand.
+        const QByteArray few = draw + "<GROUP ID=\"" + group + "\">" +
+                               lessThanSparsest.repeated(int(ImportSmallGroupCost / row.RecordCost)) + "</GROUP>";
+        EXPECT_EQ(Fetch(Reply(few)), QString());
+        Remember();
+    }
+}
+
+// The valid documents of sparse records a host sends: each imported, its
+// records all made, the process's memory within what the import charged
+// for them beside a few times the document's text.
+TEST(ImportSparseDocuments, AreTakenWithinWhatTheirRecordsCost)
+{
+    for (const sparse_documents::TSparseDocument &doc : sparse_documents::SparseDocuments()) {
+        SCOPED_TRACE(doc.Name);
+        SCOPED_TRACE(doc.Players);
+        TTournament t;
+        TConfiguration configuration;
+        TTournamentImport import(t, configuration);
+        const QByteArray body = PackFrame(doc.Text).mid(4);
+        const TPeakMemory peak;
+        {
+            TFXMCXml reply;
+            LoadNetworkReply(reply, body);
+            ASSERT_NO_THROW(import.ImportTournament(reply));
+        }
+        const qint64 growth = peak.Growth();
+        EXPECT_EQ(t.Players->Count(), doc.Players);
+        EXPECT_EQ(t.Entries->Count(), doc.Entries);
+        EXPECT_EQ(t.Matches->Count(), doc.Matches);
+#ifndef FX_THREAD_SANITIZER
+        ASSERT_GE(growth, 0);
+        EXPECT_LT(growth, import.MemoryCharged() + 4 * doc.Text.size() + 16 * 1024 * 1024)
+            << "charged " << import.MemoryCharged() << ", text " << doc.Text.size();
+#endif
+    }
+}
+
+// A valid document the station cannot hold (here: with its ceiling set
+// low) is refused before its records are made, saying what it needs; so
+// is a frame of millions of courts with IDs.
+TEST_F(ImportBudgetTest, ADocumentTheStationCannotHoldIsRefusedWithWhatItNeeds)
+{
+    constexpr qint64 Ceiling = 48 * 1024 * 1024;
+    Import.MemoryCeiling = Ceiling;
+    namespace sparse = sparse_documents;
+    const QByteArray valid = Reply(sparse::Events(1) + sparse::Players(20000, sparse::TPlayerItems::Names) +
+                                   sparse::DrawsAndMatches(40, DrawTypeKnockOut, 250, 0));
+    QByteArray courts = "<GROUP ID=\"Courts\">";
+    for (int i = 1; i <= 200000; ++i)
+        courts += "<GROUP ID=\"Court\">" + Int("ID", 1000000 + i) + "</GROUP>";
+    const QByteArray manyCourts = Reply(courts + "</GROUP>");
+    const struct {
+        const char *Name;
+        QByteArray Text;
+        QString Counts;
+    } cases[] = {
+        {"players and matches", valid, QStringLiteral("20,000 players and 10,000 matches")},
+        {"courts with IDs", manyCourts, QStringLiteral("200,000 courts")},
+    };
+    const QRegularExpression words(QStringLiteral(
+        "^The tournament document is larger than this station can hold: its (.*) need about ([0-9,]+) MB\\. "
+        "The current tournament was kept\\.$"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPeakMemory peak;
+        const QString answer = Fetch(c.Text);
+        const qint64 growth = peak.Growth();
+        const QRegularExpressionMatch match = words.match(answer);
+        ASSERT_TRUE(match.hasMatch()) << answer.toStdString();
+        EXPECT_EQ(match.captured(1), c.Counts);
+        const qint64 megabytes = match.captured(2).remove(QLatin1Char(',')).toLongLong();
+        EXPECT_GT(megabytes * 1000 * 1000, Ceiling);
+        EXPECT_LT(megabytes, 2 * Ceiling / 1000000 + 10 * c.Text.size() / 1000000);
+        ExpectTournamentKept();
+#ifndef FX_THREAD_SANITIZER
+        ASSERT_GE(growth, 0);
+        EXPECT_LT(growth, MemoryFactor * c.Text.size());
+#endif
+    }
+    // With room enough both are taken.
+    Import.MemoryCeiling = ImportMemoryCap;
+    EXPECT_EQ(Fetch(valid), QString());
+    EXPECT_EQ(T.Players->Count(), 20000);
+    EXPECT_EQ(T.Matches->Count(), 10000);
+    EXPECT_EQ(Fetch(manyCourts), QString());
+    EXPECT_EQ(T.Courts->Count(), 200000);
+}
+
+// A group of more records than the station takes of a kind is refused
+// before any is made, however little each costs (here with the most set
+// low); as many as the most are taken.
+TEST_F(ImportBudgetTest, AGroupOfMoreRecordsThanAKindTakesIsRefused)
+{
+    EXPECT_EQ(ImportMaxRecordsOfAKind, 1'000'000);
+    EXPECT_EQ(Import.MaxRecordsOfAKind, ImportMaxRecordsOfAKind);
+    constexpr int Most = 5000;
+    Import.MaxRecordsOfAKind = Most;
+    auto courts = [](int count) {
+        QByteArray text = "<GROUP ID=\"Courts\">";
+        for (int i = 1; i <= count; ++i)
+            text += "<GROUP ID=\"Court\">" + Int("ID", 1000000 + i) + "</GROUP>";
+        return Reply(text + "</GROUP>");
+    };
+    EXPECT_EQ(Fetch(courts(Most + 1)),
+              QStringLiteral("The tournament document holds 5,001 courts, more than this station takes of one kind "
+                             "(5,000). The current tournament was kept."));
+    ExpectTournamentKept();
+    EXPECT_EQ(Fetch(courts(Most)), QString());
+    EXPECT_EQ(T.Courts->Count(), Most);
+}
+
+// A tournament the flat reader does not take (a comment in it) is read
+// from the reply's tree: the tree counts with the document and its records
+// against the ceiling.
+TEST_F(ImportBudgetTest, AReplysTreeCountsAgainstTheCeiling)
+{
+    const QByteArray players = sparse_documents::Players(5000, sparse_documents::TPlayerItems::Names);
+    const QByteArray flat = Reply(players);
+    const QByteArray tree = Reply("<!-- kept out of the flat reader -->" + players);
+    Import.MemoryCeiling = 1024 * 1024;
+    const QRegularExpression need(QStringLiteral("its 5,000 players need about ([0-9,]+) MB"));
+    auto needed = [&](const QByteArray &text) {
+        const QRegularExpressionMatch match = need.match(Fetch(text));
+        EXPECT_TRUE(match.hasMatch());
+        return match.captured(1).remove(QLatin1Char(',')).toLongLong();
+    };
+    const qint64 flatNeed = needed(flat), treeNeed = needed(tree);
+    ExpectTournamentKept();
+    // A tree takes several times the text.
+    EXPECT_GT(treeNeed, flatNeed + 2 * flat.size() / 1000000);
+    Import.MemoryCeiling = ImportMemoryCap;
+    EXPECT_EQ(Fetch(tree), QString());
+    EXPECT_EQ(T.Players->Count(), 5000);
 }
 
 } // namespace import_budget_test

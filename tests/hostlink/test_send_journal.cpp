@@ -652,8 +652,12 @@ for (const auto &[key, record] : records) {
 }
 EXPECT_EQ(records.size(), 13u);
 EXPECT_EQ(last, 13);
-// No file is left for a later run.
+// No file is left for a later run, nor the lock of one: the killed
+// stations left theirs (B's beside a file long gone), and only this
+// station's own file name stays locked while it runs.
 EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.fxq")}, QDir::Files).isEmpty());
+EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files),
+          QStringList{QFileInfo(journals.FileNameFor(FixtureCode)).fileName() + QStringLiteral(".lock")});
 std::printf("[ figure ] two stations on one folder, one killed: %zu of 13 changes reached the host, %d once\n",
             records.size(), once);
 }
@@ -691,8 +695,21 @@ TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
     const QByteArray whole = ThreeStates(file);
     const QList<QByteArray> lines = whole.split('\n');
     ASSERT_EQ(lines.size(), 5); // the header, three states, the end
-    QByteArray flipped = whole;
-    flipped[whole.indexOf(lines[3]) + 10] = flipped[whole.indexOf(lines[3]) + 10] ^ 0x01;
+    // One byte changed: the blank after the key of the last state (its
+    // key cannot be read), and a byte of the record of the last state, of
+    // the only state of match 2 and of the older state of match 1 (each
+    // key can be read).
+    const auto flip = [&](int line, qsizetype at) {
+        QByteArray bytes = whole;
+        const qsizetype start = whole.indexOf(lines[line]);
+        const qsizetype place = at >= 0 ? start + at : start + lines[line].size() + at;
+        bytes[place] = char(bytes[place] ^ 0x01);
+        return bytes;
+    };
+    const QByteArray keyUnread = flip(3, 10);
+    const QByteArray lastState = flip(3, -12);
+    const QByteArray onlyState = flip(2, -12);
+    const QByteArray olderState = flip(1, -12);
     QByteArray otherHeader;
     ThreeStates(dir.filePath(QStringLiteral("scratch.fxq")), QStringLiteral("T2"));
     otherHeader = FileBytes(dir.filePath(QStringLiteral("scratch.fxq")));
@@ -707,21 +724,33 @@ TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
         QString Notice;
     };
     const std::vector<TCase> cases = {
-        {"a flipped byte in a last state",
-         flipped,
+        {"a flipped byte in a last state's key",
+         keyUnread,
          {"a", "b"},
-         "1 line of the send journal queue-T1.fxq could not be read; older states of those changes may have been "
-         "sent. A copy of it is kept as queue-T1.fxq.damaged."},
+         "1 change could not be read from the send journal queue-T1.fxq and was lost; which record it was cannot be "
+         "read. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged."},
+        {"a flipped byte in a last state's record",
+         lastState,
+         {"a", "b"},
+         "The result of match 1 could not be read from the send journal: it was not sent; the state before it is "
+         "sent in its place. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged."},
+        {"a flipped byte in a record's only state",
+         onlyState,
+         {"c"},
+         "The result of match 2 could not be read from the send journal: it was not sent. A copy of queue-T1.fxq is "
+         "kept as queue-T1.fxq.damaged."},
+        {"a flipped byte in a state a later one replaced",
+         olderState,
+         {"b", "c"},
+         "1 line of the send journal queue-T1.fxq could not be read; no change was lost with it. A copy of "
+         "queue-T1.fxq is kept as queue-T1.fxq.damaged."},
         {"garbage",
          QByteArray("\x01\x02garbage\nmore of it\n"),
          {},
-         "2 lines of the send journal queue-T1.fxq could not be read (it names no tournament); older states of "
-         "those changes may have been sent. A copy of it is kept as queue-T1.fxq.damaged."},
-        {"an empty file",
-         QByteArray(),
-         {},
-         "The send journal queue-T1.fxq could not be read (it names no tournament). A copy of it is kept as "
-         "queue-T1.fxq.damaged."},
+         "The send journal queue-T1.fxq names no tournament. 2 lines of the send journal queue-T1.fxq could not be "
+         "read at all. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged."},
+        // A write that found the disk full made it: it goes, untold.
+        {"an empty file", QByteArray(), {}, QString()},
         {"a torn last line", whole.left(whole.size() - 5), {"a", "b"}, QString()},
         {"another tournament's header",
          otherHeader,
@@ -756,6 +785,89 @@ TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
             EXPECT_EQ(FileBytes(file), c.Bytes);
         }
     }
+}
+
+// A damaged line whose record can be read is told by its record, in the
+// words the desk reads, whatever the kind.
+TEST(SendJournalDamage, ALostChangeIsNamedByItsRecord)
+{
+    const QString guid = QStringLiteral("{12345678-1234-1234-1234-123456789abc}");
+    EXPECT_EQ(JournalChangeLabel(TJournalKind::Match, QStringLiteral("M100366")), "The result of match 100366");
+    EXPECT_EQ(JournalChangeLabel(TJournalKind::Court, QStringLiteral("C3")), "The change of court 3");
+    EXPECT_EQ(JournalChangeLabel(TJournalKind::Player, QStringLiteral("P12")), "The change of player 12");
+    EXPECT_EQ(JournalChangeLabel(TJournalKind::NewPayment, QStringLiteral("Y") + guid),
+              QStringLiteral("The new payment ") + guid);
+    TJournalDamage damage;
+    damage.FileName = QStringLiteral("queue-T1.fxq");
+    damage.BadLines = 1;
+    damage.LostChanges = {{TJournalKind::Match, QStringLiteral("M100366"), false}};
+    EXPECT_EQ(DamagedJournalNotice(damage, QStringLiteral("T1")),
+              "The result of match 100366 could not be read from the send journal: it was not sent. No copy of "
+              "queue-T1.fxq could be kept.");
+}
+
+// A write that found the disk full leaves an empty file: at the next start
+// it goes, with its lock, and nothing is told.
+TEST(SendJournalDamage, AnEmptyFileLeftByAFullDiskIsRemovedNotTold)
+{
+    QTemporaryDir dir;
+    TSendJournals journals(dir.path());
+    const QString file = journals.FileNameFor(QStringLiteral("T1"), 2);
+    WriteBytes(file, QByteArray());
+    std::vector<TSendJournal *> of = journals.JournalsOf(QStringLiteral("T1"));
+    for (TSendJournal *journal : of) {
+        TJournalDamage damage;
+        EXPECT_FALSE(journal->TakeDamage(damage)) << journal->FileName().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged")));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".lock")));
+    EXPECT_TRUE(journals.WaitingJournals().empty());
+}
+
+// The lock of a journal goes with its file: a file taken over from a
+// station that stopped loses its lock once its changes are all taken, and
+// the station's own file name is locked only while the station runs.
+TEST(SendJournalLocks, TheLockOfAJournalGoesWithIt)
+{
+    QTemporaryDir dir;
+    const QString code = QStringLiteral("T1");
+    QString second;
+    {
+        TSendJournals earlier(dir.path());
+        second = earlier.FileNameFor(code, 2);
+    }
+    {
+        // Left by a station that stopped: its file stays, its lock went.
+        TSendJournal left(second, code);
+        left.Put(MatchEntry(4, QStringLiteral("left")));
+    }
+    ASSERT_TRUE(QFile::exists(second));
+    ASSERT_FALSE(QFile::exists(second + QStringLiteral(".lock")));
+    const auto locks = [&] { return QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files); };
+    {
+        TSendJournals journals(dir.path());
+        std::vector<TSendJournal *> of = journals.JournalsOf(code);
+        ASSERT_EQ(of.size(), 2u);
+        const QString own = QFileInfo(of[0]->FileName()).fileName() + QStringLiteral(".lock");
+        QStringList both{own, QFileInfo(second).fileName() + QStringLiteral(".lock")};
+        both.sort();
+        EXPECT_EQ(locks(), both);
+        // The host took what it carried: the file goes, and its lock.
+        of[1]->TakeCarried();
+        EXPECT_FALSE(QFile::exists(second));
+        EXPECT_EQ(locks(), QStringList{own});
+        // The station's own journal keeps its name while it runs, also
+        // when what it held was all taken.
+        journals.SetTournament(code);
+        journals.Current()->Put(MatchEntry(5, QStringLiteral("own")));
+        journals.Current()->TakeAll();
+        EXPECT_FALSE(QFile::exists(journals.Current()->FileName()));
+        EXPECT_EQ(locks(), QStringList{own});
+        journals.Current()->Put(MatchEntry(6, QStringLiteral("again")));
+        EXPECT_FALSE(journals.Current()->WriteFailed());
+    }
+    EXPECT_TRUE(locks().isEmpty());
 }
 
 TEST(SendJournalDamage, AnEarlierCopyIsNeverOverwritten)
@@ -800,9 +912,9 @@ TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToN
     EXPECT_TRUE(r.Imported);
     EXPECT_EQ(r.CarriedSent, 1);
     EXPECT_EQ(r.JournalNotices,
-              QStringList({QStringLiteral("1 line of the send journal queue-FXT-2026-017.fxq could not be read; older "
-                                          "states of those changes may have been sent. A copy of it is kept as "
-                                          "queue-FXT-2026-017.fxq.damaged."),
+              QStringList({QStringLiteral("The result of match 7 could not be read from the send journal: it was "
+                                          "not sent; the state before it is sent in its place. A copy of "
+                                          "queue-FXT-2026-017.fxq is kept as queue-FXT-2026-017.fxq.damaged."),
                            QStringLiteral("The send journal queue-FXT-2026-017.2.fxq holds 1 change made for "
                                           "tournament OTHER-1, not for FXT-2026-017: the file is kept for OTHER-1 "
                                           "and offered at a login to OTHER-1")}));
@@ -811,6 +923,42 @@ TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToN
     EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 8).isEmpty());
     EXPECT_EQ(FileBytes(foreign), foreignBytes);
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".damaged")));
+}
+
+// The one state of a result loses a byte: the login names the match and
+// says it was not sent, and so it is; a line that cannot be read at all is
+// told as one change lost.
+TEST_F(JournalSenderTest, ALostResultIsNamedAtTheLoginAndNothingOfItIsSent)
+{
+    {
+        TSendJournals earlier(JournalFolder());
+        earlier.SetTournament(FixtureCode);
+        earlier.Current()->Put(MatchEntry(100366, QStringLiteral("lost")));
+        earlier.Current()->Put(MatchEntry(8, QStringLiteral("kept")));
+    }
+    const QString file = Journals.FileNameFor(FixtureCode);
+    QByteArray bytes = FileBytes(file);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 4); // the header, two states, the end
+    // A byte of the record of match 100366, and a line of garbage.
+    const qsizetype at = bytes.indexOf(lines[1]) + lines[1].size() - 12;
+    bytes[at] = char(bytes[at] ^ 0x01);
+    bytes += "P 9 1 garbage 0000\n";
+    WriteBytes(file, bytes);
+
+    StartHost();
+    StartJournalSender(false);
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.CarriedSent, 1);
+    EXPECT_EQ(r.JournalNotices,
+              QStringList{QStringLiteral("The result of match 100366 could not be read from the send journal: it "
+                                         "was not sent. 1 change could not be read from the send journal "
+                                         "queue-FXT-2026-017.fxq and was lost; which record it was cannot be read. "
+                                         "A copy of queue-FXT-2026-017.fxq is kept as "
+                                         "queue-FXT-2026-017.fxq.damaged.")});
+    EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 100366).isEmpty());
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 8).value(u"Note").toString(), "kept");
 }
 
 // ---------------------------------------------------------------------------

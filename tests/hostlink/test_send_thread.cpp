@@ -68,10 +68,11 @@ TEST_F(SenderTest, SavedRecordsLeaveInOneUpdateWithinOneLoop)
     ASSERT_TRUE(Wake->RunLoop());
 
     EXPECT_EQ(Statuses, OneDelivery);
+    // The match saved twice goes once, in its state now.
     const QList<QJsonObject> lines = JournalLines();
     EXPECT_EQ(Groups(lines),
-              QStringList({QStringLiteral("SENDUPDATE Matches 31"), QStringLiteral("SENDUPDATE Matches 31"),
-                           QStringLiteral("SENDUPDATE Courts 4"), QStringLiteral("SENDUPDATE Players 9")}));
+              QStringList({QStringLiteral("SENDUPDATE Matches 31"), QStringLiteral("SENDUPDATE Courts 4"),
+                           QStringLiteral("SENDUPDATE Players 9")}));
     for (const QJsonObject &line : lines)
         EXPECT_EQ(line.value(u"request"), lines[0].value(u"request"));
     EXPECT_EQ(lines[0].value(u"record").toObject().value(u"Sets").toArray().size(), 1);
@@ -82,7 +83,65 @@ TEST_F(SenderTest, SavedRecordsLeaveInOneUpdateWithinOneLoop)
     // Nothing queued: the next loop sends nothing.
     ASSERT_TRUE(Wake->RunLoop());
     EXPECT_EQ(Statuses, OneDelivery);
-    EXPECT_EQ(JournalLines().size(), 4);
+    EXPECT_EQ(JournalLines().size(), 3);
+}
+
+// Ten matches saved twice each while the host cannot be reached, as a
+// short outage (the sender retries by itself) and as a long one (sending
+// stops until Retry): once the host is back it is sent each match once, in
+// its last state.
+TEST_F(SenderTest, AfterAnOutageEachRecordGoesOnceInItsLastState)
+{
+    for (const int failures : {2, TMCSendThread::MaxErrors}) {
+        SCOPED_TRACE(failures);
+        StartHost();
+        const int hostPort = Host->Port;
+        StartSender();
+        Link.SetServerPort(ClosedPort());
+        std::vector<TMatch *> matches;
+        for (int i = 0; i < 10; ++i) {
+            matches.push_back(NewMatch(100 * failures + i));
+            matches.back()->SetDuration(1);
+            matches.back()->Save();
+        }
+        for (int i = 0; i < failures; ++i)
+            ASSERT_TRUE(Wake->RunLoop());
+        for (TMatch *match : matches) {
+            match->SetDuration(2);
+            match->Save();
+        }
+        EXPECT_EQ(Sender->ErrorCount, failures);
+        EXPECT_EQ(Sender->QueuedCount(), 20);
+
+        Link.SetServerPort(hostPort);
+        if (failures >= TMCSendThread::MaxErrors)
+            Sender->ErrorCount = 0; // "Retry"
+        ASSERT_TRUE(Wake->RunLoop());
+        const QList<QJsonObject> lines = JournalLines();
+        EXPECT_EQ(lines.size(), 10);
+        QList<int> ids;
+        for (const QJsonObject &line : lines) {
+            ids << line.value(u"record").toObject().value(u"ID").toInt();
+            EXPECT_EQ(line.value(u"record").toObject().value(u"Duration").toInt(), 2);
+        }
+        std::sort(ids.begin(), ids.end());
+        QList<int> expected;
+        for (TMatch *match : matches)
+            expected << match->ID;
+        EXPECT_EQ(ids, expected);
+        EXPECT_EQ(Sender->QueuedCount(), 0);
+        EXPECT_EQ(Sender->ErrorCount, 0);
+
+        // Nothing is left to go again.
+        ASSERT_TRUE(Wake->RunLoop());
+        EXPECT_EQ(JournalLines().size(), 10);
+        Sender.reset();
+        SaveHooks.SetSendThread(nullptr);
+        Host.reset();
+        QFile::remove(JournalFile);
+        Statuses.clear();
+        Wake = std::make_shared<TSteppedWakeUp>();
+    }
 }
 
 TEST_F(SenderTest, NewPaymentAndWarningGoByAddRecordAndTakeTheHostIDs)

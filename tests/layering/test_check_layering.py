@@ -309,6 +309,41 @@ class LayeringCheckTest(unittest.TestCase):
                 self.plant("updater/main.cpp", include, "the updater includes")
                 self.write("updater/main.cpp", CLEAN_TREE["updater/main.cpp"])
 
+    def test_two_files_of_one_folder_including_each_other(self):
+        # The sender's source takes the refresh's header while the refresh's
+        # source takes the sender's: a pair, told once at the first include.
+        self.write("hostlink/send_thread.h", "#pragma once\n")
+        self.write("hostlink/send_thread.cpp", '#include "hostlink/send_thread.h"\n#include "hostlink/tournament_refresh.h"\n')
+        self.write("hostlink/tournament_refresh.h", "#pragma once\n")
+        self.write("hostlink/tournament_refresh.cpp",
+                   '#include "tournament_refresh.h"\n#include "send_thread.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 1, out)
+        self.assertEqual(len(out.strip().splitlines()), 1, out)
+        self.assertIn("hostlink/send_thread.cpp:2: send_thread and tournament_refresh of hostlink/ include each other "
+                      "(hostlink/tournament_refresh.cpp:2 includes \"send_thread.h\")", out)
+        # Both taking the wording from a third file is clean.
+        self.write("hostlink/send_thread.cpp", '#include "hostlink/send_thread.h"\n#include "hostlink/refused_changes.h"\n')
+        self.write("hostlink/refused_changes.h", "#pragma once\n")
+        self.write("hostlink/tournament_refresh.h", '#pragma once\n#include "hostlink/refused_changes.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+
+    def test_two_headers_including_each_other_and_other_folders(self):
+        self.write("station/host/host_status.h", '#pragma once\n#include "station/host/host_word.h"\n')
+        self.write("station/host/host_word.h", '#pragma once\n#include "host_status.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("host_status and host_word of station/host/ include each other", out)
+        os.remove(os.path.join(self.root, "station/host/host_word.h"))
+        self.write("station/host/host_status.h", CLEAN_TREE["station/host/host_status.h"])
+        # Files of two folders may (the layers decide), and so may the
+        # model's records, which refer to each other by design.
+        self.write("model/draws/draw.h", '#pragma once\n#include "model/draws/match.h"\n')
+        self.write("model/draws/match.cpp", '#include "model/draws/match.h"\n#include "model/draws/draw.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+
     def test_missing_project_header_still_counts(self):
         self.plant("xml/simple_xml.h", '"model/not_there_yet.h"', "higher layer")
 

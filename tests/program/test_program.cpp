@@ -264,3 +264,27 @@ TEST(StationProgram, StartsLogsInAnswersPlaysTheBuzzerAndEndsCleanly)
     EXPECT_FALSE(log.contains(QLatin1String("FAILED"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("could not"), Qt::CaseInsensitive)) << log.toStdString();
 }
+
+TEST(StationProgram, WritesNumbersTheCWayUnderACommaDecimalLocaleAndShowsThemTheDesksWay)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QProcessEnvironment env = OwnUserFolders(root);
+    // A German desk: every category from LANG (scripts/setup.sh makes the
+    // locale).
+    for (const char *name : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LANGUAGE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("FXNETWORK_TEST_DRIVE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("FXNETWORK_LISTEN_PORT"), QStringLiteral("0"));
+    TProgram station;
+    station.Process.setProcessEnvironment(env);
+    station.Process.setWorkingDirectory(root.path());
+    station.Process.start(QDir(QStringLiteral(FX_PROGRAM_DIR)).filePath(QStringLiteral("fxnetwork")), {});
+    ASSERT_TRUE(station.Process.waitForStarted(StepTimeoutMs));
+    // Files get "0.5"; the screen shows "0,5".
+    EXPECT_EQ(station.NextAnswerOf(QStringLiteral("numbers")), QStringLiteral("ok numbers 0.5 0,5"));
+    ASSERT_TRUE(station.Run(QStringLiteral("close")));
+    ASSERT_TRUE(station.Process.waitForFinished(StepTimeoutMs));
+    EXPECT_EQ(station.Process.exitCode(), 0);
+}

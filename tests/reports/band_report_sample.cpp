@@ -29,6 +29,9 @@ TBandReportSample::TBandReportSample(std::vector<TSampleRow> ARows, QPageLayout:
     : FRows(std::move(ARows))
 {
     Printer().Orientation = AOrientation;
+    // Its labels stand where they do on A4; on a narrower page they narrow
+    // with it.
+    DesignBandWidth = BandWidth();
     ReportTitle = QStringLiteral("Band report sample");
     QFont big(QStringLiteral("DejaVu Sans"));
     big.setPointSize(14);

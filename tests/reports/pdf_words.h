@@ -141,16 +141,15 @@ inline void ExpectWordsInBoxes(const std::vector<TPdfPage> &APages, const std::v
         }
 }
 
-// The same over a report's pages: its text boxes are in the layout page's
-// device pixels, played onto the paper at the layout scale.
+// The same over a report's pages: its text boxes are in the page's
+// device pixels.
 inline void ExpectWordsInTheirBoxes(const std::vector<TPdfPage> &APages, const TReportPrinter &APrinter,
                                     bool AEveryWordBoxed = true, double ATolerance = 0.3)
 {
     std::vector<std::vector<TTextBox>> boxes;
     for (int page = 1; page <= APrinter.PageCount(); ++page)
         boxes.push_back(APrinter.TextBoxes(page));
-    ExpectWordsInBoxes(APages, boxes, 25.4 / APrinter.Resolution() * APrinter.LayoutScale(), AEveryWordBoxed,
-                       ATolerance);
+    ExpectWordsInBoxes(APages, boxes, 25.4 / APrinter.Resolution(), AEveryWordBoxed, ATolerance);
 }
 
 // No word crosses a line of its page: the report's pages played onto a

@@ -267,13 +267,16 @@ TEST_F(MatchesPerDay, NarrowTeamColumnFallsBackToShortNames)
     ASSERT_NE(one.Items(0), nullptr);
     Run(*report, one);
     const auto page = RecordPerDayPage(*report, 1);
-    // The short form, cut to the cell where even it is too wide.
+    // The short form, cut to the cell where even it is too wide (and
+    // then ending in "…").
     const QString shortName = one.Items(0)->Team2(false, true, false);
     const QString fullName = one.Items(0)->Team2(false, false, false);
     const TRecordedText *drawn = nullptr;
-    for (const TRecordedText &t : page->Engine().Texts)
-        if (!t.Text.trimmed().isEmpty() && shortName.startsWith(t.Text) && t.Text.size() >= 4)
+    for (const TRecordedText &t : page->Engine().Texts) {
+        const QString start = t.Text.endsWith(QChar(0x2026)) ? t.Text.chopped(1) : t.Text;
+        if (!start.trimmed().isEmpty() && shortName.startsWith(start) && start.size() >= 4)
             drawn = &t;
+    }
     ASSERT_NE(drawn, nullptr) << shortName.toStdString();
     EXPECT_EQ(page->Find(fullName), nullptr);
 }

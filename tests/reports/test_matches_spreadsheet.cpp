@@ -3,8 +3,10 @@
 // title rows, the bold captions over a border, typed cells (numbers for
 // the ID, the number and the duration, times of day for start and end),
 // the winner first and bold, and a border under the last match of every
-// time; no file at all when no day has a match. And what the print takes:
-// the window of times to the millisecond, the location, the file name.
+// time; no file at all when no day has a match; the same numbers under a
+// comma-decimal locale; a full disk said in the system's words, with no
+// file left. And what the print takes: the window of times to the
+// millisecond, the location, the file name.
 
 #include "reports/lists/matches_spreadsheet.h"
 
@@ -22,6 +24,8 @@
 #include "model/vocabulary/report_column.h"
 #include "platform/program_helpers.h"
 
+#include "reports/file_numbers.h"
+#include "reports/full_disk.h"
 #include "reports/matches_sample.h"
 #include "reports/xlsx_reader.h"
 
@@ -68,6 +72,14 @@ protected:
         QFile in(file);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
         return ReadXlsx(in.readAll());
+    }
+    QByteArray ExportBytes(const QString &AName)
+    {
+        const QString file = Dir.filePath(AName);
+        EXPECT_TRUE(ExportMatchesSpreadsheet(Choice, file));
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll();
     }
     int Column(int AColumnID) const
     {
@@ -286,6 +298,75 @@ TEST_F(MatchesSpreadsheet, UnwritableFileRaisesAndLeavesNothing)
     const QString file = Dir.filePath(QStringLiteral("missing/matches.xlsx"));
     EXPECT_THROW(ExportMatchesSpreadsheet(Choice, file), EReportExportError);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(MatchesSpreadsheet, NumbersAreTheSameUnderACommaDecimalLocale)
+{
+    Choice.Days = {nullptr, Day(0), Day(1)};
+    const QByteArray inC = ExportBytes(QStringLiteral("c.xlsx"));
+    QByteArray inGerman;
+    {
+        // As a program's start sets it from LANG=de_DE.UTF-8.
+        const TNumericLocale german("de_DE.UTF-8");
+        ASSERT_TRUE(german.Active()) << "the locale de_DE.UTF-8 is missing: scripts/setup.sh makes it";
+        ASSERT_EQ(CLibraryHalf(), "0,5");
+        inGerman = ExportBytes(QStringLiteral("de.xlsx"));
+    }
+    const TWorkbookNumbers c = WorkbookNumbers(inC);
+    const TWorkbookNumbers german = WorkbookNumbers(inGerman);
+    EXPECT_TRUE(c.Refused.isEmpty()) << c.Refused.join(u'|').toStdString();
+    EXPECT_TRUE(german.Refused.isEmpty())
+        << german.Refused.size() << " refused: " << german.Refused.mid(0, 5).join(u'|').toStdString();
+    // The times of day are fractions of a day.
+    EXPECT_GT(c.Fractions, 0);
+    EXPECT_EQ(german.Cells, c.Cells);
+    EXPECT_EQ(german.Fractions, c.Fractions);
+    EXPECT_EQ(NumberLines(german), NumberLines(c));
+    RecordProperty("numeric_cells", german.Cells);
+    RecordProperty("fraction_cells", german.Fractions);
+    RecordProperty("number_values", static_cast<int>(german.Values.size()));
+    // And the C library's numbers are the locale's again afterwards.
+    EXPECT_EQ(CLibraryHalf(), "0.5");
+}
+
+TEST_F(MatchesSpreadsheet, AFullDiskIsSaidInTheSystemsWordsAndLeavesNoFile)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(disk.TakeTheRest());
+    Choice.Days = {nullptr, Day(0), Day(1)};
+    const QString file = disk.Path(QStringLiteral("matches.xlsx"));
+    try {
+        ExportMatchesSpreadsheet(Choice, file);
+        ADD_FAILURE() << "the export said nothing";
+    } catch (const EReportExportError &error) {
+        EXPECT_EQ(error.Message().toStdString(),
+                  QStringLiteral("Cannot write %1: No space left on device").arg(file).toStdString());
+    }
+    EXPECT_EQ(disk.Files(),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf"), QStringLiteral("rest")}));
+}
+
+TEST_F(MatchesSpreadsheet, AFullTemporaryFolderOfTheSystemDoesNotStopIt)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(disk.TakeTheRest());
+    Choice.Days = {nullptr, Day(0), Day(1)};
+    const QString file = Dir.filePath(QStringLiteral("matches.xlsx"));
+    {
+        const TSystemTemporaryFolder full(disk.Folder());
+        ASSERT_EQ(QDir::tempPath(), disk.Folder());
+        EXPECT_NO_THROW(ExportMatchesSpreadsheet(Choice, file));
+    }
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_GT(ReadXlsx(in.readAll()).size(), 0u);
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u'|'),
+              QStringLiteral("matches.xlsx"));
 }
 
 TEST_F(MatchesSpreadsheet, TimeWindowToTheMillisecondAndLocation)

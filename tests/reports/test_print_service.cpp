@@ -1,7 +1,9 @@
 // Printing through the print service, against a CUPS server of the test's
 // own: a job the service took marks its pages printed, one it refused,
 // a stopped printer, a cancelled job and a printer it does not know mark
-// nothing and say why; a queue added while the program runs is offered.
+// nothing and say why; a job left waiting on a printer that stopped or
+// that fails it over and over is no print, and the operator chooses
+// whether it goes; a queue added while the program runs is offered.
 
 #include "band_report_sample.h"
 #include "pdf_reader.h"
@@ -16,12 +18,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,12 +39,21 @@ class PrintService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartSuitePrintServer(); }
     static void TearDownTestSuite() { StopSuitePrintServer(); }
-    void SetUp() override { ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString();
+        // Each print waits for what the service does with its job (done,
+        // aborted, the printer stopped, the job started again twice): the
+        // wait is only a bound, generous for a loaded machine.
+        PrinterDialogs().JobWait = LongWait;
+    }
     void TearDown() override
     {
         PrinterDialogs() = TPrinterDialogs();
         // No job of a test goes on into the next.
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, "slow", CUPS_JOBID_ALL, 0);
+        for (const char *queue : {"slow", "stopping", "retrying"})
+            TPrivatePrintServer::CancelJobs(queue);
+        TPrivatePrintServer::ResumePrinter("stopping");
     }
 
     // Prints the sample on the printer AName, counting what OnPrinted told.
@@ -65,6 +79,22 @@ protected:
         return count;
     }
 
+    // The jobs of AName the service has to print once it has settled what
+    // was asked of it (a job cancelled while its device runs ends when
+    // the device has stopped); bounded.
+    static int SettledActiveJobs(const char *AName, int AExpected)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int active = ActiveJobs(AName);
+        while (active != AExpected && clock.elapsed() < 60000) {
+            QThread::msleep(20);
+            active = ActiveJobs(AName);
+        }
+        return active;
+    }
+
+    static constexpr std::chrono::milliseconds LongWait = std::chrono::minutes(2);
     int Told = 0;
     std::vector<int> Printed;
 };
@@ -74,7 +104,8 @@ TEST_F(PrintService, AJobTheServiceTookMarksItsPagesAndLandsAsTheExport)
     const TSystemPrinters printers = SystemPrinters();
     EXPECT_EQ(printers.Default, QStringLiteral("pdf"));
     EXPECT_EQ(printers.Names, (QStringList{QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
-                                           QStringLiteral("slow"), QStringLiteral("stopped")}));
+                                           QStringLiteral("retrying"), QStringLiteral("slow"),
+                                           QStringLiteral("stopped"), QStringLiteral("stopping")}));
 
     TBandReportSample report;
     const TPrintResult result = PrintOn(report, QStringLiteral("pdf"));
@@ -135,6 +166,120 @@ TEST_F(PrintService, AJobThePrinterAbortsMarksNothingAndSaysWhy)
     EXPECT_TRUE(report.PrintedPages().empty());
 }
 
+TEST_F(PrintService, AJobLeftOnAPrinterThatStopsOrKeepsFailingIsNoPrintAndGoesOrStaysAsTheOperatorSays)
+{
+    // The wait is long: the print ends as soon as the printer stops, or
+    // the retrying queue's device (a second a try) has failed the job
+    // twice after its first try.
+    struct TCase {
+        const char *Printer;
+        bool Cancel;
+        const char *Says;
+    };
+    const TCase cases[] = {
+        {"stopping", false,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"stopping", true,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"retrying", false,
+         "The printer \"retrying\" fails the job over and over: Paper jam. The job waits on it; nothing was marked "
+         "printed."},
+        {"retrying", true,
+         "The printer \"retrying\" fails the job over and over: Paper jam. The job waits on it; nothing was marked "
+         "printed."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Printer) + (c.Cancel ? ", cancelled" : ", left"));
+        Told = 0;
+        QStringList asked;
+        PrinterDialogs().CancelWaitingJob = [&asked, &c](QWidget *, const QString &text) {
+            asked << text;
+            return c.Cancel;
+        };
+        QStringList messages;
+        StationMessages().ShowMessage = [&messages](TMsgDlgType, const QString &text) { messages << text; };
+        TBandReportSample report;
+        const TPrintResult result = PrintOn(report, QString::fromLatin1(c.Printer));
+        StationMessages().ShowMessage = nullptr;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_FALSE(result.Played);
+        EXPECT_FALSE(result.ReachedPrinter);
+        // Told once, in the question; nothing more to show.
+        EXPECT_TRUE(result.Cancelled);
+        EXPECT_EQ(asked.join(u'|').toStdString(), c.Says);
+        EXPECT_EQ(result.Error.toStdString(), c.Says);
+        EXPECT_EQ(Told, 0);
+        EXPECT_TRUE(report.PrintedPages().empty());
+        // The job goes or stays, as the operator chose.
+        EXPECT_EQ(SettledActiveJobs(c.Printer, c.Cancel ? 0 : 1), c.Cancel ? 0 : 1);
+        TPrivatePrintServer::CancelJobs(c.Printer);
+        EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
+    }
+}
+
+TEST_F(PrintService, AJobThePrinterKeepsFailingIsToldAtItsSecondNewStart)
+{
+    // Followed for as long as it takes: the job on the stopped printer is
+    // told at once, the one failed over and over as soon as the service
+    // has started it again twice, not when the wait ends.
+    struct TCase {
+        const char *Printer;
+        TPrintJobState State;
+        int Restarts;
+    };
+    const TCase cases[] = {
+        {"stopping", TPrintJobState::pjPrinterStopped, 0},
+        {"retrying", TPrintJobState::pjFailing, 2},
+    };
+    TBandReportSample report;
+    report.Prepare();
+    const QByteArray pdf = ReportPDF(report.Printer(), {1}, QPageSize(QPageSize::A4));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Printer);
+        const std::atomic<bool> cancel{false};
+        const TPrintJobOutcome outcome =
+            SubmitPrintJob(QString::fromLatin1(c.Printer), pdf, TPrintJobOptions(), LongWait, cancel);
+        EXPECT_EQ(outcome.State, c.State);
+        EXPECT_FALSE(outcome.Taken());
+        EXPECT_EQ(outcome.Restarts, c.Restarts);
+        EXPECT_EQ(outcome.Reason.toStdString(), "Paper jam");
+        EXPECT_EQ(ActiveJobs(c.Printer), 1);
+        TPrivatePrintServer::CancelJobs(c.Printer);
+        EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
+    }
+}
+
+TEST_F(PrintService, TheDeskIsAskedInAMessageBoxWhetherTheWaitingJobGoes)
+{
+    QString text;
+    QStringList buttons;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                text = box->text();
+                buttons.clear();
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == QStringLiteral("Cancel the job"))
+                        button->click();
+            }
+    });
+    poll.start();
+    TBandReportSample report;
+    const TPrintResult result = PrintOn(report, QStringLiteral("stopping"));
+    poll.stop();
+    EXPECT_FALSE(result.Played);
+    EXPECT_EQ(text.toStdString(),
+              "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed.");
+    buttons.sort();
+    EXPECT_EQ(buttons.join(u'|').toStdString(), "Cancel the job|Leave it");
+    EXPECT_EQ(Told, 0);
+    EXPECT_EQ(SettledActiveJobs("stopping", 0), 0);
+}
+
 TEST_F(PrintService, ThePreviewSaysWhenThePrinterDidNotTakeTheJob)
 {
     QStringList messages;
@@ -183,7 +328,7 @@ TEST_F(PrintService, TheWaitShowsABusyBarWhoseCancelCancelsTheJob)
     EXPECT_EQ(result.Error, QStringLiteral("The printer \"slow\" did not take the job: the print was cancelled; "
                                            "nothing was marked printed."));
     EXPECT_EQ(Told, 0);
-    EXPECT_EQ(ActiveJobs("slow"), 0);
+    EXPECT_EQ(SettledActiveJobs("slow", 0), 0);
 }
 
 TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsWasTaken)

@@ -1,4 +1,5 @@
 #include "band_report_sample.h"
+#include "full_disk.h"
 #include "pdf_reader.h"
 #include "zip_reader.h"
 
@@ -7,6 +8,7 @@
 
 #include "platform/program_helpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -245,6 +247,53 @@ TEST_F(ReportExports, SpreadsheetCellsKeepTheirTypes)
     EXPECT_FALSE(when.Style.isEmpty());
     const double serial = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 3)) + (9.5 / 24);
     EXPECT_NEAR(when.Value.toDouble(), serial, 1e-6);
+}
+
+TEST_F(ReportExports, TheSpreadsheetOnAFullDiskIsSaidInTheSystemsWordsAndLeavesTheFilesAsTheyWere)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const auto entries = [&disk] {
+        return QDir(disk.Folder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .join(u'|')
+            .toStdString();
+    };
+    TBandReportSample report;
+    report.Prepare();
+    // With the little room the disk has left, then with none; onto a new
+    // name and onto the file that was there.
+    for (const bool roomLeft : {true, false}) {
+        if (!roomLeft) {
+            ASSERT_TRUE(disk.TakeTheRest());
+        }
+        const std::string before = entries();
+        for (const char *name : {"report.xlsx", "report.pdf"}) {
+            SCOPED_TRACE(std::string(name) + (roomLeft ? ", a little room left" : ", no room left"));
+            const QString file = disk.Path(QString::fromLatin1(name));
+            try {
+                ExportXLSX(report.Printer(), file);
+                ADD_FAILURE() << "the export said nothing";
+            } catch (const EReportExportError &error) {
+                EXPECT_EQ(error.Message().toStdString(),
+                          QStringLiteral("Cannot write %1: No space left on device").arg(file).toStdString());
+            }
+            EXPECT_EQ(entries(), before);
+            EXPECT_EQ(ReadAll(disk.Path(QStringLiteral("report.pdf"))).toStdString(),
+                      TFullDisk::Before().toStdString());
+        }
+    }
+    // The system's temporary folder on the full disk: the spreadsheet is
+    // written whole on a disk with room.
+    {
+        const TSystemTemporaryFolder full(disk.Folder());
+        ASSERT_EQ(QDir::tempPath(), disk.Folder());
+        ExportXLSX(report.Printer(), Path("sample.xlsx"));
+    }
+    EXPECT_TRUE(ZipEntry(ReadAll(Path("sample.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml")).has_value());
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u'|'),
+              QStringLiteral("sample.xlsx"));
 }
 
 TEST_F(ReportExports, CsvQuotesCommasAndQuotesAndReadsBack)

@@ -188,12 +188,14 @@ TEST_F(HeaderReport, ShrinksALongNameToSevenPointsAtTheLeastThenCutsIt)
 {
     Info->TournamentName = QStringLiteral("A very long tournament name ").repeated(12);
     const auto page = Run();
-    // Drawn at 7 points, as much of it as the band's width holds.
+    // Drawn at 7 points, as much of it as the band's width holds, ending
+    // in "…" at a whole character.
     const TRecordedText *name = nullptr;
     for (const TRecordedText &t : page->Engine().Texts)
-        if (t.Text.size() > 20 && Info->TournamentName.startsWith(t.Text))
+        if (t.Text.size() > 20 && t.Text.endsWith(QChar(0x2026)) && Info->TournamentName.startsWith(t.Text.chopped(1)))
             name = &t;
     ASSERT_TRUE(name);
+    EXPECT_FALSE(name->Text.chopped(1).endsWith(u' '));
     EXPECT_EQ(name->PointSize, 7);
     EXPECT_LT(name->Text.size(), Info->TournamentName.size());
     QFont font = ReportFace(TReportFace::DejaVuSans);

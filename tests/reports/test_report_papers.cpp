@@ -4,11 +4,15 @@
 // file's pages have the paper's size and pdftotext finds every word on
 // its page, also the words the report prints near its right edge.
 
+#include "common/datetime.h"
 #include "common/program_folder.h"
 #include "model/base/lists.h"
+#include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match_list.h"
+#include "model/people/club.h"
 #include "model/people/player.h"
+#include "model/schedule/court.h"
 #include "model/schedule/tournament_day.h"
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/report_column.h"
@@ -35,16 +39,21 @@
 #include "reports/pdf_words.h"
 #include "reports/receipt_sample.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -168,10 +177,24 @@ const TReportCase Reports[] = {
          S.Signs.Clear();
          return Made(std::shared_ptr<TqrMatchSigns>(MatchSignsOfFirstDay(S.Cards, 2, S.Signs).release()));
      }},
+    {"match cards 8 a page",
+     [](TSamples &S) {
+         std::shared_ptr<TqrMatchCards> report(MatchCardsOfFirstDay(S.Cards).release());
+         report->SetCardsPerPage(8);
+         return Made(report);
+     }},
+    {"match signs 2 a page",
+     [](TSamples &S) {
+         S.Signs.Clear();
+         std::shared_ptr<TqrMatchSigns> report(MatchSignsOfFirstDay(S.Cards, 4, S.Signs).release());
+         report->SetSignsPerPage(2);
+         return Made(report);
+     }},
     {"badminton score sheets", [](TSamples &S) { return ScoreSheets(S, SportBadminton); }},
     {"tennis score sheets", [](TSamples &S) { return ScoreSheets(S, SportTennis); }},
     {"table tennis score sheets", [](TSamples &S) { return ScoreSheets(S, SportTableTennis); }},
     {"volleyball score sheets", [](TSamples &S) { return ScoreSheets(S, SportVolleyball); }},
+    {"squash score sheets", [](TSamples &S) { return ScoreSheets(S, SportSquash); }},
     {"draw sheet", [](TSamples &S) { return Made(std::make_shared<TqrDrawSheet>(S.Sheet)); }},
 };
 
@@ -234,6 +257,348 @@ TEST_F(ReportPapers, EveryReportFitsEveryPaperAndOrientation)
         }
     }
     CurrentTournament = previous;
+}
+
+// A printer that cannot print the paper's edge: the border of the
+// generic PDF queue, 18 points at the sides and 36 at the top and the
+// bottom of the paper upright, as its page layout gives it.
+QPageLayout BorderedLayout(const TPaper &APaper)
+{
+    QPageLayout layout(QPageSize(APaper.Size), QPageLayout::Portrait, QMarginsF(18, 36, 18, 36), QPageLayout::Point,
+                       QMarginsF(18, 36, 18, 36));
+    layout.setOrientation(APaper.Orientation);
+    return layout;
+}
+
+// The words of the sample's own texts (names of players, clubs, courts,
+// events and draws): a word on paper that is only the start of one of
+// them was cut.
+QSet<QString> SampleWords(const std::vector<const TTournament *> &ATournaments)
+{
+    QStringList texts;
+    for (const TTournament *t : ATournaments) {
+        for (const TClub *club : *t->Clubs)
+            texts << club->Name;
+        for (const TCourt *court : *t->Courts)
+            texts << court->Name << court->FullName();
+        for (const TEvent *event : *t->Events)
+            texts << event->Name << event->FullName();
+        for (const TDraw *draw : *t->Draws)
+            texts << draw->Name;
+        for (const TPlayer *player : *t->Players)
+            texts << player->FLName() << player->FormatName();
+    }
+    QSet<QString> words;
+    for (const QString &text : texts)
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            words.insert(word);
+    return words;
+}
+
+// The words the report printed whole: its texts, and the short names of
+// days and months the dates are written with.
+QSet<QString> PrintedWords(const TReportPrinter &APrinter)
+{
+    QSet<QString> words;
+    for (const TReportTextItem &item : APrinter.TextItems())
+        for (const QString &word : item.Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            words.insert(word);
+    const QLocale locale;
+    for (int i = 1; i <= 12; ++i)
+        words.insert(locale.monthName(i, QLocale::ShortFormat));
+    for (int i = 1; i <= 7; ++i)
+        words.insert(locale.dayName(i, QLocale::ShortFormat));
+    return words;
+}
+
+// A word that is the start of a word of the sample's texts without being
+// one: cut without "…".
+bool CutWithoutEllipsis(const QString &AWord, const QSet<QString> &AWords, const QSet<QString> &APrinted)
+{
+    if (AWord.size() < 3 || AWord.endsWith(QChar(0x2026)) || AWords.contains(AWord) || APrinted.contains(AWord))
+        return false;
+    for (const QString &word : AWords)
+        if (word.size() > AWord.size() && word.startsWith(AWord) && word.at(AWord.size()).isLetter())
+            return true;
+    return false;
+}
+
+// The words of a PDF that end in "…", and the first word cut without it.
+struct TCutWords {
+    int Elided = 0;
+    int Unmarked = 0;
+    QString FirstUnmarked;
+};
+
+TCutWords CutWords(const std::vector<TPdfPage> &APages, const QSet<QString> &AWords, const QSet<QString> &APrinted)
+{
+    TCutWords cut;
+    for (const TPdfPage &page : APages)
+        for (const TPdfBox &w : page.Words) {
+            if (w.Text.endsWith(QChar(0x2026)))
+                ++cut.Elided;
+            if (CutWithoutEllipsis(w.Text, AWords, APrinted) && cut.Unmarked++ == 0)
+                cut.FirstUnmarked = w.Text;
+        }
+    return cut;
+}
+
+// A word's size in points as read: its box's height over the height of
+// a line of the reports' face (DejaVu Sans: 1.164 of its size).
+double WordPoints(const TPdfBox &AWord)
+{
+    return AWord.Height() / 1.164 * 72 / 25.4;
+}
+
+TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &Samples->Cards.Tournament;
+    const bool table = !qEnvironmentVariableIsEmpty("FX_PAPER_TABLE");
+    if (table)
+        std::printf("| report | paper | pages | smallest word (pt) | words under 4 pt | words outside | cut with "
+                    "\u2026 | cut without |\n|---|---|---|---|---|---|---|---|\n");
+    for (const TReportCase &c : Reports) {
+        for (const TPaper &paper : Papers) {
+            SCOPED_TRACE(std::string(c.Name) + " on " + paper.Name);
+            TMadeReport made = c.Make(*Samples);
+            TReport &report = *made.Report;
+            report.Prepare();
+            // The paper and the printer's border as Print Setup keeps them.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(BorderedLayout(paper));
+            KeepPrinterSetup(report.Printer(), printer);
+            report.Printer().UnprintableMM = UnprintableBorder(BorderedLayout(paper));
+            report.Prepare();
+            const QString file = Dir.filePath(QStringLiteral("bordered.pdf"));
+            ExportPDF(report.Printer(), file);
+            const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS");
+            if (!keep.isEmpty()) {
+                QString name = QString::fromLatin1(c.Name) + u' ' + QString::fromLatin1(paper.Name);
+                name = name.replace(u' ', u'-') + QStringLiteral("-bordered.pdf");
+                QFile::remove(QDir(keep).filePath(name));
+                QFile::copy(file, QDir(keep).filePath(name));
+            }
+            const std::vector<TPdfPage> pages = PdfPages(file);
+            ASSERT_FALSE(pages.empty());
+            // The printable area in millimetres, on the page as it lies.
+            // (from the paper's own size: the PDF writer rounds its pages to
+            // whole points)
+            const bool turned = paper.Orientation == QPageLayout::Landscape;
+            const double side = 18 * 25.4 / 72, end = 36 * 25.4 / 72;
+            const double left = turned ? end : side, top = turned ? side : end;
+            const QSizeF size = QPageSize(paper.Size).size(QPageSize::Millimeter);
+            const double width = turned ? size.height() : size.width();
+            const double height = turned ? size.width() : size.height();
+            const QSet<QString> sampleWords = SampleWords(
+                {&Samples->Matches, &Samples->Cards.Tournament, &Samples->Receipt.Tournament, &Samples->Draws});
+            const QSet<QString> printedWords = PrintedWords(report.Printer());
+            int cut = 0, elided = 0;
+            std::string firstCut;
+            double smallest = 1e9;
+            int under = 0, outside = 0;
+            size_t words = 0;
+            std::string firstUnder, firstOutside;
+            for (size_t p = 0; p < pages.size(); ++p)
+                for (const TPdfBox &w : pages[p].Words) {
+                    ++words;
+                    const double points = WordPoints(w);
+                    smallest = std::min(smallest, points);
+                    const std::string where = "page " + std::to_string(p + 1) + ": \"" + w.Text.toStdString() +
+                                              "\" at (" + std::to_string(w.Left) + ", " + std::to_string(w.Top) +
+                                              ")-(" + std::to_string(w.Right) + ", " + std::to_string(w.Bottom) + ")";
+                    if (w.Text.endsWith(QChar(0x2026)))
+                        ++elided;
+                    if (CutWithoutEllipsis(w.Text, sampleWords, printedWords) && cut++ == 0)
+                        firstCut = where;
+                    if (points < 4 - 0.05 && under++ == 0)
+                        firstUnder = where + ", " + std::to_string(points) + " pt";
+                    if ((w.Left < left - 0.1 || w.Right > width - left + 0.1 || w.Top < top - 0.1 ||
+                         w.Bottom > height - top + 0.1) &&
+                        outside++ == 0)
+                        firstOutside = where;
+                }
+            EXPECT_EQ(under, 0) << "the first: " << firstUnder;
+            EXPECT_EQ(outside, 0) << "the first: " << firstOutside;
+            // A text cut to its box ends in "…".
+            EXPECT_EQ(cut, 0) << "the first: " << firstCut;
+            EXPECT_GT(words, 0u);
+            if (table)
+                std::printf("| %s | %s | %d | %.2f | %d | %d of %d | %d | %d |\n", c.Name, paper.Name,
+                            int(pages.size()), smallest, under, outside, int(words), elided, cut);
+        }
+    }
+    CurrentTournament = previous;
+}
+
+// Ordinary names on A4 that are longer than their cells: a court's full
+// name in the player matches' Court column, an event's name in the day
+// list, a club's name under the players on a card. Each is cut at a whole
+// character and ends in "…"; no word stands cut without it.
+TEST_F(ReportPapers, OrdinaryNamesCutToTheirCellsEndInAnEllipsis)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TTournament t;
+    BuildMatchesSample(t);
+    for (TCourt *court : *t.Courts)
+        court->Name = QStringLiteral("Court %1 - Sportcentrum De Kustermeer").arg(court->ID);
+    for (TEvent *event : *t.Events)
+        event->Name = QStringLiteral("Juniors U17 Girls' Singles Under Nineteen");
+    for (TDraw *draw : *t.Draws)
+        draw->Name = QStringLiteral("Juniors U17 Girls' Singles Under Nineteen");
+    TMatchCardsSample cards;
+    for (TClub *club : *cards.Tournament.Clubs)
+        club->Name = QStringLiteral("Badminton Vereniging De Kustermeer Smashers ") + club->Name;
+    const QSet<QString> words = SampleWords({&t, &cards.Tournament});
+
+    TPlayerList players;
+    for (TPlayer *p : *t.Players) {
+        TMatchList toPlay;
+        p->MatchesToPlay(toPlay, false, false);
+        if (toPlay.Count() > 0 && players.Count() < 4)
+            players.Add(p);
+    }
+    TqrPlayerMatches playerMatches(&t);
+    playerMatches.Init(&players);
+
+    TReportColumns columns(&t);
+    columns.InitMatchColumns(&t);
+    TReportColumnList fields;
+    for (const int id : {1, 6, 2, 3, 7, 8, 9, 4, 5, 10, 11})
+        if (TReportColumn *column = columns.ItemByID(id))
+            fields.Add(column);
+    TPrintMatchesChoice choice;
+    choice.Tournament = &t;
+    choice.Fields = &fields;
+    choice.Days = {t.TournamentDays->Items(0)};
+    TMatchList dayList;
+    CollectPrintMatches(choice, 0, EncodeTime(23, 59, 59, 999), dayList);
+    SortPrintMatches(dayList, false);
+    TqrMatchesPerDay perDay(&t);
+    perDay.AddColumns(fields, dayList);
+    perDay.Init(&dayList);
+
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &cards.Tournament;
+    std::unique_ptr<TqrMatchCards> matchCards = MatchCardsOfFirstDay(cards);
+
+    const struct {
+        const char *Name;
+        TReport *Report;
+    } reports[] = {{"player matches", &playerMatches}, {"day list", &perDay}, {"match cards", matchCards.get()}};
+    for (const auto &c : reports) {
+        SCOPED_TRACE(c.Name);
+        c.Report->Prepare();
+        const QString file = Dir.filePath(QStringLiteral("cut.pdf"));
+        ExportPDF(c.Report->Printer(), file);
+        const TCutWords cut = CutWords(PdfPages(file), words, PrintedWords(c.Report->Printer()));
+        EXPECT_GT(cut.Elided, 0);
+        EXPECT_EQ(cut.Unmarked, 0) << "the first: \"" << cut.FirstUnmarked.toStdString() << "\"";
+    }
+    CurrentTournament = previous;
+}
+
+// A draw's name of 44 to 52 characters in the draw sheet's header ends
+// before the print date at the right of its band: no word of the name
+// lies over the date's.
+TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TDraw *largest = nullptr;
+    for (TDraw *draw : *Samples->Draws.Draws)
+        if (!draw->IsRoundRobin() && (!largest || draw->DrawSize > largest->DrawSize))
+            largest = draw;
+    ASSERT_NE(largest, nullptr);
+    ASSERT_NE(largest->Event, nullptr);
+    // (the sheet names the draw by its event while the event has one draw)
+    const QString kept = largest->Event->Name;
+    static const QRegularExpression dateWord(
+        QStringLiteral("^\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{2,4}$|^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+    for (const QString &name : {QStringLiteral("Men's Doubles Masters Woudenberg Open - Main Draw"),
+                                QStringLiteral("Women's Doubles Masters Woudenberg Open Main Draw"),
+                                QStringLiteral("Women's Doubles Masters Woudenberg Kustermeer Open"),
+                                QStringLiteral("WOMEN'S DOUBLES MASTERS WOUDENBERG OPEN MAIN")}) {
+        SCOPED_TRACE(name.toStdString());
+        largest->Event->Name = name;
+        TDravoDraw sheet;
+        QFont font = ReportFace(TReportFace::DejaVuSans);
+        font.setPixelSize(11);
+        sheet.setFont(font);
+        sheet.Build(largest, DrawSheetPlans(*largest).front());
+        const QString shown = sheet.DrawName();
+        ASSERT_GE(shown.size(), 44) << shown.toStdString();
+        ASSERT_LE(shown.size(), 52) << shown.toStdString();
+        TqrDrawSheet report(sheet);
+        report.Prepare();
+        const QString file = Dir.filePath(QStringLiteral("long-title.pdf"));
+        ExportPDF(report.Printer(), file);
+        const std::vector<TPdfPage> pages = PdfPages(file);
+        ASSERT_FALSE(pages.empty());
+        const QStringList nameWords = shown.split(u' ', Qt::SkipEmptyParts);
+        std::vector<TPdfBox> dates, names;
+        for (const TPdfBox &w : pages.front().Words) {
+            if (w.Top > 40)
+                continue;
+            if (dateWord.match(w.Text).hasMatch())
+                dates.push_back(w);
+            else if (nameWords.contains(w.Text) ||
+                     (w.Text.endsWith(QChar(0x2026)) && shown.contains(w.Text.chopped(1))))
+                names.push_back(w);
+        }
+        // (a name run over the date makes one word of them both: no date)
+        ASSERT_FALSE(dates.empty());
+        ASSERT_FALSE(names.empty()) << [&] {
+            std::string all;
+            for (const TPdfBox &w : pages.front().Words)
+                if (w.Top <= 40)
+                    all += w.Text.toStdString() + "|";
+            return all;
+        }();
+        for (const TPdfBox &n : names)
+            for (const TPdfBox &d : dates) {
+                const bool across = n.Left < d.Right && d.Left < n.Right;
+                const bool down = n.Top < d.Bottom && d.Top < n.Bottom;
+                EXPECT_FALSE(across && down)
+                    << "\"" << n.Text.toStdString() << "\" at (" << n.Left << ", " << n.Top << ")-(" << n.Right << ", "
+                    << n.Bottom << ") over \"" << d.Text.toStdString() << "\" at (" << d.Left << ", " << d.Top << ")";
+            }
+    }
+    largest->Event->Name = kept;
+}
+
+// The sample reports of docs/reports/ (scripts/screenshots.sh writes them)
+// say what wrote them, as the program writes every PDF: its name as the
+// creator, the report's title as the title.
+TEST(SampleReports, NameTheProgramAsCreatorAndTheReportsTitle)
+{
+    // The source tree's docs/reports/, above the build tree.
+    QDir folder(QCoreApplication::applicationDirPath());
+    bool found = false;
+    for (int up = 0; up < 6 && !found; ++up) {
+        found = folder.exists(QStringLiteral("docs/reports/receipt.pdf"));
+        if (!found && !folder.cdUp())
+            break;
+    }
+    ASSERT_TRUE(found) << "no docs/reports/ above " << QCoreApplication::applicationDirPath().toStdString();
+    folder.cd(QStringLiteral("docs/reports"));
+    const QStringList files = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_GE(files.size(), 9);
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const std::map<QString, QString> info = PdfInfo(folder.filePath(file));
+        const auto field = [&info](const char *AName) {
+            const auto it = info.find(QString::fromLatin1(AName));
+            return it == info.end() ? QString() : it->second;
+        };
+        EXPECT_EQ(field("Creator"), QStringLiteral("Fixtra Network"));
+        const QString title = file == QStringLiteral("band-report.pdf") ? QStringLiteral("Band report sample")
+                              : file == QStringLiteral("draw-sheet-64.pdf")
+                                  ? QStringLiteral("Men's Singles - Seeded 64")
+                                  : QStringLiteral("Fixtra Network");
+        EXPECT_EQ(field("Title"), title);
+    }
 }
 
 } // namespace

@@ -357,9 +357,10 @@ TEST_F(ReportPreview, PrintSetupIsKeptAndPrintPrintsWithIt)
     EXPECT_NEAR(Report.Printer().PaperPageWidthMM(), 210, 0.5);
     EXPECT_NEAR(Report.Printer().PaperPageHeightMM(), 148, 0.5);
     EXPECT_LT(Report.Printer().PaperPageHeightPixels(), portraitHeight);
-    // Laid out for A4 upright, the report plays on A5 turned at the
-    // paper's height over A4's.
-    EXPECT_NEAR(Report.Printer().LayoutScale(), 148.0 / 297.0, 1e-3);
+    // Laid out again for A5 turned itself, not A4 scaled down onto it.
+    EXPECT_NEAR(Report.Printer().PageWidthMM(), 210, 0.5);
+    EXPECT_NEAR(Report.Printer().PageHeightMM(), 148, 0.5);
+    EXPECT_EQ(Report.Printer().PageHeightPixels(), Report.Printer().PaperPageHeightPixels());
 
     // Print: no second dialog, the set-up's paper, orientation, copies
     // and pages.

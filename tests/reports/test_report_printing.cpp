@@ -2,6 +2,7 @@
 // pages chosen, and a print that fails or goes to a file is no print.
 
 #include "band_report_sample.h"
+#include "full_disk.h"
 #include "pdf_reader.h"
 #include "recording_device.h"
 
@@ -18,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include <sys/mount.h>
 
 namespace {
 
@@ -299,41 +298,6 @@ TEST(ReportPrinting, TheKeptSetUpGoesOntoThePrinter)
     EXPECT_EQ(printer.fromPage(), 2);
     EXPECT_EQ(printer.toPage(), 2);
 }
-
-// A small file system of the test's own (the tests run as root), nearly
-// full: a file written into it runs out of room.
-class TFullDisk {
-public:
-    TFullDisk()
-    {
-        if (!FFolder.isValid())
-            return;
-        const QByteArray path = QFile::encodeName(FFolder.path());
-        FMounted = ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") == 0;
-        if (!FMounted)
-            return;
-        // What was there before the disk filled.
-        QFile before(Path(QStringLiteral("report.pdf")));
-        FMounted = before.open(QIODevice::WriteOnly) && before.write(Before()) == Before().size();
-        before.close();
-        QFile filler(Path(QStringLiteral("filler")));
-        if (FMounted && filler.open(QIODevice::WriteOnly))
-            filler.write(QByteArray(56 * 1024, 'x'));
-    }
-    ~TFullDisk()
-    {
-        if (FMounted)
-            ::umount2(QFile::encodeName(FFolder.path()).constData(), MNT_DETACH);
-    }
-    bool Mounted() const { return FMounted; }
-    QString Path(const QString &AName) const { return FFolder.filePath(AName); }
-    static QByteArray Before() { return QByteArrayLiteral("%PDF-1.4 the report as it was"); }
-    QStringList Files() const { return QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden); }
-
-private:
-    QTemporaryDir FFolder;
-    bool FMounted = false;
-};
 
 TEST(ReportPrinting, AFullDiskIsSaidAndLeavesTheFileAsItWas)
 {

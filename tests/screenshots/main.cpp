@@ -12,7 +12,9 @@
 #include "reports/signs/match_sign.h"
 #include "screenshots/shots.h"
 
+#include "common/c_numbers.h"
 #include "common/program_folder.h"
+#include "hostlink/log_files.h"
 #include "hostlink/wire/fxmc_base.h"
 #include "judo/contest/judo_match.h"
 #include "judo/scoreboard/judo_screen.h"
@@ -594,6 +596,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Numbers in files the C way, as the program writes them.
+    UseCNumbersInFiles();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     if (!QDir().mkpath(folder.path()))
@@ -601,6 +605,9 @@ int main(int argc, char **argv)
     SetProgramFolder(QStringLiteral(FX_PROGRAM_DIR "/"));
     // The program's own faces, as the station loads them at its start.
     LoadProgramFaces(ProgramFacesFolder());
+    // The station's own title, as the station sets it: what the sample
+    // reports name as their creator and most as their title.
+    SetApplicationTitle(ApplicationTitle());
     const QDir reports(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("docs/reports"));
 
     TDemoContest demo;

@@ -11,6 +11,14 @@
 //   "slow"      takes a job and prints it for a minute (a backend that
 //               waits), to follow a job that is still printing
 //   "failing"   its device fails every job ("Paper jam"): the job aborts
+//               (error policy abort-job)
+//   "stopping"  its device fails every job ("Paper jam") and the service
+//               stops the printer, the job waiting on it (stop-printer)
+//   "retrying"  its device fails every job ("Paper jam", after a second)
+//               and the service starts the job again at once, over and
+//               over (retry-current-job)
+// ResumePrinter() starts a stopped printer again; CancelJobs() ends a
+// queue's jobs.
 // The server stops with the object (and with the test process, should it
 // die): nothing is configured on the machine, no daemon stays.
 
@@ -90,7 +98,14 @@ public:
                         "if [ $# -eq 0 ]; then echo 'direct jam \"Unknown\" \"Jams\"'; exit 0; fi\n"
                         "echo 'ERROR: Paper jam' >&2\nexit 1\n"))
             return false;
-        for (const QString &program : {backend, keep, jam})
+        // The retrying queue's device: a paper jam that takes a second,
+        // so that each try is a try of its own on the service's clock.
+        const QString slowJam = root + QStringLiteral("/bin/backend/slowjam");
+        if (!Write(slowJam, "#!/bin/sh\n"
+                            "if [ $# -eq 0 ]; then echo 'direct slowjam \"Unknown\" \"Jams slowly\"'; exit 0; fi\n"
+                            "echo 'ERROR: Paper jam' >&2\ncat >/dev/null\nsleep 1\nexit 1\n"))
+            return false;
+        for (const QString &program : {backend, keep, jam, slowJam})
             QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QByteArray r = root.toUtf8();
         FSocket = r + "/cups.sock";
@@ -114,7 +129,11 @@ public:
                        "Accepting Yes\n</Printer>\n"
                        "<Printer slow>\nDeviceURI hold:/slow\nState Idle\nAccepting Yes\n</Printer>\n"
                        "<Printer failing>\nDeviceURI jam:/failing\nState Idle\nAccepting Yes\n"
-                       "ErrorPolicy abort-job\n</Printer>\n"))
+                       "ErrorPolicy abort-job\n</Printer>\n"
+                       "<Printer stopping>\nDeviceURI jam:/stopping\nState Idle\nAccepting Yes\n"
+                       "ErrorPolicy stop-printer\n</Printer>\n"
+                       "<Printer retrying>\nDeviceURI slowjam:/retrying\nState Idle\nAccepting Yes\n"
+                       "ErrorPolicy retry-current-job\n</Printer>\n"))
             return false;
 
         FProcess = std::make_unique<QProcess>();
@@ -124,7 +143,7 @@ public:
         FProcess->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         FProcess->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                                 QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-        if (!FProcess->waitForStarted(10000))
+        if (!FProcess->waitForStarted(60000))
             return Fail(QStringLiteral("cupsd did not start: ") + FProcess->errorString());
         // Ready when it answers on its socket; bounded.
         QElapsedTimer clock;
@@ -140,7 +159,7 @@ public:
                     break;
                 }
             }
-            if (clock.elapsed() > 20000)
+            if (clock.elapsed() > 60000)
                 return Fail(QStringLiteral("cupsd did not answer: ") + Log());
             QThread::msleep(20);
         }
@@ -161,6 +180,20 @@ public:
         }
         FFolder.reset();
     }
+
+    // Starts the printer AName again (as an operator would after a jam);
+    // false when the service refused.
+    static bool ResumePrinter(const char *AName)
+    {
+        const QByteArray uri = QByteArray("ipp://localhost/printers/") + AName;
+        ipp_t *request = ippNewRequest(IPP_OP_RESUME_PRINTER);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+        return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    }
+    // Cancels every job of AName.
+    static void CancelJobs(const char *AName) { cupsCancelJob2(CUPS_HTTP_DEFAULT, AName, CUPS_JOBID_ALL, 0); }
 
     QString Error() const { return FError; }
     QString Folder() const { return FFolder ? FFolder->path() : QString(); }

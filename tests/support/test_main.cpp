@@ -6,6 +6,8 @@
 // what the code under test writes for "the user" (settings, the daily log,
 // journals) never reaches the machine's user, and what that user has
 // never reaches a test. The programs a test starts inherit them.
+#include "common/c_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -63,6 +65,9 @@ int main(int argc, char **argv)
         return 1;
     }
     TestApplication app(argc, argv);
+    // Numbers in files the C way, as the programs write them (a test of
+    // another locale sets it for itself).
+    UseCNumbersInFiles();
 #if defined(FX_TEST_GUI) && defined(FX_FACES_DIR)
     // The program's own faces, as the program loads them at its start.
     const QDir faces(QStringLiteral(FX_FACES_DIR));

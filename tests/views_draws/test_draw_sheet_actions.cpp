@@ -8,6 +8,7 @@
 #include "model/base/message_service.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
+#include "model/competition/league.h"
 #include "model/competition/stage_entry.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
@@ -268,9 +269,10 @@ TEST_F(DrawSheetActions, TheMenuRunsEachActionOnTheLineUnderTheCursor)
     Select(sheet, m);
     Log.Yes = false;
     TriggerMenu(sheet, "ForwardByes");
-    EXPECT_EQ(Log.Lines,
-              QStringList{QStringLiteral("Question:Do you want to forward the byes of %1?")
-                              .arg(Draw->Event ? Draw->Event->Name + QStringLiteral(" - ") + Draw->Name : Draw->Name)});
+    // Named with its event whole: the age group, then the weight class.
+    ASSERT_NE(Draw->Event->League(), nullptr);
+    EXPECT_EQ(Log.Lines, QStringList{QStringLiteral("Question:Do you want to forward the byes of %1 %2 - %3?")
+                                         .arg(Draw->Event->League()->Name, Draw->Event->Name, Draw->Name)});
 }
 
 // What the sheet's menu shows, in order, when it opens: the visible
@@ -285,6 +287,39 @@ QStringList ShownMenu(TDravoDraw &sheet)
         shown << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral("(off)"));
     }
     return shown;
+}
+
+// Weight classes of one name are held in several age groups, and each
+// event has a "Main Draw": the question names the draw with its event
+// whole, as the events tree shows it (age group, then weight class).
+TEST_F(DrawSheetActions, ForwardByesNamesTheDrawWithItsWholeEvent)
+{
+    const char *const leagues[] = {"Seniors Women", "Juniors", "U15"};
+    std::vector<TDraw *> draws;
+    for (TDraw *d : *T.Draws)
+        if (!d->IsRoundRobin() && d->Event && ActionMatchLine(*d, false) && draws.size() < std::size(leagues))
+            draws.push_back(d);
+    ASSERT_EQ(draws.size(), std::size(leagues));
+    QStringList expected;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        TLeague *league = T.Leagues->Add();
+        league->Name = QString::fromLatin1(leagues[i]);
+        draws[i]->Event->Name = QStringLiteral("-57 kg");
+        draws[i]->Event->SetLeague(league);
+        draws[i]->Name = QStringLiteral("Main Draw");
+        expected << QStringLiteral("Question:Do you want to forward the byes of %1 -57 kg - Main Draw?")
+                        .arg(QString::fromLatin1(leagues[i]));
+    }
+    Log.Yes = false;
+    QStringList asked;
+    for (TDraw *d : draws) {
+        TDravoDraw sheet;
+        Build(sheet, d);
+        Select(sheet, ActionMatchLine(*d, false));
+        TriggerMenu(sheet, "ForwardByes");
+        asked << Log.Lines;
+    }
+    EXPECT_EQ(asked, expected);
 }
 
 TEST_F(DrawSheetActions, TheMenuOffersOnlyTheCommandsSomethingAnswersEnabledByTheLine)

@@ -7,6 +7,7 @@
 
 #include "tools/fixtra-host/fixtra_host.h"
 
+#include "common/c_numbers.h"
 #include "hostlink/wire/fxmc_listener.h"
 
 #include <QCommandLineParser>
@@ -38,6 +39,8 @@ bool ReadInt(const QCommandLineParser &parser, const QString &name, int min, int
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Numbers in files the C way, whatever LANG says.
+    UseCNumbersInFiles();
     QCoreApplication::setApplicationName(QStringLiteral("fixtra-host"));
 
     QCommandLineParser parser;

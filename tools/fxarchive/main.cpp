@@ -7,6 +7,7 @@
 // Exit status 0 on success, 1 with a message on stderr otherwise.
 #include "archive/archive.h"
 #include "archive/streams.h"
+#include "common/c_numbers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -141,6 +142,8 @@ int Extract(const QStringList &AArgs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Numbers in files the C way, whatever LANG says.
+    UseCNumbersInFiles();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream err(stderr);

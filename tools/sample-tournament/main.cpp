@@ -6,6 +6,8 @@
 
 #include "tools/sample-tournament/sample_tournament.h"
 
+#include "common/c_numbers.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -25,6 +27,8 @@ int Fail(const QString &text)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Numbers in files the C way, whatever LANG says.
+    UseCNumbersInFiles();
     QCoreApplication::setApplicationName(QStringLiteral("sample-tournament"));
 
     QCommandLineParser parser;

@@ -124,10 +124,10 @@ void TDravoDraw::ForwardByes()
     if (!Draw || Draw->IsRoundRobin())
         return;
     // The draw changes and is sent: asked first.
-    // Named with its event: every event has a "Main Draw".
-    const QString name = Draw->Event ? Draw->Event->Name + QStringLiteral(" - ") + Draw->Name : Draw->Name;
+    // Named with its event whole: every event has a "Main Draw", and
+    // several weight classes share a name across age groups.
     if (!AskStationQuestion(TMsgDlgType::mtConfirmation,
-                            QStringLiteral("Do you want to forward the byes of %1?").arg(name)))
+                            QStringLiteral("Do you want to forward the byes of %1?").arg(Draw->FullDrawName())))
         return;
     Draw->ForwardByes();
     viewport()->update();

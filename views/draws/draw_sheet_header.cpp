@@ -256,15 +256,23 @@ void TDravoDraw::PaintStandardHeader(QPainter &ACanvas, int X, int Y, int W, int
     const int bandTop = Y + static_cast<int>(std::nearbyint(2.5 * u));
     HeaderFrameBox(ACanvas, X, bandTop, X + W, Y + 5 * u);
     HeaderHLine(ACanvas, X, X + W - 1, Y + 5 * u);
-    const QString drawName = QLatin1Char(' ') + DrawName();
+    // The print date stands at the band's lower right: the draw's name
+    // ends before it, shrunk and, past the smallest size, cut with "…".
+    const QString printDate = FormatDisplayDateTime(Now(), t.DateDisplayStyle, t.TimeDisplayStyle) + QLatin1Char(' ');
+    SetHeaderFontSize(ACanvas, small);
+    const int dateWidth = HeaderTextWidth(ACanvas, printDate);
+    const int nameRoom = std::max(0, W - dateWidth - u / 2);
+    QString drawName = QLatin1Char(' ') + DrawName();
     SetHeaderFontSize(ACanvas, large);
-    FitHeaderFontToWidth(ACanvas, drawName, W);
-    HeaderTextIn(ACanvas, HeaderBox(X, bandTop, X + W, Y + 5 * u), Qt::AlignLeft, drawName, THeaderPrefix::None);
+    FitHeaderFontToWidth(ACanvas, drawName, nameRoom);
+    const QFontMetrics nameMetrics(ACanvas.font(), ACanvas.device());
+    drawName = HeaderShown(drawName, nameRoom);
+    if (nameMetrics.horizontalAdvance(drawName) > nameRoom)
+        drawName = nameMetrics.elidedText(drawName, Qt::ElideRight, nameRoom);
+    HeaderTextIn(ACanvas, HeaderBox(X, bandTop, X + nameRoom, Y + 5 * u), Qt::AlignLeft, drawName, THeaderPrefix::None);
 
     SetHeaderFontSize(ACanvas, small);
-    HeaderTextIn(ACanvas, HeaderBox(X, Y + 4 * u, X + W, Y + 5 * u), Qt::AlignRight,
-                 FormatDisplayDateTime(Now(), t.DateDisplayStyle, t.TimeDisplayStyle) + QLatin1Char(' '),
-                 THeaderPrefix::Shown);
+    HeaderTextIn(ACanvas, HeaderBox(X, Y + 4 * u, X + W, Y + 5 * u), Qt::AlignRight, printDate, THeaderPrefix::Shown);
     PaintHeaderSiteLine(ACanvas, HeaderBox(X, Y + 5 * u, X + W, Y + 6 * u), t, THeaderPrefix::Shown);
     HeaderHLine(ACanvas, X, X + W, Y + 6 * u);
 }

@@ -107,6 +107,9 @@ public:
     // sets is recorded within it and the picture plays inside the band
     // wherever it plays, also inside another picture.
     std::unique_ptr<QPicture> RecordRows(int AFirstRow, int AEndRow, int ADpi = 0);
+    // The same for the part of the rows from ALeft to ARight (table units):
+    // only the cells that reach into it are painted, clipped to it.
+    std::unique_ptr<QPicture> RecordRows(int AFirstRow, int AEndRow, int ADpi, int ALeft, int ARight);
 
     // Draws the picture as large as it fits into the box, keeping its
     // proportions, centred. Nothing for an empty picture.

@@ -66,8 +66,14 @@ void TCustomDravoTable::PaintCellsForPrint(QPainter &ACanvas, const QRect &ABoun
 
 std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndRow, int ADpi)
 {
+    return RecordRows(AFirstRow, AEndRow, ADpi, 0, TotalColWidth());
+}
+
+std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndRow, int ADpi, int ALeft, int ARight)
+{
     std::unique_ptr<QPicture> picture = NewTablePicture(ADpi);
-    const int w = TotalColWidth();
+    const int left = std::clamp(ALeft, 0, TotalColWidth());
+    const int w = std::clamp(ARight, left, TotalColWidth()) - left;
     const int first = std::clamp(AFirstRow, 0, Rows());
     const int end = std::clamp(AEndRow, first, Rows());
     int top = 0;
@@ -78,13 +84,17 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndR
         height += DravoTableRows.Items(r)->Height;
     if (w <= 0 || height <= 0)
         return picture;
-    const QRect band(-1, top, w + 2, height + 1);
+    const QRect band(left - 1, top, w + 2, height + 1);
     {
         QPainter canvas(picture.get());
         canvas.setClipRect(band);
         // Only the rows of the band are painted (the bounds take in a row
-        // that only touches them: the band starts a unit lower).
-        PaintCellsForPrint(canvas, QRect(0, top + 1, w, std::max(height - 1, 1)), TotalRowHeight());
+        // that only touches them: the band starts a unit lower), and of a
+        // part of them the cells that reach into it (alike).
+        const int boundsLeft = left > 0 ? left + 1 : 0;
+        PaintCellsForPrint(canvas,
+                           QRect(boundsLeft, top + 1, std::max(left + w - boundsLeft, 1), std::max(height - 1, 1)),
+                           TotalRowHeight());
     }
     picture->setBoundingRect(band);
     return picture;

@@ -5,6 +5,8 @@
 #include "model/draw_fixture.h"
 
 #include "model/base/message_service.h"
+#include "model/competition/event.h"
+#include "model/competition/league.h"
 #include "model/competition/link.h"
 #include "model/competition/stage_entry.h"
 #include "model/competition/stage_lists.h"
@@ -268,6 +270,38 @@ TEST_F(LinkTest, ForwardingAsksBeforeReplacingAnotherEntry)
     link->AutoForward(true);
     EXPECT_EQ(Questions.size(), 2);
     EXPECT_EQ(NameOf(third->Entry()), "A");
+}
+
+// Weight classes of one name are held in several age groups: the question
+// names the target draw's event whole, as the events tree shows it.
+TEST_F(LinkTest, TheReplaceQuestionNamesTheTargetDrawWithItsWholeEvent)
+{
+    struct TCase {
+        const char *League;
+        const char *Expected;
+    };
+    const TCase cases[] = {
+        {"Seniors Women", "Line 3 of draw Seniors Women -57 kg - Main Draw already has entry Zed."},
+        {"Juniors", "Line 3 of draw Juniors -57 kg - Main Draw already has entry Zed."},
+        {"U15", "Line 3 of draw U15 -57 kg - Main Draw already has entry Zed."},
+        // An event named as its league is named once.
+        {"-57 kg", "Line 3 of draw -57 kg - Main Draw already has entry Zed."},
+    };
+    for (const TCase &c : cases) {
+        TLeague *league = T.Leagues->Add();
+        league->Name = QString::fromLatin1(c.League);
+        TEvent *event = T.Events->Add();
+        event->Name = QStringLiteral("-57 kg");
+        event->SetLeague(league);
+        TDraw *main = TargetDraw(QStringLiteral("Main Draw"), 1);
+        main->SetEvent(event);
+        Place(main, 3, "Zed");
+        TLink *link = NewLink(RankedPool(), 1, {main->EntryMatchByLineNr(3)});
+        Questions.clear();
+        link->AutoForward(false);
+        ASSERT_EQ(Questions.size(), 1) << c.League;
+        EXPECT_EQ(Questions[0], QString::fromLatin1(c.Expected) + "\r\nDo you want to replace this by A?") << c.League;
+    }
 }
 
 TEST_F(LinkTest, ForwardingIntoTheMainStageMarksAQualifier)

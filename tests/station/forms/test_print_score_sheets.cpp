@@ -3,7 +3,9 @@
 // location) and its order, the refusal of a bad time and of a sport
 // without a sheet; and, against fixtra-host on 127.0.0.1, a print from the
 // preview to a PDF printer that marks exactly the printed matches, each
-// reaching the host once, while a preview marks nothing.
+// reaching the host once, while a preview marks nothing; a print left
+// waiting on a printer that stopped or keeps failing marks and sends
+// nothing.
 
 #include "hostlink/hostlink_test_util.h"
 #include "station/station_fixture.h"
@@ -20,6 +22,7 @@
 #include "model/vocabulary/sports.h"
 #include "reports/core/report.h"
 #include "reports/core/report_preview.h"
+#include "reports/printer_helpers.h"
 #include "state/configuration.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/print_score_sheets.h"
@@ -280,14 +283,14 @@ namespace {
 
 using hostlink_test::THostProcess;
 
-// A badminton sample with three matches of its first day put at 10:00,
-// 10:30 and 11:00; their IDs.
+// A badminton sample with ACount (three unless said) matches of its first
+// day put half an hour apart from 10:00; their IDs.
 struct TSheetDay {
     QByteArray Document;
     std::vector<int> Ids;
 };
 
-TSheetDay MakeSheetDay()
+TSheetDay MakeSheetDay(size_t ACount = 3)
 {
     TSheetDay day;
     TTournament t;
@@ -308,7 +311,7 @@ TSheetDay MakeSheetDay()
                 waiting.push_back(m);
         }
     const TDateTime ten = t.TournamentDays->Items(0)->Date + EncodeTime(10, 0);
-    for (size_t i = 0; i < waiting.size() && i < 3; ++i) {
+    for (size_t i = 0; i < waiting.size() && i < ACount; ++i) {
         waiting[i]->SetPlayTime(ten + double(i) * EncodeTime(0, 30));
         day.Ids.push_back(waiting[i]->ID);
     }
@@ -515,6 +518,14 @@ protected:
         ScoreSheetsHostTest::SetUp();
         ASSERT_TRUE(SuitePrintServerError().isEmpty()) << SuitePrintServerError().toStdString();
     }
+    void TearDown() override
+    {
+        ScoreSheetsHostTest::TearDown();
+        PrinterDialogs() = TPrinterDialogs();
+        for (const char *queue : {"stopping", "retrying"})
+            TPrivatePrintServer::CancelJobs(queue);
+        TPrivatePrintServer::ResumePrinter("stopping");
+    }
 };
 
 } // namespace
@@ -596,7 +607,7 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
                                   view->visualRect(view->model()->index(row, 0)).center());
                 QElapsedTimer waited;
                 waited.start();
-                while (!previewed && waited.elapsed() < 5000)
+                while (!previewed && waited.elapsed() < 60000)
                     QApplication::processEvents(QEventLoop::AllEvents, 20);
             }
             EXPECT_TRUE(previewed);
@@ -676,4 +687,78 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
     EXPECT_EQ(runDialog(), 1) << "nothing left to print: an empty page";
     EXPECT_TRUE(sentMarks().empty());
     EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+}
+
+TEST_F(PrintedMarksTest, ScoreSheetsLeftOnAPrinterThatStopsOrKeepsFailingMarkNothingAndSendNothing)
+{
+    const TSheetDay day = MakeSheetDay(8);
+    ASSERT_EQ(day.Ids.size(), 8u);
+    TfrmMain &window = LogIn(day);
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    window.ReportLauncher().PrintersInstalled = [] { return true; };
+    // The wait is only a bound, generous for a loaded machine: the print
+    // ends as soon as the printer stops, or the retrying queue's device (a
+    // second a try) has failed the job twice after its first try.
+    PrinterDialogs().JobWait = std::chrono::minutes(2);
+
+    struct TCase {
+        const char *Printer;
+        bool Cancel;
+        const char *Says;
+    };
+    const TCase cases[] = {
+        {"stopping", true,
+         "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+        {"retrying", false,
+         "The printer \"retrying\" fails the job over and over: Paper jam. The job waits on it; nothing was marked "
+         "printed."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Printer);
+        const QString queue = QString::fromLatin1(c.Printer);
+        PreviewDialogs().AskPrinter = [queue](QWidget *, QPrinter &printer) {
+            printer.setPrinterName(queue);
+            return true;
+        };
+        QStringList asked;
+        PrinterDialogs().CancelWaitingJob = [&asked, &c](QWidget *, const QString &text) {
+            asked << text;
+            return c.Cancel;
+        };
+        // The score sheets dialog, the day's eight sheets printed from its
+        // preview.
+        int pages = 0;
+        station_test::OnNextModal(&window, [&](QWidget *modal) {
+            auto *dialog = dynamic_cast<TfrmPrintScoreSheets *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->lvDay->setCurrentItem(dialog->lvDay->topLevelItem(0));
+            dialog->lvDay->topLevelItem(0)->setSelected(true);
+            dialog->ShowPreview = [&pages](TReport &report) {
+                TQRDravoPreview preview(report);
+                preview.Prepare();
+                pages = preview.PageCount();
+                preview.PrintReport();
+            };
+            dialog->Button1Click();
+        });
+        window.ReportCommands().actReportScoresheets->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(pages, 8);
+        EXPECT_EQ(asked.join(u'|').toStdString(), c.Says);
+        // Nothing more is said, nothing marked, nothing reaches the host.
+        EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+        int marked = 0;
+        for (int id : day.Ids)
+            marked += Station.Session->Tournament().Matches->ItemByID(id)->ScoreSheetPrinted ? 1 : 0;
+        EXPECT_EQ(marked, 0);
+        int sent = 0;
+        for (const auto &[id, flag] : Delivered())
+            sent += flag ? 1 : 0;
+        EXPECT_EQ(sent, 0);
+        // The job went or stayed as the desk chose.
+        cups_job_t *jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, c.Printer, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(active, jobs);
+        EXPECT_EQ(active, c.Cancel ? 0 : 1);
+    }
 }

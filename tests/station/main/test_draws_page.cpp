@@ -985,9 +985,11 @@ TEST_F(DrawsPageTest, EverySheetCommandDoesSomethingVisibleWithTheStationsOwnHan
     const int winner = match->Winner();
     run("ClearMatch");
     run("ForwardByes");
-    EXPECT_EQ(questions,
-              (QStringList{QStringLiteral("Clear Match?"), QStringLiteral("Do you want to forward the byes of %1 - %2?")
-                                                               .arg(sheet->Draw->Event->Name, sheet->Draw->Name)}));
+    // The draw is named with its event whole (with its age group or
+    // category where it has one).
+    EXPECT_EQ(questions, (QStringList{QStringLiteral("Clear Match?"),
+                                      QStringLiteral("Do you want to forward the byes of %1 - %2?")
+                                          .arg(sheet->Draw->Event->FullName(), sheet->Draw->Name)}));
     EXPECT_EQ(match->Winner(), winner);
 
     // The zoom, and the status bar while it is not 100 %.

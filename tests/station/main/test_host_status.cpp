@@ -276,19 +276,38 @@ TEST_F(HostStatusTest, ASyncThatFailsOnTheJournalsWriterIsToldUntilALaterOneSucc
     TSendJournal *journal = Station.SendThread().CurrentJournal();
     ASSERT_NE(journal, nullptr);
 
-    // The save reaches the file, but the disk does not keep it: once the
-    // writer's event is taken the bar says so with the system's word, and
-    // the close question says the change would be lost.
+    // The save reaches the file, but the disk does not confirm it keeps
+    // it: once the writer's event is taken the bar says so with the
+    // system's word, and the close question says what could lose it (the
+    // disk) and what could not (quitting, a crash of the station).
     Station.HostLink().SetServerPort(ClosedPort());
     *syncError = EIO;
     CurrentTournament->Matches->Items(0)->Save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.WarningBar()->isVisibleTo(&window); }, 10000));
-    EXPECT_EQ(status.WarningLabel()->text(), THostStatus::JournalUnwritableWarning(qt_error_string(EIO)));
+    EXPECT_EQ(status.WarningLabel()->text(),
+              QStringLiteral("The disk reported an error keeping the send journal: ") + qt_error_string(EIO) +
+                  QStringLiteral("; the changes are in the file, but a fault of the disk or a power cut may lose "
+                                 "them before they reach Fixtra"));
     EXPECT_FALSE(status.RetryButton()->isVisibleTo(&window));
     Answer = false;
     EXPECT_FALSE(window.close());
-    EXPECT_EQ(Questions, QStringList{QStringLiteral("1 change has not been delivered to Fixtra yet. It cannot be "
-                                                    "written to the send journal and will be lost. Quit anyway?")});
+    EXPECT_EQ(Questions,
+              QStringList{QStringLiteral("1 change has not been delivered to Fixtra yet. It is in the send journal "
+                                         "and is sent at the next login to this tournament; quitting or a crash of "
+                                         "the station does not lose it, but the disk reported an error (%1): a fault "
+                                         "of the disk or a power cut may. Quit anyway?")
+                              .arg(qt_error_string(EIO))});
+    // And so it is: the line is in the file.
+    TSendJournal *journalNow = Station.SendThread().CurrentJournal();
+    QFile file(journalNow->FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadSendJournal(file).Entries.size(), 1u);
+    file.close();
+    EXPECT_EQ(THostStatus::UndeliveredChangesQuestion(2, false, QStringLiteral("Input/output error")),
+              QStringLiteral("2 changes have not been delivered to Fixtra yet. They are in the send journal and are "
+                             "sent at the next login to this tournament; quitting or a crash of the station loses "
+                             "none of them, but the disk reported an error (Input/output error): a fault of the disk "
+                             "or a power cut may. Quit anyway?"));
 
     // The disk keeps the next save: the bar goes, the question is true.
     *syncError = 0;

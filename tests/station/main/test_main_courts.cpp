@@ -18,6 +18,9 @@
 #include "judo/weighin/weigh_in.h"
 #include "judo/weighin/weight_check.h"
 #include "model/base/date_texts.h"
+#include "model/competition/event.h"
+#include "model/competition/league.h"
+#include "model/draws/draw.h"
 #include "model/schedule/court.h"
 #include "model/schedule/location.h"
 #include "model/vocabulary/sports.h"
@@ -343,6 +346,26 @@ TEST_F(MainCourtsTest, PlayersOnTwoOtherCourtsGiveTwoLinesBeforeTheQuestion)
     Drop(X, Court3);
     EXPECT_EQ(Questions.size(), 1);
     EXPECT_EQ(Court3->Match, nullptr);
+}
+
+// Weight classes of one name are held in several age groups: the
+// question names the event on the other court whole.
+TEST_F(MainCourtsTest, ThePlayerElsewhereLineNamesTheEventWithItsAgeGroup)
+{
+    Build();
+    TLeague *league = T->Leagues->Add();
+    league->Name = QStringLiteral("U15");
+    TEvent *event = S1->Draw()->Event;
+    event->Name = QStringLiteral("-57 kg");
+    event->SetLeague(league);
+    Drop(S1, Court1);
+    ASSERT_TRUE(Questions.isEmpty());
+    Drop(X, Court3);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_EQ(
+        Questions[0],
+        QStringLiteral("Player %1 is playing U15 -57 kg on Court C1.\n").arg(X->Entry1()->Player1()->FormatName()) +
+            QStringLiteral("\nDo you still want to put this match on the Court?"));
 }
 
 TEST_F(MainCourtsTest, ACourtOfAnotherLocationIsRefusedBeforeAnythingIsAsked)

@@ -4,7 +4,6 @@
 #include "model/vocabulary/draw_types.h"
 #include "model/vocabulary/organisations.h"
 #include "model/vocabulary/sheet_item_types.h"
-#include "views/draws/data/draw_sheet.h"
 
 int TDrawColumn::NumChars() const
 {
@@ -59,43 +58,9 @@ void TDrawColumns::Init(int organization)
     }
 }
 
-namespace {
-bool HasColumnType(const TDravoTableCell *cell, const TDrawColumn &column)
-{
-    if (!cell || cell->Items.Count() == 0)
-        return false;
-    const int type = cell->Items[0]->ItemType;
-    return type == column.Type1 || type == column.Type2 || type == column.Type0;
-}
-} // namespace
-
 void TDrawColumns::SetVisibleColumns(int mask)
 {
     FVisibleColumns = mask;
     for (TDrawColumn *column : *this)
         column->Visible = (column->ID & mask) != 0;
-    if (!FOwner)
-        return;
-    TDravoTableData &table = FOwner->Table();
-    if (table.Rows() < 2)
-        return;
-    const int referenceRow = FOwner->Draw && FOwner->Draw->DrawType == DrawTypeRoundsFromLastRow ? 2 : 1;
-    const TDravoTableRow *reference = table.DravoTableRows[referenceRow];
-    if (!reference)
-        return;
-    for (const TDrawColumn *column : *this) {
-        int sheetCol = -1;
-        for (int c = 0; c < reference->Cols() && sheetCol < 0; ++c)
-            if (HasColumnType(reference->DravoTableCells[c], *column))
-                sheetCol = c;
-        if (sheetCol < 0)
-            continue;
-        for (int r = 1; r < table.Rows(); ++r) {
-            TDravoTableCell *cell = table.Cells(sheetCol, r);
-            if (HasColumnType(cell, *column))
-                cell->Visible = column->Visible;
-        }
-        if (TDravoTableCell *header = table.Cells(sheetCol, 0))
-            header->Visible = column->Visible;
-    }
 }

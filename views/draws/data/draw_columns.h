@@ -48,10 +48,8 @@ public:
     // tournament's.
     void Init(int organization = 0);
     int VisibleColumns() const { return FVisibleColumns; }
-    // Stores the mask, sets each column's Visible by its bit and shows or
-    // hides the column's cells on the owning sheet (those whose first item
-    // has one of the column's types, found through row 1, or row 2 for
-    // DrawTypeRoundsFromLastRow) and its header cell.
+    // Stores the mask and sets each column's Visible by its bit; the sheet's
+    // SetVisibleColumns also shows or hides the columns' cells.
     void SetVisibleColumns(int mask);
 
 private:

@@ -85,6 +85,11 @@ public:
     std::function<const QImage *(const TPlayer *)> PlayerPicture;
 
     TDravoTableData &Table() const { return FTable; }
+    // Sets the extra columns' mask (DrawColumns) and shows or hides each
+    // column's cells (those whose first item has one of the column's
+    // types, found through row 1, or row 2 for DrawTypeRoundsFromLastRow)
+    // and its header cell.
+    void SetVisibleColumns(int mask);
     // The tournament of the draw; null without a draw.
     TTournament *Tournament() const;
 

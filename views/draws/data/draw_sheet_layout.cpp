@@ -460,7 +460,7 @@ void TDrawSheet::Build(TDraw *draw, const TDrawSheetPlan &plan)
     }
     InitMatches();
     if (draw) {
-        DrawColumns.SetVisibleColumns(draw->Columns);
+        SetVisibleColumns(draw->Columns);
         HeaderType = draw->Header;
     }
     FTable.InitCursor();
@@ -554,5 +554,42 @@ void TDrawSheet::InsertExtraColumns(TExtraColumnStyle style, int bracketSize, in
             if (IsSheetPictureItem(item->ItemType))
                 item->VerticalAlignment = r % 2 == 1 ? DravoTable::vaTopHalf : DravoTable::vaBottomHalf;
         }
+    }
+}
+
+namespace {
+bool HasColumnType(const TDravoTableCell *cell, const TDrawColumn &column)
+{
+    if (!cell || cell->Items.Count() == 0)
+        return false;
+    const int type = cell->Items[0]->ItemType;
+    return type == column.Type1 || type == column.Type2 || type == column.Type0;
+}
+} // namespace
+
+void TDrawSheet::SetVisibleColumns(int mask)
+{
+    DrawColumns.SetVisibleColumns(mask);
+    TDravoTableData &table = FTable;
+    if (table.Rows() < 2)
+        return;
+    const int referenceRow = Draw && Draw->DrawType == DrawTypeRoundsFromLastRow ? 2 : 1;
+    const TDravoTableRow *reference = table.DravoTableRows[referenceRow];
+    if (!reference)
+        return;
+    for (const TDrawColumn *column : DrawColumns) {
+        int sheetCol = -1;
+        for (int c = 0; c < reference->Cols() && sheetCol < 0; ++c)
+            if (HasColumnType(reference->DravoTableCells[c], *column))
+                sheetCol = c;
+        if (sheetCol < 0)
+            continue;
+        for (int r = 1; r < table.Rows(); ++r) {
+            TDravoTableCell *cell = table.Cells(sheetCol, r);
+            if (HasColumnType(cell, *column))
+                cell->Visible = column->Visible;
+        }
+        if (TDravoTableCell *header = table.Cells(sheetCol, 0))
+            header->Visible = column->Visible;
     }
 }
