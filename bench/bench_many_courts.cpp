@@ -11,8 +11,9 @@
 // station's hooks with the window painted after it (the lists, the court
 // overview, the notice), the first login and a refresh of it timed apart;
 // "beyond import ms" is what the station adds to the bare import. One
-// iteration a run; take medians over --benchmark_repetitions. (The run of
-// 3,800,000 courts, about a 10 MB reply, needs some 4 GB.)
+// iteration a run; take medians over --benchmark_repetitions. (The import
+// takes at most 1,000,000 records of a kind: the reply of 3,800,000 courts,
+// about 10 MB, is refused, and the run says so.)
 //
 //   QT_QPA_PLATFORM=offscreen bench_many_courts --benchmark_repetitions=5
 
@@ -191,6 +192,8 @@ void BM_LoginToWideCourts(benchmark::State &state)
 }
 BENCHMARK(BM_LoginToWideCourts)
     ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
     ->Args({3800000, 0})
     ->UseManualTime()
     ->Iterations(1)
