@@ -20,7 +20,8 @@
 // that sample; --draws-shown: the draws page is shown with the largest
 // event selected while the refresh runs (its sheets made again after it);
 // --fetch-phases: first the link's exchange alone, and a plain exchange
-// with the station's unpacking and loading of its reply, timed apart.
+// with the station's unpacking and loading of its reply, timed apart;
+// --document FILE: that tournament document instead of the samples.
 
 #include "hostlink/hostlink_test_util.h"
 
@@ -31,6 +32,7 @@
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
 #include "state/tournament_notifier.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -278,12 +281,12 @@ void ShowLargestEvent(TfrmMain &window)
     window.DrawsPage().SelectEvent(largest);
 }
 
-bool RunSample(int players, int rounds, bool drawsShown, bool fetchPhases)
+bool RunSample(int players, int rounds, bool drawsShown, bool fetchPhases, const QString &document = QString())
 {
     QTemporaryDir folder;
-    const QString fileName = folder.filePath(QStringLiteral("sample.xml"));
-    qsizetype textBytes = 0;
-    {
+    const QString fileName = document.isEmpty() ? folder.filePath(QStringLiteral("sample.xml")) : document;
+    qsizetype textBytes = QFileInfo(fileName).size();
+    if (document.isEmpty()) {
         QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly))
             return false;
@@ -370,6 +373,8 @@ bool RunSample(int players, int rounds, bool drawsShown, bool fetchPhases)
         plain_ms.push_back(p);
     }
     const double sm = Median(station_ms), pm = Median(plain_ms);
+    if (!document.isEmpty())
+        std::printf("%s (%d courts):\n", qPrintable(document), int(CurrentTournament->Courts->Count()));
     std::printf("judo sample, %d players (%d matches, %d draws, %.1f MB of text), %d rounds in turn%s:\n"
                 "  median: station %.1f ms (refresh returned at %.1f ms, lists painted %.1f ms later), "
                 "plain fetch %.1f ms, ratio %.2fx\n"
@@ -402,6 +407,7 @@ int main(int argc, char **argv)
     int only = 0;
     bool drawsShown = false;
     bool fetchPhases = false;
+    QString document;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
@@ -411,6 +417,8 @@ int main(int argc, char **argv)
             drawsShown = true;
         else if (!std::strcmp(argv[i], "--fetch-phases"))
             fetchPhases = true;
+        else if (!std::strcmp(argv[i], "--document") && i + 1 < argc)
+            document = QString::fromLocal8Bit(argv[++i]);
     }
     cpu_set_t cores;
     CPU_ZERO(&cores);
@@ -424,6 +432,8 @@ int main(int argc, char **argv)
                 allowed, int(sysconf(_SC_NPROCESSORS_ONLN)), load[0], load[1], load[2]);
     std::fflush(stdout);
     bool ok = true;
+    if (!document.isEmpty())
+        return RunSample(0, rounds, drawsShown, fetchPhases, document) ? 0 : 1;
     for (int players : {2000, 400})
         if (only == 0 || only == players)
             ok = RunSample(players, rounds, drawsShown, fetchPhases) && ok;

@@ -5,6 +5,8 @@
 // fetch is timed from the request to SendXml's return; a run is one
 // fetch, repeated (--benchmark_repetitions) for the median. Then a host
 // that sends steadily at 3 KiB/s a reply announced at 1, 4 and 64 MiB.
+// And the judo samples' replies (2,000 and 400 players) from a host that
+// sends them steadily at 32 and 16 KiB/s: whether they arrive, and when.
 //
 //   bench_stalled_fetch --benchmark_repetitions=3
 // (The test host's process is not used here.)
@@ -16,6 +18,8 @@
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+
+#include "tools/sample-tournament/sample_tournament.h"
 
 #include <QElapsedTimer>
 
@@ -93,8 +97,53 @@ void BM_SteadySlowFetch(benchmark::State &state)
     state.counters["KiB received"] = double(received) / 1024;
 }
 
+// A judo sample of N players, its reply sent steadily at R KiB/s (a piece
+// every 50 ms), with the link's real settings.
+void BM_SampleAtSteadyRate(benchmark::State &state)
+{
+    TSampleOptions options;
+    options.Players = int(state.range(0));
+    const QByteArray frame = PackFrame(WriteSampleDocument(TSampleSport::Judo, options));
+    const qint64 rate = state.range(1) * 1024;
+    bool arrived = true;
+    for (auto _ : state) {
+        hostlink_test::TRawPeer peer([&frame, rate](QTcpSocket &socket, const QByteArray &) {
+            QElapsedTimer clock;
+            clock.start();
+            for (qsizetype at = 0; at < frame.size();) {
+                const qsizetype due = std::min(frame.size(), qsizetype(clock.elapsed() * rate / 1000) + rate / 20);
+                if (due > at) {
+                    if (socket.write(frame.constData() + at, due - at) != due - at || !socket.waitForBytesWritten(5000))
+                        return;
+                    at = due;
+                }
+                if (socket.waitForDisconnected(50))
+                    return;
+            }
+        });
+        TFXMCBase link;
+        link.SetServerName(QStringLiteral("127.0.0.1"));
+        link.SetServerPort(peer.Port);
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+        TFXMCXml reply;
+        TExchangeFailure failure = TExchangeFailure::None;
+        QElapsedTimer clock;
+        clock.start();
+        arrived = link.SendXml(request, reply, nullptr, &failure) && arrived;
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["arrived"] = arrived ? 1 : 0;
+    state.counters["frame KiB"] = double(frame.size()) / 1024;
+}
+
 } // namespace
 
+BENCHMARK(BM_SampleAtSteadyRate)
+    ->Args({2000, 32})
+    ->Args({400, 16})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_StalledFetch)->Arg(4)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_SteadySlowFetch)->Arg(1)->Arg(4)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -1250,8 +1250,9 @@ private:
                     o->Courts.Add(court);
             });
             o->Courts.Sort();
-            o->ReportUnplaceableCourts();
         });
+        // One notice for the courts no order of play can hold.
+        T.OrderOfPlays->ReportUnplaceableCourts();
     }
 
     void ReadOrderOfPlayItems(TNode group)

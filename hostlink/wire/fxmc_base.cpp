@@ -193,7 +193,8 @@ void TFXMCThread::run()
 
 TFXMCBase::TFXMCBase()
     : FStallWindow(ClientStallWindowMs), FStallMinBytes(ClientStallMinBytes), FSlowGrace(ClientSlowGraceMs),
-      FMaxReplyTime(ClientMaxReplyMs), FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
+      FMinReplyRate(ClientMinBytesPerSecond), FMaxReplyTime(ClientMaxReplyMs),
+      FLocalAddress(std::make_unique<QHostAddress>(QHostAddress::Any))
 {
     FThread = std::make_unique<TFXMCThread>(this);
     FThread->start();
@@ -324,6 +325,18 @@ void TFXMCBase::SetSlowGrace(int value)
 {
     std::lock_guard lock(FClientLock);
     FSlowGrace = value > 0 ? value : ClientSlowGraceMs;
+}
+
+qint64 TFXMCBase::MinReplyRate() const
+{
+    std::lock_guard lock(FClientLock);
+    return FMinReplyRate;
+}
+
+void TFXMCBase::SetMinReplyRate(qint64 value)
+{
+    std::lock_guard lock(FClientLock);
+    FMinReplyRate = value > 0 ? value : ClientMinBytesPerSecond;
 }
 
 int TFXMCBase::MaxReplyTime() const
@@ -466,19 +479,26 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
             std::lock_guard lock(FClientLock);
             QTcpSocket socket;
             socket.connectToHost(FServerName, quint16(FServerPort));
-            // Each step within the time-out; the reply as a whole within
-            // the time-out plus its length at the slowest rate allowed, and
-            // within a time that grows with what has come (never beyond
-            // the longest reply time), so that a host trickling its bytes
-            // lets go of the client lock, and given up once its bytes stop
-            // coming in earnest, whatever length it announced.
+            // Connecting, sending and the reply's first bytes each within
+            // the time-out; then the reply by the one rule of its progress
+            // (ClientStallMinBytes within every stall window, the whole
+            // within the grace plus what has come at the least rate, never
+            // beyond the longest reply time), so that a host trickling its
+            // bytes lets go of the client lock, whatever length it
+            // announced.
             if (socket.waitForConnected(FTimeout) && !cancelled() && WriteFrame(socket, frame, FTimeout)) {
-                const TFrameStatus status =
-                    ReadFrame(socket, FTimeout, 0, body, cancel, ClientMinBytesPerSecond,
-                              TFrameProgressRule{FStallMinBytes, FStallWindow, FSlowGrace, ClientMinBytesPerSecond,
-                                                 FMaxReplyTime, received});
+                TFrameProgressRule rule;
+                rule.MinBytes = FStallMinBytes;
+                rule.WindowMs = FStallWindow;
+                rule.GraceMs = FSlowGrace;
+                rule.MinAverageRate = FMinReplyRate;
+                rule.MaxMs = FMaxReplyTime;
+                rule.Received = received;
+                const TFrameStatus status = ReadFrame(socket, FTimeout, 0, body, cancel, rule);
                 whole = status == TFrameStatus::Ok;
-                if (status == TFrameStatus::Stalled)
+                // A host that closes the connection halfway through its
+                // reply has stopped sending it, as one that stalls.
+                if (status == TFrameStatus::Stalled || status == TFrameStatus::ClosedHalfway)
                     why = TExchangeFailure::Stalled;
                 else if (status == TFrameStatus::TooSlow)
                     why = TExchangeFailure::TooSlow;

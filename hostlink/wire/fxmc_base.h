@@ -87,7 +87,7 @@ enum class TExchangeFailure {
     None,      // it did not fail
     NoReply,   // no connection, a time-out, or no usable reply
     Refused,   // a REPLY came, with a result other than 1
-    Stalled,   // the host stopped sending its reply halfway
+    Stalled,   // the host stopped sending its reply halfway (or closed)
     Cancelled, // the caller cancelled it
     TooSlow,   // the host kept sending, too slowly for the reply's time
     TooLarge,  // the reply is larger than the station accepts
@@ -147,18 +147,23 @@ public:
     // The port the server listens on while enabled, else 0.
     int ListeningPort() const;
 
-    // The least progress the client asks of a reply once its length is
-    // known: StallMinBytes within every StallWindow ms, or it gives up
-    // (TExchangeFailure::Stalled).
+    // The least progress the client asks of a reply once its first bytes
+    // have come (within Timeout): StallMinBytes within every StallWindow
+    // ms, or it gives up (TExchangeFailure::Stalled).
     int StallWindow() const;
     void SetStallWindow(int value);
     qint64 StallMinBytes() const;
     void SetStallMinBytes(qint64 value);
-    // The bound on a reply's whole body once its length is known: within
-    // SlowGrace ms plus what has come at ClientMinBytesPerSecond, never
-    // beyond MaxReplyTime ms, or it gives up (TExchangeFailure::TooSlow).
+    // The bound on a reply's whole frame, counted from the request sent:
+    // within SlowGrace ms plus what has come at MinReplyRate bytes a
+    // second (ClientMinBytesPerSecond), never beyond MaxReplyTime ms, or
+    // it gives up (TExchangeFailure::TooSlow). Together with the stall
+    // window and the time-out for the first bytes, the one rule a reply
+    // is read by (TFrameProgressRule).
     int SlowGrace() const;
     void SetSlowGrace(int value);
+    qint64 MinReplyRate() const;
+    void SetMinReplyRate(qint64 value);
     int MaxReplyTime() const;
     void SetMaxReplyTime(int value);
 
@@ -220,6 +225,7 @@ private:
     qint64 FStallMinBytes;
     // From ClientSlowGraceMs and ClientMaxReplyMs.
     int FSlowGrace;
+    qint64 FMinReplyRate;
     int FMaxReplyTime;
 
     mutable std::mutex FLock;

@@ -27,171 +27,157 @@ constexpr char FrameTooLargeText[] = "The reply is larger than the station accep
 // seen soon.
 constexpr int WaitSliceMs = 50;
 
-// Waits for more bytes on device. False when none can come any more or
-// the time ran out (status says which).
-bool WaitForBytes(QIODevice &device, QDeadlineTimer idle, QDeadlineTimer total, const std::atomic<bool> *abort,
-                  TFrameStatus &status)
+// The rule's clock when the caller gives none: monotonic milliseconds.
+qint64 MonotonicMs()
 {
-    auto *socket = qobject_cast<QAbstractSocket *>(&device);
-    if (!socket) {
-        // A device with all its bytes at hand: what is not there never comes.
-        status = TFrameStatus::Closed;
-        return false;
-    }
-    for (;;) {
-        if (abort && abort->load()) {
-            status = TFrameStatus::Aborted;
-            return false;
-        }
-        if (socket->state() != QAbstractSocket::ConnectedState) {
-            status = TFrameStatus::Closed;
-            return false;
-        }
-        // remainingTime() is -1 for a deadline that never expires.
-        const qint64 idleLeft = idle.remainingTime();
-        const qint64 totalLeft = total.remainingTime();
-        const qint64 left = idleLeft < 0 ? totalLeft : totalLeft < 0 ? idleLeft : std::min(idleLeft, totalLeft);
-        if (left == 0) {
-            status = TFrameStatus::TimedOut;
-            return false;
-        }
-        const int slice = left < 0 ? WaitSliceMs : int(std::min<qint64>(left, WaitSliceMs));
-        if (socket->waitForReadyRead(slice) || socket->bytesAvailable() > 0)
-            return true;
-        if (socket->error() != QAbstractSocket::SocketTimeoutError &&
-            socket->state() != QAbstractSocket::ConnectedState) {
-            status = TFrameStatus::Closed;
-            return false;
-        }
-    }
+    static QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    return clock.elapsed();
 }
 
-// The progress a body has made since its last checkpoint, against the
-// least progress its reader asks for.
-class TProgressWatch {
+// Reads a frame's bytes from a device, under the idle time-out, the total
+// time-out and the progress rule, and tells why it gave up.
+class TFrameReader {
 public:
-    TProgressWatch(TFrameProgressRule rule, qint64 length) : FRule(rule), FLeft(length)
+    TFrameReader(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, const std::atomic<bool> *abort,
+                 const TFrameProgressRule &rule)
+        : FDevice(device), FSocket(qobject_cast<QAbstractSocket *>(&device)), FIdleMs(idleTimeoutMs),
+          FTotal(totalTimeoutMs > 0 ? QDeadlineTimer(totalTimeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever)),
+          FAbort(abort), FRuled(rule.Active()), FNow(rule.NowMs ? rule.NowMs : std::function<qint64()>(MonotonicMs)),
+          FProgress(rule, FNow()), FReceived(rule.Received)
     {
-        FClock.start();
-        if (FRule.Received) {
-            FRule.Received->Bytes = 0;
-            FRule.Received->Length = length;
+        if (FReceived) {
+            FReceived->Bytes = 0;
+            FReceived->Length = 0;
         }
-        if (Active())
-            Checkpoint();
     }
-    bool Active() const { return FRule.MinBytes > 0 && FRule.WindowMs > 0; }
-    bool Bounded() const { return (FRule.GraceMs > 0 && FRule.MinAverageRate > 0) || FRule.MaxMs > 0; }
-    // When the current window ends.
-    QDeadlineTimer WindowEnd() const { return Active() ? FWindowEnd : QDeadlineTimer(QDeadlineTimer::Forever); }
-    // The window ended without the progress asked for.
-    bool Stalled() const { return Active() && FWindowEnd.hasExpired(); }
-    // When the body's time ends with what has come so far.
-    QDeadlineTimer SlowEnd() const
+
+    // Reads exactly count bytes into out (appending); left is what the
+    // frame lacks after them (-1 while its length is not known).
+    bool ReadExactly(qint64 count, QByteArray &out, qint64 left)
     {
-        qint64 allowed = -1;
-        if (FRule.GraceMs > 0 && FRule.MinAverageRate > 0)
-            allowed = qint64(FRule.GraceMs) + FReceived * 1000 / FRule.MinAverageRate;
-        if (FRule.MaxMs > 0)
-            allowed = allowed < 0 ? FRule.MaxMs : std::min<qint64>(allowed, FRule.MaxMs);
-        if (allowed < 0)
-            return QDeadlineTimer(QDeadlineTimer::Forever);
-        return QDeadlineTimer(std::max<qint64>(allowed - FClock.elapsed(), 0));
+        constexpr qint64 Chunk = 64 * 1024;
+        while (count > 0) {
+            if (FDevice.bytesAvailable() <= 0) {
+                if (!WaitForBytes())
+                    return false;
+                continue;
+            }
+            // Grow with the bytes that actually arrived, not with the
+            // length the peer announced.
+            const qint64 want = std::min({count, Chunk, FDevice.bytesAvailable()});
+            const qsizetype old = out.size();
+            out.resize(old + want);
+            const qint64 got = FDevice.read(out.data() + old, want);
+            if (got <= 0) {
+                out.resize(old);
+                FStatus = Closed();
+                return false;
+            }
+            out.resize(old + got);
+            count -= got;
+            FFrameBytes += got;
+            FProgress.Add(got, left < 0 ? -1 : left + count, FNow());
+            if (FReceived && FLength > 0)
+                FReceived->Bytes = FFrameBytes - 4;
+        }
+        return true;
     }
-    bool TooSlow() const { return Bounded() && SlowEnd().hasExpired(); }
-    void Add(qint64 got)
+    void SetLength(qint64 length)
     {
-        FReceived += got;
-        if (FRule.Received)
-            FRule.Received->Bytes = FReceived;
-        if (!Active())
-            return;
-        FGot += got;
-        FLeft -= got;
-        if (FGot >= FNeeded)
-            Checkpoint();
+        FLength = length;
+        if (FReceived) {
+            FReceived->Length = length;
+            FReceived->Bytes = 0;
+        }
     }
+    TFrameStatus Status() const { return FStatus; }
 
 private:
-    void Checkpoint()
+    // A close is a frame cut short once any byte of it has come.
+    TFrameStatus Closed() const { return FFrameBytes > 0 ? TFrameStatus::ClosedHalfway : TFrameStatus::Closed; }
+
+    // Waits for more bytes. False when none can come any more or the
+    // frame may not be waited for any longer (FStatus says why).
+    bool WaitForBytes()
     {
-        // The end of the body counts as progress, however few bytes it is.
-        FNeeded = std::min(FRule.MinBytes, std::max<qint64>(FLeft, 1));
-        FGot = 0;
-        FWindowEnd = QDeadlineTimer(FRule.WindowMs);
-    }
-
-    TFrameProgressRule FRule;
-    qint64 FLeft;
-    qint64 FNeeded = 0;
-    qint64 FGot = 0;
-    qint64 FReceived = 0;
-    QDeadlineTimer FWindowEnd;
-    QElapsedTimer FClock;
-};
-
-// The earlier of two deadlines.
-QDeadlineTimer Earlier(QDeadlineTimer a, QDeadlineTimer b)
-{
-    if (a.isForever())
-        return b;
-    if (b.isForever())
-        return a;
-    return a.deadline() <= b.deadline() ? a : b;
-}
-
-// Reads exactly count bytes into out (appending).
-bool ReadExactly(QIODevice &device, qint64 count, QByteArray &out, int idleTimeoutMs, QDeadlineTimer total,
-                 const std::atomic<bool> *abort, TFrameStatus &status, TProgressWatch *progress = nullptr)
-{
-    constexpr qint64 Chunk = 64 * 1024;
-    while (count > 0) {
-        if (device.bytesAvailable() <= 0) {
-            // What has come is read first; the window is judged before
-            // waiting for more.
-            if (progress && progress->Stalled()) {
-                status = TFrameStatus::Stalled;
-                return false;
-            }
-            if (progress && progress->TooSlow()) {
-                status = TFrameStatus::TooSlow;
-                return false;
-            }
-            const QDeadlineTimer until =
-                progress ? Earlier(Earlier(total, progress->WindowEnd()), progress->SlowEnd()) : total;
-            if (!WaitForBytes(device, QDeadlineTimer(idleTimeoutMs), until, abort, status)) {
-                if (status == TFrameStatus::TimedOut && progress) {
-                    // Once the length is known the host was reached: either
-                    // it stopped sending, or it sends too slowly.
-                    if (progress->Stalled())
-                        status = TFrameStatus::Stalled;
-                    else if (progress->TooSlow() || total.hasExpired())
-                        status = TFrameStatus::TooSlow;
-                    else
-                        status = TFrameStatus::Stalled;
-                }
-                return false;
-            }
-            continue;
-        }
-        // Grow with the bytes that actually arrived, not with the length
-        // the peer announced.
-        const qint64 want = std::min({count, Chunk, device.bytesAvailable()});
-        const qsizetype old = out.size();
-        out.resize(old + want);
-        const qint64 got = device.read(out.data() + old, want);
-        if (got <= 0) {
-            out.resize(old);
-            status = TFrameStatus::Closed;
+        if (!FSocket) {
+            // A device with all its bytes at hand: what is not there never
+            // comes.
+            FStatus = Closed();
             return false;
         }
-        out.resize(old + got);
-        count -= got;
-        if (progress)
-            progress->Add(got);
+        // The first byte within the idle time-out; after it the rule, or
+        // without one the idle time-out again for each wait.
+        const bool byRule = FRuled && FFrameBytes > 0;
+        const QDeadlineTimer idle = byRule ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(FIdleMs);
+        for (;;) {
+            if (FAbort && FAbort->load()) {
+                FStatus = TFrameStatus::Aborted;
+                return false;
+            }
+            if (FSocket->state() != QAbstractSocket::ConnectedState) {
+                FStatus = Closed();
+                return false;
+            }
+            qint64 left = -1; // -1: no end
+            if (byRule) {
+                const qint64 now = FNow();
+                switch (FProgress.Verdict(now)) {
+                case TFrameProgress::Stalled:
+                    FStatus = TFrameStatus::Stalled;
+                    return false;
+                case TFrameProgress::TooSlow:
+                    FStatus = TFrameStatus::TooSlow;
+                    return false;
+                case TFrameProgress::Waiting:
+                    break;
+                }
+                if (const qint64 end = FProgress.WaitEnd(); end >= 0)
+                    left = std::max<qint64>(end - now + 1, 1);
+            } else if (idle.hasExpired()) {
+                // Once the length is known the peer was reached: it stopped.
+                FStatus = FLength > 0 ? TFrameStatus::Stalled : TFrameStatus::TimedOut;
+                return false;
+            } else {
+                left = std::max<qint64>(idle.remainingTime(), 1);
+            }
+            if (FTotal.hasExpired()) {
+                FStatus = FLength > 0 ? TFrameStatus::TooSlow : TFrameStatus::TimedOut;
+                return false;
+            }
+            if (!FTotal.isForever())
+                left = left < 0 ? std::max<qint64>(FTotal.remainingTime(), 1)
+                                : std::min(left, std::max<qint64>(FTotal.remainingTime(), 1));
+            // Cut into slices, so that an abort (and an injected clock) is
+            // seen soon.
+            const int slice = left < 0 ? WaitSliceMs : int(std::min<qint64>(left, WaitSliceMs));
+            if (FSocket->waitForReadyRead(slice) || FSocket->bytesAvailable() > 0)
+                return true;
+            if (FSocket->error() != QAbstractSocket::SocketTimeoutError &&
+                FSocket->state() != QAbstractSocket::ConnectedState) {
+                FStatus = Closed();
+                return false;
+            }
+        }
     }
-    return true;
-}
+
+    QIODevice &FDevice;
+    QAbstractSocket *FSocket;
+    int FIdleMs;
+    QDeadlineTimer FTotal;
+    const std::atomic<bool> *FAbort;
+    bool FRuled;
+    std::function<qint64()> FNow;
+    TFrameProgress FProgress;
+    TFrameReceived *FReceived;
+    qint64 FFrameBytes = 0;
+    qint64 FLength = 0;
+    TFrameStatus FStatus = TFrameStatus::Ok;
+};
 
 } // namespace
 
@@ -220,40 +206,66 @@ QByteArray PackMessage(const TFXMCXml &message)
     return PackFrame(text);
 }
 
-TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
-                       const std::atomic<bool> *abort, qint64 minBytesPerSecond)
+TFrameProgress::TFrameProgress(const TFrameProgressRule &rule, qint64 startMs) : FRule(rule), FStart(startMs) {}
+
+void TFrameProgress::Add(qint64 got, qint64 left, qint64 nowMs)
 {
-    return ReadFrame(device, idleTimeoutMs, totalTimeoutMs, body, abort, minBytesPerSecond, TFrameProgressRule());
+    FReceived += got;
+    if (FRule.MinBytes <= 0 || FRule.WindowMs <= 0)
+        return;
+    FGot += got;
+    // The window starts with the first byte, and again each time it had
+    // what it needed; the end of the frame counts as progress, however few
+    // bytes it is.
+    if (!FStarted || FGot >= FNeeded) {
+        FStarted = true;
+        FWindowStart = nowMs;
+        FGot = 0;
+        FNeeded = left < 0 ? FRule.MinBytes : std::min(FRule.MinBytes, std::max<qint64>(left, 1));
+    }
+}
+
+qint64 TFrameProgress::WaitEnd() const
+{
+    qint64 end = -1;
+    const auto earlier = [&end](qint64 t) { end = end < 0 ? t : std::min(end, t); };
+    if (FStarted && FRule.MinBytes > 0 && FRule.WindowMs > 0)
+        earlier(FWindowStart + FRule.WindowMs);
+    if (FRule.GraceMs > 0 && FRule.MinAverageRate > 0)
+        earlier(FStart + FRule.GraceMs + FReceived * 1000 / FRule.MinAverageRate);
+    if (FRule.MaxMs > 0)
+        earlier(FStart + FRule.MaxMs);
+    return end;
+}
+
+TFrameProgress::TVerdict TFrameProgress::Verdict(qint64 nowMs) const
+{
+    if (FStarted && FRule.MinBytes > 0 && FRule.WindowMs > 0 && nowMs > FWindowStart + FRule.WindowMs)
+        return Stalled;
+    if (FRule.GraceMs > 0 && FRule.MinAverageRate > 0 &&
+        nowMs > FStart + FRule.GraceMs + FReceived * 1000 / FRule.MinAverageRate)
+        return TooSlow;
+    if (FRule.MaxMs > 0 && nowMs > FStart + FRule.MaxMs)
+        return TooSlow;
+    return Waiting;
 }
 
 TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
-                       const std::atomic<bool> *abort, qint64 minBytesPerSecond, TFrameProgressRule progressRule)
+                       const std::atomic<bool> *abort, const TFrameProgressRule &progress)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QDeadlineTimer total =
-        totalTimeoutMs > 0 ? QDeadlineTimer(totalTimeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    TFrameStatus status = TFrameStatus::Ok;
+    TFrameReader reader(device, idleTimeoutMs, totalTimeoutMs, abort, progress);
     QByteArray head;
-    if (!ReadExactly(device, 4, head, idleTimeoutMs, total, abort, status))
-        return status;
+    if (!reader.ReadExactly(4, head, -1))
+        return reader.Status();
     const qint32 length = qFromBigEndian<qint32>(head.constData());
     if (length <= 0)
         return TFrameStatus::BadLength;
     if (length > MaxFrameBodySize)
         return TFrameStatus::TooLarge;
-    if (minBytesPerSecond > 0) {
-        // The whole frame within the first-bytes wait plus its length at
-        // the slowest rate allowed, counted from the start.
-        const qint64 allowed = qint64(idleTimeoutMs) + qint64(length) * 1000 / minBytesPerSecond;
-        const QDeadlineTimer byRate(std::max<qint64>(allowed - clock.elapsed(), 0));
-        if (total.isForever() || byRate.deadline() < total.deadline())
-            total = byRate;
-    }
+    reader.SetLength(length);
     QByteArray data;
-    TProgressWatch progress(progressRule, length);
-    if (!ReadExactly(device, length, data, idleTimeoutMs, total, abort, status, &progress))
-        return status;
+    if (!reader.ReadExactly(length, data, 0))
+        return reader.Status();
     body = std::move(data);
     return TFrameStatus::Ok;
 }

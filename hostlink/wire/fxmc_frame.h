@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <functional>
 
 class QIODevice;
 class TFXMCXml;
@@ -101,11 +102,13 @@ QByteArray PackMessage(const TFXMCXml &message);
 QByteArray PackFrame(const QByteArray &text);
 
 // Why ReadFrame gave up: BadLength for a length of 0 or less, TooLarge
-// for one above MaxFrameBodySize; Stalled when the body's bytes stopped
-// coming (the progress rule, or no byte within the idle time-out once the
-// length was known); TooSlow when they kept coming but the body's time ran
-// out (the rule's bound on the whole body, or the total time-out).
-enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted, Stalled, TooLarge, TooSlow };
+// for one above MaxFrameBodySize; TimedOut when nothing came within the
+// time-out; Closed when the peer closed before its first byte,
+// ClosedHalfway when it closed after it (the frame cut short); Stalled
+// when the frame's bytes stopped coming (the progress rule's window, or,
+// without a rule, no byte within the idle time-out once the length was
+// known); TooSlow when they kept coming but the rule's time ran out.
+enum class TFrameStatus { Ok, BadLength, Closed, TimedOut, Aborted, Stalled, TooLarge, TooSlow, ClosedHalfway };
 
 // How far a frame's body has come, for a progress bar on another thread:
 // the announced length once known, and the bytes received of it.
@@ -114,14 +117,19 @@ struct TFrameReceived {
     std::atomic<qint64> Bytes{0};
 };
 
-// The least progress a frame's body must make once its length is known:
-// MinBytes (or what is left of the body, when less) within each WindowMs,
-// counted from the length and from each time that much had come. Either 0:
-// no such rule. And the body's whole time, counted from its length: never
-// beyond GraceMs plus what has come at MinAverageRate bytes a second (both
-// above 0: a time that grows with what was received, not with what was
-// announced), nor beyond MaxMs (above 0). Received, when given, is kept up
-// to date as the body comes.
+// The one rule a reply's frame is read by, once its first byte has come
+// (the first byte itself within the reader's idle time-out):
+// - at least MinBytes (or what is left of the frame, when less) within
+//   each WindowMs, counted from the first byte and from each time that
+//   much had come, or the peer has stopped (Stalled);
+// - by any time t, counted from the start of the read, t at most GraceMs
+//   plus what has come at MinAverageRate bytes a second (a time that grows
+//   with what was received, not with what was announced), and never
+//   beyond MaxMs (TooSlow).
+// A zero leaves that part out; a rule of zeros is no rule (then the idle
+// time-out bounds every wait, as it does for a request). Received, when
+// given, is kept up to date as the body comes. NowMs, when given, is the
+// clock the rule reads (milliseconds, any origin); else a monotonic one.
 struct TFrameProgressRule {
     qint64 MinBytes = 0;
     int WindowMs = 0;
@@ -129,31 +137,55 @@ struct TFrameProgressRule {
     qint64 MinAverageRate = 0;
     int MaxMs = 0;
     TFrameReceived *Received = nullptr;
+    std::function<qint64()> NowMs;
+
+    bool Active() const { return (MinBytes > 0 && WindowMs > 0) || (GraceMs > 0 && MinAverageRate > 0) || MaxMs > 0; }
+};
+
+// The rule applied to one frame: what has come when, and whether the
+// frame may still be waited for. Times in the rule's milliseconds.
+class TFrameProgress {
+public:
+    enum TVerdict { Waiting, Stalled, TooSlow };
+    TFrameProgress(const TFrameProgressRule &rule, qint64 startMs);
+    // got bytes of the frame (its length included) came at nowMs; left
+    // is what the frame still lacks after them (-1 while its length is
+    // not known).
+    void Add(qint64 got, qint64 left, qint64 nowMs);
+    qint64 Received() const { return FReceived; }
+    TVerdict Verdict(qint64 nowMs) const;
+    // The last moment at which the verdict is still Waiting if nothing
+    // more comes (-1: no end).
+    qint64 WaitEnd() const;
+
+private:
+    TFrameProgressRule FRule;
+    qint64 FStart;
+    qint64 FReceived = 0;
+    // The current window: since when, what it needs, what came in it.
+    bool FStarted = false;
+    qint64 FWindowStart = 0;
+    qint64 FNeeded = 0;
+    qint64 FGot = 0;
 };
 
 // Reads one frame's body from device (a socket, or any device holding the
-// bytes). idleTimeoutMs bounds each wait for more bytes; totalTimeoutMs,
-// when above 0, bounds the whole frame. minBytesPerSecond, when above 0,
-// bounds it too, once its length is known: the frame must be whole within
-// idleTimeoutMs plus its length at that rate, so a peer that trickles its
-// bytes cannot hold the reader for long. abort, when given, is polled
-// while waiting. The body is only filled with Ok.
+// bytes). idleTimeoutMs bounds the wait for the first byte and, without a
+// progress rule, each later wait for more; totalTimeoutMs, when above 0,
+// bounds the whole frame; progress, when it is a rule, decides how long
+// the frame's bytes are waited for once they have started to come. abort,
+// when given, is polled while waiting. The body is only filled with Ok.
 TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
-                       const std::atomic<bool> *abort = nullptr, qint64 minBytesPerSecond = 0);
-// The same, giving up with Stalled when the body makes less progress than
-// progress asks for.
-TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs, QByteArray &body,
-                       const std::atomic<bool> *abort, qint64 minBytesPerSecond, TFrameProgressRule progress);
+                       const std::atomic<bool> *abort = nullptr, const TFrameProgressRule &progress = {});
 
-// The rate below which the station's client gives up on a reply.
+// The station's client's rule for a reply (TFrameProgressRule): a host
+// that sends less than ClientStallMinBytes in any ClientStallWindowMs has
+// stalled, whatever length it announced; and the reply is whole within
+// ClientSlowGraceMs plus what has come at ClientMinBytesPerSecond, and
+// never beyond ClientMaxReplyMs, however steadily a slow host sends.
 constexpr qint64 ClientMinBytesPerSecond = 64 * 1024;
-// And the progress it asks of a reply's body: a host that sends less than
-// this in any such window has stalled, whatever length it announced.
 constexpr qint64 ClientStallMinBytes = 4 * 1024;
 constexpr int ClientStallWindowMs = 10000;
-// And the bound on a reply's whole body: within ClientSlowGraceMs plus
-// what has come at ClientMinBytesPerSecond, and never beyond
-// ClientMaxReplyMs, however steadily a slow host sends.
 constexpr int ClientSlowGraceMs = 10000;
 constexpr int ClientMaxReplyMs = 60000;
 

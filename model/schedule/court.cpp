@@ -1,7 +1,9 @@
 #include "model/schedule/court.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "common/text_compare.h"
@@ -217,22 +219,96 @@ void TCourts::Sort()
     // page fills its court box from here on every reset, whatever the
     // number of courts.
     const int n = Count();
-    std::vector<QString> locationNames;
-    locationNames.reserve(static_cast<size_t>(n));
-    for (const TCourt *c : *this)
-        locationNames.push_back(c->Location() ? c->Location()->Name : QString());
-    auto compare = [&](int a, int b) {
-        int r = CompareText(locationNames[static_cast<size_t>(a)], locationNames[static_cast<size_t>(b)]);
-        if (r == 0) {
-            const TCourt *x = Items(a);
-            const TCourt *y = Items(b);
-            r = x->SortOrder < y->SortOrder ? -1 : (x->SortOrder > y->SortOrder ? 1 : 0);
-            if (r == 0)
-                r = CompareText(x->Name, y->Name);
+    // Each court's key, once: its location's rank among the locations'
+    // names, its sort order and the start of its name in capitals (A to
+    // Z), so that most comparisons read numbers side by side.
+    // (Courts of one location mostly stand together: a run of them is
+    // looked up once.)
+    std::vector<const TLocation *> locations;
+    {
+        std::unordered_set<const TLocation *> seen;
+        const TLocation *last = nullptr;
+        bool any = false;
+        for (const TCourt *c : *this) {
+            const TLocation *l = c->Location();
+            if (any && l == last)
+                continue;
+            any = true;
+            last = l;
+            if (seen.insert(l).second)
+                locations.push_back(l);
         }
-        return r;
+        std::sort(locations.begin(), locations.end());
+    }
+    auto nameOf = [](const TLocation *l) { return l ? l->Name : QString(); };
+    std::vector<const TLocation *> byName = locations;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](const TLocation *a, const TLocation *b) { return CompareText(nameOf(a), nameOf(b)) < 0; });
+    std::vector<std::pair<const TLocation *, int>> rank;
+    rank.reserve(byName.size());
+    for (size_t i = 0, r = 0; i < byName.size(); ++i) {
+        if (i > 0 && CompareText(nameOf(byName[i - 1]), nameOf(byName[i])) != 0)
+            r = i;
+        rank.emplace_back(byName[i], int(r));
+    }
+    std::sort(rank.begin(), rank.end());
+    // The first eight characters of the name in capitals, packed so that
+    // comparing the numbers compares those characters; only names alike in
+    // all eight are compared whole.
+    struct TKey {
+        int Location;
+        int SortOrder;
+        quint64 Head[2];
+        int Index;
     };
-    const std::vector<int> order = ExchangeSortOrder(n, compare);
+    std::vector<TKey> keys;
+    keys.reserve(static_cast<size_t>(n));
+    const TLocation *lastLocation = nullptr;
+    int lastRank = -1;
+    for (int i = 0; i < n; ++i) {
+        const TCourt *c = Items(i);
+        if (lastRank < 0 || c->Location() != lastLocation) {
+            lastLocation = c->Location();
+            lastRank = std::lower_bound(rank.begin(), rank.end(), std::make_pair(lastLocation, INT_MIN))->second;
+        }
+        TKey key{lastRank, c->SortOrder, {0, 0}, i};
+        const QString &name = c->Name;
+        for (qsizetype k = 0; k < 8 && k < name.size(); ++k)
+            key.Head[k / 4] |= quint64(AsciiUpper(name[k]).unicode()) << (16 * (3 - k % 4));
+        keys.push_back(key);
+    }
+    // Negative: a goes first. Names of the same first eight characters
+    // (in capitals) are compared whole, without regard to case (A to Z).
+    auto compare = [this](const TKey &x, const TKey &y) {
+        if (x.Location != y.Location)
+            return x.Location < y.Location ? -1 : 1;
+        if (x.SortOrder != y.SortOrder)
+            return x.SortOrder < y.SortOrder ? -1 : 1;
+        for (int h = 0; h < 2; ++h)
+            if (x.Head[h] != y.Head[h])
+                return x.Head[h] < y.Head[h] ? -1 : 1;
+        return CompareText(Items(x.Index)->Name, Items(y.Index)->Name);
+    };
+    // The exchange sort's order (ExchangeSortOrder), the keys sorted side
+    // by side.
+    std::stable_sort(keys.begin(), keys.end(), [&](const TKey &x, const TKey &y) { return compare(x, y) < 0; });
+    std::vector<int> order;
+    order.reserve(keys.size());
+    std::vector<int> groupStart{0};
+    bool ties = false;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        order.push_back(keys[k].Index);
+        if (k == 0)
+            continue;
+        if (compare(keys[k - 1], keys[k]) < 0)
+            groupStart.push_back(static_cast<int>(k));
+        else
+            ties = true;
+    }
+    if (ties) {
+        groupStart.push_back(n);
+        ListSortDetail::OrderSharedRanks(order, groupStart);
+    }
     std::vector<std::unique_ptr<TCourt>> sorted;
     sorted.reserve(FItems.size());
     for (const int i : order)

@@ -29,12 +29,58 @@
 #include "model/vocabulary/sports.h"
 #include "model/vocabulary/winners.h"
 
+#include <QLocale>
+
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // The highest court ID a cell's planning number can carry.
 constexpr int MaxCellCourtID = 999;
+
+// How a court is named in a message about many: its name (at most
+// NamedCourtLength characters), else its ID.
+constexpr qsizetype NamedCourtLength = 40;
+QString NamedCourt(const TCourt &court)
+{
+    if (court.Name.isEmpty())
+        return QStringLiteral("ID %1").arg(court.ID);
+    if (court.Name.size() <= NamedCourtLength)
+        return court.Name;
+    return court.Name.left(NamedCourtLength - 1) + QChar(0x2026);
+}
+
+// The courts that no cell can hold, named through the message service in
+// one message: one court by its name and ID, more by their number and the
+// first few names.
+void ReportUnplaceable(const std::vector<const TCourt *> &courts)
+{
+    if (courts.empty())
+        return;
+    if (courts.size() == 1) {
+        ShowModelMessage(QStringLiteral("The court \"%1\" (ID %2) cannot hold matches in the order of play: "
+                                        "court IDs above %3 do not fit a cell.")
+                             .arg(courts.front()->Name)
+                             .arg(courts.front()->ID)
+                             .arg(MaxCellCourtID));
+        return;
+    }
+    constexpr size_t Named = 3;
+    const QLocale numbers(QLocale::English);
+    QStringList names;
+    for (size_t i = 0; i < courts.size() && i < Named; ++i)
+        names << NamedCourt(*courts[i]);
+    QString text = QStringLiteral("%1 courts cannot hold matches in the order of play (court IDs above %2 do not "
+                                  "fit a cell): %3")
+                       .arg(numbers.toString(qint64(courts.size())))
+                       .arg(MaxCellCourtID)
+                       .arg(names.join(QStringLiteral(", ")));
+    if (courts.size() > Named)
+        text += QStringLiteral(" and %1 more").arg(numbers.toString(qint64(courts.size() - Named)));
+    ShowModelMessage(text);
+}
 
 bool IsDoublesEntry(const TEntry *e)
 {
@@ -320,18 +366,12 @@ void TOrderOfPlay::GetUpcomingMatches(TMatchList &matchList) const
 
 int TOrderOfPlay::ReportUnplaceableCourts() const
 {
-    int n = 0;
-    for (const TCourt *court : Courts) {
-        if (court && court->ID > MaxCellCourtID) {
-            ++n;
-            ShowModelMessage(QStringLiteral("The court \"%1\" (ID %2) cannot hold matches in the order of play: "
-                                            "court IDs above %3 do not fit a cell.")
-                                 .arg(court->Name)
-                                 .arg(court->ID)
-                                 .arg(MaxCellCourtID));
-        }
-    }
-    return n;
+    std::vector<const TCourt *> courts;
+    for (const TCourt *court : Courts)
+        if (court && court->ID > MaxCellCourtID)
+            courts.push_back(court);
+    ReportUnplaceable(courts);
+    return int(courts.size());
 }
 
 void TOrderOfPlay::AsHTML(QStringList *html) const
@@ -400,6 +440,18 @@ void TOrderOfPlay::AsXML(QStringList *xml) const
 TOrderOfPlay *TOrderOfPlays::ItemByDay(const TTournamentDay *tournamentDay) const
 {
     return FindIf([tournamentDay](const TOrderOfPlay *o) { return o->TournamentDay == tournamentDay; });
+}
+
+int TOrderOfPlays::ReportUnplaceableCourts() const
+{
+    std::vector<const TCourt *> courts;
+    std::unordered_set<const TCourt *> named;
+    for (const TOrderOfPlay *o : *this)
+        for (const TCourt *court : o->Courts)
+            if (court && court->ID > MaxCellCourtID && named.insert(court).second)
+                courts.push_back(court);
+    ReportUnplaceable(courts);
+    return int(courts.size());
 }
 
 void TOrderOfPlays::Sort()

@@ -63,8 +63,9 @@ public:
     // that is not on the court now.
     void GetUpcomingMatches(TMatchList &matchList) const;
     // A court with an ID of 1000 or more has no cells (a cell keeps the
-    // court ID below 1000): each is named through the message service.
-    // Answers how many there are.
+    // court ID below 1000): they are named through the message service in
+    // one message (one court by its name and ID; more by their number and
+    // the first three names). Answers how many there are.
     int ReportUnplaceableCourts() const;
 
     // The grid as HTML table lines and as XML lines, every text escaped.
@@ -76,6 +77,9 @@ class TOrderOfPlays : public TRecordCollection<TOrderOfPlay> {
 public:
     using TRecordCollection<TOrderOfPlay>::TRecordCollection;
     TOrderOfPlay *ItemByDay(const TTournamentDay *tournamentDay) const;
+    // The same for the courts of every order of play, each court once, in
+    // one message for them all.
+    int ReportUnplaceableCourts() const;
     // Exchange sort by the day's date, earliest first.
     void Sort();
 };

@@ -21,25 +21,54 @@
 
 namespace {
 
-// A caption of more lines than this is cut at the last of them.
-constexpr int MaxCaptionLines = 4;
-
 // The court's caption: its name, or its position counting from 1.
 QString CourtCaption(const TCourt &ACourt, int AIndex)
 {
     return ACourt.Name.isEmpty() ? QString::number(AIndex + 1) : ACourt.Name;
 }
 
-// Centred from the top and wrapped at words; a word wider than the cell (a
-// long court name) breaks where it must instead of being cut at the
-// cell's edges.
-int CaptionFlags(const QFontMetrics &AMetrics, const QString &ACaption, int AWidth)
+// A caption takes at most this many lines.
+constexpr int MaxCaptionLines = 2;
+
+// The caption's lines within the cell's width, joined by line breaks. A
+// caption whose words all fit the cell wraps at them (as "Court" / "12"),
+// onto MaxCaptionLines at most; any other (a word wider than the cell, as
+// a long name) stays on one line. Where a caption is cut, its last line
+// ends in "..." (one character). Only a start of a long name is measured:
+// no character is narrower than a pixel, but some take none, so a start
+// four times the width is measured and a name cut there still ends in the
+// ellipsis.
+QString FittedCaption(const QFontMetrics &AMetrics, const QString &ACaption, int AWidth)
 {
-    for (const QString &word : ACaption.split(u' ', Qt::SkipEmptyParts))
-        if (AMetrics.horizontalAdvance(word) > AWidth)
-            return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
-    return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const qsizetype measured = 4 * qsizetype(std::max(AWidth, 1)) + 4;
+    const QString text = ACaption.size() <= measured ? ACaption : ACaption.left(measured) + QChar(0x2026);
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    const bool wordsFit = !words.isEmpty() && std::all_of(words.begin(), words.end(), [&](const QString &word) {
+        return AMetrics.horizontalAdvance(word) <= AWidth;
+    });
+    if (!wordsFit)
+        return AMetrics.elidedText(text, Qt::ElideRight, AWidth);
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString longer = line.isEmpty() ? words[i] : line + QLatin1Char(' ') + words[i];
+        if (line.isEmpty() || AMetrics.horizontalAdvance(longer) <= AWidth) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        if (lines.size() == MaxCaptionLines - 1) {
+            lines << AMetrics.elidedText(words.mid(i).join(QLatin1Char(' ')), Qt::ElideRight, AWidth);
+            return lines.join(QLatin1Char('\n'));
+        }
+        line = words[i];
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
+
+// Each line centred, from the top.
+constexpr int CaptionFlags = Qt::AlignHCenter | Qt::AlignTop;
 
 // The eight 1-pixel offsets of the white halo around a caption.
 constexpr QPoint HaloOffsets[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
@@ -124,14 +153,24 @@ int TCourtOverview::CourtCount() const
     return FTournament ? FTournament->Courts->Count() : 0;
 }
 
+int TCourtOverview::RowsInView() const
+{
+    const int columns = Columns();
+    return std::min(4, (CourtCount() + columns - 1) / columns);
+}
+
+int TCourtOverview::CourtsInView() const
+{
+    return std::min(CourtCount(), RowsInView() * Columns());
+}
+
 void TCourtOverview::CalcSize()
 {
     // A refresh may have freed the court the mouse was on.
     if (FMouseCourt && !IsCourtOfTournament(FMouseCourt))
         HideHint();
     const int h = PictureSize().height();
-    const int columns = Columns();
-    const int rows = std::min(4, (CourtCount() + columns - 1) / columns);
+    const int rows = RowsInView();
     FCaptionBand = CaptionBand();
     const int height = std::max(0, FBorder + rows * (h + FCaptionBand + 2 * FBorder) + (rows - 1) * 6);
     if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
@@ -140,28 +179,29 @@ void TCourtOverview::CalcSize()
 
 int TCourtOverview::CaptionBand() const
 {
+    // The tallest caption of the courts in view (at most two lines).
     if (!FTournament)
         return 0;
     const int width = PictureSize().width() + 6;
     const QFontMetrics metrics(font());
-    const int tallest = MaxCaptionLines * metrics.lineSpacing();
-    const int inView = std::min(CourtCount(), 4 * Columns());
+    const QRect room(0, 0, width, MaxCaptionLines * metrics.lineSpacing() + metrics.height());
+    const int inView = CourtsInView();
     int band = 0;
     for (int i = 0; i < inView; ++i) {
-        const QString caption = CourtCaption(*FTournament->Courts->Items(i), i);
-        const int flags = CaptionFlags(metrics, caption, width);
-        band = std::max(band,
-                        std::min(tallest, metrics.boundingRect(QRect(0, 0, width, tallest), flags, caption).height()));
+        const QString caption = FittedCaption(metrics, CourtCaption(*FTournament->Courts->Items(i), i), width);
+        band = std::max(band, metrics.boundingRect(room, CaptionFlags, caption).height());
     }
     return band > 0 ? band + 1 : 0;
 }
 
 bool TCourtOverview::IsCourtOfTournament(const TCourt *ACourt) const
 {
+    // Only a court painted can be under the mouse.
     if (!ACourt || !FTournament)
         return false;
-    for (const TCourt *court : *FTournament->Courts)
-        if (court == ACourt)
+    const int painted = std::min(FPainted, CourtCount());
+    for (int i = 0; i < painted; ++i)
+        if (FTournament->Courts->Items(i) == ACourt)
             return true;
     return false;
 }
@@ -173,11 +213,16 @@ TCourt *TCourtOverview::MouseCourt() const
 
 TCourt *TCourtOverview::ItemAt(int X, int Y) const
 {
+    // The courts painted last, whose cells are where they were drawn; the
+    // others are not in view.
     if (!FTournament)
         return nullptr;
-    for (TCourt *court : *FTournament->Courts)
+    const int painted = std::min(FPainted, CourtCount());
+    for (int i = 0; i < painted; ++i) {
+        TCourt *court = FTournament->Courts->Items(i);
         if (court->ItemRect.contains(X, Y))
             return court;
+    }
     return nullptr;
 }
 
@@ -203,11 +248,16 @@ void TCourtOverview::paintEvent(QPaintEvent *)
     const int w = picture.width();
     const int h = picture.height();
     const int columns = Columns();
+    const QFontMetrics metrics(p.font());
+    // Only the courts in view: at most four rows; the later ones cannot
+    // be seen nor pointed at, and are not drawn, measured nor given a cell.
+    const int inView = CourtsInView();
+    FPainted = inView;
     int x = FBorder;
     int y = FBorder;
     int column = 0;
-    int i = 0;
-    for (TCourt *court : *FTournament->Courts) {
+    for (int i = 0; i < inView; ++i) {
+        TCourt *court = FTournament->Courts->Items(i);
         // Every cell is recorded, with pictures or without, so that captions
         // and hit tests always find the court where it is drawn.
         court->ItemRect = QRect(x, y, w + 6, h);
@@ -220,16 +270,15 @@ void TCourtOverview::paintEvent(QPaintEvent *)
             }
         }
 
-        const QString caption = CourtCaption(*court, i);
-        // The caption stands in the band below the picture (a name of
-        // three lines too); the rows make room for the tallest.
+        // The caption stands in the band below the picture, on one line or
+        // two; where it is cut it ends in an ellipsis.
         const QRect textRect(x, y + h + 1, w + 6, std::max(0, FCaptionBand - 1));
-        const int flags = CaptionFlags(QFontMetrics(p.font()), caption, textRect.width());
+        const QString caption = FittedCaption(metrics, CourtCaption(*court, i), textRect.width());
         p.setPen(Qt::white);
         for (const QPoint &offset : HaloOffsets)
-            p.drawText(textRect.translated(offset), flags, caption);
+            p.drawText(textRect.translated(offset), CaptionFlags, caption);
         p.setPen(Qt::black);
-        p.drawText(textRect, flags, caption);
+        p.drawText(textRect, CaptionFlags, caption);
 
         if (Location && court->Location() != Location)
             p.fillRect(QRect(x, y, w + 6, h + FCaptionBand + 6), QColor(0, 0, 0, DimOpacity));
@@ -240,7 +289,6 @@ void TCourtOverview::paintEvent(QPaintEvent *)
             y += h + FCaptionBand + 2 * FBorder + 6;
             column = 0;
         }
-        ++i;
     }
 }
 

@@ -4,8 +4,13 @@
 // free-court picture, with the picture of the kind of match on top while
 // a match is on the court; courts of another location than the chosen one
 // are dimmed. A caption stands below its picture, never over it (black
-// with a white halo); every row has the room of the tallest caption in
-// view (up to four lines). It tells its owner which court lies under the mouse and
+// with a white halo): a name whose words fit the cell wraps at them onto
+// two lines at most ("Court" / "12"), any other stays on one line, and a
+// caption cut ends in an ellipsis; every row has the room of the tallest
+// caption in view. At most four rows are in view; only the courts in
+// them are drawn, measured and given a cell, however many the tournament
+// holds. It
+// tells its owner which court lies under the mouse and
 // shows a balloon (TCourtHintWindow) when the owner gives a hint text for
 // the court under the pointer.
 //
@@ -60,7 +65,8 @@ public:
     // that court is no longer one of the tournament's (after a refresh).
     TCourt *MouseCourt() const;
     // The first court, in collection order, whose cell holds the point
-    // (control coordinates); none without a tournament or court there.
+    // (control coordinates), of the courts the last paint drew; none
+    // without a tournament or court there.
     TCourt *ItemAt(int X, int Y) const;
     // Sets the control's height for its courts: at most four rows.
     void CalcSize();
@@ -108,10 +114,16 @@ private:
     QSize PictureSize() const;
     int Columns() const;
     // The band below each picture that holds the captions: the tallest
-    // caption of the rows in view and the pixel above it (0 without
+    // caption of the courts in view and the pixel above it (0 without
     // courts); CalcSize keeps it for painting.
     int CaptionBand() const;
     int FCaptionBand = 0;
+    // The rows in view (at most four) and the courts in them.
+    int RowsInView() const;
+    int CourtsInView() const;
+    // How many courts (the first in collection order) the last paint drew
+    // and gave their cells: the only ones hit tests look at.
+    int FPainted = 0;
     int CourtCount() const;
     bool IsCourtOfTournament(const TCourt *ACourt) const;
     void ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const QString &AText);

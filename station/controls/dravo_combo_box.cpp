@@ -3,9 +3,12 @@
 #include "common/text_compare.h"
 #include "platform/image_list.h"
 
+#include <QAbstractListModel>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QListView>
 
 #include <algorithm>
 #include <vector>
@@ -29,22 +32,139 @@ const QElapsedTimer &ProgramClock()
 
 } // namespace
 
-TDravoComboBoxEx::TDravoComboBoxEx(QWidget *AOwner) : QComboBox(AOwner)
+// The items: a caption, a picture's index and an object each, in one
+// array. A picture is made only when the list shows the item, so that
+// filling the box with many items costs no more than the array.
+class TDravoComboBoxEx::TItems : public QAbstractListModel {
+public:
+    struct TItem {
+        QString Caption;
+        void *Object = nullptr;
+        int Image = -1;
+        // A picture given as such (QComboBox::setItemIcon).
+        QIcon Icon;
+    };
+    using QAbstractListModel::QAbstractListModel;
+
+    std::vector<TItem> Items;
+    const TImageList *Images = nullptr;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(Items.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(Items.size()))
+            return {};
+        const TItem &item = Items[size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return item.Caption;
+        case Qt::DecorationRole:
+            if (!item.Icon.isNull())
+                return item.Icon;
+            return Images && item.Image >= 0 ? QVariant(Picture(item.Image)) : QVariant();
+        case ObjectRole:
+            return QVariant::fromValue(reinterpret_cast<quintptr>(item.Object));
+        case ImageRole:
+            return item.Image;
+        default:
+            return {};
+        }
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || index.row() >= int(Items.size()))
+            return false;
+        TItem &item = Items[size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            item.Caption = value.toString();
+            break;
+        case Qt::DecorationRole:
+            item.Icon = value.value<QIcon>();
+            break;
+        case ObjectRole:
+            item.Object = reinterpret_cast<void *>(value.value<quintptr>());
+            break;
+        case ImageRole:
+            item.Image = value.toInt();
+            break;
+        default:
+            return false;
+        }
+        emit dataChanged(index, index, {role});
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || row > int(Items.size()) || count <= 0)
+            return false;
+        beginInsertRows(parent, row, row + count - 1);
+        Items.insert(Items.begin() + row, size_t(count), TItem());
+        endInsertRows();
+        return true;
+    }
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || count <= 0 || row + count > int(Items.size()))
+            return false;
+        beginRemoveRows(parent, row, row + count - 1);
+        Items.erase(Items.begin() + row, Items.begin() + row + count);
+        endRemoveRows();
+        return true;
+    }
+    // The pictures changed: every item shows the new one.
+    void SetImages(const TImageList *images)
+    {
+        Images = images;
+        FPictures.clear();
+        if (!Items.empty())
+            emit dataChanged(index(0), index(int(Items.size()) - 1), {Qt::DecorationRole});
+    }
+    // Items appended while the box is being filled: announced as a reset
+    // once filled (Announce).
+    void Append(TItem item) { Items.push_back(std::move(item)); }
+    void BeginAppend() { beginResetModel(); }
+    void EndAppend() { endResetModel(); }
+
+private:
+    QIcon Picture(int image) const
+    {
+        auto found = FPictures.constFind(image);
+        if (found == FPictures.cend())
+            found = FPictures.insert(image, QIcon(Images->Image(image)));
+        return *found;
+    }
+    mutable QHash<int, QIcon> FPictures;
+};
+
+TDravoComboBoxEx::TDravoComboBoxEx(QWidget *AOwner) : QComboBox(AOwner), FItems(new TItems(this))
 {
+    setModel(FItems);
     setEditable(false);
     setMaxVisibleItems(20);
     setIconSize(QSize(16, 16));
+    // The drop-down list lays out and paints only the rows it shows.
+    if (auto *list = qobject_cast<QListView *>(view()))
+        list->setUniformItemSizes(true);
 }
+
+TDravoComboBoxEx::~TDravoComboBoxEx() = default;
 
 void TDravoComboBoxEx::SetImages(const TImageList *images)
 {
     FImages = images;
     if (FImages)
         setIconSize(FImages->Size());
-    for (int i = 0; i < count(); ++i) {
-        const int image = itemData(i, ImageRole).toInt();
-        setItemIcon(i, FImages && image >= 0 ? QIcon(FImages->Image(image)) : QIcon());
-    }
+    FItems->SetImages(images);
 }
 
 void TDravoComboBoxEx::SetSorted(bool value)
@@ -56,16 +176,28 @@ void TDravoComboBoxEx::SetSorted(bool value)
 
 int TDravoComboBoxEx::AddItem(const QString &caption, int imageIndex, void *object)
 {
+    // While many are added they go to the end, announced at EndUpdate.
+    if (FUpdateCount > 0) {
+        if (!FAppending) {
+            FAppending = true;
+            FAppendFrom = count();
+            FItems->BeginAppend();
+        }
+        FItems->Append({caption, object, imageIndex, QIcon()});
+        return int(FItems->Items.size()) - 1;
+    }
     int at = count();
-    if (FSorted && FUpdateCount == 0) {
+    if (FSorted) {
         at = 0;
         while (at < count() && CompareText(itemText(at), caption) <= 0)
             ++at;
     }
-    const QIcon icon = FImages && imageIndex >= 0 ? QIcon(FImages->Image(imageIndex)) : QIcon();
-    insertItem(at, icon, caption);
-    setItemData(at, QVariant::fromValue(reinterpret_cast<quintptr>(object)), ObjectRole);
-    setItemData(at, imageIndex, ImageRole);
+    FItems->insertRows(at, 1);
+    TItems::TItem &item = FItems->Items[size_t(at)];
+    item.Caption = caption;
+    item.Object = object;
+    item.Image = imageIndex;
+    emit FItems->dataChanged(FItems->index(at), FItems->index(at));
     return at;
 }
 
@@ -73,7 +205,7 @@ void *TDravoComboBoxEx::ItemObject(int index) const
 {
     if (index < 0 || index >= count())
         return nullptr;
-    return reinterpret_cast<void *>(itemData(index, ObjectRole).value<quintptr>());
+    return FItems->Items[size_t(index)].Object;
 }
 
 void TDravoComboBoxEx::BeginUpdate()
@@ -88,6 +220,18 @@ void TDravoComboBoxEx::EndUpdate()
         return;
     if (--FUpdateCount > 0)
         return;
+    if (FAppending) {
+        FAppending = false;
+        // The item chosen before stays chosen; a box that was empty
+        // chooses its first item, as when items are added one by one.
+        const int before = currentIndex() < FAppendFrom ? currentIndex() : -1;
+        const int wanted = before >= 0 ? before : (FAppendFrom == 0 && !FItems->Items.empty() ? 0 : -1);
+        const bool blocked = blockSignals(true);
+        FItems->EndAppend();
+        setCurrentIndex(before);
+        blockSignals(blocked);
+        setCurrentIndex(wanted);
+    }
     if (FSorted)
         SortItems();
     setUpdatesEnabled(true);
@@ -95,33 +239,22 @@ void TDravoComboBoxEx::EndUpdate()
 
 void TDravoComboBoxEx::SortItems()
 {
-    struct TEntry {
-        QString Caption;
-        QIcon Icon;
-        QVariant Object;
-        QVariant Image;
-    };
-    std::vector<TEntry> entries;
-    entries.reserve(size_t(count()));
     void *selected = ItemObject(currentIndex());
     const QString selectedCaption = currentText();
-    for (int i = 0; i < count(); ++i)
-        entries.push_back({itemText(i), itemIcon(i), itemData(i, ObjectRole), itemData(i, ImageRole)});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TEntry &a, const TEntry &b) { return CompareText(a.Caption, b.Caption) < 0; });
-    const bool blocked = blockSignals(true);
     const bool hadSelection = currentIndex() >= 0;
-    clear();
+    std::vector<TItems::TItem> items = FItems->Items;
+    std::stable_sort(items.begin(), items.end(), [](const TItems::TItem &a, const TItems::TItem &b) {
+        return CompareText(a.Caption, b.Caption) < 0;
+    });
+    const bool blocked = blockSignals(true);
+    FItems->BeginAppend();
+    FItems->Items = std::move(items);
+    FItems->EndAppend();
     int newIndex = -1;
-    for (const TEntry &e : entries) {
-        addItem(e.Icon, e.Caption);
-        const int at = count() - 1;
-        setItemData(at, e.Object, ObjectRole);
-        setItemData(at, e.Image, ImageRole);
-        if (hadSelection && newIndex < 0 && e.Caption == selectedCaption &&
-            reinterpret_cast<void *>(e.Object.value<quintptr>()) == selected)
-            newIndex = at;
-    }
+    if (hadSelection)
+        for (int i = 0; i < count() && newIndex < 0; ++i)
+            if (FItems->Items[size_t(i)].Caption == selectedCaption && FItems->Items[size_t(i)].Object == selected)
+                newIndex = i;
     setCurrentIndex(newIndex);
     blockSignals(blocked);
 }

@@ -20,6 +20,7 @@ class TImageList;
 class TDravoComboBoxEx : public QComboBox {
 public:
     explicit TDravoComboBoxEx(QWidget *AOwner = nullptr);
+    ~TDravoComboBoxEx() override;
 
     bool Sorted() const { return FSorted; }
     // Sorts the items once when switched on.
@@ -31,7 +32,9 @@ public:
     // and returns its index.
     int AddItem(const QString &caption, int imageIndex = -1, void *object = nullptr);
     void *ItemObject(int index) const;
-    // Many items at once: sorting waits until EndUpdate.
+    // Many items at once: they are added at the end, and the list hears of
+    // them (and is sorted) at EndUpdate. The items are one array; the list
+    // makes a picture only for the items it shows.
     void BeginUpdate();
     void EndUpdate();
 
@@ -50,6 +53,10 @@ private:
     void SortItems();
     uint32_t Now() const;
 
+    class TItems;
+    TItems *FItems;
+    bool FAppending = false;
+    int FAppendFrom = 0;
     QString FSearchString;
     uint32_t FTickCount = 0;
     bool FSorted = true;

@@ -21,6 +21,7 @@
 #include "views/common/messages.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QMessageBox>
@@ -39,10 +40,24 @@ std::unique_ptr<QSettings> OpenSettings(const QString &AFile)
     return AFile.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(AFile, QSettings::IniFormat);
 }
 
-// Where the settings keep the import notices told for a tournament.
+// Where the settings keep the import notices told for a tournament, and
+// the tournaments they keep them for (the last one told last).
 QString ToldNoticesKey(const QString &ACode)
 {
     return QStringLiteral("ImportNoticesTold/") + QString::fromLatin1(QUrl::toPercentEncoding(ACode));
+}
+QString ToldTournamentsKey()
+{
+    return QStringLiteral("ImportNoticesToldFor");
+}
+
+// A notice told is kept as a digest of its text, the same length for
+// every notice.
+constexpr QLatin1StringView ToldKeyMark("#");
+QString ToldNoticeKey(const QString &ANotice)
+{
+    return ToldKeyMark + QString::fromLatin1(QCryptographicHash::hash(ANotice.toUtf8(), QCryptographicHash::Sha256)
+                                                 .toBase64(QByteArray::OmitTrailingEquals));
 }
 
 // The host's calls: the listening server has already checked the
@@ -217,16 +232,16 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
             WriteLog(text);
     };
     // After the import has returned and the window shows the tournament;
-    // the notice does not stop the desk.
+    // the notice does not stop the desk. Each notice is looked up once in
+    // the set of those told.
     hooks.Notices = [this](const QStringList &notices) {
         FollowNoticesTournament();
         QStringList fresh;
         for (const QString &notice : notices)
-            if (!FShownNotices.contains(notice) && !fresh.contains(notice))
+            if (TellNotice(notice))
                 fresh << notice;
         if (fresh.isEmpty())
             return;
-        FShownNotices << fresh;
         KeepToldNotices();
         for (const QString &notice : fresh)
             WriteLog(ImportNoticePrefix() + notice);
@@ -235,17 +250,40 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
     };
 }
 
+bool TStationSession::TellNotice(const QString &ANotice)
+{
+    const QString key = ToldNoticeKey(ANotice);
+    if (FToldNotices.contains(key))
+        return false;
+    FToldNotices.insert(key);
+    FToldOrder << key;
+    // The oldest are forgotten first: the settings keep a bounded list.
+    while (FToldOrder.size() > MaxToldNotices)
+        FToldNotices.remove(FToldOrder.takeFirst());
+    return true;
+}
+
 void TStationSession::FollowNoticesTournament()
 {
     const QString code = FHostLink->TournamentCode();
     if (code == FNoticesTournament)
         return;
     FNoticesTournament = code;
-    FShownNotices.clear();
+    FToldNotices.clear();
+    FToldOrder.clear();
     if (code.isEmpty())
         return;
     const std::unique_ptr<QSettings> settings = OpenSettings(FSettingsFile);
-    FShownNotices = settings->value(ToldNoticesKey(code)).toStringList();
+    // Kept by an earlier run: keys, or (kept before) the notices' texts.
+    for (const QString &told : settings->value(ToldNoticesKey(code)).toStringList()) {
+        const QString key = told.startsWith(ToldKeyMark) ? told : ToldNoticeKey(told);
+        if (!FToldNotices.contains(key)) {
+            FToldNotices.insert(key);
+            FToldOrder << key;
+        }
+    }
+    while (FToldOrder.size() > MaxToldNotices)
+        FToldNotices.remove(FToldOrder.takeFirst());
 }
 
 void TStationSession::KeepToldNotices() const
@@ -253,7 +291,14 @@ void TStationSession::KeepToldNotices() const
     if (FNoticesTournament.isEmpty())
         return;
     const std::unique_ptr<QSettings> settings = OpenSettings(FSettingsFile);
-    settings->setValue(ToldNoticesKey(FNoticesTournament), FShownNotices);
+    settings->setValue(ToldNoticesKey(FNoticesTournament), FToldOrder);
+    // And for a bounded number of tournaments, the last ones told.
+    QStringList tournaments = settings->value(ToldTournamentsKey()).toStringList();
+    tournaments.removeAll(FNoticesTournament);
+    tournaments << FNoticesTournament;
+    while (tournaments.size() > MaxToldTournaments)
+        settings->remove(ToldNoticesKey(tournaments.takeFirst()));
+    settings->setValue(ToldTournamentsKey(), tournaments);
 }
 
 void TStationSession::ShowImportNotice(const QString &AText)
@@ -289,10 +334,8 @@ QString ImportNoticePrefix()
 QString ImportNoticeSummary(const QStringList &ANotices)
 {
     constexpr int Shown = 5;
-    QString text = ANotices.size() == 1
-                       ? QStringLiteral("The tournament was imported; one value the station cannot use was left out:")
-                       : QStringLiteral("The tournament was imported; %1 values the station cannot use were left out:")
-                             .arg(ANotices.size());
+    // A notice may name many values of one cause: the heading counts none.
+    QString text = QStringLiteral("The tournament was imported; what the station cannot use was left out:");
     for (int i = 0; i < ANotices.size() && i < Shown; ++i)
         text += QStringLiteral("\n\n") + ANotices[i];
     if (ANotices.size() > Shown)

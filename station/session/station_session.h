@@ -23,6 +23,7 @@
 #include "common/datetime.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -80,14 +81,20 @@ struct TStationOptions {
 // it to every window's title, which already names the program.
 void NameStationProgram();
 
-// The one message after an import whose model gave notices: how many
-// values were left out, the first few of them, and where the rest are.
+// The one message after an import whose model gave notices (each of one
+// cause, which may name many values): the first few of them, how many
+// more, and where the rest are.
 QString ImportNoticeSummary(const QStringList &ANotices);
 // What the daily log puts before each import notice.
 QString ImportNoticePrefix();
 
 class TStationSession {
 public:
+    // How many import notices the settings keep as told, per tournament,
+    // and for how many tournaments.
+    static constexpr int MaxToldNotices = 256;
+    static constexpr int MaxToldTournaments = 16;
+
     explicit TStationSession(const TStationOptions &AOptions = TStationOptions());
     ~TStationSession();
     TStationSession(const TStationSession &) = delete;
@@ -160,9 +167,15 @@ private:
     // The import notices already told (logged and shown) for the
     // tournament FNoticesTournament names: each is told once per
     // tournament, not at every refresh nor after a restart of the program
-    // (the settings keep what was told, by tournament code).
+    // (the settings keep what was told, by tournament code, for the last
+    // MaxToldTournaments tournaments). A set of digests of their texts, and
+    // the same in the order told: at most MaxToldNotices, the oldest
+    // forgotten first.
     QString FNoticesTournament;
-    QStringList FShownNotices;
+    QSet<QString> FToldNotices;
+    QStringList FToldOrder;
+    // Whether the notice is new; it is told from now on.
+    bool TellNotice(const QString &ANotice);
     void KeepToldNotices() const;
     // The one notice window (not modal) while it is open.
     QPointer<QMessageBox> FNoticeBox;

@@ -323,7 +323,8 @@ TEST(FXMCBaseClient, PeerThatNeverAnswersTimesOut)
 TEST(FXMCBaseClient, AHostTricklingItsReplyIsLeftWithinTheDeadline)
 {
     // A whole reply, sent one byte every 100 ms: each byte comes within
-    // the time-out, the reply as a whole would take half a minute.
+    // the time-out, the reply as a whole would take half a minute; the
+    // rule's grace (here as short as the time-out) lets it go.
     TFXMCXml answer(QStringLiteral("REPLY"), QStringLiteral("pw"), QString());
     answer.AddActionResult(QStringLiteral("PING"), FXMC_RESULT_OK);
     const QByteArray frame = PackMessage(answer);
@@ -338,11 +339,14 @@ TEST(FXMCBaseClient, AHostTricklingItsReplyIsLeftWithinTheDeadline)
     });
     TFXMCBase link;
     PointAt(link, peer.Port, ShortTimeout);
+    link.SetSlowGrace(ShortTimeout);
     TFXMCXml request(QStringLiteral("PING"), QStringLiteral("pw"), QString());
     TFXMCXml reply;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(link.SendXml(request, reply));
+    TExchangeFailure failure = TExchangeFailure::None;
+    EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
+    EXPECT_EQ(failure, TExchangeFailure::TooSlow);
     EXPECT_LT(clock.elapsed(), 3 * ShortTimeout + 1000);
     EXPECT_TRUE(reply.IsEmpty());
     // The client lock is free again for another thread.
@@ -406,6 +410,108 @@ TEST(FXMCBaseClient, ASlowHostThatKeepsSendingIsWaitedFor)
     EXPECT_TRUE(link.SendXml(request, reply, nullptr, &failure));
     EXPECT_EQ(failure, TExchangeFailure::None);
     EXPECT_EQ(reply.GetItemAsString(reply.ActionNode(), QStringLiteral("Noise")), QString::fromLatin1(noise));
+}
+
+// A REPLY whose frame is about bytes long (text that does not pack).
+QByteArray NoiseReplyFrame(int bytes, QString *noiseOut = nullptr)
+{
+    TFXMCXml answer(QStringLiteral("REPLY"), QStringLiteral("pw"), QString());
+    answer.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_OK);
+    QByteArray noise;
+    quint32 seed = 4711;
+    // About 4.7 bits of each letter survive packing.
+    for (int i = 0; i < bytes * 17 / 10; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char('A' + (seed >> 16) % 26));
+    }
+    answer.AddStringItem(answer.ActionNode(), QStringLiteral("Noise"), QString::fromLatin1(noise));
+    if (noiseOut)
+        *noiseOut = QString::fromLatin1(noise);
+    return PackMessage(answer);
+}
+
+// A peer that sends frame at a steady pace: a piece every 50 ms, so many
+// bytes a second; after cutAt bytes (when below the frame's size) it
+// closes the connection.
+TRawPeer::TScript SteadyPeer(QByteArray frame, qint64 bytesPerSecond, qsizetype cutAt = -1)
+{
+    return [frame, bytesPerSecond, cutAt](QTcpSocket &socket, const QByteArray &) {
+        const qsizetype end = cutAt >= 0 ? std::min(cutAt, frame.size()) : frame.size();
+        const qsizetype piece = std::max<qsizetype>(1, qsizetype(bytesPerSecond / 20));
+        QElapsedTimer clock;
+        clock.start();
+        for (qsizetype at = 0; at < end;) {
+            // Behind the pace it catches up, ahead of it it waits.
+            const qsizetype due = std::min(end, qsizetype(clock.elapsed() * bytesPerSecond / 1000) + piece);
+            if (due > at) {
+                if (socket.write(frame.constData() + at, due - at) != due - at || !socket.waitForBytesWritten(5000))
+                    return;
+                at = due;
+            }
+            if (socket.waitForDisconnected(50))
+                return;
+        }
+        if (cutAt >= 0)
+            socket.abort();
+    };
+}
+
+// A host slower than the least rate, steadily: its reply is waited for as
+// long as the one rule lets it (the first bytes within the time-out, then
+// what came at the least rate after the grace), not by an older deadline
+// of the time-out plus the announced length at that rate. The pace is the
+// test's: a reply of 2 s at the least rate, sent at half of it, takes 4 s,
+// where the older deadline (a time-out of 1 s here) ended at 3 s; the
+// rule lets it run to 20 s.
+TEST(FXMCBaseClient, AHostSendingSteadilyBelowTheLeastRateIsWaitedForByTheRule)
+{
+    struct TPace {
+        int FrameBytes;
+        qint64 BytesPerSecond;
+    } paces[] = {{int(ClientMinBytesPerSecond * 2), ClientMinBytesPerSecond / 2}};
+    for (const TPace &pace : paces) {
+        SCOPED_TRACE(pace.BytesPerSecond);
+        QString noise;
+        const QByteArray frame = NoiseReplyFrame(pace.FrameBytes, &noise);
+        ASSERT_GT(frame.size(), pace.FrameBytes * 9 / 10);
+        TRawPeer peer(SteadyPeer(frame, pace.BytesPerSecond));
+        TFXMCBase link;
+        PointAt(link, peer.Port, 1000);
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+        TFXMCXml reply;
+        TExchangeFailure failure = TExchangeFailure::Stalled;
+        EXPECT_TRUE(link.SendXml(request, reply, nullptr, &failure));
+        EXPECT_EQ(failure, TExchangeFailure::None);
+        EXPECT_EQ(reply.GetItemAsString(reply.ActionNode(), QStringLiteral("Noise")), noise);
+    }
+}
+
+// A host that closes the connection halfway through its reply has answered
+// and stopped sending: told as a stall, not as no connection.
+TEST(FXMCBaseClient, AHostThatClosesHalfwayThroughItsReplyHasStoppedSending)
+{
+    const QByteArray frame = NoiseReplyFrame(64 * 1024);
+    for (const qsizetype cutAt : {qsizetype(2), qsizetype(4), frame.size() / 2}) {
+        SCOPED_TRACE(cutAt);
+        TRawPeer peer(SteadyPeer(frame, 1024 * 1024, cutAt));
+        TFXMCBase link;
+        PointAt(link, peer.Port);
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+        TFXMCXml reply;
+        TExchangeFailure failure = TExchangeFailure::None;
+        EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
+        EXPECT_EQ(failure, TExchangeFailure::Stalled);
+        EXPECT_TRUE(reply.IsEmpty());
+    }
+    // One that closes before its first byte gave no reply.
+    TRawPeer silent(SteadyPeer(frame, 1024 * 1024, 0));
+    TFXMCBase link;
+    PointAt(link, silent.Port);
+    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+    TFXMCXml reply;
+    TExchangeFailure failure = TExchangeFailure::None;
+    EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
+    EXPECT_EQ(failure, TExchangeFailure::NoReply);
 }
 
 TEST(FXMCBaseClient, ACancelledExchangeEndsWithoutWaitingForTheHost)

@@ -83,10 +83,11 @@ TEST(FXMCFrame, LengthsOutsideTheLimitsAreRefusedBeforeReadingOn)
         {"negative", LengthPrefix(-5) + "abc", TFrameStatus::BadLength},
         {"minimum", LengthPrefix(std::numeric_limits<qint32>::min()), TFrameStatus::BadLength},
         {"above 64 MiB", LengthPrefix(MaxFrameBodySize + 1) + "abc", TFrameStatus::TooLarge},
-        {"64 MiB announced, 3 bytes sent", LengthPrefix(MaxFrameBodySize) + "abc", TFrameStatus::Closed},
-        {"short length", QByteArray("\0\0", 2), TFrameStatus::Closed},
+        // Bytes that end within the frame: a frame cut short.
+        {"64 MiB announced, 3 bytes sent", LengthPrefix(MaxFrameBodySize) + "abc", TFrameStatus::ClosedHalfway},
+        {"short length", QByteArray("\0\0", 2), TFrameStatus::ClosedHalfway},
         {"nothing", QByteArray(), TFrameStatus::Closed},
-        {"truncated body", good.left(good.size() - 1), TFrameStatus::Closed},
+        {"truncated body", good.left(good.size() - 1), TFrameStatus::ClosedHalfway},
         {"whole", good, TFrameStatus::Ok},
     };
     for (const Case &c : cases) {
@@ -95,6 +96,75 @@ TEST(FXMCFrame, LengthsOutsideTheLimitsAreRefusedBeforeReadingOn)
         if (c.Expected != TFrameStatus::Ok) {
             EXPECT_TRUE(body.isEmpty()) << c.Name;
         }
+    }
+}
+
+// The client's rule on a clock of the test's: a host that sends bytes
+// (its frame) at a steady rate, after firstMs, stopping after stopAfter
+// bytes (when below). What the rule says, and when: Waiting at the end
+// means the frame came whole (at doneMs).
+struct TPaced {
+    TFrameProgress::TVerdict Verdict;
+    qint64 AtMs;
+};
+TPaced RunPaced(qint64 bytes, qint64 bytesPerSecond, qint64 stopAfter = -1, qint64 firstMs = 20)
+{
+    TFrameProgressRule rule;
+    rule.MinBytes = ClientStallMinBytes;
+    rule.WindowMs = ClientStallWindowMs;
+    rule.GraceMs = ClientSlowGraceMs;
+    rule.MinAverageRate = ClientMinBytesPerSecond;
+    rule.MaxMs = ClientMaxReplyMs;
+    TFrameProgress progress(rule, 0);
+    constexpr qint64 Piece = 1460;
+    const qint64 sent = stopAfter >= 0 ? std::min(stopAfter, bytes) : bytes;
+    qint64 at = 0;
+    // Every millisecond is looked at, as a reader that waits in slices.
+    for (qint64 now = 0; now <= 10 * 60 * 1000; ++now) {
+        while (at < sent && firstMs + (at + 1) * 1000 / bytesPerSecond <= now) {
+            const qint64 got = std::min(Piece, sent - at);
+            at += got;
+            progress.Add(got, bytes - at, now);
+        }
+        if (at == bytes)
+            return {TFrameProgress::Waiting, now};
+        if (const TFrameProgress::TVerdict v = progress.Verdict(now); v != TFrameProgress::Waiting)
+            return {v, now};
+    }
+    return {TFrameProgress::Waiting, -1};
+}
+
+TEST(FXMCFrame, TheClientsRuleWaitsForASteadySlowHostAndLeavesOneThatStopsOrCrawls)
+{
+    constexpr qint64 KiB = 1024;
+    struct TCase {
+        const char *Name;
+        qint64 Bytes, Rate, StopAfter;
+        TFrameProgress::TVerdict Verdict;
+        qint64 FromMs, ToMs;
+    } cases[] = {
+        // The 2,000-player sample's frame at a steady 32 KiB/s: whole after
+        // 8.5 s (an older deadline of 3 s plus its length at 64 KiB/s had
+        // ended it at 7.2 s).
+        {"278 KiB at 32 KiB/s", 278 * KiB, 32 * KiB, -1, TFrameProgress::Waiting, 8400, 8800},
+        // Half the least rate is waited for until twice the grace.
+        {"620 KiB at 32 KiB/s", 620 * KiB, 32 * KiB, -1, TFrameProgress::Waiting, 19300, 19500},
+        {"700 KiB at 32 KiB/s", 700 * KiB, 32 * KiB, -1, TFrameProgress::TooSlow, 19900, 20100},
+        // A crawl is left once the grace and what came at the least rate
+        // are over: 10 s plus 1/8 of that.
+        {"8 KiB/s", 10 * 1024 * KiB, 8 * KiB, -1, TFrameProgress::TooSlow, 11300, 11500},
+        // A host that stops: one stall window after its last progress.
+        {"stops after 100 KiB", 10 * 1024 * KiB, 1024 * KiB, 100 * KiB, TFrameProgress::Stalled, 10090, 10200},
+        // The least rate and more, but longer than a minute in all.
+        {"5 MiB at 64 KiB/s", 5 * 1024 * KiB, 64 * KiB, -1, TFrameProgress::TooSlow, 60000, 60002},
+        {"3 MiB at 64 KiB/s", 3 * 1024 * KiB, 64 * KiB, -1, TFrameProgress::Waiting, 48000, 48100},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPaced r = RunPaced(c.Bytes, c.Rate, c.StopAfter);
+        EXPECT_EQ(r.Verdict, c.Verdict);
+        EXPECT_GE(r.AtMs, c.FromMs);
+        EXPECT_LE(r.AtMs, c.ToMs);
     }
 }
 

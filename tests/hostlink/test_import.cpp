@@ -662,11 +662,12 @@ TEST(TournamentImport, ValuesTheStationCannotUseAreLoggedAndSummedUpOnceAfterThe
 
     EXPECT_EQ(boxes, 0) << "no box per record";
     EXPECT_EQ(summaries, 1);
-    ASSERT_EQ(notices.size(), 2);
-    EXPECT_TRUE(notices[0].contains(QStringLiteral("ID 1000")));
-    EXPECT_TRUE(notices[1].contains(QStringLiteral("ID 1234")));
+    // The two courts are one notice: one cause.
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0], QStringLiteral("2 courts cannot hold matches in the order of play (court IDs above 999 do "
+                                         "not fit a cell): Court 1000, Court 1234"));
     // Each notice is in the log, and the import went on to its end.
-    EXPECT_EQ(s.Log.filter(QStringLiteral("Import notice: ")).size(), 2);
+    EXPECT_EQ(s.Log.filter(QStringLiteral("Import notice: ")).size(), 1);
     EXPECT_EQ(s.Tournament.OrderOfPlays->Count(), 1);
     EXPECT_EQ(s.Tournament.OrderOfPlays->Items(0)->Courts.Count(), 3);
     ASSERT_GE(s.Calls.size(), 2);
@@ -781,7 +782,7 @@ TEST(TournamentImport, TheLogGrowsByALineACauseWhateverTheDocumentHolds)
 {
     // 5,000 matches whose draw does not exist, 1,000 pairs of matches
     // whose links close a cycle, and 30 courts that no order of play can
-    // hold (a notice each).
+    // hold (one notice for them all).
     TStation s;
     QByteArray text = "<GROUP ID=\"Draws\"><GROUP><ITEM ID=\"ID\" TYPE=\"Integer\">1</ITEM></GROUP></GROUP>"
                       "<GROUP ID=\"Courts\">";
@@ -824,10 +825,10 @@ TEST(TournamentImport, TheLogGrowsByALineACauseWhateverTheDocumentHolds)
     const QStringList cut = s.Log.filter(QStringLiteral("close a cycle"));
     ASSERT_EQ(cut.size(), 1);
     EXPECT_TRUE(cut[0].startsWith(QStringLiteral("Import: 1000 links left out, they would close a cycle: ")));
-    // Every notice reaches the summary; the log keeps the first ones and
-    // the number of the others.
-    EXPECT_EQ(notices.size(), 30);
-    EXPECT_EQ(s.Log.filter(QStringLiteral("Import notice: ")).size(), ImportLoggedNotices + 1);
+    // The notice reaches the summary and the log, once.
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("30 courts cannot hold matches in the order of play")));
+    EXPECT_EQ(s.Log.filter(QStringLiteral("Import notice: ")).size(), 1);
     EXPECT_LE(s.Log.size(), ImportLoggedNotices + 3);
     qsizetype bytes = 0;
     for (const QString &line : s.Log)

@@ -192,6 +192,26 @@ TEST_F(RefreshTest, AStalledOrCancelledFetchKeepsTheTournament)
     }
 }
 
+// A host that answers and closes the connection halfway through the
+// document has stopped sending it: told as such, not as no connection.
+TEST_F(RefreshTest, AHostThatClosesHalfwayThroughTheDocumentHasStoppedSending)
+{
+    hostlink_test::TRawPeer peer([](QTcpSocket &socket, const QByteArray &) {
+        socket.write(hostlink_test::LengthPrefix(64 * 1024));
+        socket.write(QByteArray(32 * 1024, 'x'));
+        socket.waitForBytesWritten(5000);
+        socket.abort();
+    });
+    Link.SetServerPort(peer.Port);
+    const TRefreshResult r = RefreshTournament(Link, nullptr, Import, QStringLiteral("127.0.0.1"), SendTimeoutMs);
+    EXPECT_FALSE(r.Imported);
+    EXPECT_EQ(r.ResultCode, 2);
+    EXPECT_TRUE(r.Stalled);
+    EXPECT_FALSE(r.TooSlow);
+    EXPECT_EQ(T.Matches->ItemByID(999), Old);
+    EXPECT_TRUE(Calls.isEmpty());
+}
+
 // A host that keeps sending, but slowly: 1 KiB every 20 ms (some 50 KiB/s,
 // far above the stall rule) of a reply announced at 64 MiB.
 hostlink_test::TRawPeer::TScript SteadySlowReply()

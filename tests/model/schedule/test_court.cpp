@@ -143,15 +143,18 @@ TEST_F(CourtTest, SortKeepsTheExchangeSortsOrderAmongTies)
     TLocation *hallToo = NewLocation(2, QStringLiteral("HALL"));
     TLocation *annex = NewLocation(3, QStringLiteral("annex"));
     TLocation *locations[] = {hall, nullptr, hallToo, annex};
-    const char *names[] = {"Mat", "mat", "Court 2", "MAT", "court 2", "Mat", "Table"};
+    // (The last ones alike in their first eight characters but for case.)
+    const char *names[] = {
+        "Mat",      "mat",           "Court 2", "MAT", "court 2", "Mat", "Table", "Court 12 North", "COURT 12 north",
+        "Court 12", "court 12 South"};
     struct TCase {
         int Courts;
         int Locations; // of locations[], in turn
         int SortOrders;
         int Names; // of names[], in turn
     } cases[] = {
-        {40, 1, 1, 1},  {40, 4, 1, 7}, {60, 3, 2, 5}, {97, 4, 3, 7},
-        {200, 2, 5, 3}, {16, 3, 1, 2}, {15, 4, 2, 7}, {300, 4, 7, 7},
+        {40, 1, 1, 1}, {40, 4, 1, 7}, {60, 3, 2, 5},  {97, 4, 3, 7},   {200, 2, 5, 3},
+        {16, 3, 1, 2}, {15, 4, 2, 7}, {300, 4, 7, 7}, {120, 4, 2, 11}, {300, 2, 3, 11},
     };
     for (const TCase &k : cases) {
         SCOPED_TRACE(testing::Message() << k.Courts << " courts, " << k.Locations << " locations, " << k.SortOrders

@@ -264,12 +264,39 @@ TEST_F(OrderOfPlayTest, CourtsBeyondTheCellEncodingAreReported)
     TOrderOfPlay *o = NewOrderOfPlay(1, 4);
     o->Courts.Add(NewCourt(999, QStringLiteral("Last")));
     o->Courts.Add(NewCourt(1000, QStringLiteral("Centre")));
+    EXPECT_EQ(o->ReportUnplaceableCourts(), 1);
+    EXPECT_EQ(Messages, (QStringList{"The court \"Centre\" (ID 1000) cannot hold matches in the order of play: court "
+                                     "IDs above 999 do not fit a cell."}));
+    Messages.clear();
     o->Courts.Add(NewCourt(1234, QStringLiteral("Outer")));
     EXPECT_EQ(o->ReportUnplaceableCourts(), 2);
-    EXPECT_EQ(Messages, (QStringList{"The court \"Centre\" (ID 1000) cannot hold matches in the order of play: court "
-                                     "IDs above 999 do not fit a cell.",
-                                     "The court \"Outer\" (ID 1234) cannot hold matches in the order of play: court "
-                                     "IDs above 999 do not fit a cell."}));
+    EXPECT_EQ(Messages, (QStringList{"2 courts cannot hold matches in the order of play (court IDs above 999 do not "
+                                     "fit a cell): Centre, Outer"}));
+}
+
+// Courts of one cause are one message, however many there are and in how
+// many orders of play they stand: their number, the first three names
+// (a long one cut, a missing one by its ID) and how many more.
+TEST_F(OrderOfPlayTest, CourtsBeyondTheCellEncodingOfEveryDayAreOneMessage)
+{
+    TOrderOfPlay *first = NewOrderOfPlay(1, 4);
+    TOrderOfPlay *second = NewOrderOfPlay(2, 5);
+    const QString longName(10000, u'M');
+    TCourt *named = NewCourt(3000000, longName);
+    TCourt *unnamed = NewCourt(3000001, QString());
+    first->Courts.Add(named);
+    first->Courts.Add(unnamed);
+    second->Courts.Add(named);
+    for (int i = 2; i < 1502; ++i) {
+        TCourt *c = NewCourt(3000000 + i, QStringLiteral("C%1").arg(i));
+        (i % 2 ? first : second)->Courts.Add(c);
+    }
+    EXPECT_EQ(T.OrderOfPlays->ReportUnplaceableCourts(), 1502);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0],
+              QStringLiteral("1,502 courts cannot hold matches in the order of play (court IDs above 999 do "
+                             "not fit a cell): ") +
+                  longName.left(39) + QChar(0x2026) + QStringLiteral(", ID 3000001, C3 and 1,499 more"));
 }
 
 TEST_F(OrderOfPlayTest, ShowDebugInfoNamesTheCell)

@@ -245,9 +245,40 @@ TEST_F(CourtOverviewTest, CourtsBelowFourRowsCannotBePointedAt)
         NewCourt(i, QString::number(i));
     Overview.resize(2 * 4 + 38, 10);
     Paint();
-    // The thirteenth court lies in row 13, far below the visible strip.
-    EXPECT_EQ(T.Courts->Items(12)->ItemRect.top(), 4 + 12 * Pitch());
-    EXPECT_GE(T.Courts->Items(12)->ItemRect.top(), Overview.height());
+    // The thirteenth court would lie in row 13, far below the visible
+    // strip: it is given no cell, and nothing is found where it would be.
+    EXPECT_EQ(T.Courts->Items(3)->ItemRect.top(), 4 + 3 * Pitch());
+    EXPECT_TRUE(T.Courts->Items(12)->ItemRect.isEmpty());
+    EXPECT_EQ(Overview.ItemAt(4 + 5, 4 + 12 * Pitch() + 5), nullptr);
+}
+
+// However many courts the tournament holds, a paint draws, measures and
+// gives a cell to the courts in view alone (at most four rows), and a hit
+// test looks at those alone.
+TEST_F(CourtOverviewTest, APaintTouchesOnlyTheCourtsInView)
+{
+    const QRect untouched(-7, -7, 1, 1);
+    for (const int count : {5, 100000}) {
+        SCOPED_TRACE(count);
+        T.Clear();
+        for (int i = 0; i < count; ++i)
+            NewCourt(3000000 + i, QStringLiteral("C%1").arg(i))->ItemRect = untouched;
+        const QImage img = Paint();
+        const int inView = std::min(count, 4 * 3);
+        int given = 0;
+        for (const TCourt *court : *T.Courts)
+            given += court->ItemRect != untouched ? 1 : 0;
+        EXPECT_EQ(given, inView);
+        const int rows = std::min(4, (count + 2) / 3);
+        EXPECT_EQ(img.height(), 4 + rows * (40 + Band()) + (rows - 1) * 6);
+        // The last court in view is found where it is drawn; the first
+        // one out of view nowhere.
+        const TCourt *last = T.Courts->Items(inView - 1);
+        EXPECT_EQ(Overview.ItemAt(last->ItemRect.center().x(), last->ItemRect.center().y()), last);
+        if (count > inView) {
+            EXPECT_EQ(T.Courts->Items(inView)->ItemRect, untouched);
+        }
+    }
 }
 
 TEST_F(CourtOverviewTest, CourtWithoutNameShowsItsPosition)
@@ -290,29 +321,45 @@ TEST_F(CourtOverviewTest, CaptionsAreBlackWithAWhiteHalo)
     EXPECT_EQ(img.pixelColor(PicturePoint(0)), Face());
 }
 
-// A caption of three lines ("Show" / "Court" / "1003") is drawn whole,
-// below its picture: the row has the room for it.
-TEST_F(CourtOverviewTest, ACaptionTallerThanThePictureIsDrawnWhole)
+// A caption wider than its cell: one whose words fit the cell wraps at
+// them onto two lines at most ("Court" / "12"), cut with an ellipsis on
+// the second; any other (a mat name of 10,000 characters) stays on one
+// line and ends in an ellipsis, as the lists show a name too long for its
+// column: the strip keeps the height of one-line captions.
+TEST_F(CourtOverviewTest, ACaptionWiderThanItsCellTakesTwoLinesAtMostAndEndsInAnEllipsis)
 {
-    NewCourt(1, QStringLiteral("Show Court 1003"));
-    const QImage img = Paint();
-    const QRect cell = T.Courts->Items(0)->ItemRect;
+    NewCourt(1, QStringLiteral("1"));
+    const int oneLine = Paint().height();
     const QFontMetrics metrics(Overview.font());
-    const QRect needed =
-        metrics.boundingRect(QRect(cell.left(), cell.bottom() + 2, cell.width(), 1000),
-                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Show Court 1003"));
-    ASSERT_GT(needed.height(), cell.height()) << "the caption is taller than the picture";
-    EXPECT_LE(needed.bottom(), Overview.height()) << "the strip has the room for it";
-    // Dark, not only black: a thin face's strokes are all smoothed.
-    int lowestBlack = -1;
-    for (int y = cell.top(); y < img.height(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            if (qGray(img.pixel(x, y)) < 160)
-                lowestBlack = y;
-    // The digits of the third line stand on its base line.
-    // (A painter lays lines out without the face's leading.)
-    const int baseLine = cell.bottom() + 2 + 2 * metrics.height() + metrics.ascent();
-    EXPECT_GE(lowestBlack, baseLine - 2);
+    const QString longWord(10000, u'W');
+    const QString longMat = QStringLiteral("Mat ") + QString(9996, u'a');
+    struct TCase {
+        QString Name;
+        QString Shown; // the lines shown
+        int Lines;
+    } const cases[] = {
+        {QStringLiteral("Court 12"), QStringLiteral("Court\n12"), 2},
+        {QStringLiteral("Show Court 1003"),
+         QStringLiteral("Show\n") + metrics.elidedText(QStringLiteral("Court 1003"), Qt::ElideRight, 38), 2},
+        {longWord, metrics.elidedText(longWord, Qt::ElideRight, 38), 1},
+        {longMat, metrics.elidedText(longMat, Qt::ElideRight, 38), 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(qPrintable(c.Name.left(20)));
+        T.Courts->Items(0)->Name = c.Name;
+        const QImage img = Paint();
+        EXPECT_EQ(img.height(), oneLine + (c.Lines - 1) * (Band() - 1)) << "one line or two, never more";
+        if (c.Lines > 1)
+            continue;
+        ASSERT_TRUE(c.Shown.endsWith(QChar(0x2026)));
+        T.Courts->Items(0)->Name = c.Shown;
+        EXPECT_EQ(Paint(), img) << "the caption is the start of the name that fits, with an ellipsis";
+    }
+    // The second line of a caption cut there: its start and the ellipsis.
+    T.Courts->Items(0)->Name = QStringLiteral("Show Court 1003");
+    const QImage cut = Paint();
+    T.Courts->Items(0)->Name = QStringLiteral("Show ") + cases[1].Shown.section(u'\n', 1);
+    EXPECT_EQ(Paint(), cut);
 }
 
 // The judo mats: each caption stands below its mat's picture and never

@@ -5,6 +5,7 @@
 
 #include "station/controls/dravo_combo_box.h"
 
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,6 +118,45 @@ TEST_F(ComboBoxTest, SortedKeepsCaptionOrderAndTheSearchFollowsIt)
     Combo.EndUpdate();
     EXPECT_EQ(Combo.itemText(0), QStringLiteral("Alpaca"));
     EXPECT_EQ(Combo.itemText(Combo.count() - 1), QStringLiteral("Zulu"));
+}
+
+// Many items filled at once (the court box of a tournament of many
+// courts) are one change of the list, not one each; the chosen item stays
+// chosen, an empty box chooses its first; the drop-down list lays its rows
+// out as rows of one size, so it lays out only those it shows.
+TEST(ComboBoxFill, ManyItemsAtOnceAreOneChangeOfTheList)
+{
+    TDravoComboBoxEx combo;
+    combo.SetSorted(false);
+    int inserted = 0, resets = 0, changes = 0;
+    QObject::connect(combo.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(combo.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&] { ++changes; });
+    std::vector<int> objects(200000);
+    combo.BeginUpdate();
+    for (size_t i = 0; i < objects.size(); ++i)
+        combo.AddItem(QStringLiteral("C%1").arg(i), 3, &objects[i]);
+    combo.EndUpdate();
+    EXPECT_EQ(inserted, 0);
+    EXPECT_EQ(resets, 1);
+    ASSERT_EQ(combo.count(), 200000);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(combo.itemText(123456), QStringLiteral("C123456"));
+    EXPECT_EQ(combo.ItemObject(123456), &objects[123456]);
+    EXPECT_EQ(combo.itemData(123456, Qt::UserRole + 2).toInt(), 3);
+
+    combo.setCurrentIndex(7);
+    changes = 0;
+    combo.BeginUpdate();
+    combo.AddItem(QStringLiteral("last"));
+    combo.EndUpdate();
+    EXPECT_EQ(combo.currentIndex(), 7);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(resets, 2);
+    auto *list = qobject_cast<QListView *>(combo.view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->uniformItemSizes());
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -118,40 +119,117 @@ TEST_F(StationSessionTest, TheLogFramesTheRunAndTheClockIsTheOneGiven)
 
 namespace {
 
-TEST_F(StationSessionTest, AnImportsNoticesAreLoggedAndShownInOneMessageAfterIt)
+// A reply of tournament code whose courts (IDs from firstID on, named
+// C00000, C00001 ...) no cell of the order of play can hold.
+std::unique_ptr<TFXMCXml> ReplyWithWideCourtIDs(const QString &code, int count, int firstID = 3000000)
+{
+    auto reply = std::make_unique<TFXMCXml>(QStringLiteral("REPLY"), QString(), QString());
+    TFXMCXml &r = *reply;
+    TXMLNode *tournament = r.AddGroup(r.AddGroup(r.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
+    TXMLNode *setting = r.AddGroup(r.AddGroup(tournament, QStringLiteral("Settings")), QStringLiteral("Setting"));
+    r.AddIntegerItem(setting, QStringLiteral("ID"), 1000);
+    r.AddStringItem(setting, QStringLiteral("Value"), code);
+    TXMLNode *courts = r.AddGroup(tournament, QStringLiteral("Courts"));
+    TXMLNode *oop = r.AddGroup(r.AddGroup(tournament, QStringLiteral("OrderOfPlays")), QStringLiteral("OrderOfPlay"));
+    r.AddIntegerItem(oop, QStringLiteral("ID"), 1);
+    TXMLNode *oopCourts = r.AddGroup(oop, QStringLiteral("OrderOfPlayCourts"));
+    for (int i = 0; i < count; ++i) {
+        TXMLNode *court = r.AddGroup(courts, QStringLiteral("Court"));
+        r.AddIntegerItem(court, QStringLiteral("ID"), firstID + i);
+        r.AddStringItem(court, QStringLiteral("Name"), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')));
+        r.AddIntegerItem(r.AddGroup(oopCourts, QStringLiteral("OrderOfPlayCourt")), QStringLiteral("CourtID"),
+                         firstID + i);
+    }
+    return reply;
+}
+
+// Notices of one cause are one notice, with their number and the first
+// few names, logged once and shown in one message after the import, and
+// kept told as one entry.
+TEST_F(StationSessionTest, AnImportsNoticesOfOneCauseAreOneNoticeLoggedAndShownAfterIt)
 {
     TStationSession session(Options);
     QStringList shown;
     StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
     TTournamentImport import(session.Tournament(), session.Configuration());
     session.InstallImportHooks(import);
-    // Seven courts whose IDs no cell of the order of play can hold.
-    TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
-    TXMLNode *tournament =
-        reply.AddGroup(reply.AddGroup(reply.XmlRoot(), QStringLiteral("Result")), QStringLiteral("Tournament"));
-    TXMLNode *courts = reply.AddGroup(tournament, QStringLiteral("Courts"));
-    TXMLNode *oop =
-        reply.AddGroup(reply.AddGroup(tournament, QStringLiteral("OrderOfPlays")), QStringLiteral("OrderOfPlay"));
-    reply.AddIntegerItem(oop, QStringLiteral("ID"), 1);
-    TXMLNode *oopCourts = reply.AddGroup(oop, QStringLiteral("OrderOfPlayCourts"));
-    for (int id = 1001; id <= 1007; ++id) {
-        TXMLNode *court = reply.AddGroup(courts, QStringLiteral("Court"));
-        reply.AddIntegerItem(court, QStringLiteral("ID"), id);
-        reply.AddIntegerItem(reply.AddGroup(oopCourts, QStringLiteral("OrderOfPlayCourt")), QStringLiteral("CourtID"),
-                             id);
-    }
-    import.ImportTournament(reply);
+    import.ImportTournament(*ReplyWithWideCourtIDs(QStringLiteral("T-MANY"), 20000));
     EXPECT_TRUE(shown.isEmpty()) << "nothing shown while the import runs";
-    EXPECT_EQ(session.Tournament().Courts->Count(), 7);
+    EXPECT_EQ(session.Tournament().Courts->Count(), 20000);
     QCoreApplication::processEvents();
     StationMessages() = TStationMessages();
+    const QString notice = QStringLiteral("20,000 courts cannot hold matches in the order of play (court IDs above "
+                                          "999 do not fit a cell): C00000, C00001, C00002 and 19,997 more");
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The tournament was imported; 7 values")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("ID 1005")));
-    EXPECT_FALSE(shown[0].contains(QStringLiteral("ID 1006")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("... and 2 more.")));
-    EXPECT_EQ(ImportNoticeSummary({QStringLiteral("x")}).section(u':', 0, 0),
-              QStringLiteral("The tournament was imported; one value the station cannot use was left out"));
+    EXPECT_EQ(shown[0], QStringLiteral("The tournament was imported; what the station cannot use was left "
+                                       "out:\n\n") +
+                            notice + QStringLiteral("\n\nThe daily log lists each of them."))
+        << qPrintable(shown[0]);
+    EXPECT_EQ(LogTexts(session.LogFileName()).filter(QStringLiteral("Import notice: ")),
+              QStringList{QStringLiteral("Import notice: ") + notice});
+    QSettings settings(Options.SettingsFile, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("ImportNoticesTold/T-MANY")).toStringList().size(), 1);
+}
+
+TEST(ImportNoticeSummary, ShowsTheFirstFiveAndCountsTheOthers)
+{
+    QStringList notices;
+    for (int i = 1; i <= 7; ++i)
+        notices << QStringLiteral("notice %1").arg(i);
+    const QString text = ImportNoticeSummary(notices);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The tournament was imported; what the station cannot use was left "
+                                               "out:\n\nnotice 1\n\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("notice 5")));
+    EXPECT_FALSE(text.contains(QStringLiteral("notice 6")));
+    EXPECT_TRUE(text.contains(QStringLiteral("... and 2 more.")));
+}
+
+// What was told is kept within bounds: the notices of a tournament (the
+// oldest forgotten first), and the tournaments told.
+TEST_F(StationSessionTest, TheNoticesToldAreKeptWithinBounds)
+{
+    QStringList shown;
+    StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
+    {
+        TStationSession session(Options);
+        TTournamentImport import(session.Tournament(), session.Configuration());
+        session.InstallImportHooks(import);
+        import.ImportTournament(*ReplyWithWideCourtIDs(QStringLiteral("T-0"), 1));
+        QStringList many;
+        for (int i = 0; i < 1000; ++i)
+            many << QStringLiteral("A value the station cannot use, number %1, ").arg(i) + QString(2000, u'x');
+        import.Hooks.Notices(many);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shown.size(), 2);
+        // The last ones told are not told again; the first ones were let go.
+        import.Hooks.Notices(many.mid(1000 - TStationSession::MaxToldNotices));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.size(), 2);
+        import.Hooks.Notices({many[0]});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.size(), 3);
+        for (int code = 1; code <= TStationSession::MaxToldTournaments + 4; ++code)
+            import.ImportTournament(*ReplyWithWideCourtIDs(QStringLiteral("T-%1").arg(code), 1));
+    }
+    StationMessages() = TStationMessages();
+    QSettings settings(Options.SettingsFile, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("ImportNoticesTold"));
+    int tournaments = 0;
+    qint64 bytes = 0;
+    for (const QString &key : settings.childKeys()) {
+        ++tournaments;
+        const QStringList told = settings.value(key).toStringList();
+        EXPECT_LE(told.size(), TStationSession::MaxToldNotices) << qPrintable(key);
+        for (const QString &t : told)
+            bytes += t.size();
+    }
+    EXPECT_EQ(tournaments, TStationSession::MaxToldTournaments);
+    EXPECT_LT(bytes, 64 * 1024);
+    EXPECT_TRUE(settings.contains(QStringLiteral("T-20")));
+    EXPECT_FALSE(settings.contains(QStringLiteral("T-0")));
+    settings.endGroup();
+    EXPECT_EQ(settings.value(QStringLiteral("ImportNoticesToldFor")).toStringList().size(),
+              TStationSession::MaxToldTournaments);
 }
 
 // A reply of a tournament (code CODE) with a court whose ID no cell of
