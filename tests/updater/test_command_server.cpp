@@ -56,7 +56,7 @@ struct TServed {
     std::function<void()> OnHandled;
     TCommandServer Server;
 
-    explicit TServed(TCommandServer::TLimits limits = TCommandServer::TLimits{600000, 600000})
+    explicit TServed(TCommandServer::TLimits limits = TCommandServer::TLimits{600000, 600000, 600000})
         : Server(
               [this](quint32, const QString &text) {
                   Handled << text;
@@ -293,6 +293,56 @@ TEST(CommandServer, PeersThatComeBackAtOnceCannotKeepACallerOut)
                 answered += TryCommand(served.Path(), "/tmp/setup.run") ? 1 : 0;
             EXPECT_EQ(answered, Tries);
         }
+    }
+}
+
+TEST(CommandServer, PeersThatSendACommandEachTimeTheyComeBackTakeTurnsAmongThemselvesNotTheCallers)
+{
+    // Each peer connects, sends a whole command, holds on and, when it is
+    // made to give way, connects again at once with its command.
+    const struct {
+        const char *Name;
+        int Tries;
+        int GivenWayFirst; // connections that give way before the caller sends
+    } cases[] = {{"a caller that sends at once", 60, 0},
+                 // Its command comes only after the peers have come back
+                 // three times over: longer than any of them holds on.
+                 {"a caller that takes its time", 20, 3 * TCommandServer::MaxConnections + 1}};
+    const QString gaveWay =
+        QStringLiteral("Closed the connection that waited longest without a command: all %1 were taken")
+            .arg(TCommandServer::MaxConnections);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TServed served;
+        TPeerProcesses others(served.Path(), TCommandServer::MaxConnections, EncodeCommand(CommandUpAndRunning, "peer"),
+                              true);
+        ASSERT_TRUE(RunUntil([&] {
+            return served.Server.ConnectionCount() == TCommandServer::MaxConnections &&
+                   served.Handled.count(QStringLiteral("peer")) >= TCommandServer::MaxConnections;
+        }));
+        int answered = 0;
+        for (int i = 0; i < c.Tries; ++i) {
+            SCOPED_TRACE(i);
+            QLocalSocket caller;
+            caller.connectToServer(served.Path());
+            ASSERT_TRUE(RunUntil([&] { return caller.state() != QLocalSocket::ConnectingState; }));
+            const qsizetype before = served.Notices.count(gaveWay);
+            if (c.GivenWayFirst > 0) {
+                ASSERT_TRUE(RunUntil([&] {
+                    return served.Notices.count(gaveWay) >= before + c.GivenWayFirst ||
+                           caller.state() != QLocalSocket::ConnectedState;
+                }));
+            }
+            caller.write(EncodeCommand(CommandInstallerPath, "/tmp/setup.run"));
+            caller.flush();
+            ASSERT_TRUE(RunUntil([&] {
+                return caller.bytesAvailable() >= AnswerSize || caller.state() != QLocalSocket::ConnectedState;
+            }));
+            if (caller.bytesAvailable() >= AnswerSize && DecodeAnswer(caller.read(AnswerSize)) == AnswerHandled)
+                ++answered;
+        }
+        EXPECT_EQ(answered, c.Tries);
+        EXPECT_EQ(served.Handled.count(QStringLiteral("/tmp/setup.run")), c.Tries);
     }
 }
 
