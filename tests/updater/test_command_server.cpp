@@ -7,6 +7,8 @@
 #include "updater/channel/command_frame.h"
 #include "updater/command_server.h"
 
+#include "support/child_lifetime.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -149,10 +151,13 @@ public:
         address.sun_family = AF_UNIX;
         const QByteArray name = QFile::encodeName(path);
         std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        const pid_t parent = ::getpid();
         for (int i = 0; i < count; ++i) {
             const pid_t child = ::fork();
-            if (child == 0)
+            if (child == 0) {
+                child_lifetime::EndWithParent(parent);
                 Run(address, command, again);
+            }
             if (child > 0)
                 Pids.push_back(child);
         }
