@@ -309,10 +309,14 @@ TEST(CommandServer, PeersThatSendACommandEachTimeTheyComeBackTakeTurnsAmongThems
         const char *Name;
         int Tries;
         int GivenWayFirst; // connections that give way before the caller sends
-    } cases[] = {{"a caller that sends at once", 60, 0},
+        int Commands;      // sent one after another, each once the one before is answered
+    } cases[] = {{"a caller that sends at once", 60, 0, 1},
                  // Its command comes only after the peers have come back
                  // three times over: longer than any of them holds on.
-                 {"a caller that takes its time", 20, 3 * TCommandServer::MaxConnections + 1}};
+                 {"a caller that takes its time", 20, 3 * TCommandServer::MaxConnections + 1, 1},
+                 // The commands of a run, 1025, 1027, 1026 and 1028, as the
+                 // caller's client sends them.
+                 {"a caller that sends four commands", 20, 0, 4}};
     const QString gaveWay =
         QStringLiteral("Closed the connection that waited longest without a command: all %1 were taken")
             .arg(TCommandServer::MaxConnections);
@@ -338,16 +342,21 @@ TEST(CommandServer, PeersThatSendACommandEachTimeTheyComeBackTakeTurnsAmongThems
                            caller.state() != QLocalSocket::ConnectedState;
                 }));
             }
-            caller.write(EncodeCommand(CommandInstallerPath, "/tmp/setup.run"));
-            caller.flush();
-            ASSERT_TRUE(RunUntil([&] {
-                return caller.bytesAvailable() >= AnswerSize || caller.state() != QLocalSocket::ConnectedState;
-            }));
-            if (caller.bytesAvailable() >= AnswerSize && DecodeAnswer(caller.read(AnswerSize)) == AnswerHandled)
+            int handled = 0;
+            for (int k = 0; k < c.Commands; ++k) {
+                caller.write(EncodeCommand(CommandInstallerPath, "/tmp/setup.run"));
+                caller.flush();
+                ASSERT_TRUE(RunUntil([&] {
+                    return caller.bytesAvailable() >= AnswerSize || caller.state() != QLocalSocket::ConnectedState;
+                }));
+                if (caller.bytesAvailable() >= AnswerSize && DecodeAnswer(caller.read(AnswerSize)) == AnswerHandled)
+                    ++handled;
+            }
+            if (handled == c.Commands)
                 ++answered;
         }
         EXPECT_EQ(answered, c.Tries);
-        EXPECT_EQ(served.Handled.count(QStringLiteral("/tmp/setup.run")), c.Tries);
+        EXPECT_EQ(served.Handled.count(QStringLiteral("/tmp/setup.run")), c.Tries * c.Commands);
     }
 }
 
