@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -56,12 +58,18 @@ TEST(ChildLifetime, ATestHostDiesWithTheTestBinaryThatStartedIt)
     QByteArray filter("--gtest_filter=DISABLED_ChildLifetimeHelper.StartsATestHostAndWaits");
     QByteArray disabled("--gtest_also_run_disabled_tests");
     char *argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    // The helper runs whole, whichever shard of the binary this is.
+    std::vector<char *> environment;
+    for (char **variable = environ; *variable; ++variable)
+        if (!QByteArray(*variable).startsWith("GTEST_"))
+            environment.push_back(*variable);
+    environment.push_back(nullptr);
     const pid_t binary = fork();
     if (binary == 0) {
         // Its output and errors both go to one pipe, as ctest runs a test.
         if (dup2(out[1], STDOUT_FILENO) < 0 || dup2(out[1], STDERR_FILENO) < 0 || dup2(in[0], STDIN_FILENO) < 0)
             _exit(127);
-        execv(argv[0], argv);
+        execve(argv[0], argv, environment.data());
         _exit(127);
     }
     ASSERT_GT(binary, 0);
