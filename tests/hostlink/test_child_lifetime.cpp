@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,10 +97,15 @@ TEST(ChildLifetime, ATestHostDiesWithTheTestBinaryThatStartedIt)
     close(in[1]);
     ASSERT_GT(hostPid, 0) << text.constData();
     // The host ends with it, and the output pipe, which the host's errors
-    // go to as well, is closed (bounded waits).
+    // go to as well, is closed (bounded waits: the host's end is awaited
+    // through a descriptor of its process).
     const QDeadlineTimer deadline(20000);
-    while (!Ended(hostPid) && !deadline.hasExpired())
-        poll(nullptr, 0, 20);
+    const int host = int(syscall(SYS_pidfd_open, pid_t(hostPid), 0));
+    if (host >= 0) {
+        pollfd end{host, POLLIN, 0};
+        poll(&end, 1, int(deadline.remainingTime()));
+        close(host);
+    }
     const bool ended = Ended(hostPid);
     if (!ended)
         kill(pid_t(hostPid), SIGKILL);
