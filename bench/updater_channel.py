@@ -5,7 +5,7 @@ Starts a pmupdate (by default build/tests/updater/pmupdate-testkey) in a
 runtime folder of its own and measures:
 
   callers  the share of a normal caller's tries (connect, one whole command
-           at once, its answer) served within 1 s while N other peers hold
+           at once or after a delay, its answer) served within 1 s while N other peers hold
            on: silent ones that connect again as soon as they are closed,
            or ones that send a whole command each time they connect (each
            peer one process, or a new process for each connection);
@@ -14,7 +14,7 @@ runtime folder of its own and measures:
 
 Each peer is a process of its own. Usage:
   bench/updater_channel.py [--program PATH] [--peers 8,64] [--tries 60]
-                           [--seconds 30]
+                           [--seconds 30] [--caller-delays 0,5,50]
 """
 
 import argparse
@@ -130,8 +130,9 @@ def failed(why):
     return None
 
 
-def try_once(path, timeout=1.0):
-    """A caller's try: seconds until its answer, or None when not served in TIMEOUT."""
+def try_once(path, timeout=1.0, delay=0.0):
+    """A caller's try: seconds until its answer, or None when not served in TIMEOUT.
+    Its command goes DELAY seconds after it is connected."""
     begin = time.monotonic()
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.settimeout(timeout)
@@ -146,6 +147,8 @@ def try_once(path, timeout=1.0):
                 if time.monotonic() - begin >= timeout:
                     return failed("no connection")
                 time.sleep(0.001)
+        if delay > 0:
+            time.sleep(delay)
         s.sendall(frame(UP_AND_RUNNING, b"caller"))
         answer = b""
         while len(answer) < 4:
@@ -176,7 +179,7 @@ def rss_kib(pid):
     return 0
 
 
-def callers(program, peers, send, tries, forking=False):
+def callers(program, peers, send, tries, forking=False, delay=0.0):
     proc, path, drain = start(program)
     stop = multiprocessing.Event()
     target = forking_holder if forking else holder
@@ -186,7 +189,7 @@ def callers(program, peers, send, tries, forking=False):
     time.sleep(1.0)  # the peers hold every slot
     times = []
     for _ in range(tries):
-        times.append(try_once(path))
+        times.append(try_once(path, delay=delay))
         time.sleep(0.05)
     stop.set()
     for w in workers:
@@ -198,7 +201,8 @@ def callers(program, peers, send, tries, forking=False):
     median = statistics.median(served) * 1000 if served else float("nan")
     worst = max(served) * 1000 if served else float("nan")
     kind = ("sending a command on each connect" if send else "silent") + (", a new process each time" if forking else "")
-    print(f"{peers:3d} reconnecting peers, {kind:58s}: {len(served)}/{tries} tries served within 1 s "
+    print(f"{peers:3d} reconnecting peers, {kind:58s}, caller {delay * 1000:3.0f} ms slow: "
+          f"{len(served)}/{tries} tries served within 1 s "
           f"(median {median:.2f} ms, slowest {worst:.2f} ms){'; not served: ' + why if why else ''}")
 
 
@@ -230,13 +234,15 @@ def main():
     parser.add_argument("--peers", default="8,64")
     parser.add_argument("--tries", type=int, default=60)
     parser.add_argument("--seconds", type=int, default=30)
+    parser.add_argument("--caller-delays", default="0,5,50", help="ms from the caller's connect to its command")
     args = parser.parse_args()
     counts = [int(n) for n in args.peers.split(",")]
     print(f"machine: {os.cpu_count()} cores, load {os.getloadavg()[0]:.1f}")
     for forking in (False, True):
         for peers in counts:
             for send in (False, True):
-                callers(args.program, peers, send, args.tries, forking)
+                for delay in [int(ms) / 1000 for ms in args.caller_delays.split(",")]:
+                    callers(args.program, peers, send, args.tries, forking, delay)
     for peers in (1, 8):
         unread(args.program, peers, args.seconds)
 

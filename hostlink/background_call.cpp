@@ -22,6 +22,7 @@ void RunWhileWaiting(const std::function<void()> &call)
     QEventLoop loop;
     std::exception_ptr failure;
     QObject target;
+    bool ended = false;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         TThreadEnd end;
         try {
@@ -29,13 +30,24 @@ void RunWhileWaiting(const std::function<void()> &call)
         } catch (...) {
             failure = std::current_exception();
         }
+        // The call's end is posted to the waiting thread as the link's
+        // other hand-overs are, not as a signal of the thread's own end:
+        // Qt makes that one after the thread's work (where the sanitizer
+        // cannot see its order with the loop that takes it).
+        CallPostedTo(&target);
+        QMetaObject::invokeMethod(
+            &target,
+            [&] {
+                PostedCallBegins();
+                ended = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
     }));
-    QObject::connect(
-        worker.get(), &QThread::finished, &target, [&] { loop.quit(); }, Qt::QueuedConnection);
     worker->start();
     // Only input that was already queued could end the loop early: the
-    // worker's end is what quits it.
-    while (!worker->isFinished())
+    // call's end is what quits it.
+    while (!ended)
         loop.exec();
     worker->wait();
     ThreadWaitedFor(worker.get());

@@ -18,9 +18,12 @@ TStartUpWarmUp::TStartUpWarmUp(const QString &AFacesFolder, const QStringList &A
         const TThreadEnd end;
         if (!AFacesFolder.isEmpty())
             LoadProgramFaces(AFacesFolder);
-        QFontDatabase::families();
+        // Every installed family is listed, and each named one looked up,
+        // without taking a copy of what was found: the names are the font
+        // database's own strings, which the main thread may hold meanwhile.
+        QFontDatabase::hasFamily(AFamilies.value(0));
         for (const QString &family : AFamilies)
-            QFontInfo(QFont(family)).family();
+            QFontInfo(QFont(family)).exactMatch();
     }));
     FThreads[1].reset(QThread::create([] {
         const TThreadEnd end;

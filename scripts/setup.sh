@@ -12,11 +12,12 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth gzip poppler-utils
   python3 clang-format fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-droid-fallback
-  libcups2-dev cups-daemon locales
+  libcups2-dev cups-daemon locales acl
 )
 # cups-daemon gives the tests a CUPS server of their own to start (with
 # its configuration in a temporary folder); the machine's print service
-# is neither started nor configured by this script.
+# is neither started nor configured by this script. acl gives the updater's
+# tests setfacl, for folders opened to another user by an access entry.
 
 # A comma-decimal locale for the tests that check that files keep their
 # numbers whatever the desk's locale; made once, kept by the system.

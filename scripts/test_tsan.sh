@@ -39,16 +39,26 @@ elif [ $# -gt 0 ] || grep -q '^FX_BUILD_GUI:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt
   cmake -S . -B "$BUILD_DIR" -DFX_BUILD_GUI=ON "$@"
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target test_hostlink test_platform fixtra-host
-# The two tests that start a program through QProcess are left out: Qt
-# starts it with a raw clone() that the sanitizer's run-time cannot follow
-# (it stops the test binary). The other tests start the test host with
-# posix_spawn. Of test_platform only the warm-up's tests run: the others
-# are the metafile player's and the assets' (which start fxassets through
-# QProcess) and have no threads of ours.
+# The tests that start a program through QProcess are left out, by name:
+# Qt starts it with a raw clone() that the sanitizer's run-time cannot
+# follow (it stops the whole test binary: "CHECK failed: tsan_rtl.cpp"
+# in ForkAfter). They run in the other trees. Of test_hostlink:
+#   TestHost.ATournamentFileCutShortIsRefusedAtStart  starts fixtra-host
+#     with a cut file and reads what it says;
+#   SendJournalCrash.*        start the station helper journal_crash_helper
+#     and kill it;
+#   SendJournalTwoStations.*  start two station helpers on one folder.
+# The other tests start the test host with fork() and exec. Of
+# test_platform only the warm-up's tests run: the others are the metafile
+# player's and the assets' (which start fxassets through QProcess) and
+# have no threads of ours. Every program a test starts dies with the test
+# binary (tests/support/child_lifetime.h), so a binary that is stopped
+# leaves no test host holding ctest's output open, and each test has
+# ctest's time-out.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp}
 export QT_QPA_PLATFORM=offscreen
 status=0
-GTEST_FILTER=${GTEST_FILTER:--TestHost.ATournamentFileCutShortIsRefusedAtStart:SendJournalCrash.*} \
+GTEST_FILTER=${GTEST_FILTER:--TestHost.ATournamentFileCutShortIsRefusedAtStart:SendJournalCrash.*:SendJournalTwoStations.*} \
   ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^test_hostlink$' || status=1
 GTEST_FILTER='StartUpWarmUp.*' ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^test_platform$' || status=1
 exit $status

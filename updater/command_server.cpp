@@ -98,10 +98,20 @@ void TCommandServer::MakeRoom()
             Pull(socket);
     if (FConnections.size() < size_t(MaxConnections))
         return; // one has gone meanwhile
-    auto oldest = FConnections.begin();
-    for (auto it = FConnections.begin(); it != FConnections.end(); ++it)
-        if (it->Stamp < oldest->Stamp)
+    // A connection that has not had its first command served keeps its
+    // place for a while: one that has had its turn goes before it. When
+    // every one waits for its first turn, the one that came first goes.
+    const auto waitsForItsTurn = [](const TConnection &connection) {
+        return !connection.Served && !connection.FirstTurn.hasExpired();
+    };
+    const bool someMayGiveWay = !std::all_of(FConnections.begin(), FConnections.end(), waitsForItsTurn);
+    auto oldest = FConnections.end();
+    for (auto it = FConnections.begin(); it != FConnections.end(); ++it) {
+        if (someMayGiveWay && waitsForItsTurn(*it))
+            continue;
+        if (oldest == FConnections.end() || it->Stamp < oldest->Stamp)
             oldest = it;
+    }
     QLocalSocket *socket = oldest->Socket;
     if (FGaveWay.size() >= MaxGaveWay)
         FGaveWay.erase(FGaveWay.begin());
@@ -140,7 +150,7 @@ void TCommandServer::Accept()
         }
         while (FConnections.size() >= size_t(MaxConnections))
             MakeRoom();
-        FConnections.push_back({socket, pid, ++FStamp, false});
+        FConnections.push_back({socket, pid, ++FStamp, false, QDeadlineTimer(FLimits.FirstCommandMs)});
         socket->setReadBufferSize(CommandHeaderSize + MaxCommandDataSize);
         // The idle time runs from the connection and from each whole
         // command, not from each byte; a command's own time from its first

@@ -8,7 +8,12 @@
 // all are taken, the connection that has gone longest without a whole
 // command (counted from its start) gives way to the new one, so that
 // connections that hold on, send now and then or come back at once cannot
-// keep a caller out; a process whose connection gave way before it sent
+// keep a caller out. A new connection has its turn first: until its first
+// command is served, or FirstCommandMs have passed since it came, another
+// gives way in its place (only when every connection waits so does the
+// one that came first go), so that peers that come back at once with a
+// command each time take turns among themselves and cannot push out a
+// caller still sending its own; a process whose connection gave way before it sent
 // a whole command is not let in again for GaveWayPauseMs while all are
 // taken, so that silent connections that come back at once do not push
 // one another, and a caller, out in turn. A
@@ -33,11 +38,14 @@
 class QLocalServer;
 class QLocalSocket;
 
-// How long a connection may be silent, and how long one command may take
-// from its first byte to its last.
+// How long a connection may be silent, how long one command may take
+// from its first byte to its last, and how long a new connection keeps its
+// place, while it has no command served, against connections that have
+// had theirs.
 struct TCommandServerLimits {
     int IdleTimeoutMs = 30000;
     int FrameTimeoutMs = 5000;
+    int FirstCommandMs = 1000;
 };
 
 class TCommandServer {
@@ -50,6 +58,7 @@ public:
     using TLimits = TCommandServerLimits;
     static constexpr int IdleTimeoutMs = TLimits().IdleTimeoutMs;
     static constexpr int FrameTimeoutMs = TLimits().FrameTimeoutMs;
+    static constexpr int FirstCommandMs = TLimits().FirstCommandMs;
 
     using THandler = std::function<bool(quint32 code, const QString &text)>;
     // Where the server tells of a refused peer or command.
@@ -81,9 +90,10 @@ private:
     std::unique_ptr<QLocalServer> FServer;
     struct TConnection {
         QLocalSocket *Socket;
-        qint64 Pid;    // the peer's process
-        quint64 Stamp; // when it began or last had a whole command served (a larger count is later)
-        bool Served;   // it has had a whole command served
+        qint64 Pid;               // the peer's process
+        quint64 Stamp;            // when it began or last had a whole command served (a larger count is later)
+        bool Served;              // it has had a whole command served
+        QDeadlineTimer FirstTurn; // until when it keeps its place while not served
     };
     std::vector<TConnection> FConnections;
     quint64 FStamp = 0;

@@ -9,6 +9,7 @@
 #include <QNetworkInterface>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -58,9 +59,15 @@ QString LocalIPv4Address()
             return cached.Address;
     }
     const QString address = ReadLocalIPv4Address();
-    std::lock_guard lock(cached.Lock);
-    cached.Address = address;
-    cached.Age.start();
+    QString previous;
+    {
+        std::lock_guard lock(cached.Lock);
+        previous = std::exchange(cached.Address, address);
+        cached.Age.start();
+    }
+    // The reading replaced is let go here, after the lock, through the
+    // string's own reference count (a thread that copied it may let go of
+    // its copy at the same time), not inside Qt's assignment.
     return address;
 }
 

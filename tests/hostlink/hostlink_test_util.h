@@ -4,6 +4,7 @@
 
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "support/child_lifetime.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
@@ -22,7 +23,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,10 +80,11 @@ inline QByteArray LengthPrefix(qint32 length)
     return head;
 }
 
-// A fixtra-host process on 127.0.0.1 and a free port, killed at the end.
-// It is started with posix_spawn rather than QProcess: Qt starts a process
-// through a raw clone() that the thread sanitizer's run-time cannot follow
-// (it stops the test binary).
+// A fixtra-host process on 127.0.0.1 and a free port, killed at the end,
+// and with the test process when that ends first. It is started with
+// fork() and exec rather than QProcess: Qt starts a process through a raw
+// clone() that the thread sanitizer's run-time cannot follow (it stops the
+// test binary).
 class THostProcess {
 public:
     explicit THostProcess(QStringList args)
@@ -93,9 +94,6 @@ public:
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0)
             return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         std::vector<QByteArray> texts{QByteArray(FX_FIXTRA_HOST)};
         for (const QString &a : args)
             texts.push_back(a.toLocal8Bit());
@@ -103,8 +101,17 @@ public:
         for (QByteArray &t : texts)
             argv.push_back(t.data());
         argv.push_back(nullptr);
-        const bool started = posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = getpid();
+        FPid = fork();
+        if (FPid == 0) {
+            // Only calls that are safe after a fork, up to the exec.
+            child_lifetime::EndWithParent(parent);
+            if (dup2(out[1], STDOUT_FILENO) < 0)
+                _exit(127);
+            execve(argv[0], argv.data(), environ);
+            _exit(127);
+        }
+        const bool started = FPid > 0;
         close(out[1]);
         if (!started) {
             FPid = -1;

@@ -730,6 +730,7 @@ TEST(TestHost, ATournamentFileCutShortIsRefusedAtStart)
     file.close();
 
     QProcess host;
+    child_lifetime::EndWithTest(host);
     host.start(QStringLiteral(FX_FIXTRA_HOST),
                {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--port"), QStringLiteral("0"),
                 QStringLiteral("--tournament"), fileName});

@@ -433,6 +433,7 @@ TEST(SendJournalCrash, TwentyChangesQueuedWhenTheStationIsKilledReachTheHostOnce
     probe.close();
 
     QProcess station;
+    child_lifetime::EndWithTest(station);
     station.setProgram(QStringLiteral(FX_JOURNAL_CRASH_HELPER));
     station.setArguments({folder, QString::number(host.Port), QString::number(deadPort)});
     station.start();
@@ -527,6 +528,7 @@ struct TStationProcess {
 
     bool Start(const QStringList &arguments)
     {
+        child_lifetime::EndWithTest(Process);
         Process.setProgram(QStringLiteral(FX_JOURNAL_CRASH_HELPER));
         Process.setArguments(arguments);
         Process.start();

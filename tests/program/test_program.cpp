@@ -6,6 +6,7 @@
 
 #include "hostlink/wire/fxmc_base.h"
 #include "hostlink/wire/fxmc_xml.h"
+#include "support/child_lifetime.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ class TProgram {
 public:
     QProcess Process;
     QByteArray Out;
+
+    TProgram() { child_lifetime::EndWithTest(Process); }
 
     // The next line of the standard output that starts with prefix (the
     // lines before it are passed); empty when none comes in time.

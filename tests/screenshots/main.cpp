@@ -11,6 +11,7 @@
 #include "reports/cards/report_match_cards.h"
 #include "reports/signs/match_sign.h"
 #include "screenshots/shots.h"
+#include "support/child_lifetime.h"
 
 #include "common/c_numbers.h"
 #include "common/program_folder.h"
@@ -275,6 +276,7 @@ bool LoggedIn(TSampleSport sport, const QDir &folder, const char *name, const ch
             return false;
     }
     QProcess host;
+    child_lifetime::EndWithTest(host);
     host.start(QStringLiteral(FX_FIXTRA_HOST),
                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"),
                 QStringLiteral("--password"), QStringLiteral("demo"), QStringLiteral("--tournament"), document});

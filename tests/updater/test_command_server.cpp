@@ -7,6 +7,8 @@
 #include "updater/channel/command_frame.h"
 #include "updater/command_server.h"
 
+#include "support/child_lifetime.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -56,7 +58,7 @@ struct TServed {
     std::function<void()> OnHandled;
     TCommandServer Server;
 
-    explicit TServed(TCommandServer::TLimits limits = TCommandServer::TLimits{600000, 600000})
+    explicit TServed(TCommandServer::TLimits limits = TCommandServer::TLimits{600000, 600000, 600000})
         : Server(
               [this](quint32, const QString &text) {
                   Handled << text;
@@ -149,10 +151,13 @@ public:
         address.sun_family = AF_UNIX;
         const QByteArray name = QFile::encodeName(path);
         std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        const pid_t parent = ::getpid();
         for (int i = 0; i < count; ++i) {
             const pid_t child = ::fork();
-            if (child == 0)
+            if (child == 0) {
+                child_lifetime::EndWithParent(parent);
                 Run(address, command, again);
+            }
             if (child > 0)
                 Pids.push_back(child);
         }
@@ -293,6 +298,65 @@ TEST(CommandServer, PeersThatComeBackAtOnceCannotKeepACallerOut)
                 answered += TryCommand(served.Path(), "/tmp/setup.run") ? 1 : 0;
             EXPECT_EQ(answered, Tries);
         }
+    }
+}
+
+TEST(CommandServer, PeersThatSendACommandEachTimeTheyComeBackTakeTurnsAmongThemselvesNotTheCallers)
+{
+    // Each peer connects, sends a whole command, holds on and, when it is
+    // made to give way, connects again at once with its command.
+    const struct {
+        const char *Name;
+        int Tries;
+        int GivenWayFirst; // connections that give way before the caller sends
+        int Commands;      // sent one after another, each once the one before is answered
+    } cases[] = {{"a caller that sends at once", 60, 0, 1},
+                 // Its command comes only after the peers have come back
+                 // three times over: longer than any of them holds on.
+                 {"a caller that takes its time", 20, 3 * TCommandServer::MaxConnections + 1, 1},
+                 // The commands of a run, 1025, 1027, 1026 and 1028, as the
+                 // caller's client sends them.
+                 {"a caller that sends four commands", 20, 0, 4}};
+    const QString gaveWay =
+        QStringLiteral("Closed the connection that waited longest without a command: all %1 were taken")
+            .arg(TCommandServer::MaxConnections);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TServed served;
+        TPeerProcesses others(served.Path(), TCommandServer::MaxConnections, EncodeCommand(CommandUpAndRunning, "peer"),
+                              true);
+        ASSERT_TRUE(RunUntil([&] {
+            return served.Server.ConnectionCount() == TCommandServer::MaxConnections &&
+                   served.Handled.count(QStringLiteral("peer")) >= TCommandServer::MaxConnections;
+        }));
+        int answered = 0;
+        for (int i = 0; i < c.Tries; ++i) {
+            SCOPED_TRACE(i);
+            QLocalSocket caller;
+            caller.connectToServer(served.Path());
+            ASSERT_TRUE(RunUntil([&] { return caller.state() != QLocalSocket::ConnectingState; }));
+            const qsizetype before = served.Notices.count(gaveWay);
+            if (c.GivenWayFirst > 0) {
+                ASSERT_TRUE(RunUntil([&] {
+                    return served.Notices.count(gaveWay) >= before + c.GivenWayFirst ||
+                           caller.state() != QLocalSocket::ConnectedState;
+                }));
+            }
+            int handled = 0;
+            for (int k = 0; k < c.Commands; ++k) {
+                caller.write(EncodeCommand(CommandInstallerPath, "/tmp/setup.run"));
+                caller.flush();
+                ASSERT_TRUE(RunUntil([&] {
+                    return caller.bytesAvailable() >= AnswerSize || caller.state() != QLocalSocket::ConnectedState;
+                }));
+                if (caller.bytesAvailable() >= AnswerSize && DecodeAnswer(caller.read(AnswerSize)) == AnswerHandled)
+                    ++handled;
+            }
+            if (handled == c.Commands)
+                ++answered;
+        }
+        EXPECT_EQ(answered, c.Tries);
+        EXPECT_EQ(served.Handled.count(QStringLiteral("/tmp/setup.run")), c.Tries * c.Commands);
     }
 }
 

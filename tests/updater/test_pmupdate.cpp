@@ -245,6 +245,19 @@ TEST(Pmupdate, ARuntimeFolderOrHomeThatAnotherUserMayChangeIsRefused)
     const auto link = [](const QString &target, const QString &path) {
         ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
     };
+    // An entry of the folder's access-control list (setfacl, which
+    // scripts/setup.sh installs), then MODE when given.
+    const auto entry = [](const QString &path, const QString &spec, int mode = -1) {
+        QProcess setfacl;
+        setfacl.start(QStringLiteral("setfacl"), {QStringLiteral("-m"), spec, path});
+        ASSERT_TRUE(setfacl.waitForFinished(10000)) << "setfacl: " << setfacl.errorString().toStdString();
+        ASSERT_EQ(setfacl.exitCode(), 0) << setfacl.readAllStandardError().toStdString();
+        if (mode >= 0) {
+            ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        }
+    };
+    const QString otherUserEntry = QStringLiteral("u:%1:").arg(otherUser);
+    const QString otherGroupEntry = QStringLiteral("g:%1:").arg(otherGroup);
     const char *const written = "may be written to by other users";
     const TCase cases[] = {
         {"a runtime folder every user may write to",
@@ -283,6 +296,37 @@ TEST(Pmupdate, ARuntimeFolderOrHomeThatAnotherUserMayChangeIsRefused)
              ASSERT_EQ(chown(QFile::encodeName(r).constData(), geteuid(), otherGroup), 0);
          },
          written},
+        {"a runtime folder 0700 with an access entry that lets another user write",
+         [&](const QString &b, QString &r, QString &) {
+             folder(r = b + "/run", 0700);
+             entry(r, otherUserEntry + "rwx");
+         },
+         written},
+        {"a runtime folder 0700 with an access entry that lets another group write",
+         [&](const QString &b, QString &r, QString &) {
+             folder(r = b + "/run", 0700);
+             entry(r, otherGroupEntry + "rwx");
+         },
+         written},
+        {"a runtime folder in a folder with an access entry that lets another user write",
+         [&](const QString &b, QString &r, QString &) {
+             folder(b + "/open", 0755);
+             entry(b + "/open", otherUserEntry + "rwx");
+             folder(r = b + "/open/run", 0700);
+         },
+         written},
+        {"a runtime folder with an access entry that lets another user only read",
+         [&](const QString &b, QString &r, QString &) {
+             folder(r = b + "/run", 0700);
+             entry(r, otherUserEntry + "rx");
+         },
+         nullptr},
+        {"a runtime folder with an access entry for another user that its mask takes away",
+         [&](const QString &b, QString &r, QString &) {
+             folder(r = b + "/run", 0700);
+             entry(r, otherUserEntry + "rwx", 0700);
+         },
+         nullptr},
         {"a runtime folder in a folder of another user",
          [&](const QString &b, QString &r, QString &) {
              folder(b + "/theirs", 0755);

@@ -1,5 +1,6 @@
 #include "updater_test_support.h"
 
+#include "support/child_lifetime.h"
 #include "updater/installer_check.h"
 
 #include <QDeadlineTimer>
@@ -93,8 +94,14 @@ TUpdaterRun::TUpdaterRun(QStringList arguments, QString runtime, std::function<v
     FProcess.setProcessEnvironment(environment);
     FProcess.setProgram(QStringLiteral(FX_PMUPDATE_TESTKEY));
     FProcess.setArguments(arguments);
-    if (childSetup)
-        FProcess.setChildProcessModifier(childSetup);
+    // pmupdate ends with the test process, whatever the child's set-up
+    // (another user's) before it.
+    const pid_t parent = getpid();
+    FProcess.setChildProcessModifier([childSetup, parent] {
+        if (childSetup)
+            childSetup();
+        child_lifetime::EndWithParent(parent);
+    });
 }
 
 TUpdaterRun::~TUpdaterRun()

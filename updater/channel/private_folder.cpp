@@ -1,6 +1,7 @@
 #include "updater/channel/private_folder.h"
 
 #include "common/settings_names.h"
+#include "updater/channel/private_group.h"
 
 #include <QByteArrayList>
 #include <QDir>
@@ -10,10 +11,11 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,32 +62,102 @@ bool IsUserOrRoot(uid_t uid)
     return uid == geteuid() || uid == 0;
 }
 
-// Whether GID is the running user's private group: named as the user and
-// with no other member listed.
-bool IsOwnPrivateGroup(gid_t gid)
+// The entries of a folder's access-control list that reach beyond its
+// mode: each named user's and group's rights, as the list's mask leaves
+// them, and the owning group's. An entry is the tag, the rights and the
+// ID, stored little-endian after a version word.
+struct TAccessEntries {
+    bool Extended = false;                      // the list has entries beyond the mode
+    bool GroupWrite = false;                    // the owning group's rights under the mask
+    std::vector<std::pair<uid_t, bool>> Users;  // named user, may write
+    std::vector<std::pair<gid_t, bool>> Groups; // named group, may write
+};
+
+constexpr quint32 AclVersion = 2;
+constexpr quint16 AclUser = 0x02;
+constexpr quint16 AclGroupObject = 0x04;
+constexpr quint16 AclGroup = 0x08;
+constexpr quint16 AclMask = 0x10;
+constexpr quint16 AclWrite = 0x02;
+// More entries than this are not a list any folder holds.
+constexpr size_t MaxAclBytes = 4 + 8 * 4096;
+
+quint32 LittleEndian(const unsigned char *bytes, int size)
 {
-    if (gid != getegid())
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Reads the access-control list of the folder PATH (not following a link)
+// or, with FD at 0 or above, of that open folder. False when there is one
+// that cannot be read: that folder cannot be judged.
+bool ReadAccessEntries(const QByteArray &path, int fd, TAccessEntries &entries)
+{
+    static const char *const name = "system.posix_acl_access";
+    std::vector<unsigned char> bytes(MaxAclBytes);
+    const ssize_t size = fd >= 0 ? fgetxattr(fd, name, bytes.data(), bytes.size())
+                                 : lgetxattr(path.constData(), name, bytes.data(), bytes.size());
+    if (size < 0)
+        return errno == ENODATA || errno == ENOTSUP; // only the mode
+    if (size < 4 || (size - 4) % 8 != 0 || LittleEndian(bytes.data(), 4) != AclVersion)
         return false;
-    const struct passwd *user = getpwuid(geteuid());
-    if (!user || !user->pw_name)
-        return false;
-    const QByteArray userName = user->pw_name;
-    const struct group *group = getgrgid(gid);
-    if (!group || !group->gr_name || userName != group->gr_name)
-        return false;
-    for (char **member = group->gr_mem; member && *member; ++member)
-        if (userName != *member)
-            return false;
+    quint16 mask = 7;
+    bool groupWrite = false;
+    for (ssize_t at = 4; at < size; at += 8) {
+        const quint16 tag = quint16(LittleEndian(&bytes[size_t(at)], 2));
+        const quint16 rights = quint16(LittleEndian(&bytes[size_t(at) + 2], 2));
+        const quint32 id = LittleEndian(&bytes[size_t(at) + 4], 4);
+        switch (tag) {
+        case AclUser:
+            entries.Users.emplace_back(uid_t(id), (rights & AclWrite) != 0);
+            break;
+        case AclGroup:
+            entries.Groups.emplace_back(gid_t(id), (rights & AclWrite) != 0);
+            break;
+        case AclGroupObject:
+            groupWrite = (rights & AclWrite) != 0;
+            break;
+        case AclMask:
+            mask = rights;
+            entries.Extended = true;
+            break;
+        default:
+            break;
+        }
+    }
+    const bool maskWrite = (mask & AclWrite) != 0;
+    entries.GroupWrite = groupWrite && maskWrite;
+    for (auto &user : entries.Users)
+        user.second = user.second && maskWrite;
+    for (auto &group : entries.Groups)
+        group.second = group.second && maskWrite;
     return true;
 }
 
 // Whether a user other than the running one (and root) may write to the
-// folder ST.
-bool OthersMayWrite(const struct stat &st)
+// folder ST at PATH: by its mode or by an entry of its access-control
+// list (one that cannot be read counts as letting them).
+bool OthersMayWrite(const struct stat &st, const QByteArray &path)
 {
     if ((st.st_mode & S_IWOTH) != 0)
         return true;
-    return (st.st_mode & S_IWGRP) != 0 && !IsOwnPrivateGroup(st.st_gid);
+    TAccessEntries entries;
+    if (!ReadAccessEntries(path, -1, entries))
+        return true;
+    // With a list, the mode's group rights are its mask; the owning
+    // group's own are its entry.
+    const bool groupWrite = entries.Extended ? entries.GroupWrite : (st.st_mode & S_IWGRP) != 0;
+    if (groupWrite && !IsOwnPrivateGroup(st.st_gid))
+        return true;
+    for (const auto &[uid, write] : entries.Users)
+        if (write && !IsUserOrRoot(uid))
+            return true;
+    for (const auto &[gid, write] : entries.Groups)
+        if (write && !IsOwnPrivateGroup(gid))
+            return true;
+    return false;
 }
 
 bool WrittenByOthers(const QByteArray &folder, QString *error)
@@ -145,7 +217,7 @@ bool CheckChain(const QString &path, QString *error, QByteArray *resolved, struc
         }
         // Can anyone else move, remove or replace the name PART? In a
         // sticky folder only the name's owner (and the folder's) can.
-        if (OthersMayWrite(here) && !((here.st_mode & S_ISVTX) != 0 && IsUserOrRoot(st.st_uid)))
+        if (OthersMayWrite(here, current) && !((here.st_mode & S_ISVTX) != 0 && IsUserOrRoot(st.st_uid)))
             return WrittenByOthers(current, error);
         if (S_ISLNK(st.st_mode)) {
             if (++links > MaxLinks) {
@@ -179,7 +251,7 @@ bool CheckChain(const QString &path, QString *error, QByteArray *resolved, struc
     }
     // No one else may put a name in the folder itself, not even a sticky
     // one's own.
-    if (OthersMayWrite(here))
+    if (OthersMayWrite(here, current))
         return WrittenByOthers(current, error);
     *resolved = current;
     *reached = here;

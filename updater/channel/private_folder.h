@@ -13,9 +13,12 @@
 // may move or remove it). The runtime folder itself may be written to by
 // no one else, not even when sticky: a fixed name there could be taken
 // first. The private folder is a real folder (not a link) of the running
-// user that no one else may open. Group rights count as the user's own
-// only for the user's private group (named as the user, with no other
-// member).
+// user that no one else may open. Rights count from the mode and from
+// the folder's access-control list (each named user's and group's entry,
+// as the list's mask leaves it). Group rights count as the user's own only
+// for the user's private group (updater/channel/private_group.h: named as
+// the user, with no other member and the primary group of no other
+// account).
 //
 // The folder is held open from its check on, and the updater copies,
 // checks and starts the installers through that handle, so that a name
