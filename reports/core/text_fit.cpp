@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -109,8 +110,14 @@ QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QS
         else
             hi = mid;
     }
-    if (lo > 0 && text.at(lo - 1).isHighSurrogate())
-        --lo;
+    // Never inside a character as the reader sees it: a letter and its
+    // marks, a pair of surrogates, a flag, faces joined into one.
+    if (lo > 0 && lo < text.size()) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        characters.setPosition(lo);
+        if (!characters.isAtBoundary())
+            lo = std::max<qsizetype>(0, characters.toPreviousBoundary());
+    }
     return text.left(lo);
 }
 

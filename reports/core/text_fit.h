@@ -28,12 +28,13 @@ struct TFittedText {
 TFittedText FitTextToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth,
                            double AFloorPointSize);
 
-// The longest start of AText no wider than AWidth device pixels in AFont;
-// a pair of surrogates is never split.
+// The longest start of AText no wider than AWidth device pixels in AFont
+// that ends after a whole character (a letter with its marks, a pair of
+// surrogates, a flag: never inside one).
 QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth);
 
 // AText when it fits AWidth device pixels in AFont; else the longest
-// start of it (a pair of surrogates never split, blanks at its end left
+// start of it (ending after a whole character, blanks at its end left
 // off) that fits with an ellipsis, "…", and half a blank after it; only
 // the ellipsis (or nothing) in a box too narrow for a character more.
 QString TextElidedToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth);

@@ -1,15 +1,18 @@
 #include "platform/wmf_test_writer.h"
 #include "recording_device.h"
 
+#include "platform/program_faces.h"
 #include "reports/core/report_picture.h"
 #include "reports/core/report_printer.h"
 #include "reports/core/report_tools.h"
+#include "reports/core/text_fit.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +70,53 @@ TEST(ReportTools, ShrinkToFitLowersThePointSizeUntilTheTextFits)
     EXPECT_EQ(DrawnSize(text, 3, 12), ShrinkToFitMinPointSize);
     // An empty text draws nothing.
     EXPECT_EQ(DrawnSize(QString(), 100, 12), 0);
+}
+
+// A text cut to its box ends in "…" after a whole character as the reader
+// sees it: a letter with its accents, a flag, a family of faces joined into
+// one, a syllable of a script that writes its vowels on the consonant,
+// a letter outside the basic plane (a pair of surrogates).
+TEST(ReportTools, ACutTextEndsInAnEllipsisAfterAWholeCharacter)
+{
+    QImage page(2000, 200, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    QFont font = ReportFace(TReportFace::DejaVuSans);
+    font.setPointSize(8);
+    const QString texts[] = {
+        // "Nguyễn Thị Ánh" with its accents as marks after their letters.
+        QStringLiteral("Nguye\u0302\u0303n Thi\u0323 A\u0301nh"),
+        QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA \xF0\x9F\x87\xB3\xF0\x9F\x87\xB1 Club"),
+        QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 Family"),
+        QString::fromUtf8(
+            "\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\xA8\xE0\xB8\xB1\xE0\xB8\x81\xE0\xB8\x94\xE0\xB8\xB4\xE0\xB9\x8C "
+            "\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x81\xE0\xB8\xA9\xE0\xB9\x8C"),
+        QString::fromUtf8("\xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\x9C\xE0\xA5\x87\xE0\xA4\xB6 "
+                          "\xE0\xA4\x95\xE0\xA5\x81\xE0\xA4\xAE\xE0\xA4\xBE\xE0\xA4\xB0"),
+        QString::fromUcs4(U"\U00010348\U00010349\U0001034A \U0001D49C\U0001D49E"),
+        QStringLiteral("\u0411\u0435\u0301\u043B\u0430\u044F \u0413\u043E\u0301\u0440\u043A\u0430"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        const int whole = static_cast<int>(QFontMetricsF(font, &page).horizontalAdvance(text));
+        int cut = 0;
+        for (int width = 1; width < whole; ++width) {
+            const QString shown = TextElidedToWidth(font, &page, text, width);
+            const QString start = TextCutToWidth(font, &page, text, width);
+            characters.setPosition(static_cast<int>(start.size()));
+            EXPECT_TRUE(characters.isAtBoundary()) << "cut to " << width << ": " << start.toStdString();
+            if (shown.isEmpty() || shown == text)
+                continue;
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            const QString before = shown.chopped(1);
+            ASSERT_TRUE(text.startsWith(before)) << shown.toStdString();
+            characters.setPosition(static_cast<int>(before.size()));
+            EXPECT_TRUE(characters.isAtBoundary()) << "elided to " << width << ": " << shown.toStdString();
+            ++cut;
+        }
+        EXPECT_GT(cut, 0);
+    }
 }
 
 TEST(ReportTools, PrinterPensFollowTheResolution)
