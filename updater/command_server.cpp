@@ -75,6 +75,13 @@ bool TCommandServer::GaveWayLately(qint64 pid)
            std::any_of(FGaveWay.begin(), FGaveWay.end(), [pid](const auto &entry) { return entry.first == pid; });
 }
 
+bool TCommandServer::PushedOutLately(qint64 pid)
+{
+    std::erase_if(FPushedOut, [](const auto &entry) { return entry.second.hasExpired(); });
+    return pid > 0 &&
+           std::any_of(FPushedOut.begin(), FPushedOut.end(), [pid](const auto &entry) { return entry.first == pid; });
+}
+
 void TCommandServer::Pull(QLocalSocket *socket)
 {
     // What the system holds for the socket, taken in (without waiting) and
@@ -105,12 +112,25 @@ void TCommandServer::MakeRoom()
         return !connection.Served && !connection.FirstTurn.hasExpired();
     };
     const bool someMayGiveWay = !std::all_of(FConnections.begin(), FConnections.end(), waitsForItsTurn);
+    // Of those that may go: one never served first, then one of a process
+    // pushed out lately (a peer that comes back at once), then the rest;
+    // within each, the one that has gone longest without a command.
+    const auto rank = [this](const TConnection &connection) {
+        if (!connection.Served)
+            return 0;
+        return PushedOutLately(connection.Pid) ? 1 : 2;
+    };
     auto oldest = FConnections.end();
+    int oldestRank = 0;
     for (auto it = FConnections.begin(); it != FConnections.end(); ++it) {
         if (someMayGiveWay && waitsForItsTurn(*it))
             continue;
-        if (oldest == FConnections.end() || it->Stamp < oldest->Stamp)
+        const int itsRank = rank(*it);
+        if (oldest == FConnections.end() || itsRank < oldestRank ||
+            (itsRank == oldestRank && it->Stamp < oldest->Stamp)) {
             oldest = it;
+            oldestRank = itsRank;
+        }
     }
     QLocalSocket *socket = oldest->Socket;
     if (FGaveWay.size() >= MaxGaveWay)
@@ -119,6 +139,9 @@ void TCommandServer::MakeRoom()
     // while; one that was served has had its turn and may come again.
     if (!oldest->Served)
         FGaveWay.emplace_back(oldest->Pid, QDeadlineTimer(GaveWayPauseMs));
+    if (FPushedOut.size() >= MaxGaveWay)
+        FPushedOut.erase(FPushedOut.begin());
+    FPushedOut.emplace_back(oldest->Pid, QDeadlineTimer(PushedOutMemoryMs));
     FConnections.erase(oldest);
     FNotice(QStringLiteral("Closed the connection that waited longest without a command: all %1 were taken")
                 .arg(MaxConnections));

@@ -16,7 +16,12 @@
 // caller still sending its own; a process whose connection gave way before it sent
 // a whole command is not let in again for GaveWayPauseMs while all are
 // taken, so that silent connections that come back at once do not push
-// one another, and a caller, out in turn. A
+// one another, and a caller, out in turn. Among the connections that may
+// give way, one that never had a command served goes first, then one of
+// a process whose connection gave way within PushedOutMemoryMs, and only
+// then the others: peers that are pushed out and come back at once take
+// their turns from one another, not from a caller between the commands
+// of its run. A
 // connection is closed when IdleTimeoutMs pass
 // without a whole command, and when a command is not whole within
 // FrameTimeoutMs of its first byte, so that a peer that sends a byte now
@@ -55,6 +60,7 @@ public:
     static constexpr int MaxUnreadAnswers = 64;
     static constexpr int ListenBacklog = 256;
     static constexpr int GaveWayPauseMs = 1000;
+    static constexpr int PushedOutMemoryMs = 10000;
     using TLimits = TCommandServerLimits;
     static constexpr int IdleTimeoutMs = TLimits().IdleTimeoutMs;
     static constexpr int FrameTimeoutMs = TLimits().FrameTimeoutMs;
@@ -83,6 +89,7 @@ private:
     void Refuse(QLocalSocket *socket, const QString &why);
     void Stamp(QLocalSocket *socket);
     bool GaveWayLately(qint64 pid);
+    bool PushedOutLately(qint64 pid);
 
     THandler FHandler;
     TNotice FNotice;
@@ -100,4 +107,7 @@ private:
     // The processes whose connection gave way lately, and until when they
     // wait while all are taken.
     std::vector<std::pair<qint64, QDeadlineTimer>> FGaveWay;
+    // The processes whose connection gave way to make room, served or not,
+    // and until when that is remembered.
+    std::vector<std::pair<qint64, QDeadlineTimer>> FPushedOut;
 };
