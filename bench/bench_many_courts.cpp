@@ -41,15 +41,29 @@ QByteArray Int(const char *id, int value)
     return QByteArray("<ITEM ID=\"") + id + "\" TYPE=\"Integer\">" + QByteArray::number(value) + "</ITEM>";
 }
 
+// A REPLY's text up to the tournament's first group.
+const QByteArray ReplyHead = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
+                             "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
+                             "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
+                             "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
+                             "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+
+// The reply's body (its frame without the length) loaded and imported.
+void ImportBody(TTournamentImport &import, const QByteArray &body)
+{
+    TFXMCXml reply;
+    LoadNetworkReply(reply, body);
+    import.ImportTournament(reply);
+}
+
+double MsSince(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 QByteArray ManyCourtsReply(int courts)
 {
-    QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
-                      "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
-                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
-                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
-                      "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">"
-                      "<GROUP ID=\"Locations\"><GROUP>" +
-                      Int("ID", 1) +
+    QByteArray text = ReplyHead + "<GROUP ID=\"Locations\"><GROUP>" + Int("ID", 1) +
                       "<ITEM ID=\"Name\" TYPE=\"String\">Hall</ITEM></GROUP></GROUP>"
                       "<GROUP ID=\"Courts\">";
     for (int i = 1; i <= courts; ++i)
@@ -70,12 +84,8 @@ void BM_MatchesPageWith100000Courts(benchmark::State &state)
         station.Session->InstallImportHooks(import);
         QElapsedTimer clock;
         clock.start();
-        {
-            TFXMCXml reply;
-            LoadNetworkReply(reply, body);
-            import.ImportTournament(reply);
-        }
-        importMs = double(clock.nsecsElapsed()) / 1e6;
+        ImportBody(import, body);
+        importMs = MsSince(clock);
         clock.start();
         window.FillCourtCombo();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
@@ -91,13 +101,7 @@ BENCHMARK(BM_MatchesPageWith100000Courts)->UseManualTime()->Iterations(1)->Unit(
 // a court as a host can send.
 QByteArray WideCourtsReply(int courts, bool named)
 {
-    QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
-                      "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
-                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
-                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
-                      "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">"
-                      "<GROUP ID=\"Settings\"><GROUP>" +
-                      Int("ID", 1000) +
+    QByteArray text = ReplyHead + "<GROUP ID=\"Settings\"><GROUP>" + Int("ID", 1000) +
                       "<ITEM ID=\"Value\" TYPE=\"String\">WIDE</ITEM></GROUP></GROUP>"
                       "<GROUP ID=\"Courts\">";
     text.reserve(qsizetype(courts) * (named ? 140 : 50));
@@ -113,11 +117,6 @@ QByteArray WideCourtsReply(int courts, bool named)
     return text + "</GROUP></GROUP></GROUP></GROUP></GROUP></DRAVOXML>";
 }
 
-double MsSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 void BM_LoginToWideCourts(benchmark::State &state)
 {
     const int courts = int(state.range(0));
@@ -126,9 +125,7 @@ void BM_LoginToWideCourts(benchmark::State &state)
         TTournament probe;
         TConfiguration configuration;
         TTournamentImport import(probe, configuration);
-        TFXMCXml reply;
-        LoadNetworkReply(reply, body);
-        import.ImportTournament(reply);
+        ImportBody(import, body);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
         return;
@@ -144,9 +141,7 @@ void BM_LoginToWideCourts(benchmark::State &state)
             TTournamentImport import(bare, configuration);
             QElapsedTimer clock;
             clock.start();
-            TFXMCXml reply;
-            LoadNetworkReply(reply, body);
-            import.ImportTournament(reply);
+            ImportBody(import, body);
             bareMs = MsSince(clock);
             imported = imported && bare.Courts->Count() == courts;
         }
@@ -162,11 +157,7 @@ void BM_LoginToWideCourts(benchmark::State &state)
             station.Session->InstallImportHooks(import);
             QElapsedTimer clock;
             clock.start();
-            {
-                TFXMCXml reply;
-                LoadNetworkReply(reply, body);
-                import.ImportTournament(reply);
-            }
+            ImportBody(import, body);
             const double importMs = MsSince(clock);
             // The notice, the lists, the court overview: the window whole.
             QCoreApplication::processEvents();
