@@ -72,6 +72,20 @@ QByteArray ManyCourtsReply(int courts)
     return text + "</GROUP></GROUP></GROUP></DRAVOXML>";
 }
 
+// An offline station in a folder of its own, its main window shown at
+// 1280 x 800, its events processed.
+struct TShownStation {
+    TShownStation() : Window(Station.Start(OfflineStationOptions(Folder, nullptr)))
+    {
+        Window.resize(1280, 800);
+        Window.show();
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir Folder;
+    TStationRun Station;
+    TfrmMain &Window;
+};
+
 void BM_MatchesPageWith100000Courts(benchmark::State &state)
 {
     const QByteArray body = PackFrame(ManyCourtsReply(100000)).mid(4);
@@ -145,12 +159,9 @@ void BM_LoginToWideCourts(benchmark::State &state)
             bareMs = MsSince(clock);
             imported = imported && bare.Courts->Count() == courts;
         }
-        QTemporaryDir folder;
-        TStationRun station;
-        TfrmMain &window = station.Start(OfflineStationOptions(folder, nullptr));
-        window.resize(1280, 800);
-        window.show();
-        QCoreApplication::processEvents();
+        TShownStation shown;
+        TStationRun &station = shown.Station;
+        TfrmMain &window = shown.Window;
         StationMessages().ShowMessage = [&notices](TMsgDlgType, const QString &) { ++notices; };
         for (double *total : {&loginMs, &refreshMs}) {
             TTournamentImport import(station.Session->Tournament(), station.Session->Configuration());
@@ -197,12 +208,9 @@ void BM_WindowWithCourts(benchmark::State &state)
 {
     const int courts = int(state.range(0));
     for (auto _ : state) {
-        QTemporaryDir folder;
-        TStationRun station;
-        TfrmMain &window = station.Start(OfflineStationOptions(folder, nullptr));
-        window.resize(1280, 800);
-        window.show();
-        QCoreApplication::processEvents();
+        TShownStation shown;
+        TStationRun &station = shown.Station;
+        TfrmMain &window = shown.Window;
         TTournament &t = station.Session->Tournament();
         station.Session->Notifier().BeginReset();
         t.Courts->Reserve(courts);
