@@ -41,15 +41,29 @@ QByteArray Int(const char *id, int value)
     return QByteArray("<ITEM ID=\"") + id + "\" TYPE=\"Integer\">" + QByteArray::number(value) + "</ITEM>";
 }
 
+// A REPLY's text up to the tournament's first group.
+const QByteArray ReplyHead = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
+                             "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
+                             "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
+                             "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
+                             "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">";
+
+// The reply's body (its frame without the length) loaded and imported.
+void ImportBody(TTournamentImport &import, const QByteArray &body)
+{
+    TFXMCXml reply;
+    LoadNetworkReply(reply, body);
+    import.ImportTournament(reply);
+}
+
+double MsSince(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 QByteArray ManyCourtsReply(int courts)
 {
-    QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
-                      "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
-                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
-                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
-                      "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">"
-                      "<GROUP ID=\"Locations\"><GROUP>" +
-                      Int("ID", 1) +
+    QByteArray text = ReplyHead + "<GROUP ID=\"Locations\"><GROUP>" + Int("ID", 1) +
                       "<ITEM ID=\"Name\" TYPE=\"String\">Hall</ITEM></GROUP></GROUP>"
                       "<GROUP ID=\"Courts\">";
     for (int i = 1; i <= courts; ++i)
@@ -57,6 +71,20 @@ QByteArray ManyCourtsReply(int courts)
                 "</ITEM>" + Int("LocationID", 1) + Int("SortOrder", (i * 7919) % 1000) + "</GROUP>";
     return text + "</GROUP></GROUP></GROUP></DRAVOXML>";
 }
+
+// An offline station in a folder of its own, its main window shown at
+// 1280 x 800, its events processed.
+struct TShownStation {
+    TShownStation() : Window(Station.Start(OfflineStationOptions(Folder, nullptr)))
+    {
+        Window.resize(1280, 800);
+        Window.show();
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir Folder;
+    TStationRun Station;
+    TfrmMain &Window;
+};
 
 void BM_MatchesPageWith100000Courts(benchmark::State &state)
 {
@@ -70,12 +98,8 @@ void BM_MatchesPageWith100000Courts(benchmark::State &state)
         station.Session->InstallImportHooks(import);
         QElapsedTimer clock;
         clock.start();
-        {
-            TFXMCXml reply;
-            LoadNetworkReply(reply, body);
-            import.ImportTournament(reply);
-        }
-        importMs = double(clock.nsecsElapsed()) / 1e6;
+        ImportBody(import, body);
+        importMs = MsSince(clock);
         clock.start();
         window.FillCourtCombo();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
@@ -91,13 +115,7 @@ BENCHMARK(BM_MatchesPageWith100000Courts)->UseManualTime()->Iterations(1)->Unit(
 // a court as a host can send.
 QByteArray WideCourtsReply(int courts, bool named)
 {
-    QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
-                      "<GROUP ID=\"Header\"><ITEM ID=\"Version\" TYPE=\"String\">1.0</ITEM></GROUP>"
-                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
-                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>"
-                      "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">"
-                      "<GROUP ID=\"Settings\"><GROUP>" +
-                      Int("ID", 1000) +
+    QByteArray text = ReplyHead + "<GROUP ID=\"Settings\"><GROUP>" + Int("ID", 1000) +
                       "<ITEM ID=\"Value\" TYPE=\"String\">WIDE</ITEM></GROUP></GROUP>"
                       "<GROUP ID=\"Courts\">";
     text.reserve(qsizetype(courts) * (named ? 140 : 50));
@@ -113,11 +131,6 @@ QByteArray WideCourtsReply(int courts, bool named)
     return text + "</GROUP></GROUP></GROUP></GROUP></GROUP></DRAVOXML>";
 }
 
-double MsSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 void BM_LoginToWideCourts(benchmark::State &state)
 {
     const int courts = int(state.range(0));
@@ -126,9 +139,7 @@ void BM_LoginToWideCourts(benchmark::State &state)
         TTournament probe;
         TConfiguration configuration;
         TTournamentImport import(probe, configuration);
-        TFXMCXml reply;
-        LoadNetworkReply(reply, body);
-        import.ImportTournament(reply);
+        ImportBody(import, body);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
         return;
@@ -144,29 +155,20 @@ void BM_LoginToWideCourts(benchmark::State &state)
             TTournamentImport import(bare, configuration);
             QElapsedTimer clock;
             clock.start();
-            TFXMCXml reply;
-            LoadNetworkReply(reply, body);
-            import.ImportTournament(reply);
+            ImportBody(import, body);
             bareMs = MsSince(clock);
             imported = imported && bare.Courts->Count() == courts;
         }
-        QTemporaryDir folder;
-        TStationRun station;
-        TfrmMain &window = station.Start(OfflineStationOptions(folder, nullptr));
-        window.resize(1280, 800);
-        window.show();
-        QCoreApplication::processEvents();
+        TShownStation shown;
+        TStationRun &station = shown.Station;
+        TfrmMain &window = shown.Window;
         StationMessages().ShowMessage = [&notices](TMsgDlgType, const QString &) { ++notices; };
         for (double *total : {&loginMs, &refreshMs}) {
             TTournamentImport import(station.Session->Tournament(), station.Session->Configuration());
             station.Session->InstallImportHooks(import);
             QElapsedTimer clock;
             clock.start();
-            {
-                TFXMCXml reply;
-                LoadNetworkReply(reply, body);
-                import.ImportTournament(reply);
-            }
+            ImportBody(import, body);
             const double importMs = MsSince(clock);
             // The notice, the lists, the court overview: the window whole.
             QCoreApplication::processEvents();
@@ -206,12 +208,9 @@ void BM_WindowWithCourts(benchmark::State &state)
 {
     const int courts = int(state.range(0));
     for (auto _ : state) {
-        QTemporaryDir folder;
-        TStationRun station;
-        TfrmMain &window = station.Start(OfflineStationOptions(folder, nullptr));
-        window.resize(1280, 800);
-        window.show();
-        QCoreApplication::processEvents();
+        TShownStation shown;
+        TStationRun &station = shown.Station;
+        TfrmMain &window = shown.Window;
         TTournament &t = station.Session->Tournament();
         station.Session->Notifier().BeginReset();
         t.Courts->Reserve(courts);

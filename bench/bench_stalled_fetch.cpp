@@ -27,6 +27,29 @@
 
 namespace {
 
+// What one fetch of the tournament from the peer on port came to, with the
+// link's real settings: timed from the request to SendXml's return.
+struct TFetch {
+    bool Arrived = false;
+    TExchangeFailure Failure = TExchangeFailure::None;
+    double Seconds = 0;
+};
+
+TFetch FetchFrom(int port, TFrameReceived *progress = nullptr)
+{
+    TFXMCBase link;
+    link.SetServerName(QStringLiteral("127.0.0.1"));
+    link.SetServerPort(port);
+    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+    TFXMCXml reply;
+    TFetch fetch;
+    QElapsedTimer clock;
+    clock.start();
+    fetch.Arrived = link.SendXml(request, reply, nullptr, &fetch.Failure, progress);
+    fetch.Seconds = double(clock.nsecsElapsed()) / 1e9;
+    return fetch;
+}
+
 void BM_StalledFetch(benchmark::State &state)
 {
     const qint32 announced = qint32(state.range(0)) * 1024 * 1024;
@@ -44,17 +67,9 @@ void BM_StalledFetch(benchmark::State &state)
                     return;
             }
         });
-        TFXMCBase link;
-        link.SetServerName(QStringLiteral("127.0.0.1"));
-        link.SetServerPort(peer.Port);
-        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
-        TFXMCXml reply;
-        TExchangeFailure failure = TExchangeFailure::None;
-        QElapsedTimer clock;
-        clock.start();
-        link.SendXml(request, reply, nullptr, &failure);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        stalled = stalled && failure == TExchangeFailure::Stalled;
+        const TFetch fetch = FetchFrom(peer.Port);
+        state.SetIterationTime(fetch.Seconds);
+        stalled = stalled && fetch.Failure == TExchangeFailure::Stalled;
     }
     state.counters["stalled"] = stalled ? 1 : 0;
 }
@@ -79,18 +94,10 @@ void BM_SteadySlowFetch(benchmark::State &state)
                     return;
             }
         });
-        TFXMCBase link;
-        link.SetServerName(QStringLiteral("127.0.0.1"));
-        link.SetServerPort(peer.Port);
-        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
-        TFXMCXml reply;
-        TExchangeFailure failure = TExchangeFailure::None;
         TFrameReceived progress;
-        QElapsedTimer clock;
-        clock.start();
-        link.SendXml(request, reply, nullptr, &failure, &progress);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        tooSlow = tooSlow && failure == TExchangeFailure::TooSlow;
+        const TFetch fetch = FetchFrom(peer.Port, &progress);
+        state.SetIterationTime(fetch.Seconds);
+        tooSlow = tooSlow && fetch.Failure == TExchangeFailure::TooSlow;
         received = progress.Bytes.load();
     }
     state.counters["too slow"] = tooSlow ? 1 : 0;
@@ -107,30 +114,10 @@ void BM_SampleAtSteadyRate(benchmark::State &state)
     const qint64 rate = state.range(1) * 1024;
     bool arrived = true;
     for (auto _ : state) {
-        hostlink_test::TRawPeer peer([&frame, rate](QTcpSocket &socket, const QByteArray &) {
-            QElapsedTimer clock;
-            clock.start();
-            for (qsizetype at = 0; at < frame.size();) {
-                const qsizetype due = std::min(frame.size(), qsizetype(clock.elapsed() * rate / 1000) + rate / 20);
-                if (due > at) {
-                    if (socket.write(frame.constData() + at, due - at) != due - at || !socket.waitForBytesWritten(5000))
-                        return;
-                    at = due;
-                }
-                if (socket.waitForDisconnected(50))
-                    return;
-            }
-        });
-        TFXMCBase link;
-        link.SetServerName(QStringLiteral("127.0.0.1"));
-        link.SetServerPort(peer.Port);
-        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
-        TFXMCXml reply;
-        TExchangeFailure failure = TExchangeFailure::None;
-        QElapsedTimer clock;
-        clock.start();
-        arrived = link.SendXml(request, reply, nullptr, &failure) && arrived;
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        hostlink_test::TRawPeer peer(hostlink_test::SteadyPeer(frame, rate));
+        const TFetch fetch = FetchFrom(peer.Port);
+        state.SetIterationTime(fetch.Seconds);
+        arrived = fetch.Arrived && arrived;
     }
     state.counters["arrived"] = arrived ? 1 : 0;
     state.counters["frame KiB"] = double(frame.size()) / 1024;

@@ -9,12 +9,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <thread>
@@ -219,6 +221,32 @@ inline TRawPeer::TScript DrippingReply(std::promise<void> *started = nullptr)
             if (socket.waitForDisconnected(50))
                 return;
         }
+    };
+}
+
+// A peer that sends frame at a steady pace: a piece every 50 ms, so many
+// bytes a second; after cutAt bytes (when below the frame's size) it
+// closes the connection.
+inline TRawPeer::TScript SteadyPeer(QByteArray frame, qint64 bytesPerSecond, qsizetype cutAt = -1)
+{
+    return [frame, bytesPerSecond, cutAt](QTcpSocket &socket, const QByteArray &) {
+        const qsizetype end = cutAt >= 0 ? std::min(cutAt, frame.size()) : frame.size();
+        const qsizetype piece = std::max<qsizetype>(1, qsizetype(bytesPerSecond / 20));
+        QElapsedTimer clock;
+        clock.start();
+        for (qsizetype at = 0; at < end;) {
+            // Behind the pace it catches up, ahead of it it waits.
+            const qsizetype due = std::min(end, qsizetype(clock.elapsed() * bytesPerSecond / 1000) + piece);
+            if (due > at) {
+                if (socket.write(frame.constData() + at, due - at) != due - at || !socket.waitForBytesWritten(5000))
+                    return;
+                at = due;
+            }
+            if (socket.waitForDisconnected(50))
+                return;
+        }
+        if (cutAt >= 0)
+            socket.abort();
     };
 }
 

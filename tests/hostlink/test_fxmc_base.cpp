@@ -430,32 +430,6 @@ QByteArray NoiseReplyFrame(int bytes, QString *noiseOut = nullptr)
     return PackMessage(answer);
 }
 
-// A peer that sends frame at a steady pace: a piece every 50 ms, so many
-// bytes a second; after cutAt bytes (when below the frame's size) it
-// closes the connection.
-TRawPeer::TScript SteadyPeer(QByteArray frame, qint64 bytesPerSecond, qsizetype cutAt = -1)
-{
-    return [frame, bytesPerSecond, cutAt](QTcpSocket &socket, const QByteArray &) {
-        const qsizetype end = cutAt >= 0 ? std::min(cutAt, frame.size()) : frame.size();
-        const qsizetype piece = std::max<qsizetype>(1, qsizetype(bytesPerSecond / 20));
-        QElapsedTimer clock;
-        clock.start();
-        for (qsizetype at = 0; at < end;) {
-            // Behind the pace it catches up, ahead of it it waits.
-            const qsizetype due = std::min(end, qsizetype(clock.elapsed() * bytesPerSecond / 1000) + piece);
-            if (due > at) {
-                if (socket.write(frame.constData() + at, due - at) != due - at || !socket.waitForBytesWritten(5000))
-                    return;
-                at = due;
-            }
-            if (socket.waitForDisconnected(50))
-                return;
-        }
-        if (cutAt >= 0)
-            socket.abort();
-    };
-}
-
 // A host slower than the least rate, steadily: its reply is waited for as
 // long as the one rule lets it (the first bytes within the time-out, then
 // what came at the least rate after the grace), not by an older deadline
@@ -491,27 +465,28 @@ TEST(FXMCBaseClient, AHostSendingSteadilyBelowTheLeastRateIsWaitedForByTheRule)
 TEST(FXMCBaseClient, AHostThatClosesHalfwayThroughItsReplyHasStoppedSending)
 {
     const QByteArray frame = NoiseReplyFrame(64 * 1024);
-    for (const qsizetype cutAt : {qsizetype(2), qsizetype(4), frame.size() / 2}) {
-        SCOPED_TRACE(cutAt);
-        TRawPeer peer(SteadyPeer(frame, 1024 * 1024, cutAt));
+    struct TCut {
+        qsizetype At;
+        TExchangeFailure Failure;
+    } cuts[] = {
+        {2, TExchangeFailure::Stalled},
+        {4, TExchangeFailure::Stalled},
+        {frame.size() / 2, TExchangeFailure::Stalled},
+        // One that closes before its first byte gave no reply.
+        {0, TExchangeFailure::NoReply},
+    };
+    for (const TCut &cut : cuts) {
+        SCOPED_TRACE(cut.At);
+        TRawPeer peer(SteadyPeer(frame, 1024 * 1024, cut.At));
         TFXMCBase link;
         PointAt(link, peer.Port);
         TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
         TFXMCXml reply;
         TExchangeFailure failure = TExchangeFailure::None;
         EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
-        EXPECT_EQ(failure, TExchangeFailure::Stalled);
+        EXPECT_EQ(failure, cut.Failure);
         EXPECT_TRUE(reply.IsEmpty());
     }
-    // One that closes before its first byte gave no reply.
-    TRawPeer silent(SteadyPeer(frame, 1024 * 1024, 0));
-    TFXMCBase link;
-    PointAt(link, silent.Port);
-    TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
-    TFXMCXml reply;
-    TExchangeFailure failure = TExchangeFailure::None;
-    EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
-    EXPECT_EQ(failure, TExchangeFailure::NoReply);
 }
 
 TEST(FXMCBaseClient, ACancelledExchangeEndsWithoutWaitingForTheHost)

@@ -262,6 +262,14 @@ protected:
     }
 
     QString JournalFolder() const { return Dir.filePath(QStringLiteral("Queue")); }
+    // What an earlier run of the station left in its journal for code.
+    void LeaveEarlierJournal(const QString &code, const std::vector<TJournalEntry> &entries)
+    {
+        TSendJournals earlier(JournalFolder());
+        earlier.SetTournament(code);
+        for (const TJournalEntry &entry : entries)
+            earlier.Current()->Put(entry);
+    }
 
     TConfiguration Configuration;
     TTournamentImport Import{T, Configuration};
@@ -372,11 +380,7 @@ TEST_F(JournalSenderTest, ADeletedPaymentLeavesTheJournalWithItsQueue)
 
 TEST_F(JournalSenderTest, AnotherTournamentsJournalIsKeptAndNamedNeverSent)
 {
-    {
-        TSendJournals earlier(JournalFolder());
-        earlier.SetTournament(QStringLiteral("OTHER-1"));
-        earlier.Current()->Put(MatchEntry(7, QStringLiteral("other")));
-    }
+    LeaveEarlierJournal(QStringLiteral("OTHER-1"), {MatchEntry(7, QStringLiteral("other"))});
     StartHost();
     StartJournalSender(false);
     const TRefreshResult r = Refresh();
@@ -395,11 +399,7 @@ TEST_F(JournalSenderTest, AnotherTournamentsJournalIsKeptAndNamedNeverSent)
 
 TEST_F(JournalSenderTest, CarriedChangesThatCannotBeSentAreAskedAbout)
 {
-    {
-        TSendJournals earlier(JournalFolder());
-        earlier.SetTournament(FixtureCode);
-        earlier.Current()->Put(MatchEntry(7, QStringLiteral("kept")));
-    }
+    LeaveEarlierJournal(FixtureCode, {MatchEntry(7, QStringLiteral("kept"))});
     // The host takes the fetch and never answers the upload (a refusal is
     // asked about record by record: see below).
     StartHost({QStringLiteral("--drop"), QStringLiteral("--every"), QStringLiteral("2")});
@@ -888,12 +888,7 @@ TEST(SendJournalDamage, AnEarlierCopyIsNeverOverwritten)
 
 TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToNeither)
 {
-    {
-        TSendJournals earlier(JournalFolder());
-        earlier.SetTournament(FixtureCode);
-        earlier.Current()->Put(MatchEntry(7, QStringLiteral("older")));
-        earlier.Current()->Put(MatchEntry(7, QStringLiteral("newer")));
-    }
+    LeaveEarlierJournal(FixtureCode, {MatchEntry(7, QStringLiteral("older")), MatchEntry(7, QStringLiteral("newer"))});
     // The last state's line loses a byte's worth of truth.
     const QString file = Journals.FileNameFor(FixtureCode);
     QByteArray bytes = FileBytes(file);
@@ -932,12 +927,8 @@ TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToN
 // told as one change lost.
 TEST_F(JournalSenderTest, ALostResultIsNamedAtTheLoginAndNothingOfItIsSent)
 {
-    {
-        TSendJournals earlier(JournalFolder());
-        earlier.SetTournament(FixtureCode);
-        earlier.Current()->Put(MatchEntry(100366, QStringLiteral("lost")));
-        earlier.Current()->Put(MatchEntry(8, QStringLiteral("kept")));
-    }
+    LeaveEarlierJournal(FixtureCode,
+                        {MatchEntry(100366, QStringLiteral("lost")), MatchEntry(8, QStringLiteral("kept"))});
     const QString file = Journals.FileNameFor(FixtureCode);
     QByteArray bytes = FileBytes(file);
     const QList<QByteArray> lines = bytes.split('\n');
@@ -975,14 +966,9 @@ TEST_F(JournalSenderTest, ARefusedCarriedChangeHoldsBackNoOtherAndIsKeptOrGivenU
         TPayment payment;
         payment.GUID = QStringLiteral("{12345678-1234-1234-1234-123456789abc}");
         payment.Code = QStringLiteral("desk");
-        {
-            TSendJournals earlier(JournalFolder());
-            earlier.SetTournament(FixtureCode);
-            earlier.Current()->Put(MatchEntry(11, QStringLiteral("good 11")));
-            earlier.Current()->Put(MatchEntry(999, QStringLiteral("gone")));
-            earlier.Current()->Put(MatchEntry(12, QStringLiteral("good 12")));
-            earlier.Current()->Put(JournalEntryOf(payment));
-        }
+        LeaveEarlierJournal(FixtureCode,
+                            {MatchEntry(11, QStringLiteral("good 11")), MatchEntry(999, QStringLiteral("gone")),
+                             MatchEntry(12, QStringLiteral("good 12")), JournalEntryOf(payment)});
         // The host no longer has match 999 and refuses any update that
         // names it.
         StartHost({QStringLiteral("--missing-match"), QStringLiteral("999")});

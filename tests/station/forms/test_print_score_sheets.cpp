@@ -526,6 +526,29 @@ protected:
             TPrivatePrintServer::CancelJobs(queue);
         TPrivatePrintServer::ResumePrinter("stopping");
     }
+
+    // "Score Sheets..." from the window's menu on the first day, all its
+    // matches selected and printed from the preview; the pages it held.
+    static int PrintTheFirstDaysSheets(TfrmMain &window)
+    {
+        int pages = 0;
+        station_test::OnNextModal(&window, [&](QWidget *modal) {
+            auto *dialog = dynamic_cast<TfrmPrintScoreSheets *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->lvDay->setCurrentItem(dialog->lvDay->topLevelItem(0));
+            dialog->lvDay->topLevelItem(0)->setSelected(true);
+            dialog->ShowPreview = [&pages](TReport &report) {
+                TQRDravoPreview preview(report);
+                preview.Prepare();
+                pages = preview.PageCount();
+                preview.PrintReport();
+            };
+            dialog->Button1Click();
+        });
+        window.ReportCommands().actReportScoresheets->trigger();
+        QApplication::processEvents();
+        return pages;
+    }
 };
 
 } // namespace
@@ -659,32 +682,13 @@ TEST_F(PrintedMarksTest, APrintedMarkShowsAtOnceAndReachesTheHostOnceOverEveryPr
     // The score sheets dialog prints through the print service too: the
     // marked two are skipped, the third is marked and sent once; after a
     // fetch none of the three is printed or sent again.
-    const auto runDialog = [&] {
-        int pages = 0;
-        station_test::OnNextModal(&window, [&](QWidget *modal) {
-            auto *dialog = dynamic_cast<TfrmPrintScoreSheets *>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->lvDay->setCurrentItem(dialog->lvDay->topLevelItem(0));
-            dialog->lvDay->topLevelItem(0)->setSelected(true);
-            dialog->ShowPreview = [&pages](TReport &report) {
-                TQRDravoPreview preview(report);
-                preview.Prepare();
-                pages = preview.PageCount();
-                preview.PrintReport();
-            };
-            dialog->Button1Click();
-        });
-        window.ReportCommands().actReportScoresheets->trigger();
-        QApplication::processEvents();
-        return pages;
-    };
     window.ReportLauncher().PrintersInstalled = [] { return true; };
-    EXPECT_EQ(runDialog(), 1);
+    EXPECT_EQ(PrintTheFirstDaysSheets(window), 1);
     EXPECT_EQ(sentMarks(), (std::map<int, int>{{day.Ids[2], 1}}));
     window.RequestTournament();
     for (int id : day.Ids)
         EXPECT_TRUE(CurrentTournament->Matches->ItemByID(id)->ScoreSheetPrinted) << id;
-    EXPECT_EQ(runDialog(), 1) << "nothing left to print: an empty page";
+    EXPECT_EQ(PrintTheFirstDaysSheets(window), 1) << "nothing left to print: an empty page";
     EXPECT_TRUE(sentMarks().empty());
     EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
 }
@@ -727,23 +731,7 @@ TEST_F(PrintedMarksTest, ScoreSheetsLeftOnAPrinterThatStopsOrKeepsFailingMarkNot
         };
         // The score sheets dialog, the day's eight sheets printed from its
         // preview.
-        int pages = 0;
-        station_test::OnNextModal(&window, [&](QWidget *modal) {
-            auto *dialog = dynamic_cast<TfrmPrintScoreSheets *>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->lvDay->setCurrentItem(dialog->lvDay->topLevelItem(0));
-            dialog->lvDay->topLevelItem(0)->setSelected(true);
-            dialog->ShowPreview = [&pages](TReport &report) {
-                TQRDravoPreview preview(report);
-                preview.Prepare();
-                pages = preview.PageCount();
-                preview.PrintReport();
-            };
-            dialog->Button1Click();
-        });
-        window.ReportCommands().actReportScoresheets->trigger();
-        QApplication::processEvents();
-        EXPECT_EQ(pages, 8);
+        EXPECT_EQ(PrintTheFirstDaysSheets(window), 8);
         EXPECT_EQ(asked.join(u'|').toStdString(), c.Says);
         // Nothing more is said, nothing marked, nothing reaches the host.
         EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
