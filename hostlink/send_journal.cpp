@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -988,6 +989,32 @@ std::vector<TMisfiledJournal> TSendJournals::MisfiledJournals(const QString &tou
             misfiled.push_back({file.Name, file.Code, int(reading.Entries.size())});
     }
     return misfiled;
+}
+
+std::vector<TJournalHeldElsewhere> TSendJournals::HeldOnOtherComputers(const QString &tournamentCode) const
+{
+    std::vector<TJournalHeldElsewhere> held;
+    const QString here = QSysInfo::machineHostName();
+    for (const TFile &file : Files()) {
+        if (file.Code != tournamentCode)
+            continue;
+        if (const auto open = FJournals.find(file.Name); open != FJournals.end() && open->second->Owned())
+            continue;
+        // Only read: the lock stays whoever holds it.
+        const QLockFile lock(file.Name + QStringLiteral(".lock"));
+        qint64 pid = 0;
+        QString hostName;
+        QString application;
+        if (!lock.getLockInfo(&pid, &hostName, &application) || hostName.isEmpty() || hostName == here)
+            continue;
+        QFile journal(file.Name);
+        if (!journal.open(QIODevice::ReadOnly))
+            continue;
+        const TJournalReading reading = ReadSendJournal(journal);
+        if (reading.HasHeader && reading.TournamentCode == tournamentCode && !reading.Entries.empty())
+            held.push_back({file.Name, hostName, int(reading.Entries.size())});
+    }
+    return held;
 }
 
 TSendJournal *TSendJournals::Adopt(const QString &fileName, const QString &tournamentCode)

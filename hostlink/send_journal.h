@@ -174,6 +174,18 @@ struct TMisfiledJournal {
     int Count = 0;
 };
 
+// A journal file of a tournament whose lock names a station on another
+// computer (a user folder shared between computers, or this computer under
+// an earlier name): whether that station still runs cannot be seen from
+// here, so the file is left to it, and the desk is told.
+struct TJournalHeldElsewhere {
+    QString FileName;
+    // The computer the lock names.
+    QString HostName;
+    // The changes it holds for the tournament.
+    int Count = 0;
+};
+
 // One journal file. It belongs to one running station: the journal holds
 // a lock on it (a lock file beside it, "<file>.lock", which a station that
 // ended, however it ended, no longer holds) from when it is made until it
@@ -339,6 +351,10 @@ public:
     // (the changes were made for it) that hold changes and that no other
     // running station holds. Neither read as journals nor changed.
     std::vector<TMisfiledJournal> MisfiledJournals(const QString &tournamentCode);
+    // The files of tournamentCode that hold changes and whose lock a
+    // station on another computer holds. Neither read as journals nor
+    // changed.
+    std::vector<TJournalHeldElsewhere> HeldOnOtherComputers(const QString &tournamentCode) const;
     // Takes such a file over as a journal of the tournament its header
     // names: it is among JournalsOf that tournament from now on, and goes
     // once its entries are all taken. Null when it cannot be (another

@@ -91,6 +91,14 @@ QString MisfiledJournalGivenUpNotice(const QString &fileName, int count, const Q
         .arg(ChangeCountText(count), fileName, count == 1 ? QStringLiteral("was") : QStringLiteral("were"), copyName);
 }
 
+QString HeldElsewhereJournalNotice(const QString &fileName, int count, const QString &hostName)
+{
+    return QStringLiteral("The send journal %1 holds %2 of this tournament, but a station on the computer %3 holds "
+                          "its lock: they are not sent from here. If no station runs there any more, delete %1.lock "
+                          "beside it and log in again to send them.")
+        .arg(fileName, ChangeCountText(count), hostName);
+}
+
 QString MisfiledJournalNotTakenNotice(const QString &fileName)
 {
     return QStringLiteral("The send journal %1 could not be taken over; it is kept as it is").arg(fileName);
@@ -283,6 +291,9 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
             if (!misfiledAsked) {
                 misfiledAsked = true;
                 SettleMisfiledJournals(*journals, code, result);
+                for (const TJournalHeldElsewhere &held : journals->HeldOnOtherComputers(code))
+                    result.JournalNotices
+                        << HeldElsewhereJournalNotice(QFileInfo(held.FileName).fileName(), held.Count, held.HostName);
             }
             // This station's journal and those that stations which stopped
             // left for this tournament.

@@ -74,6 +74,10 @@ QString MisfiledJournalQuestion(const QString &fileName, int count, const QStrin
 QString GiveUpMisfiledQuestion(const QString &fileName, int count, const QString &copyName);
 QString MisfiledJournalGivenUpNotice(const QString &fileName, int count, const QString &copyName);
 QString MisfiledJournalNotTakenNotice(const QString &fileName);
+// Told at a login for a journal file of the tournament that a station on
+// another computer holds (its lock names that computer): its changes are
+// left to that station, which this one cannot see.
+QString HeldElsewhereJournalNotice(const QString &fileName, int count, const QString &hostName);
 
 // The tournament code (setting 1000) of a reply to SENDTOURNAMENTINFO;
 // false when it names none.

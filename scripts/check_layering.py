@@ -27,7 +27,8 @@ never one above. On top of that:
     tools/sample-tournament, which may also use the model.
 Within one folder no two files include each other (a source and its
 header count as one: a.cpp including b.h while b.cpp includes a.h is such
-a pair); what both need goes into a third file they both take it from. The
+a pair), nor do three or more in a circle (a includes b, b includes c, c
+includes a); what both need goes into a third file they both take it from. The
 model's folders are exempt (its records refer to each other by design).
 Inside the station its sub-folders form a stack of their own, lowest first:
 
@@ -383,6 +384,91 @@ def check_folder_circles(edges):
                 f"({back_rel}:{back_line} includes {back_shown}): what both need goes into a third file"
             )
             problems.append((rel, line, shown, rule))
+    return problems + check_longer_folder_circles(edges)
+
+
+def folder_components(edges):
+    """The strongly connected groups of two or more units of edges (Tarjan's
+    walk, without recursion), each sorted."""
+    index, low, on_stack, stack, groups = {}, {}, set(), [], []
+    counter = 0
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, {}))))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            unit, children = work[-1]
+            child = next(children, None)
+            if child is not None:
+                if child not in index:
+                    index[child] = low[child] = counter
+                    counter += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, {})))))
+                elif child in on_stack:
+                    low[unit] = min(low[unit], index[child])
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[unit])
+            if low[unit] == index[unit]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == unit:
+                        break
+                if len(group) > 1:
+                    groups.append(sorted(group))
+    return groups
+
+
+def check_longer_folder_circles(edges):
+    """Circles of three or more units of one folder (a includes b, b
+    includes c, c includes a), as (rel, line, include, rule): one for each
+    group of units that reach one another, told at the first include of its
+    shortest circle through its first unit. Pairs are told on their own."""
+    problems = []
+    for group in folder_components(edges):
+        if len(group) < 3 or group[0].startswith(CIRCLES_ALLOWED_IN):
+            continue
+        members = set(group)
+        first = group[0]
+        # The shortest way back to the first unit, breadth first.
+        came_from = {}
+        queue = [first]
+        while queue and first not in came_from:
+            unit = queue.pop(0)
+            for other in sorted(edges.get(unit, {})):
+                if other in members and other not in came_from:
+                    came_from[other] = unit
+                    queue.append(other)
+        circle = [first]
+        unit = came_from[first]
+        while unit != first:
+            circle.append(unit)
+            unit = came_from[unit]
+        circle.reverse()
+        circle = [first] + circle[:-1]
+        if len(circle) < 3:
+            # Its shortest circle is a pair, told on its own; once that is
+            # mended the check finds what circle is left.
+            continue
+        folder = os.path.dirname(first)
+        names = ", ".join(os.path.basename(unit) for unit in circle)
+        rel, line, shown = edges[circle[0]][circle[1]]
+        rule = (
+            f"{names} of {folder}/ include one another in a circle "
+            f"({len(group)} files): what they share goes into a file none of them includes back"
+        )
+        problems.append((rel, line, shown, rule))
     return problems
 
 

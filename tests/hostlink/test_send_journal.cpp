@@ -954,6 +954,44 @@ TEST_F(JournalSenderTest, ALostResultIsNamedAtTheLoginAndNothingOfItIsSent)
     EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 8).value(u"Note").toString(), "kept");
 }
 
+// A journal whose lock a station on another computer holds (a user folder
+// shared between computers, or this one under an earlier name) is left to
+// that station, and the login says so; once its lock is gone, it is sent.
+TEST_F(JournalSenderTest, AJournalLockedOnAnotherComputerIsToldAndLeftToIt)
+{
+    QString file;
+    {
+        TSendJournals earlier(JournalFolder());
+        file = earlier.FileNameFor(FixtureCode, 2);
+        TSendJournal left(file, FixtureCode);
+        left.Put(MatchEntry(8, QStringLiteral("left")));
+        left.Put(MatchEntry(9, QStringLiteral("left")));
+    }
+    const QString lock = file + QStringLiteral(".lock");
+    WriteBytes(lock, QByteArray("4242\nfxnetwork\notherbox\n"));
+
+    StartHost();
+    StartJournalSender(false);
+    TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.CarriedSent, 0);
+    EXPECT_EQ(r.JournalNotices,
+              QStringList{QStringLiteral("The send journal queue-FXT-2026-017.2.fxq holds 2 changes of this "
+                                         "tournament, but a station on the computer otherbox holds its lock: they "
+                                         "are not sent from here. If no station runs there any more, delete "
+                                         "queue-FXT-2026-017.2.fxq.lock beside it and log in again to send them.")});
+    EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 8).isEmpty());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(FileBytes(lock), QByteArray("4242\nfxnetwork\notherbox\n"));
+
+    // The lock deleted, the next login sends them and tells nothing.
+    ASSERT_TRUE(QFile::remove(lock));
+    r = Refresh();
+    EXPECT_EQ(r.CarriedSent, 2);
+    EXPECT_TRUE(r.JournalNotices.isEmpty());
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 9).value(u"Note").toString(), "left");
+}
+
 // ---------------------------------------------------------------------------
 // A carried change the host refuses
 

@@ -329,6 +329,31 @@ class LayeringCheckTest(unittest.TestCase):
         rc, out = run_check(self.root)
         self.assertEqual(rc, 0, out)
 
+    def test_three_files_of_one_folder_in_a_circle(self):
+        # No two include each other, but the three go round: told once, at
+        # the first include of the circle, naming it in order.
+        for unit in ("background_call", "log_files", "save_hooks"):
+            self.write(f"hostlink/{unit}.h", "#pragma once\n")
+        self.write("hostlink/background_call.cpp",
+                   '#include "hostlink/background_call.h"\n#include "hostlink/save_hooks.h"\n')
+        self.write("hostlink/save_hooks.cpp", '#include "hostlink/save_hooks.h"\n#include "log_files.h"\n')
+        self.write("hostlink/log_files.h", '#pragma once\n#include "hostlink/background_call.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 1, out)
+        self.assertEqual(len(out.strip().splitlines()), 1, out)
+        self.assertIn("hostlink/background_call.cpp:2: background_call, save_hooks, log_files of hostlink/ include "
+                      "one another in a circle (3 files)", out)
+        # Broken at one place, the rest is a chain, which is clean.
+        self.write("hostlink/log_files.h", "#pragma once\n")
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+        # The model's records may go round.
+        self.write("model/draws/draw.h", '#pragma once\n#include "model/draws/match.h"\n')
+        self.write("model/draws/match.h", '#pragma once\n#include "model/draws/entry.h"\n')
+        self.write("model/draws/entry.h", '#pragma once\n#include "model/draws/draw.h"\n')
+        rc, out = run_check(self.root)
+        self.assertEqual(rc, 0, out)
+
     def test_two_headers_including_each_other_and_other_folders(self):
         self.write("station/host/host_status.h", '#pragma once\n#include "station/host/host_word.h"\n')
         self.write("station/host/host_word.h", '#pragma once\n#include "host_status.h"\n')
