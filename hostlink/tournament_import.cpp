@@ -80,6 +80,113 @@ Currency MoneyItem(const TDravoFlatDoc &doc, TDravoFlatDoc::TNode node, QLatin1S
     return Currency::FromDouble(doc.GetItemAsFloat(node, id));
 }
 
+// The kind of records a content too large for its text was refused for:
+// the first group of the Tournament group that holds more records than
+// its text could spell, each record the sparsest of its kind, found by a
+// scan of the text's tags that builds nothing. "records" when no group
+// is (the elements lie elsewhere, or deeper).
+QString OverBudgetKind(QByteArrayView text)
+{
+    const std::vector<TImportRecordGroup> &rows = ImportRecordGroups();
+    std::vector<bool> seen(rows.size(), false);
+    const auto find = [&text](qsizetype from, QByteArrayView what) {
+        const qsizetype at = text.indexOf(what, from);
+        return at < 0 ? text.size() : at + what.size();
+    };
+    int depth = 0;
+    qsizetype groupStart = -1;
+    int row = -1;
+    qint64 records = 0;
+    for (qsizetype i = text.indexOf('<'); i >= 0 && i < text.size(); i = text.indexOf('<', i)) {
+        const QByteArrayView rest = text.sliced(i);
+        if (rest.startsWith("<!--")) {
+            i = find(i + 4, "-->");
+            continue;
+        }
+        if (rest.startsWith("<![CDATA[")) {
+            i = find(i + 9, "]]>");
+            continue;
+        }
+        if (rest.startsWith("<?") || rest.startsWith("<!")) {
+            i = find(i + 2, ">");
+            continue;
+        }
+        if (rest.startsWith("</")) {
+            i = find(i + 2, ">");
+            if (--depth < 0)
+                break;
+            if (depth == 0 && row >= 0) {
+                const TImportRecordGroup &r = rows[size_t(row)];
+                if (records * r.RecordCost > ImportSmallGroupCost && i - groupStart < records * r.SparsestRecord)
+                    return QString(r.Words);
+                row = -1;
+            }
+            continue;
+        }
+        // A start tag: its name, its ID attribute, whether it closes itself.
+        const qsizetype tag = i;
+        qsizetype j = i + 1;
+        while (j < text.size() && !QChar::isSpace(uchar(text[j])) && text[j] != '>' && text[j] != '/')
+            ++j;
+        const QByteArrayView name = text.sliced(i + 1, j - i - 1);
+        QByteArrayView id;
+        bool closed = false;
+        while (j < text.size() && text[j] != '>') {
+            const char c = text[j];
+            if (c == '"' || c == '\'') {
+                const qsizetype end = text.indexOf(c, j + 1);
+                j = end < 0 ? text.size() : end + 1;
+                continue;
+            }
+            if (c == '/') {
+                closed = true;
+                ++j;
+                continue;
+            }
+            closed = false;
+            if (!QChar::isSpace(uchar(c))) {
+                qsizetype k = j;
+                while (k < text.size() && text[k] != '=' && text[k] != '>' && !QChar::isSpace(uchar(text[k])))
+                    ++k;
+                const QByteArrayView attribute = text.sliced(j, k - j);
+                while (k < text.size() && QChar::isSpace(uchar(text[k])))
+                    ++k;
+                if (k < text.size() && text[k] == '=') {
+                    ++k;
+                    while (k < text.size() && QChar::isSpace(uchar(text[k])))
+                        ++k;
+                    if (k < text.size() && (text[k] == '"' || text[k] == '\'')) {
+                        const qsizetype end = text.indexOf(text[k], k + 1);
+                        if (attribute.compare("ID", Qt::CaseInsensitive) == 0 && end > k)
+                            id = text.sliced(k + 1, end - k - 1);
+                        k = end < 0 ? text.size() : end + 1;
+                    }
+                }
+                j = std::max(k, j + 1);
+                continue;
+            }
+            ++j;
+        }
+        i = j + 1;
+        if (depth == 1 && row >= 0)
+            ++records;
+        if (depth == 0 && !closed && name.compare("GROUP", Qt::CaseInsensitive) == 0) {
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (!seen[r] && rows[r].Parent.isEmpty() && rows[r].SparsestRecord > 0 &&
+                    id.compare(QByteArrayView(rows[r].Group.data(), rows[r].Group.size()), Qt::CaseInsensitive) == 0) {
+                    seen[r] = true;
+                    row = int(r);
+                    groupStart = tag;
+                    records = 0;
+                    break;
+                }
+        }
+        if (!closed)
+            ++depth;
+    }
+    return QStringLiteral("records");
+}
+
 } // namespace
 
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
@@ -189,8 +296,13 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
     // A content too large for its text was not read at all.
-    if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode); flat && flat->OverBudget())
-        throw ETournamentImportError(ImportOverBudgetText);
+    if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode); flat && flat->OverBudget()) {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        const QByteArray source = tournamentNode->DeferredSource(from, to);
+        throw ETournamentImportError(
+            ImportOverBudgetMessage(OverBudgetKind(QByteArrayView(source).sliced(from, to - from))));
+    }
     if (!ReplyTournamentComplete(reply))
         throw ETournamentImportError(ImportIncompleteText);
     // The whole tournament is read from one flat document: the one read
