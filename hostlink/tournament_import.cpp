@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -89,97 +90,94 @@ QString OverBudgetKind(QByteArrayView text)
 {
     const std::vector<TImportRecordGroup> &rows = ImportRecordGroups();
     std::vector<bool> seen(rows.size(), false);
-    const auto find = [&text](qsizetype from, QByteArrayView what) {
-        const qsizetype at = text.indexOf(what, from);
-        return at < 0 ? text.size() : at + what.size();
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    // Past the first occurrence of what at or after p (end when none).
+    const auto past = [end](const char *p, QByteArrayView what) {
+        const QByteArrayView rest(p, end - p);
+        const qsizetype at = rest.indexOf(what);
+        return at < 0 ? end : p + at + what.size();
     };
+    // Past the '>' of the tag at p, a quoted value's '>' passed over.
+    const auto tagEnd = [end](const char *p) {
+        char quote = 0;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return p + 1;
+            }
+        }
+        return end;
+    };
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     int depth = 0;
-    qsizetype groupStart = -1;
+    const char *groupStart = nullptr;
     int row = -1;
     qint64 records = 0;
-    for (qsizetype i = text.indexOf('<'); i >= 0 && i < text.size(); i = text.indexOf('<', i)) {
-        const QByteArrayView rest = text.sliced(i);
-        if (rest.startsWith("<!--")) {
-            i = find(i + 4, "-->");
-            continue;
-        }
-        if (rest.startsWith("<![CDATA[")) {
-            i = find(i + 9, "]]>");
-            continue;
-        }
-        if (rest.startsWith("<?") || rest.startsWith("<!")) {
-            i = find(i + 2, ">");
-            continue;
-        }
-        if (rest.startsWith("</")) {
-            i = find(i + 2, ">");
+    for (const char *p = begin; p < end;) {
+        p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        if (!p || p + 1 >= end)
+            break;
+        const char next = p[1];
+        if (next == '/') {
+            p = tagEnd(p + 2);
             if (--depth < 0)
                 break;
             if (depth == 0 && row >= 0) {
                 const TImportRecordGroup &r = rows[size_t(row)];
-                if (records * r.RecordCost > ImportSmallGroupCost && i - groupStart < records * r.SparsestRecord)
+                if (records * r.RecordCost > ImportSmallGroupCost && (p - groupStart) < records * r.SparsestRecord)
                     return QString(r.Words);
                 row = -1;
             }
             continue;
         }
-        // A start tag: its name, its ID attribute, whether it closes itself.
-        const qsizetype tag = i;
-        qsizetype j = i + 1;
-        while (j < text.size() && !QChar::isSpace(uchar(text[j])) && text[j] != '>' && text[j] != '/')
-            ++j;
-        const QByteArrayView name = text.sliced(i + 1, j - i - 1);
-        QByteArrayView id;
-        bool closed = false;
-        while (j < text.size() && text[j] != '>') {
-            const char c = text[j];
-            if (c == '"' || c == '\'') {
-                const qsizetype end = text.indexOf(c, j + 1);
-                j = end < 0 ? text.size() : end + 1;
-                continue;
-            }
-            if (c == '/') {
-                closed = true;
-                ++j;
-                continue;
-            }
-            closed = false;
-            if (!QChar::isSpace(uchar(c))) {
-                qsizetype k = j;
-                while (k < text.size() && text[k] != '=' && text[k] != '>' && !QChar::isSpace(uchar(text[k])))
-                    ++k;
-                const QByteArrayView attribute = text.sliced(j, k - j);
-                while (k < text.size() && QChar::isSpace(uchar(text[k])))
-                    ++k;
-                if (k < text.size() && text[k] == '=') {
-                    ++k;
-                    while (k < text.size() && QChar::isSpace(uchar(text[k])))
-                        ++k;
-                    if (k < text.size() && (text[k] == '"' || text[k] == '\'')) {
-                        const qsizetype end = text.indexOf(text[k], k + 1);
-                        if (attribute.compare("ID", Qt::CaseInsensitive) == 0 && end > k)
-                            id = text.sliced(k + 1, end - k - 1);
-                        k = end < 0 ? text.size() : end + 1;
-                    }
-                }
-                j = std::max(k, j + 1);
-                continue;
-            }
-            ++j;
+        if (next == '!') {
+            const QByteArrayView rest(p, end - p);
+            p = rest.startsWith("<!--")        ? past(p + 4, "-->")
+                : rest.startsWith("<![CDATA[") ? past(p + 9, "]]>")
+                                               : tagEnd(p + 2);
+            continue;
         }
-        i = j + 1;
-        if (depth == 1 && row >= 0)
+        if (next == '?') {
+            p = past(p + 2, "?>");
+            continue;
+        }
+        // A start tag: whether it closes itself; at the top, a group's ID.
+        const char *const tag = p;
+        p = tagEnd(p + 1);
+        const bool closed = p - tag >= 3 && p[-2] == '/';
+        if (depth == 1 && row >= 0) {
             ++records;
-        if (depth == 0 && !closed && name.compare("GROUP", Qt::CaseInsensitive) == 0) {
-            for (size_t r = 0; r < rows.size(); ++r)
-                if (!seen[r] && rows[r].Parent.isEmpty() && rows[r].SparsestRecord > 0 &&
-                    id.compare(QByteArrayView(rows[r].Group.data(), rows[r].Group.size()), Qt::CaseInsensitive) == 0) {
-                    seen[r] = true;
-                    row = int(r);
-                    groupStart = tag;
-                    records = 0;
+        } else if (depth == 0 && !closed && p - tag > 7 &&
+                   QByteArrayView(tag + 1, 5).compare("GROUP", Qt::CaseInsensitive) == 0 && space(tag[6])) {
+            // The value of its ID attribute (ID=" or ID=').
+            const QByteArrayView attributes(tag + 6, p - tag - 6);
+            QByteArrayView id;
+            for (qsizetype i = 0; i + 3 < attributes.size(); ++i) {
+                if (space(attributes[i]) && (attributes[i + 1] | 0x20) == 'i' && (attributes[i + 2] | 0x20) == 'd' &&
+                    attributes[i + 3] == '=' && i + 4 < attributes.size()) {
+                    const char quote = attributes[i + 4];
+                    const qsizetype close = attributes.indexOf(quote, i + 5);
+                    if ((quote == '"' || quote == '\'') && close > i + 4)
+                        id = attributes.sliced(i + 5, close - i - 5);
                     break;
                 }
+            }
+            for (size_t r = 0; r < rows.size(); ++r) {
+                if (seen[r] || !rows[r].Parent.isEmpty() || rows[r].SparsestRecord <= 0 ||
+                    id.compare(QByteArrayView(rows[r].Group.data(), rows[r].Group.size()), Qt::CaseInsensitive) != 0)
+                    continue;
+                seen[r] = true;
+                row = int(r);
+                groupStart = tag;
+                records = 0;
+                break;
+            }
         }
         if (!closed)
             ++depth;
