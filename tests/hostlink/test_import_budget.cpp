@@ -554,4 +554,17 @@ TEST_F(ImportBudgetTest, AReplysTreeCountsAgainstTheCeiling)
     EXPECT_EQ(T.Players->Count(), 5000);
 }
 
+// A host that writes its reply without the UTF-8 mark (the text is then
+// of the ANSI code page, which for ASCII alone reads the same): a
+// document of sparse records imports as it does with the mark.
+TEST_F(ImportBudgetTest, ASparseDocumentWithoutTheMarkImports)
+{
+    namespace sparse = sparse_documents;
+    QByteArray text = Reply(sparse::Players(20000, sparse::TPlayerItems::Names));
+    ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+    text.remove(0, 3);
+    EXPECT_EQ(Fetch(text).toStdString(), std::string());
+    EXPECT_EQ(T.Players->Count(), 20000);
+}
+
 } // namespace import_budget_test
