@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -78,6 +79,110 @@ enum : int {
 Currency MoneyItem(const TDravoFlatDoc &doc, TDravoFlatDoc::TNode node, QLatin1StringView id)
 {
     return Currency::FromDouble(doc.GetItemAsFloat(node, id));
+}
+
+// The kind of records a content too large for its text was refused for:
+// the first group of the Tournament group that holds more records than
+// its text could spell, each record the sparsest of its kind, found by a
+// scan of the text's tags that builds nothing. "records" when no group
+// is (the elements lie elsewhere, or deeper).
+QString OverBudgetKind(QByteArrayView text)
+{
+    const std::vector<TImportRecordGroup> &rows = ImportRecordGroups();
+    std::vector<bool> seen(rows.size(), false);
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    // Past the first occurrence of what at or after p (end when none).
+    const auto past = [end](const char *p, QByteArrayView what) {
+        const QByteArrayView rest(p, end - p);
+        const qsizetype at = rest.indexOf(what);
+        return at < 0 ? end : p + at + what.size();
+    };
+    // Past the '>' of the tag at p, a quoted value's '>' passed over.
+    const auto tagEnd = [end](const char *p) {
+        char quote = 0;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return p + 1;
+            }
+        }
+        return end;
+    };
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    int depth = 0;
+    const char *groupStart = nullptr;
+    int row = -1;
+    qint64 records = 0;
+    for (const char *p = begin; p < end;) {
+        p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        if (!p || p + 1 >= end)
+            break;
+        const char next = p[1];
+        if (next == '/') {
+            p = tagEnd(p + 2);
+            if (--depth < 0)
+                break;
+            if (depth == 0 && row >= 0) {
+                const TImportRecordGroup &r = rows[size_t(row)];
+                if (records * r.RecordCost > ImportSmallGroupCost && (p - groupStart) < records * r.SparsestRecord)
+                    return QString(r.Words);
+                row = -1;
+            }
+            continue;
+        }
+        if (next == '!') {
+            const QByteArrayView rest(p, end - p);
+            p = rest.startsWith("<!--")        ? past(p + 4, "-->")
+                : rest.startsWith("<![CDATA[") ? past(p + 9, "]]>")
+                                               : tagEnd(p + 2);
+            continue;
+        }
+        if (next == '?') {
+            p = past(p + 2, "?>");
+            continue;
+        }
+        // A start tag: whether it closes itself; at the top, a group's ID.
+        const char *const tag = p;
+        p = tagEnd(p + 1);
+        const bool closed = p - tag >= 3 && p[-2] == '/';
+        if (depth == 1 && row >= 0) {
+            ++records;
+        } else if (depth == 0 && !closed && p - tag > 7 &&
+                   QByteArrayView(tag + 1, 5).compare("GROUP", Qt::CaseInsensitive) == 0 && space(tag[6])) {
+            // The value of its ID attribute (ID=" or ID=').
+            const QByteArrayView attributes(tag + 6, p - tag - 6);
+            QByteArrayView id;
+            for (qsizetype i = 0; i + 3 < attributes.size(); ++i) {
+                if (space(attributes[i]) && (attributes[i + 1] | 0x20) == 'i' && (attributes[i + 2] | 0x20) == 'd' &&
+                    attributes[i + 3] == '=' && i + 4 < attributes.size()) {
+                    const char quote = attributes[i + 4];
+                    const qsizetype close = attributes.indexOf(quote, i + 5);
+                    if ((quote == '"' || quote == '\'') && close > i + 4)
+                        id = attributes.sliced(i + 5, close - i - 5);
+                    break;
+                }
+            }
+            for (size_t r = 0; r < rows.size(); ++r) {
+                if (seen[r] || !rows[r].Parent.isEmpty() || rows[r].SparsestRecord <= 0 ||
+                    id.compare(QByteArrayView(rows[r].Group.data(), rows[r].Group.size()), Qt::CaseInsensitive) != 0)
+                    continue;
+                seen[r] = true;
+                row = int(r);
+                groupStart = tag;
+                records = 0;
+                break;
+            }
+        }
+        if (!closed)
+            ++depth;
+    }
+    return QStringLiteral("records");
 }
 
 } // namespace
@@ -189,8 +294,13 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
     // A content too large for its text was not read at all.
-    if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode); flat && flat->OverBudget())
-        throw ETournamentImportError(ImportOverBudgetText);
+    if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode); flat && flat->OverBudget()) {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        const QByteArray source = tournamentNode->DeferredSource(from, to);
+        throw ETournamentImportError(
+            ImportOverBudgetMessage(OverBudgetKind(QByteArrayView(source).sliced(from, to - from))));
+    }
     if (!ReplyTournamentComplete(reply))
         throw ETournamentImportError(ImportIncompleteText);
     // The whole tournament is read from one flat document: the one read

@@ -364,6 +364,16 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         }
         break;
     }
+    // The changes the user gave up go now, whatever the import's hooks do:
+    // no queue may keep a record that the import frees. A reply that is no
+    // tournament, or a cut one, is refused by the import before it changes
+    // anything, and then the changes stay queued too.
+    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentComplete(*reply))
+        sender->DropQueued();
+    import.ImportTournament(*reply);
+    result.Imported = true;
+    // Only a document the import took names the journals to tell of: one
+    // it refused leaves the journals as they were.
     if (journals) {
         QString code;
         ReplyTournamentCode(*reply, code);
@@ -377,13 +387,5 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
             if (other != code && !told.contains(file))
                 result.OtherJournals.emplace_back(other, QFileInfo(file).fileName());
     }
-    // The changes the user gave up go now, whatever the import's hooks do:
-    // no queue may keep a record that the import frees. A reply that is no
-    // tournament, or a cut one, is refused by the import before it changes
-    // anything, and then the changes stay queued too.
-    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentComplete(*reply))
-        sender->DropQueued();
-    import.ImportTournament(*reply);
-    result.Imported = true;
     return result;
 }

@@ -1883,6 +1883,16 @@ void TSimpleXML::LoadFromBytes(const QByteArray &bytes, qsizetype from)
         ParseUtf8(bytes, from + 3);
         return;
     }
+    // Without a mark the bytes are of the system's ANSI code page; bytes of
+    // ASCII alone read the same as UTF-8, and are parsed where they are, as
+    // a text with the mark is.
+    uchar high = 0;
+    for (const char c : view)
+        high |= uchar(c);
+    if (high < 0x80) {
+        ParseUtf8(bytes, from);
+        return;
+    }
     QString text;
     if (view.startsWith(Bom(TXMLEncoding::Unicode)))
         text = DecodeText(view.sliced(2), TXMLEncoding::Unicode);

@@ -175,7 +175,9 @@ QByteArray EmptyRecords(const char *group, int count)
 
 TEST_F(HostileDocumentTest, ASmallFrameOfMillionsOfEmptyRecordsIsRefused)
 {
-    for (const char *group : {"Events", "Players", "Matches"}) {
+    const std::pair<const char *, const char *> groups[] = {
+        {"Events", "events"}, {"Players", "players"}, {"Matches", "matches"}};
+    for (const auto &[group, kind] : groups) {
         SCOPED_TRACE(group);
         const QByteArray text = EmptyRecords(group, 2'000'000);
         // A few kilobytes on the wire.
@@ -185,7 +187,9 @@ TEST_F(HostileDocumentTest, ASmallFrameOfMillionsOfEmptyRecordsIsRefused)
             const TRefreshResult r = Refresh();
             ADD_FAILURE() << "millions of empty records were not refused by the import, result " << r.ResultCode;
         } catch (const ETournamentImportError &e) {
-            EXPECT_STREQ(e.what(), ImportOverBudgetText);
+            // The refusal names the kind.
+            EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(),
+                      ImportOverBudgetMessage(QString::fromLatin1(kind)).toStdString());
         }
         ExpectTournamentKept();
     }

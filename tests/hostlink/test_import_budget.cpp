@@ -203,6 +203,29 @@ TEST_F(ImportBudgetTest, EmptyRecordsOfEveryKindAreRefusedWithinTheBudget)
     }
 }
 
+// Records of the shortest spelling an element has ("<a/>"): more than
+// the reply's parse takes for its text, refused before the import reads a
+// record, and still with words that name the kind.
+TEST_F(ImportBudgetTest, TheShortestEmptyRecordsAreRefusedNamingTheKind)
+{
+    for (const TImportRecordGroup &row : RecordRows()) {
+        SCOPED_TRACE(row.Group.latin1());
+        const QByteArray group = QByteArray(row.Group.latin1(), row.Group.size());
+        const QByteArray text = Reply("<GROUP ID=\"Settings\"/><GROUP ID=\"" + group + "\">" +
+                                      QByteArray("<a/>").repeated(int(BombTextSize / 4)) + "</GROUP>");
+        ASSERT_LT(PackFrame(text).size(), 1024 * 1024);
+        const TPeakMemory peak;
+        EXPECT_EQ(Fetch(text).toStdString(),
+                  ImportOverBudgetMessage(QString::fromLatin1(row.Words.latin1())).toStdString());
+        const qint64 growth = peak.Growth();
+        ExpectTournamentKept();
+#ifndef FX_THREAD_SANITIZER
+        ASSERT_GE(growth, 0);
+        EXPECT_LT(growth, MemoryFactor * text.size());
+#endif
+    }
+}
+
 // Records of every kind, each with an ID (its references to the first
 // record of the kinds before it): the heap the imported tournament holds
 // beyond the document is no more than the import counted for it.
@@ -529,6 +552,19 @@ TEST_F(ImportBudgetTest, AReplysTreeCountsAgainstTheCeiling)
     Import.MemoryCeiling = ImportMemoryCap;
     EXPECT_EQ(Fetch(tree), QString());
     EXPECT_EQ(T.Players->Count(), 5000);
+}
+
+// A host that writes its reply without the UTF-8 mark (the text is then
+// of the ANSI code page, which for ASCII alone reads the same): a
+// document of sparse records imports as it does with the mark.
+TEST_F(ImportBudgetTest, ASparseDocumentWithoutTheMarkImports)
+{
+    namespace sparse = sparse_documents;
+    QByteArray text = Reply(sparse::Players(20000, sparse::TPlayerItems::Names));
+    ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+    text.remove(0, 3);
+    EXPECT_EQ(Fetch(text).toStdString(), std::string());
+    EXPECT_EQ(T.Players->Count(), 20000);
 }
 
 } // namespace import_budget_test

@@ -12,6 +12,7 @@
 #include "model/base/message_service.h"
 #include "state/configuration.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -298,6 +299,29 @@ TEST_F(JournalSenderTest, ASaveIsInTheJournalWhenItReturnsAndLeavesItWhenTheHost
     EXPECT_EQ(Sender->QueuedCount(), 0);
     EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 41).value(u"Note").toString(), "two");
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A document the import refuses (millions of empty records, no code of
+// its own) leaves the journals as they were: none is opened or reserved
+// for it.
+TEST_F(JournalSenderTest, ARefusedDocumentLeavesTheJournalsAsTheyWere)
+{
+    TournamentFile = Dir.filePath(QStringLiteral("refused.xml"));
+    {
+        QFile file(TournamentFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
+                   "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\"><GROUP ID=\"Players\">" +
+                   QByteArray("<E/>").repeated(2'000'000) + "</GROUP></GROUP></GROUP></DRAVOXML>");
+    }
+    StartHost();
+    StartJournalSender(false);
+    Journals.SetTournament(FixtureCode);
+    const QDir folder(JournalFolder());
+    const QStringList before = folder.entryList(QDir::Files, QDir::Name);
+    EXPECT_THROW(Refresh(), ETournamentImportError);
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name).join(u' ').toStdString(), before.join(u' ').toStdString());
+    EXPECT_EQ(Link.TournamentCode(), FixtureCode);
 }
 
 TEST_F(JournalSenderTest, AChangeSavedWhileItsSendIsOnItsWayStaysInTheJournal)

@@ -354,12 +354,23 @@ TEST(DeferredContent, OnlyUtf8LoadsDefer)
     TSimpleXML doc;
     doc.SetDeferContent(IsTournament);
     doc.LoadFromString(QString::fromUtf8(text));
-    QBuffer ansi; // no mark: code page 1252
-    ansi.setData(text);
+    // No mark: code page 1252 (here with an e acute, 0xE9, which UTF-8
+    // would not read so).
+    QBuffer ansi;
+    ansi.setData(R"(<R><GROUP ID="Tournament"><A B=")" + QByteArray("\xE9") + R"("/></GROUP></R>)");
     ansi.open(QIODevice::ReadOnly);
     doc.LoadFromStream(ansi);
     std::vector<int> path;
     EXPECT_FALSE(FindDeferred(*doc.Document(), path));
+    // No mark and ASCII alone: the same text in either, read as UTF-8.
+    TSimpleXML ascii;
+    ascii.SetDeferContent(IsTournament);
+    QBuffer asciiText;
+    asciiText.setData(text);
+    asciiText.open(QIODevice::ReadOnly);
+    ascii.LoadFromStream(asciiText);
+    std::vector<int> asciiPath;
+    EXPECT_TRUE(FindDeferred(*ascii.Document(), asciiPath));
 
     // A file of UTF-8 with line feeds: the content is the text as loaded,
     // with CR LF.
