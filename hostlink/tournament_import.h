@@ -199,8 +199,6 @@ QString ImportTooManyMessage(qint64 count, const QString &kind, qint64 most);
 // kinds that take the most (count and words, up to two) and the megabytes
 // the document and its records would take.
 QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes);
-inline constexpr char ImportOverBudgetText[] =
-    "The tournament document holds more records than its size allows. The current tournament was kept.";
 // A document that was cut short is refused before anything changes.
 inline constexpr char ImportIncompleteText[] =
     "The tournament document is incomplete: it ends before its end tag. The current tournament was kept.";
