@@ -961,6 +961,20 @@ bool TSendJournals::OwnsJournal(const TSendJournal *journal) const
     return false;
 }
 
+namespace {
+// How many changes the journal file holds whose header names the
+// tournament; 0 for none, another tournament's or a file that cannot be
+// read.
+int ChangesMadeFor(const QString &fileName, const QString &tournamentCode)
+{
+    QFile journal(fileName);
+    if (!journal.open(QIODevice::ReadOnly))
+        return 0;
+    const TJournalReading reading = ReadSendJournal(journal);
+    return reading.HasHeader && reading.TournamentCode == tournamentCode ? int(reading.Entries.size()) : 0;
+}
+} // namespace
+
 std::vector<TMisfiledJournal> TSendJournals::MisfiledJournals(const QString &tournamentCode)
 {
     std::vector<TMisfiledJournal> misfiled;
@@ -981,12 +995,8 @@ std::vector<TMisfiledJournal> TSendJournals::MisfiledJournals(const QString &tou
             if (!lock->tryLock(0))
                 continue;
         }
-        QFile journal(file.Name);
-        if (!journal.open(QIODevice::ReadOnly))
-            continue;
-        const TJournalReading reading = ReadSendJournal(journal);
-        if (reading.HasHeader && reading.TournamentCode == tournamentCode && !reading.Entries.empty())
-            misfiled.push_back({file.Name, file.Code, int(reading.Entries.size())});
+        if (const int changes = ChangesMadeFor(file.Name, tournamentCode); changes > 0)
+            misfiled.push_back({file.Name, file.Code, changes});
     }
     return misfiled;
 }
@@ -1007,12 +1017,8 @@ std::vector<TJournalHeldElsewhere> TSendJournals::HeldOnOtherComputers(const QSt
         QString application;
         if (!lock.getLockInfo(&pid, &hostName, &application) || hostName.isEmpty() || hostName == here)
             continue;
-        QFile journal(file.Name);
-        if (!journal.open(QIODevice::ReadOnly))
-            continue;
-        const TJournalReading reading = ReadSendJournal(journal);
-        if (reading.HasHeader && reading.TournamentCode == tournamentCode && !reading.Entries.empty())
-            held.push_back({file.Name, hostName, int(reading.Entries.size())});
+        if (const int changes = ChangesMadeFor(file.Name, tournamentCode); changes > 0)
+            held.push_back({file.Name, hostName, changes});
     }
     return held;
 }
