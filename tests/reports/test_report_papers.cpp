@@ -57,6 +57,19 @@
 
 namespace {
 
+// A copy of the written file in the folder FX_KEEP_REPORTS names, when it
+// is set, to look at: "<case>-<paper><ending>", blanks as dashes.
+void KeepACopy(const QString &file, const char *caseName, const char *paperName, const QString &ending)
+{
+    const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS");
+    if (keep.isEmpty())
+        return;
+    QString name = QString::fromLatin1(caseName) + u' ' + QString::fromLatin1(paperName);
+    name = name.replace(u' ', u'-') + ending;
+    QFile::remove(QDir(keep).filePath(name));
+    QFile::copy(file, QDir(keep).filePath(name));
+}
+
 struct TPaper {
     const char *Name;
     QPageSize::PageSizeId Size;
@@ -234,13 +247,7 @@ TEST_F(ReportPapers, EveryReportFitsEveryPaperAndOrientation)
             const QString file = Dir.filePath(QStringLiteral("report.pdf"));
             ExportPDF(report.Printer(), file);
             // A copy to look at, when asked for.
-            const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS");
-            if (!keep.isEmpty()) {
-                QString name = QString::fromLatin1(c.Name) + u' ' + QString::fromLatin1(paper.Name);
-                name = name.replace(u' ', u'-') + QStringLiteral(".pdf");
-                QFile::remove(QDir(keep).filePath(name));
-                QFile::copy(file, QDir(keep).filePath(name));
-            }
+            KeepACopy(file, c.Name, paper.Name, QStringLiteral(".pdf"));
             const std::vector<TPdfPage> pages = PdfPages(file);
             ASSERT_FALSE(pages.empty());
             const QSizeF size = QPageSize(paper.Size).size(QPageSize::Millimeter);
@@ -374,13 +381,7 @@ TEST_F(ReportPapers, EveryReportKeepsToThePrintableAreaAndTheFloorOnEveryPaper)
             report.Prepare();
             const QString file = Dir.filePath(QStringLiteral("bordered.pdf"));
             ExportPDF(report.Printer(), file);
-            const QString keep = qEnvironmentVariable("FX_KEEP_REPORTS");
-            if (!keep.isEmpty()) {
-                QString name = QString::fromLatin1(c.Name) + u' ' + QString::fromLatin1(paper.Name);
-                name = name.replace(u' ', u'-') + QStringLiteral("-bordered.pdf");
-                QFile::remove(QDir(keep).filePath(name));
-                QFile::copy(file, QDir(keep).filePath(name));
-            }
+            KeepACopy(file, c.Name, paper.Name, QStringLiteral("-bordered.pdf"));
             const std::vector<TPdfPage> pages = PdfPages(file);
             ASSERT_FALSE(pages.empty());
             // The printable area in millimetres, on the page as it lies.
