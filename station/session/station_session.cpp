@@ -252,11 +252,15 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
 
 bool TStationSession::TellNotice(const QString &ANotice)
 {
-    const QString key = ToldNoticeKey(ANotice);
-    if (FToldNotices.contains(key))
+    return RememberTold(ToldNoticeKey(ANotice));
+}
+
+bool TStationSession::RememberTold(const QString &AKey)
+{
+    if (FToldNotices.contains(AKey))
         return false;
-    FToldNotices.insert(key);
-    FToldOrder << key;
+    FToldNotices.insert(AKey);
+    FToldOrder << AKey;
     // The oldest are forgotten first: the settings keep a bounded list.
     while (FToldOrder.size() > MaxToldNotices)
         FToldNotices.remove(FToldOrder.takeFirst());
@@ -275,15 +279,8 @@ void TStationSession::FollowNoticesTournament()
         return;
     const std::unique_ptr<QSettings> settings = OpenSettings(FSettingsFile);
     // Kept by an earlier run: keys, or (kept before) the notices' texts.
-    for (const QString &told : settings->value(ToldNoticesKey(code)).toStringList()) {
-        const QString key = told.startsWith(ToldKeyMark) ? told : ToldNoticeKey(told);
-        if (!FToldNotices.contains(key)) {
-            FToldNotices.insert(key);
-            FToldOrder << key;
-        }
-    }
-    while (FToldOrder.size() > MaxToldNotices)
-        FToldNotices.remove(FToldOrder.takeFirst());
+    for (const QString &told : settings->value(ToldNoticesKey(code)).toStringList())
+        RememberTold(told.startsWith(ToldKeyMark) ? told : ToldNoticeKey(told));
 }
 
 void TStationSession::KeepToldNotices() const

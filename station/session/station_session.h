@@ -176,6 +176,9 @@ private:
     QStringList FToldOrder;
     // Whether the notice is new; it is told from now on.
     bool TellNotice(const QString &ANotice);
+    // Whether the key of a notice is new; kept from now on, the oldest
+    // forgotten past MaxToldNotices.
+    bool RememberTold(const QString &AKey);
     void KeepToldNotices() const;
     // The one notice window (not modal) while it is open.
     QPointer<QMessageBox> FNoticeBox;
