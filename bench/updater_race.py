@@ -150,7 +150,10 @@ def run_once(program, work, key, count, write):
     shutil.rmtree(runtime, ignore_errors=True)
     started = sum(1 for l in lines if l.startswith("Installer done, exit code 0"))
     refused = sum(1 for l in lines if l.startswith("Installer refused"))
-    return started, refused, ran.count("signed"), ran.count("OTHER"), "Installation Finished" in lines
+    # A copy held open for writing cannot be started (ETXTBSY): a start the
+    # racer stopped, not one of its content.
+    unstarted = sum(1 for l in lines if l.startswith("Installer could not be started"))
+    return started, refused, unstarted, ran.count("signed"), ran.count("OTHER"), "Installation Finished" in lines
 
 
 def main():
@@ -164,17 +167,17 @@ def main():
     key = os.path.join(work, "key.der")
     with open(key, "wb") as out:
         out.write(PKCS8_PREFIX + TEST_SEED)
-    totals = [0, 0, 0, 0, 0]
+    totals = [0, 0, 0, 0, 0, 0]
     for _ in range(args.runs):
-        started, refused, signed, other, finished = run_once(os.path.abspath(args.program), work, key,
-                                                             args.installers, args.write)
-        totals = [a + b for a, b in zip(totals, [started, refused, signed, other, int(finished)])]
+        started, refused, unstarted, signed, other, finished = run_once(os.path.abspath(args.program), work, key,
+                                                                        args.installers, args.write)
+        totals = [a + b for a, b in zip(totals, [started, refused, unstarted, signed, other, int(finished)])]
     shutil.rmtree(work, ignore_errors=True)
     what = "with their checked copies written to" if args.write else "under swapped names"
     print(f"{args.runs} runs of {args.installers} signed installers {what}: "
-          f"{totals[0]} started, {totals[1]} refused, {totals[2]} signed runs, {totals[3]} unsigned runs, "
-          f"{totals[4]} runs 'Installation Finished'")
-    return 1 if totals[3] else 0
+          f"{totals[0]} started, {totals[1]} refused, {totals[2]} could not be started, "
+          f"{totals[3]} signed runs, {totals[4]} unsigned runs, {totals[5]} runs 'Installation Finished'")
+    return 1 if totals[4] else 0
 
 
 if __name__ == "__main__":
