@@ -398,6 +398,12 @@ void THostStatus::RequestTournament()
     try {
         result = RefreshTournament(FSession.HostLink(), &FSendThread, importer, FSession.Configuration().FXServer,
                                    RefreshSendTimeoutMs, &FRefreshCancel, &received);
+    } catch (const std::bad_alloc &) {
+        // Before the import replaced the tournament shown, it is kept;
+        // after, what is shown is the new one, perhaps not set up whole.
+        failure = importer.Replaced()
+                      ? QStringLiteral("The station ran out of memory setting up the tournament it fetched.")
+                      : FetchOutOfMemoryMessage();
     } catch (const std::exception &e) {
         // A document the import refuses (or any other failure inside it)
         // must not leave the frame disabled nor reach the event loop.
@@ -422,18 +428,11 @@ void THostStatus::RequestTournament()
         ShowStationMessage(TMsgDlgType::mtError, failure);
     } else if (result.Imported) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - OK"));
-    } else if (result.Cancelled) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - CANCELLED"));
-        ShowStationMessage(TMsgDlgType::mtInformation, FetchCancelledMessage());
-    } else if (result.Stalled) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - STALLED"));
-        ShowStationMessage(TMsgDlgType::mtError, FetchStalledMessage());
-    } else if (result.TooSlow) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - TOO SLOW"));
-        ShowStationMessage(TMsgDlgType::mtError, FetchTooSlowMessage());
-    } else if (result.TooLarge) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - TOO LARGE"));
-        ShowStationMessage(TMsgDlgType::mtError, FetchTooLargeMessage());
+    } else if (const QString words = FetchFailureMessage(result.Failure, FSession.HostLink().Timeout());
+               !words.isEmpty()) {
+        // How the fetch ended, in its own words.
+        FSession.WriteLog(QStringLiteral("Refresh Tournament - ") + FetchFailureLogWord(result.Failure));
+        ShowStationMessage(result.Cancelled ? TMsgDlgType::mtInformation : TMsgDlgType::mtError, words);
     } else if (result.Queued != TQueuedChanges::Kept) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
         ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));
