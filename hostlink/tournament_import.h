@@ -137,9 +137,6 @@ public:
     // a group within a record as "Matches/Sets". Each is a row of
     // ImportRecordGroups.
     const QStringList &GroupsRead() const { return FGroupsRead; }
-    // The last import's tournament took the open one's place (what fails
-    // after that fails with the new tournament shown).
-    bool Replaced() const { return FSwapped; }
 
 private:
     // ImportTournament(reply) but for what memory running out means.

@@ -399,11 +399,9 @@ void THostStatus::RequestTournament()
         result = RefreshTournament(FSession.HostLink(), &FSendThread, importer, FSession.Configuration().FXServer,
                                    RefreshSendTimeoutMs, &FRefreshCancel, &received);
     } catch (const std::bad_alloc &) {
-        // Before the import replaced the tournament shown, it is kept;
-        // after, what is shown is the new one, perhaps not set up whole.
-        failure = importer.Replaced()
-                      ? QStringLiteral("The station ran out of memory setting up the tournament it fetched.")
-                      : FetchOutOfMemoryMessage();
+        // The import says so itself while the tournament shown is kept;
+        // this is memory run out anywhere else in the refresh.
+        failure = QStringLiteral("The station ran out of memory during the refresh.");
     } catch (const std::exception &e) {
         // A document the import refuses (or any other failure inside it)
         // must not leave the frame disabled nor reach the event loop.
