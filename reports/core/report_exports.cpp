@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include <unistd.h>
 
@@ -348,6 +349,16 @@ void WriteReportSheet(const TReportPrinter &APrinter, lxw_workbook *AWorkbook)
     lxw_worksheet *sheet = workbook_add_worksheet(AWorkbook, nullptr);
     lxw_format *dateFormat = workbook_add_format(AWorkbook);
     format_set_num_format(dateFormat, "dd-mm-yyyy hh:mm");
+    // Amounts with their decimals, by the number of them (2 to 4).
+    std::map<int, lxw_format *> amountFormats;
+    const auto amountFormat = [&](int ADecimals) {
+        lxw_format *&format = amountFormats[ADecimals];
+        if (!format) {
+            format = workbook_add_format(AWorkbook);
+            format_set_num_format(format, ("0." + std::string(size_t(ADecimals), '0')).c_str());
+        }
+        return format;
+    };
     lxw_row_t row = 0;
     for (const std::vector<TRow> &page : ItemRows(APrinter)) {
         for (const TRow &line : page) {
@@ -355,8 +366,11 @@ void WriteReportSheet(const TReportPrinter &APrinter, lxw_workbook *AWorkbook)
             for (const TReportTextItem *item : line) {
                 const QVariant &value = item->Value;
                 const int type = value.typeId();
-                if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong ||
-                    type == QMetaType::UInt) {
+                if (value.metaType() == QMetaType::fromType<TReportAmount>()) {
+                    const TReportAmount amount = value.value<TReportAmount>();
+                    worksheet_write_number(sheet, row, col, amount.Amount.ToDouble(), amountFormat(amount.Decimals()));
+                } else if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong ||
+                           type == QMetaType::UInt) {
                     worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
                 } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
                     const QDateTime dt = value.toDateTime();
@@ -399,7 +413,7 @@ QString ReportAsText(const TReportPrinter &APrinter)
                     text += QLatin1Char(' ');
                 while (text.size() < column)
                     text += QLatin1Char(' ');
-                text += item->Text;
+                text += item->FileText();
             }
             result += text + QLatin1Char('\n');
         }
@@ -424,7 +438,7 @@ QString ReportAsCSV(const TReportPrinter &APrinter)
         for (const TRow &line : page) {
             QStringList fields;
             for (const TReportTextItem *item : line)
-                fields << CSVField(item->Text);
+                fields << CSVField(item->FileText());
             result += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
         }
     return result;
@@ -440,7 +454,7 @@ QString ReportAsHTML(const TReportPrinter &APrinter)
         for (const TRow &line : page) {
             result += QLatin1String("<tr>");
             for (const TReportTextItem *item : line)
-                result += QLatin1String("<td>") + HtmlEscaped(item->Text) + QLatin1String("</td>");
+                result += QLatin1String("<td>") + HtmlEscaped(item->FileText()) + QLatin1String("</td>");
             result += QLatin1String("</tr>\n");
         }
         result += QLatin1String("</table>\n");
@@ -463,7 +477,7 @@ QString ReportAsRTF(const TReportPrinter &APrinter)
         for (const TRow &line : page) {
             QStringList cells;
             for (const TReportTextItem *item : line)
-                cells << RtfEscaped(item->Text);
+                cells << RtfEscaped(item->FileText());
             result += cells.join(QLatin1String("\\tab ")) + QLatin1String("\\par\n");
         }
     }
