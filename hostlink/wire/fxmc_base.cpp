@@ -464,6 +464,18 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
 bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel,
                         TExchangeFailure *failure, TFrameReceived *received)
 {
+    return Exchange(AData, AReturnData, cancel, failure, received, nullptr);
+}
+
+bool TFXMCBase::FetchXml(const QString &serverName, TFXMCXml &AData, TFXMCXml &AReturnData,
+                         const std::atomic<bool> *cancel, TExchangeFailure *failure, TFrameReceived *received)
+{
+    return Exchange(AData, AReturnData, cancel, failure, received, &serverName);
+}
+
+bool TFXMCBase::Exchange(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel,
+                         TExchangeFailure *failure, TFrameReceived *received, const QString *serverName)
+{
     TExchangeFailure why = TExchangeFailure::NoReply;
     const auto done = [&](bool ok) {
         if (failure)
@@ -476,7 +488,9 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
         QByteArray body;
         bool whole = false;
         {
-            std::lock_guard lock(FClientLock);
+            std::unique_lock lock(FClientLock);
+            if (serverName)
+                FServerName = *serverName;
             QTcpSocket socket;
             socket.connectToHost(FServerName, quint16(FServerPort));
             // Connecting, sending and the reply's first bytes each within
@@ -494,6 +508,8 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
                 rule.MinAverageRate = FMinReplyRate;
                 rule.MaxMs = FMaxReplyTime;
                 rule.Received = received;
+                if (serverName)
+                    rule.Announced = [&lock] { lock.unlock(); };
                 const TFrameStatus status = ReadFrame(socket, FTimeout, 0, body, cancel, rule);
                 whole = status == TFrameStatus::Ok;
                 // A host that closes the connection halfway through its

@@ -263,6 +263,8 @@ TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs,
     if (length > MaxFrameBodySize)
         return TFrameStatus::TooLarge;
     reader.SetLength(length);
+    if (progress.Announced)
+        progress.Announced();
     QByteArray data;
     if (!reader.ReadExactly(length, data, 0))
         return reader.Status();

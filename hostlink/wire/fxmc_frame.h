@@ -138,6 +138,9 @@ struct TFrameProgressRule {
     int MaxMs = 0;
     TFrameReceived *Received = nullptr;
     std::function<qint64()> NowMs;
+    // Called once the frame's length has come (and is one the reader
+    // takes), before its body is read: the peer has the whole frame by then.
+    std::function<void()> Announced;
 
     bool Active() const { return (MinBytes > 0 && WindowMs > 0) || (GraceMs > 0 && MinAverageRate > 0) || MaxMs > 0; }
 };

@@ -265,6 +265,8 @@ void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)
     }
     if (AResult.CarriedDropped > 0)
         FSession.WriteLog(QStringLiteral("%1 change(s) from the last run were dropped").arg(AResult.CarriedDropped));
+    for (const QString &change : AResult.DroppedChanges)
+        FSession.WriteLog(DroppedChangeLogLine(change));
     for (const QString &text : AResult.JournalNotices) {
         FSession.WriteLog(text);
         notices << text;
@@ -422,6 +424,9 @@ void THostStatus::RequestTournament()
         ShowStationMessage(TMsgDlgType::mtError, failure);
     } else if (result.Imported) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - OK"));
+    } else if (result.ChangedWhileFetched) {
+        FSession.WriteLog(QStringLiteral("Refresh Tournament - CHANGED WHILE FETCHED"));
+        ShowStationMessage(TMsgDlgType::mtInformation, FetchChangedMessage());
     } else if (result.Cancelled) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - CANCELLED"));
         ShowStationMessage(TMsgDlgType::mtInformation, FetchCancelledMessage());

@@ -115,9 +115,9 @@ TEST_F(RefreshTest, NoKeepsTheQueuesAndTheTournament)
     EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
     EXPECT_FALSE(r.Imported);
     EXPECT_EQ(r.ResultCode, 0);
-    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
-    EXPECT_EQ(DropQueuedChangesQuestion(), "Some changes could not be delivered to Fixtra.\r\n"
-                                           "Do you want to drop them and refresh the tournament?");
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(1)});
+    EXPECT_EQ(DropQueuedChangesQuestion(1), "1 change could not be delivered to Fixtra.\r\n"
+                                            "Do you want to drop it and refresh the tournament?");
     EXPECT_EQ(Sender->QueuedCount(), 1);
     EXPECT_EQ(T.Matches->ItemByID(999), Old);
     EXPECT_TRUE(Calls.isEmpty());
@@ -329,7 +329,7 @@ TEST_F(RefreshTest, ASaveWhileTheDocumentIsOnItsWayThatCannotBeSentIsAskedAbout)
     QTimer::singleShot(0, [this] { Old->Save(); });
     Answer = false;
     const TRefreshResult r = RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), 500);
-    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(1)});
     EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
     EXPECT_FALSE(r.Imported);
     EXPECT_EQ(Sender->QueuedCount(), 1);

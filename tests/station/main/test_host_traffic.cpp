@@ -645,6 +645,38 @@ TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotic
     EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M%1").arg(match->ID));
 }
 
+// Changes the host does not take at a refresh: the desk is told how many,
+// and the daily log names each one its "Yes" gave up.
+TEST_F(HostTrafficTest, ChangesGivenUpAtARefreshAreCountedInTheQuestionAndEachNamedInTheLog)
+{
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+        match.ID = 102;
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+    }
+    // The fetch is answered, the upload after it is not.
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--drop"), QStringLiteral("--every"), QStringLiteral("2")});
+    ASSERT_GT(host.Port, 0);
+    // The model's questions reach the station's as they do in the program.
+    RouteModelMessages();
+    struct TUnroute {
+        ~TUnroute() { MessageService() = TMessageService(); }
+    } unroute;
+    Answer = true;
+    LoggedIn(host.Port);
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(2)});
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Refresh Tournament - OK"))) << qPrintable(log.join(u'|'));
+    EXPECT_TRUE(log.contains(QStringLiteral("The result of match 101 was not delivered to Fixtra and was dropped")));
+    EXPECT_TRUE(log.contains(QStringLiteral("The result of match 102 was not delivered to Fixtra and was dropped")));
+    EXPECT_FALSE(QFile::exists(Station.Session->SendJournals().FileNameFor(QStringLiteral("FXT-2026-017"))));
+}
+
 // A send journal whose file name gives another tournament than its
 // header: its changes were made for the header's tournament and are
 // offered at a login to that one only, where the desk chooses.
