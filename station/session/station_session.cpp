@@ -337,9 +337,19 @@ QString ImportNoticeSummary(const QStringList &ANotices)
         text += QStringLiteral("\n\n") + ANotices[i];
     if (ANotices.size() > Shown)
         text += QStringLiteral("\n\n... and %1 more.").arg(ANotices.size() - Shown);
-    text += ANotices.size() > ImportLoggedNotices
-                ? QStringLiteral("\n\nThe daily log lists the first %1 of them.").arg(ImportLoggedNotices)
-                : QStringLiteral("\n\nThe daily log lists each of them.");
+    // What the daily log holds: the notices as they stand here (one that
+    // names the first few of many values names those), as many as the
+    // import logs.
+    if (ANotices.size() > ImportLoggedNotices)
+        text += QStringLiteral("\n\nThe daily log holds the first %1 of the %2 notices.")
+                    .arg(ImportLoggedNotices)
+                    .arg(ANotices.size());
+    else if (ANotices.size() > Shown)
+        text += QStringLiteral("\n\nThe daily log holds all %1 notices.").arg(ANotices.size());
+    else if (ANotices.size() == 1)
+        text += QStringLiteral("\n\nThe daily log holds this notice as it stands here.");
+    else
+        text += QStringLiteral("\n\nThe daily log holds these notices as they stand here.");
     return text;
 }
 
