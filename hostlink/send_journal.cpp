@@ -283,6 +283,11 @@ QString JournalChangeLabel(const TJournalLostChange &change, const TTournament *
                                : info.Change.arg(change.Key.mid(1)));
 }
 
+QString JournalChangeLabel(TJournalKind kind, const QString &key)
+{
+    return FirstUpper(UploadKindInfo(kind).Change.arg(key.mid(1)));
+}
+
 QString DamagedJournalNotice(const TJournalDamage &damage, const TTournament *tournament)
 {
     return DamageText(damage, tournament, NamedLostChanges);

@@ -180,6 +180,9 @@ QString DamagedJournalLogText(const TJournalDamage &damage, const TTournament *t
 // "The result of match 12", "The new payment of 25.00 for Jan Jansen": a
 // record's lost change by its kind and key, and its record where it reads.
 QString JournalChangeLabel(const TJournalLostChange &change, const TTournament *tournament = nullptr);
+// "The result of match 12", "The new payment {GUID}": a record's change by
+// its kind and journal key alone.
+QString JournalChangeLabel(TJournalKind kind, const QString &key);
 
 // A journal file named for another tournament than the one its header
 // names.
