@@ -134,6 +134,9 @@ public:
     // ceiling for the records it made and their texts (beside what the
     // document itself holds).
     qint64 MemoryCharged() const { return FMemoryCharged; }
+    // All the last read of the record groups counted against the ceiling:
+    // the document, its records and the tournament held beside it.
+    qint64 MemoryCounted() const { return FMemoryCounted; }
     // The groups the last read of the record groups looked up, in the
     // order it looked them up: a group of the Tournament group by its ID,
     // a group within a record as "Matches/Sets". Each is a row of
@@ -160,6 +163,7 @@ private:
     TTournament *FTarget = nullptr;
     bool FBuilding = false;
     qint64 FMemoryCharged = 0;
+    qint64 FMemoryCounted = 0;
     // What a reply's tree holds beside the document being read (the tree
     // path of ImportTournament), counted with it against the ceiling.
     qint64 FTreeHeld = 0;

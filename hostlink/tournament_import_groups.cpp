@@ -345,6 +345,7 @@ public:
     }
     // What the records and their texts were charged.
     qint64 Used() const { return FUsed; }
+    qint64 Counted() const { return FDocument + FUsed + FOpen; }
     // The groups looked up, in order (see TTournamentImport::GroupsRead).
     const QStringList &GroupsRead() const { return FGroupsRead; }
 
@@ -1442,6 +1443,7 @@ void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamen
     TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, FTreeHeld,
                         FTarget ? FTournament.ImportedMemory : 0, Hooks.Log, Hooks.Progress);
     FMemoryCharged = 0;
+    FMemoryCounted = 0;
     FGroupsRead.clear();
     try {
         reader.ReadAll();
@@ -1450,5 +1452,6 @@ void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamen
         throw;
     }
     FMemoryCharged = reader.Used();
+    FMemoryCounted = reader.Counted();
     FGroupsRead = reader.GroupsRead();
 }
