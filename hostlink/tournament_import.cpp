@@ -246,6 +246,13 @@ QString ImportOverBudgetMessage(const QString &kind)
         .arg(kind);
 }
 
+QString ImportTooDeepMessage()
+{
+    return QStringLiteral("The tournament document nests its elements deeper than the station reads (more than %1 "
+                          "levels). The current tournament was kept.")
+        .arg(TDravoFlatDoc::MaxDepth);
+}
+
 bool ReplyTournamentComplete(const TFXMCXml &reply)
 {
     // The tolerant parser keeps what it read of a text that stops early;
@@ -289,6 +296,20 @@ void TTournamentImport::Notify(std::function<void()> step)
 
 void TTournamentImport::ImportTournament(const TFXMCXml &reply)
 {
+    // Memory runs out, if at all, before the new tournament takes the
+    // open one's place (its records are built beside it).
+    FSwapped = false;
+    try {
+        ImportReply(reply);
+    } catch (const std::bad_alloc &) {
+        if (FSwapped)
+            throw;
+        throw ETournamentImportError(ImportOutOfMemoryText);
+    }
+}
+
+void TTournamentImport::ImportReply(const TFXMCXml &reply)
+{
     TXMLNode *tournamentNode = ReplyTournamentNode(reply);
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
@@ -311,8 +332,13 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     }
     TDravoFlatDoc doc(reply.LocalFormatSettings, ReadRunner());
     MaterializeNetworkContent(*tournamentNode);
-    if (!doc.ParseChildrenOf(*tournamentNode))
+    if (reply.XmlDoc()->NestedTooDeep())
+        throw ETournamentImportError(ImportTooDeepMessage());
+    if (!doc.ParseChildrenOf(*tournamentNode)) {
+        if (doc.TooDeep())
+            throw ETournamentImportError(ImportTooDeepMessage());
         throw EXMLError("The tournament could not be read.");
+    }
     // The reply's tree is held beside the flat copy while the records are
     // built: it counts against the ceiling with them.
     struct THeld {
@@ -356,6 +382,7 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
     const int locationFilterID = live.LocationFilter() ? live.LocationFilter()->ID : -1;
     const int courtFilterID = live.CourtFilter() ? live.CourtFilter()->ID : -1;
 
+    FSwapped = false;
     // The new tournament is built beside the open one, which stays as it
     // is until the document has been read whole: a refused document (over
     // what the station can hold, or anything else that raises) changes nothing.
@@ -377,7 +404,7 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
         BuildTournament(doc, *built);
     } catch (const std::bad_alloc &) {
         FDeferred.clear();
-        throw ETournamentImportError("The tournament document is too large to import.");
+        throw ETournamentImportError(ImportOutOfMemoryText);
     } catch (...) {
         FDeferred.clear();
         throw;
@@ -399,6 +426,7 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
         }
     } resetEnd{Hooks.TournamentReset};
     live.SwapContent(*built);
+    FSwapped = true;
     // The old records go now, before anything looks at the new ones.
     built.reset();
     // What the next import counts beside the document it reads.

@@ -112,8 +112,10 @@ public:
     // The whole import. ETournamentImportError "The reply holds no
     // tournament." when the reply has no DRAVOXML root with Result >
     // Tournament, "The tournament document is incomplete: it ends before
-    // its end tag." when its text stops inside them; then nothing has
-    // changed.
+    // its end tag." when its text stops inside them, ImportTooDeepMessage
+    // when its elements nest deeper than the station reads, and
+    // ImportOutOfMemoryText when memory ran out before the new tournament
+    // took the open one's place; then nothing has changed.
     void ImportTournament(const TFXMCXml &reply);
     // The same on the Tournament group's content read flat: the document's
     // top-level elements are the Tournament group's children.
@@ -144,6 +146,8 @@ public:
     const QStringList &GroupsRead() const { return FGroupsRead; }
 
 private:
+    // ImportTournament(reply) but for what memory running out means.
+    void ImportReply(const TFXMCXml &reply);
     void ImportDocument(const TDravoFlatDoc &doc);
     // Reads the document into t, a tournament beside the open one.
     void BuildTournament(const TDravoFlatDoc &doc, TTournament &t);
@@ -162,6 +166,8 @@ private:
     TConfiguration &FConfiguration;
     TTournament *FTarget = nullptr;
     bool FBuilding = false;
+    // The last import's tournament has taken the open one's place.
+    bool FSwapped = false;
     qint64 FMemoryCharged = 0;
     qint64 FMemoryCounted = 0;
     // What a reply's tree holds beside the document being read (the tree
@@ -215,6 +221,12 @@ QString ImportTooLargeBesideMessage(const std::vector<std::pair<qint64, QString>
 // A document that was cut short is refused before anything changes.
 inline constexpr char ImportIncompleteText[] =
     "The tournament document is incomplete: it ends before its end tag. The current tournament was kept.";
+// So is one whose elements nest deeper than the station reads (naming how
+// deep it reads, TDravoFlatDoc::MaxDepth levels inside the tournament),
+// and one the station ran out of memory reading.
+QString ImportTooDeepMessage();
+inline constexpr char ImportOutOfMemoryText[] =
+    "The station ran out of memory reading the tournament. The current tournament was kept.";
 
 // The Tournament group of a reply (DRAVOXML > Result > Tournament), or null.
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply);

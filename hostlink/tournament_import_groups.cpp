@@ -44,6 +44,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -442,8 +443,8 @@ private:
     // Every record made was charged with its group, ChargeRecords: one of
     // the collection of the row being read, within the number it was
     // charged for.
-    template <typename C>
-    auto *NewRecord(C &records, TNode element)
+    template <typename C, typename... Args>
+    auto *NewRecord(C &records, TNode element, Args &&...args)
     {
         Q_UNUSED(element);
         using TRecord = std::remove_pointer_t<decltype(records.Add())>;
@@ -453,7 +454,7 @@ private:
                 QStringLiteral("The tournament document could not be read: its %1 were not counted.").arg(FReading));
         if (++FDone >= FNextStep) [[unlikely]]
             StepProgress();
-        return records.Add();
+        return records.Add(std::forward<Args>(args)...);
     }
 
 public:
@@ -780,7 +781,7 @@ private:
     void ReadOfficials(TNode group)
     {
         ForEachChild(group, [&](TNode n) {
-            TOfficial *o = NewRecord(*T.Officials, n);
+            TOfficial *o = NewRecord(*T.Officials, n, FToday);
             o->ID = Int(n, "ID");
             o->Name = Str(n, "Name");
             o->FirstName = Str(n, "FirstName");
@@ -1314,6 +1315,9 @@ private:
     const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
     // Dates of birth are read against the year the import started in.
     const int FCurrentYear = CurrentLocalYear();
+    // And records dated today take the day the import started on (the
+    // clock read once, not once a record).
+    const TDateTime FToday = Today();
     // Country codes by their bytes (a code's length and bytes, 0 for a
     // free slot; see CountryRef).
     struct TCountrySlot {

@@ -62,6 +62,91 @@ QString FetchTooLargeMessage()
                           "kept.");
 }
 
+QString FetchClosedMessage()
+{
+    return QStringLiteral("The host closed the connection without sending the tournament. The current tournament "
+                          "was kept.");
+}
+
+QString FetchSilentMessage(int timeoutMs)
+{
+    return QStringLiteral("The host did not answer within %1. The current tournament was kept.")
+        .arg(WaitText(timeoutMs));
+}
+
+QString FetchUnreadableMessage()
+{
+    return QStringLiteral("The host's reply could not be read. The current tournament was kept.");
+}
+
+QString FetchTooDeepMessage()
+{
+    return ImportTooDeepMessage();
+}
+
+QString FetchOutOfMemoryMessage()
+{
+    return QString::fromLatin1(ImportOutOfMemoryText);
+}
+
+QString FetchFailureMessage(TExchangeFailure failure, int timeoutMs)
+{
+    switch (failure) {
+    case TExchangeFailure::Stalled:
+        return FetchStalledMessage();
+    case TExchangeFailure::Cancelled:
+        return FetchCancelledMessage();
+    case TExchangeFailure::TooSlow:
+        return FetchTooSlowMessage();
+    case TExchangeFailure::TooLarge:
+        return FetchTooLargeMessage();
+    case TExchangeFailure::Closed:
+        return FetchClosedMessage();
+    case TExchangeFailure::Silent:
+        return FetchSilentMessage(timeoutMs);
+    case TExchangeFailure::Unreadable:
+        return FetchUnreadableMessage();
+    case TExchangeFailure::TooDeep:
+        return FetchTooDeepMessage();
+    case TExchangeFailure::OutOfMemory:
+        return FetchOutOfMemoryMessage();
+    case TExchangeFailure::None:
+    case TExchangeFailure::NoReply:
+    case TExchangeFailure::Refused:
+        break;
+    }
+    return QString();
+}
+
+QString FetchFailureLogWord(TExchangeFailure failure)
+{
+    switch (failure) {
+    case TExchangeFailure::Stalled:
+        return QStringLiteral("STALLED");
+    case TExchangeFailure::Cancelled:
+        return QStringLiteral("CANCELLED");
+    case TExchangeFailure::TooSlow:
+        return QStringLiteral("TOO SLOW");
+    case TExchangeFailure::TooLarge:
+        return QStringLiteral("TOO LARGE");
+    case TExchangeFailure::Closed:
+        return QStringLiteral("CLOSED WITHOUT AN ANSWER");
+    case TExchangeFailure::Silent:
+        return QStringLiteral("NO ANSWER");
+    case TExchangeFailure::Unreadable:
+        return QStringLiteral("UNREADABLE REPLY");
+    case TExchangeFailure::TooDeep:
+        return QStringLiteral("NESTED TOO DEEP");
+    case TExchangeFailure::OutOfMemory:
+        return QStringLiteral("OUT OF MEMORY");
+    case TExchangeFailure::None:
+    case TExchangeFailure::NoReply:
+    case TExchangeFailure::Refused:
+        break;
+    }
+    return QString();
+}
+
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 {
     if (!sender || sender->QueuedCount() == 0)
@@ -339,6 +424,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         result.Cancelled = failure == TExchangeFailure::Cancelled;
         result.TooSlow = failure == TExchangeFailure::TooSlow;
         result.TooLarge = failure == TExchangeFailure::TooLarge;
+        result.Failure = failure;
         if (!fetched)
             return result;
 

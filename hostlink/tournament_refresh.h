@@ -39,6 +39,7 @@
 #include <vector>
 
 class TFXMCBase;
+enum class TExchangeFailure;
 struct TJournalEntry;
 class TFXMCXml;
 struct TFrameReceived;
@@ -134,6 +135,9 @@ struct TRefreshResult {
     bool TooSlow = false;
     // The document is larger than the station accepts (ResultCode 2).
     bool TooLarge = false;
+    // How the last fetch ended when it failed (None when it did not);
+    // FetchFailureMessage gives its words.
+    TExchangeFailure Failure{};
     // Each change the desk gave up in this refresh, queued or carried
     // ("The result of match 12"), for the daily log.
     QStringList DroppedChanges;
@@ -144,11 +148,24 @@ struct TRefreshResult {
 };
 
 // What the desk is told when a fetch stalled, was cancelled, was given up
-// for a host too slow or for a document too large.
+// for a host too slow or for a document too large; when the host closed
+// the connection without a byte, sent nothing within timeoutMs, sent what
+// is no reply, nested its elements too deep, or the station ran out of
+// memory reading it. Each says the current tournament was kept.
 QString FetchStalledMessage();
 QString FetchCancelledMessage();
 QString FetchTooSlowMessage();
 QString FetchTooLargeMessage();
+QString FetchClosedMessage();
+QString FetchSilentMessage(int timeoutMs);
+QString FetchUnreadableMessage();
+QString FetchTooDeepMessage();
+QString FetchOutOfMemoryMessage();
+// The words for how a fetch failed, timeoutMs the link's time-out; empty
+// where the result code speaks (no connection, a refusal) or it did not
+// fail. And the daily log's word for it ("STALLED" ...), empty likewise.
+QString FetchFailureMessage(TExchangeFailure failure, int timeoutMs);
+QString FetchFailureLogWord(TExchangeFailure failure);
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were
 // kept) SENDTOURNAMENTINFO to serverName with the link's password and

@@ -11,6 +11,8 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <new>
+
 namespace {
 
 const QString ReplyAction = QStringLiteral("REPLY");
@@ -500,7 +502,13 @@ bool TFXMCBase::Exchange(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atom
             // beyond the longest reply time), so that a host trickling its
             // bytes lets go of the client lock, whatever length it
             // announced.
-            if (socket.waitForConnected(FTimeout) && !cancelled() && WriteFrame(socket, frame, FTimeout)) {
+            const bool connected = socket.waitForConnected(FTimeout) && !cancelled();
+            // A host that takes the connection and drops it before it has
+            // the request closed it without an answer.
+            const bool asked = connected && WriteFrame(socket, frame, FTimeout);
+            if (connected && !asked)
+                why = TExchangeFailure::Closed;
+            if (asked) {
                 TFrameProgressRule rule;
                 rule.MinBytes = FStallMinBytes;
                 rule.WindowMs = FStallWindow;
@@ -514,12 +522,30 @@ bool TFXMCBase::Exchange(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atom
                 whole = status == TFrameStatus::Ok;
                 // A host that closes the connection halfway through its
                 // reply has stopped sending it, as one that stalls.
-                if (status == TFrameStatus::Stalled || status == TFrameStatus::ClosedHalfway)
+                switch (status) {
+                case TFrameStatus::Stalled:
+                case TFrameStatus::ClosedHalfway:
                     why = TExchangeFailure::Stalled;
-                else if (status == TFrameStatus::TooSlow)
+                    break;
+                case TFrameStatus::TooSlow:
                     why = TExchangeFailure::TooSlow;
-                else if (status == TFrameStatus::TooLarge)
+                    break;
+                case TFrameStatus::TooLarge:
                     why = TExchangeFailure::TooLarge;
+                    break;
+                case TFrameStatus::Closed:
+                    why = TExchangeFailure::Closed;
+                    break;
+                case TFrameStatus::TimedOut:
+                    why = TExchangeFailure::Silent;
+                    break;
+                case TFrameStatus::BadLength:
+                    why = TExchangeFailure::Unreadable;
+                    break;
+                case TFrameStatus::Ok:
+                case TFrameStatus::Aborted:
+                    break;
+                }
             }
             if (cancelled())
                 why = TExchangeFailure::Cancelled;
@@ -529,6 +555,8 @@ bool TFXMCBase::Exchange(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atom
             return done(false);
         // The reply is loaded where the caller reads it; anything but a
         // REPLY leaves it empty again.
+        // The host answered: whatever goes wrong now is of its reply (or
+        // of the station's memory), not of the connection.
         try {
             LoadNetworkReply(AReturnData, body);
         } catch (const EFrameTooLarge &) {
@@ -536,19 +564,36 @@ bool TFXMCBase::Exchange(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atom
             why = TExchangeFailure::TooLarge;
             return done(false);
         } catch (const EReplyOverBudget &) {
-            // The host answered, with more than its size lets the station
-            // take: not a failure to connect.
+            // More than its size lets the station take.
             AReturnData.Clear();
             why = TExchangeFailure::TooLarge;
+            return done(false);
+        } catch (const EReplyTooDeep &) {
+            AReturnData.Clear();
+            why = TExchangeFailure::TooDeep;
+            return done(false);
+        } catch (const std::bad_alloc &) {
+            AReturnData.Clear();
+            why = TExchangeFailure::OutOfMemory;
+            return done(false);
+        } catch (...) {
+            // A broken gzip member, or a text that is no message.
+            AReturnData.Clear();
+            why = TExchangeFailure::Unreadable;
             return done(false);
         }
         TXMLNode *action = AReturnData.ActionNode();
         if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {
             AReturnData.Clear();
+            why = TExchangeFailure::Unreadable;
             return done(false);
         }
         why = TExchangeFailure::Refused;
         return done(AReturnData.GetItemAsInteger(action, QStringLiteral("Result")) == FXMC_RESULT_OK);
+    } catch (const std::bad_alloc &) {
+        AReturnData.Clear();
+        why = TExchangeFailure::OutOfMemory;
+        return done(false);
     } catch (...) {
         AReturnData.Clear();
         why = TExchangeFailure::NoReply;

@@ -84,13 +84,18 @@ private:
 
 // Why an exchange of the client came to nothing.
 enum class TExchangeFailure {
-    None,      // it did not fail
-    NoReply,   // no connection, a time-out, or no usable reply
-    Refused,   // a REPLY came, with a result other than 1
-    Stalled,   // the host stopped sending its reply halfway (or closed)
-    Cancelled, // the caller cancelled it
-    TooSlow,   // the host kept sending, too slowly for the reply's time
-    TooLarge,  // the reply is larger than the station accepts
+    None,        // it did not fail
+    NoReply,     // no connection could be made (or the request not built)
+    Refused,     // a REPLY came, with a result other than 1
+    Stalled,     // the host stopped sending its reply halfway (or closed)
+    Cancelled,   // the caller cancelled it
+    TooSlow,     // the host kept sending, too slowly for the reply's time
+    TooLarge,    // the reply is larger than the station accepts
+    Closed,      // the host closed the connection without a byte of reply
+    Silent,      // the host sent nothing within the time-out
+    Unreadable,  // the reply is no gzip member of a REPLY message
+    TooDeep,     // its elements nest deeper than the station reads
+    OutOfMemory, // the station ran out of memory reading it
 };
 
 class TFXMCBase {

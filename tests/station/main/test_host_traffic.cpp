@@ -252,6 +252,49 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     EXPECT_FALSE(window.HostStatus().RefreshCancelButton()->isVisible());
 }
 
+// A refresh that ends short of a tournament says how, in the daily log
+// and in its message, and the tournament shown stays.
+TEST_F(HostTrafficTest, ARefreshThatEndsShortSaysHowAndKeepsTheTournament)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = LoggedIn(host.Port);
+    QCoreApplication::processEvents();
+    const int matches = CurrentTournament->Matches->Count();
+    ASSERT_GT(matches, 0);
+    struct TCase {
+        const char *Name;
+        hostlink_test::TRawPeer::TScript Peer;
+        QString Words;
+        QString LogLine;
+    };
+    const TCase cases[] = {
+        {"closed without a byte", [](QTcpSocket &socket, const QByteArray &) { socket.abort(); }, FetchClosedMessage(),
+         QStringLiteral("Refresh Tournament - CLOSED WITHOUT AN ANSWER")},
+        {"a frame of garbage",
+         [](QTcpSocket &socket, const QByteArray &) {
+             socket.write(hostlink_test::LengthPrefix(8) + "garbage!");
+             socket.waitForBytesWritten(5000);
+             socket.waitForDisconnected(5000);
+         },
+         FetchUnreadableMessage(), QStringLiteral("Refresh Tournament - UNREADABLE REPLY")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        hostlink_test::TRawPeer peer(c.Peer);
+        Station.HostLink().SetServerPort(peer.Port);
+        Messages.clear();
+        MessageTypes.clear();
+        window.RequestTournament();
+        EXPECT_EQ(Messages, QStringList{c.Words});
+        EXPECT_EQ(MessageTypes, std::vector<TMsgDlgType>{TMsgDlgType::mtError});
+        EXPECT_EQ(Log().last(), c.LogLine);
+        EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
+        EXPECT_TRUE(window.isEnabled());
+    }
+}
+
 TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
 {
     THostProcess host(
