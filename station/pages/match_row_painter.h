@@ -14,6 +14,8 @@
 #include "model/base/color.h"
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -80,6 +82,25 @@ QString FittedListText(const QString &AText, const QFontMetrics &AMetrics, int A
 // time), 3 a thick black line (another day).
 int SeparatorWeight(const TMatch *previous, const TMatch &match);
 
+// The widest a list counts a text (a name as long as a host sends it):
+// wider, it ends in an ellipsis whatever the window.
+constexpr int WidestListText = 600;
+
+// The widths of list texts in one font, plain and bold, kept from one
+// measuring of a list to the next: a list holds thousands of rows of a
+// few hundred names, times and scores, and text is slow to measure. A text
+// is measured only as far as WidestListText (a wider one counts as one
+// pixel more); a text measured in another font than the last is measured
+// again.
+class TTextWidths {
+public:
+    int Width(const QFont &AFont, const QString &AText);
+
+private:
+    QFont FFont;
+    QHash<QString, int> FWidths[2];
+};
+
 class TMatchRowDelegate : public QStyledItemDelegate {
 public:
     // style must outlive the delegate.
@@ -87,6 +108,20 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The least width of a cell of the tag whose text (measured in the
+    // list's font: ATextWidth) the cell paints whole: the text's indent
+    // (a court's after its icon), the text and a gap before the grid line.
+    static int TextCellWidth(int tag, int ATextWidth);
+    // The least width of a side cell of the match that paints its names
+    // whole, as they are laid out: their flags, check-in markers and break
+    // pies (at ANow) and the margins.
+    int SideCellWidth(const TMatch &match, bool side1Column, const QFont &AFont, TDateTime ANow,
+                      TTextWidths &AWidths) const;
+    // The whole text of the cell when the cell, at its width, does not
+    // show it as it is (cut, or the draw in its event-first form); else
+    // empty.
+    QString CutCellText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
