@@ -87,6 +87,7 @@ void TMatchListView::setModel(QAbstractItemModel *AModel)
         disconnect(c);
     QTableView::setModel(AModel);
     FTextsMeasured = false;
+    FTextWidths->Forget();
     if (!AModel)
         return;
     // A time, a court or the rows themselves changed: measured again.
@@ -101,6 +102,9 @@ void TMatchListView::setModel(QAbstractItemModel *AModel)
 void TMatchListView::RowTextsChanged()
 {
     FTextsMeasured = false;
+    // Let go of (another tournament's players): what was kept of them goes.
+    if (const TMatchListModel *m = MatchModel(); !m || !m->List())
+        FTextWidths->Forget();
     if (FRefitQueued)
         return;
     FRefitQueued = true;
@@ -126,7 +130,8 @@ void TMatchListView::MeasureWholeTexts()
     const auto *rows = dynamic_cast<const TMatchRowDelegate *>(itemDelegate());
     const TDateTime now = Now();
     TTextWidths &widths = *FTextWidths;
-    const auto width = [&](const QString &text) { return text.isEmpty() ? 0 : widths.Width(listFont, text); };
+    widths.UseFont(listFont);
+    const auto width = [&](const QString &text) { return widths.Width(text); };
     // A court's name may be as long as a host sends it: past this it ends
     // in an ellipsis, as the other names of the lists do.
     constexpr int widestCourt = 200;
@@ -195,7 +200,7 @@ void TMatchListView::MeasureWholeTexts()
         if (hasSides)
             for (const int tag : {int(mcSide1), int(mcSide2)}) {
                 // The whole cell, flags and marks with the names.
-                const int cell = rows ? rows->SideCellWidth(*match, tag == mcSide1, listFont, now, widths)
+                const int cell = rows ? rows->SideCellWidth(*match, tag == mcSide1, now, widths)
                                       : TMatchRowDelegate::TextCellWidth(tag, width(MatchCellText(*match, tag)));
                 widen(tag, cell);
             }
@@ -344,6 +349,14 @@ void TMatchListView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     FitColumns();
+}
+
+void TMatchListView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // Texts measured in another font are measured again.
+    if (event->type() == QEvent::FontChange)
+        RowTextsChanged();
 }
 
 void TMatchListView::showEvent(QShowEvent *event)

@@ -260,27 +260,58 @@ int SeparatorWeight(const TMatch *previous, const TMatch &match)
     return 0;
 }
 
-int TTextWidths::Width(const QFont &AFont, const QString &AText)
+void TTextWidths::UseFont(const QFont &AFont)
 {
     QFont plain = AFont;
     plain.setBold(false);
-    if (plain != FFont) {
-        FFont = plain;
-        FWidths[0].clear();
-        FWidths[1].clear();
-    }
-    QHash<QString, int> &widths = FWidths[AFont.bold() ? 1 : 0];
+    if (plain == FFonts[0])
+        return;
+    FFonts[0] = plain;
+    FFonts[1] = plain;
+    FFonts[1].setBold(true);
+    Forget();
+}
+
+void TTextWidths::Forget()
+{
+    FWidths[0].clear();
+    FWidths[1].clear();
+    FSides.clear();
+}
+
+int TTextWidths::Width(const QString &AText, bool ABold)
+{
+    if (AText.isEmpty())
+        return 0;
+    QHash<QString, int> &widths = FWidths[ABold ? 1 : 0];
     const auto known = widths.constFind(AText);
     if (known != widths.constEnd())
         return *known;
     // Kept within bounds: a list changes its names at every import.
     if (widths.size() >= 100000)
         widths.clear();
-    const QFontMetrics metrics(AFont);
+    const QFontMetrics metrics(FFonts[ABold ? 1 : 0]);
     const QString measured = TextStartPastWidth(QFontMetricsF(metrics), AText, WidestListText);
     const int width = std::min(metrics.horizontalAdvance(measured), WidestListText + 1);
     widths.insert(AText, width);
     return width;
+}
+
+int TTextWidths::SideWidth(const TSideKey &AKey) const
+{
+    return FSides.value(AKey, -1);
+}
+
+void TTextWidths::KeepSideWidth(const TSideKey &AKey, int AWidth)
+{
+    if (FSides.size() >= 100000)
+        FSides.clear();
+    FSides.insert(AKey, AWidth);
+}
+
+size_t qHash(const TTextWidths::TSideKey &AKey, size_t ASeed)
+{
+    return qHashMulti(ASeed, AKey.Player1, AKey.Player2, AKey.Marks);
 }
 
 int TMatchRowDelegate::TextCellWidth(int tag, int ATextWidth)
@@ -292,20 +323,42 @@ int TMatchRowDelegate::TextCellWidth(int tag, int ATextWidth)
     return ATextWidth > 0 ? TextInset(tag, true) + ATextWidth + gap : 0;
 }
 
-int TMatchRowDelegate::SideCellWidth(const TMatch &match, bool side1Column, const QFont &AFont, TDateTime ANow,
-                                     TTextWidths &AWidths) const
+int TMatchRowDelegate::SideCellWidth(const TMatch &match, bool side1Column, TDateTime ANow, TTextWidths &AWidths) const
 {
+    // A side with an entry is measured once for its players, as long as
+    // nothing else its width depends on changes; a caption (a side still
+    // to come) each time.
+    const int place = side1Column ? 1 : 2;
+    TTextWidths::TSideKey key;
+    if (const TEntry *entry = ShownEntry(match, place)) {
+        const TPlayer *a = entry->Player1();
+        const TPlayer *b = entry->Player2();
+        key.Player1 = a;
+        key.Player2 = b;
+        const bool marks[] = {entry->PartnerWanted,
+                              ShownWinner(match, match.Winner()) == place,
+                              a && a->BreakTime(ANow) > 0,
+                              b && b->BreakTime(ANow) > 0,
+                              FStyle.ShowMatchFlags,
+                              FStyle.ShowMatchColors,
+                              side1Column};
+        for (size_t i = 0; i < std::size(marks); ++i)
+            key.Marks |= int(marks[i]) << i;
+        if (const int known = AWidths.SideWidth(key); known >= 0)
+            return known;
+    }
     const TSideParts parts = SidePartsOf(FStyle, match, side1Column, ANow);
-    if (parts.A.isEmpty() && parts.B.isEmpty())
-        return 0;
-    QFont font = AFont;
-    font.setBold(parts.Won);
-    const int wA =
-        (parts.A.isEmpty() ? 0 : AWidths.Width(font, parts.A)) + PartExtras(FStyle, parts.A, parts.FlagA, parts.BreakA);
-    const int wB =
-        (parts.B.isEmpty() ? 0 : AWidths.Width(font, parts.B)) + PartExtras(FStyle, parts.B, parts.FlagB, parts.BreakB);
-    // The parts stand 2 pixels inside the cell's edges; and the grid line.
-    return wA + wB + 4 + 2;
+    int width = 0;
+    if (!parts.A.isEmpty() || !parts.B.isEmpty()) {
+        const int wA = AWidths.Width(parts.A, parts.Won) + PartExtras(FStyle, parts.A, parts.FlagA, parts.BreakA);
+        const int wB = AWidths.Width(parts.B, parts.Won) + PartExtras(FStyle, parts.B, parts.FlagB, parts.BreakB);
+        // The parts stand 2 pixels inside the cell's edges (a first side's
+        // 2 more between them); and the grid line.
+        width = wA + wB + 4 + 2;
+    }
+    if (key.Player1 || key.Player2)
+        AWidths.KeepSideWidth(key, width);
+    return width;
 }
 
 QString TMatchRowDelegate::CutCellText(const QStyleOptionViewItem &option, const QModelIndex &index) const
