@@ -42,10 +42,11 @@ enum class TColumnFit {
     Whole,
     // No wider than its widest text (as painted: a side's flags and marks
     // included), at least its caption: the sides, the officials, the
-    // location. These give way first when the window is narrow.
+    // location. These give way first when the window is narrow (the
+    // officials and the location before the sides).
     UpToText,
-    // What the others leave: the draw. It gives way, after the sides, the
-    // officials and the location, no further than its widest event's own
+    // What the others leave: the draw. It gives way, after the officials,
+    // the location and the sides, no further than its widest event's own
     // name.
     Rest,
 };

@@ -276,25 +276,22 @@ void TMatchListView::FitColumns()
         }
         total += widths[c];
     }
-    // When the list is too narrow for every column, the names give way
-    // first, each down to a floor, so that the last columns (the finished
-    // list's score and duration) stay in view: the sides, the officials,
-    // the location, then the draw as far as its events' own names; when
-    // that is not yet enough, the officials and the location down to their
-    // captions, the sides further, and last the draw. The time, the match
-    // number, the court and the score never give way.
+    // When the list is too narrow for every column, the names give way,
+    // each down to a floor, so that the last columns (the finished list's
+    // score and duration) stay in view: first the officials and the
+    // location (a court tells where a match is played), then the sides,
+    // then the draw as far as its events' own names; when that is not yet
+    // enough, the officials and the location down to their captions, the
+    // sides further, and last the draw. The time, the match number, the
+    // court and the score never give way.
     struct TGroup {
         std::vector<int> Tags;
         int Floor;
     };
-    const TGroup groups[] = {{{mcSide1, mcSide2}, 120},
-                             {{mcOfficial1, mcOfficial2}, 80},
-                             {{mcLocation}, 70},
-                             {{mcDraw}, std::max(70, FDrawFloor)},
-                             {{mcOfficial1, mcOfficial2}, 0},
-                             {{mcLocation}, 0},
-                             {{mcSide1, mcSide2}, 80},
-                             {{mcDraw}, 0}};
+    const TGroup groups[] = {{{mcOfficial1, mcOfficial2}, 80}, {{mcLocation}, 70},
+                             {{mcSide1, mcSide2}, 120},        {{mcDraw}, std::max(70, FDrawFloor)},
+                             {{mcOfficial1, mcOfficial2}, 0},  {{mcLocation}, 0},
+                             {{mcSide1, mcSide2}, 80},         {{mcDraw}, 0}};
     int excess = total - available;
     for (const TGroup &group : groups) {
         if (excess <= 0)

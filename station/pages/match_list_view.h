@@ -35,7 +35,7 @@ public:
     // and score at least as wide as the widest text of their cells
     // (WholeTextWidth), so that none is cut; the sides, officials and
     // location no wider than theirs. When the list is narrower than all
-    // of them, the sides, officials and location give way (FitColumns),
+    // of them, the officials, location and sides give way (FitColumns),
     // each down to a floor, and the draw no further than the widest of its
     // events' own names, so that every column stays in view from the
     // window's first size up (below, the list scrolls); the draw takes
