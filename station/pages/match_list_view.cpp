@@ -253,14 +253,17 @@ void TMatchListView::FitColumns()
     FFittedWidth = available;
     const std::vector<TMatchColumn> &columns = m->Columns();
     // A caption never wider than its column: the widths were made for a
-    // narrower font than many systems have.
+    // narrower font than many systems have. No column narrower than the
+    // header lets a section be (a court column of no caption and no court
+    // would be made wider than planned, and the list wider than its window).
     const QFontMetrics metrics(horizontalHeader()->font());
+    const int narrowest = horizontalHeader()->minimumSectionSize();
     std::vector<int> captions(columns.size());
     std::vector<int> widths(columns.size());
     int total = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
         const TMatchColumn &column = columns[c];
-        captions[c] = metrics.horizontalAdvance(column.Caption) + 16;
+        captions[c] = std::max(metrics.horizontalAdvance(column.Caption) + 16, narrowest);
         switch (column.Fit) {
         case TColumnFit::Fixed:
             widths[c] = column.Width;

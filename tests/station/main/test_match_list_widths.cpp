@@ -34,6 +34,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,6 +163,26 @@ TEST_F(MatchListWidthsTest, AtTheFirstSizeAndWiderEveryTimeAndCourtShowsWhole)
                 }
             }
         }
+    }
+}
+
+// The station as it starts, before the first login: every list, empty and
+// with a court column of no caption yet, fills its window and no more (no
+// scroll bar under it).
+TEST_F(MatchListWidthsTest, BeforeTheFirstLoginTheEmptyListsFitTheirWindow)
+{
+    TfrmMain &window = Station.Start(Options);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    for (int list = 0; list < 3; ++list) {
+        window.MatchesPage().ListTabs()->setCurrentIndex(list);
+        QCoreApplication::processEvents();
+        TMatchListView &view = *window.MatchesPage().MatchList(list);
+        const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+        ASSERT_EQ(model.rowCount(), 0);
+        EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width()) << "list " << list;
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible()) << "list " << list;
     }
 }
 
