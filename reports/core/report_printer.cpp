@@ -162,3 +162,23 @@ void TReportPrinter::AddTextItem(TReportTextItem AItem)
     AItem.Page = PageCount() + (FCanvas ? 1 : 0);
     FTextItems.push_back(std::move(AItem));
 }
+
+int TReportAmount::Decimals() const
+{
+    int decimals = 2;
+    while (decimals < 4 && Amount.Rounded(decimals) != Amount)
+        ++decimals;
+    return decimals;
+}
+
+QString TReportAmount::FileText() const
+{
+    return Amount.ToString(Decimals());
+}
+
+QString TReportTextItem::FileText() const
+{
+    if (Value.metaType() == QMetaType::fromType<TReportAmount>())
+        return Value.value<TReportAmount>().FileText();
+    return Text;
+}

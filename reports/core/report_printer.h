@@ -5,6 +5,7 @@
 // that the file exports write. A report fills it; the preview, the
 // printer and the PDF writer replay its pages.
 
+#include "common/currency.h"
 #include "platform/resolution_picture.h"
 
 #include <QDateTime>
@@ -26,9 +27,21 @@ class QPainter;
 enum class TReportDestination { qrdPreview, qrdPrinter };
 enum class TReportStatus { mpReady, mpBusy, mpFinished };
 
+// An amount of money as a report's value: the page shows it in the
+// desk's currency format, the file exports write the amount itself, the
+// same under every locale: "21.50" (two decimals, more where the amount
+// has them), a number of those decimals in a spreadsheet.
+struct TReportAmount {
+    Currency Amount;
+    // The decimals the files write (2 to 4).
+    int Decimals() const;
+    QString FileText() const;
+};
+
 // One text that a report component printed, for the text exports:
 // position in report units from the page's top-left corner and the value
-// (a number, a text or a date-time: the spreadsheet keeps its type).
+// (a number, a text, a date-time or a TReportAmount: the spreadsheet
+// keeps its type).
 struct TReportTextItem {
     int Page = 1;
     double X = 0;
@@ -37,6 +50,8 @@ struct TReportTextItem {
     QVariant Value;
     QFont Font;
     Qt::Alignment Alignment = Qt::AlignLeft;
+    // What the text exports write: an amount's file text, else the text.
+    QString FileText() const;
 };
 
 // The printer set-up the operator chose in a print dialog of the preview

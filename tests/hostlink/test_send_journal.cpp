@@ -431,7 +431,7 @@ TEST_F(JournalSenderTest, CarriedChangesThatCannotBeSentAreAskedAbout)
     TMatch *old = NewMatch(999);
     const TRefreshResult r = Refresh();
     // "No": nothing imported, the journal as it was.
-    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(1)});
     EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
     EXPECT_FALSE(r.Imported);
     EXPECT_EQ(T.Matches->ItemByID(999), old);

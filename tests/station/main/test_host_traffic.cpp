@@ -252,6 +252,49 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     EXPECT_FALSE(window.HostStatus().RefreshCancelButton()->isVisible());
 }
 
+// A refresh that ends short of a tournament says how, in the daily log
+// and in its message, and the tournament shown stays.
+TEST_F(HostTrafficTest, ARefreshThatEndsShortSaysHowAndKeepsTheTournament)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = LoggedIn(host.Port);
+    QCoreApplication::processEvents();
+    const int matches = CurrentTournament->Matches->Count();
+    ASSERT_GT(matches, 0);
+    struct TCase {
+        const char *Name;
+        hostlink_test::TRawPeer::TScript Peer;
+        QString Words;
+        QString LogLine;
+    };
+    const TCase cases[] = {
+        {"closed without a byte", [](QTcpSocket &socket, const QByteArray &) { socket.abort(); }, FetchClosedMessage(),
+         QStringLiteral("Refresh Tournament - CLOSED WITHOUT AN ANSWER")},
+        {"a frame of garbage",
+         [](QTcpSocket &socket, const QByteArray &) {
+             socket.write(hostlink_test::LengthPrefix(8) + "garbage!");
+             socket.waitForBytesWritten(5000);
+             socket.waitForDisconnected(5000);
+         },
+         FetchUnreadableMessage(), QStringLiteral("Refresh Tournament - UNREADABLE REPLY")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        hostlink_test::TRawPeer peer(c.Peer);
+        Station.HostLink().SetServerPort(peer.Port);
+        Messages.clear();
+        MessageTypes.clear();
+        window.RequestTournament();
+        EXPECT_EQ(Messages, QStringList{c.Words});
+        EXPECT_EQ(MessageTypes, std::vector<TMsgDlgType>{TMsgDlgType::mtError});
+        EXPECT_EQ(Log().last(), c.LogLine);
+        EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
+        EXPECT_TRUE(window.isEnabled());
+    }
+}
+
 TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
 {
     THostProcess host(
@@ -643,6 +686,38 @@ TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotic
     const TJournalReading reading = ReadSendJournal(saved);
     ASSERT_EQ(reading.Entries.size(), 1u);
     EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M%1").arg(match->ID));
+}
+
+// Changes the host does not take at a refresh: the desk is told how many,
+// and the daily log names each one its "Yes" gave up.
+TEST_F(HostTrafficTest, ChangesGivenUpAtARefreshAreCountedInTheQuestionAndEachNamedInTheLog)
+{
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+        match.ID = 102;
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+    }
+    // The fetch is answered, the upload after it is not.
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--drop"), QStringLiteral("--every"), QStringLiteral("2")});
+    ASSERT_GT(host.Port, 0);
+    // The model's questions reach the station's as they do in the program.
+    RouteModelMessages();
+    struct TUnroute {
+        ~TUnroute() { MessageService() = TMessageService(); }
+    } unroute;
+    Answer = true;
+    LoggedIn(host.Port);
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(2)});
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Refresh Tournament - OK"))) << qPrintable(log.join(u'|'));
+    EXPECT_TRUE(log.contains(QStringLiteral("The result of match 101 was not delivered to Fixtra and was dropped")));
+    EXPECT_TRUE(log.contains(QStringLiteral("The result of match 102 was not delivered to Fixtra and was dropped")));
+    EXPECT_FALSE(QFile::exists(Station.Session->SendJournals().FileNameFor(QStringLiteral("FXT-2026-017"))));
 }
 
 // A send journal whose file name gives another tournament than its
