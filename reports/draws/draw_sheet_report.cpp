@@ -213,14 +213,12 @@ void TqrDrawSheet::RecordRows(double APaperScale)
     // plays only its own.
     const int dpi = FSheet.logicalDpiY();
     FSheet.SetShrinkFloor(floor);
+    // The table is measured once for all its rows, not once a row.
     FRows.clear();
     FRows.resize(FGroups.size());
-    for (size_t g = 0; g < FGroups.size(); ++g) {
-        FRows[g].reserve(size_t(std::max(FSheet.DravoTableRows.Count(), 0)));
-        for (int r = 0; r < FSheet.DravoTableRows.Count(); ++r)
-            FRows[g].push_back(FGroups.size() > 1 ? FSheet.RecordRows(r, r + 1, dpi, FGroups[g].Left, FGroups[g].Right)
-                                                  : FSheet.RecordRows(r, r + 1, dpi));
-    }
+    for (size_t g = 0; g < FGroups.size(); ++g)
+        FRows[g] = FGroups.size() > 1 ? FSheet.RecordEachRow(dpi, FGroups[g].Left, FGroups[g].Right)
+                                      : FSheet.RecordEachRow(dpi, 0, FTableWidth);
     FSheet.SetShrinkFloor(screenFloor);
     FHeader = FSheet.RecordHeader(dpi);
 }
