@@ -58,7 +58,22 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet) : FSheet(ASheet)
     const int fixedRows = std::clamp(ASheet.FixedRows(), 0, int(heights.size()));
     FFixedRows = fixedRows;
 
-    OnBeforePrint = [this, header, headerDrawing, sliceDrawing, heights, fixedRows](TReport &) {
+    // An export writes the sheet's lines as a table: a row of the sheet a
+    // row, its cells' texts (rows with no text left out).
+    Printer().ExportsTable = true;
+    std::vector<QVariantList> texts;
+    for (const QStringList &row : ASheet.AsTextRows()) {
+        if (std::none_of(row.begin(), row.end(), [](const QString &ACell) { return !ACell.isEmpty(); }))
+            continue;
+        QVariantList values;
+        for (const QString &cell : row)
+            values.append(cell);
+        texts.push_back(std::move(values));
+    }
+
+    OnBeforePrint = [this, header, headerDrawing, sliceDrawing, heights, fixedRows, texts](TReport &) {
+        for (const QVariantList &row : texts)
+            Printer().AddTableRow(row);
         const double width = BandWidth();
         headerDrawing->Width = width;
         headerDrawing->Height = width * 100 / 690;
