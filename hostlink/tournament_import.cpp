@@ -1,5 +1,7 @@
 #include "hostlink/tournament_import.h"
 
+#include "hostlink/station_memory.h"
+
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
@@ -22,12 +24,6 @@
 #include <cstring>
 #include <new>
 #include <vector>
-
-#if defined(Q_OS_WIN)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -195,28 +191,16 @@ TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
     return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
 }
 
-qint64 ImportMemoryCeiling(qint64 physicalMemory)
+qint64 ImportMemoryCeiling(qint64 stationMemory)
 {
-    return std::clamp(physicalMemory / 4, ImportMemoryFloor, ImportMemoryCap);
+    return std::clamp(stationMemory / 4, ImportMemoryFloor, ImportMemoryCap);
 }
 
 qint64 ImportMemoryCeiling()
 {
-    static const qint64 ceiling = [] {
-        qint64 physical = 0;
-#if defined(Q_OS_WIN)
-        MEMORYSTATUSEX status{};
-        status.dwLength = sizeof(status);
-        if (GlobalMemoryStatusEx(&status))
-            physical = qint64(status.ullTotalPhys);
-#else
-        const long pages = sysconf(_SC_PHYS_PAGES);
-        const long pageSize = sysconf(_SC_PAGESIZE);
-        if (pages > 0 && pageSize > 0)
-            physical = qint64(pages) * qint64(pageSize);
-#endif
-        return ImportMemoryCeiling(physical);
-    }();
+    // Read once: a container's limit does not change under a running
+    // station often enough to read it at every fetch.
+    static const qint64 ceiling = ImportMemoryCeiling(StationMemory(PhysicalMemory(), ControlGroupMemoryLimit()));
     return ceiling;
 }
 
@@ -238,6 +222,21 @@ QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kin
     return QStringLiteral("The tournament document is larger than this station can hold: its %1 need about %2 MB. "
                           "The current tournament was kept.")
         .arg(parts.join(QStringLiteral(" and ")), english.toString(megabytes));
+}
+
+QString ImportTooLargeBesideMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes, qint64 open,
+                                    qint64 ceiling)
+{
+    const QLocale english(QLocale::English);
+    QStringList parts;
+    for (const auto &[count, words] : kinds)
+        parts << english.toString(count) + QLatin1Char(' ') + words;
+    const auto megabytes = [&english](qint64 b) { return english.toString((b + 999'999) / 1'000'000); };
+    return QStringLiteral("The tournament document is larger than this station can hold beside the tournament it "
+                          "shows: its %1 need about %2 MB, and the tournament shown takes about %3 MB, more than the "
+                          "%4 MB the station may use. The current tournament was kept.")
+        .arg(parts.join(QStringLiteral(" and ")), megabytes(bytes), megabytes(open),
+             english.toString(ceiling / 1'000'000));
 }
 
 QString ImportOverBudgetMessage(const QString &kind)
@@ -430,6 +429,8 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
     FSwapped = true;
     // The old records go now, before anything looks at the new ones.
     built.reset();
+    // What the next import counts beside the document it reads.
+    live.ImportedMemory = FMemoryCharged;
 
     if (Hooks.InstallDisplayHooks)
         Hooks.InstallDisplayHooks(live);

@@ -278,12 +278,13 @@ private:
 // Reads one document into one tournament.
 class TGroupReader {
 public:
-    // held: what is kept beside the document while the records are built.
+    // held: what is kept beside the document while the records are built;
+    // open: what the tournament the station holds meanwhile takes.
     TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t, qint64 ceiling, qint64 maxRecords,
-                 qint64 held, const std::function<void(const QString &)> &log,
+                 qint64 held, qint64 open, const std::function<void(const QString &)> &log,
                  const std::function<void(int, int)> &progress)
         : FDoc(doc), FNode(tournamentNode), T(t), FLog(log), FProgress(progress), FCeiling(ceiling),
-          FMaxRecords(maxRecords), FDocument(doc.MemoryUse() + held)
+          FMaxRecords(maxRecords), FDocument(doc.MemoryUse() + held), FOpen(std::max<qint64>(open, 0))
     {
     }
 
@@ -345,6 +346,7 @@ public:
     }
     // What the records and their texts were charged.
     qint64 Used() const { return FUsed; }
+    qint64 Counted() const { return FDocument + FUsed + FOpen; }
     // The groups looked up, in order (see TTournamentImport::GroupsRead).
     const QStringList &GroupsRead() const { return FGroupsRead; }
 
@@ -413,11 +415,13 @@ private:
     void Charge(qint64 bytes) const
     {
         FUsed += bytes;
-        if (FDocument + FUsed > FCeiling)
+        if (FDocument + FUsed + FOpen > FCeiling)
             throw ETournamentImportError(TooLarge(FDocument + FUsed));
     }
-    // The refusal of a document the station cannot hold: the two kinds
-    // whose records take the most, in the order they are read.
+    // The refusal of a document the station cannot hold (bytes: what it
+    // and its records take), beside the tournament it holds when that is
+    // what it cannot fit beside: the two kinds whose records take the
+    // most, in the order they are read.
     QString TooLarge(qint64 bytes) const
     {
         std::vector<size_t> order;
@@ -432,6 +436,8 @@ private:
             kinds.emplace_back(FCounts[i], QString(Rows()[i].Info.Words));
         if (kinds.empty())
             kinds.emplace_back(FDoc.MemoryUse(), QStringLiteral("bytes"));
+        if (FOpen > 0 && bytes <= FCeiling)
+            return ImportTooLargeBesideMessage(kinds, bytes, FOpen, FCeiling);
         return ImportTooLargeMessage(kinds, bytes);
     }
     // Every record made was charged with its group, ChargeRecords: one of
@@ -513,7 +519,7 @@ private:
             total += FCosts[i];
         }
         FUsed += total;
-        if (FDocument + FUsed > FCeiling)
+        if (FDocument + FUsed + FOpen > FCeiling)
             throw ETournamentImportError(TooLarge(FDocument + FUsed));
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].Reserve && FCounts[i] > 0)
@@ -1289,6 +1295,8 @@ private:
     const qint64 FCeiling;
     const qint64 FMaxRecords;
     const qint64 FDocument;
+    // The tournament held beside the one being read.
+    const qint64 FOpen;
     mutable qint64 FUsed = 0;
     // Of each row: its records and what they were charged (ChargeRecords).
     std::vector<qint64> FCounts, FCosts;
@@ -1434,9 +1442,12 @@ const std::vector<TImportRecordGroup> &ImportRecordGroups()
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, FTreeHeld, Hooks.Log,
-                        Hooks.Progress);
+    // A tournament built beside the open one is held with it until the
+    // swap: what the open one took when it was read counts too.
+    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, FTreeHeld,
+                        FTarget ? FTournament.ImportedMemory : 0, Hooks.Log, Hooks.Progress);
     FMemoryCharged = 0;
+    FMemoryCounted = 0;
     FGroupsRead.clear();
     try {
         reader.ReadAll();
@@ -1445,5 +1456,6 @@ void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamen
         throw;
     }
     FMemoryCharged = reader.Used();
+    FMemoryCounted = reader.Counted();
     FGroupsRead = reader.GroupsRead();
 }

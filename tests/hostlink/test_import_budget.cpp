@@ -25,6 +25,7 @@
 #include "xml/simple_xml.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -509,6 +510,69 @@ TEST_F(ImportBudgetTest, ADocumentTheStationCannotHoldIsRefusedWithWhatItNeeds)
     EXPECT_EQ(T.Matches->Count(), 10000);
     EXPECT_EQ(Fetch(manyCourts), QString());
     EXPECT_EQ(T.Courts->Count(), 200000);
+}
+
+// A refresh builds the new tournament while the station still holds the
+// one it shows: both count against the ceiling. A document the station
+// could take alone (at a login, holding nothing) is refused beside a large
+// tournament, in words that say so, and the tournament shown is kept.
+TEST_F(ImportBudgetTest, ARefreshCountsTheTournamentTheStationHoldsAgainstTheCeiling)
+{
+    namespace sparse = sparse_documents;
+    const QByteArray large = Reply(sparse::Players(50000, sparse::TPlayerItems::Names));
+    const QByteArray small = Reply(sparse::Events(1) + sparse::Players(2000, sparse::TPlayerItems::Names) +
+                                   sparse::DrawsAndMatches(8, DrawTypeKnockOut, 250, 0));
+    Import.MemoryCeiling = ImportMemoryCap;
+    ASSERT_EQ(Fetch(large), QString());
+    ASSERT_EQ(T.Players->Count(), 50000);
+    const qint64 held = T.ImportedMemory;
+    ASSERT_GT(held, 0);
+    // What the small one's records take, read at a login.
+    qint64 smallRecords = 0;
+    {
+        TTournament fresh;
+        TTournamentImport login(fresh, Configuration);
+        TFXMCXml reply;
+        LoadNetworkReply(reply, PackFrame(small).mid(4));
+        login.ImportTournament(reply);
+        smallRecords = fresh.ImportedMemory;
+        ASSERT_EQ(fresh.Players->Count(), 2000);
+    }
+    ASSERT_GT(held, 4 * smallRecords);
+
+    // Room for the small one and its records alone, not beside the large.
+    const qint64 ceiling = held + smallRecords / 2;
+    Import.MemoryCeiling = ceiling;
+    Remember();
+    const QString answer = Fetch(small);
+    const QLocale english(QLocale::English);
+    const QRegularExpression words(
+        QStringLiteral("^The tournament document is larger than this station can hold beside the tournament it "
+                       "shows: its 2,000 players and 2,000 matches need about ([0-9,]+) MB, and the tournament shown "
+                       "takes about %1 MB, more than the %2 MB the station may use\\. The current tournament was "
+                       "kept\\.$")
+            .arg(english.toString((held + 999'999) / 1'000'000), english.toString(ceiling / 1'000'000)));
+    const QRegularExpressionMatch match = words.match(answer);
+    ASSERT_TRUE(match.hasMatch()) << answer.toStdString();
+    EXPECT_GE(match.captured(1).remove(QLatin1Char(',')).toLongLong() * 1'000'000, smallRecords);
+    ExpectTournamentKept();
+    EXPECT_EQ(T.ImportedMemory, held);
+
+    // The same ceiling takes it at a login, holding nothing.
+    {
+        TTournament fresh;
+        TTournamentImport login(fresh, Configuration);
+        login.MemoryCeiling = ceiling;
+        TFXMCXml reply;
+        LoadNetworkReply(reply, PackFrame(small).mid(4));
+        login.ImportTournament(reply);
+        EXPECT_EQ(fresh.Players->Count(), 2000);
+    }
+    // With room for both, the refresh takes it, and holds only it after.
+    Import.MemoryCeiling = ImportMemoryCap;
+    EXPECT_EQ(Fetch(small), QString());
+    EXPECT_EQ(T.Players->Count(), 2000);
+    EXPECT_EQ(T.ImportedMemory, smallRecords);
 }
 
 // A group of more records than the station takes of a kind is refused
