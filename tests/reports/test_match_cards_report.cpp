@@ -160,9 +160,11 @@ TEST_F(MatchCardsReport, TheExportsWriteARowACardWithItsMatch)
                 << what << " " << MatchTexts(*match, true).join(QLatin1Char('|')).toStdString();
     }
     // A row a card and the captions, in CSV.
-    for (const TExportedRows &f : formats)
-        if (f.Extension == QLatin1String("CSV"))
+    for (const TExportedRows &f : formats) {
+        if (f.Extension == QLatin1String("CSV")) {
             EXPECT_EQ(f.Rows.size(), size_t(S.FirstDay.Count()) + 1);
+        }
+    }
 }
 
 // The signs' exports too: a row a sign.

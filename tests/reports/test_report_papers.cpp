@@ -381,8 +381,9 @@ TEST_F(ReportPapers, EveryExportWritesWhatThePagesShow)
             if (holds(printed, name.simplified()))
                 shown << name.simplified();
         // (the band report's rows are names of its own)
-        if (std::string(c.Name) != "band report")
+        if (std::string(c.Name) != "band report") {
             ASSERT_FALSE(shown.isEmpty());
+        }
         for (const TExportedRows &f : ExportEveryFormat(report.Printer(), Dir.path())) {
             SCOPED_TRACE(f.Extension.toStdString());
             KeepACopy(Dir.filePath(QStringLiteral("export.") + f.Extension.toLower()), c.Name, "export",
