@@ -460,7 +460,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
             for (TSendJournal *journal : journals->JournalsOf(code)) {
                 TJournalDamage damage;
                 if (journal->TakeDamage(damage))
-                    result.JournalNotices << DamagedJournalNotice(damage, code);
+                    result.JournalDamages.push_back(std::move(damage));
                 // What the host refused in this refresh is asked about once.
                 const std::vector<TJournalEntry> entries = waitingCarried(*journal);
                 if (entries.empty())

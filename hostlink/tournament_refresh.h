@@ -30,6 +30,7 @@
 // give up; the tournament is fetched and imported either way.
 
 #include "hostlink/refused_changes.h"
+#include "hostlink/send_journal.h"
 
 #include <QString>
 #include <QStringList>
@@ -123,9 +124,14 @@ struct TRefreshResult {
     // Journals of other tournaments with changes from an earlier run,
     // kept: code and file.
     std::vector<std::pair<QString, QString>> OtherJournals;
-    // What the desk is told of the fetched tournament's journal files that
-    // were damaged or name another tournament (DamagedJournalNotice).
+    // What the desk is told of the fetched tournament's journal files
+    // misfiled or held on another computer.
     QStringList JournalNotices;
+    // The damage found in the fetched tournament's journal files (damaged,
+    // or naming another tournament): told by the station once the
+    // tournament is imported (DamagedJournalNotice, DamagedJournalLogText),
+    // which names a lost payment's player.
+    std::vector<TJournalDamage> JournalDamages;
     // The host stopped sending the document halfway (ResultCode 2).
     bool Stalled = false;
     // The desk cancelled the fetch (ResultCode 2).

@@ -271,6 +271,13 @@ void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)
         FSession.WriteLog(text);
         notices << text;
     }
+    // A damaged journal: the desk reads the short notice (a few lost
+    // changes named, the rest counted), the daily log each of them, once.
+    // A lost payment names its player as the imported tournament has him.
+    for (const TJournalDamage &damage : AResult.JournalDamages) {
+        FSession.WriteLog(DamagedJournalLogText(damage, &FSession.Tournament()));
+        notices << DamagedJournalNotice(damage, &FSession.Tournament());
+    }
     for (const auto &[code, file] : AResult.OtherJournals) {
         if (FNamedJournals.contains(code))
             continue;

@@ -43,8 +43,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -56,6 +59,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -674,16 +679,9 @@ TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
 // creator, the report's title as the title.
 TEST(SampleReports, NameTheProgramAsCreatorAndTheReportsTitle)
 {
-    // The source tree's docs/reports/, above the build tree.
-    QDir folder(QCoreApplication::applicationDirPath());
-    bool found = false;
-    for (int up = 0; up < 6 && !found; ++up) {
-        found = folder.exists(QStringLiteral("docs/reports/receipt.pdf"));
-        if (!found && !folder.cdUp())
-            break;
-    }
-    ASSERT_TRUE(found) << "no docs/reports/ above " << QCoreApplication::applicationDirPath().toStdString();
-    folder.cd(QStringLiteral("docs/reports"));
+    // The source tree's docs/reports/, wherever the build tree is.
+    const QDir folder(QStringLiteral(FX_SAMPLE_REPORTS_DIR));
+    ASSERT_TRUE(folder.exists(QStringLiteral("receipt.pdf"))) << folder.path().toStdString();
     const QStringList files = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
     ASSERT_GE(files.size(), 9);
     for (const QString &file : files) {
@@ -700,6 +698,34 @@ TEST(SampleReports, NameTheProgramAsCreatorAndTheReportsTitle)
                                   : QStringLiteral("Fixtra Network");
         EXPECT_EQ(field("Title"), title);
     }
+}
+
+// A build tree may lie anywhere (an IDE's own build folder, "cmake -S . -B
+// ../elsewhere"): the tests find the tree's files by what the build tells
+// them, not by where their program lies. Run from a folder outside any
+// checkout, the sample reports are still found.
+TEST(SampleReports, AreFoundFromATestProgramOutsideTheCheckout)
+{
+    QTemporaryDir elsewhere(QDir::tempPath() + QStringLiteral("/elsewhere-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString program = elsewhere.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // A second name for the program where it can have one, else a copy.
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(program).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(elsewhere.path());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program, {QStringLiteral("--gtest_filter=SampleReports.NameTheProgramAsCreatorAndTheReportsTitle")});
+    ASSERT_TRUE(run.waitForFinished(120000)) << run.errorString().toStdString();
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
 } // namespace
