@@ -3,9 +3,14 @@
 // with byes), its main sheet made as the draws page makes it, then what
 // the preview's "Export PDF" does: the sheet report recorded, laid out on
 // A4 and written as PDF into memory. The cost should grow with the rows,
-// not with their square.
+// not with their square. BM_DrawSheetRecord is the report made alone (the
+// rows measured and recorded).
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_draw_sheet_export
+//
+// The two report different counters: for --benchmark_format=csv take one
+// at a time (--benchmark_filter=Record or =ExportPDF), as the CSV writer
+// stops at a counter the first did not have.
 
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
