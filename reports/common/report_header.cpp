@@ -271,18 +271,30 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     const QString values[3] = {dates, place, website};
     const int columns[3] = {0, 400, 800};
     const int valueY = y + HeightOfZero(canvas) - printer.YSize(3);
+    // Where column AColumn begins, at most the header's right edge.
+    const auto columnStart = [&](int AColumn) {
+        return std::min(ARect.right(), ARect.left() + printer.XSize(columns[AColumn]));
+    };
     for (int i = 0; i < 3; ++i) {
-        // Each column ends where the next begins, the last at the header's
-        // right edge: what is wider ends in "…" there.
+        // Each caption ends where the next column begins, the last at the
+        // header's right edge; a value where the next value begins (over
+        // the columns without one): what is wider ends in "…" there.
         const int x = ARect.left() + printer.XSize(columns[i]);
-        const int end = i < 2 ? std::min(ARect.right(), ARect.left() + printer.XSize(columns[i + 1])) : ARect.right();
+        const int end = i < 2 ? columnStart(i + 1) : ARect.right();
+        int valueEnd = ARect.right();
+        for (int j = i + 1; j < 3; ++j)
+            if (!values[j].isEmpty()) {
+                valueEnd = columnStart(j);
+                break;
+            }
         const int room = std::max(end - x, 0);
         if (room <= 0)
             break;
         SetPointSize(canvas, 6);
         DrawPlainText(canvas, x, y, end, TextElidedToWidth(canvas.font(), canvas.device(), captions[i], room));
         SetPointSize(canvas, 8);
-        DrawPlainText(canvas, x, valueY, end, TextElidedToWidth(canvas.font(), canvas.device(), values[i], room));
+        DrawPlainText(canvas, x, valueY, valueEnd,
+                      TextElidedToWidth(canvas.font(), canvas.device(), values[i], std::max(valueEnd - x, 0)));
     }
 }
 

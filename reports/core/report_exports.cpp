@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -35,30 +36,94 @@ namespace {
 
 using TRow = std::vector<const TReportTextItem *>;
 
-// The text items by page and line: items whose tops lie within half a
-// millimetre are one line; a line's items from left to right.
-std::vector<std::vector<TRow>> ItemRows(const TReportPrinter &APrinter)
-{
-    std::map<int, std::vector<const TReportTextItem *>> byPage;
-    for (const TReportTextItem &item : APrinter.TextItems())
-        byPage[item.Page].push_back(&item);
-    std::vector<std::vector<TRow>> pages;
-    for (auto &[page, items] : byPage) {
-        std::stable_sort(items.begin(), items.end(),
-                         [](const TReportTextItem *a, const TReportTextItem *b) { return a->Y < b->Y; });
-        std::vector<TRow> rows;
-        for (const TReportTextItem *item : items) {
-            if (rows.empty() || item->Y - rows.back().front()->Y > 5)
-                rows.emplace_back();
-            rows.back().push_back(item);
-        }
-        for (TRow &row : rows)
-            std::stable_sort(row.begin(), row.end(),
-                             [](const TReportTextItem *a, const TReportTextItem *b) { return a->X < b->X; });
-        pages.push_back(std::move(rows));
+// A text's place on a plain-text line: one character every 2 mm.
+constexpr double TextColumnWidth = 20;
+
+// What the exports write, by page and line. For a report of text items:
+// items whose tops lie within half a millimetre are one line, a line's
+// items from left to right. For a report's table: one page, a line a
+// row, its cells placed in columns as wide as their widest text.
+class TExportLines {
+public:
+    explicit TExportLines(const TReportPrinter &APrinter)
+    {
+        if (APrinter.ExportsTable)
+            FromTable(APrinter);
+        else
+            FromItems(APrinter);
     }
-    return pages;
-}
+    const std::vector<std::vector<TRow>> &Pages() const { return FPages; }
+
+private:
+    void FromItems(const TReportPrinter &APrinter)
+    {
+        std::map<int, std::vector<const TReportTextItem *>> byPage;
+        for (const TReportTextItem &item : APrinter.TextItems())
+            byPage[item.Page].push_back(&item);
+        for (auto &[page, items] : byPage) {
+            std::stable_sort(items.begin(), items.end(),
+                             [](const TReportTextItem *a, const TReportTextItem *b) { return a->Y < b->Y; });
+            std::vector<TRow> rows;
+            for (const TReportTextItem *item : items) {
+                if (rows.empty() || item->Y - rows.back().front()->Y > 5)
+                    rows.emplace_back();
+                rows.back().push_back(item);
+            }
+            for (TRow &row : rows)
+                std::stable_sort(row.begin(), row.end(),
+                                 [](const TReportTextItem *a, const TReportTextItem *b) { return a->X < b->X; });
+            FPages.push_back(std::move(rows));
+        }
+    }
+    void FromTable(const TReportPrinter &APrinter)
+    {
+        std::vector<QVariantList> rows;
+        if (!APrinter.TableCaptions.isEmpty()) {
+            QVariantList captions;
+            for (const QString &caption : APrinter.TableCaptions)
+                captions << caption;
+            rows.push_back(captions);
+        }
+        rows.insert(rows.end(), APrinter.TableRows().begin(), APrinter.TableRows().end());
+        if (APrinter.TableRows().empty())
+            return;
+        // The items first, then the columns' widths from their texts.
+        std::vector<std::vector<TReportTextItem *>> cells;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            cells.emplace_back();
+            for (const QVariant &value : rows[r]) {
+                TReportTextItem &item = FItems.emplace_back();
+                item.Y = double(r) * 10;
+                item.Value = value;
+                item.Text = value.metaType() == QMetaType::fromType<TReportAmount>()
+                                ? value.value<TReportAmount>().FileText()
+                                : value.toString();
+                cells.back().push_back(&item);
+            }
+        }
+        std::vector<qsizetype> widths;
+        for (const auto &row : cells)
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (widths.size() <= c)
+                    widths.resize(c + 1, 0);
+                widths[c] = std::max(widths[c], row[c]->FileText().size());
+            }
+        std::vector<TRow> lines;
+        for (const auto &row : cells) {
+            TRow &line = lines.emplace_back();
+            qsizetype column = 0;
+            for (size_t c = 0; c < row.size(); ++c) {
+                row[c]->X = double(column) * TextColumnWidth;
+                column += widths[c] + 2;
+                line.push_back(row[c]);
+            }
+        }
+        FPages.push_back(std::move(lines));
+    }
+
+    std::deque<TReportTextItem> FItems;
+    std::vector<std::vector<TRow>> FPages;
+};
 
 QString HtmlEscaped(const QString &AText)
 {
@@ -108,9 +173,6 @@ QString RtfEscaped(const QString &AText)
     }
     return result;
 }
-
-// A text's place on a plain-text line: one character every 2 mm.
-constexpr double TextColumnWidth = 20;
 
 } // namespace
 
@@ -522,7 +584,8 @@ void WriteReportSheet(const TReportPrinter &APrinter, lxw_workbook *AWorkbook)
         return format;
     };
     lxw_row_t row = 0;
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         for (const TRow &line : page) {
             lxw_col_t col = 0;
             for (const TReportTextItem *item : line) {
@@ -564,7 +627,8 @@ void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
 QString ReportAsText(const TReportPrinter &APrinter)
 {
     QString result;
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         if (!result.isEmpty())
             result += QLatin1Char('\f');
         for (const TRow &line : page) {
@@ -577,6 +641,9 @@ QString ReportAsText(const TReportPrinter &APrinter)
                     text += QLatin1Char(' ');
                 text += item->FileText();
             }
+            // (no blanks after a line's last text: empty cells at its end)
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
             result += text + QLatin1Char('\n');
         }
     }
@@ -596,7 +663,8 @@ QString CSVField(const QString &AText)
 QString ReportAsCSV(const TReportPrinter &APrinter)
 {
     QString result;
-    for (const std::vector<TRow> &page : ItemRows(APrinter))
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages())
         for (const TRow &line : page) {
             QStringList fields;
             for (const TReportTextItem *item : line)
@@ -611,7 +679,8 @@ QString ReportAsHTML(const TReportPrinter &APrinter)
     QString result = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"us-ascii\"><title>%1</title></head>"
                                     "<body>\n")
                          .arg(HtmlEscaped(APrinter.ReportTitle));
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         result += QLatin1String("<table>\n");
         for (const TRow &line : page) {
             result += QLatin1String("<tr>");
@@ -632,7 +701,8 @@ QString ReportAsRTF(const TReportPrinter &APrinter)
     QString result = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss ") +
                      ReportFaceFamily(TReportFace::DejaVuSans) + QStringLiteral(";}}\\f0\\fs16\n");
     bool firstPage = true;
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         if (!firstPage)
             result += QLatin1String("\\page\n");
         firstPage = false;

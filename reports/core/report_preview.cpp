@@ -52,6 +52,11 @@ constexpr int PageGap = 10;
 
 } // namespace
 
+QString NothingToExportText()
+{
+    return QStringLiteral("There is nothing in this report to export.");
+}
+
 void HidePreviewExports()
 {
     ExportFlags().fill(false);
@@ -521,6 +526,11 @@ void TQRDravoPreview::ExportByExtension(const QString &AExtension)
     const TReportExportFilter *filter = FindReportExportFilter(AExtension);
     if (!filter)
         return;
+    // A file with nothing in it is not written.
+    if (!FReport.Printer().HasExportContent()) {
+        ShowStationMessage(TMsgDlgType::mtInformation, NothingToExportText());
+        return;
+    }
     const QString lower = filter->Extension.toLower();
     const QString fileName =
         AskSaveFile(QStringLiteral("Save report"),

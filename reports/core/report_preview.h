@@ -26,6 +26,10 @@ void HidePreviewExports();
 void ShowPreviewExports();
 bool PreviewExportsShown();
 
+// What the file exports tell instead of writing a file with nothing in
+// it (a report without a record).
+QString NothingToExportText();
+
 // Hides the file exports while it lives (a report dialog is open) and
 // shows them again however that dialog ends.
 class TPreviewExportsHidden {

@@ -124,6 +124,7 @@ void TReportPrinter::Clear()
     FPages.clear();
     FPageTextBoxes.clear();
     FTextItems.clear();
+    FTableRows.clear();
 }
 
 QPicture TReportPrinter::Page(int APage) const
@@ -181,4 +182,15 @@ QString TReportTextItem::FileText() const
     if (Value.metaType() == QMetaType::fromType<TReportAmount>())
         return Value.value<TReportAmount>().FileText();
     return Text;
+}
+
+void TReportPrinter::AddTableRow(QVariantList ACells)
+{
+    if (FinalPass)
+        FTableRows.push_back(std::move(ACells));
+}
+
+bool TReportPrinter::HasExportContent() const
+{
+    return ExportsTable ? !FTableRows.empty() : !FTextItems.empty();
 }

@@ -15,7 +15,9 @@
 #include <QPageSize>
 #include <QPicture>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -157,6 +159,20 @@ public:
     void AddTextItem(TReportTextItem AItem);
     const std::vector<TReportTextItem> &TextItems() const { return FTextItems; }
 
+    // A report drawn by code (match cards, signs, score sheets, a draw
+    // sheet) has no text items: it gives the file exports a table in their
+    // place, a row a record its pages show (a card, a sign, a sheet, a row
+    // of the draw sheet), under the captions (none for a table that heads
+    // its own columns). The cells are texts, numbers or TReportAmounts.
+    bool ExportsTable = false;
+    QStringList TableCaptions;
+    // A row of the table, on the final pass (ignored on the others).
+    void AddTableRow(QVariantList ACells);
+    const std::vector<QVariantList> &TableRows() const { return FTableRows; }
+    // Whether the file exports have anything to write: the table's rows,
+    // or the text items.
+    bool HasExportContent() const;
+
     // Progress of the preparation (0 to 100), told to the preview.
     std::function<void(int APercent)> OnProgress;
     // A page became available.
@@ -171,4 +187,5 @@ private:
     std::unique_ptr<TResolutionPicture> FRecording;
     std::unique_ptr<QPainter> FCanvas;
     std::vector<TReportTextItem> FTextItems;
+    std::vector<QVariantList> FTableRows;
 };

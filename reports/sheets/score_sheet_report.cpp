@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,44 @@ bool CheckScoreSheetSport(int ASport)
     return false;
 }
 
+QStringList ScoreSheetTableCaptions(const TTournament &ATournament)
+{
+    return {QStringLiteral("Event"),     QStringLiteral("Round"),  QStringLiteral("Nr"),
+            QStringLiteral("Date"),      QStringLiteral("Time"),   ATournament.CourtWords[0],
+            QStringLiteral("Team 1"),    QStringLiteral("Team 2"), QStringLiteral("Official 1"),
+            QStringLiteral("Official 2")};
+}
+
+QVariantList ScoreSheetTableRow(const TQRTelFormulier &AForm)
+{
+    // A side's players with their origins; a side without an entry has
+    // its caption in the first origin.
+    const auto side = [](const QString &AFirst, const QString &AFirstOrigin, const QString &ASecond,
+                         const QString &ASecondOrigin) {
+        if (AFirst.isEmpty() && ASecond.isEmpty())
+            return AFirstOrigin;
+        QStringList players;
+        for (const auto &[name, origin] : {std::pair{AFirst, AFirstOrigin}, std::pair{ASecond, ASecondOrigin}})
+            if (!name.isEmpty())
+                players << (origin.isEmpty() ? name : name + QStringLiteral(" (") + origin + QStringLiteral(")"));
+        return players.join(QStringLiteral(" / "));
+    };
+    const auto official = [](const QString &AName, const QString &ACountry) {
+        return ACountry.isEmpty() || AName.isEmpty() ? AName
+                                                     : AName + QStringLiteral(" (") + ACountry + QStringLiteral(")");
+    };
+    return {AForm.EventName,
+            AForm.SubMatchNrString.isEmpty() ? AForm.RoundName : AForm.SubMatchNrString,
+            AForm.MatchNr != 0 ? QVariant(AForm.MatchNr) : QVariant(QString()),
+            AForm.PlayDateString,
+            AForm.PlayTimeString,
+            AForm.CourtName,
+            side(AForm.T1P1, AForm.Club1, AForm.T1P2, AForm.Club2),
+            side(AForm.T2P1, AForm.Club3, AForm.T2P2, AForm.Club4),
+            official(AForm.Official1, AForm.Official1Country),
+            official(AForm.Official2, AForm.Official2Country)};
+}
+
 TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &AConfiguration,
                              const QString &AProgramFolder)
     : FTournament(ATournament), FConfiguration(AConfiguration)
@@ -108,6 +147,8 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
     // The sheet as it stands on A4 in its own orientation.
     FDesignWidth = BandWidth();
     FDesignHeight = portrait ? BodyHeight() - 5 : std::min(ScoreSheetLandscapeHeight, BodyHeight() - 5);
+    // The exports: a row a sheet.
+    Printer().ExportsTable = true;
     OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
     OnNeedData = [this](bool &AMoreData) { QuickRepNeedData(AMoreData); };
     OnPrinted = [this](TReport &ASender) { QuickRepAfterPrint(ASender); };
@@ -154,6 +195,7 @@ void TqrScoreSheet::QuickRepBeforePrint(TReport &)
         DetailBand1->Height = FDesignHeight * scale;
     }
     ReportTitle = GetApplicationTitle();
+    Printer().TableCaptions = ScoreSheetTableCaptions(FTournament);
     // Each run decides for itself: a preview after a print marks nothing.
     IsPrinted = Printer().Destination == TReportDestination::qrdPrinter;
     FDrawnSheets.clear();
@@ -269,6 +311,10 @@ void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
 void TqrScoreSheet::Advance()
 {
     TQRTelFormulier &form = *QRTelFormulier1;
+    // A sheet's row for the exports, once a sheet (a tennis match's first
+    // face).
+    if (ScoreSheetLayout(FTournament) != TScoreSheetLayout::Tennis || form.TennisPage == 0)
+        Printer().AddTableRow(ScoreSheetTableRow(form));
     if (ScoreSheetLayout(FTournament) == TScoreSheetLayout::Tennis) {
         if (form.TennisPage == 0) {
             form.TennisPage = 1;

@@ -8,6 +8,8 @@
 #include "reports/core/report.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <vector>
@@ -27,6 +29,13 @@ QString NoScoreSheetText(int ASport);
 // True when the sport has a score sheet; otherwise the operator is told
 // NoScoreSheetText (an information message) and the result is false.
 bool CheckScoreSheetSport(int ASport);
+
+// What the exports write of the sheets: a row a sheet with the event,
+// the round, the number, the date, the time, the court, each side's
+// players with their origins (a side without an entry by its caption) and
+// the officials, under these captions.
+QStringList ScoreSheetTableCaptions(const TTournament &ATournament);
+QVariantList ScoreSheetTableRow(const TQRTelFormulier &AForm);
 
 class TqrScoreSheet : public TReport {
 public:

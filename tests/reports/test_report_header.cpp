@@ -400,6 +400,34 @@ TEST_F(HeaderReport, OnUprightA5EveryValueEndsInAnEllipsisInsideTheBand)
     EXPECT_GE(ends.size(), 4) << ends.join(u'|').toStdString();
 }
 
+// A value runs on over the columns after it that have none: a city and
+// country wider than its column is whole when the tournament has no web
+// address, and ends in "…" before the web address when it has one.
+TEST_F(HeaderReport, AValueRunsOnOverTheColumnsWithoutOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    T.City = QStringLiteral("Sint-Michielsgestel aan de Dommel");
+    for (const bool website : {false, true}) {
+        SCOPED_TRACE(website);
+        T.TournamentWebsite = website ? QStringLiteral("www.spring-open.example") : QString();
+        Report.Prepare();
+        const QString file = dir.filePath(QStringLiteral("header.pdf"));
+        ExportPDF(Report.Printer(), file);
+        const std::vector<TPdfPage> pages = PdfPages(file);
+        ASSERT_EQ(pages.size(), 1u);
+        QStringList words;
+        for (const TPdfBox &word : pages.front().Words)
+            words << word.Text;
+        EXPECT_EQ(words.contains(QStringLiteral("Netherlands")), !website) << words.join(u'|').toStdString();
+        EXPECT_EQ(
+            std::any_of(words.begin(), words.end(), [](const QString &AWord) { return AWord.endsWith(QChar(0x2026)); }),
+            website)
+            << words.join(u'|').toStdString();
+        EXPECT_EQ(words.contains(QStringLiteral("www.spring-open.example")), website);
+    }
+}
+
 // A draw sheet of header type 1, 2 or 3 puts its own page header in the
 // header's place, stretched over the header's box: in the exported PDF
 // every word of it lies inside that box, as wide as the page's band, and
