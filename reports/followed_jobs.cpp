@@ -52,9 +52,9 @@ void TFollowedPrintJobs::Tell(const QString &AText) const
 }
 
 void TFollowedPrintJobs::Follow(const QString &APrinter, int AJobID, const QString &ATitle,
-                                std::function<QString()> ACompleted, TFollowedAs AAs)
+                                std::function<QString()> ACompleted, TFollowedAs AAs, int AStartedAt)
 {
-    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted), AAs};
+    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted), AAs, AStartedAt, false};
     FLog(Named(job) +
          QStringLiteral(" waits at the print service; what it prints is marked printed once it has printed."));
     // The desk has been told of a job left, or cancelled, in the question
@@ -118,8 +118,34 @@ void TFollowedPrintJobs::Run()
         if (FStopping)
             break;
         for (const TAsked &item : asked) {
-            if (item.Outcome.State == TPrintJobState::pjPending)
+            if (item.Outcome.State == TPrintJobState::pjPending || item.Outcome.Waiting()) {
+                // Still at the service. A job the desk was told is still
+                // printing, which the printer now fails (started again
+                // after a try, or the printer stopped), is told once.
+                for (TJob &job : FJobs) {
+                    if (job.JobID != item.JobID || job.Printer != item.Printer)
+                        continue;
+                    const int started = item.Outcome.StartedAt;
+                    TPrintJobOutcome failing = item.Outcome;
+                    if (failing.State == TPrintJobState::pjPending && started > 0 && job.StartedAt > 0 &&
+                        started != job.StartedAt)
+                        failing.State = TPrintJobState::pjFailing;
+                    if (started > 0)
+                        job.StartedAt = started;
+                    if (!failing.Waiting() || job.ToldWaiting || job.As != TFollowedAs::faPending)
+                        break;
+                    job.ToldWaiting = true;
+                    const QString text = WaitingJobText(job.Printer, failing);
+                    QMetaObject::invokeMethod(
+                        FContext.get(),
+                        [this, printer = job.Printer, id = job.JobID, title = job.Title, text] {
+                            Failing(printer, id, title, text);
+                        },
+                        Qt::QueuedConnection);
+                    break;
+                }
                 continue;
+            }
             for (auto it = FJobs.begin(); it != FJobs.end(); ++it) {
                 if (it->JobID != item.JobID || it->Printer != item.Printer)
                     continue;
@@ -135,6 +161,12 @@ void TFollowedPrintJobs::Run()
         }
     }
     FRunning = false;
+}
+
+void TFollowedPrintJobs::Failing(const QString &APrinter, int AJobID, const QString &ATitle, const QString &AText)
+{
+    FLog(QStringLiteral("Print") + JobWords(APrinter, AJobID, ATitle) + QStringLiteral(": ") + AText);
+    Tell(AText);
 }
 
 void TFollowedPrintJobs::Ended(const TJob &AJob, int AState, const QString &AReason)

@@ -67,9 +67,11 @@ public:
     // title, for the log and the desk); ACompleted is carried out once,
     // when the service says the job completed, and says for the log what
     // it marked. AAs: how the print let the desk go with it (a pending
-    // job is told to the desk now).
+    // job is told to the desk now). AStartedAt: when the service last
+    // started the job as the print saw it (TPrintJobOutcome::StartedAt), so
+    // that a new start after it tells a failed try.
     void Follow(const QString &APrinter, int AJobID, const QString &ATitle, std::function<QString()> ACompleted,
-                TFollowedAs AAs = TFollowedAs::faLeft);
+                TFollowedAs AAs = TFollowedAs::faLeft, int AStartedAt = 0);
     // The jobs followed now.
     int Count() const;
     // Whether job AJobID of APrinter is followed now.
@@ -91,8 +93,15 @@ private:
         QString Title;
         std::function<QString()> Completed;
         TFollowedAs As = TFollowedAs::faLeft;
+        // When the service last started it (its clock); whether the desk
+        // has been told that its printer fails it.
+        int StartedAt = 0;
+        bool ToldWaiting = false;
     };
     void Run();
+    // The desk hears that job AJobID of APrinter waits on a printer that
+    // fails it (AText), and the log too.
+    void Failing(const QString &APrinter, int AJobID, const QString &ATitle, const QString &AText);
     void Ended(const TJob &AJob, int AState, const QString &AReason);
     void Tell(const QString &AText) const;
     static QString Named(const TJob &AJob);

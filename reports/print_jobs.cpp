@@ -302,6 +302,7 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
                 if (lastStart > 0)
                     ++outcome.Restarts;
                 lastStart = status.StartedAt;
+                outcome.StartedAt = lastStart;
             }
             // The printer's last words while the job was on it (a failed
             // try's "Paper jam").
@@ -357,6 +358,7 @@ TPrintJobOutcome PrintJobNow(const QString &AName, int AJobID)
     }
     if (!status.Asked)
         return outcome;
+    outcome.StartedAt = status.StartedAt;
     switch (status.State) {
     case IPP_JSTATE_COMPLETED:
         outcome.State = TPrintJobState::pjCompleted;
@@ -371,10 +373,34 @@ TPrintJobOutcome PrintJobNow(const QString &AName, int AJobID)
     case IPP_JSTATE_STOPPED:
         outcome.State = TPrintJobState::pjHeld;
         break;
-    default:
+    default: {
+        // Not printing while the printer it waits on is stopped.
+        const TPrintDestinationState printer = PrintDestinationState(AName);
+        if (status.PrinterStopped || (printer.Known && printer.Stopped)) {
+            outcome.State = TPrintJobState::pjPrinterStopped;
+            outcome.Reason = printer.Known && !printer.Message.isEmpty() ? printer.Message : status.PrinterMessage;
+        }
         break;
     }
+    }
     return outcome;
+}
+
+QString WaitingJobText(const QString &AName, const TPrintJobOutcome &AOutcome)
+{
+    QString text = AOutcome.State == TPrintJobState::pjPrinterStopped
+                       ? QStringLiteral("The printer \"%1\" stopped").arg(AName)
+                   : AOutcome.State == TPrintJobState::pjNotAnswering
+                       ? QStringLiteral("The printer \"%1\" does not answer").arg(AName)
+                       : QStringLiteral("The printer \"%1\" fails the job over and over").arg(AName);
+    // The service's words end a sentence of their own ("The printer is
+    // not responding.").
+    QString reason = AOutcome.Reason.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return text + QStringLiteral(". The job waits on it; nothing was marked printed.");
 }
 
 QString CancelPrintJob(const QString &AName, int AJobID)

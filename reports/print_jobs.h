@@ -89,6 +89,9 @@ struct TPrintJobOutcome {
     // The times the service was seen to start the job again while it was
     // followed.
     int Restarts = 0;
+    // When the service last started the job, on its clock (seconds); 0
+    // before it started. A job started again has failed a try.
+    int StartedAt = 0;
     // The service says the job is done: its pages are on paper.
     bool Printed() const { return State == TPrintJobState::pjCompleted; }
     // The job waits at the service on a printer that prints nothing.
@@ -118,10 +121,15 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
                                 const TPrintJobWait &AWait, const std::atomic<bool> &ACancel);
 
 // The job AJobID of AName as the service has it now: pjPending while it is
-// queued or printing (and while the service cannot be asked), pjCompleted,
-// pjCancelled, pjAborted, pjHeld (held or stopped by the service), or
-// pjRefused when the service no longer knows the job.
+// queued or printing (and while the service cannot be asked),
+// pjPrinterStopped while it waits on a printer the service stopped,
+// pjCompleted, pjCancelled, pjAborted, pjHeld (held or stopped by the
+// service), or pjRefused when the service no longer knows the job.
 TPrintJobOutcome PrintJobNow(const QString &AName, int AJobID);
+
+// What the desk is told of a job that waits on the printer AName, which
+// stopped, does not answer or fails it over and over (AOutcome.Waiting()).
+QString WaitingJobText(const QString &AName, const TPrintJobOutcome &AOutcome);
 
 // Cancels job AJobID of the destination AName at the service; the
 // service's reason when it could not.

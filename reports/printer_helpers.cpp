@@ -237,31 +237,15 @@ QWidget *DialogParent()
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
 
-// The words for a job the printer holds and does not finish.
-QString WaitingJobText(const QString &AName, const TPrintJobOutcome &AOutcome)
-{
-    QString text = AOutcome.State == TPrintJobState::pjPrinterStopped
-                       ? QStringLiteral("The printer \"%1\" stopped").arg(AName)
-                   : AOutcome.State == TPrintJobState::pjNotAnswering
-                       ? QStringLiteral("The printer \"%1\" does not answer").arg(AName)
-                       : QStringLiteral("The printer \"%1\" fails the job over and over").arg(AName);
-    // The service's words end a sentence of their own ("The printer is
-    // not responding.").
-    QString reason = AOutcome.Reason.trimmed();
-    while (reason.endsWith(u'.'))
-        reason.chop(1);
-    if (!reason.isEmpty())
-        text += QStringLiteral(": ") + reason;
-    return text + QStringLiteral(". The job waits on it; nothing was marked printed.");
-}
-
 // A job the service has not printed yet is followed on: what its pages
 // mark is marked once it has printed. AAs: how the desk goes on from it.
-void FollowJob(TReport &AReport, const TPrintJob &AJob, const QString &AName, int AJobID, TFollowedAs AAs)
+void FollowJob(TReport &AReport, const TPrintJob &AJob, const QString &AName, const TPrintJobOutcome &AOutcome,
+               TFollowedAs AAs)
 {
     std::function<QString()> completed = AReport.JobFollowed(AJob);
     if (AReport.PrintJobs && completed)
-        AReport.PrintJobs->Follow(AName, AJobID, AReport.Printer().ReportTitle, std::move(completed), AAs);
+        AReport.PrintJobs->Follow(AName, AOutcome.JobID, AReport.Printer().ReportTitle, std::move(completed), AAs,
+                                  AOutcome.StartedAt);
 }
 
 // Asks whether the waiting job goes; true: cancel it.
@@ -450,10 +434,10 @@ TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
             if (!failed.isEmpty()) {
                 ShowStationMessage(TMsgDlgType::mtError,
                                    QStringLiteral("The job on \"%1\" could not be cancelled: %2").arg(name, failed));
-                FollowJob(AReport, job, name, outcome.JobID, TFollowedAs::faCancelAsked);
+                FollowJob(AReport, job, name, outcome, TFollowedAs::faCancelAsked);
             }
         } else {
-            FollowJob(AReport, job, name, outcome.JobID, TFollowedAs::faLeft);
+            FollowJob(AReport, job, name, outcome, TFollowedAs::faLeft);
         }
         return result;
     }
@@ -464,7 +448,7 @@ TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
         result.Played = true;
         result.ReachedPrinter = true;
         result.Pending = true;
-        FollowJob(AReport, job, name, outcome.JobID, TFollowedAs::faPending);
+        FollowJob(AReport, job, name, outcome, TFollowedAs::faPending);
         return result;
     }
     if (refused.isEmpty() && !outcome.Printed()) {

@@ -2,7 +2,9 @@
 // own: a job the service printed marks its pages printed, one it refused,
 // a stopped printer, a cancelled job and a printer it does not know mark
 // nothing and say why; a job still printing when the wait ends marks its
-// pages once it has printed, followed past the print; a job left waiting
+// pages once it has printed, followed past the print, and the desk is told
+// once should its device then fail it (a try longer than the wait); a job
+// left waiting
 // on a printer that stopped, does not answer, or fails it over and over
 // (however slowly) is no print, the operator chooses whether it goes, and
 // one left marks once it prints after all; the desk hears of a job not
@@ -598,6 +600,103 @@ TEST_F(PrintService, AJobADeviceFailsSlowlyIsToldWhenTheWaitEndsAfterOneFailedTr
     // Left: it stays at the service, followed.
     EXPECT_EQ(ActiveJobs("dragging"), 1);
     EXPECT_EQ(jobs.Count(), 1);
+}
+
+TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsThatItsDeviceThenFailsIsToldOnce)
+{
+    // A device whose one try outlasts the wait: the job is still printing
+    // when the wait ends, followed on; when the try fails and the service
+    // starts the job again (retry-current-job), or stops the printer
+    // (stop-printer), the desk is told once, as it is told when the wait
+    // sees it; nothing is marked and the job stays followed.
+    QStringList log;
+    QStringList told;
+    TFollowedPrintJobs jobs([&log](const QString &text) { log << text; });
+    jobs.PollInterval = std::chrono::milliseconds(20);
+    jobs.OnNotice = [&told](const QString &text) { told << text; };
+    int marked = 0;
+    TBandReportSample report;
+    report.PrintJobs = &jobs;
+    report.OnPrintFollowed = [&marked](TReport &) {
+        return [&marked]() {
+            ++marked;
+            return QString();
+        };
+    };
+    const auto errorPolicy = [](const char *APolicy) {
+        ipp_t *request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     "ipp://localhost/printers/dragging");
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-error-policy", nullptr, APolicy);
+        ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+        return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    };
+    struct TCase {
+        const char *Policy;
+        const char *Told;
+    };
+    const TCase cases[] = {
+        {"retry-current-job", "The printer \"dragging\" fails the job over and over: Paper jam. The job waits on it; "
+                              "nothing was marked printed."},
+        {"stop-printer",
+         "The printer \"dragging\" stopped: Paper jam. The job waits on it; nothing was marked printed."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Policy);
+        ASSERT_TRUE(errorPolicy(c.Policy)) << cupsLastErrorString();
+        told.clear();
+        // The wait ends while the device's first try runs.
+        TWaitClock clock;
+        PrinterDialogs().JobWaitClock = clock.Clock();
+        QElapsedTimer running;
+        bool waitEnded = false;
+        const TPoll poll([&] {
+            const std::vector<cups_job_t> active = QueueJobs("dragging");
+            if (waitEnded || active.size() != 1 || active[0].state != IPP_JSTATE_PROCESSING)
+                return;
+            if (!running.isValid())
+                running.start();
+            else if (running.elapsed() > 300) {
+                clock.EndTheWait();
+                waitEnded = true;
+            }
+        });
+        const TPrintResult result = PrintOn(report, QStringLiteral("dragging"));
+        ASSERT_TRUE(waitEnded);
+        EXPECT_TRUE(result.Pending) << result.Error.toStdString();
+        EXPECT_EQ(told, QStringList{TFollowedPrintJobs::PendingNotice(QStringLiteral("dragging"))});
+        ASSERT_EQ(jobs.Count(), 1);
+        told.clear();
+        // The try fails: told once, whatever follows.
+        SuitePrintServer()->EndTry("dragging");
+        EXPECT_TRUE(Eventually([&] { return !told.isEmpty(); })) << SuitePrintServer()->Log().toStdString();
+        EXPECT_EQ(told.join(u'|').toStdString(), c.Told);
+        if (std::string(c.Policy) == "retry-current-job") {
+            // The next try fails too: nothing more is said.
+            SuitePrintServer()->EndTry("dragging");
+            const auto started = [] {
+                const std::vector<cups_job_t> active = QueueJobs("dragging");
+                return active.size() == 1 ? static_cast<int>(active[0].processing_time) : 0;
+            };
+            const int second = started();
+            EXPECT_TRUE(Eventually([&] { return started() != second && started() != 0; }));
+            QApplication::processEvents();
+            EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        }
+        EXPECT_EQ(marked, 0);
+        EXPECT_EQ(Told, 0);
+        EXPECT_EQ(jobs.Count(), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("Print job %1 on \"dragging\" (%2): %3")
+                                     .arg(QueueJobs("dragging").front().id)
+                                     .arg(report.ReportTitle, QString::fromLatin1(c.Told))))
+            << log.join(u'|').toStdString();
+        jobs.Stop();
+        TPrivatePrintServer::CancelJobs("dragging");
+        EXPECT_EQ(SettledActiveJobs("dragging", 0), 0);
+        TPrivatePrintServer::ResumePrinter("dragging");
+    }
+    ASSERT_TRUE(errorPolicy("retry-current-job"));
 }
 
 TEST_F(PrintService, AJobLeftOnAStoppedPrinterMarksOnceThePrinterPrintsIt)
