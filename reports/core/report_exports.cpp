@@ -78,6 +78,10 @@ private:
     void FromTable(const TReportPrinter &APrinter)
     {
         std::vector<QVariantList> rows;
+        // The title stands alone on its line: it sets no column's width.
+        const size_t titled = APrinter.TableTitle.isEmpty() ? 0 : 1;
+        if (titled)
+            rows.push_back({APrinter.TableTitle});
         if (!APrinter.TableCaptions.isEmpty()) {
             QVariantList captions;
             for (const QString &caption : APrinter.TableCaptions)
@@ -102,8 +106,9 @@ private:
             }
         }
         std::vector<qsizetype> widths;
-        for (const auto &row : cells)
-            for (size_t c = 0; c < row.size(); ++c) {
+        for (size_t r = titled; r < cells.size(); ++r)
+            for (size_t c = 0; c < cells[r].size(); ++c) {
+                const auto &row = cells[r];
                 if (widths.size() <= c)
                     widths.resize(c + 1, 0);
                 widths[c] = std::max(widths[c], row[c]->FileText().size());
@@ -114,7 +119,7 @@ private:
             qsizetype column = 0;
             for (size_t c = 0; c < row.size(); ++c) {
                 row[c]->X = double(column) * TextColumnWidth;
-                column += widths[c] + 2;
+                column += (c < widths.size() ? widths[c] : row[c]->FileText().size()) + 2;
                 line.push_back(row[c]);
             }
         }

@@ -165,6 +165,8 @@ public:
     // of the draw sheet), under the captions (none for a table that heads
     // its own columns). The cells are texts, numbers or TReportAmounts.
     bool ExportsTable = false;
+    // A line above the table, alone (a draw sheet's draw); empty: none.
+    QString TableTitle;
     QStringList TableCaptions;
     // A row of the table, on the final pass (ignored on the others).
     void AddTableRow(QVariantList ACells);

@@ -58,9 +58,11 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet) : FSheet(ASheet)
     const int fixedRows = std::clamp(ASheet.FixedRows(), 0, int(heights.size()));
     FFixedRows = fixedRows;
 
-    // An export writes the sheet's lines as a table: a row of the sheet a
-    // row, its cells' texts (rows with no text left out).
+    // An export writes the sheet's lines as a table under the draw's name:
+    // a row of the sheet a row, its cells' texts (rows with no text left
+    // out).
     Printer().ExportsTable = true;
+    Printer().TableTitle = ASheet.DrawName().trimmed();
     std::vector<QVariantList> texts;
     for (const QStringList &row : ASheet.AsTextRows()) {
         if (std::none_of(row.begin(), row.end(), [](const QString &ACell) { return !ACell.isEmpty(); }))

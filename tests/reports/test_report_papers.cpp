@@ -54,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -604,6 +605,44 @@ TEST_F(ReportPapers, OrdinaryNamesCutToTheirCellsEndInAnEllipsis)
         EXPECT_EQ(cut.Unmarked, 0) << "the first: \"" << cut.FirstUnmarked.toStdString() << "\"";
     }
     CurrentTournament = previous;
+}
+
+// A draw sheet's file names its draw as its pages do: every format begins
+// with a line of the draw's name alone, then the sheet's lines under the
+// rounds' captions, the columns as wide as the sheet's texts need.
+TEST_F(ReportPapers, TheDrawSheetsExportsBeginWithTheDrawsName)
+{
+    ASSERT_TRUE(Dir.isValid());
+    const QString name = Samples->Sheet.DrawName().trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    TqrDrawSheet report(Samples->Sheet);
+    report.Prepare();
+    for (const TExportedRows &f : ExportEveryFormat(report.Printer(), Dir.path())) {
+        SCOPED_TRACE(f.Extension.toStdString());
+        const auto captions = std::find_if(f.Rows.begin(), f.Rows.end(), [](const QStringList &ARow) {
+            return ARow.join(u' ').contains(QStringLiteral("Round 1"));
+        });
+        ASSERT_NE(captions, f.Rows.end());
+        ASSERT_EQ(captions - f.Rows.begin(), 1) << f.Rows.front().join(u'|').toStdString();
+        QStringList first = f.Rows.front();
+        first.removeAll(QString());
+        // (the RTF file's first paragraph starts with its head)
+        const QString line = first.join(u' ').simplified();
+        if (f.Extension == QLatin1String("RTF")) {
+            EXPECT_TRUE(line.endsWith(QLatin1Char(' ') + name)) << line.toStdString();
+        } else {
+            EXPECT_EQ(line.toStdString(), name.toStdString());
+        }
+    }
+    // The text file's columns stand where the sheet's texts need them,
+    // not past a name wider than the first column.
+    const QString text = Dir.filePath(QStringLiteral("sheet.txt"));
+    ExportText(report.Printer(), text);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_LT(lines[1].indexOf(QStringLiteral("Round 1")), 6) << lines[1].toStdString();
 }
 
 // A draw's name of 44 to 52 characters in the draw sheet's header ends
