@@ -30,6 +30,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -526,6 +527,23 @@ QString TryWorkbook(const QString &AWritten, const QString &AParts,
     return QString();
 }
 
+// The folder in memory the library's parts may go to (they then take no
+// room on any disk); empty where there is none.
+QString MemoryFolder()
+{
+    const QFileInfo shared(QStringLiteral("/dev/shm"));
+    return shared.isDir() && shared.isWritable() ? shared.filePath() : QString();
+}
+
+// Whether the folders AOne and AOther are on one disk.
+bool OnOneDisk(const QString &AOne, const QString &AOther)
+{
+    struct stat one {};
+    struct stat other {};
+    return ::stat(QFile::encodeName(AOne).constData(), &one) == 0 &&
+           ::stat(QFile::encodeName(AOther).constData(), &other) == 0 && one.st_dev == other.st_dev;
+}
+
 } // namespace
 
 void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbook *AWorkbook)> &AFill)
@@ -535,19 +553,28 @@ void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbo
     // all. The parts it puts together first go to the system's temporary
     // folder, so that the chosen disk needs room for the workbook alone;
     // where that folder has no room for them (the library then writes a
-    // part short without a word, which the check of the parts finds),
-    // they go beside the workbook.
+    // part short without a word, which the check of the parts finds), or
+    // is on the chosen disk and left the zip no room there, they go to
+    // memory, and else beside the workbook.
     const QFileInfo target(AFileName);
     QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
     if (!folder.isValid())
         throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, folder.errorString()));
     const QString written = folder.filePath(QStringLiteral("workbook.xlsx"));
+    QStringList places{QDir::tempPath()};
+    if (!MemoryFolder().isEmpty())
+        places << MemoryFolder();
+    places << folder.path();
     bool whole = false;
-    for (const QString &parts : {QDir::tempPath(), folder.path()}) {
+    for (const QString &parts : places) {
         bool partsFailed = false;
         const QString reason = TryWorkbook(written, parts, AFill, partsFailed, whole);
         if (whole)
             break;
+        QFile::remove(written);
+        // Parts on the chosen disk took the room the zip needed there.
+        if (!partsFailed && parts != folder.path() && OnOneDisk(parts, folder.path()))
+            continue;
         if (!partsFailed || parts == folder.path()) {
             // A part the disk had no room for is the only way the library
             // loses what it writes.

@@ -440,6 +440,37 @@ TEST_F(MatchesSpreadsheet, NeedsNoMoreThanTwiceItsSizeFreeAndSaysSoWhenItHasLess
     }
 }
 
+// The system's temporary folder on the same nearly full disk as the
+// workbook (a station with one disk): the library's parts take no room
+// there either, so twice the workbook's size is still room enough, and
+// nothing is left on the disk but the workbook.
+TEST_F(MatchesSpreadsheet, NeedsNoMoreThanTwiceItsSizeWhereTheSystemsTemporaryFolderIsOnItsDisk)
+{
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir() || !QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        GTEST_SKIP() << "no memory-backed folder here";
+    Choice.Days = {nullptr, Day(0), Day(1)};
+    const QByteArray whole = ExportBytes(QStringLiteral("measure.xlsx"));
+    const qint64 kilobytes = (whole.size() + 1023) / 1024;
+    TSmallDisk disk(2 * kilobytes);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const QString file = disk.Path(QStringLiteral("matches.xlsx"));
+    {
+        const TSystemTemporaryFolder onTheDisk(disk.Folder());
+        ASSERT_EQ(QDir::tempPath(), disk.Folder());
+        EXPECT_NO_THROW(ExportMatchesSpreadsheet(Choice, file));
+    }
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const std::vector<TXlsxSheet> sheets = ReadXlsx(in.readAll());
+    const std::vector<TXlsxSheet> expected = ReadXlsx(whole);
+    ASSERT_EQ(sheets.size(), expected.size());
+    ASSERT_GT(sheets.size(), 0u);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(sheets[i].Cells.size(), expected[i].Cells.size()) << sheets[i].Name.toStdString();
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("matches.xlsx")});
+}
+
 TEST_F(MatchesSpreadsheet, TimeWindowToTheMillisecondAndLocation)
 {
     TMatchList all;
