@@ -58,6 +58,16 @@ qsizetype CharacterEnd(const QString &AText, qsizetype AIndex)
     return next < 0 ? window : next;
 }
 
+// A vowel that Thai and Lao (and New Tai Lue, Tai Viet) write and store
+// before the consonant it follows in speech: it reads with the letter
+// after it, so a cut never ends on it.
+bool WrittenBeforeItsConsonant(QChar AChar)
+{
+    const char16_t c = AChar.unicode();
+    return (c >= 0x0E40 && c <= 0x0E44) || (c >= 0x0EC0 && c <= 0x0EC4) || (c >= 0x19B5 && c <= 0x19B7) ||
+           c == 0x19BA || c == 0xAAB5 || c == 0xAAB6 || c == 0xAAB9 || c == 0xAABB || c == 0xAABC;
+}
+
 } // namespace
 
 QString TextStartPastWidth(const QFontMetricsF &AMetrics, const QString &AText, int AWidth)
@@ -138,6 +148,8 @@ QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QS
         if (!characters.isAtBoundary())
             lo = std::max<qsizetype>(0, characters.toPreviousBoundary());
     }
+    while (lo > 0 && lo < text.size() && WrittenBeforeItsConsonant(text.at(lo - 1)))
+        --lo;
     return text.left(lo);
 }
 

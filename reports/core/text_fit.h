@@ -30,7 +30,8 @@ TFittedText FitTextToWidth(const QFont &AFont, const QPaintDevice *ADevice, cons
 
 // The longest start of AText no wider than AWidth device pixels in AFont
 // that ends after a whole character (a letter with its marks, a pair of
-// surrogates, a flag: never inside one).
+// surrogates, a flag: never inside one), and not on a vowel written before
+// its consonant (Thai "ไ" of "ไพ").
 QString TextCutToWidth(const QFont &AFont, const QPaintDevice *ADevice, const QString &AText, int AWidth);
 
 // AText when it fits AWidth device pixels in AFont; else the longest

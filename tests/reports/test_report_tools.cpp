@@ -120,6 +120,51 @@ TEST(ReportTools, ACutTextEndsInAnEllipsisAfterAWholeCharacter)
     }
 }
 
+// Thai and Lao write some vowels before the consonant they follow in
+// speech, and store them before it: such a vowel reads with the letter
+// after it, and a cut never ends on it ("ไ…" of "ไพโรจน์"), at any width.
+TEST(ReportTools, ACutNeverEndsOnAVowelWrittenBeforeItsConsonant)
+{
+    QImage page(2000, 200, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    QFont font = ReportFace(TReportFace::DejaVuSans);
+    font.setPointSize(8);
+    const QString texts[] = {
+        // "เจริญสุข ไพโรจน์ แสงทอง โชคดี ใจดี"
+        QStringLiteral("\u0E40\u0E08\u0E23\u0E34\u0E0D\u0E2A\u0E38\u0E02 \u0E44\u0E1E\u0E42\u0E23\u0E08\u0E19\u0E4C "
+                       "\u0E41\u0E2A\u0E07\u0E17\u0E2D\u0E07 \u0E42\u0E0A\u0E04\u0E14\u0E35 \u0E43\u0E08\u0E14\u0E35"),
+        // "ສີສຸວັນ ເມືອງ ໄຊ ໂຊກ"
+        QStringLiteral("\u0EAA\u0EB5\u0EAA\u0EB8\u0EA7\u0EB1\u0E99 \u0EC0\u0EA1\u0EB7\u0EAD\u0E87 \u0EC4\u0E8A "
+                       "\u0EC2\u0E8A\u0E81"),
+    };
+    const auto before = [](QChar AChar) {
+        return (AChar.unicode() >= 0x0E40 && AChar.unicode() <= 0x0E44) ||
+               (AChar.unicode() >= 0x0EC0 && AChar.unicode() <= 0x0EC4);
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const int whole = static_cast<int>(QFontMetricsF(font, &page).horizontalAdvance(text));
+        int cut = 0;
+        for (int width = 1; width < whole; ++width) {
+            const QString start = TextCutToWidth(font, &page, text, width);
+            ASSERT_TRUE(text.startsWith(start));
+            EXPECT_FALSE(!start.isEmpty() && before(start.back())) << "cut to " << width << ": " << start.toStdString();
+            const QString shown = TextElidedToWidth(font, &page, text, width);
+            if (shown.isEmpty() || shown == text)
+                continue;
+            const QString elided = shown.chopped(1);
+            EXPECT_FALSE(!elided.isEmpty() && before(elided.back()))
+                << "elided to " << width << ": " << shown.toStdString();
+            // What is left off is no more than the vowel: the cut is as
+            // long as the box lets it be otherwise.
+            EXPECT_GE(TextCutToWidth(font, &page, text, width + 1).size() + 1, start.size());
+            ++cut;
+        }
+        EXPECT_GT(cut, 10);
+    }
+}
+
 // The start of a name that a view measures and elides for its room ends
 // after a whole character too: a Thai consonant keeps the vowel sign
 // written on it, a Devanagari syllable its marks.
