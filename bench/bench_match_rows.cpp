@@ -5,7 +5,8 @@
 // reclassify the match (which resets both models' rows) and paints the
 // scheduled list's visible rows, as the window does after the match
 // dialog closes. BM_ResetRows: a reset of the scheduled list's rows
-// alone (0) and with the times and courts measured again (1).
+// alone (0), with the cells' texts measured again (1), and measured anew
+// (2).
 //
 //   QT_QPA_PLATFORM=offscreen bench_match_rows
 
@@ -25,6 +26,7 @@
 #include "station/pages/match_row_painter.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -137,24 +139,34 @@ void BM_ResultThenRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_ResultThenRepaint)->Unit(benchmark::kMillisecond);
 
-// What the scheduled list's reset costs with and without measuring the
-// rows' times and courts again (the view measures once a turn after its
-// rows changed, when it is shown).
+// What the scheduled list's reset costs without measuring its rows (0),
+// with its cells' texts measured again (1: the times, numbers, courts,
+// draws, locations and officials once each, every side's names; each
+// text's width kept from the pass before, as the view keeps them), and
+// with none of the texts measured before (2: the view's font changes at
+// every pass, so every width is measured anew, as at the first pass after
+// an import). The view measures once a turn after its rows changed, when
+// it is shown.
 void BM_ResetRows(benchmark::State &state)
 {
     TShownTournament shown;
-    const bool measure = state.range(0) != 0;
+    const int mode = int(state.range(0));
     const int rows = shown.Tournament.FilteredScheduledMatches.Count();
+    QFont fonts[2] = {shown.ScheduledView.font(), shown.ScheduledView.font()};
+    fonts[1].setPointSizeF(fonts[0].pointSizeF() + 0.5);
     int width = 0;
+    int pass = 0;
     for (auto _ : state) {
+        if (mode == 2)
+            shown.ScheduledView.setFont(fonts[++pass % 2]);
         shown.Scheduled.SetRowCount(rows);
-        if (measure)
+        if (mode != 0)
             width = shown.ScheduledView.WholeTextWidth(mcTime);
         benchmark::DoNotOptimize(width);
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ResetRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResetRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,8 +18,14 @@
 // takes at its peak.
 //
 //   bench_tournament_import [--players N] [--rounds N] [--profile N] [--versus-tree N]
+//                           [--spelling marked|unmarked|cp1252] [--name NAME]
 //                           [--save FILE] [--load FILE] [google benchmark options]
 //
+// --spelling: the reply's text as the sample writes it (UTF-8 with its
+// mark, the default), without the mark, or without it in code page 1252;
+// --name NAME gives the first player that last name (in UTF-8 on the
+// command line), so that a text without the mark holds a letter beyond
+// ASCII.
 // --rounds N: the rounds of each side in turn (31 when not given).
 // --profile N runs only the station import, N times, for a profiler;
 // --profile-fill N loads the reply once and runs only the import's model
@@ -30,11 +36,13 @@
 // --load FILE takes the sample from such a file instead of building it,
 // so that a profile of --profile N shows the import alone.
 
+#include "common/cp1252.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
 #include "model/draws/match.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
 #include "tools/sample-tournament/sample_tournament.h"
@@ -82,7 +90,9 @@ TSample &Sample()
     return sample;
 }
 
-void MakeSample(int players)
+enum class TSpelling { Marked, Unmarked, Cp1252 };
+
+void MakeSample(int players, TSpelling spelling, const QString &name)
 {
     TSample &s = Sample();
     s.Players = players;
@@ -91,8 +101,14 @@ void MakeSample(int players)
         TTournament t;
         BuildJudoSample(t, {players, 1});
         s.Matches = t.Matches->Count();
+        if (!name.isEmpty() && t.Players->Count() > 0)
+            t.Players->Items(0)->SetName(name);
         text = WriteTournamentDocument(t, {SampleTournamentCode(TSampleSport::Judo, {players, 1})});
     }
+    if (spelling != TSpelling::Marked && text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    if (spelling == TSpelling::Cp1252)
+        text = EncodeCp1252(QString::fromUtf8(text));
     s.TextBytes = text.size();
     s.Body = PackFrame(text).mid(4);
     malloc_trim(0);
@@ -429,6 +445,8 @@ int main(int argc, char **argv)
     int versusTreeRounds = 0;
     const char *savePath = nullptr;
     const char *loadPath = nullptr;
+    TSpelling spelling = TSpelling::Marked;
+    QString name;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--players") == 0 && i + 1 < argc)
@@ -445,6 +463,18 @@ int main(int argc, char **argv)
             savePath = argv[++i];
         else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             loadPath = argv[++i];
+        else if (std::strcmp(argv[i], "--spelling") == 0 && i + 1 < argc) {
+            const char *how = argv[++i];
+            if (std::strcmp(how, "unmarked") == 0)
+                spelling = TSpelling::Unmarked;
+            else if (std::strcmp(how, "cp1252") == 0)
+                spelling = TSpelling::Cp1252;
+            else if (std::strcmp(how, "marked") != 0) {
+                std::fprintf(stderr, "--spelling is marked, unmarked or cp1252\n");
+                return 1;
+            }
+        } else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
+            name = QString::fromUtf8(argv[++i]);
         else
             args.push_back(argv[i]);
     }
@@ -457,7 +487,7 @@ int main(int argc, char **argv)
             return 1;
         }
     } else {
-        MakeSample(SamplePlayerCount(TSampleSport::Judo, {players, 1}));
+        MakeSample(SamplePlayerCount(TSampleSport::Judo, {players, 1}), spelling, name);
     }
     const TSample &s = Sample();
     if (savePath) {

@@ -11,6 +11,10 @@
 #include <QObject>
 #include <QThread>
 
+// The thread sanitizer's build defines FX_THREAD_SANITIZER for every file
+// (CMakeLists.txt, FX_TSAN); a file compiled for it by other means learns
+// it here.
+#ifndef FX_THREAD_SANITIZER
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define FX_THREAD_SANITIZER 1
@@ -18,6 +22,7 @@
 #endif
 #if defined(__SANITIZE_THREAD__)
 #define FX_THREAD_SANITIZER 1
+#endif
 #endif
 
 #ifdef FX_THREAD_SANITIZER

@@ -45,6 +45,13 @@ void RunWhileWaiting(const std::function<void()> &call)
             Qt::QueuedConnection);
     }));
     worker->start();
+    if (!worker->isRunning() && !worker->isFinished()) {
+        // No thread could be made (the memory for its stack ran out): the
+        // call runs here, the events wait for it, rather than a loop
+        // waiting for a call that never runs.
+        call();
+        return;
+    }
     // Only input that was already queued could end the loop early: the
     // call's end is what quits it.
     while (!ended)

@@ -5,6 +5,7 @@
 // keep running) while the host is slow. Returns when the call has ended;
 // an exception of the call is caught on the worker and raised again on the
 // calling thread. The call must not touch widgets or live model records.
+// Where no thread can be made, the call runs on the calling thread.
 
 #include <functional>
 

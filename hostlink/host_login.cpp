@@ -31,6 +31,21 @@ TLoginResult HostLogin(TFXMCBase &link, const QString &serverName, const QString
     case TExchangeFailure::TooLarge:
         result.Message = QStringLiteral("The host's reply is larger than the station accepts.");
         break;
+    case TExchangeFailure::Closed:
+        result.Message = QStringLiteral("The host closed the connection without answering.");
+        break;
+    case TExchangeFailure::Silent:
+        result.Message = QStringLiteral("The host did not answer within %1.").arg(WaitText(link.Timeout()));
+        break;
+    case TExchangeFailure::Unreadable:
+        result.Message = QStringLiteral("The host's reply could not be read.");
+        break;
+    case TExchangeFailure::TooDeep:
+        result.Message = QStringLiteral("The host's reply nests its elements deeper than the station reads.");
+        break;
+    case TExchangeFailure::OutOfMemory:
+        result.Message = QStringLiteral("The station ran out of memory reading the host's reply.");
+        break;
     default:
         result.Message = ResultCodeMessage(result.ResultCode);
         break;

@@ -1,6 +1,9 @@
 #include "hostlink/send_journal.h"
 
 #include "hostlink/wire/fxmc_xml.h"
+#include "model/base/date_texts.h"
+#include "model/people/player.h"
+#include "model/tournament/tournament.h"
 #include "xml/simple_xml.h"
 
 #include <QBuffer>
@@ -17,7 +20,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <limits>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #if defined(Q_OS_WIN)
@@ -127,29 +133,108 @@ QString ChangeCountText(int count)
     return count == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(count);
 }
 
-QString JournalChangeLabel(TJournalKind kind, const QString &key)
+namespace {
+
+// What a payment's or a warning's record names, as the desk knows it: the
+// amount and the player, or the player and the match. Empty when its text
+// does not read.
+QString RecordWords(TJournalKind kind, const QString &record, const TTournament *tournament)
 {
-    QString label = UploadKindInfo(kind).Change.arg(key.mid(1));
-    if (!label.isEmpty())
-        label[0] = label[0].toUpper();
-    return label;
+    const TRecordKind recordKind = UploadKindInfo(kind).RecordKind;
+    if (record.isEmpty() || (recordKind != TRecordKind::Payment && recordKind != TRecordKind::MatchWarning))
+        return QString();
+    try {
+        TSimpleXML doc;
+        doc.SetMemoryBudget(64 * qint64(record.size()) + 65536);
+        doc.LoadFromString(record);
+        if (doc.OverBudget() || doc.Document()->Nodes().Count() != 1)
+            return QString();
+        TXMLNode *element = doc.Document()->Nodes().Items(0);
+        TFXMCXml reader;
+        int playerID = reader.GetItemAsInteger(element, QStringLiteral("PlayerID"));
+        if (playerID == 0)
+            playerID = reader.GetItemAsInteger(element, QStringLiteral("playerID"));
+        QString player;
+        if (playerID != 0) {
+            const TPlayer *known =
+                tournament && tournament->Players ? tournament->Players->ItemByID(playerID) : nullptr;
+            // As the tournament's name format gives it; one that shows no
+            // name gives the name as written.
+            if (known)
+                player = !known->FormatName().isEmpty() ? known->FormatName() : known->FLName().trimmed();
+            if (player.isEmpty())
+                player = QStringLiteral("player %1").arg(playerID);
+        }
+        QStringList words;
+        if (recordKind == TRecordKind::Payment) {
+            if (!reader.GetItemAsString(element, QStringLiteral("Amount")).isEmpty())
+                words << QStringLiteral("of ") + FormatCurrencyFixed(Currency::FromDouble(
+                                                     reader.GetItemAsFloat(element, QStringLiteral("Amount"))));
+            if (!player.isEmpty())
+                words << QStringLiteral("for ") + player;
+        } else {
+            if (!player.isEmpty())
+                words << QStringLiteral("for ") + player;
+            if (const int match = reader.GetItemAsInteger(element, QStringLiteral("MatchID")); match != 0)
+                words << QStringLiteral("in match %1").arg(match);
+        }
+        return words.join(u' ');
+    } catch (const std::exception &) {
+        return QString();
+    }
 }
 
-QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode)
+QString FirstUpper(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+QString FirstLower(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+// The notice; NAMED: how many lost changes it names one by one before it
+// counts them and names the first few instead.
+QString DamageText(const TJournalDamage &damage, const TTournament *tournament, int named)
 {
     if (!damage.OtherCode.isEmpty())
         return QStringLiteral("The send journal %1 holds %2 made for tournament %3, not for %4: the file is kept "
                               "for %3 and offered at a login to %3")
-            .arg(damage.FileName, ChangeCountText(damage.OtherChanges), damage.OtherCode, tournamentCode);
+            .arg(damage.FileName, ChangeCountText(damage.OtherChanges), damage.OtherCode, damage.TournamentCode);
     QStringList sentences;
     if (damage.NoHeader)
         sentences << QStringLiteral("The send journal %1 names no tournament.").arg(damage.FileName);
-    for (const TJournalLostChange &lost : damage.LostChanges)
-        sentences << JournalChangeLabel(lost.Kind, lost.Key) +
-                         (lost.EarlierStateWaits ? QStringLiteral(" could not be read from the send journal: it was "
-                                                                  "not sent; the state before it is sent in its place.")
-                                                 : QStringLiteral(" could not be read from the send journal: it was "
-                                                                  "not sent."));
+    const qsizetype lost = qsizetype(damage.LostChanges.size());
+    if (lost <= named) {
+        for (const TJournalLostChange &change : damage.LostChanges)
+            sentences << JournalChangeLabel(change, tournament) +
+                             (change.EarlierStateWaits
+                                  ? QStringLiteral(" could not be read from the send journal: it was not sent; the "
+                                                   "state before it is sent in its place.")
+                                  : QStringLiteral(" could not be read from the send journal: it was not sent."));
+    } else {
+        QStringList first;
+        for (qsizetype i = 0; i < NamedLostChanges; ++i)
+            first << FirstLower(JournalChangeLabel(damage.LostChanges[size_t(i)], tournament));
+        const qsizetype waits =
+            std::count_if(damage.LostChanges.begin(), damage.LostChanges.end(),
+                          [](const TJournalLostChange &change) { return change.EarlierStateWaits; });
+        QString text = QStringLiteral("%1 changes could not be read from the send journal %2 and were not sent: %3 "
+                                      "and %4 more")
+                           .arg(lost)
+                           .arg(damage.FileName, first.join(QStringLiteral(", ")))
+                           .arg(lost - NamedLostChanges);
+        if (waits == lost)
+            text += QStringLiteral("; for each of them the state before is sent in its place");
+        else if (waits > 0)
+            text += QStringLiteral("; for %1 of them the state before is sent in its place").arg(waits);
+        sentences << text + QStringLiteral(". The daily log names each of them.");
+    }
     if (damage.UnknownLines == 1)
         sentences << QStringLiteral("1 line of the send journal %1 could not be read at all.").arg(damage.FileName);
     else if (damage.UnknownLines > 1)
@@ -158,13 +243,19 @@ QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tourna
                          .arg(damage.FileName);
     if (damage.LostUnknown == 1)
         sentences << QStringLiteral("1 change could not be read from the send journal %1 and was lost; which record "
-                                    "it was cannot be read.")
-                         .arg(damage.FileName);
+                                    "it was cannot be read%2.")
+                         .arg(damage.FileName, damage.LostUnknownEarlierMayWait
+                                                   ? QStringLiteral(", and an earlier state of it may be sent in "
+                                                                    "its place")
+                                                   : QString());
     else if (damage.LostUnknown > 1)
         sentences << QStringLiteral("%1 changes could not be read from the send journal %2 and were lost; which "
-                                    "records they were cannot be read.")
+                                    "records they were cannot be read%3.")
                          .arg(damage.LostUnknown)
-                         .arg(damage.FileName);
+                         .arg(damage.FileName, damage.LostUnknownEarlierMayWait
+                                                   ? QStringLiteral(", and earlier states of them may be sent in "
+                                                                    "their place")
+                                                   : QString());
     if (sentences.isEmpty())
         sentences << (damage.BadLines == 1
                           ? QStringLiteral("1 line of the send journal %1 could not be read; no change was lost with "
@@ -178,6 +269,33 @@ QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tourna
                       ? QStringLiteral("No copy of %1 could be kept.").arg(damage.FileName)
                       : QStringLiteral("A copy of %1 is kept as %2.").arg(damage.FileName, damage.CopyName));
     return sentences.join(u' ');
+}
+
+} // namespace
+
+QString JournalChangeLabel(const TJournalLostChange &change, const TTournament *tournament)
+{
+    const TUploadKindInfo &info = UploadKindInfo(change.Kind);
+    // A payment or a warning is keyed by its GUID, which the desk never
+    // sees: it is named by what its record holds.
+    const bool byRecord = info.RecordKind == TRecordKind::Payment || info.RecordKind == TRecordKind::MatchWarning;
+    return FirstUpper(byRecord ? info.Change.arg(RecordWords(change.Kind, change.Record, tournament)).trimmed()
+                               : info.Change.arg(change.Key.mid(1)));
+}
+
+QString JournalChangeLabel(TJournalKind kind, const QString &key)
+{
+    return FirstUpper(UploadKindInfo(kind).Change.arg(key.mid(1)));
+}
+
+QString DamagedJournalNotice(const TJournalDamage &damage, const TTournament *tournament)
+{
+    return DamageText(damage, tournament, NamedLostChanges);
+}
+
+QString DamagedJournalLogText(const TJournalDamage &damage, const TTournament *tournament)
+{
+    return DamageText(damage, tournament, std::numeric_limits<int>::max());
 }
 
 bool IsNewRecordKind(TJournalKind kind)
@@ -216,30 +334,48 @@ bool IsKeyOfKind(const QString &key, TJournalKind kind)
     return rest.toLongLong(&ok) != 0 && ok;
 }
 
-// The ID or GUID the record's text names, as the key's part after its
-// letter; empty when the text cannot be read.
-QString RecordKeyPart(const QString &record)
+// What a state's record says of itself when its text reads: a single
+// whole element, the ID or GUID it names (as the key's part after its
+// letter) and its host ID (above 0 only for a record the host made).
+struct TRecordNames {
+    QString Text;
+    QString KeyPart;
+    int ID = 0;
+};
+
+std::optional<TRecordNames> ReadRecordText(const QString &record)
 {
+    // The upload layouts write one whole <GROUP> element.
+    if (!record.startsWith(u'<'))
+        return std::nullopt;
     try {
         TSimpleXML doc;
         doc.SetMemoryBudget(64 * qint64(record.size()) + 65536);
         doc.LoadFromString(record);
         if (doc.OverBudget() || doc.Document()->Nodes().Count() != 1)
-            return QString();
+            return std::nullopt;
         TXMLNode *element = doc.Document()->Nodes().Items(0);
+        if (!element->EndTagSeen() || element->Name().compare(u"GROUP", Qt::CaseInsensitive) != 0)
+            return std::nullopt;
         TFXMCXml reader;
+        TRecordNames names;
+        names.Text = record;
+        names.ID = reader.GetItemAsInteger(element, QStringLiteral("ID"));
         const QString guid = reader.GetItemAsString(element, QStringLiteral("GUID"));
-        const int id = reader.GetItemAsInteger(element, QStringLiteral("ID"));
-        return !guid.isEmpty() ? QStringLiteral("{") + guid + u'}' : id != 0 ? QString::number(id) : QString();
+        names.KeyPart = !guid.isEmpty() ? QStringLiteral("{") + guid + u'}'
+                        : names.ID != 0 ? QString::number(names.ID)
+                                        : QString();
+        if (names.KeyPart.isEmpty())
+            return std::nullopt;
+        return names;
     } catch (const std::exception &) {
-        return QString();
+        return std::nullopt;
     }
 }
 
-// A state's line that failed its check: its key and kind when its fields
-// still agree with each other (the kind's letter starts the key, the
-// record, when it can be read, names the key's ID or GUID), so that a
-// changed byte cannot name another record.
+// A state's line that failed its check: its key and kind when what can be
+// read of it agrees (see NameOfState), so that a changed byte cannot name
+// another record.
 struct TBadLine {
     qsizetype Position = 0;
     // What the line was: a state of a record, a note of what the host took
@@ -248,14 +384,209 @@ struct TBadLine {
     bool KeyRead = false;
     TJournalKind Kind = TJournalKind::Match;
     QString Key;
-    qint64 Seq = 0;
+    // The record's text, when it reads.
+    QString Record;
+    // The highest seq of the lines read before it: its own is higher.
+    qint64 After = 0;
 };
+
+// The fields of a state's line as one way of reading a damaged line gives
+// them ("P seq kind key record check"); a field that is null is the one
+// the damage cut apart, which cannot be read.
+struct TStateFields {
+    const QByteArray *Seq = nullptr;
+    const QByteArray *Kind = nullptr;
+    const QByteArray *Key = nullptr;
+    const QByteArray *Record = nullptr;
+    const QByteArray *Check = nullptr;
+};
+
+struct TNamedState {
+    TJournalKind Kind = TJournalKind::Match;
+    QString Key;
+    QString Record;
+    // The line as it would have been written with this kind and key passes
+    // its check: the damage lay where this reading says.
+    bool Confirmed = false;
+    bool operator==(const TNamedState &other) const { return Kind == other.Kind && Key == other.Key; }
+};
+
+// Reads the record field of a line, once per text.
+class TRecordFieldReader {
+public:
+    const std::optional<TRecordNames> &Read(const QByteArray &field)
+    {
+        auto it = FRead.find(field);
+        if (it == FRead.end()) {
+            std::optional<TRecordNames> names;
+            QString text;
+            if (Decode(field, text))
+                names = ReadRecordText(text);
+            it = FRead.emplace(field, std::move(names)).first;
+        }
+        return it->second;
+    }
+
+private:
+    std::map<QByteArray, std::optional<TRecordNames>> FRead;
+};
+
+// Whether a record of this host ID belongs to the kind: only the kinds
+// made at the station hold records the host has not numbered, as the save
+// hooks choose the queue.
+bool FitsKind(const TRecordNames &record, TJournalKind kind)
+{
+    return (record.ID > 0) != IsNewRecordKind(kind);
+}
+
+bool IsAnyKey(const QString &key)
+{
+    const auto &kinds = UploadKinds();
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&](const TUploadKindInfo &info) { return IsKeyOfKind(key, info.Kind); });
+}
+
+// Names a state from what reads of its kind, key and record, as long as
+// no field that reads says otherwise: the kind and the key of one record
+// (the kind's letter starts the key) whose record, when it reads, names
+// the key's ID or GUID; else the kind and the record's ID or GUID when the
+// key cannot be read; else the key and the record naming the same record
+// when the kind does not fit them (the kind is the key letter's whose
+// records are numbered as this one is).
+std::optional<TNamedState> NameOfState(const TStateFields &fields, TRecordFieldReader &records)
+{
+    std::optional<TJournalKind> kind;
+    if (fields.Kind) {
+        bool ok = false;
+        const int number = fields.Kind->toInt(&ok);
+        if (ok && IsUploadKindNumber(number))
+            kind = TJournalKind(number);
+    }
+    QString key;
+    const bool keyRead = fields.Key && Decode(*fields.Key, key) && IsAnyKey(key);
+    const std::optional<TRecordNames> noRecord;
+    const std::optional<TRecordNames> &record = fields.Record ? records.Read(*fields.Record) : noRecord;
+    std::optional<TNamedState> named;
+    if (kind && keyRead && IsKeyOfKind(key, *kind)) {
+        if (!record)
+            named = TNamedState{*kind, key, QString()};
+        else if (record->KeyPart == QStringView(key).mid(1) && FitsKind(*record, *kind))
+            named = TNamedState{*kind, key, record->Text};
+    } else if (kind && !keyRead && record && FitsKind(*record, *kind)) {
+        const QString fromRecord = QLatin1Char(UploadKindInfo(*kind).KeyLetter) + record->KeyPart;
+        if (IsKeyOfKind(fromRecord, *kind))
+            named = TNamedState{*kind, fromRecord, record->Text};
+    } else if (keyRead && record && record->KeyPart == QStringView(key).mid(1)) {
+        for (const TUploadKindInfo &info : UploadKinds()) {
+            if (!IsKeyOfKind(key, info.Kind) || !FitsKind(*record, info.Kind))
+                continue;
+            if (named)
+                return std::nullopt;
+            named = TNamedState{info.Kind, key, record->Text};
+        }
+    }
+    // Whether the line rebuilt with this kind and key passes its check.
+    const auto confirmed = [&](const TNamedState &state) {
+        if (!fields.Seq || !fields.Record || !fields.Check)
+            return false;
+        const QByteArray text =
+            QList<QByteArray>{"P", *fields.Seq, QByteArray::number(int(state.Kind)), Encode(state.Key), *fields.Record}
+                .join(' ');
+        return Check(text) == *fields.Check;
+    };
+    // A key that reads as another record's than the record names: the
+    // record's is taken only when the check bears it out.
+    if (!named && kind && record && FitsKind(*record, *kind)) {
+        TNamedState fromRecord{*kind, QLatin1Char(UploadKindInfo(*kind).KeyLetter) + record->KeyPart, record->Text};
+        if (IsKeyOfKind(fromRecord.Key, *kind) && confirmed(fromRecord))
+            named = std::move(fromRecord);
+    }
+    if (named)
+        named->Confirmed = confirmed(*named);
+    return named;
+}
+
+// The state a line names whose check failed, when one byte's change
+// leaves it plain: its fields "P seq kind key record check" as they are,
+// or with one blank gone (two fields read as one) or one more (a field cut
+// in two, which then reads as nothing). The ways of reading it whose
+// rebuilt line passes the check count, if there are any; each way counted
+// must name the same record, or none is named.
+std::optional<TNamedState> NameOfDamagedState(const QList<QByteArray> &fields)
+{
+    // The longest key: a letter and a GUID in double braces, in base64.
+    constexpr qsizetype MaxKeyField = 64;
+    constexpr qsizetype MaxNumberField = 24;
+    constexpr qsizetype CheckField = 4;
+    TRecordFieldReader records;
+    std::vector<TNamedState> named;
+    const auto consider = [&](const TStateFields &state) {
+        if (std::optional<TNamedState> one = NameOfState(state, records))
+            named.push_back(std::move(*one));
+    };
+    if (fields.size() == 6) {
+        consider({&fields[1], &fields[2], &fields[3], &fields[4], &fields[5]});
+    } else if (fields.size() == 7) {
+        // One more blank: fields m and m + 1 are one field of the line.
+        for (int m = 1; m <= 5; ++m) {
+            const auto field = [&](int logical) -> const QByteArray * {
+                if (logical == m)
+                    return nullptr;
+                return &fields[logical < m ? logical : logical + 1];
+            };
+            consider({field(1), field(2), field(3), field(4), field(5)});
+        }
+    } else if (fields.size() == 5) {
+        // One blank less: field m holds fields m and m + 1 of the line, and
+        // the byte between them was the blank. Every field is whole then,
+        // so each must read: the kind, a key of it and a record naming it.
+        const auto isKey = [](const QByteArray &field) {
+            QString key;
+            return Decode(field, key) && IsAnyKey(key);
+        };
+        const auto whole = [&](const QByteArray &seq, const QByteArray &kind, const QByteArray &key,
+                               const QByteArray &record, const QByteArray &check) {
+            if (!isKey(key))
+                return;
+            std::optional<TNamedState> one = NameOfState({&seq, &kind, &key, &record, &check}, records);
+            if (one && !one->Record.isEmpty())
+                named.push_back(std::move(*one));
+        };
+        const auto split = [](const QByteArray &field, qsizetype first) {
+            return std::make_pair(field.left(first), field.mid(first + 1));
+        };
+        for (qsizetype first = 1; first <= MaxNumberField && first + 1 < fields[1].size(); ++first) {
+            const auto [seq, kind] = split(fields[1], first);
+            whole(seq, kind, fields[2], fields[3], fields[4]);
+        }
+        for (qsizetype first = 1; first <= MaxNumberField && first + 1 < fields[2].size(); ++first) {
+            const auto [kind, key] = split(fields[2], first);
+            whole(fields[1], kind, key, fields[3], fields[4]);
+        }
+        for (qsizetype first = 1; first <= MaxKeyField && first + 1 < fields[3].size(); ++first)
+            if (const QByteArray key = fields[3].left(first); isKey(key))
+                whole(fields[1], fields[2], key, fields[3].mid(first + 1), fields[4]);
+        if (fields[4].size() >= CheckField + 2) {
+            const auto [record, check] = split(fields[4], fields[4].size() - CheckField - 1);
+            whole(fields[1], fields[2], fields[3], record, check);
+        }
+    }
+    // What the check bears out goes before what it cannot.
+    if (std::any_of(named.begin(), named.end(), [](const TNamedState &one) { return one.Confirmed; }))
+        std::erase_if(named, [](const TNamedState &one) { return !one.Confirmed; });
+    if (named.empty())
+        return std::nullopt;
+    for (const TNamedState &other : named)
+        if (!(other == named.front()))
+            return std::nullopt;
+    return named.front();
+}
 
 TBadLine ReadBadLine(const QByteArray &line, qsizetype position, qint64 lastSeq)
 {
     TBadLine bad;
     bad.Position = position;
-    bad.Seq = lastSeq + 1;
+    bad.After = lastSeq;
     const QList<QByteArray> fields = line.split(' ');
     if ((position == 1 && fields[0] == Magic) || ((fields[0] == "D" || fields[0] == "X") && fields.size() <= 4)) {
         bad.Shape = TBadLine::TShape::Note;
@@ -264,25 +595,12 @@ TBadLine ReadBadLine(const QByteArray &line, qsizetype position, qint64 lastSeq)
     if (fields[0] != "P" || fields.size() < 4)
         return bad;
     bad.Shape = TBadLine::TShape::State;
-    if (fields.size() != 6)
-        return bad;
-    bool kindOk = false;
-    const int kind = fields[2].toInt(&kindOk);
-    QString key;
-    QString record;
-    if (!kindOk || !IsUploadKindNumber(kind) || !Decode(fields[3], key) || !IsKeyOfKind(key, TJournalKind(kind)))
-        return bad;
-    if (Decode(fields[4], record)) {
-        const QString named = RecordKeyPart(record);
-        if (!named.isEmpty() && named != QStringView(key).mid(1))
-            return bad;
+    if (std::optional<TNamedState> named = NameOfDamagedState(fields)) {
+        bad.KeyRead = true;
+        bad.Kind = named->Kind;
+        bad.Key = std::move(named->Key);
+        bad.Record = std::move(named->Record);
     }
-    qint64 seq = 0;
-    if (ParseSeq(fields[1], seq) && seq > lastSeq)
-        bad.Seq = seq;
-    bad.KeyRead = true;
-    bad.Kind = TJournalKind(kind);
-    bad.Key = key;
     return bad;
 }
 
@@ -296,9 +614,22 @@ TJournalReading ReadSendJournal(QIODevice &device)
     // the host took of each key, by position.
     std::map<QString, qsizetype> livePosition;
     std::map<QString, std::pair<qsizetype, qint64>> lastTaken;
+    // The states read (their position and seq, in the file's order), what
+    // the host took (by seq: its position and key) and what was given up
+    // (position and seq).
+    std::vector<std::pair<qsizetype, qint64>> states;
+    std::map<qint64, std::pair<qsizetype, QString>> taken;
+    std::vector<std::pair<qsizetype, qint64>> givenUp;
     std::vector<TBadLine> badLines;
     qint64 lastSeq = 0;
     int lines = 0;
+    const auto bad = [&](TBadLine::TShape shape) {
+        TBadLine line;
+        line.Position = lines;
+        line.Shape = shape;
+        line.After = lastSeq;
+        badLines.push_back(std::move(line));
+    };
     while (!device.atEnd()) {
         QByteArray line = device.readLine(MaxJournalLineBytes + 1);
         if (line.isEmpty())
@@ -308,7 +639,7 @@ TJournalReading ReadSendJournal(QIODevice &device)
             if (line.size() >= MaxJournalLineBytes) {
                 // Too long: skip to its end. Whose state it held is not read.
                 ++reading.BadLines;
-                badLines.push_back({lines, TBadLine::TShape::Unknown, false, TJournalKind::Match, QString(), 0});
+                bad(TBadLine::TShape::Unknown);
                 while (!device.atEnd()) {
                     const QByteArray rest = device.readLine(MaxJournalLineBytes + 1);
                     if (rest.endsWith('\n') || rest.isEmpty())
@@ -333,7 +664,7 @@ TJournalReading ReadSendJournal(QIODevice &device)
             reading.HasHeader = Decode(fields[1], reading.TournamentCode);
             if (!reading.HasHeader) {
                 ++reading.BadLines;
-                badLines.push_back({lines, TBadLine::TShape::Note, false, TJournalKind::Match, QString(), 0});
+                bad(TBadLine::TShape::Note);
             }
         } else if (fields[0] == "P" && fields.size() == 5 && ParseSeq(fields[1], seq)) {
             bool kindOk = false;
@@ -342,13 +673,14 @@ TJournalReading ReadSendJournal(QIODevice &device)
             if (!kindOk || !IsUploadKindNumber(kind) || !Decode(fields[3], entry.Key) ||
                 !Decode(fields[4], entry.Record)) {
                 ++reading.BadLines;
-                badLines.push_back({lines, TBadLine::TShape::State, false, TJournalKind::Match, QString(), 0});
+                bad(TBadLine::TShape::State);
                 continue;
             }
             entry.Kind = TJournalKind(kind);
             entry.Seq = seq;
             reading.LastSeq = std::max(reading.LastSeq, seq);
             lastSeq = std::max(lastSeq, seq);
+            states.emplace_back(lines, seq);
             auto it = live.find(entry.Key);
             if (it != live.end()) {
                 ++reading.SpentLines;
@@ -361,13 +693,14 @@ TJournalReading ReadSendJournal(QIODevice &device)
             QString key;
             if (!Decode(fields[2], key)) {
                 ++reading.BadLines;
-                badLines.push_back({lines, TBadLine::TShape::Note, false, TJournalKind::Match, QString(), 0});
+                bad(TBadLine::TShape::Note);
                 continue;
             }
             ++reading.SpentLines;
             reading.LastSeq = std::max(reading.LastSeq, seq);
             lastSeq = std::max(lastSeq, seq);
             lastTaken[key] = {lines, std::max(seq, lastTaken[key].second)};
+            taken[seq] = {lines, key};
             auto it = live.find(key);
             if (it != live.end() && it->second.Seq <= seq) {
                 live.erase(it);
@@ -377,6 +710,7 @@ TJournalReading ReadSendJournal(QIODevice &device)
             ++reading.SpentLines;
             reading.LastSeq = std::max(reading.LastSeq, seq);
             lastSeq = std::max(lastSeq, seq);
+            givenUp.emplace_back(lines, seq);
             for (auto it = live.begin(); it != live.end();) {
                 if (it->second.Seq <= seq) {
                     lastTaken[it->first] = {lines, seq};
@@ -388,37 +722,75 @@ TJournalReading ReadSendJournal(QIODevice &device)
             }
         } else {
             ++reading.BadLines;
-            badLines.push_back({lines, TBadLine::TShape::Unknown, false, TJournalKind::Match, QString(), 0});
+            bad(TBadLine::TShape::Unknown);
         }
     }
-    // What each unread state's loss means now: none when a later state of
-    // its record was read or the host took it; else it is lost, and an
-    // earlier state read of the record waits in its place.
+    // What each unread state's loss means now. Its seq is above that of
+    // every line before it (After) and below that of the next state read:
+    // a note of the host taking a seq in between, or of everything given
+    // up past After, is about it, when it is the only unread line there.
+    // Else: none when a later state of its record was read or the host
+    // took one; else it is lost, and an earlier state read of the record
+    // waits in its place.
+    const auto nextState = [&](const TBadLine &line) {
+        const auto next = std::upper_bound(states.begin(), states.end(), std::make_pair(line.Position, qint64(0)),
+                                           [](const auto &a, const auto &b) { return a.first < b.first; });
+        return next == states.end() ? std::numeric_limits<qint64>::max() : next->second;
+    };
+    // The unread lines that may have held a state, by the state read after
+    // them.
+    std::map<qint64, int> unreadBefore;
+    for (const TBadLine &line : badLines)
+        if (line.Shape != TBadLine::TShape::Note)
+            ++unreadBefore[nextState(line)];
+    const qsizetype firstLive = [&] {
+        qsizetype first = std::numeric_limits<qsizetype>::max();
+        for (const auto &[key, position] : livePosition)
+            if (live.count(key) > 0)
+                first = std::min(first, position);
+        return first;
+    }();
     std::map<QString, size_t> lostByKey;
-    for (const TBadLine &bad : badLines) {
-        if (bad.Shape == TBadLine::TShape::Unknown)
+    for (const TBadLine &line : badLines) {
+        if (line.Shape == TBadLine::TShape::Unknown)
             ++reading.UnknownLines;
-        if (bad.Shape != TBadLine::TShape::State)
+        if (line.Shape != TBadLine::TShape::State)
             continue;
-        if (!bad.KeyRead) {
+        const qint64 next = nextState(line);
+        const bool gaveUp = std::any_of(givenUp.begin(), givenUp.end(), [&](const auto &x) {
+            return x.first > line.Position && x.second > line.After;
+        });
+        if (gaveUp)
+            continue;
+        if (unreadBefore[next] == 1) {
+            const auto note = taken.upper_bound(line.After);
+            if (note != taken.end() && note->first < next && note->second.first > line.Position)
+                continue;
+        }
+        if (!line.KeyRead) {
             ++reading.LostUnknown;
+            if (firstLive < line.Position)
+                reading.LostUnknownEarlierMayWait = true;
             continue;
         }
-        const auto livePlace = livePosition.find(bad.Key);
-        const bool liveNow = live.count(bad.Key) > 0;
-        if (liveNow && livePlace->second > bad.Position)
+        const auto livePlace = livePosition.find(line.Key);
+        const bool liveNow = live.count(line.Key) > 0;
+        if (liveNow && livePlace->second > line.Position)
             continue;
-        const auto taken = lastTaken.find(bad.Key);
-        if (taken != lastTaken.end() && taken->second.first > bad.Position && taken->second.second >= bad.Seq)
+        const auto took = lastTaken.find(line.Key);
+        if (took != lastTaken.end() && took->second.first > line.Position && took->second.second > line.After)
             continue;
         // One line per record: its last unread state.
-        const auto known = lostByKey.find(bad.Key);
+        const auto known = lostByKey.find(line.Key);
         if (known != lostByKey.end()) {
-            reading.LostChanges[known->second].EarlierStateWaits = liveNow;
+            TJournalLostChange &lost = reading.LostChanges[known->second];
+            lost.EarlierStateWaits = liveNow;
+            if (!line.Record.isEmpty())
+                lost.Record = line.Record;
             continue;
         }
-        lostByKey[bad.Key] = reading.LostChanges.size();
-        reading.LostChanges.push_back({bad.Kind, bad.Key, liveNow});
+        lostByKey[line.Key] = reading.LostChanges.size();
+        reading.LostChanges.push_back({line.Kind, line.Key, liveNow, line.Record});
     }
     reading.Entries.reserve(live.size());
     for (auto &[key, entry] : live)
@@ -495,9 +867,11 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
         (reading.HasHeader && reading.TournamentCode != FCode)) {
         FDamaged = true;
         FDamage.FileName = name;
+        FDamage.TournamentCode = FCode;
         FDamage.BadLines = reading.BadLines;
         FDamage.LostChanges = reading.LostChanges;
         FDamage.LostUnknown = reading.LostUnknown;
+        FDamage.LostUnknownEarlierMayWait = reading.LostUnknownEarlierMayWait;
         FDamage.UnknownLines = reading.UnknownLines;
         FDamage.NoHeader = !reading.HasHeader;
         if (reading.HasHeader && reading.TournamentCode != FCode) {
@@ -505,7 +879,8 @@ TSendJournal::TSendJournal(QString fileName, QString tournamentCode, std::functi
             FDamage.OtherChanges = int(reading.Entries.size());
         } else
             FDamage.CopyName = KeepDamagedCopy(FFileName);
-        Log(DamagedJournalNotice(FDamage, FCode));
+        // The damage is told, and written to the daily log, once: by the
+        // login that takes it (TakeDamage).
         // Another tournament's changes: neither sent nor written over.
         if (Foreign())
             return;

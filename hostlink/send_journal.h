@@ -42,6 +42,7 @@ class QIODevice;
 class QLockFile;
 class QObject;
 class TFXMCXml;
+class TTournament;
 
 // The kind of a journal's record: the uploaded kind (uploaded_kinds.h),
 // whose number the lines carry.
@@ -76,6 +77,10 @@ struct TJournalLostChange {
     QString Key;
     // An earlier state of the record was read: that one waits in its place.
     bool EarlierStateWaits = false;
+    // The record's text as the damaged line holds it, when it reads: what
+    // the desk is told of a payment or a warning (its player, its amount
+    // or match) comes from it.
+    QString Record;
 };
 
 // What a journal's bytes hold.
@@ -92,6 +97,9 @@ struct TJournalReading {
     // the line's key could be read, else counted.
     std::vector<TJournalLostChange> LostChanges;
     int LostUnknown = 0;
+    // A state of a record was read before one of those counted: it may be
+    // that record's, and then it waits in the lost one's place.
+    bool LostUnknownEarlierMayWait = false;
     // Lines that cannot be told as a state or a note at all.
     int UnknownLines = 0;
     // The last line does not end (the crash came while it was written).
@@ -126,13 +134,16 @@ using TJournalSync = std::function<int(int handle)>;
 
 // What was wrong with a journal file when it was read.
 struct TJournalDamage {
-    // The file's name, without its folder.
+    // The file's name, without its folder, and the tournament the station
+    // read it for (the one its name gives).
     QString FileName;
+    QString TournamentCode;
     // Lines that could not be read (cut, too long, failing their check),
     // and the changes lost with them (TJournalReading).
     int BadLines = 0;
     std::vector<TJournalLostChange> LostChanges;
     int LostUnknown = 0;
+    bool LostUnknownEarlierMayWait = false;
     int UnknownLines = 0;
     // The file names no tournament (its first line could not be read).
     // (An empty file, which a full disk leaves, is no damage: it goes.)
@@ -155,13 +166,22 @@ QString FreeDamagedCopyName(const QString &fileName);
 // Copies the file there; the copy's name without its folder, or empty
 // when none could be made.
 QString KeepDamagedCopy(const QString &fileName);
-// What the desk is told at the login, and the daily log's line: each lost
-// change by its record where it can be told ("The result of match 100366
-// could not be read from the send journal: it was not sent."), the others
-// counted, and the copy kept.
-QString DamagedJournalNotice(const TJournalDamage &damage, const QString &tournamentCode);
+// What the desk is told at the login: each lost change by its record
+// where it can be told ("The result of match 100366 could not be read from
+// the send journal: it was not sent."), the others counted, and the copy
+// kept. More than NamedLostChanges lost changes are one sentence that
+// counts them and names the first few; the daily log's line
+// (DamagedJournalLogText) names each. A payment or a warning is named as
+// the desk sees it, with the player of TOURNAMENT (when given) that its
+// record names.
+constexpr int NamedLostChanges = 3;
+QString DamagedJournalNotice(const TJournalDamage &damage, const TTournament *tournament = nullptr);
+QString DamagedJournalLogText(const TJournalDamage &damage, const TTournament *tournament = nullptr);
+// "The result of match 12", "The new payment of 25.00 for Jan Jansen": a
+// record's lost change by its kind and key, and its record where it reads.
+QString JournalChangeLabel(const TJournalLostChange &change, const TTournament *tournament = nullptr);
 // "The result of match 12", "The new payment {GUID}": a record's change by
-// its kind and journal key.
+// its kind and journal key alone.
 QString JournalChangeLabel(TJournalKind kind, const QString &key);
 
 // A journal file named for another tournament than the one its header

@@ -592,6 +592,17 @@ int TMCSendThread::QueuedCount()
     return PendingCount(false) + PendingCount(true);
 }
 
+int TMCSendThread::QueuedRecords()
+{
+    std::unordered_set<const void *> records;
+    ForEachQueue([&](auto, TUploadKind, auto &queue, auto &) {
+        TListGuard guard(queue);
+        for (auto *record : queue)
+            records.insert(record);
+    });
+    return int(records.size());
+}
+
 TMCSendThread::TWaiting TMCSendThread::Waiting()
 {
     TWaiting waiting;
@@ -646,6 +657,8 @@ void TMCSendThread::ClearQueues()
         ClearQueue(queue);
         copy.Clear();
     });
+    FSetAside.clear();
+    FSetAsideJournal = nullptr;
     for (TInFlight &inFlight : FInFlight) {
         inFlight.Keys.clear();
         inFlight.Journal = nullptr;
@@ -658,6 +671,65 @@ void TMCSendThread::DropQueued()
     ClearQueues();
     if (TSendJournal *journal = CurrentJournal())
         journal->TakeAll();
+}
+
+void TMCSendThread::SetAsideQueued()
+{
+    TSendJournal *journal = CurrentJournal();
+    if (FSetAside.empty())
+        FSetAsideJournal = journal;
+    ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &) {
+        TListGuard guard(queue);
+        for (auto *record : queue) {
+            const QString key = UploadKeyOf(kind, record);
+            FSetAside.push_back({kind, record, key, journal ? journal->LastSeq(key) : 0});
+        }
+        queue.Clear();
+    });
+}
+
+void TMCSendThread::RestoreSetAside()
+{
+    // Older than anything queued since: they go first again.
+    ForEachQueue([&](auto type, TUploadKind kind, auto &queue, auto &) {
+        using T = typename decltype(type)::type;
+        std::vector<T *> back;
+        for (const TSetAside &aside : FSetAside)
+            if (aside.Kind == kind)
+                back.push_back(static_cast<T *>(aside.Record));
+        if (back.empty())
+            return;
+        TListGuard guard(queue);
+        auto &items = queue.Raw();
+        items.insert(items.begin(), back.begin(), back.end());
+    });
+    FSetAside.clear();
+    FSetAsideJournal = nullptr;
+}
+
+QStringList TMCSendThread::DropSetAside()
+{
+    TSendJournal *journal = FSetAsideJournal == CurrentJournal() ? FSetAsideJournal : nullptr;
+    QStringList dropped;
+    QSet<QString> named;
+    std::vector<std::pair<QString, qint64>> keys;
+    for (const TSetAside &aside : FSetAside) {
+        // The host took the record meanwhile (a send in flight when the
+        // desk gave up, or a later state of it), or a later state waits,
+        // which was not given up: nothing of it is dropped here.
+        if (journal && journal->LastSeq(aside.Key) != aside.Seq)
+            continue;
+        keys.emplace_back(aside.Key, aside.Seq);
+        if (!named.contains(aside.Key)) {
+            named.insert(aside.Key);
+            dropped << JournalChangeLabel(aside.Kind, aside.Key);
+        }
+    }
+    if (journal)
+        journal->Taken(keys);
+    FSetAside.clear();
+    FSetAsideJournal = nullptr;
+    return dropped;
 }
 
 TSendJournal *TMCSendThread::CurrentJournal() const

@@ -38,7 +38,11 @@
 // it there, and what the host took leaves it when the reply is applied.
 // Emptying the queues for an import or the close leaves the journal as it
 // is, so what was not delivered is sent at the next login; dropping them
-// (DropQueued) gives them up in the journal too.
+// (DropQueued) gives them up in the journal too. Changes the desk gave up
+// at a refresh are set aside (SetAsideQueued): none of them goes to the
+// host, while what is saved after goes as ever, until the import that
+// replaces the model drops them (DropSetAside) or the refresh, ending
+// without one, puts them back in the queues (RestoreSetAside).
 
 #include "hostlink/upload_parts.h"
 #include "hostlink/uploaded_kinds.h"
@@ -183,6 +187,9 @@ public:
     // Entries waiting in the queues (a record saved twice counts
     // twice), each queue counted under its lock.
     int QueuedCount();
+    // The records waiting in the queues, each once however often it was
+    // saved (the changes that wait, as the desk counts them).
+    int QueuedRecords();
     // The changes that wait for the host, each record once however often
     // it was saved: those the open tournament's journal holds (carried
     // from an earlier run or queued now) and the queued records it does
@@ -204,6 +211,20 @@ public:
     // The user gave the queued changes up: ClearQueues, and the open
     // tournament's journal forgets them. Main thread.
     void DropQueued();
+    // The desk gave up the changes queued now (a refresh could not deliver
+    // them): they leave the queues and wait aside, each with its state in
+    // the journal as it is now, so that none of them is sent. A record
+    // saved again later is queued as ever. Main thread.
+    void SetAsideQueued();
+    // The changes set aside go back to the front of the queues, as they
+    // were (the refresh replaced nothing). Main thread.
+    void RestoreSetAside();
+    // The changes set aside are given up: their states leave the journal
+    // (a later state of the record stays), and they are forgotten. What
+    // each was, as the desk reads it ("The result of match 12"), each
+    // record once; a record whose state the host took meanwhile is not
+    // among them. Main thread.
+    QStringList DropSetAside();
     // The journals, and the one the save hooks write to now (null: none).
     TSendJournals *Journals() const
     {
@@ -302,6 +323,17 @@ private:
     // A record left the queues unsent (deleted): its journal state goes.
     void ForgetInJournal(TUploadKind kind, const void *record);
 
+    // The changes set aside (main thread): each queue entry, in queue
+    // order, with its journal key and the seq of its state then.
+    struct TSetAside {
+        TUploadKind Kind = TUploadKind::Match;
+        void *Record = nullptr;
+        QString Key;
+        qint64 Seq = 0;
+    };
+    std::vector<TSetAside> FSetAside;
+    TSendJournal *FSetAsideJournal = nullptr;
+
     // Failed outcomes so far, and the wait of SendQueued (main thread).
     int FFailures = 0;
     QEventLoop *FOutcomeLoop = nullptr;
@@ -355,6 +387,8 @@ void TMCSendThread::Release(TRecordKind recordKind, T *record)
             copy.RemoveAll(record);
         }
     });
+    queued =
+        std::erase_if(FSetAside, [record](const TSetAside &aside) { return aside.Record == record; }) > 0 || queued;
     if (queued)
         ForgetInJournal(UploadKindOf(recordKind, record->ID), record);
 }

@@ -1,5 +1,7 @@
 #include "hostlink/tournament_import.h"
 
+#include "hostlink/station_memory.h"
+
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
 #include "hostlink/wire/read_runner.h"
@@ -22,12 +24,6 @@
 #include <cstring>
 #include <new>
 #include <vector>
-
-#if defined(Q_OS_WIN)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -195,28 +191,16 @@ TXMLNode *ReplyTournamentNode(const TFXMCXml &reply)
     return result ? reply.GetGroup(result, QStringLiteral("Tournament")) : nullptr;
 }
 
-qint64 ImportMemoryCeiling(qint64 physicalMemory)
+qint64 ImportMemoryCeiling(qint64 stationMemory)
 {
-    return std::clamp(physicalMemory / 4, ImportMemoryFloor, ImportMemoryCap);
+    return std::clamp(stationMemory / 4, ImportMemoryFloor, ImportMemoryCap);
 }
 
 qint64 ImportMemoryCeiling()
 {
-    static const qint64 ceiling = [] {
-        qint64 physical = 0;
-#if defined(Q_OS_WIN)
-        MEMORYSTATUSEX status{};
-        status.dwLength = sizeof(status);
-        if (GlobalMemoryStatusEx(&status))
-            physical = qint64(status.ullTotalPhys);
-#else
-        const long pages = sysconf(_SC_PHYS_PAGES);
-        const long pageSize = sysconf(_SC_PAGESIZE);
-        if (pages > 0 && pageSize > 0)
-            physical = qint64(pages) * qint64(pageSize);
-#endif
-        return ImportMemoryCeiling(physical);
-    }();
+    // Read once: a container's limit does not change under a running
+    // station often enough to read it at every fetch.
+    static const qint64 ceiling = ImportMemoryCeiling(StationMemory(PhysicalMemory(), ControlGroupMemoryLimit()));
     return ceiling;
 }
 
@@ -240,11 +224,33 @@ QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kin
         .arg(parts.join(QStringLiteral(" and ")), english.toString(megabytes));
 }
 
+QString ImportTooLargeBesideMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes, qint64 open,
+                                    qint64 ceiling)
+{
+    const QLocale english(QLocale::English);
+    QStringList parts;
+    for (const auto &[count, words] : kinds)
+        parts << english.toString(count) + QLatin1Char(' ') + words;
+    const auto megabytes = [&english](qint64 b) { return english.toString((b + 999'999) / 1'000'000); };
+    return QStringLiteral("The tournament document is larger than this station can hold beside the tournament it "
+                          "shows: its %1 need about %2 MB, and the tournament shown takes about %3 MB, more than the "
+                          "%4 MB the station may use. The current tournament was kept.")
+        .arg(parts.join(QStringLiteral(" and ")), megabytes(bytes), megabytes(open),
+             english.toString(ceiling / 1'000'000));
+}
+
 QString ImportOverBudgetMessage(const QString &kind)
 {
     return QStringLiteral(
                "The tournament document holds more %1 than its size allows. The current tournament was kept.")
         .arg(kind);
+}
+
+QString ImportTooDeepMessage()
+{
+    return QStringLiteral("The tournament document nests its elements deeper than the station reads (more than %1 "
+                          "levels). The current tournament was kept.")
+        .arg(TDravoFlatDoc::MaxDepth);
 }
 
 bool ReplyTournamentComplete(const TFXMCXml &reply)
@@ -290,6 +296,20 @@ void TTournamentImport::Notify(std::function<void()> step)
 
 void TTournamentImport::ImportTournament(const TFXMCXml &reply)
 {
+    // Memory runs out, if at all, before the new tournament takes the
+    // open one's place (its records are built beside it).
+    FSwapped = false;
+    try {
+        ImportReply(reply);
+    } catch (const std::bad_alloc &) {
+        if (FSwapped)
+            throw;
+        throw ETournamentImportError(ImportOutOfMemoryText);
+    }
+}
+
+void TTournamentImport::ImportReply(const TFXMCXml &reply)
+{
     TXMLNode *tournamentNode = ReplyTournamentNode(reply);
     if (!tournamentNode)
         throw ETournamentImportError("The reply holds no tournament.");
@@ -312,8 +332,13 @@ void TTournamentImport::ImportTournament(const TFXMCXml &reply)
     }
     TDravoFlatDoc doc(reply.LocalFormatSettings, ReadRunner());
     MaterializeNetworkContent(*tournamentNode);
-    if (!doc.ParseChildrenOf(*tournamentNode))
+    if (reply.XmlDoc()->NestedTooDeep())
+        throw ETournamentImportError(ImportTooDeepMessage());
+    if (!doc.ParseChildrenOf(*tournamentNode)) {
+        if (doc.TooDeep())
+            throw ETournamentImportError(ImportTooDeepMessage());
         throw EXMLError("The tournament could not be read.");
+    }
     // The reply's tree is held beside the flat copy while the records are
     // built: it counts against the ceiling with them.
     struct THeld {
@@ -357,6 +382,7 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
     const int locationFilterID = live.LocationFilter() ? live.LocationFilter()->ID : -1;
     const int courtFilterID = live.CourtFilter() ? live.CourtFilter()->ID : -1;
 
+    FSwapped = false;
     // The new tournament is built beside the open one, which stays as it
     // is until the document has been read whole: a refused document (over
     // what the station can hold, or anything else that raises) changes nothing.
@@ -378,7 +404,7 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
         BuildTournament(doc, *built);
     } catch (const std::bad_alloc &) {
         FDeferred.clear();
-        throw ETournamentImportError("The tournament document is too large to import.");
+        throw ETournamentImportError(ImportOutOfMemoryText);
     } catch (...) {
         FDeferred.clear();
         throw;
@@ -400,8 +426,11 @@ void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)
         }
     } resetEnd{Hooks.TournamentReset};
     live.SwapContent(*built);
+    FSwapped = true;
     // The old records go now, before anything looks at the new ones.
     built.reset();
+    // What the next import counts beside the document it reads.
+    live.ImportedMemory = FMemoryCharged;
 
     if (Hooks.InstallDisplayHooks)
         Hooks.InstallDisplayHooks(live);

@@ -12,7 +12,8 @@
 // costs before the first is made: a group whose text is too short for the
 // records it holds, a group of more records than the station takes of a
 // kind, or a document that with its records would take more than the
-// station's ceiling (ImportMemoryCeiling), is refused.
+// station's ceiling (ImportMemoryCeiling) beside the tournament the station
+// holds meanwhile, is refused.
 // Nothing in a document can leave a dangling pointer or a loop without
 // end: references that name no record stay empty, a match whose draw is
 // unknown is left out, and a draw link that would close a cycle is cut.
@@ -76,14 +77,17 @@ struct TTournamentImportHooks {
     std::function<void(const QStringList &)> Notices;
 };
 
-// What a tournament document and the tournament the import builds of it
-// may take together: a quarter of the machine's physical memory, never
-// less than ImportMemoryFloor nor more than ImportMemoryCap.
+// What a tournament document, the tournament the import builds of it and
+// the tournament the station holds beside it until the new one replaces it
+// may take together: a quarter of the memory the station may take (the
+// machine's physical memory, or its control group's limit when that is
+// less: station_memory.h), never less than ImportMemoryFloor nor more than
+// ImportMemoryCap.
 constexpr qint64 ImportMemoryFloor = 512LL * 1024 * 1024;
 constexpr qint64 ImportMemoryCap = 2048LL * 1024 * 1024;
-qint64 ImportMemoryCeiling(qint64 physicalMemory);
-// The ceiling of this machine (its physical memory read once; the floor
-// when the system does not tell).
+qint64 ImportMemoryCeiling(qint64 stationMemory);
+// The ceiling of this station (its memory read once; the floor when the
+// system does not tell).
 qint64 ImportMemoryCeiling();
 
 // The most records of one kind the station takes: ten times the largest
@@ -108,8 +112,10 @@ public:
     // The whole import. ETournamentImportError "The reply holds no
     // tournament." when the reply has no DRAVOXML root with Result >
     // Tournament, "The tournament document is incomplete: it ends before
-    // its end tag." when its text stops inside them; then nothing has
-    // changed.
+    // its end tag." when its text stops inside them, ImportTooDeepMessage
+    // when its elements nest deeper than the station reads, and
+    // ImportOutOfMemoryText when memory ran out before the new tournament
+    // took the open one's place; then nothing has changed.
     void ImportTournament(const TFXMCXml &reply);
     // The same on the Tournament group's content read flat: the document's
     // top-level elements are the Tournament group's children.
@@ -130,6 +136,9 @@ public:
     // ceiling for the records it made and their texts (beside what the
     // document itself holds).
     qint64 MemoryCharged() const { return FMemoryCharged; }
+    // All the last read of the record groups counted against the ceiling:
+    // the document, its records and the tournament held beside it.
+    qint64 MemoryCounted() const { return FMemoryCounted; }
     // The groups the last read of the record groups looked up, in the
     // order it looked them up: a group of the Tournament group by its ID,
     // a group within a record as "Matches/Sets". Each is a row of
@@ -137,6 +146,8 @@ public:
     const QStringList &GroupsRead() const { return FGroupsRead; }
 
 private:
+    // ImportTournament(reply) but for what memory running out means.
+    void ImportReply(const TFXMCXml &reply);
     void ImportDocument(const TDravoFlatDoc &doc);
     // Reads the document into t, a tournament beside the open one.
     void BuildTournament(const TDravoFlatDoc &doc, TTournament &t);
@@ -155,7 +166,10 @@ private:
     TConfiguration &FConfiguration;
     TTournament *FTarget = nullptr;
     bool FBuilding = false;
+    // The last import's tournament has taken the open one's place.
+    bool FSwapped = false;
     qint64 FMemoryCharged = 0;
+    qint64 FMemoryCounted = 0;
     // What a reply's tree holds beside the document being read (the tree
     // path of ImportTournament), counted with it against the ceiling.
     qint64 FTreeHeld = 0;
@@ -199,9 +213,20 @@ QString ImportTooManyMessage(qint64 count, const QString &kind, qint64 most);
 // kinds that take the most (count and words, up to two) and the megabytes
 // the document and its records would take.
 QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes);
+// The refusal of a document that the station could hold alone but not
+// beside the tournament it holds until the new one replaces it (open, what
+// that one takes), within ceiling.
+QString ImportTooLargeBesideMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes, qint64 open,
+                                    qint64 ceiling);
 // A document that was cut short is refused before anything changes.
 inline constexpr char ImportIncompleteText[] =
     "The tournament document is incomplete: it ends before its end tag. The current tournament was kept.";
+// So is one whose elements nest deeper than the station reads (naming how
+// deep it reads, TDravoFlatDoc::MaxDepth levels inside the tournament),
+// and one the station ran out of memory reading.
+QString ImportTooDeepMessage();
+inline constexpr char ImportOutOfMemoryText[] =
+    "The station ran out of memory reading the tournament. The current tournament was kept.";
 
 // The Tournament group of a reply (DRAVOXML > Result > Tournament), or null.
 TXMLNode *ReplyTournamentNode(const TFXMCXml &reply);

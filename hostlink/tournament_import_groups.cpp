@@ -43,6 +43,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -279,12 +280,13 @@ private:
 // Reads one document into one tournament.
 class TGroupReader {
 public:
-    // held: what is kept beside the document while the records are built.
+    // held: what is kept beside the document while the records are built;
+    // open: what the tournament the station holds meanwhile takes.
     TGroupReader(const TDravoFlatDoc &doc, TNode tournamentNode, TTournament &t, qint64 ceiling, qint64 maxRecords,
-                 qint64 held, const std::function<void(const QString &)> &log,
+                 qint64 held, qint64 open, const std::function<void(const QString &)> &log,
                  const std::function<void(int, int)> &progress)
         : FDoc(doc), FNode(tournamentNode), T(t), FLog(log), FProgress(progress), FCeiling(ceiling),
-          FMaxRecords(maxRecords), FDocument(doc.MemoryUse() + held)
+          FMaxRecords(maxRecords), FDocument(doc.MemoryUse() + held), FOpen(std::max<qint64>(open, 0))
     {
     }
 
@@ -343,6 +345,7 @@ public:
     }
     // What the records and their texts were charged.
     qint64 Used() const { return FUsed; }
+    qint64 Counted() const { return FDocument + FUsed + FOpen; }
     // The groups looked up, in order (see TTournamentImport::GroupsRead).
     const QStringList &GroupsRead() const { return FGroupsRead; }
 
@@ -411,11 +414,13 @@ private:
     void Charge(qint64 bytes) const
     {
         FUsed += bytes;
-        if (FDocument + FUsed > FCeiling)
+        if (FDocument + FUsed + FOpen > FCeiling)
             throw ETournamentImportError(TooLarge(FDocument + FUsed));
     }
-    // The refusal of a document the station cannot hold: the two kinds
-    // whose records take the most, in the order they are read.
+    // The refusal of a document the station cannot hold (bytes: what it
+    // and its records take), beside the tournament it holds when that is
+    // what it cannot fit beside: the two kinds whose records take the
+    // most, in the order they are read.
     QString TooLarge(qint64 bytes) const
     {
         std::vector<size_t> order;
@@ -430,13 +435,15 @@ private:
             kinds.emplace_back(FCounts[i], QString(Rows()[i].Info.Words));
         if (kinds.empty())
             kinds.emplace_back(FDoc.MemoryUse(), QStringLiteral("bytes"));
+        if (FOpen > 0 && bytes <= FCeiling)
+            return ImportTooLargeBesideMessage(kinds, bytes, FOpen, FCeiling);
         return ImportTooLargeMessage(kinds, bytes);
     }
     // Every record made was charged with its group, ChargeRecords: one of
     // the collection of the row being read, within the number it was
     // charged for.
-    template <typename C>
-    auto *NewRecord(C &records, TNode element)
+    template <typename C, typename... Args>
+    auto *NewRecord(C &records, TNode element, Args &&...args)
     {
         Q_UNUSED(element);
         using TRecord = std::remove_pointer_t<decltype(records.Add())>;
@@ -446,7 +453,7 @@ private:
                 QStringLiteral("The tournament document could not be read: its %1 were not counted.").arg(FReading));
         if (++FDone >= FNextStep) [[unlikely]]
             StepProgress();
-        return records.Add();
+        return records.Add(std::forward<Args>(args)...);
     }
 
 public:
@@ -511,7 +518,7 @@ private:
             total += FCosts[i];
         }
         FUsed += total;
-        if (FDocument + FUsed > FCeiling)
+        if (FDocument + FUsed + FOpen > FCeiling)
             throw ETournamentImportError(TooLarge(FDocument + FUsed));
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].Reserve && FCounts[i] > 0)
@@ -773,7 +780,7 @@ private:
     void ReadOfficials(TNode group)
     {
         ForEachChild(group, [&](TNode n) {
-            TOfficial *o = NewRecord(*T.Officials, n);
+            TOfficial *o = NewRecord(*T.Officials, n, FToday);
             o->ID = Int(n, "ID");
             o->Name = Str(n, "Name");
             o->FirstName = Str(n, "FirstName");
@@ -1287,6 +1294,8 @@ private:
     const qint64 FCeiling;
     const qint64 FMaxRecords;
     const qint64 FDocument;
+    // The tournament held beside the one being read.
+    const qint64 FOpen;
     mutable qint64 FUsed = 0;
     // Of each row: its records and what they were charged (ChargeRecords).
     std::vector<qint64> FCounts, FCosts;
@@ -1305,6 +1314,9 @@ private:
     const TCountryIndex FCountries{*T.Countries, &TCountry::DravoCode};
     // Dates of birth are read against the year the import started in.
     const int FCurrentYear = CurrentLocalYear();
+    // And records dated today take the day the import started on (the
+    // clock read once, not once a record).
+    const TDateTime FToday = Today();
     // Country codes by their bytes (a code's length and bytes, 0 for a
     // free slot; see CountryRef).
     struct TCountrySlot {
@@ -1429,9 +1441,12 @@ const std::vector<TImportRecordGroup> &ImportRecordGroups()
 
 void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamentNode)
 {
-    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, FTreeHeld, Hooks.Log,
-                        Hooks.Progress);
+    // A tournament built beside the open one is held with it until the
+    // swap: what the open one took when it was read counts too.
+    TGroupReader reader(doc, tournamentNode, Target(), MemoryCeiling, MaxRecordsOfAKind, FTreeHeld,
+                        FTarget ? FTournament.ImportedMemory : 0, Hooks.Log, Hooks.Progress);
     FMemoryCharged = 0;
+    FMemoryCounted = 0;
     FGroupsRead.clear();
     try {
         reader.ReadAll();
@@ -1440,5 +1455,6 @@ void TTournamentImport::ReadRecordGroups(const TDravoFlatDoc &doc, int tournamen
         throw;
     }
     FMemoryCharged = reader.Used();
+    FMemoryCounted = reader.Counted();
     FGroupsRead = reader.GroupsRead();
 }

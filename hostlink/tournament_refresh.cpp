@@ -18,10 +18,26 @@
 #include <memory>
 #include <tuple>
 
-QString DropQueuedChangesQuestion()
+QString DropQueuedChangesQuestion(int count)
 {
-    return QStringLiteral("Some changes could not be delivered to Fixtra.\r\n"
-                          "Do you want to drop them and refresh the tournament?");
+    return count == 1 ? QStringLiteral("1 change could not be delivered to Fixtra.\r\n"
+                                       "Do you want to drop it and refresh the tournament?")
+                      : QStringLiteral("%1 changes could not be delivered to Fixtra.\r\n"
+                                       "Do you want to drop them and refresh the tournament?")
+                            .arg(count);
+}
+
+QString DroppedChangeLogLine(const QString &change)
+{
+    return change + QStringLiteral(" was not delivered to Fixtra and was dropped");
+}
+
+QString FetchChangedMessage()
+{
+    return QStringLiteral("Changes were saved at this station during each of the %1 fetches of the tournament. "
+                          "Fixtra has them, but not the tournament it sent: the current tournament, which shows "
+                          "them, was kept. Refresh again to fetch it.")
+        .arg(MaxRefreshFetches);
 }
 
 QString FetchStalledMessage()
@@ -46,14 +62,100 @@ QString FetchTooLargeMessage()
                           "kept.");
 }
 
+QString FetchClosedMessage()
+{
+    return QStringLiteral("The host closed the connection without sending the tournament. The current tournament "
+                          "was kept.");
+}
+
+QString FetchSilentMessage(int timeoutMs)
+{
+    return QStringLiteral("The host did not answer within %1. The current tournament was kept.")
+        .arg(WaitText(timeoutMs));
+}
+
+QString FetchUnreadableMessage()
+{
+    return QStringLiteral("The host's reply could not be read. The current tournament was kept.");
+}
+
+QString FetchTooDeepMessage()
+{
+    return ImportTooDeepMessage();
+}
+
+QString FetchOutOfMemoryMessage()
+{
+    return QString::fromLatin1(ImportOutOfMemoryText);
+}
+
+QString FetchFailureMessage(TExchangeFailure failure, int timeoutMs)
+{
+    switch (failure) {
+    case TExchangeFailure::Stalled:
+        return FetchStalledMessage();
+    case TExchangeFailure::Cancelled:
+        return FetchCancelledMessage();
+    case TExchangeFailure::TooSlow:
+        return FetchTooSlowMessage();
+    case TExchangeFailure::TooLarge:
+        return FetchTooLargeMessage();
+    case TExchangeFailure::Closed:
+        return FetchClosedMessage();
+    case TExchangeFailure::Silent:
+        return FetchSilentMessage(timeoutMs);
+    case TExchangeFailure::Unreadable:
+        return FetchUnreadableMessage();
+    case TExchangeFailure::TooDeep:
+        return FetchTooDeepMessage();
+    case TExchangeFailure::OutOfMemory:
+        return FetchOutOfMemoryMessage();
+    case TExchangeFailure::None:
+    case TExchangeFailure::NoReply:
+    case TExchangeFailure::Refused:
+        break;
+    }
+    return QString();
+}
+
+QString FetchFailureLogWord(TExchangeFailure failure)
+{
+    switch (failure) {
+    case TExchangeFailure::Stalled:
+        return QStringLiteral("STALLED");
+    case TExchangeFailure::Cancelled:
+        return QStringLiteral("CANCELLED");
+    case TExchangeFailure::TooSlow:
+        return QStringLiteral("TOO SLOW");
+    case TExchangeFailure::TooLarge:
+        return QStringLiteral("TOO LARGE");
+    case TExchangeFailure::Closed:
+        return QStringLiteral("CLOSED WITHOUT AN ANSWER");
+    case TExchangeFailure::Silent:
+        return QStringLiteral("NO ANSWER");
+    case TExchangeFailure::Unreadable:
+        return QStringLiteral("UNREADABLE REPLY");
+    case TExchangeFailure::TooDeep:
+        return QStringLiteral("NESTED TOO DEEP");
+    case TExchangeFailure::OutOfMemory:
+        return QStringLiteral("OUT OF MEMORY");
+    case TExchangeFailure::None:
+    case TExchangeFailure::NoReply:
+    case TExchangeFailure::Refused:
+        break;
+    }
+    return QString();
+}
+
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 {
     if (!sender || sender->QueuedCount() == 0)
         return TQueuedChanges::NoneQueued;
     if (sender->SendQueued(sendTimeoutMs))
         return TQueuedChanges::Sent;
-    if (!AskModelQuestion(DropQueuedChangesQuestion()))
+    if (!AskModelQuestion(DropQueuedChangesQuestion(sender->QueuedRecords())))
         return TQueuedChanges::Kept;
+    sender->SetAsideQueued();
     return TQueuedChanges::Dropped;
 }
 
@@ -236,6 +338,58 @@ void SettleMisfiledJournals(TSendJournals &journals, const QString &code, TRefre
 
 } // namespace
 
+namespace {
+
+// What the desk gave up in one refresh: the queued changes the sender set
+// aside and the carried changes of the journals. Dropped once the import
+// has read the document whole, just before it replaces the model; a
+// refresh that replaces nothing (a failed fetch, a refused document, a
+// "No") puts the set-aside changes back in the queues.
+struct TGivenUp {
+    struct TCarried {
+        TSendJournal *Journal = nullptr;
+        TJournalKind Kind = TJournalKind::Match;
+        QString Key;
+        qint64 Seq = 0;
+    };
+    TMCSendThread *Sender = nullptr;
+    std::vector<TCarried> Carried;
+    QSet<QString> CarriedKeys;
+    bool Dropped = false;
+
+    explicit TGivenUp(TMCSendThread *sender) : Sender(sender) {}
+    TGivenUp(const TGivenUp &) = delete;
+    TGivenUp &operator=(const TGivenUp &) = delete;
+    ~TGivenUp()
+    {
+        if (!Dropped && Sender)
+            Sender->RestoreSetAside();
+    }
+
+    void GiveUpCarried(TSendJournal *journal, const TJournalEntry &entry)
+    {
+        Carried.push_back({journal, entry.Kind, entry.Key, entry.Seq});
+        CarriedKeys.insert(entry.Key);
+    }
+    // Each change given up, as the daily log names it; carriedDropped
+    // counts those of the journals.
+    QStringList Drop(int &carriedDropped)
+    {
+        Dropped = true;
+        QStringList changes = Sender ? Sender->DropSetAside() : QStringList();
+        for (const TCarried &carried : Carried) {
+            if (carried.Journal->LastSeq(carried.Key) != carried.Seq)
+                continue;
+            carried.Journal->Taken({{carried.Key, carried.Seq}});
+            ++carriedDropped;
+            changes << JournalChangeLabel(carried.Kind, carried.Key);
+        }
+        return changes;
+    }
+};
+
+} // namespace
+
 TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTournamentImport &import,
                                  const QString &serverName, int sendTimeoutMs, const std::atomic<bool> *cancel,
                                  TFrameReceived *received)
@@ -244,6 +398,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     result.Queued = SettleQueuedChanges(sender, sendTimeoutMs);
     if (result.Queued == TQueuedChanges::Kept)
         return result;
+    TGivenUp givenUp(sender);
     TSendJournals *journals = sender ? sender->Journals() : nullptr;
 
     std::unique_ptr<TFXMCXml> reply;
@@ -256,32 +411,36 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         bool fetched = false;
         TExchangeFailure failure = TExchangeFailure::None;
         // The fetch (connecting, the transfer, unpacking and parsing a large
-        // document) runs beside the main thread, which keeps painting; the
-        // import below fills the model on the main thread.
-        // Changes the user gave up must not go out during the fetch: then the
-        // main thread takes no events (the sender's hand-overs wait) until the
-        // import has emptied the queues.
-        const auto fetch = [&] {
-            auto guard = hostLink.ClientGuard();
-            hostLink.SetServerName(serverName);
-            fetched = hostLink.SendXml(request, *reply, cancel, &failure, received);
-        };
-        const bool dropping = result.Queued == TQueuedChanges::Dropped;
+        // document) runs beside the main thread, which keeps painting and
+        // takes the sender's hand-overs; the import below fills the model
+        // on the main thread. Once the host has announced its reply it has
+        // written the document, and the link lets the sender go: a change
+        // saved during the fetch reaches the host while the document comes,
+        // and is not in it.
         const qint64 queuedBefore = sender ? sender->QueuedTotal() : 0;
-        if (dropping)
-            fetch();
-        else
-            RunWhileWaiting(fetch);
+        RunWhileWaiting([&] { fetched = hostLink.FetchXml(serverName, request, *reply, cancel, &failure, received); });
         result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(*reply);
         result.Stalled = failure == TExchangeFailure::Stalled;
         result.Cancelled = failure == TExchangeFailure::Cancelled;
         result.TooSlow = failure == TExchangeFailure::TooSlow;
         result.TooLarge = failure == TExchangeFailure::TooLarge;
+        result.Failure = failure;
         if (!fetched)
             return result;
-        if (dropping)
-            break;
-        const bool again = fetchNr < MaxRefreshFetches;
+
+        // Changes the host took after it wrote this document, which it does
+        // not show; and the changes it could not be given.
+        bool sentAfter = false;
+        bool reached = true;
+        int undelivered = 0;
+        std::vector<TSendJournal *> carriedJournals;
+        const auto waitingCarried = [&](TSendJournal &journal) {
+            std::vector<TJournalEntry> entries = journal.Carried();
+            std::erase_if(entries, [&](const TJournalEntry &entry) {
+                return refusedKeys.contains(entry.Key) || givenUp.CarriedKeys.contains(entry.Key);
+            });
+            return entries;
+        };
 
         // What an earlier run left for this tournament goes first.
         QString code;
@@ -297,24 +456,22 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
             }
             // This station's journal and those that stations which stopped
             // left for this tournament.
-            bool carried = false;
-            bool allSent = again;
             std::vector<std::tuple<TSendJournal *, TJournalEntry, QString>> refused;
             for (TSendJournal *journal : journals->JournalsOf(code)) {
                 TJournalDamage damage;
                 if (journal->TakeDamage(damage))
-                    result.JournalNotices << DamagedJournalNotice(damage, code);
+                    result.JournalDamages.push_back(std::move(damage));
                 // What the host refused in this refresh is asked about once.
-                std::vector<TJournalEntry> entries = journal->Carried();
-                std::erase_if(entries, [&](const TJournalEntry &entry) { return refusedKeys.contains(entry.Key); });
+                const std::vector<TJournalEntry> entries = waitingCarried(*journal);
                 if (entries.empty())
                     continue;
-                carried = true;
-                if (!allSent)
+                carriedJournals.push_back(journal);
+                if (!reached)
                     continue;
                 const TCarriedOutcome outcome = SendCarried(hostLink, serverName, *journal, entries);
                 result.CarriedSent += outcome.Taken;
-                allSent = outcome.Reached;
+                sentAfter = sentAfter || outcome.Taken > 0;
+                reached = outcome.Reached;
                 for (const auto &[entry, word] : outcome.Refused) {
                     refusedKeys.insert(entry.Key);
                     refused.emplace_back(journal, entry, word);
@@ -334,58 +491,78 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
                     result.CarriedKept += int(refused.size());
                 }
             }
-            if (carried && allSent)
-                continue;
-            if (carried) {
-                if (!AskModelQuestion(DropQueuedChangesQuestion())) {
-                    result.Queued = TQueuedChanges::Kept;
-                    return result;
-                }
-                for (TSendJournal *journal : journals->JournalsOf(code)) {
-                    result.CarriedDropped += int(journal->Carried().size());
-                    journal->TakeCarried();
-                }
-            }
+            for (TSendJournal *journal : carriedJournals)
+                undelivered += int(waitingCarried(*journal).size());
         }
         // A change saved while the document was on its way (queued still,
-        // or sent meanwhile, perhaps after the host wrote the document):
-        // sent, and the tournament fetched again with it.
-        if (sender && (sender->QueuedCount() > 0 || sender->QueuedTotal() != queuedBefore)) {
-            if (again && sender->SendQueued(sendTimeoutMs)) {
+        // or sent meanwhile, after the host wrote the document): sent, and
+        // the tournament fetched again with it.
+        const bool savedDuringFetch = sender && (sender->QueuedCount() > 0 || sender->QueuedTotal() != queuedBefore);
+        if (savedDuringFetch) {
+            if (reached && sender->SendQueued(sendTimeoutMs)) {
+                sentAfter = true;
                 if (result.Queued == TQueuedChanges::NoneQueued)
                     result.Queued = TQueuedChanges::Sent;
-                continue;
+            } else {
+                undelivered += sender->QueuedRecords();
             }
-            if (!AskModelQuestion(DropQueuedChangesQuestion())) {
+        }
+        // Asked about only what the host did not take; "Yes" gives up just
+        // those, "No" keeps everything and the tournament shown.
+        if (undelivered > 0) {
+            if (!AskModelQuestion(DropQueuedChangesQuestion(undelivered))) {
                 result.Queued = TQueuedChanges::Kept;
                 return result;
             }
-            result.Queued = TQueuedChanges::Dropped;
+            for (TSendJournal *journal : carriedJournals)
+                for (const TJournalEntry &entry : waitingCarried(*journal))
+                    givenUp.GiveUpCarried(journal, entry);
+            if (sender && sender->QueuedCount() > 0) {
+                sender->SetAsideQueued();
+                result.Queued = TQueuedChanges::Dropped;
+            }
         }
-        break;
+        if (!sentAfter)
+            break;
+        // The host took changes that this document does not show: a
+        // document fetched after them shows them. Importing one without
+        // them would put back their records' states from before, which a
+        // later save of those records would send the host again.
+        if (fetchNr < MaxRefreshFetches)
+            continue;
+        result.ChangedWhileFetched = true;
+        return result;
     }
-    // The changes the user gave up go now, whatever the import's hooks do:
-    // no queue may keep a record that the import frees. A reply that is no
-    // tournament, or a cut one, is refused by the import before it changes
-    // anything, and then the changes stay queued too.
-    if (sender && result.Queued == TQueuedChanges::Dropped && ReplyTournamentComplete(*reply))
-        sender->DropQueued();
-    import.ImportTournament(*reply);
-    result.Imported = true;
-    // Only a document the import took names the journals to tell of: one
-    // it refused leaves the journals as they were.
-    if (journals) {
-        QString code;
-        ReplyTournamentCode(*reply, code);
-        // A file named for this tournament that holds another's changes was
-        // told with the journal notices.
-        QSet<QString> told;
-        for (TSendJournal *journal : journals->JournalsOf(code))
-            if (journal->Foreign())
-                told.insert(journal->FileName());
-        for (const auto &[other, file] : journals->WaitingJournals())
-            if (other != code && !told.contains(file))
-                result.OtherJournals.emplace_back(other, QFileInfo(file).fileName());
-    }
-    return result;
+    // The changes the desk gave up go just before the import replaces the
+    // model, once it has read the document whole: no queue may keep a
+    // record that the import frees, and a document the import refuses
+    // leaves them waiting, as it leaves the tournament.
+    const std::function<void()> emptyQueues = import.Hooks.EmptySendQueues;
+    struct THookBack {
+        TTournamentImportHooks &Hooks;
+        const std::function<void()> &Hook;
+        ~THookBack() { Hooks.EmptySendQueues = Hook; }
+    } hookBack{import.Hooks, emptyQueues};
+    import.Hooks.EmptySendQueues = [&] { result.DroppedChanges = givenUp.Drop(result.CarriedDropped);
+    if (emptyQueues)
+        emptyQueues();
+};
+import.ImportTournament(*reply);
+result.Imported = true;
+// Only a document the import took names the journals to tell of: one
+// it refused leaves the journals as they were.
+if (journals) {
+    QString code;
+    ReplyTournamentCode(*reply, code);
+    // A file named for this tournament that holds another's changes was
+    // told with the journal notices.
+    QSet<QString> told;
+    for (TSendJournal *journal : journals->JournalsOf(code))
+        if (journal->Foreign())
+            told.insert(journal->FileName());
+    for (const auto &[other, file] : journals->WaitingJournals())
+        if (other != code && !told.contains(file))
+            result.OtherJournals.emplace_back(other, QFileInfo(file).fileName());
+}
+return result;
 }

@@ -3,14 +3,23 @@
 // SENDTOURNAMENTINFO and let the import replace the model with it. The
 // import drops every change still queued, so a refresh first sends what is
 // queued; when that fails, the user is asked (the model's message service)
-// whether to drop those changes, and a "No" keeps both the queues and the
-// tournament shown now. GUI-free: the station's refresh calls it on the
-// main thread and shows the messages for the result code itself.
+// whether to drop those changes, saying how many, and a "No" keeps both
+// the queues and the tournament shown now. "Yes" gives up just those: they
+// are set aside (none of them is sent) and leave the journal only when the
+// import replaces the model; a refresh that imports nothing puts them back.
+// GUI-free: the station's refresh calls it on the main thread and shows the
+// messages for the result code itself.
 //
 // Nothing saved while the document is on its way is lost: the main thread
-// goes on with its events meanwhile (timers, the scoreboard, the sender's
-// hand-overs), so a change can be queued then; the refresh sends it and
-// fetches again, and imports only a document fetched with nothing queued.
+// goes on with its events meanwhile (the sender's hand-overs, and whatever
+// else may save), so a change can be queued then. Once the host has
+// announced its reply it has written the document, and the link lets the
+// sender send while the rest of it comes (TFXMCBase::FetchXml): the change
+// reaches the host then, after the request, and the document does not show
+// it. So the refresh fetches again after it, and imports only a document
+// fetched after every change the host took; after MaxRefreshFetches
+// fetches each followed by such a change it keeps the current tournament,
+// which shows them (ChangedWhileFetched).
 // Changes of the fetched tournament that an earlier run left in its send
 // journal (send_journal.h) are sent the same way, before the document
 // that is imported was fetched, so that it shows them. When they cannot
@@ -21,6 +30,7 @@
 // give up; the tournament is fetched and imported either way.
 
 #include "hostlink/refused_changes.h"
+#include "hostlink/send_journal.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +40,7 @@
 #include <vector>
 
 class TFXMCBase;
+enum class TExchangeFailure;
 struct TJournalEntry;
 class TFXMCXml;
 struct TFrameReceived;
@@ -48,13 +59,20 @@ enum class TQueuedChanges {
     Kept,
 };
 
-// The question asked when queued changes could not be delivered.
-QString DropQueuedChangesQuestion();
+// The question asked when changes could not be delivered: how many
+// (records, each once however often it was saved).
+QString DropQueuedChangesQuestion(int count);
+// The daily log's line for each change given up so ("The result of match
+// 12 was not delivered to Fixtra and was dropped").
+QString DroppedChangeLogLine(const QString &change);
+// What the desk is told when every fetch of a refresh was followed by
+// changes the host took, which the documents did not show.
+QString FetchChangedMessage();
 
 // How long a refresh waits for the queued changes to be sent.
 constexpr int RefreshSendTimeoutMs = 10000;
-// Fetches of one refresh at most: a change queued during the last one is
-// not sent first but asked about.
+// Fetches of one refresh at most: after the last one, a change saved
+// during it is sent, and the document it is not in is not imported.
 constexpr int MaxRefreshFetches = 3;
 
 // The daily log's line and the notice after changes that an earlier run
@@ -84,8 +102,8 @@ QString HeldElsewhereJournalNotice(const QString &fileName, int count, const QSt
 bool ReplyTournamentCode(const TFXMCXml &reply, QString &code);
 
 // Sends the changes still queued and, when that fails, asks whether to
-// drop them. Dropped and Kept leave the queues as they are: the import
-// empties them when it replaces the model.
+// drop them. Kept leaves the queues as they are; Dropped sets them aside
+// in the sender (SetAsideQueued), for the caller to drop or put back.
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs = RefreshSendTimeoutMs);
 
 struct TRefreshResult {
@@ -106,9 +124,14 @@ struct TRefreshResult {
     // Journals of other tournaments with changes from an earlier run,
     // kept: code and file.
     std::vector<std::pair<QString, QString>> OtherJournals;
-    // What the desk is told of the fetched tournament's journal files that
-    // were damaged or name another tournament (DamagedJournalNotice).
+    // What the desk is told of the fetched tournament's journal files
+    // misfiled or held on another computer.
     QStringList JournalNotices;
+    // The damage found in the fetched tournament's journal files (damaged,
+    // or naming another tournament): told by the station once the
+    // tournament is imported (DamagedJournalNotice, DamagedJournalLogText),
+    // which names a lost payment's player.
+    std::vector<TJournalDamage> JournalDamages;
     // The host stopped sending the document halfway (ResultCode 2).
     bool Stalled = false;
     // The desk cancelled the fetch (ResultCode 2).
@@ -118,18 +141,42 @@ struct TRefreshResult {
     bool TooSlow = false;
     // The document is larger than the station accepts (ResultCode 2).
     bool TooLarge = false;
+    // How the last fetch ended when it failed (None when it did not);
+    // FetchFailureMessage gives its words.
+    TExchangeFailure Failure{};
+    // Each change the desk gave up in this refresh, queued or carried
+    // ("The result of match 12"), for the daily log.
+    QStringList DroppedChanges;
+    // Every fetch was followed by changes the host took, which its
+    // document did not show: they were sent, and the current tournament was
+    // kept (ResultCode 1, nothing imported).
+    bool ChangedWhileFetched = false;
 };
 
 // What the desk is told when a fetch stalled, was cancelled, was given up
-// for a host too slow or for a document too large.
+// for a host too slow or for a document too large; when the host closed
+// the connection without a byte, sent nothing within timeoutMs, sent what
+// is no reply, nested its elements too deep, or the station ran out of
+// memory reading it. Each says the current tournament was kept.
 QString FetchStalledMessage();
 QString FetchCancelledMessage();
 QString FetchTooSlowMessage();
 QString FetchTooLargeMessage();
+QString FetchClosedMessage();
+QString FetchSilentMessage(int timeoutMs);
+QString FetchUnreadableMessage();
+QString FetchTooDeepMessage();
+QString FetchOutOfMemoryMessage();
+// The words for how a fetch failed, timeoutMs the link's time-out; empty
+// where the result code speaks (no connection, a refusal) or it did not
+// fail. And the daily log's word for it ("STALLED" ...), empty likewise.
+QString FetchFailureMessage(TExchangeFailure failure, int timeoutMs);
+QString FetchFailureLogWord(TExchangeFailure failure);
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were
 // kept) SENDTOURNAMENTINFO to serverName with the link's password and
-// tournament code, then the import of an accepted reply. The fetch runs on
+// tournament code, then the import of an accepted reply; what the desk
+// gave up is dropped as the import replaces the model. The fetch runs on
 // a worker thread while the calling thread processes its events
 // (RunWhileWaiting); the import runs on the calling thread. A failed fetch
 // changes nothing: the tournament stays, and so do the queued changes.

@@ -34,7 +34,8 @@ struct TUploadKindInfo {
     bool MadeAtStation;
     QString SavedLog;
     // What a saved state of a record is to the desk ("the result of match
-    // %1"; %1: the ID or, for a record made at the station, the GUID).
+    // %1"; %1: the ID or, for a payment or a warning, what its record
+    // names, see uploaded_kinds.def).
     QString Change;
     // The place of its group in a message: the rows that share a group
     // share the place of the first.

@@ -67,6 +67,15 @@ QString ReasonsOf(ipp_t *AResponse, const char *AName)
     return reasons.join(QStringLiteral(", "));
 }
 
+QStringList KeywordsOf(ipp_t *AResponse, const char *AName)
+{
+    ipp_attribute_t *attribute = ippFindAttribute(AResponse, AName, IPP_TAG_KEYWORD);
+    QStringList keywords;
+    for (int i = 0; attribute && i < ippGetCount(attribute); ++i)
+        keywords << QString::fromUtf8(ippGetString(attribute, i, nullptr));
+    return keywords;
+}
+
 bool HasKeyword(ipp_t *AResponse, const char *AName, const char *AKeyword)
 {
     ipp_attribute_t *attribute = ippFindAttribute(AResponse, AName, IPP_TAG_KEYWORD);
@@ -81,6 +90,8 @@ struct TJobStatus {
     ipp_jstate_t State = IPP_JSTATE_PENDING;
     QString Reason;
     bool Asked = false;
+    // The service answered that it does not know the job (any more).
+    bool Gone = false;
     // Waiting on a printer that was stopped after it was asked.
     bool PrinterStopped = false;
     // When the service last started the job (its clock, in seconds); 0
@@ -102,6 +113,7 @@ TJobStatus JobStatus(const QString &AName, int AJobID)
     TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), "/"));
     TJobStatus status;
     if (!response || RequestFailed()) {
+        status.Gone = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         status.Reason = LastErrorText();
         return status;
     }
@@ -166,14 +178,41 @@ TPrintDestinationState PrintDestinationState(const QString &AName)
     state.Accepting = accepting && ippGetBoolean(accepting, 0);
     ipp_attribute_t *printerState = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
     state.Stopped = printerState && ippGetInteger(printerState, 0) == IPP_PSTATE_STOPPED;
+    state.NotPrinting = PrinterNotPrinting(KeywordsOf(response.get(), "printer-state-reasons"));
     state.Message = TextOf(response.get(), "printer-state-message");
     if (state.Message.isEmpty())
         state.Message = ReasonsOf(response.get(), "printer-state-reasons");
     return state;
 }
 
+bool PrinterNotPrinting(const QStringList &AReasons)
+{
+    // The service's reasons (RFC 8011) take a "-report", "-warning" or
+    // "-error" ending; an error stops the printer.
+    static const QStringList NotPrinting = {
+        QStringLiteral("connecting-to-device"),
+        QStringLiteral("timed-out"),
+        QStringLiteral("offline"),
+        QStringLiteral("shutdown"),
+        QStringLiteral("paused"),
+        QStringLiteral("moving-to-paused"),
+        QStringLiteral("stopped"),
+        QStringLiteral("stopping"),
+    };
+    for (QString reason : AReasons) {
+        if (reason.endsWith(QLatin1String("-error")))
+            return true;
+        for (const char *ending : {"-report", "-warning"})
+            if (reason.endsWith(QLatin1String(ending)))
+                reason.chop(static_cast<qsizetype>(qstrlen(ending)));
+        if (NotPrinting.contains(reason))
+            return true;
+    }
+    return false;
+}
+
 TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, const TPrintJobOptions &AOptions,
-                                std::chrono::milliseconds AWait, const std::atomic<bool> &ACancel)
+                                const TPrintJobWait &AWait, const std::atomic<bool> &ACancel)
 {
     const QByteArray name = AName.toUtf8();
     const QByteArray title = AOptions.Title.toUtf8();
@@ -227,15 +266,20 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
         return Cancelled(AName, job, TPrintJobState::pjRefused, LastErrorText());
 
     // Followed, with the printer it waits on, until it ends, the printer
-    // stops, or the wait is over; bounded by the clock.
-    const auto deadline = std::chrono::steady_clock::now() + AWait;
+    // stops, or the wait is over; bounded by the clock. The clock is read
+    // before the service is asked, so that the last look comes after the
+    // wait ended.
+    const auto now = [&AWait] { return AWait.Clock ? AWait.Clock() : std::chrono::steady_clock::now(); };
+    const auto deadline = now() + AWait.Wait;
     int lastStart = 0;
     QString printerWords;
     for (;;) {
         if (ACancel.load())
             return Cancelled(AName, job, TPrintJobState::pjCancelled, QStringLiteral("the print was cancelled"));
+        const bool lastLook = now() >= deadline;
         const TJobStatus status = JobStatus(AName, job);
         outcome.Reason = status.Reason;
+        TPrintDestinationState printer;
         if (status.Asked) {
             switch (status.State) {
             case IPP_JSTATE_COMPLETED:
@@ -273,19 +317,64 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
             }
             // A stopped printer prints nothing until someone starts it
             // again: the job stays, and is not taken.
-            const TPrintDestinationState printer = PrintDestinationState(AName);
+            printer = PrintDestinationState(AName);
             if (status.PrinterStopped || (printer.Known && printer.Stopped)) {
                 outcome.State = TPrintJobState::pjPrinterStopped;
                 outcome.Reason = printer.Known && !printer.Message.isEmpty() ? printer.Message : status.PrinterMessage;
                 return outcome;
             }
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            outcome.State = TPrintJobState::pjTaken;
+        if (lastLook) {
+            // The wait is over and the job not done. A try that failed
+            // already tells a device that fails it, however slowly; a
+            // printer that says it prints nothing (it does not answer)
+            // will not print it either. Otherwise it is still printing.
+            if (status.Asked && outcome.Restarts > 0) {
+                outcome.State = TPrintJobState::pjFailing;
+                outcome.Reason = printerWords;
+            } else if (status.Asked && printer.Known && printer.NotPrinting) {
+                outcome.State = TPrintJobState::pjNotAnswering;
+                outcome.Reason = printer.Message;
+            } else {
+                outcome.State = TPrintJobState::pjPending;
+            }
             return outcome;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+TPrintJobOutcome PrintJobNow(const QString &AName, int AJobID)
+{
+    TPrintJobOutcome outcome;
+    outcome.JobID = AJobID;
+    outcome.State = TPrintJobState::pjPending;
+    const TJobStatus status = JobStatus(AName, AJobID);
+    outcome.Reason = status.Reason;
+    if (status.Gone) {
+        outcome.State = TPrintJobState::pjRefused;
+        return outcome;
+    }
+    if (!status.Asked)
+        return outcome;
+    switch (status.State) {
+    case IPP_JSTATE_COMPLETED:
+        outcome.State = TPrintJobState::pjCompleted;
+        break;
+    case IPP_JSTATE_CANCELED:
+        outcome.State = TPrintJobState::pjCancelled;
+        break;
+    case IPP_JSTATE_ABORTED:
+        outcome.State = TPrintJobState::pjAborted;
+        break;
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_STOPPED:
+        outcome.State = TPrintJobState::pjHeld;
+        break;
+    default:
+        break;
+    }
+    return outcome;
 }
 
 QString CancelPrintJob(const QString &AName, int AJobID)

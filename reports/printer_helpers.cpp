@@ -2,6 +2,7 @@
 
 #include "reports/core/report_exports.h"
 #include "reports/core/report_printer.h"
+#include "reports/followed_jobs.h"
 #include "reports/print_jobs.h"
 
 #include "views/common/messages.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -86,17 +88,80 @@ QPageSize ReportPageSize(const TReportPrinter &APrinter)
 
 } // namespace
 
-void ApplyReportPage(const TReport &AReport, QPrinter &APrinter)
+bool ApplyReportPage(const TReport &AReport, QPrinter &APrinter)
 {
     const TReportPrinter &printer = AReport.Printer();
-    QPageLayout layout(ReportPageSize(printer), printer.Orientation,
-                       QMarginsF(AReport.PageMarginLeft(), AReport.PageMarginTop(), AReport.PageMarginRight(),
-                                 AReport.PageMarginBottom()),
-                       QPageLayout::Millimeter);
-    layout.setMode(QPageLayout::FullPageMode);
+    const QMarginsF margins(AReport.PageMarginLeft(), AReport.PageMarginTop(), AReport.PageMarginRight(),
+                            AReport.PageMarginBottom());
     APrinter.setFullPage(true);
-    APrinter.setPageLayout(layout);
-    APrinter.setFullPage(true);
+    const auto apply = [&APrinter, &printer](const QPageSize &APaper, const QMarginsF &AMargins,
+                                             QPageLayout::Unit AUnit) {
+        QPageLayout layout(APaper, printer.Orientation, AMargins, AUnit);
+        layout.setMode(QPageLayout::FullPageMode);
+        const bool taken = APrinter.setPageLayout(layout);
+        APrinter.setFullPage(true);
+        return taken;
+    };
+    const QPageSize paper = ReportPageSize(printer);
+    if (apply(paper, margins, QPageLayout::Millimeter))
+        return true;
+    // A driver's printer measures the margins, in points, against its
+    // border as it gives it for the paper upright, side by side whatever
+    // the orientation: each side at least as wide as either border side
+    // it may be held against.
+    QPageLayout device = APrinter.pageLayout();
+    device.setUnits(QPageLayout::Point);
+    const QMarginsF border = device.minimumMargins();
+    constexpr double PointsPerMM = 72.0 / 25.4;
+    const auto side = [](double AMargin, double ABorder, double ATurned) {
+        return std::ceil(std::max({AMargin, ABorder, ATurned}));
+    };
+    const QMarginsF wide(side(margins.left() * PointsPerMM, border.left(), border.top()),
+                         side(margins.top() * PointsPerMM, border.top(), border.right()),
+                         side(margins.right() * PointsPerMM, border.right(), border.bottom()),
+                         side(margins.bottom() * PointsPerMM, border.bottom(), border.left()));
+    if (apply(paper, wide, QPageLayout::Point))
+        return true;
+    // The printer has no such paper: its own, turned as the report is.
+    apply(device.pageSize(), wide, QPageLayout::Point);
+    return false;
+}
+
+bool TakePrinterPage(TReportPrinter &AReportPrinter, const QPrinter &APrinter)
+{
+    const QPageLayout layout = APrinter.pageLayout();
+    bool changed = layout.orientation() != AReportPrinter.Orientation;
+    AReportPrinter.Orientation = layout.orientation();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
+    if (layout.pageSize().isValid() && paper.width() > 0 && paper.height() > 0) {
+        const double shortSide = std::min(paper.width(), paper.height());
+        const double longSide = std::max(paper.width(), paper.height());
+        changed = changed ||
+                  qAbs(shortSide - std::min(AReportPrinter.PaperWidthMM, AReportPrinter.PaperHeightMM)) >= 0.5 ||
+                  qAbs(longSide - std::max(AReportPrinter.PaperWidthMM, AReportPrinter.PaperHeightMM)) >= 0.5;
+        AReportPrinter.PaperWidthMM = shortSide;
+        AReportPrinter.PaperHeightMM = longSide;
+        AReportPrinter.Setup.PageSize = layout.pageSize();
+    }
+    // The report is laid out inside what the printer can print on (a file
+    // has no unprintable border).
+    const QMarginsF border =
+        APrinter.outputFormat() == QPrinter::NativeFormat ? UnprintableBorder(layout) : QMarginsF();
+    changed = changed || border != AReportPrinter.UnprintableMM;
+    AReportPrinter.UnprintableMM = border;
+    return changed;
+}
+
+QString ReportPageText(double AWidthMM, double AHeightMM, QPageLayout::Orientation AOrientation)
+{
+    const QSizeF upright(std::min(AWidthMM, AHeightMM), std::max(AWidthMM, AHeightMM));
+    const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    const QString paper = size.id() != QPageSize::Custom ? size.name()
+                                                         : QStringLiteral("%1 x %2 mm")
+                                                               .arg(QString::number(upright.width(), 'f', 0),
+                                                                    QString::number(upright.height(), 'f', 0));
+    return paper +
+           (AOrientation == QPageLayout::Landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait"));
 }
 
 void ApplyPrinterSetup(const TReportPrinter &AReportPrinter, QPrinter &APrinter)
@@ -137,27 +202,7 @@ bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter)
     setup.FromPage = range ? APrinter.fromPage() : 0;
     setup.ToPage = range ? APrinter.toPage() : 0;
 
-    const QPageLayout layout = APrinter.pageLayout();
-    bool changed = layout.orientation() != AReportPrinter.Orientation;
-    AReportPrinter.Orientation = layout.orientation();
-    const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
-    if (layout.pageSize().isValid() && paper.width() > 0 && paper.height() > 0) {
-        const double shortSide = std::min(paper.width(), paper.height());
-        const double longSide = std::max(paper.width(), paper.height());
-        changed = changed ||
-                  qAbs(shortSide - std::min(AReportPrinter.PaperWidthMM, AReportPrinter.PaperHeightMM)) >= 0.5 ||
-                  qAbs(longSide - std::max(AReportPrinter.PaperWidthMM, AReportPrinter.PaperHeightMM)) >= 0.5;
-        AReportPrinter.PaperWidthMM = shortSide;
-        AReportPrinter.PaperHeightMM = longSide;
-        setup.PageSize = layout.pageSize();
-    }
-    // The report is laid out inside what the chosen printer can print on
-    // (a file has no unprintable border).
-    const QMarginsF border =
-        APrinter.outputFormat() == QPrinter::NativeFormat ? UnprintableBorder(layout) : QMarginsF();
-    changed = changed || border != AReportPrinter.UnprintableMM;
-    AReportPrinter.UnprintableMM = border;
-    return changed;
+    return TakePrinterPage(AReportPrinter, APrinter);
 }
 
 TPrintJob PrintJobOf(const QPrinter &APrinter)
@@ -197,10 +242,26 @@ QString WaitingJobText(const QString &AName, const TPrintJobOutcome &AOutcome)
 {
     QString text = AOutcome.State == TPrintJobState::pjPrinterStopped
                        ? QStringLiteral("The printer \"%1\" stopped").arg(AName)
+                   : AOutcome.State == TPrintJobState::pjNotAnswering
+                       ? QStringLiteral("The printer \"%1\" does not answer").arg(AName)
                        : QStringLiteral("The printer \"%1\" fails the job over and over").arg(AName);
-    if (!AOutcome.Reason.isEmpty())
-        text += QStringLiteral(": ") + AOutcome.Reason;
+    // The service's words end a sentence of their own ("The printer is
+    // not responding.").
+    QString reason = AOutcome.Reason.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
     return text + QStringLiteral(". The job waits on it; nothing was marked printed.");
+}
+
+// A job the service has not printed yet is followed on: what its pages
+// mark is marked once it has printed.
+void FollowJob(TReport &AReport, const TPrintJob &AJob, const QString &AName, int AJobID)
+{
+    std::function<QString()> completed = AReport.JobFollowed(AJob);
+    if (AReport.PrintJobs && completed)
+        AReport.PrintJobs->Follow(AName, AJobID, AReport.Printer().ReportTitle, std::move(completed));
 }
 
 // Asks whether the waiting job goes; true: cancel it.
@@ -368,29 +429,44 @@ TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
     // sent none.
     QString refused;
     TPrintJobOutcome outcome;
-    const std::chrono::milliseconds wait = PrinterDialogs().JobWait;
+    TPrintJobWait wait;
+    wait.Wait = PrinterDialogs().JobWait;
+    wait.Clock = PrinterDialogs().JobWaitClock;
     WhileBusy(QStringLiteral("Printing on \"%1\"...").arg(name), [&](const std::atomic<bool> &ACancel) {
         refused = NotTaking(PrintDestinationState(name));
         if (refused.isEmpty())
             outcome = SubmitPrintJob(name, pdf, options, wait, ACancel);
     });
-    if (refused.isEmpty() &&
-        (outcome.State == TPrintJobState::pjPrinterStopped || outcome.State == TPrintJobState::pjFailing)) {
+    if (refused.isEmpty() && outcome.Waiting()) {
         // Nothing is marked; the operator has been told, and the job goes
-        // or stays as chosen.
+        // or stays as chosen. A job left is followed: should it print
+        // after all, it marks what it printed then.
         result.Error = WaitingJobText(name, outcome);
         result.Cancelled = true;
         if (AskCancelWaitingJob(result.Error)) {
             QString failed;
             WhileBusy(QStringLiteral("Cancelling the job on \"%1\"...").arg(name),
                       [&](const std::atomic<bool> &) { failed = CancelPrintJob(name, outcome.JobID); });
-            if (!failed.isEmpty())
+            if (!failed.isEmpty()) {
                 ShowStationMessage(TMsgDlgType::mtError,
                                    QStringLiteral("The job on \"%1\" could not be cancelled: %2").arg(name, failed));
+                FollowJob(AReport, job, name, outcome.JobID);
+            }
+        } else {
+            FollowJob(AReport, job, name, outcome.JobID);
         }
         return result;
     }
-    if (refused.isEmpty() && !outcome.Taken()) {
+    if (refused.isEmpty() && outcome.State == TPrintJobState::pjPending) {
+        // Still printing: the desk goes on, and the job marks what it
+        // printed once the service says it has printed.
+        result.Played = true;
+        result.ReachedPrinter = true;
+        result.Pending = true;
+        FollowJob(AReport, job, name, outcome.JobID);
+        return result;
+    }
+    if (refused.isEmpty() && !outcome.Printed()) {
         refused = outcome.Reason;
         if (refused.isEmpty())
             refused = outcome.State == TPrintJobState::pjCancelled ? QStringLiteral("the job was cancelled")

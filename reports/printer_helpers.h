@@ -39,16 +39,30 @@ QMarginsF UnprintableBorder(const QPageLayout &ALayout);
 
 // Sets APrinter to the report's page: full page (the pages are drawn from
 // the paper's corner, as in the preview and the PDF), the report's paper
-// and orientation, the report's own margins.
-void ApplyReportPage(const TReport &AReport, QPrinter &APrinter);
+// and orientation, the report's own margins; true when the printer took
+// them. A printer with a driver takes no page whose margins are narrower
+// than the border it cannot print: its margins are widened to that border
+// (the pages print from the paper's corner all the same). A printer
+// without the report's paper is given its own paper in the report's
+// orientation, and the result is false: the report is then to be laid out
+// again for the page the printer has (TakePrinterPage) before it prints.
+// Set the printer's name first (ApplyPrinterSetup): each printer takes
+// its own pages.
+bool ApplyReportPage(const TReport &AReport, QPrinter &APrinter);
+// The page APrinter has as the report's: its paper, orientation and the
+// border it cannot print (none for a file); true when one of them changed,
+// so that the report is to be laid out again.
+bool TakePrinterPage(TReportPrinter &AReportPrinter, const QPrinter &APrinter);
+// The words for a page: "A4 landscape", "148 x 210 mm portrait".
+QString ReportPageText(double AWidthMM, double AHeightMM, QPageLayout::Orientation AOrientation);
 // The kept set-up onto APrinter: the printer's name, and when a set-up
 // was chosen its file (a print to a PDF file), copies, collation, duplex,
 // colour and pages.
 void ApplyPrinterSetup(const TReportPrinter &AReportPrinter, QPrinter &APrinter);
 // Keeps what the operator chose on APrinter in a print dialog: the
-// printer's name or file, paper, orientation, copies, collation, duplex,
-// colour and pages. True when the paper or the orientation changed, so that the
-// report is to be laid out again.
+// printer's name or file, paper, orientation (TakePrinterPage), copies,
+// collation, duplex, colour and pages. True when the paper or the
+// orientation changed, so that the report is to be laid out again.
 bool KeepPrinterSetup(TReportPrinter &AReportPrinter, const QPrinter &APrinter);
 // The pages of APrinter's range and the copies the program makes itself
 // (those the printer does not make).
@@ -62,11 +76,15 @@ struct TPrinterDialogs {
     std::function<std::optional<QString>(QWidget *AParent, const QString &AText, const QStringList &ANames)>
         ChoosePrinter;
     // How long a print waits for the print service to finish the job
-    // before it counts the job as taken (the operator may cancel before).
+    // before it lets the desk go (the operator may cancel before); a job
+    // still printing then is followed on (TReport::PrintJobs).
     std::chrono::milliseconds JobWait{15000};
-    // A job waits on a printer that stopped or keeps failing it: AText
-    // says so; true cancels the job at the print service, false leaves it
-    // there. Unset, a message box asks.
+    // The clock the wait is measured on; unset: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> JobWaitClock;
+    // A job waits on a printer that stopped, does not answer or keeps
+    // failing it: AText says so; true cancels the job at the print
+    // service, false leaves it there (followed on). Unset, a message box
+    // asks.
     std::function<bool(QWidget *AParent, const QString &AText)> CancelWaitingJob;
 };
 TPrinterDialogs &PrinterDialogs();
@@ -80,10 +98,13 @@ TPrinterDialogs &PrinterDialogs();
 // printer the system does not know is never replaced by another without a
 // word ("The printer "X" is not available", with the system's printers to
 // choose from). The job is submitted to the print service and followed
-// there with a busy bar and Cancel; only a job the service took tells the
-// report's OnPrinted, and a job it refused, cancelled or aborted says so.
-// A job left waiting on a printer that stopped, or that the printer
-// fails again and again, is no print either: the operator is told and
-// chooses to cancel it or leave it (the result is then Cancelled, with
-// the words said as its Error).
+// there with a busy bar and Cancel; only a job the service printed tells
+// the report's OnPrinted, and a job it refused, cancelled or aborted says
+// so. A job still printing when the wait ends lets the desk go (Pending):
+// the report's PrintJobs follow it and mark what it printed once it has
+// printed. A job left waiting on a printer that stopped, does not answer,
+// or fails it again and again, is no print either: the operator is told
+// and chooses to cancel it or leave it, followed on as a job still
+// printing (the result is then Cancelled, with the words said as its
+// Error).
 TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter);

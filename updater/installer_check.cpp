@@ -1,6 +1,5 @@
 #include "updater/installer_check.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,8 +8,13 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifndef MFD_EXEC
+#define MFD_EXEC 0x0010U
+#endif
 
 namespace {
 
@@ -94,16 +98,23 @@ bool ReadSmallFile(const QString &path, qsizetype limit, QByteArray &out, TOpene
     return total <= limit;
 }
 
-bool SameFile(const struct stat &a, const struct stat &b)
+// A memory file for a copy, which may be sealed and started: its handle,
+// or -1.
+int NewSealableFile(const QByteArray &name)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    constexpr unsigned Flags = MFD_CLOEXEC | MFD_ALLOW_SEALING;
+    // A system that can forbid starting memory files is asked to allow it
+    // for this one; an older one does not know the flag.
+    int fd = ::memfd_create(name.constData(), Flags | MFD_EXEC);
+    if (fd < 0 && errno == EINVAL)
+        fd = ::memfd_create(name.constData(), Flags);
+    return fd;
 }
 
-// Copies the regular file at SOURCE to the new file NAME (mode 0700) of
-// the folder open as FOLDERFD, and opens the copy read-only as CHECKED:
-// the file written, found again under its name before that name is let
-// go by the writer.
-bool CopyInstaller(const QString &source, int folderFd, const QByteArray &name, TFd &checked, QString *why)
+// Copies the regular file at SOURCE into a new memory file named NAME and
+// seals it as CHECKED: what it holds cannot change from then on, through
+// any handle of any process.
+bool CopyInstaller(const QString &source, const QByteArray &name, TFd &checked, QString *why)
 {
     TFd in(-1);
     struct stat st;
@@ -121,7 +132,7 @@ bool CopyInstaller(const QString &source, int folderFd, const QByteArray &name, 
         *why = QStringLiteral("too large");
         return false;
     }
-    TFd out(::openat(folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    TFd out(NewSealableFile(name));
     if (out.Fd < 0) {
         *why = QStringLiteral("cannot be copied");
         return false;
@@ -148,17 +159,15 @@ bool CopyInstaller(const QString &source, int folderFd, const QByteArray &name, 
             return false;
         }
     }
-    // The file is started later, which no handle open for writing may
-    // stand in the way of: it is opened again read-only, and taken only
-    // when that is the file written.
-    struct stat written;
-    struct stat found;
-    checked.Fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fstat(out.Fd, &written) != 0 || checked.Fd < 0 || fstat(checked.Fd, &found) != 0 || !S_ISREG(found.st_mode) ||
-        !SameFile(written, found) || ::close(out.Release()) != 0) {
+    // Sealed before its digest is taken: whatever reached it before (a
+    // process of the same user may have written to it through /proc) is
+    // in what is checked, and nothing can reach it after.
+    if (::fcntl(out.Fd, F_ADD_SEALS, CheckedCopySeals()) != 0 ||
+        (::fcntl(out.Fd, F_GET_SEALS) & CheckedCopySeals()) != CheckedCopySeals()) {
         *why = QStringLiteral("cannot be copied");
         return false;
     }
+    checked.Fd = out.Release();
     return true;
 }
 
@@ -240,17 +249,12 @@ TCheckedCopy::~TCheckedCopy()
         ::close(Fd);
 }
 
-void RemoveCheckedCopy(const TCheckedCopy &copy)
+int CheckedCopySeals()
 {
-    struct stat named;
-    struct stat own;
-    if (fstatat(copy.FolderFd, copy.Name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(copy.Fd, &own) == 0 &&
-        SameFile(named, own))
-        ::unlinkat(copy.FolderFd, copy.Name.constData(), 0);
+    return F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL;
 }
 
-TPreparedInstaller CopyAndCheckInstaller(const QString &path, int folderFd, const QString &folderPath,
-                                         const QByteArray &publicKey, int serial)
+TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QByteArray &publicKey, int serial)
 {
     TPreparedInstaller installer;
     const QFileInfo named(path);
@@ -271,32 +275,21 @@ TPreparedInstaller CopyAndCheckInstaller(const QString &path, int folderFd, cons
                                 : QStringLiteral("Installer refused, no valid signature : ") + path;
         return installer;
     }
-    const QString copyName = QStringLiteral("installer-%1").arg(serial);
-    auto copy = std::make_shared<TCheckedCopy>();
-    copy->FolderFd = folderFd;
-    copy->Name = QFile::encodeName(copyName);
-    ::unlinkat(folderFd, copy->Name.constData(), 0); // left by an earlier run that was ended
     QString why;
     TFd checked(-1);
-    const bool copied = CopyInstaller(path, folderFd, copy->Name, checked, &why);
-    copy->Fd = checked.Release();
-    if (!copied) {
-        // Only what this run made goes; without a handle of it, its name.
-        if (copy->Fd >= 0)
-            RemoveCheckedCopy(*copy);
-        else
-            ::unlinkat(folderFd, copy->Name.constData(), 0);
+    if (!CopyInstaller(path, QFile::encodeName(QStringLiteral("installer-%1").arg(serial)), checked, &why)) {
         installer.Refusal = QStringLiteral("Installer refused, %1 : ").arg(why) + path;
         return installer;
     }
+    auto copy = std::make_shared<TCheckedCopy>();
+    copy->Fd = checked.Release();
     const QByteArray digest = DescriptorDigest(copy->Fd);
     if (digest.isEmpty() || !VerifySignature(SignedMessage(digest), signature, publicKey)) {
-        RemoveCheckedCopy(*copy);
         installer.Refusal = QStringLiteral("Installer refused, no valid signature : ") + path;
         return installer;
     }
     installer.Ok = true;
-    installer.Program = QDir(folderPath).filePath(copyName);
+    installer.Program = QStringLiteral("/dev/fd/%1").arg(copy->Fd);
     installer.Copy = std::move(copy);
     return installer;
 }

@@ -1,13 +1,13 @@
 #pragma once
-// The installer check. An installer is run only as a copy in the private
-// folder whose signature is valid: the detached signature lies beside the
-// installer as its name + ".sig" and is an Ed25519 signature (64 bytes) of
+// The installer check. An installer is run only as a checked copy whose
+// signature is valid: the detached signature lies beside the installer as
+// its name + ".sig" and is an Ed25519 signature (64 bytes) of
 // SignatureContext() followed by the SHA-512 digest (64 bytes) of the
 // installer, made with the key whose public half the program pins. The copy
-// is made through the private folder's open handle, where no other user
-// can change it; its digest is taken from a read-only handle of the copy,
-// and that very handle is what is started (fexecve), so what runs is what
-// was checked whatever becomes of the names meanwhile.
+// is a memory file of this process (memfd), sealed against every change
+// (no write, no growing or shrinking, no unsealing) before its digest is
+// taken: no process, not even one of the same user, can change what was
+// checked, and that very file is what is started (fexecve).
 
 #include "updater/updater_platform.h"
 
@@ -36,28 +36,25 @@ QByteArray DescriptorDigest(int fd);
 // Whether SIGNATURE is the Ed25519 signature of MESSAGE by PUBLICKEY.
 bool VerifySignature(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey);
 
-// A checked copy: its name in the private folder and a read-only handle
-// of the file whose content was checked; the handle is closed with the
-// last hold on it.
+// A checked copy: the sealed memory file whose content was checked; its
+// handle is closed with the last hold on it, and the file goes with it.
 struct TCheckedCopy {
-    int FolderFd = -1; // the private folder's handle (not this copy's own)
-    QByteArray Name;   // the copy's name in that folder
-    int Fd = -1;       // the checked file
+    int Fd = -1;
     TCheckedCopy() = default;
     ~TCheckedCopy();
     TCheckedCopy(const TCheckedCopy &) = delete;
     TCheckedCopy &operator=(const TCheckedCopy &) = delete;
 };
 
-// Copies the installer at PATH into the folder open as FOLDERFD (as
-// "installer-" + SERIAL; FOLDERPATH is that folder's name, for the lines)
-// and checks the copy with PUBLICKEY. On refusal the copy is removed and
-// Refusal holds the progress line. Only regular files are opened, and
-// never so that the open could wait: an installer or signature that is a
-// FIFO, a device or a folder is refused with a line of its own.
-TPreparedInstaller CopyAndCheckInstaller(const QString &path, int folderFd, const QString &folderPath,
-                                         const QByteArray &publicKey, int serial);
+// The seals a checked copy carries: nothing can write to it, grow or shrink
+// it, nor take a seal off.
+int CheckedCopySeals();
 
-// Removes the copy's name from its folder while that name is still the
-// copy's.
-void RemoveCheckedCopy(const TCheckedCopy &copy);
+// Copies the installer at PATH into a sealed memory file (named
+// "installer-" + SERIAL, as the system shows it) and checks the copy with
+// PUBLICKEY; Program is the name the started installer has for itself
+// ("/dev/fd/N": its own handle, which it keeps). On refusal Refusal holds
+// the progress line. Only regular files are opened, and never so that the
+// open could wait: an installer or signature that is a FIFO, a device or a
+// folder is refused with a line of its own.
+TPreparedInstaller CopyAndCheckInstaller(const QString &path, const QByteArray &publicKey, int serial);

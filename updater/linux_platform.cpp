@@ -41,8 +41,8 @@ QString ProgressText(const QString &line)
     return text;
 }
 
-TLinuxUpdaterPlatform::TLinuxUpdaterPlatform(int folderFd, QString folderPath, QByteArray publicKey)
-    : FFolderFd(folderFd), FFolder(std::move(folderPath)), FKey(std::move(publicKey))
+TLinuxUpdaterPlatform::TLinuxUpdaterPlatform(int folderFd, QByteArray publicKey)
+    : FFolderFd(folderFd), FKey(std::move(publicKey))
 {
 }
 
@@ -77,7 +77,7 @@ void TLinuxUpdaterPlatform::WaitForProcessEnd(qint64 pid, std::function<void()> 
 
 TPreparedInstaller TLinuxUpdaterPlatform::PrepareInstaller(const QString &path)
 {
-    return CopyAndCheckInstaller(path, FFolderFd, FFolder, FKey, ++FSerial);
+    return CopyAndCheckInstaller(path, FKey, ++FSerial);
 }
 
 namespace {
@@ -106,13 +106,13 @@ pid_t StartChecked(int exe, int folderFd, const QByteArray &name)
         if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0 ||
             ::fchdir(folderFd) != 0)
             error = errno;
-        // A script's interpreter reads the file by its handle, so the
-        // handle is passed on: a duplicate, which is not closed on exec.
-        const int passed = error == 0 ? ::dup(exe) : -1;
-        if (error == 0 && passed < 0)
+        // A script's interpreter reads the file by its handle
+        // ("/dev/fd/N"), and a program may read itself there (its
+        // argv[0]): the handle stays open in the installer.
+        if (error == 0 && ::fcntl(exe, F_SETFD, 0) != 0)
             error = errno;
         if (error == 0) {
-            ::fexecve(passed, argv, environ);
+            ::fexecve(exe, argv, environ);
             error = errno;
         }
         while (::write(report[1], &error, sizeof error) < 0 && errno == EINTR) {
@@ -155,16 +155,15 @@ void TLinuxUpdaterPlatform::RunInstaller(const TPreparedInstaller &installer,
     const std::shared_ptr<const TCheckedCopy> copy = installer.Copy;
     const pid_t child = copy ? StartChecked(copy->Fd, FFolderFd, QFile::encodeName(installer.Program)) : -1;
     if (child < 0) {
-        if (copy)
-            RemoveCheckedCopy(*copy);
         Post([done = std::move(done)] { done(TInstallerRun{false, false, -1}); });
         return;
     }
+    // The checked copy is held until the installer has ended.
     auto finish = [child, copy, done = std::move(done)] {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        RemoveCheckedCopy(*copy);
+        static_cast<void>(copy);
         done(RunOf(status));
     };
     // The child's end is seen through a pidfd, or, where the system has

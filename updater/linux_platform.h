@@ -2,10 +2,10 @@
 // The updater's layer over Linux: progress lines on standard output, work
 // deferred through the Qt event loop, the wait for a process through a
 // pidfd (pidfd_open, polled by the event loop: wait-only rights, nothing is
-// sent to the process), installers copied into the private folder, checked
-// and run with QProcess (an argument vector, no shell; their own output
-// goes to standard error, so that standard output holds only progress
-// lines).
+// sent to the process), installers copied into sealed memory files,
+// checked and started from them (fexecve, an argument vector, no shell, in
+// the private folder; their own output goes to standard error, so that
+// standard output holds only progress lines).
 
 #include "updater/updater_platform.h"
 
@@ -14,9 +14,9 @@
 
 class TLinuxUpdaterPlatform : public TUpdaterPlatform {
 public:
-    // FOLDERFD is the private folder's open handle (it stays the caller's
-    // and must outlive this layer); FOLDERPATH its name, for the lines.
-    TLinuxUpdaterPlatform(int folderFd, QString folderPath, QByteArray publicKey);
+    // FOLDERFD is the private folder's open handle, the installers'
+    // working folder (it stays the caller's and must outlive this layer).
+    TLinuxUpdaterPlatform(int folderFd, QByteArray publicKey);
 
     void Progress(const QString &line) override;
     void Post(std::function<void()> work) override;
@@ -27,7 +27,6 @@ public:
 
 private:
     int FFolderFd;
-    QString FFolder;
     QByteArray FKey;
     int FSerial = 0;
 };

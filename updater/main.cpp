@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TLinuxUpdaterPlatform platform(folder.Descriptor(), folder.Path, PinnedInstallerKey());
+    TLinuxUpdaterPlatform platform(folder.Descriptor(), PinnedInstallerKey());
     TUpdater updater(platform);
     TCommandServer server([&updater](quint32 code, const QString &text) { return updater.HandleCommand(code, text); },
                           Tell);

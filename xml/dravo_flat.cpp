@@ -429,6 +429,7 @@ bool TDravoFlatDoc::Parse(const QByteArray &text, qsizetype from, qsizetype to, 
 {
     Clear();
     FOverBudget = false;
+    FTooDeep = false;
     if (from < 0 || from > to || to > text.size() || (to < text.size() && text[to] != '<'))
         return false;
     const qsizetype start = from;
@@ -525,6 +526,8 @@ public:
     // text of more, tiny elements is refused as it is read.
     const size_t MaxNodes;
     bool OverBudget = false;
+    // A start tag came with MaxDepth elements open.
+    bool TooDeep = false;
     std::array<TFrame, MaxDepth + 1> Stack;
     int Depth = 0;
     std::vector<TId> IdStack;
@@ -747,8 +750,10 @@ bool TDravoFlatDoc::TParser::Run(const uchar *p, const uchar *const end)
             return false; // an element beside a CDATA section
 
         // A start tag: name, attributes, "/" for an element without content.
-        if (Depth == MaxDepth)
+        if (Depth == MaxDepth) {
+            TooDeep = true;
             return false; // nested too deep
+        }
         if constexpr (Part == TPart::Tail)
             Deepest = std::max(Deepest, Depth - int(Levels.size()));
         const TNode index = TNode(Nodes.size());
@@ -1032,6 +1037,7 @@ bool TDravoFlatDoc::ParseText(qsizetype from, qsizetype to, qsizetype split, qsi
     parser->StopAtEnd = contentEnd != nullptr;
     if (!parser->Run<TParser::TPart::Whole>(p, end) || (contentEnd && !parser->EndTag)) {
         FOverBudget = parser->OverBudget;
+        FTooDeep = parser->TooDeep;
         return false;
     }
     if (contentEnd)
@@ -1720,6 +1726,7 @@ bool TDravoFlatDoc::ReadInChunks(const uchar *p, Cut &&cut, Split &&split, qsize
         }
         if (!parser->Run<TParser::TPart::Head>(p, to)) {
             FOverBudget = parser->OverBudget;
+            FTooDeep = parser->TooDeep;
             return false;
         }
         if (parser->EndTag) {
@@ -1760,6 +1767,7 @@ bool TDravoFlatDoc::TakeWhole(const QByteArray &text, qsizetype from)
 {
     Clear();
     FOverBudget = false;
+    FTooDeep = false;
     // Positions and element numbers are 32-bit.
     if (from < 0 || from > text.size() || !OwnsBytes(text) || text.size() >= qsizetype(INT32_MAX))
         return false;

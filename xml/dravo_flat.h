@@ -88,7 +88,7 @@ public:
     // children and the five entity references or numeric ones (comments,
     // processing instructions, DOCTYPE), a CDATA section beside child
     // elements, a tag that is not closed by its own name, text that is not
-    // UTF-8, elements nested deeper than 256. It never allocates more than
+    // UTF-8, elements nested deeper than MaxDepth. It never allocates more than
     // a bounded multiple of the text's size. A content of 2 MB or more is
     // read in two parts when the document has a runner (see SplitSize).
     bool ParseContent(const QByteArray &text, qsizetype from, qsizetype &end);
@@ -114,6 +114,10 @@ public:
     // The last read was refused for its size: nothing is kept but the text,
     // and the content is no content to read another way within the bound.
     bool OverBudget() const { return FOverBudget; }
+    // Elements nested deeper than this (a top element of the content 1)
+    // are refused; TooDeep: the last read was refused for that.
+    static constexpr int MaxDepth = 256;
+    bool TooDeep() const { return FTooDeep; }
 
     // The element whose children are the content's top-level elements.
     TNode Root() const { return 0; }
@@ -221,7 +225,6 @@ private:
     // side (with a runner), cut where an element ends and the next starts
     // near its middle; what is read is the same as in one pass.
     static constexpr qsizetype SplitSize = qsizetype(1) << 21;
-    static constexpr int MaxDepth = 256;
 
     // The content text[from, to) (all of content), read in place: text[to]
     // is the "<" of the end tag that closes the content's element, or to
@@ -462,6 +465,7 @@ private:
     bool FReadInParts = false;
     qint64 FMemoryBudget = 0;
     bool FOverBudget = false;
+    bool FTooDeep = false;
     // Where the parts run; none: one pass here.
     TFlatRunner FRunner;
 };

@@ -749,6 +749,7 @@ void TSimpleXML::Clear()
     FLoads.clear();
     FMemoryUsed = 0;
     FOverBudget = false;
+    FNestedTooDeep = false;
 }
 
 qint64 TSimpleXML::ElementCost()

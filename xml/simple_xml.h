@@ -411,8 +411,9 @@ public:
     ~TSimpleXML();
 
     // Elements nested deeper than this end the parse there; what was read
-    // up to that point stays.
+    // up to that point stays, and NestedTooDeep says so (until Clear).
     static constexpr int MaxDepth = 1000;
+    bool NestedTooDeep() const { return FNestedTooDeep; }
 
     QString Version = QStringLiteral("1.0");
     QString Encoding = QStringLiteral("UTF-8");
@@ -453,8 +454,9 @@ public:
     // tag is read (the element has its name, its attributes and its
     // parent, but no children yet), with its depth (a top element 1, its
     // children 2, ...). An empty rule (the default) defers nothing; loads
-    // of other encodings parse everything. Each load keeps the rule it was
-    // made with, for the content it deferred.
+    // of UTF-16 and strings parse everything (a stream of code page 1252
+    // is read as its UTF-8). Each load keeps the rule it was made with,
+    // for the content it deferred.
     //
     // Deferred content costs the memory budget nothing until it is parsed;
     // then it counts what it would have counted in the load (give or take
@@ -498,7 +500,8 @@ public:
 
     // Loads append after the elements already there; call Clear first.
     // Stream and file loads decode by byte-order mark (UTF-8, UTF-16 LE or
-    // BE; none: code page 1252) and turn every line break into CR LF.
+    // BE; none: UTF-8 when the bytes are UTF-8, else code page 1252) and
+    // turn every line break into CR LF.
     void LoadFromString(const QString &xml);
     void LoadFromStream(QIODevice &stream);
     void LoadFromFile(const QString &fileName);
@@ -542,4 +545,5 @@ private:
     qint64 FDeferredMemoryBudget = 0;
     qint64 FMemoryUsed = 0;
     bool FOverBudget = false;
+    bool FNestedTooDeep = false;
 };

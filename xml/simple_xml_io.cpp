@@ -1717,8 +1717,10 @@ TXMLParser::TStop TXMLParser::Parse(TSimpleXML &doc, const Char *const s, const 
                 const bool empty = tagEnd[-1] == u'/';
                 // (The open elements and the document node above them.)
                 const int depth = int(open.size()) + root.Depth;
-                if (!empty && depth > TSimpleXML::MaxDepth)
+                if (!empty && depth > TSimpleXML::MaxDepth) {
+                    doc.FNestedTooDeep = true;
                     return TStop::Depth; // nested too deep: keep what was read
+                }
                 void *memory = arena->Allocate(sizeof(TXMLNode), alignof(TXMLNode));
                 TXMLNode *child = ::new (memory) TXMLNode(&node->FNodes, arena);
                 child->FInArena = true;
@@ -1871,6 +1873,36 @@ void TSimpleXML::ParseUtf8(const QByteArray &bytes, qsizetype from)
 
 // --- loading and saving ------------------------------------------------------
 
+namespace {
+
+// Text of code page 1252 as UTF-8: ASCII as it is, every other byte as the
+// two or three bytes of its character.
+QByteArray Cp1252AsUtf8(QByteArrayView bytes)
+{
+    qsizetype size = bytes.size();
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
+            size += Cp1252ToUnicode(uchar(c)) >= 0x800 ? 2 : 1;
+    QByteArray out(size, Qt::Uninitialized);
+    char *d = out.data();
+    for (const char c : bytes) {
+        const char16_t u = Cp1252ToUnicode(uchar(c));
+        if (u < 0x80) {
+            *d++ = c;
+        } else if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else {
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void TSimpleXML::LoadFromString(const QString &xml)
 {
     Parse(xml);
@@ -1883,24 +1915,24 @@ void TSimpleXML::LoadFromBytes(const QByteArray &bytes, qsizetype from)
         ParseUtf8(bytes, from + 3);
         return;
     }
-    // Without a mark the bytes are of the system's ANSI code page; bytes of
-    // ASCII alone read the same as UTF-8, and are parsed where they are, as
-    // a text with the mark is.
-    uchar high = 0;
-    for (const char c : view)
-        high |= uchar(c);
-    if (high < 0x80) {
+    if (view.startsWith(Bom(TXMLEncoding::Unicode))) {
+        Parse(XmlText::NormaliseLineBreaks(DecodeText(view.sliced(2), TXMLEncoding::Unicode)));
+        return;
+    }
+    if (view.startsWith(Bom(TXMLEncoding::BigEndianUnicode))) {
+        Parse(XmlText::NormaliseLineBreaks(DecodeText(view.sliced(2), TXMLEncoding::BigEndianUnicode)));
+        return;
+    }
+    // Without a mark: bytes that are UTF-8 (ASCII alone is) are read as
+    // UTF-8, where they are, as a text with the mark is; text of the ANSI
+    // code page with any letter beyond ASCII is practically never UTF-8.
+    // Anything else is of the ANSI code page, and is read as the same
+    // characters in UTF-8: by the same parse, within the same budget.
+    if (view.isValidUtf8()) {
         ParseUtf8(bytes, from);
         return;
     }
-    QString text;
-    if (view.startsWith(Bom(TXMLEncoding::Unicode)))
-        text = DecodeText(view.sliced(2), TXMLEncoding::Unicode);
-    else if (view.startsWith(Bom(TXMLEncoding::BigEndianUnicode)))
-        text = DecodeText(view.sliced(2), TXMLEncoding::BigEndianUnicode);
-    else
-        text = DecodeText(view, TXMLEncoding::ANSI);
-    Parse(XmlText::NormaliseLineBreaks(text));
+    ParseUtf8(Cp1252AsUtf8(view), 0);
 }
 
 void TSimpleXML::LoadFromStream(QIODevice &stream)

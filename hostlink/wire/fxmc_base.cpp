@@ -11,6 +11,8 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <new>
+
 namespace {
 
 const QString ReplyAction = QStringLiteral("REPLY");
@@ -464,6 +466,18 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData)
 bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel,
                         TExchangeFailure *failure, TFrameReceived *received)
 {
+    return Exchange(AData, AReturnData, cancel, failure, received, nullptr);
+}
+
+bool TFXMCBase::FetchXml(const QString &serverName, TFXMCXml &AData, TFXMCXml &AReturnData,
+                         const std::atomic<bool> *cancel, TExchangeFailure *failure, TFrameReceived *received)
+{
+    return Exchange(AData, AReturnData, cancel, failure, received, &serverName);
+}
+
+bool TFXMCBase::Exchange(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel,
+                         TExchangeFailure *failure, TFrameReceived *received, const QString *serverName)
+{
     TExchangeFailure why = TExchangeFailure::NoReply;
     const auto done = [&](bool ok) {
         if (failure)
@@ -476,7 +490,9 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
         QByteArray body;
         bool whole = false;
         {
-            std::lock_guard lock(FClientLock);
+            std::unique_lock lock(FClientLock);
+            if (serverName)
+                FServerName = *serverName;
             QTcpSocket socket;
             socket.connectToHost(FServerName, quint16(FServerPort));
             // Connecting, sending and the reply's first bytes each within
@@ -486,7 +502,13 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
             // beyond the longest reply time), so that a host trickling its
             // bytes lets go of the client lock, whatever length it
             // announced.
-            if (socket.waitForConnected(FTimeout) && !cancelled() && WriteFrame(socket, frame, FTimeout)) {
+            const bool connected = socket.waitForConnected(FTimeout) && !cancelled();
+            // A host that takes the connection and drops it before it has
+            // the request closed it without an answer.
+            const bool asked = connected && WriteFrame(socket, frame, FTimeout);
+            if (connected && !asked)
+                why = TExchangeFailure::Closed;
+            if (asked) {
                 TFrameProgressRule rule;
                 rule.MinBytes = FStallMinBytes;
                 rule.WindowMs = FStallWindow;
@@ -494,16 +516,36 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
                 rule.MinAverageRate = FMinReplyRate;
                 rule.MaxMs = FMaxReplyTime;
                 rule.Received = received;
+                if (serverName)
+                    rule.Announced = [&lock] { lock.unlock(); };
                 const TFrameStatus status = ReadFrame(socket, FTimeout, 0, body, cancel, rule);
                 whole = status == TFrameStatus::Ok;
                 // A host that closes the connection halfway through its
                 // reply has stopped sending it, as one that stalls.
-                if (status == TFrameStatus::Stalled || status == TFrameStatus::ClosedHalfway)
+                switch (status) {
+                case TFrameStatus::Stalled:
+                case TFrameStatus::ClosedHalfway:
                     why = TExchangeFailure::Stalled;
-                else if (status == TFrameStatus::TooSlow)
+                    break;
+                case TFrameStatus::TooSlow:
                     why = TExchangeFailure::TooSlow;
-                else if (status == TFrameStatus::TooLarge)
+                    break;
+                case TFrameStatus::TooLarge:
                     why = TExchangeFailure::TooLarge;
+                    break;
+                case TFrameStatus::Closed:
+                    why = TExchangeFailure::Closed;
+                    break;
+                case TFrameStatus::TimedOut:
+                    why = TExchangeFailure::Silent;
+                    break;
+                case TFrameStatus::BadLength:
+                    why = TExchangeFailure::Unreadable;
+                    break;
+                case TFrameStatus::Ok:
+                case TFrameStatus::Aborted:
+                    break;
+                }
             }
             if (cancelled())
                 why = TExchangeFailure::Cancelled;
@@ -513,6 +555,8 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
             return done(false);
         // The reply is loaded where the caller reads it; anything but a
         // REPLY leaves it empty again.
+        // The host answered: whatever goes wrong now is of its reply (or
+        // of the station's memory), not of the connection.
         try {
             LoadNetworkReply(AReturnData, body);
         } catch (const EFrameTooLarge &) {
@@ -520,19 +564,36 @@ bool TFXMCBase::SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomi
             why = TExchangeFailure::TooLarge;
             return done(false);
         } catch (const EReplyOverBudget &) {
-            // The host answered, with more than its size lets the station
-            // take: not a failure to connect.
+            // More than its size lets the station take.
             AReturnData.Clear();
             why = TExchangeFailure::TooLarge;
+            return done(false);
+        } catch (const EReplyTooDeep &) {
+            AReturnData.Clear();
+            why = TExchangeFailure::TooDeep;
+            return done(false);
+        } catch (const std::bad_alloc &) {
+            AReturnData.Clear();
+            why = TExchangeFailure::OutOfMemory;
+            return done(false);
+        } catch (...) {
+            // A broken gzip member, or a text that is no message.
+            AReturnData.Clear();
+            why = TExchangeFailure::Unreadable;
             return done(false);
         }
         TXMLNode *action = AReturnData.ActionNode();
         if (!action || AReturnData.GetItemAsString(action, QStringLiteral("ID")) != ReplyAction) {
             AReturnData.Clear();
+            why = TExchangeFailure::Unreadable;
             return done(false);
         }
         why = TExchangeFailure::Refused;
         return done(AReturnData.GetItemAsInteger(action, QStringLiteral("Result")) == FXMC_RESULT_OK);
+    } catch (const std::bad_alloc &) {
+        AReturnData.Clear();
+        why = TExchangeFailure::OutOfMemory;
+        return done(false);
     } catch (...) {
         AReturnData.Clear();
         why = TExchangeFailure::NoReply;

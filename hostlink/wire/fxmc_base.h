@@ -84,13 +84,18 @@ private:
 
 // Why an exchange of the client came to nothing.
 enum class TExchangeFailure {
-    None,      // it did not fail
-    NoReply,   // no connection, a time-out, or no usable reply
-    Refused,   // a REPLY came, with a result other than 1
-    Stalled,   // the host stopped sending its reply halfway (or closed)
-    Cancelled, // the caller cancelled it
-    TooSlow,   // the host kept sending, too slowly for the reply's time
-    TooLarge,  // the reply is larger than the station accepts
+    None,        // it did not fail
+    NoReply,     // no connection could be made (or the request not built)
+    Refused,     // a REPLY came, with a result other than 1
+    Stalled,     // the host stopped sending its reply halfway (or closed)
+    Cancelled,   // the caller cancelled it
+    TooSlow,     // the host kept sending, too slowly for the reply's time
+    TooLarge,    // the reply is larger than the station accepts
+    Closed,      // the host closed the connection without a byte of reply
+    Silent,      // the host sent nothing within the time-out
+    Unreadable,  // the reply is no gzip member of a REPLY message
+    TooDeep,     // its elements nest deeper than the station reads
+    OutOfMemory, // the station ran out of memory reading it
 };
 
 class TFXMCBase {
@@ -191,6 +196,15 @@ public:
     // comes (for a progress bar on another thread).
     bool SendXml(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel, TExchangeFailure *failure,
                  TFrameReceived *received = nullptr);
+    // The same exchange for a reply that may be long on its way (the
+    // tournament), to serverName (set as ServerName under the same hold of
+    // the client lock), letting go of the client lock once the reply's
+    // length has come: the host has then written the whole reply, so the
+    // exchanges that go while its body comes (the sender's) reach the host
+    // after the request and are not in the reply. The caller must not hold
+    // the client lock itself.
+    bool FetchXml(const QString &serverName, TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel,
+                  TExchangeFailure *failure, TFrameReceived *received = nullptr);
 
     // The client lock, held by every exchange and by the writers of
     // ServerName, ServerPort and Timeout. A caller that sets the host and
@@ -206,6 +220,9 @@ protected:
     void TCPServerOnExecuteHandler(TFXMCListener::TConnection &connection, int readTimeout = DefaultServerReadTimeout);
 
 private:
+    // SendXml; with serverName, FetchXml.
+    bool Exchange(TFXMCXml &AData, TFXMCXml &AReturnData, const std::atomic<bool> *cancel, TExchangeFailure *failure,
+                  TFrameReceived *received, const QString *serverName);
     // The reply text for a loaded request (empty: no text).
     QByteArray AnswerRequest(TFXMCXml &request);
     // Whether a request carries the station's password; never before a

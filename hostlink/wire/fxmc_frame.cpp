@@ -22,6 +22,7 @@
 namespace {
 
 constexpr char FrameTooLargeText[] = "The reply is larger than the station accepts.";
+constexpr char ReplyTooDeepText[] = "Document nests too deep";
 
 // Waits are cut into slices of this length so that an abort request is
 // seen soon.
@@ -208,11 +209,23 @@ QByteArray PackMessage(const TFXMCXml &message)
 
 TFrameProgress::TFrameProgress(const TFrameProgressRule &rule, qint64 startMs) : FRule(rule), FStart(startMs) {}
 
+qint64 TFrameProgress::SlotOf(qint64 nowMs) const
+{
+    return std::max<qint64>(nowMs - FStart, 0) / std::max(FRule.WindowMs / RateSlots, 1);
+}
+
 void TFrameProgress::Add(qint64 got, qint64 left, qint64 nowMs)
 {
     FReceived += got;
     if (FRule.MinBytes <= 0 || FRule.WindowMs <= 0)
         return;
+    if (FFirstByte < 0)
+        FFirstByte = nowMs;
+    const qint64 slot = SlotOf(nowMs);
+    for (qint64 s = std::max(FLastSlot + 1, slot - RateSlots + 1); s <= slot; ++s)
+        FSlots[size_t(s % RateSlots)] = 0;
+    FLastSlot = std::max(FLastSlot, slot);
+    FSlots[size_t(slot % RateSlots)] += got;
     FGot += got;
     // The window starts with the first byte, and again each time it had
     // what it needed; the end of the frame counts as progress, however few
@@ -238,15 +251,32 @@ qint64 TFrameProgress::WaitEnd() const
     return end;
 }
 
+qint64 TFrameProgress::RecentBytes(qint64 nowMs) const
+{
+    const qint64 slot = SlotOf(nowMs);
+    qint64 bytes = 0;
+    for (qint64 s = std::max<qint64>(slot - RateSlots + 1, 0); s <= std::min(slot, FLastSlot); ++s)
+        bytes += FSlots[size_t(s % RateSlots)];
+    return bytes;
+}
+
+bool TFrameProgress::BelowStallRate(qint64 nowMs) const
+{
+    if (FRule.MinBytes <= 0 || FRule.WindowMs <= 0 || FFirstByte < 0)
+        return false;
+    const qint64 span = std::clamp<qint64>(nowMs - FFirstByte, 1, FRule.WindowMs);
+    return RecentBytes(nowMs) * FRule.WindowMs < FRule.MinBytes * span;
+}
+
 TFrameProgress::TVerdict TFrameProgress::Verdict(qint64 nowMs) const
 {
     if (FStarted && FRule.MinBytes > 0 && FRule.WindowMs > 0 && nowMs > FWindowStart + FRule.WindowMs)
         return Stalled;
-    if (FRule.GraceMs > 0 && FRule.MinAverageRate > 0 &&
-        nowMs > FStart + FRule.GraceMs + FReceived * 1000 / FRule.MinAverageRate)
-        return TooSlow;
-    if (FRule.MaxMs > 0 && nowMs > FStart + FRule.MaxMs)
-        return TooSlow;
+    const bool late = (FRule.GraceMs > 0 && FRule.MinAverageRate > 0 &&
+                       nowMs > FStart + FRule.GraceMs + FReceived * 1000 / FRule.MinAverageRate) ||
+                      (FRule.MaxMs > 0 && nowMs > FStart + FRule.MaxMs);
+    if (late)
+        return BelowStallRate(nowMs) ? Stalled : TooSlow;
     return Waiting;
 }
 
@@ -263,6 +293,8 @@ TFrameStatus ReadFrame(QIODevice &device, int idleTimeoutMs, int totalTimeoutMs,
     if (length > MaxFrameBodySize)
         return TFrameStatus::TooLarge;
     reader.SetLength(length);
+    if (progress.Announced)
+        progress.Announced();
     QByteArray data;
     if (!reader.ReadExactly(length, data, 0))
         return reader.Status();
@@ -448,6 +480,10 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text)
         flat->SetMemoryBudget(ReplyMemoryBudget(source.size()));
         qsizetype end = -1;
         if (!flat->ParseContent(source, from, end)) {
+            // Nested deeper than the import reads: nothing more is read
+            // (a tree of it would only be refused later).
+            if (flat->TooDeep())
+                throw EReplyTooDeep(ReplyTooDeepText);
             // Too large for its text: kept to say so, and the content is
             // left to the scan (nothing of it is built).
             if (flat->OverBudget())
@@ -468,6 +504,11 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text)
     bool fits = false;
     try {
         fits = LoadWithinBudget(message, text, ReplyElementsBudget(text.size()));
+    } catch (const EReplyTooDeep &) {
+        doc.SetDeferContent({});
+        doc.SetDeferredMemoryBudget(0);
+        message.Clear();
+        throw;
     } catch (...) {
         doc.SetDeferContent({});
         doc.SetDeferredMemoryBudget(0);
@@ -475,6 +516,12 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text)
     }
     doc.SetDeferContent({});
     doc.SetDeferredMemoryBudget(0);
+    // The tree stopped where its elements nest too deep: what it holds is
+    // not the reply.
+    if (doc.NestedTooDeep()) {
+        message.Clear();
+        throw EReplyTooDeep(ReplyTooDeepText);
+    }
     if (!fits) {
         message.Clear();
         throw EReplyOverBudget("Document exceeds its memory budget");

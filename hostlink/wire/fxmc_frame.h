@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <array>
 #include <atomic>
 #include <functional>
 
@@ -74,9 +75,20 @@ public:
     using EXMLError::EXMLError;
 };
 
+// A reply whose elements nest deeper than the station reads: its
+// tournament's deeper than the flat reader takes (TDravoFlatDoc::MaxDepth
+// levels inside the tournament), or any of them deeper than the element
+// tree takes (TSimpleXML::MaxDepth).
+class EReplyTooDeep : public EXMLError {
+public:
+    using EXMLError::EXMLError;
+};
+
 // Loads a message's text that came from the network within the reply's
 // memory budget. Raises EReplyOverBudget (an EXMLError) "Document exceeds
-// its memory budget" (the message then stays empty) when it does not fit.
+// its memory budget" (the message then stays empty) when it does not fit,
+// and EReplyTooDeep "Document nests too deep" (the message then stays
+// empty) when its elements nest deeper than the station reads.
 //
 // The content of a reply's tournament (DRAVOXML > GROUP ID="Result" >
 // GROUP ID="Tournament") is left unparsed (TXMLNode::ContentDeferred): its
@@ -126,6 +138,10 @@ struct TFrameReceived {
 //   plus what has come at MinAverageRate bytes a second (a time that grows
 //   with what was received, not with what was announced), and never
 //   beyond MaxMs (TooSlow).
+// Whichever part ends the wait, a peer that sent less than MinBytes in the
+// last WindowMs (in proportion, when its first byte came less than
+// WindowMs ago) has stopped: Stalled, so that one rate is always told the
+// same way.
 // A zero leaves that part out; a rule of zeros is no rule (then the idle
 // time-out bounds every wait, as it does for a request). Received, when
 // given, is kept up to date as the body comes. NowMs, when given, is the
@@ -138,6 +154,9 @@ struct TFrameProgressRule {
     int MaxMs = 0;
     TFrameReceived *Received = nullptr;
     std::function<qint64()> NowMs;
+    // Called once the frame's length has come (and is one the reader
+    // takes), before its body is read: the peer has the whole frame by then.
+    std::function<void()> Announced;
 
     bool Active() const { return (MinBytes > 0 && WindowMs > 0) || (GraceMs > 0 && MinAverageRate > 0) || MaxMs > 0; }
 };
@@ -159,6 +178,14 @@ public:
     qint64 WaitEnd() const;
 
 private:
+    // What came in the last window, at nowMs (in whole slots: the last
+    // RateSlots - 1 of them and the one of nowMs).
+    qint64 RecentBytes(qint64 nowMs) const;
+    // Less than the window's bytes came in the last window, or in
+    // proportion since the first byte.
+    bool BelowStallRate(qint64 nowMs) const;
+    qint64 SlotOf(qint64 nowMs) const;
+
     TFrameProgressRule FRule;
     qint64 FStart;
     qint64 FReceived = 0;
@@ -167,6 +194,12 @@ private:
     qint64 FWindowStart = 0;
     qint64 FNeeded = 0;
     qint64 FGot = 0;
+    // The bytes by when they came: a window cut into RateSlots slots, the
+    // newest of them FLastSlot (counted from FStart), since FFirstByte.
+    static constexpr int RateSlots = 20;
+    std::array<qint64, RateSlots> FSlots{};
+    qint64 FLastSlot = -1;
+    qint64 FFirstByte = -1;
 };
 
 // Reads one frame's body from device (a socket, or any device holding the

@@ -216,6 +216,12 @@ public:
         return FBoundPort;
     }
 
+    int IdleWorkers()
+    {
+        std::lock_guard lock(FJobLock);
+        return FIdleWorkers;
+    }
+
 protected:
     void run() override
     {
@@ -599,4 +605,9 @@ bool TFXMCListener::Start(const QHostAddress &address, int port)
 int TFXMCListener::Port() const
 {
     return FThread->BoundPort();
+}
+
+int TFXMCListener::IdleWorkers() const
+{
+    return FThread->IdleWorkers();
 }

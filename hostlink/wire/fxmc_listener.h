@@ -93,6 +93,8 @@ public:
     bool Start(const QHostAddress &address, int port);
     // The bound port while listening, else 0.
     int Port() const;
+    // The connection threads waiting for a connection now.
+    int IdleWorkers() const;
 
     // The key under which a peer's connections are counted: its IPv4
     // address (also when it arrives mapped into IPv6), else its address.

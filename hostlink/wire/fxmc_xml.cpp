@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkInterface>
 
 #include <mutex>
@@ -87,6 +88,11 @@ QString ResultCodeMessage(int32_t code)
     default:
         return QStringLiteral("Unknown Error: %1").arg(code);
     }
+}
+
+QString WaitText(int ms)
+{
+    return QLocale(QLocale::English).toString(ms / 1000.0, 'g', 6) + QStringLiteral(" s");
 }
 
 TFXMCXml::TFXMCXml() : TDravoXml(EnglishUS) {}

@@ -152,6 +152,8 @@ int32_t ReplyResultCode(const TFXMCXml &reply);
 // "No connection could be made." (2), "Incorrect password." (3),
 // "Unknown Error: %d" with the code for any other.
 QString ResultCodeMessage(int32_t code);
+// A wait of ms milliseconds as those words give it: "3 s", "2.5 s".
+QString WaitText(int ms);
 
 // The machine's local IPv4 address as text: the first address of an
 // interface that is up and not the loopback; empty when there is none.

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -166,13 +167,6 @@ void TfrmJudoScreen::FormCreate()
     pnlButtons->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlButtons->setGeometry(0, 8, 857, 117);
 
-    lblNextMatch = new QLabel(pnlButtons);
-    lblNextMatch->setFont(Tahoma(16, true));
-    lblNextMatch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Right-justified: the label's right edge stays where the design puts
-    // its left one, the text growing leftwards.
-    lblNextMatch->setGeometry(8, 8, 733 + 100 - 8, 22);
-
     auto button = [this](const QString &caption, int x, int y) {
         auto *b = new QPushButton(caption, pnlButtons);
         b->setAutoDefault(false);
@@ -192,6 +186,19 @@ void TfrmJudoScreen::FormCreate()
     chkPause = new QCheckBox(QStringLiteral("Screensaver"), pnlButtons);
     chkPause->move(16, 10);
     chkPause->setChecked(true);
+    chkPause->resize(chkPause->sizeHint());
+
+    lblNextMatch = new QLabel(pnlButtons);
+    lblNextMatch->setFont(Tahoma(16, true));
+    lblNextMatch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Right-justified: the label's right edge stays where the design puts
+    // its left one, the text growing leftwards, but no further than the
+    // "Screensaver" check box beside it (a longer text ends in "…").
+    {
+        const int right = 733 + 100;
+        const int left = chkPause->geometry().right() + 1 + 8;
+        lblNextMatch->setGeometry(left, 8, std::max(0, right - left), 22);
+    }
     for (QPushButton *b : {Button14, BtnNextMatch, Button1, btnPlusSec, btnMinSec, Button4})
         FitCaptionsIn(b, {b->text()});
 
@@ -517,14 +524,28 @@ void TfrmJudoScreen::NewMatch()
             NextMatch = scheduled.GetMatch(index + 1);
     }
     if (NextMatch)
-        lblNextMatch->setText(QStringLiteral("Next") + QStringLiteral(": [") +
-                              (NextMatch->Draw() ? NextMatch->Draw()->DrawName() : QString()) + QStringLiteral("] ") +
-                              NextMatch->Team1(false, false, false) + QStringLiteral(" - ") +
-                              NextMatch->Team2(false, false, false));
+        ShowNextMatchText(QStringLiteral("Next") + QStringLiteral(": [") +
+                          (NextMatch->Draw() ? NextMatch->Draw()->DrawName() : QString()) + QStringLiteral("] ") +
+                          NextMatch->Team1(false, false, false) + QStringLiteral(" - ") +
+                          NextMatch->Team2(false, false, false));
     else
-        lblNextMatch->setText(QStringLiteral("No next match"));
+        ShowNextMatchText(QStringLiteral("No next match"));
     if (JudoMatch)
         JudoMatch->NextMatch = NextMatch;
+}
+
+void TfrmJudoScreen::ShowNextMatchText(const QString &AText)
+{
+    // Within the label; cut, it ends in "…" and shows whole on hover. Only
+    // a start of a name as long as a host sends is measured.
+    const QFontMetrics metrics(lblNextMatch->font());
+    const int room = lblNextMatch->contentsRect().width();
+    const qsizetype measured = 4 * qsizetype(std::max(room, 1)) + 4;
+    const QString text = AText.size() <= measured ? AText : AText.left(measured) + QChar(0x2026);
+    const QString shown =
+        metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+    lblNextMatch->setText(shown);
+    lblNextMatch->setToolTip(shown == AText ? QString() : AText);
 }
 
 void TfrmJudoScreen::BtnNextMatchClick()

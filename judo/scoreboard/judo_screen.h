@@ -51,6 +51,9 @@ public:
     void PlaySound();
     // Finds the next match after an Init and shows it.
     void NewMatch();
+    // The next match's line beside the "Screensaver" check box, cut to the
+    // room there with "…" (the whole line as its tool tip).
+    void ShowNextMatchText(const QString &AText);
 
     // ---- how it plays and leans on the draws (replaced by tests) ----
     // Its Yes/No questions go the program's one way, AskStationQuestion

@@ -462,8 +462,9 @@ void TScoreboardPainter::PaintSide(QPainter &p, const TJudoMatch &m, const TJudo
         }
         // The winner's name blinks.
         if (!(m.Winner == side && !m.BlinkStatus)) {
-            while (!text.isEmpty() && TextWidth(p, text) > name.width())
-                text.chop(1);
+            // Cut, it ends in "…": a name cut short would read as another.
+            if (TextWidth(p, text) > name.width())
+                text = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, std::max(0, name.width()));
             if (!text.isEmpty())
                 DrawLine(p, out, name, alignment, text, textColour);
         }

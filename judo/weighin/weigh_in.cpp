@@ -22,6 +22,7 @@
 #include "model/tournament/tournament.h"
 #include "model/vocabulary/code_texts.h"
 #include "model/vocabulary/stage_types.h"
+#include "views/common/cut_text_tips.h"
 #include "views/common/text_fit.h"
 
 #include <QAbstractTableModel>
@@ -186,6 +187,8 @@ TFrame_WeighIn::TFrame_WeighIn(QWidget *parent) : QWidget(parent)
     lvPlayer->verticalHeader()->hide();
     lvPlayer->verticalHeader()->setDefaultSectionSize(17);
     lvPlayer->setShowGrid(true);
+    // A cut name, event or club shows whole on hover.
+    lvPlayer->setItemDelegate(new TCutTextTipDelegate(lvPlayer));
     const int widths[] = {20, 160, 60, 60, 60, 130, 130, 160, 120};
     for (int c = 0; c <= colStartTime; ++c)
         lvPlayer->setColumnWidth(c, widths[c]);
@@ -238,6 +241,7 @@ TFrame_WeighIn::TFrame_WeighIn(QWidget *parent) : QWidget(parent)
     lvEntries->setColumnWidth(2, 80);
     lvEntries->setColumnWidth(3, 150);
     FitHeaderCaptions(lvEntries->header());
+    lvEntries->setItemDelegate(new TCutTextTipDelegate(lvEntries));
     TabSet1 = new QTabBar(overview);
     TabSet1->addTab(QStringLiteral("Approved"));
     TabSet1->addTab(QStringLiteral("Not approved"));
@@ -347,6 +351,26 @@ void TFrame_WeighIn::InitFrame()
     FillClubFilter();
     FillEventList();
     RefreshPlayers();
+    FitStartTimeColumn();
+}
+
+void TFrame_WeighIn::FitStartTimeColumn()
+{
+    // A start time is one of the schedule blocks' day and time, read
+    // whole: when a class starts.
+    constexpr int designWidth = 120;
+    const auto *cells = dynamic_cast<const TCutTextTipDelegate *>(lvPlayer->itemDelegate());
+    // The design width, or the caption's room where that is more.
+    lvPlayer->setColumnWidth(colStartTime, designWidth);
+    FitHeaderCaptions(lvPlayer->horizontalHeader());
+    int width = lvPlayer->columnWidth(colStartTime);
+    if (Tournament && cells) {
+        const QModelIndex cell = FModel->index(0, colStartTime);
+        for (const TEventScheduleBlock *block : *Tournament->EventScheduleBlocks)
+            // And the grid line.
+            width = std::max(width, cells->TextCellWidth(*lvPlayer, cell, block->AsDateString()) + 1);
+    }
+    lvPlayer->setColumnWidth(colStartTime, width);
 }
 
 void TFrame_WeighIn::Follow(TTournamentNotifier &notifier)

@@ -63,6 +63,8 @@ public:
     // players' saves and deletes wherever they are made.
     void Follow(TTournamentNotifier &notifier);
     void FillClubFilter();
+    // The "Starttime" column as wide as its widest start time.
+    void FitStartTimeColumn();
     void FillEventList();
     void RefreshPlayers();
     void ApplySearch();

@@ -4,6 +4,7 @@
 
 #include "common/text_compare.h"
 #include "model/competition/event.h"
+#include "model/competition/league.h"
 #include "model/competition/link.h"
 #include "model/competition/replacement.h"
 #include "model/competition/stage.h"
@@ -223,4 +224,19 @@ QString TDraw::DrawName() const
     if (SameText(Name, eventName))
         return Name;
     return eventName + QStringLiteral(" - ") + Name;
+}
+
+QString TDraw::DrawNameEventFirst() const
+{
+    if (!Event || Event->Name.isEmpty())
+        return DrawName();
+    QString text = Event->Name;
+    // The draw's own name where the display name shows it, unless it only
+    // repeats the event's.
+    if (Event->Draws.Count() >= 2 && !SameText(Name, Event->FullName()) && !SameText(Name, Event->Name))
+        text += QStringLiteral(" - ") + Name;
+    const TLeague *league = Event->League();
+    if (league && !league->Name.isEmpty() && !SameText(league->Name, Event->Name))
+        text += QStringLiteral(" (") + league->Name + QLatin1Char(')');
+    return text;
 }

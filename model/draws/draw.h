@@ -147,6 +147,12 @@ public:
     // name, or the draw's name alone when it equals the event's full name
     // without regard to case. The draw's name without an event.
     QString DrawName() const;
+    // DrawName with the event's own name first and its category (the
+    // league) after it in parentheses: "-57 kg - Pool A (Seniors Women)"
+    // for "Seniors Women -57 kg - Pool A". The form a list too narrow for
+    // the display name shows, so that the events of one category, whose
+    // display names start alike, stay told apart by what starts them.
+    QString DrawNameEventFirst() const;
 
     // The event's full name, " - " and the draw's name (the name alone
     // without an event).

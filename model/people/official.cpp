@@ -10,7 +10,9 @@
 #include "model/tournament/record_protocol.h"
 #include "model/tournament/tournament.h"
 
-TOfficial::TOfficial() : FEndDate(Today()), FStartDate(Today()) {}
+TOfficial::TOfficial() : TOfficial(Today()) {}
+
+TOfficial::TOfficial(TDateTime today) : FEndDate(DateOf(today)), FStartDate(DateOf(today)) {}
 
 void TOfficial::SetStartDate(TDateTime value)
 {

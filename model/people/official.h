@@ -13,7 +13,11 @@ class TCountry;
 
 class TOfficial : public TRecord {
 public:
+    // Its start and end date today's (Today()).
     TOfficial();
+    // The same with today given: a load that makes many officials reads
+    // the clock once.
+    explicit TOfficial(TDateTime today);
 
     int ID = 0;
     // Last name.

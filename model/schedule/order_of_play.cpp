@@ -4,6 +4,7 @@
 
 #include "model/schedule/order_of_play.h"
 
+#include "common/text_compare.h"
 #include "model/base/date_texts.h"
 #include "model/base/edition.h"
 #include "model/base/message_service.h"
@@ -31,6 +32,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -52,10 +54,55 @@ QString NamedCourt(const TCourt &court)
     return court.Name.left(NamedCourtLength - 1) + QChar(0x2026);
 }
 
+// Names in the order of their numbers: a run of digits compares by the
+// number it spells ("C2" before "C10"), the rest without regard to the
+// case of A to Z; names that compare equal so go by their IDs.
+bool InNumberOrder(const TCourt *a, const TCourt *b)
+{
+    const QString &x = a->Name;
+    const QString &y = b->Name;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < x.size() && j < y.size()) {
+        if (isDigit(x[i]) && isDigit(y[j])) {
+            // The numbers without their leading zeros: the longer is the
+            // larger, else the first digit that differs decides.
+            qsizetype ie = i;
+            qsizetype je = j;
+            while (ie < x.size() && isDigit(x[ie]))
+                ++ie;
+            while (je < y.size() && isDigit(y[je]))
+                ++je;
+            qsizetype is = i;
+            qsizetype js = j;
+            while (is + 1 < ie && x[is] == u'0')
+                ++is;
+            while (js + 1 < je && y[js] == u'0')
+                ++js;
+            if (ie - is != je - js)
+                return ie - is < je - js;
+            for (qsizetype k = 0; k < ie - is; ++k)
+                if (x[is + k] != y[js + k])
+                    return x[is + k] < y[js + k];
+            i = ie;
+            j = je;
+            continue;
+        }
+        if (const int r = CompareText(QStringView(x).sliced(i, 1), QStringView(y).sliced(j, 1)))
+            return r < 0;
+        ++i;
+        ++j;
+    }
+    if (x.size() - i != y.size() - j)
+        return x.size() - i < y.size() - j;
+    return a->ID < b->ID;
+}
+
 // The courts that no cell can hold, named through the message service in
 // one message: one court by its name and ID, more by their number and the
-// first few names.
-void ReportUnplaceable(const std::vector<const TCourt *> &courts)
+// first few names in the order of their numbers.
+void ReportUnplaceable(std::vector<const TCourt *> courts)
 {
     if (courts.empty())
         return;
@@ -69,6 +116,8 @@ void ReportUnplaceable(const std::vector<const TCourt *> &courts)
     }
     constexpr size_t Named = 3;
     const QLocale numbers(QLocale::English);
+    std::partial_sort(courts.begin(), courts.begin() + ptrdiff_t(std::min(Named, courts.size())), courts.end(),
+                      InNumberOrder);
     QStringList names;
     for (size_t i = 0; i < courts.size() && i < Named; ++i)
         names << NamedCourt(*courts[i]);
@@ -370,8 +419,9 @@ int TOrderOfPlay::ReportUnplaceableCourts() const
     for (const TCourt *court : Courts)
         if (court && court->ID > MaxCellCourtID)
             courts.push_back(court);
-    ReportUnplaceable(courts);
-    return int(courts.size());
+    const int count = int(courts.size());
+    ReportUnplaceable(std::move(courts));
+    return count;
 }
 
 void TOrderOfPlay::AsHTML(QStringList *html) const
@@ -450,8 +500,9 @@ int TOrderOfPlays::ReportUnplaceableCourts() const
         for (const TCourt *court : o->Courts)
             if (court && court->ID > MaxCellCourtID && named.insert(court).second)
                 courts.push_back(court);
-    ReportUnplaceable(courts);
-    return int(courts.size());
+    const int count = int(courts.size());
+    ReportUnplaceable(std::move(courts));
+    return count;
 }
 
 void TOrderOfPlays::Sort()

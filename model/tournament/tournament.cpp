@@ -288,6 +288,7 @@ void TTournament::Clear()
     FCourtFilter = nullptr;
     FDrawFilter = nullptr;
     TournamentInformation = MensInformation = WomensInformation = nullptr;
+    ImportedMemory = 0;
     ResetStatus();
 }
 

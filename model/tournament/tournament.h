@@ -70,6 +70,10 @@ public:
     // Installed by the host link: a deleted match, court, player, payment
     // or match warning leaves its send queues before it is freed.
     TQueueRelease QueueRelease;
+    // What the import that filled the tournament counted for the records
+    // it made and their texts (0 when none did): the next import counts it
+    // too, since this tournament is held until the new one replaces it.
+    qint64 ImportedMemory = 0;
     // Records of TournamentInformations of types 1, 2 and 3; not owned.
     TTournamentInformation *TournamentInformation = nullptr;
     TTournamentInformation *MensInformation = nullptr;

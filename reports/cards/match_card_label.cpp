@@ -131,6 +131,52 @@ QString MatchCardLoserText(const TMatch &AMatch, bool AShowMatchNr)
     return NextMatchText(QStringLiteral("Loser"), *next, AShowMatchNr, AMatch.Tournament());
 }
 
+QStringList MatchCardTableCaptions(const TTournament *ATournament, bool AShowMatchNr, int AShowExtraInfo)
+{
+    static const char *const extras[] = {"", "Country", "County", "State", "Club"};
+    const QString extra =
+        AShowExtraInfo >= 1 && AShowExtraInfo <= 4 ? QString::fromLatin1(extras[AShowExtraInfo]) : QString();
+    QStringList captions{QStringLiteral("Draw"), QStringLiteral("Round")};
+    if (AShowMatchNr)
+        captions << QStringLiteral("Nr");
+    captions << QStringLiteral("Time") << (ATournament ? ATournament->CourtWords[0] : QStringLiteral("Court"))
+             << QStringLiteral("Team 1");
+    if (!extra.isEmpty())
+        captions << extra;
+    captions << QStringLiteral("Team 2");
+    if (!extra.isEmpty())
+        captions << extra;
+    captions << QStringLiteral("Winner") << QStringLiteral("Loser");
+    return captions;
+}
+
+QVariantList MatchCardTableRow(const TMatch &AMatch, bool AShowMatchNr, int AShowExtraInfo)
+{
+    // A next match's line without its caption, which heads the column.
+    const auto next = [](const QString &AText, const QString &ACaption) {
+        const QString lead = ACaption + QStringLiteral(": ");
+        return AText.startsWith(lead) ? AText.mid(lead.size()) : AText;
+    };
+    QVariantList row{AMatch.DrawName(), AMatch.RoundName};
+    if (AShowMatchNr)
+        row << (AMatch.matchNr != 0 ? QVariant(AMatch.matchNr) : QVariant(QString()));
+    row << AMatch.PlayTimeAsString() << (AMatch.Court() ? AMatch.Court()->FullName() : QString());
+    for (int side = 0; side < 2; ++side) {
+        TPlayer *first = ShownPlayer(AMatch, side * 2);
+        TPlayer *second = ShownPlayer(AMatch, side * 2 + 1);
+        const bool entered = ShownEntry(AMatch, side + 1) != nullptr;
+        QString names;
+        if (entered && first)
+            names = first->GetFormatName() + (second ? QStringLiteral("+") + second->GetFormatName() : QString());
+        row << names;
+        if (AShowExtraInfo >= 1 && AShowExtraInfo <= 4)
+            row << (entered ? SideExtraInfo(first, second, AShowExtraInfo).trimmed() : QString());
+    }
+    row << next(MatchCardWinnerText(AMatch, AShowMatchNr), QStringLiteral("Winner"))
+        << next(MatchCardLoserText(AMatch, AShowMatchNr), QStringLiteral("Loser"));
+    return row;
+}
+
 int MatchCardSetCount(const TMatch &AMatch)
 {
     return CardSetColumns(AMatch.GetMatchScoringFormat());

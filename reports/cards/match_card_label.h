@@ -10,10 +10,13 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 class QPainter;
 class QRect;
 class TMatch;
+class TTournament;
 
 // The smallest point size DrawTextFitWidth and the card's names go down
 // to; a text still too wide there is cut to what its box shows.
@@ -50,6 +53,12 @@ QString MatchCardWinnerText(const TMatch &AMatch, bool AShowMatchNr);
 // "Loser: <date time> (#n)" of the match the loser of the first source
 // plays on to; empty when there is none with a time.
 QString MatchCardLoserText(const TMatch &AMatch, bool AShowMatchNr);
+// What the exports write of the cards: a row a card with the draw, the
+// round, the number (with AShowMatchNr), the time, the court, each side's
+// names (and its extra information, with AShowExtraInfo 1 to 4) and the
+// winner's and the loser's next match, under these captions.
+QStringList MatchCardTableCaptions(const TTournament *ATournament, bool AShowMatchNr, int AShowExtraInfo);
+QVariantList MatchCardTableRow(const TMatch &AMatch, bool AShowMatchNr, int AShowExtraInfo);
 // The number of set columns of the score grid (at least 1), without the
 // result column of table tennis.
 int MatchCardSetCount(const TMatch &AMatch);

@@ -19,10 +19,15 @@ TqrMatchCards::TqrMatchCards()
     PrintIfEmpty = true;
     DetailBand1 = AddBand(TReportBandType::rbDetail, FCardHeight);
     ReportTitle = GetApplicationTitle();
+    // The exports: a row a card.
+    Printer().ExportsTable = true;
     OnBeforePrint = [this](TReport &) {
         index = 0;
         ReportTitle = GetApplicationTitle();
         LayOutCards();
+        const TMatch *first = MatchList && MatchList->Count() > 0 ? MatchList->GetMatch(0) : nullptr;
+        Printer().TableCaptions =
+            MatchCardTableCaptions(first ? first->Tournament() : nullptr, ShowMatchNr, ShowExtraInfo);
     };
     OnNeedData = [this](bool &AMoreData) { FillPage(AMoreData); };
 }
@@ -117,6 +122,8 @@ void TqrMatchCards::FillPage(bool &AMoreData)
         card->Match = match;
         card->ShowExtraInfo = ShowExtraInfo;
         card->ShowMatchNr = ShowMatchNr;
+        if (match)
+            Printer().AddTableRow(MatchCardTableRow(*match, ShowMatchNr, ShowExtraInfo));
         ++index;
     }
     for (; slot < static_cast<int>(FCards.size()); ++slot)

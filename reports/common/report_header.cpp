@@ -59,6 +59,48 @@ void SetPointSize(QPainter &ACanvas, int ASize)
     ACanvas.setFont(font);
 }
 
+// ALeft at the left end of ABox's first line and ARight at its right end,
+// in the canvas's font, each ending in "…" where the two do not fit the
+// box together: the shorter keeps its width up to half the box, the other
+// takes what is left.
+void DrawLineEnds(QPainter &ACanvas, const QRect &ABox, const QString &ALeft, const QString &ARight)
+{
+    const int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    const QFont &font = ACanvas.font();
+    const QPaintDevice *device = ACanvas.device();
+    const int width = std::max(ABox.width(), 0);
+    // A blank's room between the two.
+    const int gap = ALeft.isEmpty() || ARight.isEmpty()
+                        ? 0
+                        : static_cast<int>(std::ceil(TextWidthUpTo(font, device, QStringLiteral(" "), width)));
+    const int room = std::max(width - gap, 0);
+    const double left = ALeft.isEmpty() ? 0 : TextWidthUpTo(font, device, ALeft, room + 1);
+    const double right = ARight.isEmpty() ? 0 : TextWidthUpTo(font, device, ARight, room + 1);
+    int leftRoom = width;
+    int rightRoom = width;
+    if (left + right > room) {
+        const int half = room / 2;
+        if (left <= half) {
+            leftRoom = static_cast<int>(std::ceil(left));
+            rightRoom = room - leftRoom;
+        } else if (right <= half) {
+            rightRoom = static_cast<int>(std::ceil(right));
+            leftRoom = room - rightRoom;
+        } else {
+            leftRoom = half;
+            rightRoom = room - half;
+        }
+    }
+    if (!ALeft.isEmpty())
+        DrawTextInBox(ACanvas, QRect(ABox.left(), ABox.top(), std::max(leftRoom, 0), ABox.height()),
+                      flags | Qt::AlignLeft, TextElidedToWidth(font, device, ALeft, std::max(leftRoom, 0)));
+    if (!ARight.isEmpty())
+        DrawTextInBox(
+            ACanvas,
+            QRect(ABox.left() + width - std::max(rightRoom, 0), ABox.top(), std::max(rightRoom, 0), ABox.height()),
+            flags | Qt::AlignRight, TextElidedToWidth(font, device, ARight, std::max(rightRoom, 0)));
+}
+
 void PaintPlaceholder(QPainter &APainter, const QRect &ARect, const QString &AText)
 {
     APainter.save();
@@ -229,12 +271,30 @@ void TQRDravoHeader::PrintStandard(TReport &AReport, const QRect &ARect)
     const QString values[3] = {dates, place, website};
     const int columns[3] = {0, 400, 800};
     const int valueY = y + HeightOfZero(canvas) - printer.YSize(3);
+    // Where column AColumn begins, at most the header's right edge.
+    const auto columnStart = [&](int AColumn) {
+        return std::min(ARect.right(), ARect.left() + printer.XSize(columns[AColumn]));
+    };
     for (int i = 0; i < 3; ++i) {
+        // Each caption ends where the next column begins, the last at the
+        // header's right edge; a value where the next value begins (over
+        // the columns without one): what is wider ends in "…" there.
         const int x = ARect.left() + printer.XSize(columns[i]);
+        const int end = i < 2 ? columnStart(i + 1) : ARect.right();
+        int valueEnd = ARect.right();
+        for (int j = i + 1; j < 3; ++j)
+            if (!values[j].isEmpty()) {
+                valueEnd = columnStart(j);
+                break;
+            }
+        const int room = std::max(end - x, 0);
+        if (room <= 0)
+            break;
         SetPointSize(canvas, 6);
-        DrawPlainText(canvas, x, y, ARect.right(), captions[i]);
+        DrawPlainText(canvas, x, y, end, TextElidedToWidth(canvas.font(), canvas.device(), captions[i], room));
         SetPointSize(canvas, 8);
-        DrawPlainText(canvas, x, valueY, ARect.right(), values[i]);
+        DrawPlainText(canvas, x, valueY, valueEnd,
+                      TextElidedToWidth(canvas.font(), canvas.device(), values[i], std::max(valueEnd - x, 0)));
     }
 }
 
@@ -273,13 +333,9 @@ void TQRDravoFooter::PrintStandard(TReport &AReport, const QRect &ARect)
     font.setBold(true);
     canvas.setFont(font);
     QRect box = ARect;
-    const int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     const QString club = Tournament ? Tournament->ClubName : QString();
     const QString website = Tournament ? Tournament->Website : QString();
-    if (!club.isEmpty())
-        DrawTextInBox(canvas, box, flags | Qt::AlignLeft, club);
-    if (!website.isEmpty())
-        DrawTextInBox(canvas, box, flags | Qt::AlignRight, website);
+    DrawLineEnds(canvas, box, club, website);
     box.setTop(box.top() + QFontMetrics(font, canvas.device()).height());
     font.setBold(false);
     canvas.setFont(font);
@@ -287,10 +343,7 @@ void TQRDravoFooter::PrintStandard(TReport &AReport, const QRect &ARect)
     const QDateTime when = PrintTime.isValid() ? PrintTime : QDateTime::currentDateTime();
     const QString pageLine = QStringLiteral("Page") + QLatin1Char(' ') + QString::number(AReport.PageNumber()) +
                              QString(10, QLatin1Char(' ')) + FooterDateTimeText(when);
-    DrawTextInBox(canvas, box, flags | Qt::AlignLeft, pageLine);
-    const QString title = GetApplicationTitle();
-    if (!title.isEmpty())
-        DrawTextInBox(canvas, box, flags | Qt::AlignRight, title);
+    DrawLineEnds(canvas, box, pageLine, GetApplicationTitle());
 }
 
 void TQRDravoFooter::PrintSignature(TReport &AReport, const QRect &ARect)

@@ -413,6 +413,16 @@ void TReport::JobPrinted(const TPrintJob &AJob)
         OnPrinted(*this);
 }
 
+std::function<QString()> TReport::JobFollowed(const TPrintJob &AJob)
+{
+    if (!OnPrintFollowed || !PrintJobs)
+        return {};
+    FPrintedPages = JobPages(AJob);
+    std::function<QString()> completed = OnPrintFollowed(*this);
+    FPrintedPages.clear();
+    return completed;
+}
+
 QString TReport::EmptyJobText(const TPrintJob &AJob) const
 {
     return QStringLiteral("There is no page to print in pages %1 to %2 of %3.")

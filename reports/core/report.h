@@ -24,6 +24,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class TFollowedPrintJobs;
 class TReport;
 class TReportBand;
 
@@ -157,10 +158,14 @@ struct TPrintJob {
 // printer, not a file. Error says what failed; Cancelled: the operator
 // stopped the print (in a question that already said why), so nothing
 // more is to be said.
+// Pending: the print service had not printed the job when the print let
+// the desk go; it is followed (TReport::PrintJobs) and marks what it
+// printed once it has printed.
 struct TPrintResult {
     bool Played = false;
     bool ReachedPrinter = false;
     bool Cancelled = false;
+    bool Pending = false;
     QString Error;
     explicit operator bool() const { return Played; }
 };
@@ -194,9 +199,22 @@ public:
     // After each pass.
     std::function<void(TReport &ASender)> OnAfterPrint;
     // After Print has played its pages onto a printer and the printer took
-    // them: never when a step failed, never for a print to a file.
+    // them (a printer of the print service: the service says the job
+    // completed): never when a step failed, never for a print to a file.
     // PrintedPages() names the pages printed.
     std::function<void(TReport &ASender)> OnPrinted;
+    // A job the print service has not printed yet when the print lets the
+    // desk go (still printing, or left waiting on a printer that prints
+    // nothing): told with the job's pages as PrintedPages(), it gives what
+    // the job's completion is to mark. That is carried out on the main
+    // thread once the service says the job completed, perhaps after the
+    // report is gone: it holds what it needs, not the report, and says
+    // what it marked (for the log). Unset, or without PrintJobs: such a
+    // job marks nothing.
+    std::function<std::function<QString()>(TReport &ASender)> OnPrintFollowed;
+    // The station's followed print jobs (not owned); none: a job is not
+    // followed past the print.
+    TFollowedPrintJobs *PrintJobs = nullptr;
 
     TReportBand *AddBand(TReportBandType AType, double AHeight);
     const std::vector<std::unique_ptr<TReportBand>> &Bands() const { return FBands; }
@@ -243,6 +261,10 @@ public:
     // A printer's print service took the job: its pages are the pages
     // printed, and OnPrinted is told.
     void JobPrinted(const TPrintJob &AJob);
+    // The job has not printed yet: what its completion is to mark
+    // (OnPrintFollowed with the job's pages); empty when nothing is to be
+    // followed. PrintedPages() is left as no print set it.
+    std::function<QString()> JobFollowed(const TPrintJob &AJob);
     // The pages the last print that reached a printer printed.
     const std::vector<int> &PrintedPages() const { return FPrintedPages; }
     bool PagePrinted(int APage) const;

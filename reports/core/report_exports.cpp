@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -19,42 +20,110 @@
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 using TRow = std::vector<const TReportTextItem *>;
 
-// The text items by page and line: items whose tops lie within half a
-// millimetre are one line; a line's items from left to right.
-std::vector<std::vector<TRow>> ItemRows(const TReportPrinter &APrinter)
-{
-    std::map<int, std::vector<const TReportTextItem *>> byPage;
-    for (const TReportTextItem &item : APrinter.TextItems())
-        byPage[item.Page].push_back(&item);
-    std::vector<std::vector<TRow>> pages;
-    for (auto &[page, items] : byPage) {
-        std::stable_sort(items.begin(), items.end(),
-                         [](const TReportTextItem *a, const TReportTextItem *b) { return a->Y < b->Y; });
-        std::vector<TRow> rows;
-        for (const TReportTextItem *item : items) {
-            if (rows.empty() || item->Y - rows.back().front()->Y > 5)
-                rows.emplace_back();
-            rows.back().push_back(item);
-        }
-        for (TRow &row : rows)
-            std::stable_sort(row.begin(), row.end(),
-                             [](const TReportTextItem *a, const TReportTextItem *b) { return a->X < b->X; });
-        pages.push_back(std::move(rows));
+// A text's place on a plain-text line: one character every 2 mm.
+constexpr double TextColumnWidth = 20;
+
+// What the exports write, by page and line. For a report of text items:
+// items whose tops lie within half a millimetre are one line, a line's
+// items from left to right. For a report's table: one page, a line a
+// row, its cells placed in columns as wide as their widest text.
+class TExportLines {
+public:
+    explicit TExportLines(const TReportPrinter &APrinter)
+    {
+        if (APrinter.ExportsTable)
+            FromTable(APrinter);
+        else
+            FromItems(APrinter);
     }
-    return pages;
-}
+    const std::vector<std::vector<TRow>> &Pages() const { return FPages; }
+
+private:
+    void FromItems(const TReportPrinter &APrinter)
+    {
+        std::map<int, std::vector<const TReportTextItem *>> byPage;
+        for (const TReportTextItem &item : APrinter.TextItems())
+            byPage[item.Page].push_back(&item);
+        for (auto &[page, items] : byPage) {
+            std::stable_sort(items.begin(), items.end(),
+                             [](const TReportTextItem *a, const TReportTextItem *b) { return a->Y < b->Y; });
+            std::vector<TRow> rows;
+            for (const TReportTextItem *item : items) {
+                if (rows.empty() || item->Y - rows.back().front()->Y > 5)
+                    rows.emplace_back();
+                rows.back().push_back(item);
+            }
+            for (TRow &row : rows)
+                std::stable_sort(row.begin(), row.end(),
+                                 [](const TReportTextItem *a, const TReportTextItem *b) { return a->X < b->X; });
+            FPages.push_back(std::move(rows));
+        }
+    }
+    void FromTable(const TReportPrinter &APrinter)
+    {
+        std::vector<QVariantList> rows;
+        if (!APrinter.TableCaptions.isEmpty()) {
+            QVariantList captions;
+            for (const QString &caption : APrinter.TableCaptions)
+                captions << caption;
+            rows.push_back(captions);
+        }
+        rows.insert(rows.end(), APrinter.TableRows().begin(), APrinter.TableRows().end());
+        if (APrinter.TableRows().empty())
+            return;
+        // The items first, then the columns' widths from their texts.
+        std::vector<std::vector<TReportTextItem *>> cells;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            cells.emplace_back();
+            for (const QVariant &value : rows[r]) {
+                TReportTextItem &item = FItems.emplace_back();
+                item.Y = double(r) * 10;
+                item.Value = value;
+                item.Text = value.metaType() == QMetaType::fromType<TReportAmount>()
+                                ? value.value<TReportAmount>().FileText()
+                                : value.toString();
+                cells.back().push_back(&item);
+            }
+        }
+        std::vector<qsizetype> widths;
+        for (const auto &row : cells)
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (widths.size() <= c)
+                    widths.resize(c + 1, 0);
+                widths[c] = std::max(widths[c], row[c]->FileText().size());
+            }
+        std::vector<TRow> lines;
+        for (const auto &row : cells) {
+            TRow &line = lines.emplace_back();
+            qsizetype column = 0;
+            for (size_t c = 0; c < row.size(); ++c) {
+                row[c]->X = double(column) * TextColumnWidth;
+                column += widths[c] + 2;
+                line.push_back(row[c]);
+            }
+        }
+        FPages.push_back(std::move(lines));
+    }
+
+    std::deque<TReportTextItem> FItems;
+    std::vector<std::vector<TRow>> FPages;
+};
 
 QString HtmlEscaped(const QString &AText)
 {
@@ -104,9 +173,6 @@ QString RtfEscaped(const QString &AText)
     }
     return result;
 }
-
-// A text's place on a plain-text line: one character every 2 mm.
-constexpr double TextColumnWidth = 20;
 
 } // namespace
 
@@ -300,19 +366,132 @@ QString WorkbookFailure(lxw_error AError, int ASystemError)
 
 } // namespace
 
-void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbook *AWorkbook)> &AFill)
+namespace {
+
+quint32 LittleEndian(const QByteArray &AData, qint64 AAt, int ABytes)
 {
-    // The library writes its zip, and the parts it puts together first,
-    // into a folder beside the chosen name: a full disk there is the
-    // chosen name's disk. The file then takes the name whole or not at
-    // all.
-    const QFileInfo target(AFileName);
-    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
-    if (!folder.isValid())
-        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, folder.errorString()));
-    QByteArray parts = QFile::encodeName(folder.path());
-    const QString written = folder.filePath(QStringLiteral("workbook.xlsx"));
-    const QByteArray path = QFile::encodeName(written);
+    quint32 value = 0;
+    for (int i = ABytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(AData[AAt + i]);
+    return value;
+}
+
+// The name of the first element of an XML text's start.
+QByteArray RootElement(const QByteArray &AStart)
+{
+    qsizetype at = 0;
+    while ((at = AStart.indexOf('<', at)) >= 0) {
+        if (at + 1 < AStart.size() && AStart[at + 1] != '?' && AStart[at + 1] != '!') {
+            qsizetype end = at + 1;
+            while (end < AStart.size() && !QChar::isSpace(uchar(AStart[end])) && AStart[end] != '>' &&
+                   AStart[end] != '/')
+                ++end;
+            return AStart.mid(at + 1, end - at - 1);
+        }
+        ++at;
+    }
+    return QByteArray();
+}
+
+// Whether a part of the workbook (deflated or stored) is an XML text
+// that ends with its first element's end: a part the library could not
+// write whole (its temporary file ran out of room, which it does not
+// tell) ends before it. Only the start and the end of the part are kept.
+bool PartIsWhole(const QByteArray &APacked, quint32 AMethod, quint32 ASize)
+{
+    QByteArray start;
+    QByteArray tail;
+    const auto take = [&](const char *AData, qsizetype ALength) {
+        if (start.size() < 512)
+            start.append(AData, std::min<qsizetype>(ALength, 512 - start.size()));
+        tail.append(AData, ALength);
+        if (tail.size() > 512)
+            tail.remove(0, tail.size() - 512);
+    };
+    if (AMethod == 0) {
+        if (APacked.size() != qsizetype(ASize))
+            return false;
+        take(APacked.constData(), APacked.size());
+    } else if (AMethod == 8) {
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return false;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(APacked.constData()));
+        z.avail_in = static_cast<uInt>(APacked.size());
+        char buffer[16384];
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef *>(buffer);
+            z.avail_out = sizeof buffer;
+            rc = inflate(&z, Z_NO_FLUSH);
+            take(buffer, qsizetype(sizeof buffer - z.avail_out));
+            if (rc == Z_BUF_ERROR && z.avail_in == 0)
+                break;
+        }
+        const bool ended = rc == Z_STREAM_END && z.total_out == ASize;
+        inflateEnd(&z);
+        if (!ended)
+            return false;
+    } else {
+        return false;
+    }
+    const QByteArray root = RootElement(start);
+    const QByteArray end = tail.trimmed();
+    if (root.isEmpty())
+        return false;
+    return end.endsWith("</" + root + ">");
+}
+
+// Whether every XML part of the zip AZip is whole (and the zip readable).
+bool WorkbookIsWhole(const QByteArray &AZip)
+{
+    const qint64 size = AZip.size();
+    qint64 end = -1;
+    for (qint64 at = size - 22; at >= 0 && at >= size - 22 - 65535; --at)
+        if (LittleEndian(AZip, at, 4) == 0x06054b50) {
+            end = at;
+            break;
+        }
+    if (end < 0)
+        return false;
+    const quint32 count = LittleEndian(AZip, end + 10, 2);
+    qint64 at = LittleEndian(AZip, end + 16, 4);
+    if (count == 0)
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        if (at < 0 || at + 46 > size || LittleEndian(AZip, at, 4) != 0x02014b50)
+            return false;
+        const quint32 method = LittleEndian(AZip, at + 10, 2);
+        const quint32 packedSize = LittleEndian(AZip, at + 20, 4);
+        const quint32 partSize = LittleEndian(AZip, at + 24, 4);
+        const quint32 nameLength = LittleEndian(AZip, at + 28, 2);
+        const quint32 extraLength = LittleEndian(AZip, at + 30, 2);
+        const quint32 commentLength = LittleEndian(AZip, at + 32, 2);
+        const qint64 local = LittleEndian(AZip, at + 42, 4);
+        if (at + 46 + nameLength > size || local + 30 > size || LittleEndian(AZip, local, 4) != 0x04034b50)
+            return false;
+        const QByteArray name = AZip.mid(at + 46, nameLength);
+        const qint64 data = local + 30 + LittleEndian(AZip, local + 26, 2) + LittleEndian(AZip, local + 28, 2);
+        if (data + packedSize > size)
+            return false;
+        if ((name.endsWith(".xml") || name.endsWith(".rels")) &&
+            !PartIsWhole(AZip.mid(data, packedSize), method, partSize))
+            return false;
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    return true;
+}
+
+// One try at the workbook: written onto AWritten, its parts put together
+// in AParts first. The library's reason when it failed; empty when it
+// wrote; AWhole tells whether what it wrote is whole.
+QString TryWorkbook(const QString &AWritten, const QString &AParts,
+                    const std::function<void(lxw_workbook *AWorkbook)> &AFill, bool &APartsFailed, bool &AWhole)
+{
+    APartsFailed = false;
+    AWhole = false;
+    QByteArray parts = QFile::encodeName(AParts);
+    const QByteArray path = QFile::encodeName(AWritten);
     // The library writes its numbers (cell values, widths, margins) with
     // the C library.
     const TCNumbers numbers;
@@ -320,7 +499,7 @@ void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbo
     options.tmpdir = parts.data();
     lxw_workbook *workbook = workbook_new_opt(path.constData(), &options);
     if (!workbook)
-        throw EReportExportError(QStringLiteral("Cannot write %1").arg(AFileName));
+        return QString::fromUtf8(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE));
     try {
         AFill(workbook);
     } catch (...) {
@@ -330,13 +509,59 @@ void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbo
     errno = 0;
     const lxw_error error = workbook_close(workbook);
     const int systemError = errno;
-    if (error != LXW_NO_ERROR)
-        throw EReportExportError(
-            QStringLiteral("Cannot write %1: %2").arg(AFileName, WorkbookFailure(error, systemError)));
-    QFile file(written);
+    if (error != LXW_NO_ERROR) {
+        APartsFailed = error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE;
+        return WorkbookFailure(error, systemError);
+    }
+    QFile file(AWritten);
     if (!file.open(QIODevice::ReadOnly))
-        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, file.errorString()));
-    WriteReportFile(AFileName, file.readAll());
+        return file.errorString();
+    AWhole = WorkbookIsWhole(file.readAll());
+    APartsFailed = !AWhole;
+    return QString();
+}
+
+} // namespace
+
+void WriteWorkbook(const QString &AFileName, const std::function<void(lxw_workbook *AWorkbook)> &AFill)
+{
+    // The library writes its zip into a folder beside the chosen name
+    // (the chosen name's disk), which then takes the name whole or not at
+    // all. The parts it puts together first go to the system's temporary
+    // folder, so that the chosen disk needs room for the workbook alone;
+    // where that folder has no room for them (the library then writes a
+    // part short without a word, which the check of the parts finds),
+    // they go beside the workbook.
+    const QFileInfo target(AFileName);
+    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
+    if (!folder.isValid())
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, folder.errorString()));
+    const QString written = folder.filePath(QStringLiteral("workbook.xlsx"));
+    bool whole = false;
+    for (const QString &parts : {QDir::tempPath(), folder.path()}) {
+        bool partsFailed = false;
+        const QString reason = TryWorkbook(written, parts, AFill, partsFailed, whole);
+        if (whole)
+            break;
+        if (!partsFailed || parts == folder.path()) {
+            // A part the disk had no room for is the only way the library
+            // loses what it writes.
+            throw EReportExportError(QStringLiteral("Cannot write %1: %2")
+                                         .arg(AFileName, reason.isEmpty() ? qt_error_string(ENOSPC) : reason));
+        }
+    }
+    // On the disk, then onto the name.
+    const QByteArray from = QFile::encodeName(written);
+    const int handle = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0 || ::fsync(handle) != 0) {
+        const QString reason = qt_error_string(errno);
+        if (handle >= 0)
+            ::close(handle);
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, reason));
+    }
+    ::close(handle);
+    if (::rename(from.constData(), QFile::encodeName(AFileName).constData()) != 0)
+        throw EReportExportError(QStringLiteral("Cannot write %1: %2").arg(AFileName, qt_error_string(errno)));
 }
 
 namespace {
@@ -348,15 +573,29 @@ void WriteReportSheet(const TReportPrinter &APrinter, lxw_workbook *AWorkbook)
     lxw_worksheet *sheet = workbook_add_worksheet(AWorkbook, nullptr);
     lxw_format *dateFormat = workbook_add_format(AWorkbook);
     format_set_num_format(dateFormat, "dd-mm-yyyy hh:mm");
+    // Amounts with their decimals, by the number of them (2 to 4).
+    std::map<int, lxw_format *> amountFormats;
+    const auto amountFormat = [&](int ADecimals) {
+        lxw_format *&format = amountFormats[ADecimals];
+        if (!format) {
+            format = workbook_add_format(AWorkbook);
+            format_set_num_format(format, ("0." + std::string(size_t(ADecimals), '0')).c_str());
+        }
+        return format;
+    };
     lxw_row_t row = 0;
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         for (const TRow &line : page) {
             lxw_col_t col = 0;
             for (const TReportTextItem *item : line) {
                 const QVariant &value = item->Value;
                 const int type = value.typeId();
-                if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong ||
-                    type == QMetaType::UInt) {
+                if (value.metaType() == QMetaType::fromType<TReportAmount>()) {
+                    const TReportAmount amount = value.value<TReportAmount>();
+                    worksheet_write_number(sheet, row, col, amount.Amount.ToDouble(), amountFormat(amount.Decimals()));
+                } else if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong ||
+                           type == QMetaType::UInt) {
                     worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
                 } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
                     const QDateTime dt = value.toDateTime();
@@ -388,7 +627,8 @@ void ExportXLSX(const TReportPrinter &APrinter, const QString &AFileName)
 QString ReportAsText(const TReportPrinter &APrinter)
 {
     QString result;
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         if (!result.isEmpty())
             result += QLatin1Char('\f');
         for (const TRow &line : page) {
@@ -399,8 +639,11 @@ QString ReportAsText(const TReportPrinter &APrinter)
                     text += QLatin1Char(' ');
                 while (text.size() < column)
                     text += QLatin1Char(' ');
-                text += item->Text;
+                text += item->FileText();
             }
+            // (no blanks after a line's last text: empty cells at its end)
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
             result += text + QLatin1Char('\n');
         }
     }
@@ -420,11 +663,12 @@ QString CSVField(const QString &AText)
 QString ReportAsCSV(const TReportPrinter &APrinter)
 {
     QString result;
-    for (const std::vector<TRow> &page : ItemRows(APrinter))
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages())
         for (const TRow &line : page) {
             QStringList fields;
             for (const TReportTextItem *item : line)
-                fields << CSVField(item->Text);
+                fields << CSVField(item->FileText());
             result += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
         }
     return result;
@@ -435,12 +679,13 @@ QString ReportAsHTML(const TReportPrinter &APrinter)
     QString result = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"us-ascii\"><title>%1</title></head>"
                                     "<body>\n")
                          .arg(HtmlEscaped(APrinter.ReportTitle));
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         result += QLatin1String("<table>\n");
         for (const TRow &line : page) {
             result += QLatin1String("<tr>");
             for (const TReportTextItem *item : line)
-                result += QLatin1String("<td>") + HtmlEscaped(item->Text) + QLatin1String("</td>");
+                result += QLatin1String("<td>") + HtmlEscaped(item->FileText()) + QLatin1String("</td>");
             result += QLatin1String("</tr>\n");
         }
         result += QLatin1String("</table>\n");
@@ -456,14 +701,15 @@ QString ReportAsRTF(const TReportPrinter &APrinter)
     QString result = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss ") +
                      ReportFaceFamily(TReportFace::DejaVuSans) + QStringLiteral(";}}\\f0\\fs16\n");
     bool firstPage = true;
-    for (const std::vector<TRow> &page : ItemRows(APrinter)) {
+    const TExportLines lines(APrinter);
+    for (const std::vector<TRow> &page : lines.Pages()) {
         if (!firstPage)
             result += QLatin1String("\\page\n");
         firstPage = false;
         for (const TRow &line : page) {
             QStringList cells;
             for (const TReportTextItem *item : line)
-                cells << RtfEscaped(item->Text);
+                cells << RtfEscaped(item->FileText());
             result += cells.join(QLatin1String("\\tab ")) + QLatin1String("\\par\n");
         }
     }

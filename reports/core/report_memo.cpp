@@ -57,7 +57,7 @@ void TReportMemo::Print(TReport &AReport, double OfsX, double OfsY)
         item.X = left + OfsX;
         item.Y = top;
         item.Text = line;
-        item.Value = QVariant(line);
+        item.Value = i < Values.size() && Values.at(i).isValid() ? Values.at(i) : QVariant(line);
         item.Font = Font;
         item.Alignment = Alignment;
         printer.AddTextItem(std::move(item));

@@ -7,10 +7,14 @@
 #include "reports/core/report.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 class TReportMemo : public TReportComponent {
 public:
     QStringList Lines;
+    // What the exports keep of the line of the same index where it is not
+    // its text (an amount); a line without one keeps its text.
+    QVariantList Values;
     QFont Font;
     Qt::Alignment Alignment = Qt::AlignLeft;
 

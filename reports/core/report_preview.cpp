@@ -52,6 +52,11 @@ constexpr int PageGap = 10;
 
 } // namespace
 
+QString NothingToExportText()
+{
+    return QStringLiteral("There is nothing in this report to export.");
+}
+
 void HidePreviewExports()
 {
     ExportFlags().fill(false);
@@ -377,10 +382,48 @@ void NamePrintSetupDialog(QDialog &ADialog)
             ok->setText(QStringLiteral("Use These Settings"));
 }
 
+bool TQRDravoPreview::TakeReportPage(QPrinter &APrinter)
+{
+    if (ApplyReportPage(FReport, APrinter))
+        return true;
+    // The printer has not the report's paper: the report is laid out for
+    // the page it has, and the window shows that before anything prints.
+    const TReportPrinter &printer = FReport.Printer();
+    const QString asked = ReportPageText(printer.PaperWidthMM, printer.PaperHeightMM, printer.Orientation);
+    QString name = APrinter.printerName();
+    if (name.isEmpty())
+        name = printer.PrinterName;
+    // Nothing differs that the window shows: the print goes on.
+    if (!TakePrinterPage(FReport.Printer(), APrinter))
+        return true;
+    LayOutAgain();
+    ShowStationMessage(
+        TMsgDlgType::mtWarning,
+        QStringLiteral("The printer \"%1\" does not take the report's page (%2); the report is laid out again "
+                       "for %3, as the preview shows it now.")
+            .arg(name, asked, ReportPageText(printer.PaperWidthMM, printer.PaperHeightMM, printer.Orientation)));
+    return false;
+}
+
+void TQRDravoPreview::LayOutAgain()
+{
+    if (FReport.Printer().Status == TReportStatus::mpBusy)
+        return;
+    FReport.Printer().Destination = TReportDestination::qrdPreview;
+    FReport.Prepare();
+    FView->Relayout();
+    if (FFitOnResize)
+        ZoomToFit();
+    SelectPage(std::min(FPage, PageCount()));
+}
+
 bool TQRDravoPreview::AskPrintSetup(QPrinter &APrinter, bool ASetUpOnly)
 {
-    ApplyReportPage(FReport, APrinter);
+    // The printer first: each printer takes pages of its own.
     ApplyPrinterSetup(FReport.Printer(), APrinter);
+    // A print does not go on with a page the window did not show.
+    if (!TakeReportPage(APrinter) && !ASetUpOnly)
+        return false;
     if (PreviewDialogs().AskPrinter)
         return PreviewDialogs().AskPrinter(this, APrinter);
     QPrintDialog dialog(&APrinter, this);
@@ -395,14 +438,8 @@ void TQRDravoPreview::KeepSetup(const QPrinter &APrinter)
 {
     // Another paper or orientation: the pages are laid out again, so that
     // the window shows what prints.
-    if (KeepPrinterSetup(FReport.Printer(), APrinter) && FReport.Printer().Status != TReportStatus::mpBusy) {
-        FReport.Printer().Destination = TReportDestination::qrdPreview;
-        FReport.Prepare();
-        FView->Relayout();
-        if (FFitOnResize)
-            ZoomToFit();
-        SelectPage(std::min(FPage, PageCount()));
-    }
+    if (KeepPrinterSetup(FReport.Printer(), APrinter))
+        LayOutAgain();
 }
 
 void TQRDravoPreview::PrintSetup()
@@ -422,8 +459,8 @@ void TQRDravoPreview::PrintReport()
         // print dialog asks once.
         bool chosen = true;
         if (FReport.Printer().Setup.Chosen) {
-            ApplyReportPage(FReport, printer);
             ApplyPrinterSetup(FReport.Printer(), printer);
+            chosen = TakeReportPage(printer);
         } else {
             chosen = AskPrintSetup(printer, false);
             if (chosen)
@@ -433,7 +470,6 @@ void TQRDravoPreview::PrintReport()
         if (chosen && FReport.Printer().Status != TReportStatus::mpBusy) {
             TPrintResult result;
             if (PreviewDialogs().PrinterDevice) {
-                ApplyReportPage(FReport, printer);
                 result = FReport.Print(*PreviewDialogs().PrinterDevice(printer), PrintJobOf(printer));
             } else {
                 result = PrintReportOnPrinter(FReport, printer);
@@ -490,6 +526,11 @@ void TQRDravoPreview::ExportByExtension(const QString &AExtension)
     const TReportExportFilter *filter = FindReportExportFilter(AExtension);
     if (!filter)
         return;
+    // A file with nothing in it is not written.
+    if (!FReport.Printer().HasExportContent()) {
+        ShowStationMessage(TMsgDlgType::mtInformation, NothingToExportText());
+        return;
+    }
     const QString lower = filter->Extension.toLower();
     const QString fileName =
         AskSaveFile(QStringLiteral("Save report"),

@@ -26,6 +26,10 @@ void HidePreviewExports();
 void ShowPreviewExports();
 bool PreviewExportsShown();
 
+// What the file exports tell instead of writing a file with nothing in
+// it (a report without a record).
+QString NothingToExportText();
+
 // Hides the file exports while it lives (a report dialog is open) and
 // shows them again however that dialog ends.
 class TPreviewExportsHidden {
@@ -115,15 +119,22 @@ protected:
 
 private:
     void UpdateCaption();
-    // The print dialog on APrinter, set up as kept.
-    // The print dialog; ASetUpOnly: as the set-up's dialog, which prints
-    // nothing.
+    // The print dialog on APrinter, set up as kept, with the report's page;
+    // ASetUpOnly: as the set-up's dialog, which prints nothing. A print
+    // (not ASetUpOnly) stops before the dialog when the printer has not the
+    // report's paper: the window shows the pages laid out again first.
     bool AskPrintSetup(QPrinter &APrinter, bool ASetUpOnly);
     // Page Up and Down (with Ctrl: first and last), Home and End; false for
     // another key.
     bool PageKey(const QKeyEvent &AEvent);
     // Keeps the set-up chosen on APrinter for the report's run.
     void KeepSetup(const QPrinter &APrinter);
+    // Gives APrinter the report's page; where the printer has not the
+    // report's paper, lays the report out for the page the printer has,
+    // says so and is false.
+    bool TakeReportPage(QPrinter &APrinter);
+    // The report laid out again for its printer, the window showing it.
+    void LayOutAgain();
     void CheckZoomButton(QAction *AButton);
     void ReleaseZoomButtons();
     void ShowError(const QString &AText);

@@ -124,6 +124,7 @@ void TReportPrinter::Clear()
     FPages.clear();
     FPageTextBoxes.clear();
     FTextItems.clear();
+    FTableRows.clear();
 }
 
 QPicture TReportPrinter::Page(int APage) const
@@ -161,4 +162,35 @@ void TReportPrinter::AddTextItem(TReportTextItem AItem)
         return;
     AItem.Page = PageCount() + (FCanvas ? 1 : 0);
     FTextItems.push_back(std::move(AItem));
+}
+
+int TReportAmount::Decimals() const
+{
+    int decimals = 2;
+    while (decimals < 4 && Amount.Rounded(decimals) != Amount)
+        ++decimals;
+    return decimals;
+}
+
+QString TReportAmount::FileText() const
+{
+    return Amount.ToString(Decimals());
+}
+
+QString TReportTextItem::FileText() const
+{
+    if (Value.metaType() == QMetaType::fromType<TReportAmount>())
+        return Value.value<TReportAmount>().FileText();
+    return Text;
+}
+
+void TReportPrinter::AddTableRow(QVariantList ACells)
+{
+    if (FinalPass)
+        FTableRows.push_back(std::move(ACells));
+}
+
+bool TReportPrinter::HasExportContent() const
+{
+    return ExportsTable ? !FTableRows.empty() : !FTextItems.empty();
 }

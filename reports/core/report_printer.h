@@ -5,6 +5,7 @@
 // that the file exports write. A report fills it; the preview, the
 // printer and the PDF writer replay its pages.
 
+#include "common/currency.h"
 #include "platform/resolution_picture.h"
 
 #include <QDateTime>
@@ -14,7 +15,9 @@
 #include <QPageSize>
 #include <QPicture>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -26,9 +29,21 @@ class QPainter;
 enum class TReportDestination { qrdPreview, qrdPrinter };
 enum class TReportStatus { mpReady, mpBusy, mpFinished };
 
+// An amount of money as a report's value: the page shows it in the
+// desk's currency format, the file exports write the amount itself, the
+// same under every locale: "21.50" (two decimals, more where the amount
+// has them), a number of those decimals in a spreadsheet.
+struct TReportAmount {
+    Currency Amount;
+    // The decimals the files write (2 to 4).
+    int Decimals() const;
+    QString FileText() const;
+};
+
 // One text that a report component printed, for the text exports:
 // position in report units from the page's top-left corner and the value
-// (a number, a text or a date-time: the spreadsheet keeps its type).
+// (a number, a text, a date-time or a TReportAmount: the spreadsheet
+// keeps its type).
 struct TReportTextItem {
     int Page = 1;
     double X = 0;
@@ -37,6 +52,8 @@ struct TReportTextItem {
     QVariant Value;
     QFont Font;
     Qt::Alignment Alignment = Qt::AlignLeft;
+    // What the text exports write: an amount's file text, else the text.
+    QString FileText() const;
 };
 
 // The printer set-up the operator chose in a print dialog of the preview
@@ -142,6 +159,20 @@ public:
     void AddTextItem(TReportTextItem AItem);
     const std::vector<TReportTextItem> &TextItems() const { return FTextItems; }
 
+    // A report drawn by code (match cards, signs, score sheets, a draw
+    // sheet) has no text items: it gives the file exports a table in their
+    // place, a row a record its pages show (a card, a sign, a sheet, a row
+    // of the draw sheet), under the captions (none for a table that heads
+    // its own columns). The cells are texts, numbers or TReportAmounts.
+    bool ExportsTable = false;
+    QStringList TableCaptions;
+    // A row of the table, on the final pass (ignored on the others).
+    void AddTableRow(QVariantList ACells);
+    const std::vector<QVariantList> &TableRows() const { return FTableRows; }
+    // Whether the file exports have anything to write: the table's rows,
+    // or the text items.
+    bool HasExportContent() const;
+
     // Progress of the preparation (0 to 100), told to the preview.
     std::function<void(int APercent)> OnProgress;
     // A page became available.
@@ -156,4 +187,5 @@ private:
     std::unique_ptr<TResolutionPicture> FRecording;
     std::unique_ptr<QPainter> FCanvas;
     std::vector<TReportTextItem> FTextItems;
+    std::vector<QVariantList> FTableRows;
 };

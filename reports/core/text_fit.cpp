@@ -38,6 +38,26 @@ double CharAdvance(const QFontMetricsF &AMetrics, const QString &AText, qsizetyp
     return AMetrics.horizontalAdvance(AText.at(AIndex++));
 }
 
+// How far past a place a character as the reader sees it (a letter with
+// its marks, a syllable of a script that writes its vowels on the
+// consonant, a pair of surrogates, a flag) is looked for.
+constexpr qsizetype CharacterReach = 64;
+
+// AIndex, or the end of the character AIndex lies inside: where a start
+// of AText may end. Only the characters near AIndex are read.
+qsizetype CharacterEnd(const QString &AText, qsizetype AIndex)
+{
+    if (AIndex <= 0 || AIndex >= AText.size())
+        return std::clamp<qsizetype>(AIndex, 0, AText.size());
+    const qsizetype window = std::min(AText.size(), AIndex + CharacterReach);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, AText.constData(), window);
+    characters.setPosition(AIndex);
+    if (characters.isAtBoundary())
+        return AIndex;
+    const qsizetype next = characters.toNextBoundary();
+    return next < 0 ? window : next;
+}
+
 } // namespace
 
 QString TextStartPastWidth(const QFontMetricsF &AMetrics, const QString &AText, int AWidth)
@@ -45,18 +65,18 @@ QString TextStartPastWidth(const QFontMetricsF &AMetrics, const QString &AText, 
     // The characters' own advances find the start, with room for what
     // shaping takes off; a start that still fits when measured as a whole
     // grows by doubling. So a text is measured only a little beyond its box.
+    // A start ends after a whole character, never inside one.
     const double enough = std::max(0, AWidth) * 1.25 + 4 * AMetrics.averageCharWidth();
     double sum = 0;
     qsizetype length = 0;
     while (length < AText.size() && sum <= enough)
         sum += CharAdvance(AMetrics, AText, length);
+    length = CharacterEnd(AText, length);
     while (length < AText.size()) {
         const QString start = AText.left(length);
         if (AMetrics.horizontalAdvance(start) > AWidth)
             return start;
-        length = std::min(AText.size(), length * 2);
-        if (length < AText.size() && AText.at(length - 1).isHighSurrogate())
-            ++length;
+        length = CharacterEnd(AText, std::min(AText.size(), length * 2));
     }
     return AText;
 }

@@ -42,8 +42,9 @@ QString TextElidedToWidth(const QFont &AFont, const QPaintDevice *ADevice, const
 // A start of AText that is wider than AWidth pixels in AMetrics when the
 // whole text is, else the whole text: what is measured or laid out of a
 // text for a box that shows it cut or elided at its end (what the box
-// can show ends inside that start). It is measured only a little beyond
-// the width, however long the text.
+// can show ends inside that start). It ends after a whole character (a
+// letter with its marks, never between them), and is measured only a
+// little beyond the width, however long the text.
 QString TextStartPastWidth(const QFontMetricsF &AMetrics, const QString &AText, int AWidth);
 
 // AText's width in AFont on ADevice when it is at most ALimit device

@@ -58,7 +58,22 @@ TqrDrawSheet::TqrDrawSheet(TDravoDraw &ASheet) : FSheet(ASheet)
     const int fixedRows = std::clamp(ASheet.FixedRows(), 0, int(heights.size()));
     FFixedRows = fixedRows;
 
-    OnBeforePrint = [this, header, headerDrawing, sliceDrawing, heights, fixedRows](TReport &) {
+    // An export writes the sheet's lines as a table: a row of the sheet a
+    // row, its cells' texts (rows with no text left out).
+    Printer().ExportsTable = true;
+    std::vector<QVariantList> texts;
+    for (const QStringList &row : ASheet.AsTextRows()) {
+        if (std::none_of(row.begin(), row.end(), [](const QString &ACell) { return !ACell.isEmpty(); }))
+            continue;
+        QVariantList values;
+        for (const QString &cell : row)
+            values.append(cell);
+        texts.push_back(std::move(values));
+    }
+
+    OnBeforePrint = [this, header, headerDrawing, sliceDrawing, heights, fixedRows, texts](TReport &) {
+        for (const QVariantList &row : texts)
+            Printer().AddTableRow(row);
         const double width = BandWidth();
         headerDrawing->Width = width;
         headerDrawing->Height = width * 100 / 690;
@@ -213,14 +228,12 @@ void TqrDrawSheet::RecordRows(double APaperScale)
     // plays only its own.
     const int dpi = FSheet.logicalDpiY();
     FSheet.SetShrinkFloor(floor);
+    // The table is measured once for all its rows, not once a row.
     FRows.clear();
     FRows.resize(FGroups.size());
-    for (size_t g = 0; g < FGroups.size(); ++g) {
-        FRows[g].reserve(size_t(std::max(FSheet.DravoTableRows.Count(), 0)));
-        for (int r = 0; r < FSheet.DravoTableRows.Count(); ++r)
-            FRows[g].push_back(FGroups.size() > 1 ? FSheet.RecordRows(r, r + 1, dpi, FGroups[g].Left, FGroups[g].Right)
-                                                  : FSheet.RecordRows(r, r + 1, dpi));
-    }
+    for (size_t g = 0; g < FGroups.size(); ++g)
+        FRows[g] = FGroups.size() > 1 ? FSheet.RecordEachRow(dpi, FGroups[g].Left, FGroups[g].Right)
+                                      : FSheet.RecordEachRow(dpi, 0, FTableWidth);
     FSheet.SetShrinkFloor(screenFloor);
     FHeader = FSheet.RecordHeader(dpi);
 }

@@ -34,6 +34,13 @@ TReportLabel *ReceiptLabel(TReportBand *ABand, double ALeftMM, double ATopMM, do
     return label;
 }
 
+// An amount as the exports keep it: the amount itself, the same under
+// every locale, where the page shows the desk's currency format.
+QVariant ReceiptAmount(Currency AAmount)
+{
+    return QVariant::fromValue(TReportAmount{AAmount});
+}
+
 // The bottom row's tops (report units) at the band's own height.
 constexpr double AppTop = 360;
 constexpr double BottomRowTop = 392;
@@ -89,15 +96,24 @@ QStringList ReceiptEventLines(const TPlayer &APlayer, const QFont &AFont, double
 
 void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList &AFees)
 {
+    QVariantList amounts;
+    ReceiptExtraItems(APlayer, AItems, AFees, amounts);
+}
+
+void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList &AFees, QVariantList &AAmounts)
+{
     AItems.clear();
     AFees.clear();
+    AAmounts.clear();
     for (const TEntryFormCharge &charge : EntryFormCharges(APlayer.PlayerEntryFormItems)) {
         AItems << charge.Question->FieldName + QStringLiteral(" (%1)").arg(charge.Units);
         AFees << FormatCurrencyAmount(charge.Amount);
+        AAmounts << ReceiptAmount(charge.Amount);
     }
     if (APlayer.Discount != Currency()) {
         AItems << QStringLiteral("Discount");
         AFees << FormatCurrencyAmount(Currency() - APlayer.Discount);
+        AAmounts << ReceiptAmount(Currency() - APlayer.Discount);
     }
 }
 
@@ -194,9 +210,11 @@ void TqrReceipt::FillBand(const TPlayer *APlayer)
         // The entry fee keeps what the band showed before.
         for (TReportLabel *label : {lblTournament, lblPlayer, lblAddress, lblCity, lblCountry, lblAmount, lblEvents})
             label->Caption.clear();
+        lblAmount->Value = QVariant();
         lblEventsMore->Lines.clear();
         lblExtraItems->Lines.clear();
         lblExtraItemsFee->Lines.clear();
+        lblExtraItemsFee->Values.clear();
         FitBand();
         return;
     }
@@ -207,13 +225,16 @@ void TqrReceipt::FillBand(const TPlayer *APlayer)
     lblAddress->Caption = APlayer->Address;
     lblCity->Caption = APlayer->PostalCode + QStringLiteral(" ") + APlayer->City;
     lblCountry->Caption = APlayer->Country ? APlayer->Country->Name : QString();
-    lblAmount->Caption = FormatCurrencyAmount(APlayer->TotalFee() - APlayer->Discount);
-    lblEntryFee->Caption =
-        FormatCurrencyAmount(FTournament ? FTournament->CalculateEntryFee(APlayer->Entries) : Currency());
+    const Currency amount = APlayer->TotalFee() - APlayer->Discount;
+    lblAmount->Caption = FormatCurrencyAmount(amount);
+    lblAmount->Value = ReceiptAmount(amount);
+    const Currency entryFee = FTournament ? FTournament->CalculateEntryFee(APlayer->Entries) : Currency();
+    lblEntryFee->Caption = FormatCurrencyAmount(entryFee);
+    lblEntryFee->Value = ReceiptAmount(entryFee);
     QStringList events = ReceiptEventLines(*APlayer, lblEvents->Font, lblEvents->Width);
     lblEvents->Caption = events.isEmpty() ? QString() : events.takeFirst();
     lblEventsMore->Lines = events;
-    ReceiptExtraItems(*APlayer, lblExtraItems->Lines, lblExtraItemsFee->Lines);
+    ReceiptExtraItems(*APlayer, lblExtraItems->Lines, lblExtraItemsFee->Lines, lblExtraItemsFee->Values);
     FitBand();
 }
 

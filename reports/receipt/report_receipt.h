@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QVariantList>
 
 class QWidget;
 class TPlayer;
@@ -40,6 +41,8 @@ QStringList ReceiptEventLines(const TPlayer &APlayer, const QFont &AFont, double
 // with a discount gets a last line "Discount" with the amount taken off,
 // so that the fee lines and the entry fee add up to the amount charged.
 void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList &AFees);
+// The same, with each fee line's amount (for the exports) in AAmounts.
+void ReceiptExtraItems(const TPlayer &APlayer, QStringList &AItems, QStringList &AFees, QVariantList &AAmounts);
 
 class TqrReceipt : public TReport {
 public:

@@ -30,6 +30,8 @@ public:
     // forgotten.
     int Restore(const QString &ACode, TTournament &ATournament);
     bool Empty() const { return FMatches.empty() && FRubbers.empty(); }
+    // The tournament whose marks these are (the last fetched).
+    const QString &Code() const { return FCode; }
 
 private:
     QString FCode;

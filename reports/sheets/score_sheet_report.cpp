@@ -27,6 +27,8 @@
 #include "views/common/messages.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -83,6 +85,44 @@ bool CheckScoreSheetSport(int ASport)
     return false;
 }
 
+QStringList ScoreSheetTableCaptions(const TTournament &ATournament)
+{
+    return {QStringLiteral("Event"),     QStringLiteral("Round"),  QStringLiteral("Nr"),
+            QStringLiteral("Date"),      QStringLiteral("Time"),   ATournament.CourtWords[0],
+            QStringLiteral("Team 1"),    QStringLiteral("Team 2"), QStringLiteral("Official 1"),
+            QStringLiteral("Official 2")};
+}
+
+QVariantList ScoreSheetTableRow(const TQRTelFormulier &AForm)
+{
+    // A side's players with their origins; a side without an entry has
+    // its caption in the first origin.
+    const auto side = [](const QString &AFirst, const QString &AFirstOrigin, const QString &ASecond,
+                         const QString &ASecondOrigin) {
+        if (AFirst.isEmpty() && ASecond.isEmpty())
+            return AFirstOrigin;
+        QStringList players;
+        for (const auto &[name, origin] : {std::pair{AFirst, AFirstOrigin}, std::pair{ASecond, ASecondOrigin}})
+            if (!name.isEmpty())
+                players << (origin.isEmpty() ? name : name + QStringLiteral(" (") + origin + QStringLiteral(")"));
+        return players.join(QStringLiteral(" / "));
+    };
+    const auto official = [](const QString &AName, const QString &ACountry) {
+        return ACountry.isEmpty() || AName.isEmpty() ? AName
+                                                     : AName + QStringLiteral(" (") + ACountry + QStringLiteral(")");
+    };
+    return {AForm.EventName,
+            AForm.SubMatchNrString.isEmpty() ? AForm.RoundName : AForm.SubMatchNrString,
+            AForm.MatchNr != 0 ? QVariant(AForm.MatchNr) : QVariant(QString()),
+            AForm.PlayDateString,
+            AForm.PlayTimeString,
+            AForm.CourtName,
+            side(AForm.T1P1, AForm.Club1, AForm.T1P2, AForm.Club2),
+            side(AForm.T2P1, AForm.Club3, AForm.T2P2, AForm.Club4),
+            official(AForm.Official1, AForm.Official1Country),
+            official(AForm.Official2, AForm.Official2Country)};
+}
+
 TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &AConfiguration,
                              const QString &AProgramFolder)
     : FTournament(ATournament), FConfiguration(AConfiguration)
@@ -107,9 +147,12 @@ TqrScoreSheet::TqrScoreSheet(TTournament &ATournament, const TConfiguration &ACo
     // The sheet as it stands on A4 in its own orientation.
     FDesignWidth = BandWidth();
     FDesignHeight = portrait ? BodyHeight() - 5 : std::min(ScoreSheetLandscapeHeight, BodyHeight() - 5);
+    // The exports: a row a sheet.
+    Printer().ExportsTable = true;
     OnBeforePrint = [this](TReport &ASender) { QuickRepBeforePrint(ASender); };
     OnNeedData = [this](bool &AMoreData) { QuickRepNeedData(AMoreData); };
     OnPrinted = [this](TReport &ASender) { QuickRepAfterPrint(ASender); };
+    OnPrintFollowed = [this](TReport &) { return MarksOfFollowedPrint(); };
     DetailBand1->OnAfterPrint = [this](TReportBand *) { SheetBandPrinted(); };
 }
 
@@ -152,6 +195,7 @@ void TqrScoreSheet::QuickRepBeforePrint(TReport &)
         DetailBand1->Height = FDesignHeight * scale;
     }
     ReportTitle = GetApplicationTitle();
+    Printer().TableCaptions = ScoreSheetTableCaptions(FTournament);
     // Each run decides for itself: a preview after a print marks nothing.
     IsPrinted = Printer().Destination == TReportDestination::qrdPrinter;
     FDrawnSheets.clear();
@@ -267,6 +311,10 @@ void TqrScoreSheet::QuickRepNeedData(bool &AMoreData)
 void TqrScoreSheet::Advance()
 {
     TQRTelFormulier &form = *QRTelFormulier1;
+    // A sheet's row for the exports, once a sheet (a tennis match's first
+    // face).
+    if (ScoreSheetLayout(FTournament) != TScoreSheetLayout::Tennis || form.TennisPage == 0)
+        Printer().AddTableRow(ScoreSheetTableRow(form));
     if (ScoreSheetLayout(FTournament) == TScoreSheetLayout::Tennis) {
         if (form.TennisPage == 0) {
             form.TennisPage = 1;
@@ -349,32 +397,107 @@ void TqrScoreSheet::FillPlayerFields(const TSubMatch &ASubMatch)
     }
 }
 
-void TqrScoreSheet::QuickRepAfterPrint(TReport &)
+namespace {
+
+// Marks the sheet printed and saves it (the host learns it), once.
+bool MarkSheetPrinted(TMatch &AMatch, TPrintedMarks *AMarks)
+{
+    if (AMatch.ScoreSheetPrinted)
+        return false;
+    AMatch.ScoreSheetPrinted = true;
+    AMatch.Save();
+    if (AMarks)
+        AMarks->Marked(AMatch);
+    return true;
+}
+
+bool MarkSheetPrinted(TSubMatch &ARubber, TPrintedMarks *AMarks)
+{
+    if (ARubber.ScoreSheetPrinted)
+        return false;
+    ARubber.ScoreSheetPrinted = true;
+    ARubber.Save();
+    if (AMarks)
+        AMarks->Marked(ARubber);
+    return true;
+}
+
+QString MarkedText(int ACount)
+{
+    return ACount == 1 ? QStringLiteral("1 score sheet marked printed")
+                       : QStringLiteral("%1 score sheets marked printed").arg(ACount);
+}
+
+} // namespace
+
+std::vector<TqrScoreSheet::TDrawnSheet> TqrScoreSheet::TakePrintedSheets()
 {
     // Only a run whose pages reached the printer marks, once, and only the
     // sheets whose every page it printed (a print of some pages marks the
     // sheets on them).
+    std::vector<TDrawnSheet> printed;
     if (!IsPrinted || !FinalPass())
-        return;
-    const std::vector<TDrawnSheet> sheets = std::move(FDrawnSheets);
+        return printed;
+    std::vector<TDrawnSheet> sheets = std::move(FDrawnSheets);
     FDrawnSheets.clear();
-    for (const TDrawnSheet &sheet : sheets) {
+    for (TDrawnSheet &sheet : sheets) {
         if (sheet.Pages.empty() ||
             !std::all_of(sheet.Pages.begin(), sheet.Pages.end(), [this](int page) { return PagePrinted(page); }))
             continue;
-        if (TMatch *match = sheet.Match;
-            match && MatchList && MatchList->Contains(match) && !match->ScoreSheetPrinted) {
-            match->ScoreSheetPrinted = true;
-            match->Save();
-            if (PrintedMarks)
-                PrintedMarks->Marked(*match);
-        }
-        if (TSubMatch *subMatch = sheet.SubMatch;
-            subMatch && SubMatchList && SubMatchList->Contains(subMatch) && !subMatch->ScoreSheetPrinted) {
-            subMatch->ScoreSheetPrinted = true;
-            subMatch->Save();
-            if (PrintedMarks)
-                PrintedMarks->Marked(*subMatch);
-        }
+        if (sheet.Match && !(MatchList && MatchList->Contains(sheet.Match)))
+            sheet.Match = nullptr;
+        if (sheet.SubMatch && !(SubMatchList && SubMatchList->Contains(sheet.SubMatch)))
+            sheet.SubMatch = nullptr;
+        if (sheet.Match || sheet.SubMatch)
+            printed.push_back(std::move(sheet));
     }
+    return printed;
+}
+
+void TqrScoreSheet::QuickRepAfterPrint(TReport &)
+{
+    for (const TDrawnSheet &sheet : TakePrintedSheets()) {
+        if (sheet.Match)
+            MarkSheetPrinted(*sheet.Match, PrintedMarks);
+        if (sheet.SubMatch)
+            MarkSheetPrinted(*sheet.SubMatch, PrintedMarks);
+    }
+}
+
+std::function<QString()> TqrScoreSheet::MarksOfFollowedPrint()
+{
+    // The sheets by their IDs: the records may be fetched anew before the
+    // job has printed (a record without an ID cannot be found again, and
+    // is marked only by a print that completes while it waits).
+    std::vector<int> matches;
+    std::vector<int> rubbers;
+    for (const TDrawnSheet &sheet : TakePrintedSheets()) {
+        if (sheet.Match && sheet.Match->ID > 0)
+            matches.push_back(sheet.Match->ID);
+        if (sheet.SubMatch && sheet.SubMatch->ID > 0)
+            rubbers.push_back(sheet.SubMatch->ID);
+    }
+    if (matches.empty() && rubbers.empty())
+        return {};
+    TTournament *tournament = &FTournament;
+    TPrintedMarks *marks = PrintedMarks;
+    const QString code = marks ? marks->Code() : QString();
+    return [tournament, marks, code, matches, rubbers]() -> QString {
+        // Another tournament fetched meanwhile has other records of the
+        // same IDs.
+        if (marks && marks->Code() != code)
+            return QStringLiteral("another tournament is shown now, nothing was marked");
+        int marked = 0;
+        for (int id : matches)
+            if (TMatch *match = tournament->Matches->ItemByID(id))
+                marked += MarkSheetPrinted(*match, marks) ? 1 : 0;
+        if (!rubbers.empty()) {
+            const std::set<int> wanted(rubbers.begin(), rubbers.end());
+            for (TMatch *match : *tournament->Matches)
+                for (TSubMatch *rubber : match->SubMatches)
+                    if (rubber && wanted.count(rubber->ID))
+                        marked += MarkSheetPrinted(*rubber, marks) ? 1 : 0;
+        }
+        return MarkedText(marked);
+    };
 }

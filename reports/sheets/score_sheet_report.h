@@ -8,7 +8,10 @@
 #include "reports/core/report.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 class TMatch;
@@ -26,6 +29,13 @@ QString NoScoreSheetText(int ASport);
 // True when the sport has a score sheet; otherwise the operator is told
 // NoScoreSheetText (an information message) and the result is false.
 bool CheckScoreSheetSport(int ASport);
+
+// What the exports write of the sheets: a row a sheet with the event,
+// the round, the number, the date, the time, the court, each side's
+// players with their origins (a side without an entry by its caption) and
+// the officials, under these captions.
+QStringList ScoreSheetTableCaptions(const TTournament &ATournament);
+QVariantList ScoreSheetTableRow(const TQRTelFormulier &AForm);
 
 class TqrScoreSheet : public TReport {
 public:
@@ -54,7 +64,13 @@ public:
 
     void QuickRepBeforePrint(TReport &ASender);
     void QuickRepNeedData(bool &AMoreData);
+    // After a print the service printed: marks and saves each sheet of
+    // the list whose every page it printed, once.
     void QuickRepAfterPrint(TReport &ASender);
+    // For a print the service has not printed yet: what to mark once it
+    // has, by the sheets' IDs, in the tournament shown then (nothing when
+    // another tournament was fetched meanwhile); says how many it marked.
+    std::function<QString()> MarksOfFollowedPrint();
     // Clears the component's names, origins and back numbers and fills
     // them from the match (sides exchanged with ReverseHomeAway) or from
     // the rubber.
@@ -76,6 +92,9 @@ private:
         std::vector<int> Pages;
     };
     void SheetBandPrinted();
+    // The sheets of the list the last printer run put on paper whole,
+    // taken once (none for a preview run).
+    std::vector<TDrawnSheet> TakePrintedSheets();
     std::vector<TDrawnSheet> FDrawnSheets;
     // The sheet's size on A4 in its own orientation, in report units.
     double FDesignWidth = 1;

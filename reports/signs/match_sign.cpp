@@ -123,6 +123,26 @@ QString MatchSignTitle(const TMatch &AMatch, bool AShowRound, bool AShowMatchNr)
     return text;
 }
 
+QStringList MatchSignTableCaptions(const TTournament *ATournament)
+{
+    return {QStringLiteral("Draw"), QStringLiteral("Team 1"), QStringLiteral("Time"),
+            ATournament ? ATournament->CourtWords[0] : QStringLiteral("Court"), QStringLiteral("Team 2")};
+}
+
+QVariantList MatchSignTableRow(const TMatch &AMatch, bool AShowRound, bool AShowMatchNr, int AShowInfo)
+{
+    const TMatchSignLines lines = MatchSignLines(AMatch, AShowInfo);
+    const auto side = [](const QString(&ALines)[2]) {
+        QStringList shown;
+        for (const QString &line : ALines)
+            if (!line.isEmpty())
+                shown << line;
+        return shown.join(QStringLiteral(" / "));
+    };
+    return {MatchSignTitle(AMatch, AShowRound, AShowMatchNr), side(lines.Side1), AMatch.PlayTimeAsString(),
+            AMatch.Court() ? AMatch.Court()->Name : QString(), side(lines.Side2)};
+}
+
 int MatchSignSetCount(const TMatch &AMatch)
 {
     return std::max(0, SetCountOf(AMatch.GetMatchScoringFormat(), AMatch.Tournament()));
@@ -227,10 +247,13 @@ TqrMatchSigns::TqrMatchSigns(const TTournament *ATournament)
     DetailBand1 = AddBand(TReportBandType::rbDetail, 0);
     QRMatchSign1 = DetailBand1->Add<TQRMatchSign>();
     QRMatchSign1->ShowInfo = ATournament ? ATournament->ScoreSheetInfo : 0;
-    OnBeforePrint = [this](TReport &) {
+    // The exports: a row a sign.
+    Printer().ExportsTable = true;
+    OnBeforePrint = [this, ATournament](TReport &) {
         index = 0;
         ReportTitle = GetApplicationTitle();
         LayOutSigns();
+        Printer().TableCaptions = MatchSignTableCaptions(ATournament);
     };
     OnNeedData = [this](bool &AMoreData) {
         AMoreData = MatchList && index < MatchList->Count();
@@ -239,6 +262,9 @@ TqrMatchSigns::TqrMatchSigns(const TTournament *ATournament)
         QRMatchSign1->Match = MatchList->GetMatch(index);
         QRMatchSign1->ShowRound = ShowRound;
         QRMatchSign1->ShowMatchNr = ShowMatchNr;
+        if (QRMatchSign1->Match)
+            Printer().AddTableRow(
+                MatchSignTableRow(*QRMatchSign1->Match, ShowRound, ShowMatchNr, QRMatchSign1->ShowInfo));
         ++index;
     };
     SetSignsPerPage(1);

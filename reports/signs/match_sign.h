@@ -11,6 +11,8 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 class QPainter;
 class QRect;
@@ -43,6 +45,11 @@ TMatchSignLines MatchSignLines(const TMatch &AMatch, int AShowInfo);
 // Draw name, " - " round when AShowRound, " - " match number when
 // AShowMatchNr.
 QString MatchSignTitle(const TMatch &AMatch, bool AShowRound, bool AShowMatchNr);
+// What the exports write of the signs: a row a sign with the title, side
+// 1's lines, the time, the court and side 2's lines (a side's two lines
+// joined by " / "), under these captions.
+QStringList MatchSignTableCaptions(const TTournament *ATournament);
+QVariantList MatchSignTableRow(const TMatch &AMatch, bool AShowRound, bool AShowMatchNr, int AShowInfo);
 // Boxes per side: the sets of the match's scoring format (the
 // tournament's number of sets without one), at least 0.
 int MatchSignSetCount(const TMatch &AMatch);

@@ -128,6 +128,8 @@ void TCourtHintWindow::ComposeLines(TCourt *ACourt)
         S3 = r->MatchTypeName() + QStringLiteral(" : ") + side1 + QStringLiteral(" - ") + side2 +
              QStringLiteral("\r\n") + startText(r->StartTime);
     }
+    if (!CourtName.isEmpty())
+        S1 = S1.isEmpty() ? CourtName : CourtName + QStringLiteral(" - ") + S1;
 }
 
 void TCourtHintWindow::ActivateHintData(const QRect &ARect, const QString &AHint, TCourt *)

@@ -23,6 +23,9 @@ public:
 
     // The three lines: title, sides, start.
     QString S1, S2, S3;
+    // The court's name where its owner does not show it whole (empty
+    // otherwise): the title names the court before what is played on it.
+    QString CourtName;
     // Horizontal shift of the point from the box's centre (negative: to
     // the left).
     int XOffset = 0;

@@ -13,9 +13,11 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -30,23 +32,20 @@ QString CourtCaption(const TCourt &ACourt, int AIndex)
 // A caption takes at most this many lines.
 constexpr int MaxCaptionLines = 2;
 
-// The caption's lines within the cell's width, joined by line breaks. A
-// caption whose words all fit the cell wraps at them (as "Court" / "12"),
-// onto MaxCaptionLines at most; any other (a word wider than the cell, as
-// a long name) stays on one line. Where a caption is cut, its last line
-// ends in "..." (one character). Only a start of a long name is measured:
-// no character is narrower than a pixel, but some take none, so a start
-// four times the width is measured and a name cut there still ends in the
+// The caption's lines within the cell's width, joined by line breaks: it
+// wraps at its words (as "Court" / "12", "Sportcentrum" / "Hall B Court
+// 3") onto MaxCaptionLines at most; a line still too wide (a word wider
+// than the cell, or the rest of the caption on the last line) ends in
+// "..." (one character). Only a start of a long name is measured: no
+// character is narrower than a pixel, but some take none, so a start four
+// times the width is measured and a name cut there still ends in the
 // ellipsis.
 QString FittedCaption(const QFontMetrics &AMetrics, const QString &ACaption, int AWidth)
 {
     const qsizetype measured = 4 * qsizetype(std::max(AWidth, 1)) + 4;
     const QString text = ACaption.size() <= measured ? ACaption : ACaption.left(measured) + QChar(0x2026);
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    const bool wordsFit = !words.isEmpty() && std::all_of(words.begin(), words.end(), [&](const QString &word) {
-        return AMetrics.horizontalAdvance(word) <= AWidth;
-    });
-    if (!wordsFit)
+    if (words.isEmpty())
         return AMetrics.elidedText(text, Qt::ElideRight, AWidth);
     QStringList lines;
     QString line;
@@ -58,13 +57,24 @@ QString FittedCaption(const QFontMetrics &AMetrics, const QString &ACaption, int
         }
         lines << line;
         if (lines.size() == MaxCaptionLines - 1) {
-            lines << AMetrics.elidedText(words.mid(i).join(QLatin1Char(' ')), Qt::ElideRight, AWidth);
-            return lines.join(QLatin1Char('\n'));
+            line = words.mid(i).join(QLatin1Char(' '));
+            break;
         }
         line = words[i];
     }
     lines << line;
+    for (QString &shown : lines)
+        shown = AMetrics.elidedText(shown, Qt::ElideRight, AWidth);
     return lines.join(QLatin1Char('\n'));
+}
+
+// Whether the caption, fitted to the cell, does not show the court's
+// whole name.
+bool CaptionCut(const QFontMetrics &AMetrics, const QString &ACaption, int AWidth)
+{
+    QString shown = FittedCaption(AMetrics, ACaption, AWidth);
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return shown != ACaption.simplified();
 }
 
 // Each line centred, from the top.
@@ -292,6 +302,36 @@ void TCourtOverview::paintEvent(QPaintEvent *)
     }
 }
 
+QString TCourtOverview::CutCaptionName(const TCourt *ACourt) const
+{
+    if (!ACourt || !FTournament)
+        return QString();
+    const int painted = std::min(FPainted, CourtCount());
+    for (int i = 0; i < painted; ++i)
+        if (FTournament->Courts->Items(i) == ACourt) {
+            const QString caption = CourtCaption(*ACourt, i);
+            return CaptionCut(QFontMetrics(font()), caption, PictureSize().width() + 6) ? caption : QString();
+        }
+    return QString();
+}
+
+bool TCourtOverview::event(QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::ToolTip) {
+        // A court whose caption is cut: its whole name, unless its balloon
+        // (which names it) is up.
+        const auto *help = static_cast<QHelpEvent *>(AEvent);
+        const TCourt *court = ItemAt(help->pos().x(), help->pos().y());
+        const QString name = FHintWindow->isVisible() ? QString() : CutCaptionName(court);
+        if (name.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), name, this, court->ItemRect);
+        return true;
+    }
+    return QWidget::event(AEvent);
+}
+
 void TCourtOverview::mouseMoveEvent(QMouseEvent *AEvent)
 {
     QWidget::mouseMoveEvent(AEvent);
@@ -323,6 +363,8 @@ void TCourtOverview::HideHint()
 void TCourtOverview::ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const QString &AText)
 {
     const QPoint p = mapToGlobal(ACellCorner);
+    // The balloon names the court where the strip cuts its name.
+    FHintWindow->CourtName = CutCaptionName(ACourt);
     QRect r = FHintWindow->CalcHintRect(500, AText, ACourt);
     r.setRight(FHintWindow->HintWidth - 1);
     r.setBottom(FHintWindow->HintHeight - 1);

@@ -4,10 +4,10 @@
 // free-court picture, with the picture of the kind of match on top while
 // a match is on the court; courts of another location than the chosen one
 // are dimmed. A caption stands below its picture, never over it (black
-// with a white halo): a name whose words fit the cell wraps at them onto
-// two lines at most ("Court" / "12"), any other stays on one line, and a
-// caption cut ends in an ellipsis; every row has the room of the tallest
-// caption in view. At most four rows are in view; only the courts in
+// with a white halo): a name wraps at its words onto two lines at most
+// ("Court" / "12", "Sportcentrum" / "Hall B Court 3"), a line too wide
+// for the cell ends in an ellipsis, and a cut caption's whole name shows
+// on hover; every row has the room of the tallest caption in view. At most four rows are in view; only the courts in
 // them are drawn, measured and given a cell, however many the tournament
 // holds. It
 // tells its owner which court lies under the mouse and
@@ -72,6 +72,11 @@ public:
     void CalcSize();
     // Forgets the court under the mouse and hides the balloon.
     void HideHint();
+    // The court's whole name when its caption in the strip is cut (the
+    // last paint drew it); else empty. Hovering over such a court shows
+    // the name: its balloon names it, a court without one shows it as the
+    // tool tip.
+    QString CutCaptionName(const TCourt *ACourt) const;
     TCourtHintWindow *HintWindow() const { return FHintWindow; }
 
     // Events as any control raises them.
@@ -88,6 +93,7 @@ public:
     std::function<void(TCourtOverview *, TCourt *, QString &AHintText)> OnGetHintText;
 
 protected:
+    bool event(QEvent *AEvent) override;
     void paintEvent(QPaintEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;

@@ -263,6 +263,7 @@ void TfrmPrintScoreSheets::Button1Click()
         InitReportPrinter(report.Printer());
         report.SetMatchList(&list);
         report.PrintedMarks = PrintedMarks;
+        report.PrintJobs = PrintJobs;
         try {
             if (ShowPreview)
                 ShowPreview(report);
@@ -276,12 +277,14 @@ void TfrmPrintScoreSheets::Button1Click()
 }
 
 void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TConfiguration &AConfiguration,
-                          const QString &AProgramFolder, const TImageList *ASmallImages, TPrintedMarks *APrintedMarks)
+                          const QString &AProgramFolder, const TImageList *ASmallImages, TPrintedMarks *APrintedMarks,
+                          TFollowedPrintJobs *APrintJobs)
 {
     if (!CheckScoreSheetSport(ATournament.Sport))
         return;
     TPreviewExportsHidden hidden;
     TfrmPrintScoreSheets dialog(AOwner, ATournament, AConfiguration, AProgramFolder, ASmallImages);
     dialog.PrintedMarks = APrintedMarks;
+    dialog.PrintJobs = APrintJobs;
     dialog.exec();
 }

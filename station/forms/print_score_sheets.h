@@ -4,8 +4,9 @@
 // ones and, as the operator chooses, those with an unknown side, those
 // already printed, those of other events and those of other locations,
 // orders them by time or by court and shows their score sheets in the
-// preview. Printing from the preview marks the printed sheets (the report
-// saves each match once, which queues it for the host).
+// preview. Printing from the preview marks the printed sheets once the
+// print service has printed them (the report saves each match once, which
+// queues it for the host).
 //
 // The choices are kept in the report-setting store; the origin shown on
 // the sheets is the tournament's ScoreSheetInfo.
@@ -23,6 +24,7 @@ class QPushButton;
 class QTreeWidget;
 class TConfiguration;
 class TDravoComboBoxEx;
+class TFollowedPrintJobs;
 class TImageList;
 class TMatchList;
 class TPrintedMarks;
@@ -50,6 +52,9 @@ public:
     std::function<void(TReport &AReport)> ShowPreview;
     // Told of each mark a print puts on (none: nothing is told).
     TPrintedMarks *PrintedMarks = nullptr;
+    // Where a print the service has not printed yet is followed, to mark
+    // its sheets once it has (none: such a print marks nothing).
+    TFollowedPrintJobs *PrintJobs = nullptr;
 
     QTreeWidget *lvDay = nullptr;
     QLabel *lblTime = nullptr;
@@ -87,4 +92,4 @@ bool ParseScoreSheetTime(const QString &AText, double &ATime);
 // preview's file exports hidden.
 void ShowPrintScoreSheets(QWidget *AOwner, TTournament &ATournament, const TConfiguration &AConfiguration,
                           const QString &AProgramFolder, const TImageList *ASmallImages = nullptr,
-                          TPrintedMarks *APrintedMarks = nullptr);
+                          TPrintedMarks *APrintedMarks = nullptr, TFollowedPrintJobs *APrintJobs = nullptr);

@@ -265,9 +265,18 @@ void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)
     }
     if (AResult.CarriedDropped > 0)
         FSession.WriteLog(QStringLiteral("%1 change(s) from the last run were dropped").arg(AResult.CarriedDropped));
+    for (const QString &change : AResult.DroppedChanges)
+        FSession.WriteLog(DroppedChangeLogLine(change));
     for (const QString &text : AResult.JournalNotices) {
         FSession.WriteLog(text);
         notices << text;
+    }
+    // A damaged journal: the desk reads the short notice (a few lost
+    // changes named, the rest counted), the daily log each of them, once.
+    // A lost payment names its player as the imported tournament has him.
+    for (const TJournalDamage &damage : AResult.JournalDamages) {
+        FSession.WriteLog(DamagedJournalLogText(damage, &FSession.Tournament()));
+        notices << DamagedJournalNotice(damage, &FSession.Tournament());
     }
     for (const auto &[code, file] : AResult.OtherJournals) {
         if (FNamedJournals.contains(code))
@@ -398,6 +407,10 @@ void THostStatus::RequestTournament()
     try {
         result = RefreshTournament(FSession.HostLink(), &FSendThread, importer, FSession.Configuration().FXServer,
                                    RefreshSendTimeoutMs, &FRefreshCancel, &received);
+    } catch (const std::bad_alloc &) {
+        // The import says so itself while the tournament shown is kept;
+        // this is memory run out anywhere else in the refresh.
+        failure = QStringLiteral("The station ran out of memory during the refresh.");
     } catch (const std::exception &e) {
         // A document the import refuses (or any other failure inside it)
         // must not leave the frame disabled nor reach the event loop.
@@ -422,18 +435,14 @@ void THostStatus::RequestTournament()
         ShowStationMessage(TMsgDlgType::mtError, failure);
     } else if (result.Imported) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - OK"));
-    } else if (result.Cancelled) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - CANCELLED"));
-        ShowStationMessage(TMsgDlgType::mtInformation, FetchCancelledMessage());
-    } else if (result.Stalled) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - STALLED"));
-        ShowStationMessage(TMsgDlgType::mtError, FetchStalledMessage());
-    } else if (result.TooSlow) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - TOO SLOW"));
-        ShowStationMessage(TMsgDlgType::mtError, FetchTooSlowMessage());
-    } else if (result.TooLarge) {
-        FSession.WriteLog(QStringLiteral("Refresh Tournament - TOO LARGE"));
-        ShowStationMessage(TMsgDlgType::mtError, FetchTooLargeMessage());
+    } else if (result.ChangedWhileFetched) {
+        FSession.WriteLog(QStringLiteral("Refresh Tournament - CHANGED WHILE FETCHED"));
+        ShowStationMessage(TMsgDlgType::mtInformation, FetchChangedMessage());
+    } else if (const QString words = FetchFailureMessage(result.Failure, FSession.HostLink().Timeout());
+               !words.isEmpty()) {
+        // How the fetch ended, in its own words.
+        FSession.WriteLog(QStringLiteral("Refresh Tournament - ") + FetchFailureLogWord(result.Failure));
+        ShowStationMessage(result.Cancelled ? TMsgDlgType::mtInformation : TMsgDlgType::mtError, words);
     } else if (result.Queued != TQueuedChanges::Kept) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
         ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));

@@ -85,6 +85,18 @@ int TMatchListModel::ColumnOfTag(int tag) const
     return -1;
 }
 
+void TMatchListModel::SetDrawNamesEventFirst(bool AEventFirst)
+{
+    FDrawNamesEventFirst = AEventFirst;
+}
+
+QString TMatchListModel::ShownText(const TMatch &match, int tag) const
+{
+    if (tag == mcDraw && FDrawNamesEventFirst)
+        return match.Draw() ? match.Draw()->DrawNameEventFirst() : QString();
+    return MatchCellText(match, tag);
+}
+
 void TMatchListModel::SetRowCount(int count)
 {
     beginResetModel();
@@ -132,7 +144,7 @@ QVariant TMatchListModel::data(const QModelIndex &index, int role) const
     case MatchRole:
         return QVariant::fromValue(static_cast<void *>(match));
     case Qt::DisplayRole:
-        return MatchCellText(*match, ColumnTag(index.column()));
+        return ShownText(*match, ColumnTag(index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(FColumns[size_t(index.column())].Alignment | Qt::AlignVCenter);
     default:

@@ -57,6 +57,15 @@ public:
     // The first column with the tag, or -1.
     int ColumnOfTag(int tag) const;
 
+    // Whether the draw column shows each draw's name with its event's own
+    // name first (TDraw::DrawNameEventFirst): the view says so when the
+    // column is narrower than its display names, and repaints.
+    void SetDrawNamesEventFirst(bool AEventFirst);
+    bool DrawNamesEventFirst() const { return FDrawNamesEventFirst; }
+    // The text the row painter draws in the cell: MatchCellText, the draw's
+    // name in the form the column shows.
+    QString ShownText(const TMatch &match, int tag) const;
+
     // Takes the list's count as the row count and resets the views.
     void SetRowCount(int count);
     // The match of the row, or null beyond the list.
@@ -81,8 +90,10 @@ private:
     const TMatchList *FList = nullptr;
     int FRowCount = 0;
     std::vector<TMatchColumn> FColumns;
+    bool FDrawNamesEventFirst = false;
 };
 
-// The text of a match's cell for the column's tag (side cells: the side
-// captions as painted, officials with their country code).
+// The whole text of a match's cell for the column's tag (side cells: the
+// side captions, officials with their country code, the draw's display
+// name).
 QString MatchCellText(const TMatch &match, int tag);

@@ -1,7 +1,12 @@
 #include "station/pages/match_list_view.h"
 
+#include "common/datetime.h"
+#include "model/competition/event.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/people/official.h"
 #include "model/schedule/court.h"
+#include "model/schedule/location.h"
 #include "station/pages/match_columns.h"
 #include "station/pages/match_list_model.h"
 #include "station/pages/match_row_painter.h"
@@ -11,6 +16,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
@@ -34,7 +40,13 @@ TMatchListView::TMatchListView(QWidget *AParent) : QTableView(AParent)
     // The icon columns are 20 pixels wide, below the style's usual least.
     horizontalHeader()->setMinimumSectionSize(20);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FTextWidths = std::make_unique<TTextWidths>();
+    // A draw column made narrower or wider by hand changes its form too.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { FollowDrawWidth(column, width); });
 }
+
+TMatchListView::~TMatchListView() = default;
 
 TMatchListModel *TMatchListView::MatchModel() const
 {
@@ -75,6 +87,7 @@ void TMatchListView::setModel(QAbstractItemModel *AModel)
         disconnect(c);
     QTableView::setModel(AModel);
     FTextsMeasured = false;
+    FTextWidths->Forget();
     if (!AModel)
         return;
     // A time, a court or the rows themselves changed: measured again.
@@ -89,6 +102,9 @@ void TMatchListView::setModel(QAbstractItemModel *AModel)
 void TMatchListView::RowTextsChanged()
 {
     FTextsMeasured = false;
+    // Let go of (another tournament's players): what was kept of them goes.
+    if (const TMatchListModel *m = MatchModel(); !m || !m->List())
+        FTextWidths->Forget();
     if (FRefitQueued)
         return;
     FRefitQueued = true;
@@ -103,66 +119,107 @@ void TMatchListView::RowTextsChanged()
 void TMatchListView::MeasureWholeTexts()
 {
     FTextsMeasured = true;
-    FTimeWidth = 0;
-    FCourtWidth = 0;
-    FHasOfficial[0] = FHasOfficial[1] = false;
     const TMatchListModel *m = MatchModel();
+    FWholeWidths.assign(m ? m->Columns().size() : 0, 0);
+    FDrawFloor = 0;
     if (!m)
         return;
-    // As the rows paint them: the view's font, the text 4 pixels in; a
-    // court's name 20 pixels in, after the court icon a called match shows
-    // (room kept for it whether or not the match is called yet, so the
-    // column does not move when a match is called); then a gap of 5 and
-    // the grid line.
-    const QFontMetrics metrics(font());
-    constexpr int gap = 6;
+    // As the rows paint them: the view's font, each text after its indent
+    // (TMatchRowDelegate::TextCellWidth), a side with its flags and marks.
+    const QFont listFont = font();
+    const auto *rows = dynamic_cast<const TMatchRowDelegate *>(itemDelegate());
+    const TDateTime now = Now();
+    TTextWidths &widths = *FTextWidths;
+    widths.UseFont(listFont);
+    const auto width = [&](const QString &text) { return widths.Width(text); };
     // A court's name may be as long as a host sends it: past this it ends
     // in an ellipsis, as the other names of the lists do.
     constexpr int widestCourt = 200;
-    int time = 0;
-    int court = 0;
-    const bool hasTime = m->ColumnOfTag(mcTime) >= 0;
-    const bool hasCourt = m->ColumnOfTag(mcCourt) >= 0;
+    // By tag: the widest text (a side's whole cell width).
+    QHash<int, int> widest;
+    int eventName = 0;
+    const auto widen = [&](int tag, int w) {
+        int &most = widest[tag];
+        most = std::max(most, w);
+    };
+    const auto has = [m](int tag) { return m->ColumnOfTag(tag) >= 0; };
+    const bool hasTime = has(mcTime), hasCourt = has(mcCourt), hasDraw = has(mcDraw), hasNr = has(mcMatchNr),
+               hasLocation = has(mcLocation), hasScore = has(mcScore), hasSides = has(mcSide1) || has(mcSide2),
+               hasOfficials = has(mcOfficial1) || has(mcOfficial2);
     // A time's text is made from the match's play time and its place in
-    // the order of play, a court's from the court: each such pair and each
-    // court is measured once a pass (a list holds thousands of matches at
-    // a few hundred times, and text is slow to measure).
+    // the order of play, a court's from the court, a draw's, a location's
+    // and an official's from theirs: each is measured once a pass (a list
+    // holds thousands of matches at a few hundred times), and each text
+    // once a run (TTextWidths).
     QSet<std::pair<TDateTime, const void *>> timesSeen;
-    QSet<const TCourt *> courtsSeen;
+    QSet<const void *> seen;
     for (int row = 0; row < m->rowCount(); ++row) {
         const TMatch *match = m->MatchAt(row);
         if (!match)
             continue;
-        FHasOfficial[0] = FHasOfficial[0] || match->Official1();
-        FHasOfficial[1] = FHasOfficial[1] || match->Official2();
         if (hasTime) {
             const std::pair<TDateTime, const void *> key(match->PlayTime(),
                                                          match->OrderOfPlayItems.LastScheduledItem());
             if (!timesSeen.contains(key)) {
                 timesSeen.insert(key);
-                time = std::max(time, metrics.horizontalAdvance(MatchCellText(*match, mcTime)));
+                widen(mcTime, width(MatchCellText(*match, mcTime)));
             }
         }
-        if (hasCourt && match->Court() && !courtsSeen.contains(match->Court())) {
-            courtsSeen.insert(match->Court());
-            court = std::max(court, std::min(metrics.horizontalAdvance(
-                                                 FittedListText(MatchCellText(*match, mcCourt), metrics, widestCourt)),
-                                             widestCourt));
+        if (hasNr)
+            widen(mcMatchNr, width(match->MatchNrStr()));
+        if (hasCourt && match->Court() && !seen.contains(match->Court())) {
+            seen.insert(match->Court());
+            widen(mcCourt, std::min(width(MatchCellText(*match, mcCourt)), widestCourt));
         }
+        if (hasDraw && match->Draw() && !seen.contains(match->Draw())) {
+            const TDraw *draw = match->Draw();
+            seen.insert(draw);
+            widen(mcDraw, width(draw->DrawName()));
+            eventName = std::max(
+                eventName, width(draw->Event && !draw->Event->Name.isEmpty() ? draw->Event->Name : draw->DrawName()));
+        }
+        if (hasLocation && match->CalcLocation() && !seen.contains(match->CalcLocation())) {
+            seen.insert(match->CalcLocation());
+            widen(mcLocation, width(MatchCellText(*match, mcLocation)));
+        }
+        if (hasOfficials) {
+            const TOfficial *officials[2] = {match->Official1(), match->Official2()};
+            for (int i = 0; i < 2; ++i)
+                if (officials[i]) {
+                    // Seen once for each column it stands in.
+                    const void *key = reinterpret_cast<const char *>(officials[i]) + i;
+                    if (!seen.contains(key)) {
+                        seen.insert(key);
+                        widen(i == 0 ? mcOfficial1 : mcOfficial2,
+                              width(MatchCellText(*match, i == 0 ? mcOfficial1 : mcOfficial2)));
+                    }
+                }
+        }
+        if (hasScore)
+            widen(mcScore, width(MatchCellText(*match, mcScore)));
+        if (hasSides)
+            for (const int tag : {int(mcSide1), int(mcSide2)}) {
+                // The whole cell, flags and marks with the names.
+                const int cell = rows ? rows->SideCellWidth(*match, tag == mcSide1, now, widths)
+                                      : TMatchRowDelegate::TextCellWidth(tag, width(MatchCellText(*match, tag)));
+                widen(tag, cell);
+            }
     }
-    FTimeWidth = time > 0 ? 4 + time + gap : 0;
-    FCourtWidth = court > 0 ? 20 + court + gap : 0;
+    for (size_t c = 0; c < m->Columns().size(); ++c) {
+        const int tag = m->Columns()[c].Tag;
+        const int most = widest.value(tag, 0);
+        FWholeWidths[c] = tag == mcSide1 || tag == mcSide2 ? most : TMatchRowDelegate::TextCellWidth(tag, most);
+    }
+    FDrawFloor = TMatchRowDelegate::TextCellWidth(mcDraw, eventName);
 }
 
 int TMatchListView::WholeTextWidth(int tag)
 {
     if (!FTextsMeasured)
         MeasureWholeTexts();
-    if (tag == mcTime)
-        return FTimeWidth;
-    if (tag == mcCourt)
-        return FCourtWidth;
-    return 0;
+    const TMatchListModel *m = MatchModel();
+    const int column = m ? m->ColumnOfTag(tag) : -1;
+    return column >= 0 && column < int(FWholeWidths.size()) ? FWholeWidths[size_t(column)] : 0;
 }
 
 void TMatchListView::ApplyColumnWidths()
@@ -172,64 +229,72 @@ void TMatchListView::ApplyColumnWidths()
         return;
     for (int c = 0; c < int(m->Columns().size()); ++c) {
         const TMatchColumn &column = m->Columns()[size_t(c)];
-        const bool fixed = column.MinWidth > 0 && column.MinWidth == column.MaxWidth;
+        const bool fixed = column.Fit == TColumnFit::Fixed;
         horizontalHeader()->setSectionResizeMode(c, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
     FFittedWidth = -1;
+    FTextsMeasured = false;
     FitColumns();
 }
 
 void TMatchListView::FitColumns()
 {
-    const TMatchListModel *m = MatchModel();
+    TMatchListModel *m = MatchModel();
     if (!m)
         return;
     const int available = viewport()->width();
-    // The whole widths of the times and courts, measured again when the
-    // rows' texts changed.
-    const int timeBefore = FTimeWidth;
-    const int courtBefore = FCourtWidth;
-    const bool officialsBefore[2] = {FHasOfficial[0], FHasOfficial[1]};
+    // The whole widths, measured again when the rows' texts changed.
+    const std::vector<int> wholeBefore = FWholeWidths;
+    const int floorBefore = FDrawFloor;
     if (!FTextsMeasured)
         MeasureWholeTexts();
-    if (available == FFittedWidth && FTimeWidth == timeBefore && FCourtWidth == courtBefore &&
-        FHasOfficial[0] == officialsBefore[0] && FHasOfficial[1] == officialsBefore[1])
+    if (available == FFittedWidth && FWholeWidths == wholeBefore && FDrawFloor == floorBefore)
         return;
     FFittedWidth = available;
     const std::vector<TMatchColumn> &columns = m->Columns();
     // A caption never wider than its column: the widths were made for a
-    // narrower font than many systems have.
+    // narrower font than many systems have. No column narrower than the
+    // header lets a section be (a court column of no caption and no court
+    // would be made wider than planned, and the list wider than its window).
     const QFontMetrics metrics(horizontalHeader()->font());
+    const int narrowest = horizontalHeader()->minimumSectionSize();
+    std::vector<int> captions(columns.size());
     std::vector<int> widths(columns.size());
     int total = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
         const TMatchColumn &column = columns[c];
-        const bool fixed = column.MinWidth > 0 && column.MinWidth == column.MaxWidth;
-        const int caption = metrics.horizontalAdvance(column.Caption) + 16;
-        widths[c] = fixed ? column.Width : std::max(column.Width, caption);
-        // A time or a court is read whole: when it starts, where.
-        widths[c] = std::max(widths[c], WholeTextWidth(column.Tag));
-        // An officials' column that no row fills needs room for its caption
-        // only; the room goes to the texts that are cut.
-        if ((column.Tag == mcOfficial1 && !FHasOfficial[0]) || (column.Tag == mcOfficial2 && !FHasOfficial[1]))
-            widths[c] = caption;
+        captions[c] = std::max(metrics.horizontalAdvance(column.Caption) + 16, narrowest);
+        switch (column.Fit) {
+        case TColumnFit::Fixed:
+            widths[c] = column.Width;
+            break;
+        case TColumnFit::Design:
+            widths[c] = std::max(column.Width, captions[c]);
+            break;
+        default:
+            // As wide as the widest text (a column no row fills: its
+            // caption).
+            widths[c] = std::max(captions[c], FWholeWidths[c]);
+            break;
+        }
         total += widths[c];
     }
-    // When the list is too narrow for every column, the wide ones give
-    // way first, down to a floor, so that the last columns (the finished
-    // list's score and duration) stay in view: the sides, the officials,
-    // the location, the draw; when that is not yet enough, the officials
-    // down to their captions (a floor of 0). The time and the court never
-    // give way.
+    // When the list is too narrow for every column, the names give way,
+    // each down to a floor, so that the last columns (the finished list's
+    // score and duration) stay in view: first the officials and the
+    // location (a court tells where a match is played), then the sides,
+    // then the draw as far as its events' own names; when that is not yet
+    // enough, the officials and the location down to their captions, the
+    // sides further, and last the draw. The time, the match number, the
+    // court and the score never give way.
     struct TGroup {
         std::vector<int> Tags;
         int Floor;
     };
-    const TGroup groups[] = {{{mcSide1, mcSide2}, 120},
-                             {{mcOfficial1, mcOfficial2}, 80},
-                             {{mcLocation}, 70},
-                             {{mcDraw}, 70},
-                             {{mcOfficial1, mcOfficial2}, 0}};
+    const TGroup groups[] = {{{mcOfficial1, mcOfficial2}, 80}, {{mcLocation}, 70},
+                             {{mcSide1, mcSide2}, 120},        {{mcDraw}, std::max(70, FDrawFloor)},
+                             {{mcOfficial1, mcOfficial2}, 0},  {{mcLocation}, 0},
+                             {{mcSide1, mcSide2}, 80},         {{mcDraw}, 0}};
     int excess = total - available;
     for (const TGroup &group : groups) {
         if (excess <= 0)
@@ -237,7 +302,7 @@ void TMatchListView::FitColumns()
         std::vector<size_t> members;
         std::vector<int> floors(columns.size());
         for (size_t c = 0; c < columns.size(); ++c) {
-            floors[c] = std::max(group.Floor, metrics.horizontalAdvance(columns[c].Caption) + 16);
+            floors[c] = std::max(group.Floor, captions[c]);
             for (int tag : group.Tags)
                 if (columns[c].Tag == tag && widths[c] > floors[c])
                     members.push_back(c);
@@ -251,33 +316,47 @@ void TMatchListView::FitColumns()
             excess -= take;
         }
     }
-    // Room left over goes to the texts that are cut first: the Draw
-    // column (event and weight class) up to twice its width, then the two
-    // sides share the rest, so that the list fills its window.
-    int spare = -excess;
-    for (size_t c = 0; c < columns.size() && spare > 0; ++c)
-        if (columns[c].Tag == mcDraw) {
-            const int add = std::min(spare, widths[c]);
-            widths[c] += add;
-            spare -= add;
-        }
-    std::vector<size_t> sides;
-    for (size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].Tag == mcSide1 || columns[c].Tag == mcSide2)
-            sides.push_back(c);
-    for (size_t i = 0; i < sides.size() && spare > 0; ++i) {
-        const int add = spare / int(sides.size() - i);
-        widths[sides[i]] += add;
-        spare -= add;
-    }
+    // The room left over goes to the draw (event, weight class and draw),
+    // so that the list fills its window; the other columns have what their
+    // texts need.
+    const int draw = m->ColumnOfTag(mcDraw);
+    if (excess < 0 && draw >= 0)
+        widths[size_t(draw)] -= excess;
+    else if (excess < 0 && !widths.empty())
+        widths.back() -= excess;
     for (size_t c = 0; c < columns.size(); ++c)
         setColumnWidth(int(c), widths[c]);
+    if (draw >= 0)
+        FollowDrawWidth(draw, widths[size_t(draw)]);
+}
+
+void TMatchListView::FollowDrawWidth(int column, int width)
+{
+    TMatchListModel *m = MatchModel();
+    if (!m || m->ColumnTag(column) != mcDraw || column >= int(FWholeWidths.size()))
+        return;
+    // Narrower than its widest display name, the column shows every draw
+    // by its event's own name first, so that the events of one category
+    // (whose display names start with it) stay told apart.
+    const bool eventFirst = width < FWholeWidths[size_t(column)];
+    if (eventFirst == m->DrawNamesEventFirst())
+        return;
+    m->SetDrawNamesEventFirst(eventFirst);
+    viewport()->update();
 }
 
 void TMatchListView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     FitColumns();
+}
+
+void TMatchListView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // Texts measured in another font are measured again.
+    if (event->type() == QEvent::FontChange)
+        RowTextsChanged();
 }
 
 void TMatchListView::showEvent(QShowEvent *event)
@@ -338,22 +417,42 @@ void TMatchListView::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+QString TMatchListView::ToolTipAt(const QPoint &APos) const
+{
+    const QModelIndex under = indexAt(APos);
+    const TMatchListModel *m = MatchModel();
+    const TMatch *match = m && under.isValid() ? m->MatchAt(under.row()) : nullptr;
+    if (!match)
+        return QString();
+    if (m->ColumnTag(under.column()) == mcNote)
+        return match->Note.trimmed();
+    // A cell that does not show its whole text: the text.
+    const auto *rows = dynamic_cast<const TMatchRowDelegate *>(itemDelegate());
+    if (!rows)
+        return QString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(under);
+    const QString whole = rows->CutCellText(option, under);
+    if (whole.isEmpty())
+        return QString();
+    // As wide as the screen at most: a name as long as a host sends it
+    // ends in an ellipsis there too.
+    const QScreen *shown = screen();
+    const int room = (shown ? shown->availableGeometry().width() : 1920) - 40;
+    return FittedListText(whole, QFontMetrics(QToolTip::font()), room);
+}
+
 bool TMatchListView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QModelIndex under = indexAt(help->pos());
-        const TMatchListModel *m = MatchModel();
-        if (m && under.isValid() && m->ColumnTag(under.column()) == mcNote) {
-            if (const TMatch *match = m->MatchAt(under.row())) {
-                const QString note = match->Note.trimmed();
-                if (note.isEmpty())
-                    QToolTip::hideText();
-                else
-                    QToolTip::showText(help->globalPos(), note, viewport(), visualRect(under));
-                return true;
-            }
-        }
+        const QString tip = ToolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(indexAt(help->pos())));
+        return true;
     }
     return QTableView::viewportEvent(event);
 }

@@ -5,18 +5,24 @@
 // Ctrl+Up and Ctrl+Down ask to move the selected match (OnMove, -1 or 1)
 // and are consumed; the right button on a match's row selects that row
 // and asks for the context menu (OnContextMenu), on empty space nothing;
-// over the note column the tool tip is the match's note.
+// over the note column the tool tip is the match's note, over a cell that
+// does not show its whole text (cut, or a draw in its event-first form)
+// that text.
 
 #include <QTableView>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TMatch;
 class TMatchListModel;
+class TTextWidths;
 
 class TMatchListView : public QTableView {
 public:
     explicit TMatchListView(QWidget *AParent = nullptr);
+    ~TMatchListView() override;
 
     TMatchListModel *MatchModel() const;
     // The selected row's match, or null.
@@ -24,24 +30,32 @@ public:
     int SelectedRow() const;
     // Focuses and selects the row (none for -1) and scrolls it into view.
     void SelectRow(int row);
-    // Sizes the columns from the model's widths, fixed widths kept fixed,
-    // each at least as wide as its caption; the Time and Court columns at
-    // least as wide as the widest text of their cells (WholeTextWidth), so
-    // that a time or a court is never cut; an officials' column that no
-    // row fills as wide as its caption. When the list is narrower than
-    // all of them, the wide columns give way (FitColumns), each down to a
-    // floor, so that every column stays in view from the window's first
-    // size up (below, the list scrolls); when it is wider, the room left
-    // goes to the Draw column (up to twice its width), then to the two
-    // sides, so the columns fill the list. Again whenever the list's
+    // Sizes the columns by their fit (TColumnFit): fixed widths kept, each
+    // column at least as wide as its caption; the time, match number, court
+    // and score at least as wide as the widest text of their cells
+    // (WholeTextWidth), so that none is cut; the sides, officials and
+    // location no wider than theirs. When the list is narrower than all
+    // of them, the officials, location and sides give way (FitColumns),
+    // each down to a floor, and the draw no further than the widest of its
+    // events' own names, so that every column stays in view from the
+    // window's first size up (below, the list scrolls); the draw takes
+    // what is left, and where it is narrower than its widest display
+    // name, every draw shows its event's own name first
+    // (TMatchListModel::SetDrawNamesEventFirst). Again whenever the list's
     // width changes, and once the rows' texts have changed (a zero-time
     // turn later, so that a run of saves is measured once).
     void ApplyColumnWidths();
     void FitColumns();
-    // The least width of the column of the tag that shows every cell's text
-    // whole: its indent (a court's icon included), the widest text of the
-    // rows, and a small gap; 0 for the columns whose texts may be cut.
+    // The least width of the column of the tag that shows every cell's
+    // text whole, as painted: its indent (a court's icon, a side's flags
+    // and marks included), the widest text of the rows, and a small gap;
+    // 0 when no row has a text there.
     int WholeTextWidth(int tag);
+
+    // The tool tip over the point of the viewport: the note over the note
+    // column, the whole text over a cell that does not show it; empty
+    // where there is none.
+    QString ToolTipAt(const QPoint &APos) const;
 
     void setModel(QAbstractItemModel *AModel) override;
 
@@ -56,20 +70,23 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void updateGeometries() override;
 
 private:
     void RowTextsChanged();
     void MeasureWholeTexts();
+    // The draw column's form for its width.
+    void FollowDrawWidth(int column, int width);
 
     int FFittedWidth = -1;
-    // The whole widths of the Time and Court columns, measured while
-    // FTextsMeasured holds.
+    // The whole widths of the columns (WholeTextWidth, by column) and the
+    // width of the widest event's own name of the draw column, measured
+    // while FTextsMeasured holds.
     bool FTextsMeasured = false;
     bool FRefitQueued = false;
-    int FTimeWidth = 0;
-    int FCourtWidth = 0;
-    // Whether a row names a first or a second official.
-    bool FHasOfficial[2] = {false, false};
+    std::vector<int> FWholeWidths;
+    int FDrawFloor = 0;
+    std::unique_ptr<TTextWidths> FTextWidths;
     QMetaObject::Connection FModelConnections[5];
 };

@@ -67,16 +67,136 @@ void DrawSmall(QPainter &p, const TImageList *images, int x, int y, int index)
         images->Draw(p, x, y, index);
 }
 
-// Text from 4 pixels right of the cell's left edge and 1 below its top,
-// clipped to the cell.
-// A cell's text from the left; a name (ANames) that is too wide ends in an
-// ellipsis, a time or a score is cut at the cell's edge (its start tells
-// most, an ellipsis would hide more of it).
-void CellText(QPainter &p, const QRect &cell, int indent, const QString &text, bool ANames = true)
+// Text from `indent` pixels right of the cell's left edge and 1 below its
+// top, clipped to the cell; a text too wide ends in an ellipsis (a time or
+// a score cut at a digit would read as another).
+void CellText(QPainter &p, const QRect &cell, int indent, const QString &text)
 {
     const QRect r(cell.left() + indent, cell.top() + 1, std::max(0, cell.width() - indent), cell.height() - 1);
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               ANames ? FittedListText(text, p.fontMetrics(), r.width()) : text);
+               FittedListText(text, p.fontMetrics(), r.width()));
+}
+
+// Right-aligned `inset` pixels inside the cell's right edge, dy below its
+// top; ending in an ellipsis when too wide.
+void RightCellText(QPainter &p, const QRect &cell, int inset, int dy, const QString &text)
+{
+    const QRect r(cell.left(), cell.top() + dy, std::max(0, cell.width() - inset), cell.height() - dy);
+    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+               FittedListText(text, p.fontMetrics(), r.width()));
+}
+
+// Where a cell's text starts (or, right-aligned, how far inside its right
+// edge it ends): the room the text has is the cell's width less this.
+int TextInset(int tag, bool onCourt)
+{
+    switch (tag) {
+    case mcCourt:
+        return onCourt ? 20 : 4;
+    case mcDuration:
+        return 2;
+    default:
+        return 4;
+    }
+}
+
+// A side cell's two parts: its first player's name (A) and its partner's
+// (B), each with its player, flag and break minutes; a side without an
+// entry is its caption alone.
+struct TSideParts {
+    QString A, B;
+    const TPlayer *PA = nullptr;
+    const TPlayer *PB = nullptr;
+    int FlagA = -1, FlagB = -1;
+    int BreakA = 0, BreakB = 0;
+    // Whether the side shown won: its names are bold.
+    bool Won = false;
+};
+
+TSideParts SidePartsOf(const TMatchRowStyle &style, const TMatch &match, bool side1Column, TDateTime now)
+{
+    TSideParts parts;
+    // The side shown in this column, and whether it won.
+    const int place = side1Column ? 1 : 2;
+    parts.Won = ShownWinner(match, match.Winner()) == place;
+    const TEntry *entry = ShownEntry(match, place);
+    if (entry) {
+        parts.PA = entry->Player1();
+        parts.PB = entry->Player2();
+        parts.A = parts.PA ? parts.PA->FormatName() : QString();
+        if (parts.PB) {
+            if (side1Column) {
+                parts.B = QStringLiteral("+") + parts.PB->FormatName();
+            } else {
+                parts.A += QStringLiteral("+");
+                parts.B = parts.PB->FormatName();
+            }
+        } else if (entry->PartnerWanted) {
+            parts.B = QStringLiteral("+<Partner Wanted>");
+        }
+        auto flagOf = [&](const TPlayer *pl) {
+            return style.ShowMatchFlags && pl && pl->Country ? pl->Country->ImageIndex : -1;
+        };
+        parts.FlagA = flagOf(parts.PA);
+        parts.FlagB = flagOf(parts.PB);
+        if (parts.FlagA == parts.FlagB) {
+            if (side1Column)
+                parts.FlagA = -1;
+            else
+                parts.FlagB = -1;
+        }
+    } else {
+        // The captions are the sides as shown already.
+        parts.A = side1Column ? match.Team1(false, false, true) : match.Team2(false, false, true);
+    }
+    // A line break in a name shows as a mark, measured as it is drawn.
+    parts.A = SheetNameText(parts.A);
+    parts.B = SheetNameText(parts.B);
+    parts.BreakA = parts.PA ? parts.PA->BreakTime(now) : 0;
+    parts.BreakB = parts.PB ? parts.PB->BreakTime(now) : 0;
+    return parts;
+}
+
+// The room a part takes beside its text: its flag, its check-in marker
+// and its break pie.
+int PartExtras(const TMatchRowStyle &style, const QString &text, int flag, int minutes)
+{
+    int w = 0;
+    if (flag >= 0)
+        w += 23;
+    if (minutes > 0)
+        w += 16;
+    if (style.ShowMatchColors && !text.isEmpty())
+        w += 16;
+    return w;
+}
+
+// The two parts' spans in a cell from L to R, for parts wA and wB wide
+// (their extras included). Side by side at the cell's outer edge when both
+// fit with their margins (2 pixels from the edge, and a first side's 2
+// between its parts); else each in a share of the cell, where its name
+// ends in an ellipsis.
+struct TSidePlacement {
+    int AL, AR, BL, BR;
+};
+
+TSidePlacement PlaceSideParts(int wA, int wB, int L, int R, bool side1Column)
+{
+    const int W = R - L;
+    // Placed whole only inside the cell: a first side whose names were
+    // placed a few pixels past the cell's left edge lost its first letter,
+    // with no ellipsis to tell.
+    if (wA + wB + (side1Column ? 4 : 2) <= W) {
+        if (side1Column)
+            return {R - wB - 4 - wA, R - wB - 2, R - wB - 2, R - 2};
+        return {L + 2, L + wA + 2, L + wA + 2, L + wA + 2 + wB};
+    }
+    const int h = W / 2;
+    if (h < wA && h < wB)
+        return {L + 2, L + h, L + h, R - 2};
+    if (h < wA)
+        return {L + 2, R - wB - 2, R - wB - 2, R - 2};
+    return {L + 2, L + wA, L + wA, R - 2};
 }
 
 } // namespace
@@ -138,6 +258,168 @@ int SeparatorWeight(const TMatch *previous, const TMatch &match)
     if (previous->PlayTime() != match.PlayTime())
         return 1;
     return 0;
+}
+
+void TTextWidths::UseFont(const QFont &AFont)
+{
+    QFont plain = AFont;
+    plain.setBold(false);
+    if (plain == FFonts[0])
+        return;
+    FFonts[0] = plain;
+    FFonts[1] = plain;
+    FFonts[1].setBold(true);
+    Forget();
+}
+
+void TTextWidths::Forget()
+{
+    FWidths[0].clear();
+    FWidths[1].clear();
+    FSides.clear();
+}
+
+int TTextWidths::Width(const QString &AText, bool ABold)
+{
+    if (AText.isEmpty())
+        return 0;
+    QHash<QString, int> &widths = FWidths[ABold ? 1 : 0];
+    const auto known = widths.constFind(AText);
+    if (known != widths.constEnd())
+        return *known;
+    // Kept within bounds: a list changes its names at every import.
+    if (widths.size() >= 100000)
+        widths.clear();
+    const QFontMetrics metrics(FFonts[ABold ? 1 : 0]);
+    const QString measured = TextStartPastWidth(QFontMetricsF(metrics), AText, WidestListText);
+    const int width = std::min(metrics.horizontalAdvance(measured), WidestListText + 1);
+    widths.insert(AText, width);
+    return width;
+}
+
+int TTextWidths::SideWidth(const TSideKey &AKey) const
+{
+    return FSides.value(AKey, -1);
+}
+
+void TTextWidths::KeepSideWidth(const TSideKey &AKey, int AWidth)
+{
+    if (FSides.size() >= 100000)
+        FSides.clear();
+    FSides.insert(AKey, AWidth);
+}
+
+size_t qHash(const TTextWidths::TSideKey &AKey, size_t ASeed)
+{
+    return qHashMulti(ASeed, AKey.Player1, AKey.Player2, AKey.Marks);
+}
+
+int TMatchRowDelegate::TextCellWidth(int tag, int ATextWidth)
+{
+    // The indent (a court's after the icon a called match shows: room kept
+    // for it whether or not the match is called, so that the column does
+    // not move when it is), the text, then a gap of 5 and the grid line.
+    constexpr int gap = 6;
+    return ATextWidth > 0 ? TextInset(tag, true) + ATextWidth + gap : 0;
+}
+
+int TMatchRowDelegate::SideCellWidth(const TMatch &match, bool side1Column, TDateTime ANow, TTextWidths &AWidths) const
+{
+    // A side with an entry is measured once for its players, as long as
+    // nothing else its width depends on changes; a caption (a side still
+    // to come) each time.
+    const int place = side1Column ? 1 : 2;
+    TTextWidths::TSideKey key;
+    if (const TEntry *entry = ShownEntry(match, place)) {
+        const TPlayer *a = entry->Player1();
+        const TPlayer *b = entry->Player2();
+        key.Player1 = a;
+        key.Player2 = b;
+        const bool marks[] = {entry->PartnerWanted,
+                              ShownWinner(match, match.Winner()) == place,
+                              a && a->BreakTime(ANow) > 0,
+                              b && b->BreakTime(ANow) > 0,
+                              FStyle.ShowMatchFlags,
+                              FStyle.ShowMatchColors,
+                              side1Column};
+        for (size_t i = 0; i < std::size(marks); ++i)
+            key.Marks |= int(marks[i]) << i;
+        if (const int known = AWidths.SideWidth(key); known >= 0)
+            return known;
+    }
+    const TSideParts parts = SidePartsOf(FStyle, match, side1Column, ANow);
+    int width = 0;
+    if (!parts.A.isEmpty() || !parts.B.isEmpty()) {
+        const int wA = AWidths.Width(parts.A, parts.Won) + PartExtras(FStyle, parts.A, parts.FlagA, parts.BreakA);
+        const int wB = AWidths.Width(parts.B, parts.Won) + PartExtras(FStyle, parts.B, parts.FlagB, parts.BreakB);
+        // The parts stand 2 pixels inside the cell's edges (a first side's
+        // 2 more between them); and the grid line.
+        width = wA + wB + 4 + 2;
+    }
+    if (key.Player1 || key.Player2)
+        AWidths.KeepSideWidth(key, width);
+    return width;
+}
+
+QString TMatchRowDelegate::CutCellText(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = dynamic_cast<const TMatchListModel *>(index.model());
+    const TMatch *match = model ? model->MatchAt(index.row()) : nullptr;
+    if (!match)
+        return QString();
+    const int tag = model->ColumnTag(index.column());
+    const QRect cell = option.rect;
+    const QFontMetrics metrics(option.font);
+    // Whether the text is wider than the room the cell gives it.
+    const auto wider = [&](const QString &text, int room) {
+        room = std::max(room, 0);
+        return metrics.horizontalAdvance(TextStartPastWidth(QFontMetricsF(metrics), SheetNameText(text), room)) > room;
+    };
+    switch (tag) {
+    case mcSide1:
+    case mcSide2: {
+        const bool side1Column = tag == mcSide1;
+        const TSideParts parts = SidePartsOf(FStyle, *match, side1Column, PaintTime(option));
+        QFont font = option.font;
+        font.setBold(parts.Won);
+        const QFontMetrics fm(font);
+        const QFontMetricsF cellMetrics(fm);
+        const auto widthInCell = [&](const QString &text) {
+            const QString start = TextStartPastWidth(cellMetrics, text, cell.width());
+            const int width = fm.horizontalAdvance(start);
+            return start.size() < text.size() ? std::max(width, cell.width() + 1) : width;
+        };
+        const int textA = widthInCell(parts.A);
+        const int textB = widthInCell(parts.B);
+        const int extrasA = PartExtras(FStyle, parts.A, parts.FlagA, parts.BreakA);
+        const int extrasB = PartExtras(FStyle, parts.B, parts.FlagB, parts.BreakB);
+        const TSidePlacement at =
+            PlaceSideParts(textA + extrasA, textB + extrasB, cell.left(), cell.left() + cell.width(), side1Column);
+        const bool cutA = !parts.A.isEmpty() && textA > at.AR - at.AL - extrasA;
+        const bool cutB = !parts.B.isEmpty() && textB > at.BR - at.BL - extrasB;
+        // The side's caption: its names, and its seed.
+        return cutA || cutB ? MatchCellText(*match, tag) : QString();
+    }
+    case mcTime:
+    case mcDraw:
+    case mcRound:
+    case mcLocation:
+    case mcScore:
+    case mcOfficial1:
+    case mcOfficial2:
+    case mcCourt:
+    case mcMatchNr:
+    case mcDuration: {
+        const QString whole = MatchCellText(*match, tag);
+        const QString shown = model->ShownText(*match, tag);
+        const int inset = TextInset(tag, tag == mcCourt && OnCourt(FStyle, *match));
+        if (shown != whole || wider(shown, cell.width() - inset))
+            return whole;
+        return QString();
+    }
+    default:
+        return QString();
+    }
 }
 
 TMatchRowDelegate::TMatchRowDelegate(const TMatchRowStyle &style, QObject *AParent)
@@ -226,25 +508,22 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     case mcRound:
     case mcLocation:
     case mcScore:
-        CellText(p, cell, 4, MatchCellText(*match, tag), tag != mcTime && tag != mcScore);
+        CellText(p, cell, TextInset(tag, false), model->ShownText(*match, tag));
         break;
     case mcMatchNr:
-        p.drawText(QRect(cell.left(), cell.top() + 1, std::max(0, cell.width() - 4), cell.height() - 1),
-                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, match->MatchNrStr());
+        RightCellText(p, cell, TextInset(tag, false), 1, match->MatchNrStr());
         break;
     case mcDuration:
         if (match->Duration() >= 1)
-            p.drawText(QRect(cell.left(), cell.top(), std::max(0, cell.width() - 2), cell.height()),
-                       Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(match->Duration()));
+            RightCellText(p, cell, TextInset(tag, false), 0, QString::number(match->Duration()));
         break;
-    case mcCourt:
-        if (OnCourt(FStyle, *match)) {
+    case mcCourt: {
+        const bool onCourt = OnCourt(FStyle, *match);
+        if (onCourt)
             DrawSmall(p, FStyle.SmallImages, cell.left() + 2, iconY, FStyle.CourtListIcon);
-            CellText(p, cell, 20, MatchCellText(*match, tag));
-        } else {
-            CellText(p, cell, 4, MatchCellText(*match, tag));
-        }
+        CellText(p, cell, TextInset(tag, onCourt), MatchCellText(*match, tag));
         break;
+    }
     case mcOfficial1:
     case mcOfficial2: {
         const TOfficial *official = tag == mcOfficial1 ? match->Official1() : match->Official2();
@@ -258,7 +537,7 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             p.fillRect(cell, ToQColor(0x0000FF));
             p.setPen(Qt::black);
         }
-        CellText(p, cell, 4, MatchCellText(*match, tag));
+        CellText(p, cell, TextInset(tag, false), MatchCellText(*match, tag));
         break;
     }
     case mcSide1:
@@ -283,53 +562,16 @@ void TMatchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &match, bool side1Column, bool selected,
                                   const QFont &baseFont, TDateTime now) const
 {
-    // The side shown in this column, and whether it won.
-    const int place = side1Column ? 1 : 2;
-    const bool won = ShownWinner(match, match.Winner()) == place;
-    const TEntry *entry = ShownEntry(match, place);
-
-    QString a, b;
-    const TPlayer *pA = nullptr;
-    const TPlayer *pB = nullptr;
-    int flagA = -1, flagB = -1;
-    if (entry) {
-        pA = entry->Player1();
-        pB = entry->Player2();
-        a = pA ? pA->FormatName() : QString();
-        if (pB) {
-            if (side1Column) {
-                b = QStringLiteral("+") + pB->FormatName();
-            } else {
-                a += QStringLiteral("+");
-                b = pB->FormatName();
-            }
-        } else if (entry->PartnerWanted) {
-            b = QStringLiteral("+<Partner Wanted>");
-        }
-        auto flagOf = [&](const TPlayer *pl) {
-            return FStyle.ShowMatchFlags && pl && pl->Country ? pl->Country->ImageIndex : -1;
-        };
-        flagA = flagOf(pA);
-        flagB = flagOf(pB);
-        if (flagA == flagB) {
-            if (side1Column)
-                flagA = -1;
-            else
-                flagB = -1;
-        }
-    } else {
-        // The captions are the sides as shown already.
-        a = side1Column ? match.Team1(false, false, true) : match.Team2(false, false, true);
-    }
-
-    // A line break in a name shows as a mark, measured as it is drawn.
-    a = SheetNameText(a);
-    b = SheetNameText(b);
+    const TSideParts parts = SidePartsOf(FStyle, match, side1Column, now);
+    const QString &a = parts.A;
+    const QString &b = parts.B;
+    const TPlayer *pA = parts.PA;
+    const TPlayer *pB = parts.PB;
+    const int flagA = parts.FlagA, flagB = parts.FlagB;
+    const int breakA = parts.BreakA, breakB = parts.BreakB;
     QFont font = baseFont;
-    font.setBold(won);
+    font.setBold(parts.Won);
     const QFontMetrics fm(font);
-    const int breakA = pA ? pA->BreakTime(now) : 0;
-    const int breakB = pB ? pB->BreakTime(now) : 0;
     // A name is measured only as far as the cell: wider than the cell, it
     // is placed and elided alike however wide it is.
     const QFontMetricsF cellMetrics(fm);
@@ -340,54 +582,11 @@ void TMatchRowDelegate::PaintSide(QPainter &p, const QRect &cell, const TMatch &
     };
     const int textA = widthInCell(a);
     const int textB = widthInCell(b);
-    auto widthOf = [&](const QString &text, int textWidth, int flag, int minutes) {
-        int w = textWidth;
-        if (flag >= 0)
-            w += 23;
-        if (minutes > 0)
-            w += 16;
-        if (FStyle.ShowMatchColors && !text.isEmpty())
-            w += 16;
-        return w;
-    };
-    const int wA = widthOf(a, textA, flagA, breakA);
-    const int wB = widthOf(b, textB, flagB, breakB);
+    const int wA = textA + PartExtras(FStyle, a, flagA, breakA);
+    const int wB = textB + PartExtras(FStyle, b, flagB, breakB);
     const int L = cell.left();
-    const int R = cell.left() + cell.width();
-    const int W = R - L;
-
-    int aL, aR, bL, bR;
-    if (wA + wB <= W) {
-        if (side1Column) {
-            bL = R - wB - 2;
-            bR = R - 2;
-            aL = R - wB - 4 - wA;
-            aR = R - wB - 2;
-        } else {
-            aL = L + 2;
-            aR = L + wA + 2;
-            bL = L + wA + 2;
-            bR = L + wA + 2 + wB;
-        }
-    } else {
-        const int h = W / 2;
-        if (h < wA && h < wB) {
-            aL = L + 2;
-            aR = L + h;
-            bL = L + h;
-            bR = R - 2;
-        } else if (h < wA) {
-            bL = R - wB - 2;
-            bR = R - 2;
-            aL = L + 2;
-            aR = R - wB - 2;
-        } else {
-            aL = L + 2;
-            aR = L + wA;
-            bL = L + wA;
-            bR = R - 2;
-        }
-    }
+    const TSidePlacement at = PlaceSideParts(wA, wB, L, cell.left() + cell.width(), side1Column);
+    const int aL = at.AL, aR = at.AR, bL = at.BL, bR = at.BR;
 
     const TTournament *t = match.Tournament();
     const QColor fontColor = PlayerFontColor(selected);

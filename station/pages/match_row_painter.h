@@ -14,6 +14,8 @@
 #include "model/base/color.h"
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -80,6 +82,46 @@ QString FittedListText(const QString &AText, const QFontMetrics &AMetrics, int A
 // time), 3 a thick black line (another day).
 int SeparatorWeight(const TMatch *previous, const TMatch &match);
 
+// The widest a list counts a text (a name as long as a host sends it):
+// wider, it ends in an ellipsis whatever the window.
+constexpr int WidestListText = 600;
+
+// The widths of list texts in one font, plain and bold, kept from one
+// measuring of a list to the next: a list holds thousands of rows of a
+// few hundred names, times and scores, and text is slow to measure. A text
+// is measured only as far as WidestListText (a wider one counts as one
+// pixel more); a text measured in another font than the last is measured
+// again. The side cells' widths are kept too, by their players and what
+// else a side's width depends on: the station never renames a player, so
+// they hold until Forget (a new tournament's players).
+class TTextWidths {
+public:
+    // The font the widths are of; those kept for another font go.
+    void UseFont(const QFont &AFont);
+    // The text's width in the font, or in its bold face.
+    int Width(const QString &AText, bool ABold = false);
+    void Forget();
+
+    // What a side cell's width depends on beyond the font.
+    struct TSideKey {
+        const void *Player1 = nullptr;
+        const void *Player2 = nullptr;
+        // Bit by bit: partner wanted, won, a break pie for either player,
+        // the flags shown, the check-in marks shown, the first side.
+        int Marks = 0;
+        bool operator==(const TSideKey &) const = default;
+    };
+    // The side's width as kept, or -1.
+    int SideWidth(const TSideKey &AKey) const;
+    void KeepSideWidth(const TSideKey &AKey, int AWidth);
+
+private:
+    QFont FFonts[2];
+    QHash<QString, int> FWidths[2];
+    QHash<TSideKey, int> FSides;
+};
+size_t qHash(const TTextWidths::TSideKey &AKey, size_t ASeed = 0);
+
 class TMatchRowDelegate : public QStyledItemDelegate {
 public:
     // style must outlive the delegate.
@@ -87,6 +129,19 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The least width of a cell of the tag whose text (measured in the
+    // list's font: ATextWidth) the cell paints whole: the text's indent
+    // (a court's after its icon), the text and a gap before the grid line.
+    static int TextCellWidth(int tag, int ATextWidth);
+    // The least width of a side cell of the match that paints its names
+    // whole, as they are laid out: their flags, check-in markers and break
+    // pies (at ANow) and the margins; in the font AWidths uses.
+    int SideCellWidth(const TMatch &match, bool side1Column, TDateTime ANow, TTextWidths &AWidths) const;
+    // The whole text of the cell when the cell, at its width, does not
+    // show it as it is (cut, or the draw in its event-first form); else
+    // empty.
+    QString CutCellText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -83,7 +83,7 @@ void TReportLauncher::dxBarBtnReportScoresheetsClick()
     if (!CheckReportPrinter())
         return;
     ShowPrintScoreSheets(DialogParent(), FSession.Tournament(), FSession.Configuration(), FSession.ProgramFolder(),
-                         &FSmallImages, &FSession.PrintedMarks());
+                         &FSmallImages, &FSession.PrintedMarks(), &FSession.PrintJobs());
 }
 
 void TReportLauncher::MatchScoreSheetExecute(TMatch *ASelected)
@@ -109,9 +109,11 @@ void TReportLauncher::PrintScoreSheet(TMatch *AMatch, bool APreview)
     InitReportPrinter(report.Printer());
     report.SetMatchList(&list);
     report.PrintedMarks = &FSession.PrintedMarks();
-    // A sheet that reaches the printer marks its match printed, once, and
-    // the report saves the match then, so the host learns it; a preview
-    // alone marks and saves nothing.
+    report.PrintJobs = &FSession.PrintJobs();
+    // A sheet the print service has printed marks its match printed, once
+    // (a job still printing when the desk goes on marks it then), and the
+    // report saves the match then, so the host learns it; a preview alone
+    // marks and saves nothing.
     Show(report, APreview, FOwner);
 }
 

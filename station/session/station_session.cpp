@@ -14,6 +14,7 @@
 #include "model/draws/sub_match.h"
 #include "model/tournament/tournament.h"
 #include "platform/program_helpers.h"
+#include "reports/followed_jobs.h"
 #include "reports/sheets/printed_marks.h"
 #include "state/configuration.h"
 #include "state/tournament_log.h"
@@ -161,6 +162,10 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
                              FPrintedMarks->Saved(*static_cast<const TSubMatch *>(record));
                      });
 
+    // A print job followed past its print marks its sheets once it has
+    // printed; the daily log hears of it.
+    FPrintJobs = std::make_unique<TFollowedPrintJobs>([this](const QString &text) { WriteLog(text); });
+
     // The contest lets go of its match before the model is cleared.
     QObject::connect(FNotifier.get(), &TTournamentNotifier::TournamentAboutToReset, FNotifier.get(), [this] {
         if (FJudoMatch && FJudoMatch->Match)
@@ -172,6 +177,8 @@ TStationSession::~TStationSession()
 {
     delete FNoticeBox.data();
     SetRefusedHostPictureHandler(nullptr);
+    // No job marks anything once the model goes.
+    FPrintJobs.reset();
     FJudoMatch.reset();
 
     WriteLog(ApplicationTitle() + QStringLiteral(" Stopped"));
@@ -211,7 +218,12 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
     // Nothing may keep a pointer to the records about to be freed: the send
     // queues first, then every view (through the notifier).
     hooks.EmptySendQueues = [this] { FSendThread->ClearQueues(); };
-    hooks.TournamentAboutToReset = [this] { FNotifier->BeginReset(); };
+    // A print job that prints meanwhile marks its sheets once the fetched
+    // records are in.
+    hooks.TournamentAboutToReset = [this] {
+        FPrintJobs->Hold();
+        FNotifier->BeginReset();
+    };
     hooks.InstallDisplayHooks = [this](TTournament &t) { FNotifier->Attach(t); };
     hooks.InstallSaveHooks = [this](TTournament &t) { FNotifier->Attach(t); };
     hooks.SetTournamentCode = [this](const QString &code) { FHostLink->SetTournamentCode(code); };
@@ -221,6 +233,7 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
         // Before the views show the fetched records.
         FPrintedMarks->Restore(FHostLink->TournamentCode(), *FTournament);
         FNotifier->EndReset();
+        FPrintJobs->Release();
     };
     // A notice of the import (a value the station cannot use) is logged
     // and shown once per tournament: a refresh of the same tournament
@@ -337,9 +350,19 @@ QString ImportNoticeSummary(const QStringList &ANotices)
         text += QStringLiteral("\n\n") + ANotices[i];
     if (ANotices.size() > Shown)
         text += QStringLiteral("\n\n... and %1 more.").arg(ANotices.size() - Shown);
-    text += ANotices.size() > ImportLoggedNotices
-                ? QStringLiteral("\n\nThe daily log lists the first %1 of them.").arg(ImportLoggedNotices)
-                : QStringLiteral("\n\nThe daily log lists each of them.");
+    // What the daily log holds: the notices as they stand here (one that
+    // names the first few of many values names those), as many as the
+    // import logs.
+    if (ANotices.size() > ImportLoggedNotices)
+        text += QStringLiteral("\n\nThe daily log holds the first %1 of the %2 notices.")
+                    .arg(ImportLoggedNotices)
+                    .arg(ANotices.size());
+    else if (ANotices.size() > Shown)
+        text += QStringLiteral("\n\nThe daily log holds all %1 notices.").arg(ANotices.size());
+    else if (ANotices.size() == 1)
+        text += QStringLiteral("\n\nThe daily log holds this notice as it stands here.");
+    else
+        text += QStringLiteral("\n\nThe daily log holds these notices as they stand here.");
     return text;
 }
 
@@ -353,6 +376,7 @@ void TStationSession::Close()
     if (FClosed)
         return;
     FClosed = true;
+    FPrintJobs->Stop();
     FSendThread->Stop();
     FSendThread->ClearQueues();
     FNotifier->BeginReset();

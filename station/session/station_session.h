@@ -10,9 +10,11 @@
 // (" Started"), the tournament, the host link (listening from then on),
 // the send journals, the sender thread (running from then on), the save hooks and the
 // notifier on the tournament's slots, the judo match, the tournament log
-// (its records to the daily log). The save hooks exist
+// (its records to the daily log), the printed marks, the followed print
+// jobs. The save hooks exist
 // before any slot is taken, so that nothing the model saves can miss them.
-// Freed in the reverse order: the judo match, " Stopped", the sender (it
+// Freed in the reverse order: the followed print jobs (those unfinished
+// named in the daily log), the judo match, " Stopped", the sender (it
 // uses the host link, the settings and the tournament), the settings
 // saved, the host link, the notifier and the hooks, the tournament.
 //
@@ -35,6 +37,7 @@ class TClock;
 class TConfiguration;
 class TDM;
 class TFXMCBase;
+class TFollowedPrintJobs;
 class TJudoMatch;
 class TMCSendThread;
 class TSendJournals;
@@ -119,6 +122,11 @@ public:
     // The score-sheet marks this station queued, put back after a fetch
     // that brings them back unmarked.
     TPrintedMarks &PrintedMarks() const { return *FPrintedMarks; }
+    // The print jobs followed past their print (still printing, or left on
+    // a printer that prints nothing): each marks its sheets once it has
+    // printed, not while a fetch replaces the model; each end goes to the
+    // daily log, and so does each job still unfinished at the close.
+    TFollowedPrintJobs &PrintJobs() const { return *FPrintJobs; }
     const TClock &Clock() const { return *FClock; }
     // The clock's time now.
     TDateTime Now() const;
@@ -137,9 +145,11 @@ public:
 
     // How many changes still wait for the host.
     int QueuedCount() const;
-    // The close: the sender stops and drops what it still holds, so that no
-    // hand-over reads a record being freed, then the model is cleared
-    // between the notifier's reset pair. Once only; later calls do nothing.
+    // The close: the print jobs are no longer followed (those unfinished
+    // named in the daily log, marking nothing), the sender stops and drops
+    // what it still holds, so that no hand-over reads a record being freed,
+    // then the model is cleared between the notifier's reset pair. Once
+    // only; later calls do nothing.
     void Close();
     bool Closed() const { return FClosed; }
 
@@ -163,6 +173,7 @@ private:
     std::unique_ptr<TJudoMatch> FJudoMatch;
     std::unique_ptr<TTournamentLog> FTournamentLog;
     std::unique_ptr<TPrintedMarks> FPrintedMarks;
+    std::unique_ptr<TFollowedPrintJobs> FPrintJobs;
     bool FClosed = false;
     // The import notices already told (logged and shown) for the
     // tournament FNoticesTournament names: each is told once per

@@ -82,6 +82,18 @@ inline QByteArray LengthPrefix(qint32 length)
     return head;
 }
 
+// A gzip member whose trailer says it holds size bytes of text, without a
+// deflate stream that inflates: a reader that takes the trailer's word
+// makes room for size bytes before it finds the member broken.
+inline QByteArray MemberClaiming(quint32 size)
+{
+    QByteArray body("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x00", 10);
+    body += QByteArray(qsizetype(size / 1000) + 1, '\0');
+    QByteArray trailer(8, '\0');
+    qToLittleEndian<quint32>(size, trailer.data() + 4);
+    return body + trailer;
+}
+
 // A fixtra-host process on 127.0.0.1 and a free port, killed at the end,
 // and with the test process when that ends first. It is started with
 // fork() and exec rather than QProcess: Qt starts a process through a raw

@@ -1,6 +1,7 @@
 // The transport: real exchanges with fixtra-host and with scripted peers,
 // the station's listening server, the client lock and the pump thread.
 #include "hostlink_test_util.h"
+#include "support/address_space_bound.h"
 
 #include "hostlink/upload_records.h"
 #include "hostlink/wire/fxmc_base.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 
 using namespace hostlink_test;
 
@@ -324,7 +326,9 @@ TEST(FXMCBaseClient, AHostTricklingItsReplyIsLeftWithinTheDeadline)
 {
     // A whole reply, sent one byte every 100 ms: each byte comes within
     // the time-out, the reply as a whole would take half a minute; the
-    // rule's grace (here as short as the time-out) lets it go.
+    // rule's grace (here as short as the time-out) lets it go. Ten bytes
+    // a second is less than the stall rule's 4 KiB in 10 s: the host has
+    // stopped sending, whichever of the two limits ends the wait.
     TFXMCXml answer(QStringLiteral("REPLY"), QStringLiteral("pw"), QString());
     answer.AddActionResult(QStringLiteral("PING"), FXMC_RESULT_OK);
     const QByteArray frame = PackMessage(answer);
@@ -346,7 +350,7 @@ TEST(FXMCBaseClient, AHostTricklingItsReplyIsLeftWithinTheDeadline)
     clock.start();
     TExchangeFailure failure = TExchangeFailure::None;
     EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
-    EXPECT_EQ(failure, TExchangeFailure::TooSlow);
+    EXPECT_EQ(failure, TExchangeFailure::Stalled);
     EXPECT_LT(clock.elapsed(), 3 * ShortTimeout + 1000);
     EXPECT_TRUE(reply.IsEmpty());
     // The client lock is free again for another thread.
@@ -472,8 +476,8 @@ TEST(FXMCBaseClient, AHostThatClosesHalfwayThroughItsReplyHasStoppedSending)
         {2, TExchangeFailure::Stalled},
         {4, TExchangeFailure::Stalled},
         {frame.size() / 2, TExchangeFailure::Stalled},
-        // One that closes before its first byte gave no reply.
-        {0, TExchangeFailure::NoReply},
+        // One that closes before its first byte closed without an answer.
+        {0, TExchangeFailure::Closed},
     };
     for (const TCut &cut : cuts) {
         SCOPED_TRACE(cut.At);
@@ -485,6 +489,39 @@ TEST(FXMCBaseClient, AHostThatClosesHalfwayThroughItsReplyHasStoppedSending)
         TExchangeFailure failure = TExchangeFailure::None;
         EXPECT_FALSE(link.SendXml(request, reply, nullptr, &failure));
         EXPECT_EQ(failure, cut.Failure);
+        EXPECT_TRUE(reply.IsEmpty());
+    }
+}
+
+// A reply the station has no memory to read is told as such: the same
+// reply read with memory to spare is a broken one.
+TEST(FXMCBaseClient, AReplyTheStationHasNoMemoryForIsToldSo)
+{
+    const QByteArray body = hostlink_test::MemberClaiming(250u * 1000 * 1000);
+    for (const bool bounded : {false, true}) {
+        SCOPED_TRACE(bounded ? "memory runs out" : "memory to spare");
+        TRawPeer peer([body](QTcpSocket &socket, const QByteArray &) {
+            socket.write(hostlink_test::LengthPrefix(qint32(body.size())) + body);
+            socket.waitForBytesWritten(10000);
+            socket.waitForDisconnected(10000);
+        });
+        TFXMCBase link;
+        PointAt(link, peer.Port);
+        TFXMCXml request(QStringLiteral("SENDTOURNAMENTINFO"), QStringLiteral("pw"), QString());
+        TFXMCXml reply;
+        TExchangeFailure failure = TExchangeFailure::None;
+        bool sent = true;
+        {
+            std::optional<TAddressSpaceBound> bound;
+            if (bounded) {
+                bound.emplace(96 * 1024 * 1024);
+                if (!bound->Active())
+                    GTEST_SKIP() << "no bound on the address space here";
+            }
+            sent = link.SendXml(request, reply, nullptr, &failure);
+        }
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(failure, bounded ? TExchangeFailure::OutOfMemory : TExchangeFailure::Unreadable);
         EXPECT_TRUE(reply.IsEmpty());
     }
 }

@@ -107,7 +107,7 @@ struct TPaced {
     TFrameProgress::TVerdict Verdict;
     qint64 AtMs;
 };
-TPaced RunPaced(qint64 bytes, qint64 bytesPerSecond, qint64 stopAfter = -1, qint64 firstMs = 20)
+TPaced RunPaced(qint64 bytes, qint64 bytesPerSecond, qint64 stopAfter = -1, qint64 firstMs = 20, qint64 piece = 1460)
 {
     TFrameProgressRule rule;
     rule.MinBytes = ClientStallMinBytes;
@@ -116,7 +116,7 @@ TPaced RunPaced(qint64 bytes, qint64 bytesPerSecond, qint64 stopAfter = -1, qint
     rule.MinAverageRate = ClientMinBytesPerSecond;
     rule.MaxMs = ClientMaxReplyMs;
     TFrameProgress progress(rule, 0);
-    constexpr qint64 Piece = 1460;
+    const qint64 Piece = piece;
     const qint64 sent = stopAfter >= 0 ? std::min(stopAfter, bytes) : bytes;
     qint64 at = 0;
     // Every millisecond is looked at, as a reader that waits in slices.
@@ -142,6 +142,7 @@ TEST(FXMCFrame, TheClientsRuleWaitsForASteadySlowHostAndLeavesOneThatStopsOrCraw
         qint64 Bytes, Rate, StopAfter;
         TFrameProgress::TVerdict Verdict;
         qint64 FromMs, ToMs;
+        qint64 Piece = 1460;
     } cases[] = {
         // The 2,000-player sample's frame at a steady 32 KiB/s: whole after
         // 8.5 s (an older deadline of 3 s plus its length at 64 KiB/s had
@@ -158,10 +159,19 @@ TEST(FXMCFrame, TheClientsRuleWaitsForASteadySlowHostAndLeavesOneThatStopsOrCraw
         // The least rate and more, but longer than a minute in all.
         {"5 MiB at 64 KiB/s", 5 * 1024 * KiB, 64 * KiB, -1, TFrameProgress::TooSlow, 60000, 60002},
         {"3 MiB at 64 KiB/s", 3 * 1024 * KiB, 64 * KiB, -1, TFrameProgress::Waiting, 48000, 48100},
+        // Less than 4 KiB in 10 s has stopped, whichever part of the rule
+        // ends the wait (here the grace, a moment before the window).
+        {"the length, then nothing", 10 * 1024 * KiB, 1024 * KiB, 4, TFrameProgress::Stalled, 10000, 10030},
+        {"1 B/s", 10 * 1024 * KiB, 1, -1, TFrameProgress::Stalled, 10000, 10030, 1},
+        {"100 B/s", 10 * 1024 * KiB, 100, -1, TFrameProgress::Stalled, 10000, 10030, 1},
+        {"400 B/s", 10 * 1024 * KiB, 400, -1, TFrameProgress::Stalled, 10000, 10070, 1},
+        // More is too slow, however it is cut.
+        {"500 B/s", 10 * 1024 * KiB, 500, -1, TFrameProgress::TooSlow, 10050, 10100, 1},
+        {"1 KiB/s", 10 * 1024 * KiB, KiB, -1, TFrameProgress::TooSlow, 10100, 10200, 1},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        const TPaced r = RunPaced(c.Bytes, c.Rate, c.StopAfter);
+        const TPaced r = RunPaced(c.Bytes, c.Rate, c.StopAfter, 20, c.Piece);
         EXPECT_EQ(r.Verdict, c.Verdict);
         EXPECT_GE(r.AtMs, c.FromMs);
         EXPECT_LE(r.AtMs, c.ToMs);

@@ -11,6 +11,7 @@
 #include "xml/simple_xml.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -159,7 +160,9 @@ struct TThreadNotingListener {
     {
     }
 
-    // Connects count clients at once and waits for each one's byte.
+    // Connects count clients at once, waits for each one's byte and then
+    // for their workers to be back waiting (a client reads its answer
+    // before its worker has returned to the pool).
     bool Exchange(int count)
     {
         {
@@ -175,6 +178,12 @@ struct TThreadNotingListener {
         for (auto &client : clients)
             if (!client->waitForReadyRead(5000) || client->read(1) != "x")
                 return false;
+        QDeadlineTimer deadline(10000);
+        while (Listener.IdleWorkers() < count) {
+            if (deadline.hasExpired())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return true;
     }
 
@@ -189,9 +198,9 @@ struct TThreadNotingListener {
 
 TEST(FXMCListener, ConnectionsOneAfterAnotherShareOneWorker)
 {
-    // A client may connect again before the worker that answered it is
-    // back waiting (then a second worker starts), so the counts leave room
-    // for that; a thread per connection uses a new thread every time.
+    // Each exchange waits for its workers to be back waiting, so a
+    // connection after it finds one; a thread per connection would use a
+    // new thread every time.
     constexpr int Runs = 20;
     TThreadNotingListener noting;
     ASSERT_TRUE(noting.Listener.Start(QHostAddress::LocalHost, 0));
@@ -207,14 +216,14 @@ TEST(FXMCListener, ConnectionsOneAfterAnotherShareOneWorker)
     ASSERT_EQ(noting.Threads.size(), size_t(2 * Runs + 3));
     const auto first = noting.Threads.begin();
     const std::set<int> before(first, first + Runs);
-    EXPECT_LE(before.size(), size_t(Runs / 2));
+    EXPECT_EQ(before.size(), 1u);
     const std::set<int> atOnce(first + Runs, first + Runs + 3);
     EXPECT_EQ(atOnce.size(), 3u);
     std::set<int> seen(first, first + Runs + 3);
     int reused = 0;
     for (auto it = first + Runs + 3; it != noting.Threads.end(); ++it)
         reused += seen.count(*it) > 0;
-    EXPECT_GE(reused, Runs / 2);
+    EXPECT_EQ(reused, Runs);
 }
 
 TEST(FXMCListener, StoppingEndsIdleWorkersAtOnce)

@@ -3,19 +3,24 @@
 // reported as no connection; the link keeps what was typed either way.
 
 #include "hostlink_test_util.h"
+#include "support/address_space_bound.h"
 
 #include "hostlink/background_call.h"
 #include "hostlink/host_login.h"
 #include "hostlink/wire/fxmc_base.h"
+#include "hostlink/wire/fxmc_frame.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +64,47 @@ TEST(HostLogin, RightWrongAndNoHost)
     }
 }
 
+// A host that was reached but gave no usable answer is told as it was,
+// not as one that could not be connected to.
+TEST(HostLogin, EachWayAnAnswerFailsIsToldAsItWas)
+{
+    using hostlink_test::TRawPeer;
+    const auto answering = [](QByteArray bytes) -> TRawPeer::TScript {
+        return [bytes](QTcpSocket &socket, const QByteArray &) {
+            socket.write(bytes);
+            socket.waitForBytesWritten(10000);
+            socket.waitForDisconnected(10000);
+        };
+    };
+    const QByteArray deep = QByteArray("<a>").repeated(5000) + QByteArray("</a>").repeated(5000);
+    struct TCase {
+        const char *Name;
+        TRawPeer::TScript Peer;
+        QString Message;
+    };
+    const TCase cases[] = {
+        {"closed without a byte", [](QTcpSocket &socket, const QByteArray &) { socket.abort(); },
+         QStringLiteral("The host closed the connection without answering.")},
+        {"nothing sent", [](QTcpSocket &socket, const QByteArray &) { socket.waitForDisconnected(10000); },
+         QStringLiteral("The host did not answer within 0.5 s.")},
+        {"a frame of garbage", answering(hostlink_test::LengthPrefix(6) + "123456"),
+         QStringLiteral("The host's reply could not be read.")},
+        {"nested too deep", answering(PackFrame("<DRAVOXML>" + deep + "</DRAVOXML>")),
+         QStringLiteral("The host's reply nests its elements deeper than the station reads.")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRawPeer peer(c.Peer);
+        TFXMCBase link;
+        link.SetServerPort(peer.Port);
+        link.SetTimeout(500);
+        const TLoginResult r = HostLogin(link, QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+        EXPECT_FALSE(r.Accepted);
+        EXPECT_EQ(r.ResultCode, 2);
+        EXPECT_EQ(r.Message.toStdString(), c.Message.toStdString());
+    }
+}
+
 TEST(HostLogin, TheCallingThreadKeepsProcessingEventsWhileItWaits)
 {
     // A queued call posted before the wait runs during it, on the
@@ -87,6 +133,34 @@ TEST(HostLogin, TheCallingThreadKeepsProcessingEventsWhileItWaits)
 
     // A failure of the call reaches the caller.
     EXPECT_THROW(RunWhileWaiting([] { throw std::runtime_error("broken"); }), std::runtime_error);
+}
+
+// Where no thread can be made (no memory for its stack), the call runs
+// on the calling thread rather than never.
+TEST(HostLogin, WhereNoThreadCanBeMadeTheCallRunsOnTheCallingThread)
+{
+    // Threads that take the stacks the C library keeps from threads that
+    // ended, so that the next thread needs a new one.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<std::thread> holders;
+    for (int i = 0; i < 16; ++i)
+        holders.emplace_back([released] { released.wait_for(std::chrono::seconds(60)); });
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ranOn;
+    bool active = false;
+    {
+        TAddressSpaceBound bound(1024 * 1024);
+        active = bound.Active();
+        if (active)
+            RunWhileWaiting([&] { ranOn = std::this_thread::get_id(); });
+    }
+    release.set_value();
+    for (std::thread &holder : holders)
+        holder.join();
+    if (!active)
+        GTEST_SKIP() << "no bound on the address space here";
+    EXPECT_EQ(ranOn, caller);
 }
 
 } // namespace

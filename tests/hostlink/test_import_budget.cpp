@@ -8,6 +8,7 @@
 // charge; and what the import counts for the records it makes is no less
 // than what they take on the heap.
 
+#include "common/cp1252.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_xml.h"
@@ -18,17 +19,21 @@
 #include "model/tournament/tournament.h"
 #include "sparse_documents.h"
 #include "state/configuration.h"
+#include "support/address_space_bound.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
 #include "xml/simple_xml.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
 #include <climits>
+#include <map>
+#include <utility>
 
 namespace import_budget_test {
 
@@ -507,6 +512,69 @@ TEST_F(ImportBudgetTest, ADocumentTheStationCannotHoldIsRefusedWithWhatItNeeds)
     EXPECT_EQ(T.Courts->Count(), 200000);
 }
 
+// A refresh builds the new tournament while the station still holds the
+// one it shows: both count against the ceiling. A document the station
+// could take alone (at a login, holding nothing) is refused beside a large
+// tournament, in words that say so, and the tournament shown is kept.
+TEST_F(ImportBudgetTest, ARefreshCountsTheTournamentTheStationHoldsAgainstTheCeiling)
+{
+    namespace sparse = sparse_documents;
+    const QByteArray large = Reply(sparse::Players(50000, sparse::TPlayerItems::Names));
+    const QByteArray small = Reply(sparse::Events(1) + sparse::Players(2000, sparse::TPlayerItems::Names) +
+                                   sparse::DrawsAndMatches(8, DrawTypeKnockOut, 250, 0));
+    Import.MemoryCeiling = ImportMemoryCap;
+    ASSERT_EQ(Fetch(large), QString());
+    ASSERT_EQ(T.Players->Count(), 50000);
+    const qint64 held = T.ImportedMemory;
+    ASSERT_GT(held, 0);
+    // What the small one's records take, read at a login.
+    qint64 smallRecords = 0;
+    {
+        TTournament fresh;
+        TTournamentImport login(fresh, Configuration);
+        TFXMCXml reply;
+        LoadNetworkReply(reply, PackFrame(small).mid(4));
+        login.ImportTournament(reply);
+        smallRecords = fresh.ImportedMemory;
+        ASSERT_EQ(fresh.Players->Count(), 2000);
+    }
+    ASSERT_GT(held, 4 * smallRecords);
+
+    // Room for the small one and its records alone, not beside the large.
+    const qint64 ceiling = held + smallRecords / 2;
+    Import.MemoryCeiling = ceiling;
+    Remember();
+    const QString answer = Fetch(small);
+    const QLocale english(QLocale::English);
+    const QRegularExpression words(
+        QStringLiteral("^The tournament document is larger than this station can hold beside the tournament it "
+                       "shows: its 2,000 players and 2,000 matches need about ([0-9,]+) MB, and the tournament shown "
+                       "takes about %1 MB, more than the %2 MB the station may use\\. The current tournament was "
+                       "kept\\.$")
+            .arg(english.toString((held + 999'999) / 1'000'000), english.toString(ceiling / 1'000'000)));
+    const QRegularExpressionMatch match = words.match(answer);
+    ASSERT_TRUE(match.hasMatch()) << answer.toStdString();
+    EXPECT_GE(match.captured(1).remove(QLatin1Char(',')).toLongLong() * 1'000'000, smallRecords);
+    ExpectTournamentKept();
+    EXPECT_EQ(T.ImportedMemory, held);
+
+    // The same ceiling takes it at a login, holding nothing.
+    {
+        TTournament fresh;
+        TTournamentImport login(fresh, Configuration);
+        login.MemoryCeiling = ceiling;
+        TFXMCXml reply;
+        LoadNetworkReply(reply, PackFrame(small).mid(4));
+        login.ImportTournament(reply);
+        EXPECT_EQ(fresh.Players->Count(), 2000);
+    }
+    // With room for both, the refresh takes it, and holds only it after.
+    Import.MemoryCeiling = ImportMemoryCap;
+    EXPECT_EQ(Fetch(small), QString());
+    EXPECT_EQ(T.Players->Count(), 2000);
+    EXPECT_EQ(T.ImportedMemory, smallRecords);
+}
+
 // A group of more records than the station takes of a kind is refused
 // before any is made, however little each costs (here with the most set
 // low); as many as the most are taken.
@@ -565,6 +633,90 @@ TEST_F(ImportBudgetTest, ASparseDocumentWithoutTheMarkImports)
     text.remove(0, 3);
     EXPECT_EQ(Fetch(text).toStdString(), std::string());
     EXPECT_EQ(T.Players->Count(), 20000);
+}
+
+// The 2,000-player sample written without the mark, with names of letters
+// beyond ASCII: as UTF-8, and in code page 1252. Either is read by the
+// flat reader within the reply's bound, the names as they were written.
+TEST_F(ImportBudgetTest, TheLargestSampleWithoutTheMarkImportsItsNamesInEitherSpelling)
+{
+    const QStringList names = {QStringLiteral("M\u00fcller"), QStringLiteral("\u00d8deg\u00e5rd"),
+                               QStringLiteral("\u017di\u017eek"), QStringLiteral("D\u2019Aubign\u00e9")};
+    QByteArray utf8;
+    std::map<int, QString> written;
+    {
+        TTournament sample;
+        BuildJudoSample(sample, {SampleMaxPlayers, 1});
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            TPlayer *p = sample.Players->Items(int(i) * 499);
+            p->SetName(names[i]);
+            written[p->ID] = p->Name;
+        }
+        utf8 = WriteTournamentDocument(sample, {QStringLiteral("SAMPLE")});
+    }
+    ASSERT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
+    utf8.remove(0, 3);
+    const QByteArray cp1252 = EncodeCp1252(QString::fromUtf8(utf8));
+    ASSERT_FALSE(cp1252.isValidUtf8());
+    ASSERT_GT(cp1252.size(), 3 * 1024 * 1024);
+    for (const auto &[spelling, text] : {std::pair{"UTF-8", utf8}, std::pair{"code page 1252", cp1252}}) {
+        SCOPED_TRACE(spelling);
+        Remember();
+        const TPeakMemory peak;
+        EXPECT_EQ(Fetch(text).toStdString(), std::string());
+        const qint64 growth = peak.Growth();
+        EXPECT_EQ(T.Players->Count(), SampleMaxPlayers);
+        for (const auto &[id, name] : written) {
+            const TPlayer *p = T.Players->ItemByID(id);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->Name.toStdString(), name.toStdString());
+        }
+#ifndef FX_THREAD_SANITIZER
+        ASSERT_GE(growth, 0);
+        EXPECT_LT(growth, MemoryFactor * text.size());
+#endif
+    }
+}
+
+// A tournament the flat reader leaves to the element tree (here for a
+// comment at its start) and that nests deeper than the import reads: told
+// so, naming how deep it reads, not as one that could not be read.
+TEST_F(ImportBudgetTest, ATournamentNestedDeeperThanTheImportReadsIsToldSo)
+{
+    const QByteArray deep = QByteArray("<GROUP>").repeated(300) + QByteArray("</GROUP>").repeated(300);
+    EXPECT_EQ(Fetch(Reply("<!-- written by hand --><GROUP ID=\"Players\">" + deep + "</GROUP>")).toStdString(),
+              ImportTooDeepMessage().toStdString());
+    EXPECT_EQ(ImportTooDeepMessage().toStdString(),
+              "The tournament document nests its elements deeper than the station reads (more than 256 levels). "
+              "The current tournament was kept.");
+    ExpectTournamentKept();
+}
+
+// Memory that runs out while the new tournament is built leaves the one
+// shown as it was, and the words say so.
+TEST_F(ImportBudgetTest, AnImportThatRunsOutOfMemorySaysSoAndKeepsTheTournament)
+{
+    namespace sparse = sparse_documents;
+    TFXMCXml reply;
+    LoadNetworkReply(reply, PackFrame(Reply(sparse::Players(100000, sparse::TPlayerItems::CommonItems))).mid(4));
+    Remember();
+    QString answer;
+    {
+        TAddressSpaceBound bound(32 * 1024 * 1024);
+        if (!bound.Active())
+            GTEST_SKIP() << "no bound on the address space here";
+        try {
+            Import.ImportTournament(reply);
+        } catch (const ETournamentImportError &e) {
+            bound.Lift();
+            answer = QString::fromUtf8(e.what());
+        }
+    }
+    EXPECT_EQ(answer.toStdString(), ImportOutOfMemoryText);
+    ExpectTournamentKept();
+    // With the memory it needs, the same reply imports.
+    Import.ImportTournament(reply);
+    EXPECT_EQ(T.Players->Count(), 100000);
 }
 
 } // namespace import_budget_test

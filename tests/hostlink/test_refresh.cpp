@@ -5,10 +5,12 @@
 // fixtra-host --tournament) arrives as the import reads it.
 
 #include "sender_fixture.h"
+#include "support/address_space_bound.h"
 
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_frame.h"
+#include "hostlink/wire/fxmc_xml.h"
 #include "model/base/message_service.h"
 #include "model/competition/event.h"
 #include "model/schedule/event_schedule.h"
@@ -18,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace {
@@ -115,9 +118,9 @@ TEST_F(RefreshTest, NoKeepsTheQueuesAndTheTournament)
     EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
     EXPECT_FALSE(r.Imported);
     EXPECT_EQ(r.ResultCode, 0);
-    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
-    EXPECT_EQ(DropQueuedChangesQuestion(), "Some changes could not be delivered to Fixtra.\r\n"
-                                           "Do you want to drop them and refresh the tournament?");
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(1)});
+    EXPECT_EQ(DropQueuedChangesQuestion(1), "1 change could not be delivered to Fixtra.\r\n"
+                                            "Do you want to drop it and refresh the tournament?");
     EXPECT_EQ(Sender->QueuedCount(), 1);
     EXPECT_EQ(T.Matches->ItemByID(999), Old);
     EXPECT_TRUE(Calls.isEmpty());
@@ -289,6 +292,149 @@ TEST_F(RefreshTest, AFetchThatCannotEndWellSaysWhatHappenedAndKeepsTheTournament
     }
 }
 
+// A reply to SENDTOURNAMENTINFO around its tournament's content, with
+// what stands between its Action group and its Result.
+QByteArray TournamentReply(const QByteArray &content, const QByteArray &beforeResult = {})
+{
+    return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><DRAVOXML VERSION=\"1.0\">"
+                      "<GROUP ID=\"Action\"><ITEM ID=\"ID\" TYPE=\"String\">REPLY</ITEM>"
+                      "<ITEM ID=\"Result\" TYPE=\"Integer\">1</ITEM></GROUP>") +
+           beforeResult + "<GROUP ID=\"Result\"><GROUP ID=\"Tournament\">" + content + "</GROUP></GROUP></DRAVOXML>";
+}
+
+QByteArray Nested(const char *name, int levels)
+{
+    return (QByteArray("<") + name + ">").repeated(levels) + (QByteArray("</") + name + ">").repeated(levels);
+}
+
+// A peer that answers with these bytes, as they are.
+hostlink_test::TRawPeer::TScript Answering(const QByteArray &bytes)
+{
+    return [bytes](QTcpSocket &socket, const QByteArray &) {
+        socket.write(bytes);
+        socket.waitForBytesWritten(10000);
+        // Until the station has read it and closed.
+        socket.waitForDisconnected(10000);
+    };
+}
+
+// Every way a fetch can end short of a tournament is told in its own
+// words, each saying that the tournament shown was kept; "No connection
+// could be made." only where none could.
+TEST_F(RefreshTest, EveryWayAFetchEndsIsToldInItsOwnWordsAndTheTournamentIsKept)
+{
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    QByteArray garbage = hostlink_test::LengthPrefix(4096);
+    quint32 seed = 99;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage += char(seed >> 24);
+    }
+    const QByteArray match = "<GROUP ID=\"Matches\"><GROUP ID=\"Match\"><ITEM ID=\"ID\" TYPE=\"Integer\">1</ITEM>";
+    const QString kept = QStringLiteral(" The current tournament was kept.");
+    struct TCase {
+        const char *Name;
+        hostlink_test::TRawPeer::TScript Peer; // none: no host at all
+        TExchangeFailure Failure;
+        QString Words;
+        int TimeoutMs = 2000;
+        int StallWindowMs = 0;
+        int SlowGraceMs = 0;
+    };
+    const TCase cases[] = {
+        {"no host", {}, TExchangeFailure::NoReply, QStringLiteral("No connection could be made.")},
+        {"closed without a byte", [](QTcpSocket &socket, const QByteArray &) { socket.abort(); },
+         TExchangeFailure::Closed,
+         QStringLiteral("The host closed the connection without sending the tournament.") + kept},
+        {"nothing sent", [](QTcpSocket &socket, const QByteArray &) { socket.waitForDisconnected(10000); },
+         TExchangeFailure::Silent, QStringLiteral("The host did not answer within 0.3 s.") + kept, 300},
+        {"a frame of garbage", Answering(garbage), TExchangeFailure::Unreadable,
+         QStringLiteral("The host's reply could not be read.") + kept},
+        {"a length below one", Answering(hostlink_test::LengthPrefix(-1) + garbage), TExchangeFailure::Unreadable,
+         QStringLiteral("The host's reply could not be read.") + kept},
+        {"a text that is no message", Answering(PackFrame("not a message at all")), TExchangeFailure::Unreadable,
+         QStringLiteral("The host's reply could not be read.") + kept},
+        {"a message that is no reply",
+         Answering(PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("secret"), QString()))),
+         TExchangeFailure::Unreadable, QStringLiteral("The host's reply could not be read.") + kept},
+        {"1,000,000 elements nested in the tournament", Answering(PackFrame(TournamentReply(Nested("a", 1000000)))),
+         TExchangeFailure::TooDeep,
+         QStringLiteral("The tournament document nests its elements deeper than the station reads (more than 256 "
+                        "levels).") +
+             kept},
+        {"300 levels in a match",
+         Answering(PackFrame(TournamentReply(match + Nested("GROUP", 300) + "</GROUP></GROUP>"))),
+         TExchangeFailure::TooDeep,
+         QStringLiteral("The tournament document nests its elements deeper than the station reads (more than 256 "
+                        "levels).") +
+             kept},
+        {"2,000 levels before the result", Answering(PackFrame(TournamentReply(QByteArray(), Nested("x", 2000)))),
+         TExchangeFailure::TooDeep,
+         QStringLiteral("The tournament document nests its elements deeper than the station reads (more than 256 "
+                        "levels).") +
+             kept},
+        // The grace ends first, at half the stall window: the same words as
+        // the window's.
+        {"the length, then nothing",
+         [](QTcpSocket &socket, const QByteArray &) {
+             socket.write(hostlink_test::LengthPrefix(64 * 1024));
+             socket.waitForBytesWritten(1000);
+             socket.waitForDisconnected(10000);
+         },
+         TExchangeFailure::Stalled, QStringLiteral("The host stopped sending the tournament.") + kept, 2000, 1000, 500},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<hostlink_test::TRawPeer> peer;
+        if (c.Peer) {
+            peer = std::make_unique<hostlink_test::TRawPeer>(c.Peer);
+            Link.SetServerPort(peer->Port);
+        } else {
+            Link.SetServerPort(closedPort);
+        }
+        Link.SetTimeout(c.TimeoutMs);
+        Link.SetStallWindow(c.StallWindowMs);
+        Link.SetSlowGrace(c.SlowGraceMs);
+        const TRefreshResult r = RefreshTournament(Link, nullptr, Import, QStringLiteral("127.0.0.1"), SendTimeoutMs);
+        EXPECT_FALSE(r.Imported);
+        EXPECT_EQ(r.ResultCode, 2);
+        EXPECT_EQ(r.Failure, c.Failure);
+        const QString words = c.Failure == TExchangeFailure::NoReply ? ResultCodeMessage(r.ResultCode)
+                                                                     : FetchFailureMessage(r.Failure, Link.Timeout());
+        EXPECT_EQ(words.toStdString(), c.Words.toStdString());
+        EXPECT_EQ(T.Matches->ItemByID(999), Old);
+        EXPECT_TRUE(Calls.isEmpty());
+    }
+}
+
+// A reply the station runs out of memory reading: told as such, the
+// tournament kept.
+TEST_F(RefreshTest, AFetchTheStationHasNoMemoryForIsToldSoAndTheTournamentIsKept)
+{
+    const QByteArray body = hostlink_test::MemberClaiming(250u * 1000 * 1000);
+    hostlink_test::TRawPeer peer(Answering(hostlink_test::LengthPrefix(qint32(body.size())) + body));
+    Link.SetServerPort(peer.Port);
+    TRefreshResult r;
+    {
+        TAddressSpaceBound bound(96 * 1024 * 1024);
+        if (!bound.Active())
+            GTEST_SKIP() << "no bound on the address space here";
+        r = RefreshTournament(Link, nullptr, Import, QStringLiteral("127.0.0.1"), SendTimeoutMs);
+    }
+    EXPECT_FALSE(r.Imported);
+    EXPECT_EQ(r.ResultCode, 2);
+    EXPECT_EQ(r.Failure, TExchangeFailure::OutOfMemory);
+    EXPECT_EQ(FetchFailureMessage(r.Failure, Link.Timeout()).toStdString(),
+              "The station ran out of memory reading the tournament. The current tournament was kept.");
+    EXPECT_EQ(T.Matches->ItemByID(999), Old);
+    EXPECT_TRUE(Calls.isEmpty());
+}
+
 TEST_F(RefreshTest, ABlockedSenderTriesOnceMore)
 {
     StartHost();
@@ -329,7 +475,7 @@ TEST_F(RefreshTest, ASaveWhileTheDocumentIsOnItsWayThatCannotBeSentIsAskedAbout)
     QTimer::singleShot(0, [this] { Old->Save(); });
     Answer = false;
     const TRefreshResult r = RefreshTournament(Link, Sender.get(), Import, QStringLiteral("127.0.0.1"), 500);
-    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(1)});
     EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
     EXPECT_FALSE(r.Imported);
     EXPECT_EQ(Sender->QueuedCount(), 1);

@@ -9,6 +9,7 @@
 #include "hostlink/send_journal.h"
 #include "hostlink/tournament_import.h"
 #include "hostlink/tournament_refresh.h"
+#include "model/base/date_texts.h"
 #include "model/base/message_service.h"
 #include "state/configuration.h"
 
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+
+#include <functional>
 
 #include <map>
 
@@ -431,7 +434,7 @@ TEST_F(JournalSenderTest, CarriedChangesThatCannotBeSentAreAskedAbout)
     TMatch *old = NewMatch(999);
     const TRefreshResult r = Refresh();
     // "No": nothing imported, the journal as it was.
-    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion()});
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(1)});
     EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
     EXPECT_FALSE(r.Imported);
     EXPECT_EQ(T.Matches->ItemByID(999), old);
@@ -750,11 +753,13 @@ TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
         QString Notice;
     };
     const std::vector<TCase> cases = {
+        // The key and the record run together: the record, which reads,
+        // names the match, and the older state sent in its place is told.
         {"a flipped byte in a last state's key",
          keyUnread,
          {"a", "b"},
-         "1 change could not be read from the send journal queue-T1.fxq and was lost; which record it was cannot be "
-         "read. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged."},
+         "The result of match 1 could not be read from the send journal: it was not sent; the state before it is "
+         "sent in its place. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged."},
         {"a flipped byte in a last state's record",
          lastState,
          {"a", "b"},
@@ -799,8 +804,9 @@ TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
         EXPECT_EQ(damaged, !c.Notice.isEmpty());
         if (!damaged)
             continue;
-        EXPECT_EQ(DamagedJournalNotice(damage, QStringLiteral("T1")), c.Notice);
-        EXPECT_TRUE(log.contains(c.Notice)) << log.join(u'\n').toStdString();
+        EXPECT_EQ(DamagedJournalNotice(damage), c.Notice);
+        // Told by the login that takes it, not by the journal's own log.
+        EXPECT_FALSE(log.contains(c.Notice)) << log.join(u'\n').toStdString();
         // Told once.
         EXPECT_FALSE(journal.TakeDamage(damage));
         if (!journal.Foreign()) {
@@ -817,19 +823,327 @@ TEST(SendJournalDamage, ADamagedFileIsToldAndKeptBesideIt)
 // words the desk reads, whatever the kind.
 TEST(SendJournalDamage, ALostChangeIsNamedByItsRecord)
 {
-    const QString guid = QStringLiteral("{12345678-1234-1234-1234-123456789abc}");
-    EXPECT_EQ(JournalChangeLabel(TJournalKind::Match, QStringLiteral("M100366")), "The result of match 100366");
-    EXPECT_EQ(JournalChangeLabel(TJournalKind::Court, QStringLiteral("C3")), "The change of court 3");
-    EXPECT_EQ(JournalChangeLabel(TJournalKind::Player, QStringLiteral("P12")), "The change of player 12");
-    EXPECT_EQ(JournalChangeLabel(TJournalKind::NewPayment, QStringLiteral("Y") + guid),
-              QStringLiteral("The new payment ") + guid);
+    const auto lost = [](TJournalKind kind, const QString &key) {
+        TJournalLostChange change;
+        change.Kind = kind;
+        change.Key = key;
+        return change;
+    };
+    EXPECT_EQ(JournalChangeLabel(lost(TJournalKind::Match, QStringLiteral("M100366"))), "The result of match 100366");
+    EXPECT_EQ(JournalChangeLabel(lost(TJournalKind::Court, QStringLiteral("C3"))), "The change of court 3");
+    EXPECT_EQ(JournalChangeLabel(lost(TJournalKind::Player, QStringLiteral("P12"))), "The change of player 12");
     TJournalDamage damage;
     damage.FileName = QStringLiteral("queue-T1.fxq");
+    damage.TournamentCode = QStringLiteral("T1");
     damage.BadLines = 1;
-    damage.LostChanges = {{TJournalKind::Match, QStringLiteral("M100366"), false}};
-    EXPECT_EQ(DamagedJournalNotice(damage, QStringLiteral("T1")),
+    damage.LostChanges = {lost(TJournalKind::Match, QStringLiteral("M100366"))};
+    EXPECT_EQ(DamagedJournalNotice(damage),
               "The result of match 100366 could not be read from the send journal: it was not sent. No copy of "
               "queue-T1.fxq could be kept.");
+}
+
+namespace {
+
+// The file's bytes with the text of line LINE (0: the header) changed.
+QByteArray WithLine(const QByteArray &bytes, int line, const std::function<void(QByteArray &)> &change)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    change(lines[line]);
+    return lines.join('\n');
+}
+
+// Where a state's line has its key field: the offset of its first byte,
+// and its size.
+std::pair<qsizetype, qsizetype> KeyField(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    const qsizetype start = fields[0].size() + fields[1].size() + fields[2].size() + 3;
+    return {start, fields[3].size()};
+}
+
+// The ways one changed byte leaves a state's key unreadable while its
+// record reads.
+const std::vector<std::pair<const char *, std::function<void(QByteArray &)>>> &KeyDamages()
+{
+    static const std::vector<std::pair<const char *, std::function<void(QByteArray &)>>> damages = {
+        {"a byte of the key no base64", [](QByteArray &line) { line[KeyField(line).first + 1] = '*'; }},
+        {"the blank after the key another byte",
+         [](QByteArray &line) { line[KeyField(line).first + KeyField(line).second] = '!'; }},
+        {"a byte of the key a blank", [](QByteArray &line) { line[KeyField(line).first + 1] = ' '; }},
+    };
+    return damages;
+}
+
+} // namespace
+
+// A state whose key cannot be read but whose record can is named by its
+// record, with what goes in its place: its older state, or nothing.
+TEST(SendJournalDamage, AStateWhoseKeyCannotBeReadIsNamedByItsRecord)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    // Match 1 "a", match 2 "b", match 1 "c".
+    const QByteArray whole = ThreeStates(file);
+    struct TCase {
+        int Line;
+        QStringList Carried;
+        const char *Notice;
+    };
+    const TCase cases[] = {
+        {3,
+         {"a", "b"},
+         "The result of match 1 could not be read from the send journal: it was not sent; the state before it is "
+         "sent in its place. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged."},
+        {2,
+         {"c"},
+         "The result of match 2 could not be read from the send journal: it was not sent. A copy of queue-T1.fxq is "
+         "kept as queue-T1.fxq.damaged."},
+    };
+    for (const TCase &c : cases) {
+        for (const auto &[name, damage] : KeyDamages()) {
+            SCOPED_TRACE(std::string(name) + ", line " + std::to_string(c.Line));
+            WriteBytes(file, WithLine(whole, c.Line, damage));
+            QFile::remove(file + QStringLiteral(".damaged"));
+            TSendJournal journal(file, QStringLiteral("T1"));
+            QStringList carried;
+            for (const TJournalEntry &entry : journal.Carried())
+                carried << NoteOf(entry);
+            EXPECT_EQ(carried, c.Carried);
+            TJournalDamage told;
+            ASSERT_TRUE(journal.TakeDamage(told));
+            EXPECT_EQ(DamagedJournalNotice(told).toStdString(), c.Notice);
+        }
+    }
+}
+
+// A damaged state the host took (a later line says so) is lost to no one:
+// it is not told as lost, also when nothing of the line reads but its
+// place; a state taken before the damaged one is no excuse for it.
+TEST(SendJournalDamage, AStateTheHostTookIsNotToldAsLost)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    QByteArray takenLast;
+    QByteArray takenBefore;
+    {
+        // Match 1 "a", match 2 "b", match 1 "c", the host took match 1's
+        // states up to "c".
+        ThreeStates(file);
+        TSendJournal journal(file, QStringLiteral("T1"));
+        journal.Taken({{QStringLiteral("M1"), journal.LastSeq(QStringLiteral("M1"))}});
+        takenLast = FileBytes(file);
+    }
+    QFile::remove(file);
+    {
+        TSendJournal journal(file, QStringLiteral("T1"));
+        journal.Put(MatchEntry(1, QStringLiteral("a")));
+        journal.Put(MatchEntry(2, QStringLiteral("b")));
+        journal.Taken({{QStringLiteral("M1"), journal.LastSeq(QStringLiteral("M1"))}});
+        journal.Put(MatchEntry(1, QStringLiteral("c")));
+        takenBefore = FileBytes(file);
+    }
+    const int stateC = int(takenLast.split('\n').size()) - 3;
+    ASSERT_TRUE(takenLast.split('\n')[stateC].startsWith("P ")) << takenLast.toStdString();
+    const QString noLoss = QStringLiteral("1 line of the send journal queue-T1.fxq could not be read; no change was "
+                                          "lost with it. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged.");
+    struct TCase {
+        std::string Name;
+        QByteArray Bytes;
+        QStringList Carried;
+        QString Notice;
+    };
+    std::vector<TCase> cases;
+    for (const auto &[name, damage] : KeyDamages())
+        cases.push_back({std::string("taken, ") + name, WithLine(takenLast, stateC, damage), {"b"}, noLoss});
+    cases.push_back({"taken, nothing of it read but its place",
+                     WithLine(takenLast, stateC,
+                              [](QByteArray &line) {
+                                  const QList<QByteArray> fields = line.split(' ');
+                                  line = "P " + fields[1] + " ?? ?? ?? " + fields[5];
+                              }),
+                     {"b"},
+                     noLoss});
+    cases.push_back({"an older state taken, the last one damaged",
+                     WithLine(takenBefore, 4, KeyDamages()[0].second),
+                     {"b"},
+                     QStringLiteral("The result of match 1 could not be read from the send journal: it was not "
+                                    "sent. A copy of queue-T1.fxq is kept as queue-T1.fxq.damaged.")});
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(file, c.Bytes);
+        QFile::remove(file + QStringLiteral(".damaged"));
+        TSendJournal journal(file, QStringLiteral("T1"));
+        QStringList carried;
+        for (const TJournalEntry &entry : journal.Carried())
+            carried << NoteOf(entry);
+        EXPECT_EQ(carried, c.Carried);
+        TJournalDamage told;
+        ASSERT_TRUE(journal.TakeDamage(told));
+        EXPECT_EQ(DamagedJournalNotice(told).toStdString(), c.Notice.toStdString());
+    }
+}
+
+// A payment or a warning is known at the desk by its player, its amount or
+// its match, never by its GUID: a lost one is named so, the player as the
+// tournament has it.
+TEST(SendJournalDamage, ALostPaymentOrWarningIsNamedAsTheDeskSeesIt)
+{
+    TTournament t;
+    TPlayer *player = t.Players->Add();
+    player->ID = 12;
+    player->Name = QStringLiteral("Jansen");
+    player->FirstName = QStringLiteral("Jan");
+    TMatch *match = t.Matches->Add();
+    match->ID = 100;
+    TPayment *made = t.Payments->Add();
+    made->SetPlayer(player);
+    made->Amount = Currency::FromInt(25);
+    TPayment *known = t.Payments->Add();
+    known->ID = 57;
+    known->SetPlayer(player);
+    known->Amount = Currency::FromRaw(Currency::Scale * 21 / 2);
+    TMatchWarning *warning = t.MatchWarnings->Add();
+    warning->SetPlayer(player);
+    warning->SetMatch(match);
+    const QString name = player->FormatName();
+    ASSERT_FALSE(name.isEmpty());
+    struct TCase {
+        TJournalEntry Entry;
+        QString Label;
+        QString WithoutTournament;
+    };
+    const TCase cases[] = {
+        {JournalEntryOf(*made),
+         QStringLiteral("The new payment of %1 for %2").arg(FormatCurrencyFixed(made->Amount), name),
+         QStringLiteral("The new payment of %1 for player 12").arg(FormatCurrencyFixed(made->Amount))},
+        {JournalEntryOf(*known),
+         QStringLiteral("The change of the payment of %1 for %2").arg(FormatCurrencyFixed(known->Amount), name),
+         QStringLiteral("The change of the payment of %1 for player 12").arg(FormatCurrencyFixed(known->Amount))},
+        {JournalEntryOf(*warning), QStringLiteral("The new match warning for %1 in match 100").arg(name),
+         QStringLiteral("The new match warning for player 12 in match 100")},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Label.toStdString());
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".damaged"));
+        {
+            TSendJournal journal(file, QStringLiteral("T1"));
+            journal.Put(c.Entry);
+        }
+        WriteBytes(file, WithLine(FileBytes(file), 1, KeyDamages()[1].second));
+        TSendJournal journal(file, QStringLiteral("T1"));
+        TJournalDamage told;
+        ASSERT_TRUE(journal.TakeDamage(told));
+        ASSERT_EQ(told.LostChanges.size(), 1u);
+        EXPECT_EQ(JournalChangeLabel(told.LostChanges[0], &t).toStdString(), c.Label.toStdString());
+        EXPECT_EQ(JournalChangeLabel(told.LostChanges[0]).toStdString(), c.WithoutTournament.toStdString());
+        EXPECT_EQ(DamagedJournalNotice(told, &t).toStdString(),
+                  (c.Label + QStringLiteral(" could not be read from the send journal: it was not sent. A copy of "
+                                            "queue-T1.fxq is kept as queue-T1.fxq.damaged."))
+                      .toStdString());
+    }
+}
+
+// One changed byte anywhere in a state's line either names that line's
+// record or none: never another record (two matches whose IDs differ in
+// their last digit, a player, payments and a warning); a key that cannot
+// be read beside a record that can is named whatever the byte became.
+TEST(SendJournalDamage, NoChangedByteNamesAnotherRecord)
+{
+    TTournament t;
+    TPlayer *player = t.Players->Add();
+    player->ID = 12;
+    TPayment *made = t.Payments->Add();
+    made->SetPlayer(player);
+    TPayment *known = t.Payments->Add();
+    known->ID = 57;
+    TMatchWarning *warning = t.MatchWarnings->Add();
+    warning->SetPlayer(player);
+    TMatch first;
+    first.ID = 100366;
+    TMatch second;
+    second.ID = 100367;
+    const std::vector<TJournalEntry> entries = {JournalEntryOf(first),   JournalEntryOf(second),
+                                                JournalEntryOf(*player), JournalEntryOf(*made),
+                                                JournalEntryOf(*known),  JournalEntryOf(*warning)};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    {
+        TSendJournal journal(file, QStringLiteral("T1"));
+        for (const TJournalEntry &entry : entries)
+            journal.Put(entry);
+    }
+    const QByteArray whole = FileBytes(file);
+    int named = 0;
+    int tried = 0;
+    for (int line = 1; line <= int(entries.size()); ++line) {
+        const TJournalEntry &entry = entries[size_t(line - 1)];
+        const QByteArray text = whole.split('\n')[line];
+        const auto [keyStart, keySize] = KeyField(text);
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            for (const char to : {' ', '*', '0', char(text[at] ^ 0x01)}) {
+                if (to == text[at])
+                    continue;
+                ++tried;
+                const TJournalReading reading =
+                    ReadSendJournal(WithLine(whole, line, [&](QByteArray &bytes) { bytes[at] = to; }));
+                SCOPED_TRACE(
+                    QStringLiteral("line %1, byte %2 made '%3'").arg(line).arg(at).arg(QChar(to)).toStdString());
+                ASSERT_EQ(reading.BadLines, 1);
+                EXPECT_EQ(reading.Entries.size(), entries.size() - 1);
+                for (const TJournalLostChange &lost : reading.LostChanges) {
+                    EXPECT_EQ(lost.Key, entry.Key);
+                    EXPECT_EQ(lost.Kind, entry.Kind);
+                }
+                EXPECT_EQ(reading.LostChanges.size() + size_t(reading.LostUnknown) + size_t(reading.UnknownLines), 1u);
+                named += int(reading.LostChanges.size());
+                // Within the key, or a blank beside it: the record tells it.
+                if (at >= keyStart - 1 && at <= keyStart + keySize) {
+                    EXPECT_EQ(reading.LostChanges.size(), 1u);
+                }
+            }
+        }
+    }
+    RecordProperty("tried", tried);
+    RecordProperty("named", named);
+    EXPECT_GT(named, tried * 9 / 10);
+}
+
+// Many lost changes are one sentence in the desk's notice, which counts
+// them and names the first few; the daily log's text names each.
+TEST(SendJournalDamage, ManyLostChangesAreOneShortNoticeAndTheLogNamesEach)
+{
+    TJournalDamage damage;
+    damage.FileName = QStringLiteral("queue-T1.fxq");
+    damage.TournamentCode = QStringLiteral("T1");
+    damage.CopyName = QStringLiteral("queue-T1.fxq.damaged");
+    for (int id = 1; id <= 12; ++id) {
+        TJournalLostChange lost;
+        lost.Kind = TJournalKind::Match;
+        lost.Key = QStringLiteral("M%1").arg(id);
+        lost.EarlierStateWaits = id % 4 == 0;
+        damage.LostChanges.push_back(lost);
+    }
+    damage.BadLines = 12;
+    EXPECT_EQ(DamagedJournalNotice(damage).toStdString(),
+              "12 changes could not be read from the send journal queue-T1.fxq and were not sent: the result of "
+              "match 1, the result of match 2, the result of match 3 and 9 more; for 3 of them the state before is "
+              "sent in its place. The daily log names each of them. A copy of queue-T1.fxq is kept as "
+              "queue-T1.fxq.damaged.");
+    const QString log = DamagedJournalLogText(damage);
+    for (int id = 1; id <= 12; ++id)
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("The result of match %1 could not be read from the send journal: it was "
+                                        "not sent%2")
+                             .arg(id)
+                             .arg(id % 4 == 0 ? QStringLiteral("; the state before it is sent in its place.")
+                                              : QStringLiteral("."))))
+            << id;
+    // Up to the few, the notice and the log say the same.
+    damage.LostChanges.resize(NamedLostChanges);
+    EXPECT_EQ(DamagedJournalNotice(damage), DamagedJournalLogText(damage));
 }
 
 // A write that found the disk full leaves an empty file: at the next start
@@ -910,6 +1224,17 @@ TEST(SendJournalDamage, AnEarlierCopyIsNeverOverwritten)
     EXPECT_EQ(FileBytes(file + QStringLiteral(".damaged.2")), "garbage\n");
 }
 
+namespace {
+// What a login tells of the damaged journals it found.
+QStringList DamageNotices(const TRefreshResult &r)
+{
+    QStringList notices;
+    for (const TJournalDamage &damage : r.JournalDamages)
+        notices << DamagedJournalNotice(damage);
+    return notices;
+}
+} // namespace
+
 TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToNeither)
 {
     LeaveEarlierJournal(FixtureCode, {MatchEntry(7, QStringLiteral("older")), MatchEntry(7, QStringLiteral("newer"))});
@@ -932,7 +1257,7 @@ TEST_F(JournalSenderTest, ADamagedJournalIsToldAtTheLoginAndAForeignOneIsSentToN
     const TRefreshResult r = Refresh();
     EXPECT_TRUE(r.Imported);
     EXPECT_EQ(r.CarriedSent, 1);
-    EXPECT_EQ(r.JournalNotices,
+    EXPECT_EQ(DamageNotices(r),
               QStringList({QStringLiteral("The result of match 7 could not be read from the send journal: it was "
                                           "not sent; the state before it is sent in its place. A copy of "
                                           "queue-FXT-2026-017.fxq is kept as queue-FXT-2026-017.fxq.damaged."),
@@ -968,14 +1293,60 @@ TEST_F(JournalSenderTest, ALostResultIsNamedAtTheLoginAndNothingOfItIsSent)
     const TRefreshResult r = Refresh();
     EXPECT_TRUE(r.Imported);
     EXPECT_EQ(r.CarriedSent, 1);
-    EXPECT_EQ(r.JournalNotices,
+    EXPECT_EQ(DamageNotices(r),
               QStringList{QStringLiteral("The result of match 100366 could not be read from the send journal: it "
                                          "was not sent. 1 change could not be read from the send journal "
-                                         "queue-FXT-2026-017.fxq and was lost; which record it was cannot be read. "
-                                         "A copy of queue-FXT-2026-017.fxq is kept as "
+                                         "queue-FXT-2026-017.fxq and was lost; which record it was cannot be read, "
+                                         "and an earlier state of it may be sent in its place. A copy of "
+                                         "queue-FXT-2026-017.fxq is kept as "
                                          "queue-FXT-2026-017.fxq.damaged.")});
     EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 100366).isEmpty());
     EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 8).value(u"Note").toString(), "kept");
+}
+
+// At a login: the last state of a result whose key cannot be read is told
+// by its record, and so is the older state the host gets in its place.
+TEST_F(JournalSenderTest, AStateWhoseKeyCannotBeReadIsToldWithTheOlderStateSentInItsPlace)
+{
+    LeaveEarlierJournal(FixtureCode, {MatchEntry(7, QStringLiteral("older")), MatchEntry(7, QStringLiteral("newer"))});
+    const QString file = Journals.FileNameFor(FixtureCode);
+    WriteBytes(file, WithLine(FileBytes(file), 2, KeyDamages()[1].second));
+
+    StartHost();
+    StartJournalSender(false);
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.CarriedSent, 1);
+    EXPECT_EQ(DamageNotices(r).join(u'|').toStdString(),
+              "The result of match 7 could not be read from the send journal: it was not sent; the state before it "
+              "is sent in its place. A copy of queue-FXT-2026-017.fxq is kept as queue-FXT-2026-017.fxq.damaged.");
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 7).value(u"Note").toString(), "older");
+}
+
+// At a login: a damaged state the host had taken before the station
+// stopped is not told as lost; what still waited is sent.
+TEST_F(JournalSenderTest, AStateTheHostTookIsNotToldAsLostAtTheLogin)
+{
+    {
+        TSendJournals earlier(JournalFolder());
+        earlier.SetTournament(FixtureCode);
+        earlier.Current()->Put(MatchEntry(7, QStringLiteral("taken")));
+        earlier.Current()->Put(MatchEntry(8, QStringLiteral("waits")));
+        earlier.Current()->Taken({{QStringLiteral("M7"), earlier.Current()->LastSeq(QStringLiteral("M7"))}});
+    }
+    const QString file = Journals.FileNameFor(FixtureCode);
+    WriteBytes(file, WithLine(FileBytes(file), 1, KeyDamages()[1].second));
+
+    StartHost();
+    StartJournalSender(false);
+    const TRefreshResult r = Refresh();
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.CarriedSent, 1);
+    EXPECT_EQ(DamageNotices(r).join(u'|').toStdString(),
+              "1 line of the send journal queue-FXT-2026-017.fxq could not be read; no change was lost with it. A "
+              "copy of queue-FXT-2026-017.fxq is kept as queue-FXT-2026-017.fxq.damaged.");
+    EXPECT_TRUE(JournalRecord(QStringLiteral("Matches"), 7).isEmpty());
+    EXPECT_EQ(JournalRecord(QStringLiteral("Matches"), 8).value(u"Note").toString(), "waits");
 }
 
 // A journal whose lock a station on another computer holds (a user folder

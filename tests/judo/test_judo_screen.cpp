@@ -13,6 +13,8 @@
 #include "views/common/messages.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -350,6 +352,53 @@ TEST_F(JudoScreenTest, NextAsksWithoutAWinnerAndLoadsTheNextMatch)
     EXPECT_EQ(J.Match, other) << "the next match is loaded";
     EXPECT_EQ(Screen->lblNextMatch->text(), QStringLiteral("No next match"));
     EXPECT_EQ(Screen->NextMatch, nullptr);
+}
+
+// The next match's line with a long event name stays right of the
+// "Screensaver" check box, never painting over it, and ends in "…"; the
+// whole line is its tool tip. A line that fits is shown whole.
+TEST_F(JudoScreenTest, TheNextMatchLineFitsBesideTheScreensaverBoxAndEndsInAnEllipsis)
+{
+    TMatch *m = Open();
+    TMatch *other = nullptr;
+    for (int i = 0; i < T.Matches->Count(); ++i)
+        if (T.Matches->Items(i)->Planning == 2002 && T.Matches->Items(i)->Draw() == m->Draw())
+            other = T.Matches->Items(i);
+    ASSERT_NE(other, nullptr);
+    T.FilteredScheduledMatches.Add(m);
+    T.FilteredScheduledMatches.Add(other);
+    QLabel *line = Screen->lblNextMatch;
+    const QRect box = Screen->chkPause->geometry();
+    line->clear();
+    const QImage without = Screen->pnlButtons->grab().toImage();
+
+    other->Draw()->Event->Name = QStringLiteral("Open Championship of the Northern Provinces, Men -100 kg").repeated(2);
+    J.Init(m);
+    const QString whole = QStringLiteral("Next: [") + other->Draw()->DrawName() + QStringLiteral("] ") +
+                          other->Team1(false, false, false) + QStringLiteral(" - ") + other->Team2(false, false, false);
+    const QImage with = Screen->pnlButtons->grab().toImage();
+    EXPECT_EQ(with.copy(box), without.copy(box)) << "the line paints over the check box";
+    EXPECT_GT(line->geometry().left(), box.right());
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << qPrintable(line->text());
+    EXPECT_TRUE(whole.startsWith(line->text().chopped(1)));
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->contentsRect().width());
+    EXPECT_EQ(line->toolTip(), whole);
+    // The line's ink lies inside the label, right of the box.
+    int inked = 0;
+    for (int y = line->geometry().top(); y <= line->geometry().bottom(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                ++inked;
+                EXPECT_TRUE(line->geometry().contains(x, y)) << x << ", " << y;
+            }
+    EXPECT_GT(inked, 0);
+
+    other->Draw()->Event->Name = QStringLiteral("-60 kg");
+    J.Init(m);
+    EXPECT_EQ(line->text(), QStringLiteral("Next: [") + other->Draw()->DrawName() + QStringLiteral("] ") +
+                                other->Team1(false, false, false) + QStringLiteral(" - ") +
+                                other->Team2(false, false, false));
+    EXPECT_EQ(line->toolTip(), QString());
 }
 
 TEST_F(JudoScreenTest, DrawReadyAndAutoForwardStartAsTheModels)

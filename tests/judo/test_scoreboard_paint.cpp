@@ -202,9 +202,19 @@ TEST_F(ScoreboardPaintTest, NamesFallBackToInitialsAndAreCut)
         {"a long name goes to its initial form, left", longName(1), false},
         {"an initial form too wide is cut to the area", longName(4), false},
     };
+    QStringList names;
+    Painter.OnDrawText = [&](const QRect &box, const QFont &, int, const QString &text) {
+        if (box == name1 || box.right() == name1.right())
+            names << text;
+    };
     for (const Case &c : cases) {
         J.Init(NamedContest(4, c.player));
+        names.clear();
         const auto [first, last] = InkColumns(Paint(w, h), name1, White);
+        // A name cut ends in an ellipsis (both long names at this size, the
+        // initial form too); one that fits is whole.
+        ASSERT_FALSE(names.isEmpty()) << c.name;
+        EXPECT_EQ(names.front().endsWith(QChar(0x2026)), !c.centred) << c.name << ": " << qPrintable(names.front());
         ASSERT_GE(first, 0) << c.name;
         EXPECT_LE(last, name1.right()) << c.name;
         if (c.centred) {

@@ -56,6 +56,38 @@ private:
     bool FMounted = false;
 };
 
+// An empty small file system of the test's own (the tests run as root)
+// of AKilobytes, rounded up to whole pages.
+class TSmallDisk {
+public:
+    explicit TSmallDisk(qint64 AKilobytes)
+    {
+        if (!FFolder.isValid())
+            return;
+        const QByteArray options = "size=" + QByteArray::number(AKilobytes) + "k";
+        FMounted =
+            ::mount("tmpfs", QFile::encodeName(FFolder.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~TSmallDisk()
+    {
+        if (FMounted)
+            ::umount2(QFile::encodeName(FFolder.path()).constData(), MNT_DETACH);
+    }
+    TSmallDisk(const TSmallDisk &) = delete;
+    TSmallDisk &operator=(const TSmallDisk &) = delete;
+    bool Mounted() const { return FMounted; }
+    QString Folder() const { return FFolder.path(); }
+    QString Path(const QString &AName) const { return FFolder.filePath(AName); }
+    QStringList Entries() const
+    {
+        return QDir(FFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir FFolder;
+    bool FMounted = false;
+};
+
 // The system's temporary folder (TMPDIR) is AFolder while the object
 // lives.
 class TSystemTemporaryFolder {

@@ -6,14 +6,18 @@
 #include "reports/cards/report_match_cards.h"
 
 #include "model/draws/match.h"
+#include "model/people/player.h"
+#include "model/schedule/court.h"
 #include "model/schedule/match_selection.h"
 #include "reports/cards/match_card_label.h"
 #include "reports/cards/match_cards_dialog.h"
 #include "reports/core/report_exports.h"
+#include "reports/signs/match_sign.h"
 #include "state/report_settings.h"
 
 #include "reports/match_cards_sample.h"
 #include "reports/pdf_reader.h"
+#include "reports/table_exports.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,6 +117,83 @@ TEST_F(MatchCardsReport, PdfHasAPageForEverySixCardsAndEveryMatchNumber)
     report->SetCardsPerPage(8);
     report->Prepare();
     EXPECT_EQ(report->Printer().PageCount(), PagesOf(cards, 8));
+}
+
+namespace {
+
+// The texts a record of the match shows in a row: its draw, number, time,
+// court and players (by their format name as on the cards, first name
+// first as on the signs).
+QStringList MatchTexts(const TMatch &AMatch, bool ANumber)
+{
+    QStringList texts{AMatch.DrawName(), AMatch.PlayTimeAsString()};
+    if (ANumber)
+        texts << QString::number(AMatch.matchNr);
+    if (AMatch.Court())
+        texts << AMatch.Court()->Name;
+    for (TPlayer *player : {AMatch.Player1(), AMatch.Player3()})
+        if (player)
+            texts << (ANumber ? player->GetFormatName() : player->FLName());
+    return texts;
+}
+
+} // namespace
+
+// The cards' exports are a table of the cards' matches: a row a card
+// under the captions, in the cards' order.
+TEST_F(MatchCardsReport, TheExportsWriteARowACardWithItsMatch)
+{
+    auto report = MatchCardsOfFirstDay(S);
+    report->Prepare();
+    ASSERT_TRUE(report->Printer().HasExportContent());
+    QTemporaryDir dir;
+    const auto formats = ExportEveryFormat(report->Printer(), dir.path());
+    ASSERT_EQ(formats.size(), 5u);
+    for (const TExportedRows &f : formats) {
+        const std::string what = f.Extension.toStdString();
+        EXPECT_GT(f.Size, 0) << what;
+        EXPECT_TRUE(f.HasRowWith({QStringLiteral("Draw"), QStringLiteral("Round"), QStringLiteral("Team 1"),
+                                  QStringLiteral("Club"), QStringLiteral("Team 2"), QStringLiteral("Winner")}))
+            << what;
+        for (TMatch *match : S.FirstDay)
+            EXPECT_TRUE(f.HasRowWith(MatchTexts(*match, true)))
+                << what << " " << MatchTexts(*match, true).join(QLatin1Char('|')).toStdString();
+    }
+    // A row a card and the captions, in CSV.
+    for (const TExportedRows &f : formats) {
+        if (f.Extension == QLatin1String("CSV")) {
+            EXPECT_EQ(f.Rows.size(), size_t(S.FirstDay.Count()) + 1);
+        }
+    }
+}
+
+// The signs' exports too: a row a sign.
+TEST_F(MatchCardsReport, TheSignsExportsWriteARowASignWithItsMatch)
+{
+    TMatchList list;
+    auto report = MatchSignsOfFirstDay(S, 5, list);
+    report->Prepare();
+    ASSERT_TRUE(report->Printer().HasExportContent());
+    QTemporaryDir dir;
+    const auto formats = ExportEveryFormat(report->Printer(), dir.path());
+    ASSERT_EQ(formats.size(), 5u);
+    for (const TExportedRows &f : formats) {
+        const std::string what = f.Extension.toStdString();
+        EXPECT_GT(f.Size, 0) << what;
+        for (TMatch *match : list)
+            EXPECT_TRUE(f.HasRowWith(MatchTexts(*match, false)))
+                << what << " " << MatchTexts(*match, false).join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Cards of no match have nothing to export.
+TEST_F(MatchCardsReport, CardsOfNoMatchHaveNothingToExport)
+{
+    TMatchList none;
+    TqrMatchCards report;
+    report.Init(none);
+    report.Prepare();
+    EXPECT_FALSE(report.Printer().HasExportContent());
 }
 
 TEST_F(MatchCardsReport, NewPageAtEveryGroupChange)

@@ -361,12 +361,83 @@ TEST_F(MatchesSpreadsheet, AFullTemporaryFolderOfTheSystemDoesNotStopIt)
         ASSERT_EQ(QDir::tempPath(), disk.Folder());
         EXPECT_NO_THROW(ExportMatchesSpreadsheet(Choice, file));
     }
+    // Whole: the same sheets and cells as written with room for the
+    // library's parts (which it writes short, without a word, in a full
+    // folder).
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_GT(ReadXlsx(in.readAll()).size(), 0u);
+    const std::vector<TXlsxSheet> sheets = ReadXlsx(in.readAll());
+    in.close();
+    const std::vector<TXlsxSheet> roomy = ReadXlsx(ExportBytes(QStringLiteral("roomy.xlsx")));
+    ASSERT_EQ(sheets.size(), roomy.size());
+    ASSERT_GT(sheets.size(), 0u);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(sheets[i].Cells.size(), roomy[i].Cells.size()) << sheets[i].Name.toStdString();
+    QFile::remove(Dir.filePath(QStringLiteral("roomy.xlsx")));
     // Nothing is left beside it.
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u'|'),
               QStringLiteral("matches.xlsx"));
+}
+
+// A system temporary folder with a little room, too little for the
+// library's parts: it writes them short without a word, and the workbook
+// still comes out whole.
+TEST_F(MatchesSpreadsheet, ASystemTemporaryFolderWithLittleRoomGivesAWholeWorkbook)
+{
+    TSmallDisk small(8);
+    if (!small.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    Choice.Days = {nullptr, Day(0), Day(1)};
+    const std::vector<TXlsxSheet> roomy = ReadXlsx(ExportBytes(QStringLiteral("roomy.xlsx")));
+    std::vector<TXlsxSheet> sheets;
+    {
+        const TSystemTemporaryFolder little(small.Folder());
+        sheets = ReadXlsx(ExportBytes(QStringLiteral("matches.xlsx")));
+    }
+    ASSERT_EQ(sheets.size(), roomy.size());
+    ASSERT_GT(sheets.size(), 0u);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(sheets[i].Cells.size(), roomy[i].Cells.size()) << sheets[i].Name.toStdString();
+    EXPECT_EQ(small.Entries(), QStringList());
+}
+
+// The workbook needs about its own size free on its disk: on a disk of
+// twice its size it is written whole; on one of less than its size it is
+// refused in the system's words and nothing is left there.
+TEST_F(MatchesSpreadsheet, NeedsNoMoreThanTwiceItsSizeFreeAndSaysSoWhenItHasLess)
+{
+    Choice.Days = {nullptr, Day(0), Day(1)};
+    const QByteArray whole = ExportBytes(QStringLiteral("measure.xlsx"));
+    const qint64 kilobytes = (whole.size() + 1023) / 1024;
+    ASSERT_GT(kilobytes, 16) << "a workbook of some size";
+    {
+        TSmallDisk disk(2 * kilobytes);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no small file system can be mounted here";
+        const QString file = disk.Path(QStringLiteral("matches.xlsx"));
+        EXPECT_NO_THROW(ExportMatchesSpreadsheet(Choice, file));
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const std::vector<TXlsxSheet> sheets = ReadXlsx(in.readAll());
+        const std::vector<TXlsxSheet> expected = ReadXlsx(whole);
+        ASSERT_EQ(sheets.size(), expected.size());
+        for (size_t i = 0; i < sheets.size(); ++i)
+            EXPECT_EQ(sheets[i].Cells.size(), expected[i].Cells.size());
+        EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("matches.xlsx")});
+    }
+    {
+        TSmallDisk disk(kilobytes / 2);
+        ASSERT_TRUE(disk.Mounted());
+        const QString file = disk.Path(QStringLiteral("matches.xlsx"));
+        try {
+            ExportMatchesSpreadsheet(Choice, file);
+            ADD_FAILURE() << "the export said nothing";
+        } catch (const EReportExportError &error) {
+            EXPECT_EQ(error.Message().toStdString(),
+                      QStringLiteral("Cannot write %1: No space left on device").arg(file).toStdString());
+        }
+        EXPECT_EQ(disk.Entries(), QStringList());
+    }
 }
 
 TEST_F(MatchesSpreadsheet, TimeWindowToTheMillisecondAndLocation)

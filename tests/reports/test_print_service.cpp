@@ -1,18 +1,27 @@
 // Printing through the print service, against a CUPS server of the test's
-// own: a job the service took marks its pages printed, one it refused,
+// own: a job the service printed marks its pages printed, one it refused,
 // a stopped printer, a cancelled job and a printer it does not know mark
-// nothing and say why; a job left waiting on a printer that stopped or
-// that fails it over and over is no print, and the operator chooses
-// whether it goes; a queue added while the program runs is offered.
+// nothing and say why; a job still printing when the wait ends marks its
+// pages once it has printed, followed past the print; a job left waiting
+// on a printer that stopped, does not answer, or fails it over and over
+// (however slowly) is no print, the operator chooses whether it goes, and
+// one left marks once it prints after all; Print from the preview on a
+// printer with a driver prints the pages the preview shows; a queue added
+// while the program runs is offered.
 
 #include "band_report_sample.h"
+#include "match_cards_sample.h"
 #include "pdf_reader.h"
+#include "pdf_words.h"
 #include "support/print_server.h"
 
+#include "reports/cards/report_match_cards.h"
 #include "reports/core/report_exports.h"
 #include "reports/core/report_preview.h"
+#include "reports/followed_jobs.h"
 #include "reports/print_jobs.h"
 #include "reports/printer_helpers.h"
+#include "reports/signs/match_sign.h"
 #include "views/common/messages.h"
 
 #include <QAction>
@@ -25,13 +34,16 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,10 +62,16 @@ protected:
     void TearDown() override
     {
         PrinterDialogs() = TPrinterDialogs();
-        // No job of a test goes on into the next.
-        for (const char *queue : {"slow", "stopping", "retrying"})
+        PreviewDialogs() = TPreviewDialogs();
+        StationMessages().ShowMessage = nullptr;
+        // No job of a test goes on into the next, nor a device's state.
+        for (const char *queue : {"slow", "stopping", "retrying", "asleep", "dragging"})
             TPrivatePrintServer::CancelJobs(queue);
         TPrivatePrintServer::ResumePrinter("stopping");
+        TPrivatePrintServer::SetDefaultPrinter("pdf");
+        SuitePrintServer()->HoldSlow();
+        SuitePrintServer()->Unmend("stopping");
+        SuitePrintServer()->Sleep("asleep");
     }
 
     // Prints the sample on the printer AName, counting what OnPrinted told.
@@ -94,18 +112,71 @@ protected:
         return active;
     }
 
+    // Waits (bounded) until ADone holds, the window's events running.
+    static bool Eventually(const std::function<bool()> &ADone)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ADone() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return ADone();
+    }
+
     static constexpr std::chrono::milliseconds LongWait = std::chrono::minutes(2);
     int Told = 0;
     std::vector<int> Printed;
 };
 
+// The clock of a print's wait, moved on by the test: the wait ends when
+// the test has seen what it waits for, not after real seconds.
+class TWaitClock {
+public:
+    std::function<std::chrono::steady_clock::time_point()> Clock() const
+    {
+        const std::shared_ptr<std::atomic<long long>> ahead = FAhead;
+        return [ahead] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(ahead->load()); };
+    }
+    // Past any wait a test sets.
+    void EndTheWait() { *FAhead += std::chrono::milliseconds(std::chrono::hours(1)).count(); }
+
+private:
+    std::shared_ptr<std::atomic<long long>> FAhead = std::make_shared<std::atomic<long long>>(0);
+};
+
+// Runs AStep every 20 ms while it lives (in the print's own event loop).
+class TPoll {
+public:
+    explicit TPoll(std::function<void()> AStep)
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, &FTimer, std::move(AStep));
+        FTimer.start(20);
+    }
+
+private:
+    QTimer FTimer;
+};
+
+// The active jobs of a queue, as the service lists them.
+std::vector<cups_job_t> QueueJobs(const char *AName)
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, AName, 0, CUPS_WHICHJOBS_ACTIVE);
+    std::vector<cups_job_t> list(jobs, jobs + std::max(0, count));
+    for (cups_job_t &job : list)
+        job.dest = job.title = job.user = job.format = nullptr;
+    cupsFreeJobs(count, jobs);
+    return list;
+}
+
 TEST_F(PrintService, AJobTheServiceTookMarksItsPagesAndLandsAsTheExport)
 {
     const TSystemPrinters printers = SystemPrinters();
     EXPECT_EQ(printers.Default, QStringLiteral("pdf"));
-    EXPECT_EQ(printers.Names, (QStringList{QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
-                                           QStringLiteral("retrying"), QStringLiteral("slow"),
-                                           QStringLiteral("stopped"), QStringLiteral("stopping")}));
+    EXPECT_EQ(printers.Names,
+              (QStringList{QStringLiteral("asleep"), QStringLiteral("bordered"), QStringLiteral("dragging"),
+                           QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
+                           QStringLiteral("retrying"), QStringLiteral("slow"), QStringLiteral("stopped"),
+                           QStringLiteral("stopping")}));
 
     TBandReportSample report;
     const TPrintResult result = PrintOn(report, QStringLiteral("pdf"));
@@ -237,10 +308,13 @@ TEST_F(PrintService, AJobThePrinterKeepsFailingIsToldAtItsSecondNewStart)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Printer);
         const std::atomic<bool> cancel{false};
+        TPrintJobWait wait;
+        wait.Wait = LongWait;
         const TPrintJobOutcome outcome =
-            SubmitPrintJob(QString::fromLatin1(c.Printer), pdf, TPrintJobOptions(), LongWait, cancel);
+            SubmitPrintJob(QString::fromLatin1(c.Printer), pdf, TPrintJobOptions(), wait, cancel);
         EXPECT_EQ(outcome.State, c.State);
-        EXPECT_FALSE(outcome.Taken());
+        EXPECT_FALSE(outcome.Printed());
+        EXPECT_TRUE(outcome.Waiting());
         EXPECT_EQ(outcome.Restarts, c.Restarts);
         EXPECT_EQ(outcome.Reason.toStdString(), "Paper jam");
         EXPECT_EQ(ActiveJobs(c.Printer), 1);
@@ -331,21 +405,43 @@ TEST_F(PrintService, TheWaitShowsABusyBarWhoseCancelCancelsTheJob)
     EXPECT_EQ(SettledActiveJobs("slow", 0), 0);
 }
 
-TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsWasTaken)
+TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsMarksOnceItHasPrinted)
 {
+    // The slow queue prints until the test lets it: the wait ends first.
     PrinterDialogs().JobWait = std::chrono::milliseconds(200);
+    QStringList log;
+    TFollowedPrintJobs jobs([&log](const QString &text) { log << text; });
+    jobs.PollInterval = std::chrono::milliseconds(20);
     TBandReportSample report;
+    report.PrintJobs = &jobs;
+    int marked = 0;
+    std::vector<int> followedPages;
+    report.OnPrintFollowed = [&](TReport &r) {
+        followedPages = r.PrintedPages();
+        return [&marked]() {
+            ++marked;
+            return QStringLiteral("4 pages");
+        };
+    };
     const TPrintResult result = PrintOn(report, QStringLiteral("slow"), 2);
     EXPECT_TRUE(result.Played) << result.Error.toStdString();
-    EXPECT_EQ(Told, 1);
+    EXPECT_TRUE(result.Pending);
+    EXPECT_TRUE(result.Error.isEmpty());
+    // Nothing is printed yet: nothing marked, the job followed.
+    EXPECT_EQ(Told, 0);
+    EXPECT_TRUE(report.PrintedPages().empty());
+    EXPECT_EQ(followedPages, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(marked, 0);
+    EXPECT_EQ(jobs.Count(), 1);
     EXPECT_EQ(ActiveJobs("slow"), 1);
     // The copies are the service's to make.
-    cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "slow", 1, CUPS_WHICHJOBS_ACTIVE);
+    cups_job_t *list = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, "slow", 1, CUPS_WHICHJOBS_ACTIVE);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(QString::fromUtf8(jobs[0].title), report.ReportTitle);
-    const int id = jobs[0].id;
-    cupsFreeJobs(count, jobs);
+    EXPECT_EQ(QString::fromUtf8(list[0].title), report.ReportTitle);
+    const int id = list[0].id;
+    cupsFreeJobs(count, list);
+    EXPECT_TRUE(jobs.Follows(QStringLiteral("slow"), id));
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/printers/slow");
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
@@ -354,6 +450,289 @@ TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsWasTaken)
     EXPECT_EQ(ippGetInteger(ippFindAttribute(response, "copies", IPP_TAG_INTEGER), 0), 2);
     EXPECT_STREQ(ippGetString(ippFindAttribute(response, "media", IPP_TAG_ZERO), 0, nullptr), "A4");
     ippDelete(response);
+
+    // Printed, while a fetch holds the marks: marked once it is over.
+    const QString name = QStringLiteral("Print job %1 on \"slow\" (%2)").arg(id).arg(report.ReportTitle);
+    jobs.Hold();
+    SuitePrintServer()->ReleaseSlow();
+    EXPECT_TRUE(Eventually([&] { return jobs.Count() == 0; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(marked, 0);
+    jobs.Release();
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(log.contains(name + QStringLiteral(" has printed: 4 pages."))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log.contains(name + QStringLiteral(" waits at the print service; what it prints is marked printed "
+                                                   "once it has printed.")))
+        << log.join(u'|').toStdString();
+
+    // A job cancelled at the service marks nothing; one still printing when
+    // the following ends neither, and the log names it.
+    SuitePrintServer()->HoldSlow();
+    ASSERT_TRUE(PrintOn(report, QStringLiteral("slow")).Pending);
+    TPrivatePrintServer::CancelJobs("slow");
+    EXPECT_TRUE(Eventually([&] {
+        return !log.filter(QRegularExpression(QStringLiteral("was cancelled at the print service; nothing was "
+                                                             "marked printed\\.$")))
+                    .isEmpty();
+    })) << log.join(u'|').toStdString();
+    EXPECT_EQ(jobs.Count(), 0);
+    ASSERT_TRUE(PrintOn(report, QStringLiteral("slow")).Pending);
+    jobs.Stop();
+    EXPECT_EQ(log.filter(QStringLiteral("had not printed when the station closed; nothing was marked printed for "
+                                        "it."))
+                  .size(),
+              1)
+        << log.join(u'|').toStdString();
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(Told, 0);
+}
+
+TEST_F(PrintService, APrinterThatDoesNotAnswerIsToldWhenTheWaitEndsAndALeftJobMarksOnceItPrints)
+{
+    // The wait ends as soon as the test has seen the printer say it does
+    // not answer.
+    QStringList log;
+    TFollowedPrintJobs jobs([&log](const QString &text) { log << text; });
+    jobs.PollInterval = std::chrono::milliseconds(20);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "left");
+        TWaitClock clock;
+        PrinterDialogs().JobWaitClock = clock.Clock();
+        bool seen = false;
+        const TPoll poll([&] {
+            if (!seen && PrintDestinationState(QStringLiteral("asleep")).NotPrinting) {
+                seen = true;
+                clock.EndTheWait();
+            }
+        });
+        QStringList asked;
+        PrinterDialogs().CancelWaitingJob = [&asked, cancel](QWidget *, const QString &text) {
+            asked << text;
+            return cancel;
+        };
+        TBandReportSample report;
+        report.PrintJobs = &jobs;
+        int marked = 0;
+        report.OnPrintFollowed = [&marked](TReport &) {
+            return [&marked]() {
+                ++marked;
+                return QString();
+            };
+        };
+        Told = 0;
+        const TPrintResult result = PrintOn(report, QStringLiteral("asleep"));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(asked.join(u'|').toStdString(), "The printer \"asleep\" does not answer: The printer is not "
+                                                  "responding. The job waits on it; nothing was marked printed.");
+        EXPECT_EQ(result.Error, asked.value(0));
+        EXPECT_FALSE(result.Played);
+        EXPECT_TRUE(result.Cancelled);
+        EXPECT_EQ(Told, 0);
+        EXPECT_EQ(marked, 0);
+        if (cancel) {
+            EXPECT_EQ(SettledActiveJobs("asleep", 0), 0);
+            EXPECT_EQ(jobs.Count(), 0);
+            continue;
+        }
+        // Left, it prints once the printer wakes, and marks then, once.
+        EXPECT_EQ(ActiveJobs("asleep"), 1);
+        EXPECT_EQ(jobs.Count(), 1);
+        SuitePrintServer()->Wake("asleep");
+        EXPECT_TRUE(Eventually([&] { return marked > 0; }));
+        EXPECT_EQ(marked, 1);
+        EXPECT_EQ(jobs.Count(), 0);
+        EXPECT_EQ(
+            log.filter(QRegularExpression(QStringLiteral("^Print job \\d+ on \"asleep\" \\(.*\\) has printed\\.$")))
+                .size(),
+            1)
+            << log.join(u'|').toStdString();
+    }
+}
+
+TEST_F(PrintService, AJobADeviceFailsSlowlyIsToldWhenTheWaitEndsAfterOneFailedTry)
+{
+    // Each try of the dragging queue's device takes as long as the test
+    // lets it: the first fails once the test has seen it run, and the wait
+    // ends once the service has started the job again.
+    TWaitClock clock;
+    PrinterDialogs().JobWaitClock = clock.Clock();
+    int firstStart = 0;
+    QElapsedTimer running;
+    bool tryEnded = false;
+    bool waitEnded = false;
+    const TPoll poll([&] {
+        const std::vector<cups_job_t> active = QueueJobs("dragging");
+        if (active.size() != 1 || active[0].state != IPP_JSTATE_PROCESSING || waitEnded)
+            return;
+        const int started = static_cast<int>(active[0].processing_time);
+        if (firstStart == 0) {
+            firstStart = started;
+            running.start();
+        } else if (!tryEnded && running.elapsed() > 300) {
+            // The print has seen the first try run.
+            SuitePrintServer()->EndTry("dragging");
+            tryEnded = true;
+        } else if (tryEnded && started != firstStart) {
+            clock.EndTheWait();
+            waitEnded = true;
+        }
+    });
+    QStringList log;
+    TFollowedPrintJobs jobs([&log](const QString &text) { log << text; });
+    QStringList asked;
+    PrinterDialogs().CancelWaitingJob = [&asked](QWidget *, const QString &text) {
+        asked << text;
+        return false;
+    };
+    TBandReportSample report;
+    report.PrintJobs = &jobs;
+    report.OnPrintFollowed = [](TReport &) { return []() { return QString(); }; };
+    const TPrintResult result = PrintOn(report, QStringLiteral("dragging"));
+    EXPECT_TRUE(waitEnded);
+    EXPECT_EQ(asked.join(u'|').toStdString(), "The printer \"dragging\" fails the job over and over: Paper jam. The "
+                                              "job waits on it; nothing was marked printed.");
+    EXPECT_FALSE(result.Played);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(Told, 0);
+    // Left: it stays at the service, followed.
+    EXPECT_EQ(ActiveJobs("dragging"), 1);
+    EXPECT_EQ(jobs.Count(), 1);
+}
+
+TEST_F(PrintService, AJobLeftOnAStoppedPrinterMarksOnceThePrinterPrintsIt)
+{
+    QStringList log;
+    TFollowedPrintJobs jobs([&log](const QString &text) { log << text; });
+    jobs.PollInterval = std::chrono::milliseconds(20);
+    PrinterDialogs().CancelWaitingJob = [](QWidget *, const QString &) { return false; };
+    TBandReportSample report;
+    report.PrintJobs = &jobs;
+    int marked = 0;
+    report.OnPrintFollowed = [&marked](TReport &) {
+        return [&marked]() {
+            ++marked;
+            return QString();
+        };
+    };
+    const TPrintResult result = PrintOn(report, QStringLiteral("stopping"));
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(marked, 0);
+    EXPECT_EQ(jobs.Count(), 1);
+    // Mended and started again, the printer prints the job: marked once.
+    SuitePrintServer()->Mend("stopping");
+    EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
+    EXPECT_TRUE(Eventually([&] { return marked > 0; }));
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(Told, 0);
+    EXPECT_EQ(jobs.Count(), 0);
+}
+
+TEST_F(PrintService, PrintFromThePreviewOnAPrinterWithADriverPrintsThePagesThePreviewShows)
+{
+    // The default printer has a driver and a border it cannot print: the
+    // reports are laid out for it, turned as they are, and Print straight
+    // from the preview (no Print Setup) gives the print dialog that page.
+    ASSERT_TRUE(TPrivatePrintServer::SetDefaultPrinter("bordered"));
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("bordered"));
+    TMatchCardsSample sample;
+    TMatchList signs;
+    struct TCase {
+        const char *Name;
+        std::function<std::unique_ptr<TReport>()> Make;
+    };
+    const TCase cases[] = {
+        {"match cards", [&sample] { return std::unique_ptr<TReport>(MatchCardsOfFirstDay(sample)); }},
+        {"match signs", [&sample, &signs] { return std::unique_ptr<TReport>(MatchSignsOfFirstDay(sample, 5, signs)); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TReport> report = c.Make();
+        InitReportPrinter(report->Printer());
+        ASSERT_EQ(report->Printer().PrinterName, QStringLiteral("bordered"));
+        ASSERT_EQ(report->Printer().Orientation, QPageLayout::Landscape);
+        QFile::remove(SuitePrintServer()->BorderedFile());
+        std::optional<QPageLayout> offered;
+        PreviewDialogs().AskPrinter = [&offered](QWidget *, QPrinter &printer) {
+            offered = printer.pageLayout();
+            return true;
+        };
+        TQRDravoPreview preview(*report);
+        preview.Prepare();
+        const int pages = preview.PageCount();
+        ASSERT_GT(pages, 1);
+        preview.PrintReport();
+        ASSERT_TRUE(offered.has_value());
+        EXPECT_EQ(offered->orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(offered->pageSize().id(), QPageSize::A4);
+        EXPECT_EQ(preview.PageCount(), pages);
+        // The paper as the preview showed it: as many pages, turned A4,
+        // every word inside what the printer can print.
+        ASSERT_TRUE(QFile::exists(SuitePrintServer()->BorderedFile())) << SuitePrintServer()->Log().toStdString();
+        const std::vector<TPdfPage> printed = PdfPages(SuitePrintServer()->BorderedFile());
+        EXPECT_EQ(static_cast<int>(printed.size()), pages);
+        const QMarginsF border = report->Printer().Unprintable();
+        EXPECT_GT(border.left(), 10);
+        size_t words = 0;
+        for (const TPdfPage &page : printed) {
+            EXPECT_NEAR(page.Width, 297, 0.5);
+            EXPECT_NEAR(page.Height, 210, 0.5);
+            for (const TPdfBox &w : page.Words) {
+                ++words;
+                EXPECT_TRUE(w.Left >= border.left() - 0.2 && w.Top >= border.top() - 0.2 &&
+                            w.Right <= page.Width - border.right() + 0.2 &&
+                            w.Bottom <= page.Height - border.bottom() + 0.2)
+                    << w.Text.toStdString() << " at " << w.Left << ", " << w.Top;
+            }
+        }
+        EXPECT_GT(words, 20u);
+    }
+    EXPECT_TRUE(Eventually([] { return ActiveJobs("bordered") == 0; }));
+}
+
+TEST_F(PrintService, APaperThePrinterDoesNotHaveIsLaidOutAgainAndShownBeforeItPrints)
+{
+    // A3 on a printer that has A4, A5 and Letter: the print stops, the
+    // report laid out for the printer's A4, turned as it was; the next
+    // Print prints what the preview now shows.
+    QStringList messages;
+    StationMessages().ShowMessage = [&messages](TMsgDlgType, const QString &text) { messages << text; };
+    TMatchCardsSample sample;
+    std::unique_ptr<TqrMatchCards> report = MatchCardsOfFirstDay(sample);
+    report->Printer().PrinterName = QStringLiteral("bordered");
+    report->Printer().PaperWidthMM = 297;
+    report->Printer().PaperHeightMM = 420;
+    QFile::remove(SuitePrintServer()->BorderedFile());
+    int asked = 0;
+    PreviewDialogs().AskPrinter = [&asked](QWidget *, QPrinter &) {
+        ++asked;
+        return true;
+    };
+    TQRDravoPreview preview(*report);
+    preview.Prepare();
+    const int onA3 = preview.PageCount();
+    preview.PrintReport();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("The printer \"bordered\" does not take the report's page (A3 "
+                                                   "landscape); the report is laid out again for A4 landscape, as "
+                                                   "the preview shows it now.")});
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFile::exists(SuitePrintServer()->BorderedFile()));
+    EXPECT_EQ(ActiveJobs("bordered"), 0);
+    EXPECT_NEAR(report->Printer().PaperHeightMM, 297, 0.5);
+    EXPECT_EQ(report->Printer().Orientation, QPageLayout::Landscape);
+    const int onA4 = preview.PageCount();
+    EXPECT_GT(onA4, onA3);
+
+    messages.clear();
+    preview.PrintReport();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(QFile::exists(SuitePrintServer()->BorderedFile())) << SuitePrintServer()->Log().toStdString();
+    const std::vector<TPdfPage> printed = PdfPages(SuitePrintServer()->BorderedFile());
+    EXPECT_EQ(static_cast<int>(printed.size()), onA4);
+    for (const TPdfPage &page : printed) {
+        EXPECT_NEAR(page.Width, 297, 0.5);
+        EXPECT_NEAR(page.Height, 210, 0.5);
+    }
 }
 
 TEST_F(PrintService, APrinterTheSystemDoesNotKnowIsNeverReplacedWithoutAWord)

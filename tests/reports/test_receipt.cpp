@@ -19,17 +19,24 @@
 #include "model/tournament/tournament_information.h"
 #include "platform/program_helpers.h"
 
+#include "reports/file_numbers.h"
 #include "reports/pdf_reader.h"
 #include "reports/receipt_sample.h"
 #include "reports/recording_device.h"
 #include "station/match_builders.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -442,6 +449,116 @@ Currency PdfMoney(const QString &AText)
     Currency value;
     EXPECT_TRUE(Currency::TryParse(plain, value)) << AText.toStdString();
     return value;
+}
+
+// The CSV file as Python's csv module reads it: its rows of fields.
+std::vector<QStringList> CsvRowsAsPythonReadsThem(const QString &AFileName)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return {};
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"),
+                           QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                          "    for row in csv.reader(f):\n"
+                                          "        print(json.dumps(row))\n"),
+                           AFileName});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "python3 could not read the file: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    std::vector<QStringList> rows;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QStringList fields;
+        for (const QJsonValue &field : QJsonDocument::fromJson(line).array())
+            fields << field.toString();
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// Under German, Dutch, American and the C locale the paper shows each
+// amount in the locale's currency format; the exports write the amounts
+// themselves, alike: the CSV that Python's csv module reads holds each
+// amount as a number ("21.50", no sign, no decimal comma), and the text,
+// HTML and RTF exports and the workbook's cells hold the same.
+TEST_F(Receipt, TheExportsWriteTheAmountsTheSameUnderEveryLocale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 is missing";
+    // The amounts a receipt of the sample charges, as the files write them.
+    QStringList expected;
+    for (int i = 0; i < Sample->Players.Count(); ++i) {
+        const TPlayer *p = Sample->Players.Items(i);
+        expected << TReportAmount{p->TotalFee() - p->Discount}.FileText();
+        expected << TReportAmount{Sample->Tournament.CalculateEntryFee(p->Entries)}.FileText();
+        for (const TEntryFormCharge &charge : EntryFormCharges(p->PlayerEntryFormItems))
+            expected << TReportAmount{charge.Amount}.FileText();
+        if (p->Discount != Currency())
+            expected << TReportAmount{Currency() - p->Discount}.FileText();
+    }
+    ASSERT_TRUE(expected.contains(QStringLiteral("-5.00")));
+    expected.sort();
+    std::map<std::string, QStringList> fields;
+    const struct {
+        const char *Name;
+        QLocale Locale;
+    } locales[] = {{"C", QLocale::c()},
+                   {"de_DE", QLocale(QLocale::German, QLocale::Germany)},
+                   {"nl_NL", QLocale(QLocale::Dutch, QLocale::Netherlands)},
+                   {"en_US", QLocale(QLocale::English, QLocale::UnitedStates)}};
+    for (const auto &l : locales) {
+        SCOPED_TRACE(l.Name);
+        QLocale::setDefault(l.Locale);
+        const auto report = Prepared(Sample->Tournament, Sample->Players);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const TReportPrinter &printer = report->Printer();
+        // The paper follows the locale: the euro's sign beside the amount.
+        if (l.Locale.language() == QLocale::German || l.Locale.language() == QLocale::Dutch) {
+            const auto &items = printer.TextItems();
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const TReportTextItem &item) {
+                return item.Text.contains(QChar(0x20AC)) && item.Text.contains(u',');
+            }));
+        }
+        const QString csv = dir.filePath(QStringLiteral("%1.csv").arg(QString::fromLatin1(l.Name)));
+        ExportCSV(printer, csv);
+        QStringList amounts;
+        for (const QStringList &row : CsvRowsAsPythonReadsThem(csv))
+            for (const QString &field : row) {
+                bool number = false;
+                field.toDouble(&number);
+                if (number && field.contains(u'.'))
+                    amounts << field;
+                EXPECT_FALSE(field.contains(QChar(0x20AC)) || field.contains(u'$')) << field.toStdString();
+            }
+        amounts.sort();
+        EXPECT_EQ(amounts.join(u' ').toStdString(), expected.join(u' ').toStdString());
+        const QString text = ReportAsText(printer);
+        const QString html = ReportAsHTML(printer);
+        const QString rtf = ReportAsRTF(printer);
+        for (const QString &amount : expected) {
+            EXPECT_TRUE(text.contains(amount)) << amount.toStdString();
+            EXPECT_TRUE(html.contains(QStringLiteral("<td>") + amount + QStringLiteral("</td>")))
+                << amount.toStdString();
+            EXPECT_TRUE(rtf.contains(amount)) << amount.toStdString();
+        }
+        const QString workbook = dir.filePath(QStringLiteral("%1.xlsx").arg(QString::fromLatin1(l.Name)));
+        ExportXLSX(printer, workbook);
+        QFile in(workbook);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const TWorkbookNumbers numbers = WorkbookNumbers(in.readAll());
+        QStringList cells;
+        for (const auto &[where, value] : numbers.Values)
+            if (where.contains(QStringLiteral("sheet1.xml")))
+                cells << QString::number(value, 'f', 2);
+        for (const QString &amount : expected)
+            EXPECT_TRUE(cells.contains(amount)) << amount.toStdString();
+    }
 }
 
 TEST_F(Receipt, PdfOfTheSampleAddsUpToWhatIsCharged)

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -354,6 +355,77 @@ TEST_F(HeaderReport, SignatureFooterBoxesCaptionSignatureAndReferee)
     EXPECT_NEAR(referee->Baseline.x(), right - 500, 1.5);
     EXPECT_GT(referee->Baseline.y(), signature->Baseline.y());
     EXPECT_FALSE(page->Find(QStringLiteral("BC Smash")));
+}
+
+// On upright A5 a 42-character web address, a long city and a long club
+// name and web site in the footer each end in "…" within the header's and
+// the footer's width: in the PDF no word runs past the band into the
+// margin, and each of them ends in the ellipsis.
+TEST_F(HeaderReport, OnUprightA5EveryValueEndsInAnEllipsisInsideTheBand)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    T.TournamentWebsite = QStringLiteral("www.badminton-vereniging-kustermeer.nl/open");
+    T.TournamentWebsite.chop(1);
+    ASSERT_EQ(T.TournamentWebsite.size(), 42);
+    T.City = QStringLiteral("Sint-Michielsgestel aan de Dommel bij Den Bosch");
+    T.ClubName = QStringLiteral("Badmintonvereniging De Kustermeer Smashers Utrecht");
+    T.Website = QStringLiteral("www.badmintonvereniging-kustermeer-smashers.nl");
+    TReportPrinter &printer = Report.Printer();
+    printer.PaperWidthMM = 148;
+    printer.PaperHeightMM = 210;
+    printer.Orientation = QPageLayout::Portrait;
+    Header->Width = Report.BandWidth();
+    Footer->Width = Report.BandWidth();
+    Report.Prepare();
+    const QString file = dir.filePath(QStringLiteral("a5.pdf"));
+    ExportPDF(printer, file);
+    const std::vector<TPdfPage> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const TPdfPage &page = pages.front();
+    ASSERT_NEAR(page.Width, 148, 0.5);
+    const double bandLeft = Report.PageMarginLeft();
+    const double bandRight = bandLeft + Report.BandWidth() / 10;
+    QStringList ends;
+    for (const TPdfBox &word : page.Words) {
+        EXPECT_GE(word.Left, bandLeft - 0.3) << word.Text.toStdString();
+        EXPECT_LE(word.Right, bandRight + 0.3) << word.Text.toStdString();
+        if (word.Text.endsWith(QChar(0x2026)))
+            ends << word.Text;
+    }
+    // The web address, the city (its start) and the footer's two.
+    for (const QString &start : {QStringLiteral("www.badminton-"), QStringLiteral("www.badmintonvereniging-")})
+        EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [&](const QString &end) { return end.startsWith(start); }))
+            << start.toStdString() << " in " << ends.join(u'|').toStdString();
+    EXPECT_GE(ends.size(), 4) << ends.join(u'|').toStdString();
+}
+
+// A value runs on over the columns after it that have none: a city and
+// country wider than its column is whole when the tournament has no web
+// address, and ends in "…" before the web address when it has one.
+TEST_F(HeaderReport, AValueRunsOnOverTheColumnsWithoutOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    T.City = QStringLiteral("Sint-Michielsgestel aan de Dommel");
+    for (const bool website : {false, true}) {
+        SCOPED_TRACE(website);
+        T.TournamentWebsite = website ? QStringLiteral("www.spring-open.example") : QString();
+        Report.Prepare();
+        const QString file = dir.filePath(QStringLiteral("header.pdf"));
+        ExportPDF(Report.Printer(), file);
+        const std::vector<TPdfPage> pages = PdfPages(file);
+        ASSERT_EQ(pages.size(), 1u);
+        QStringList words;
+        for (const TPdfBox &word : pages.front().Words)
+            words << word.Text;
+        EXPECT_EQ(words.contains(QStringLiteral("Netherlands")), !website) << words.join(u'|').toStdString();
+        EXPECT_EQ(
+            std::any_of(words.begin(), words.end(), [](const QString &AWord) { return AWord.endsWith(QChar(0x2026)); }),
+            website)
+            << words.join(u'|').toStdString();
+        EXPECT_EQ(words.contains(QStringLiteral("www.spring-open.example")), website);
+    }
 }
 
 // A draw sheet of header type 1, 2 or 3 puts its own page header in the

@@ -38,22 +38,29 @@
 #include "reports/matches_sample.h"
 #include "reports/pdf_words.h"
 #include "reports/receipt_sample.h"
+#include "reports/table_exports.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -300,6 +307,104 @@ QSet<QString> SampleWords(const std::vector<const TTournament *> &ATournaments)
         for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             words.insert(word);
     return words;
+}
+
+// The sample's own names (players by both forms, clubs, courts, events
+// and draws), each whole.
+QStringList SampleNames(const std::vector<const TTournament *> &ATournaments)
+{
+    QStringList names;
+    for (const TTournament *t : ATournaments) {
+        for (const TClub *club : *t->Clubs)
+            names << club->Name;
+        for (const TCourt *court : *t->Courts)
+            names << court->Name << court->FullName();
+        for (const TEvent *event : *t->Events)
+            names << event->Name << event->FullName();
+        for (const TDraw *draw : *t->Draws)
+            names << draw->Name;
+        for (const TPlayer *player : *t->Players)
+            names << player->FLName() << player->FormatName();
+    }
+    names.removeDuplicates();
+    names.removeIf([](const QString &AName) { return AName.trimmed().size() < 3; });
+    return names;
+}
+
+// No export is empty: every report's file exports (CSV, text, HTML, RTF,
+// workbook) write what its pages show: every name of the sample's
+// players, clubs, courts, events and draws that its pages print whole,
+// the page header's drawn lines aside.
+TEST_F(ReportPapers, EveryExportWritesWhatThePagesShow)
+{
+    ASSERT_TRUE(Dir.isValid());
+    TTournament *previous = CurrentTournament;
+    CurrentTournament = &Samples->Cards.Tournament;
+    const QStringList names =
+        SampleNames({&Samples->Matches, &Samples->Cards.Tournament, &Samples->Receipt.Tournament, &Samples->Draws});
+    const auto simplified = [](const QString &AText) {
+        return QLatin1Char(' ') + AText.simplified() + QLatin1Char(' ');
+    };
+    const auto holds = [](const QString &AText, const QString &AName) {
+        static const QRegularExpression edge(QStringLiteral("[\\s,.;:()/+|\"'-]"));
+        for (qsizetype at = AText.indexOf(AName); at >= 0; at = AText.indexOf(AName, at + 1)) {
+            const qsizetype after = at + AName.size();
+            if ((at == 0 || edge.match(AText.mid(at - 1, 1)).hasMatch()) &&
+                (after >= AText.size() || edge.match(AText.mid(after, 1)).hasMatch()))
+                return true;
+        }
+        return false;
+    };
+    for (const TReportCase &c : Reports) {
+        SCOPED_TRACE(c.Name);
+        TMadeReport made = c.Make(*Samples);
+        TReport &report = *made.Report;
+        report.Prepare();
+        EXPECT_TRUE(report.Printer().HasExportContent());
+        const QString file = Dir.filePath(QStringLiteral("report.pdf"));
+        ExportPDF(report.Printer(), file);
+        // The page's words a line each page apart from the header's (the
+        // top tenth of the page).
+        QString printed;
+        for (const TPdfPage &page : PdfPages(file)) {
+            QString line;
+            double top = -1;
+            for (const TPdfBox &w : page.Words) {
+                if (w.Top < page.Height / 10)
+                    continue;
+                if (std::abs(w.Top - top) > 0.5) {
+                    printed += line + QLatin1Char('\n');
+                    line.clear();
+                    top = w.Top;
+                }
+                line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + w.Text;
+            }
+            printed += line + QLatin1Char('\n');
+        }
+        QStringList shown;
+        for (const QString &name : names)
+            if (holds(printed, name.simplified()))
+                shown << name.simplified();
+        // (the band report's rows are names of its own)
+        if (std::string(c.Name) != "band report") {
+            ASSERT_FALSE(shown.isEmpty());
+        }
+        for (const TExportedRows &f : ExportEveryFormat(report.Printer(), Dir.path())) {
+            SCOPED_TRACE(f.Extension.toStdString());
+            KeepACopy(Dir.filePath(QStringLiteral("export.") + f.Extension.toLower()), c.Name, "export",
+                      QStringLiteral(".") + f.Extension.toLower());
+            QString all;
+            for (const QStringList &row : f.Rows)
+                all += simplified(row.join(QLatin1Char(' '))) + QLatin1Char('\n');
+            QStringList missing;
+            for (const QString &name : shown)
+                if (!holds(all, name))
+                    missing << name;
+            EXPECT_TRUE(missing.isEmpty()) << missing.size() << " of " << shown.size()
+                                           << " not written: " << missing.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    CurrentTournament = previous;
 }
 
 // The words the report printed whole: its texts, and the short names of
@@ -574,16 +679,9 @@ TEST_F(ReportPapers, ALongDrawNameEndsBeforeThePrintDate)
 // creator, the report's title as the title.
 TEST(SampleReports, NameTheProgramAsCreatorAndTheReportsTitle)
 {
-    // The source tree's docs/reports/, above the build tree.
-    QDir folder(QCoreApplication::applicationDirPath());
-    bool found = false;
-    for (int up = 0; up < 6 && !found; ++up) {
-        found = folder.exists(QStringLiteral("docs/reports/receipt.pdf"));
-        if (!found && !folder.cdUp())
-            break;
-    }
-    ASSERT_TRUE(found) << "no docs/reports/ above " << QCoreApplication::applicationDirPath().toStdString();
-    folder.cd(QStringLiteral("docs/reports"));
+    // The source tree's docs/reports/, wherever the build tree is.
+    const QDir folder(QStringLiteral(FX_SAMPLE_REPORTS_DIR));
+    ASSERT_TRUE(folder.exists(QStringLiteral("receipt.pdf"))) << folder.path().toStdString();
     const QStringList files = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
     ASSERT_GE(files.size(), 9);
     for (const QString &file : files) {
@@ -600,6 +698,34 @@ TEST(SampleReports, NameTheProgramAsCreatorAndTheReportsTitle)
                                   : QStringLiteral("Fixtra Network");
         EXPECT_EQ(field("Title"), title);
     }
+}
+
+// A build tree may lie anywhere (an IDE's own build folder, "cmake -S . -B
+// ../elsewhere"): the tests find the tree's files by what the build tells
+// them, not by where their program lies. Run from a folder outside any
+// checkout, the sample reports are still found.
+TEST(SampleReports, AreFoundFromATestProgramOutsideTheCheckout)
+{
+    QTemporaryDir elsewhere(QDir::tempPath() + QStringLiteral("/elsewhere-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString program = elsewhere.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // A second name for the program where it can have one, else a copy.
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(program).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(elsewhere.path());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program, {QStringLiteral("--gtest_filter=SampleReports.NameTheProgramAsCreatorAndTheReportsTitle")});
+    ASSERT_TRUE(run.waitForFinished(120000)) << run.errorString().toStdString();
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
 } // namespace

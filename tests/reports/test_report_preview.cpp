@@ -1,7 +1,9 @@
 #include "band_report_sample.h"
 #include "pdf_reader.h"
 
+#include "model/draws/match_list.h"
 #include "platform/program_faces.h"
+#include "reports/cards/report_match_cards.h"
 #include "reports/core/report_preview.h"
 
 #include "views/common/messages.h"
@@ -271,6 +273,33 @@ TEST_F(ReportPreview, ExportsWriteTheFileTheUserChose)
     SaveAnswer.clear();
     preview.Action(QStringLiteral("Export PDF"))->trigger();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+}
+
+// A report with nothing in it (cards of no match) writes no empty file:
+// each file export says there is nothing to export and asks for no name.
+TEST_F(ReportPreview, AReportWithNothingInItSaysSoAndWritesNoFile)
+{
+    QStringList messages;
+    StationMessages().ShowMessage = [&messages](TMsgDlgType, const QString &text) { messages << text; };
+    QTemporaryDir dir;
+    TMatchList none;
+    TqrMatchCards cards;
+    cards.Init(none);
+    TQRDravoPreview preview(cards);
+    preview.Prepare();
+    preview.show();
+    const char *const buttons[] = {"Export Comma Separated", "Export Excel", "Export Word", "Export HTML",
+                                   "Export Text"};
+    for (const char *button : buttons) {
+        SaveQuestions.clear();
+        messages.clear();
+        SaveAnswer = dir.filePath(QStringLiteral("cards"));
+        preview.Action(QString::fromLatin1(button))->trigger();
+        EXPECT_TRUE(SaveQuestions.isEmpty()) << button;
+        EXPECT_EQ(messages, QStringList{NothingToExportText()}) << button;
+    }
+    StationMessages().ShowMessage = nullptr;
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ReportPreview, ZoomStaysWithinItsRange)

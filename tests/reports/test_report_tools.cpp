@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -116,6 +117,51 @@ TEST(ReportTools, ACutTextEndsInAnEllipsisAfterAWholeCharacter)
             ++cut;
         }
         EXPECT_GT(cut, 0);
+    }
+}
+
+// The start of a name that a view measures and elides for its room ends
+// after a whole character too: a Thai consonant keeps the vowel sign
+// written on it, a Devanagari syllable its marks.
+TEST(ReportTools, TheStartMeasuredForABoxEndsAfterAWholeCharacter)
+{
+    QImage page(2000, 200, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3780);
+    page.setDotsPerMeterY(3780);
+    QFont font = ReportFace(TReportFace::DejaVuSans);
+    font.setPointSize(8);
+    const QFontMetricsF metrics(font, &page);
+    const QString texts[] = {
+        // "ศรีสุวรรณ์" alone and after a first name.
+        QString::fromUtf8("\xE0\xB8\xA8\xE0\xB8\xA3\xE0\xB8\xB5\xE0\xB8\xAA\xE0\xB8\xB8\xE0\xB8\xA7\xE0\xB8\xA3"
+                          "\xE0\xB8\xA3\xE0\xB8\x93\xE0\xB9\x8C"),
+        QString::fromUtf8("\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2 "
+                          "\xE0\xB8\xA8\xE0\xB8\xA3\xE0\xB8\xB5\xE0\xB8\xAA\xE0\xB8\xB8\xE0\xB8\xA7\xE0\xB8\xA3"
+                          "\xE0\xB8\xA3\xE0\xB8\x93\xE0\xB9\x8C"),
+        // "क्षत्रिय राजेश कुमार".
+        QString::fromUtf8("\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF"
+                          "\xE0\xA4\xAF \xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\x9C\xE0\xA5\x87\xE0\xA4\xB6 "
+                          "\xE0\xA4\x95\xE0\xA5\x81\xE0\xA4\xAE\xE0\xA4\xBE\xE0\xA4\xB0"),
+        // "Nguyễn" with its marks after the letter, and a flag.
+        QStringLiteral("Nguye\u0302\u0303n Thi\u0323 A\u0301nh"),
+        QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA \xF0\x9F\x87\xB3\xF0\x9F\x87\xB1 Club"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        const int whole = static_cast<int>(metrics.horizontalAdvance(text));
+        int shorter = 0;
+        for (int width = 0; width <= whole; ++width) {
+            const QString start = TextStartPastWidth(metrics, text, width);
+            ASSERT_TRUE(text.startsWith(start));
+            characters.setPosition(static_cast<int>(start.size()));
+            EXPECT_TRUE(characters.isAtBoundary()) << "for " << width << ": " << start.toStdString();
+            if (start.size() < text.size()) {
+                EXPECT_GT(metrics.horizontalAdvance(start), width);
+                ++shorter;
+            }
+        }
+        EXPECT_GT(shorter, 0);
     }
 }
 

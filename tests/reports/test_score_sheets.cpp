@@ -33,6 +33,7 @@
 
 #include "reports/pdf_words.h"
 #include "reports/recording_device.h"
+#include "reports/table_exports.h"
 #include "support/print_server.h"
 
 #include <QDir>
@@ -547,6 +548,53 @@ TEST_F(ScoreSheets, TennisPrintsTwoFacesAMatch)
         EXPECT_EQ(CountText(*pages[i], QStringLiteral("SET No. 1")), first ? 0 : 1) << i;
         EXPECT_EQ(CountText(*pages[i], QStringLiteral("SET No. 2")), first ? 0 : 1) << i;
     }
+}
+
+// The exports write a row a sheet: its match and players, as the sheet
+// shows them; a tennis match's two faces are one sheet.
+TEST_F(ScoreSheets, TheExportsWriteARowASheetWithItsMatchAndPlayers)
+{
+    for (int sport : {SportBadminton, SportTennis}) {
+        T.Sport = static_cast<unsigned char>(sport);
+        Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
+        List.Clear();
+        List.Add(Match);
+        TMatch *second = NewMatch(2002, 13, EncodeDateTime(2024, 3, 3, 11, 0));
+        second->Source2->Entry()->Player1()->Name = QStringLiteral("Keller");
+        List.Add(second);
+        Run(*Report, List);
+        EXPECT_TRUE(Report->Printer().HasExportContent()) << sport;
+        QTemporaryDir dir;
+        const auto formats = ExportEveryFormat(Report->Printer(), dir.path());
+        ASSERT_EQ(formats.size(), 5u);
+        for (const TExportedRows &f : formats) {
+            const std::string what = f.Extension.toStdString() + " " + std::to_string(sport);
+            EXPECT_GT(f.Size, 0) << what;
+            EXPECT_TRUE(f.HasRowWith({QStringLiteral("Event"), QStringLiteral("Team 1"), QStringLiteral("Team 2")}))
+                << what;
+            EXPECT_TRUE(f.HasRowWith({QStringLiteral("Men's Singles"), QStringLiteral("Semi-final"),
+                                      QStringLiteral("12"), QStringLiteral("10:30"), QStringLiteral("Centre"),
+                                      QStringLiteral("Jansen"), QStringLiteral("Schmidt"), QStringLiteral("Umpire")}))
+                << what;
+            EXPECT_TRUE(f.HasRowWith(
+                {QStringLiteral("13"), QStringLiteral("11:00"), QStringLiteral("Jansen"), QStringLiteral("Keller")}))
+                << what;
+            int rows = 0;
+            for (const QStringList &row : f.Rows)
+                rows += row.join(QLatin1Char(' ')).contains(QStringLiteral("Semi-final")) ? 1 : 0;
+            EXPECT_EQ(rows, 2) << what;
+        }
+    }
+}
+
+// A report without a sheet has nothing to export.
+TEST_F(ScoreSheets, WithoutAMatchThereIsNothingToExport)
+{
+    T.Sport = SportBadminton;
+    Report = std::make_unique<TqrScoreSheet>(T, Settings, ProgramFolder());
+    List.Clear();
+    Run(*Report, List);
+    EXPECT_FALSE(Report->Printer().HasExportContent());
 }
 
 TEST_F(ScoreSheets, TennisScorecardCaptionsAndFieldsStandInTheirBoxes)

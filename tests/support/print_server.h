@@ -8,17 +8,31 @@
 //               (a device of its own: the document as it came)
 //   "refusing"  does not accept jobs ("Out of paper")
 //   "stopped"   accepts jobs but is stopped ("Paused")
-//   "slow"      takes a job and prints it for a minute (a backend that
-//               waits), to follow a job that is still printing
+//   "slow"      takes a job and prints it until ReleaseSlow() (at most a
+//               minute), to follow a job that is still printing
 //   "failing"   its device fails every job ("Paper jam"): the job aborts
 //               (error policy abort-job)
 //   "stopping"  its device fails every job ("Paper jam") and the service
-//               stops the printer, the job waiting on it (stop-printer)
+//               stops the printer, the job waiting on it (stop-printer);
+//               once Mend("stopping") it prints
 //   "retrying"  its device fails every job ("Paper jam", after a second)
 //               and the service starts the job again at once, over and
 //               over (retry-current-job)
+//   "asleep"    its device does not answer: the printer says it is
+//               connecting to it ("connecting-to-device", "The printer
+//               is not responding.") until Wake("asleep"), then prints
+//               (at most two minutes; then the job aborts)
+//   "dragging"  retry-current-job with a device whose every try takes as
+//               long as the test says: each try runs a second at least
+//               (a try of its own on the service's clock), then until
+//               EndTry("dragging") ends it ("Paper jam"; at most two
+//               minutes a try)
+//   "bordered"  a printer with a driver (a PPD: A4, A5 and Letter, A4
+//               its default) that cannot print a border of the paper of
+//               3.5 mm left, 14.1 mm top, 10.6 mm right and 7.1 mm bottom;
+//               writes each job's document to BorderedFile()
 // ResumePrinter() starts a stopped printer again; CancelJobs() ends a
-// queue's jobs.
+// queue's jobs; SetDefaultPrinter() makes a queue the service's default.
 // The server stops with the object (and with the test process, should it
 // die): nothing is configured on the machine, no daemon stays.
 
@@ -77,14 +91,17 @@ public:
         for (const char *sub : {"daemon", "notifier", "filter", "cgi-bin", "driver", "monitor"})
             QFile::link(QStringLiteral("/usr/lib/cups/") + QString::fromLatin1(sub),
                         root + QStringLiteral("/bin/") + QString::fromLatin1(sub));
-        // The slow queue's device: takes the job, waits, ends.
+        // The slow queue's device: takes the job, waits until the file its
+        // address names is there (a minute at most), ends.
         const QString backend = root + QStringLiteral("/bin/backend/hold");
         if (!Write(backend, "#!/bin/sh\n"
                             "if [ $# -eq 0 ]; then echo 'direct hold \"Unknown\" \"Holds\"'; exit 0; fi\n"
-                            "cat >/dev/null\nsleep 60\nexit 0\n"))
+                            "gate=\"${DEVICE_URI#hold:}\"\ncat >/dev/null\nn=0\n"
+                            "while [ ! -e \"$gate\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\nexit 0\n"))
             return false;
-        // The PDF queue's device: the job's document into a file (a
-        // queue without filters passes the document as it came).
+        // The PDF queues' device: the job's document into a file (a queue
+        // without filters, or whose driver passes PDF on, passes the
+        // document as it came).
         const QString keep = root + QStringLiteral("/bin/backend/keep");
         if (!Write(keep, "#!/bin/sh\n"
                          "if [ $# -eq 0 ]; then echo 'direct keep \"Unknown\" \"Keeps\"'; exit 0; fi\n"
@@ -92,10 +109,12 @@ public:
                          "if [ -n \"$6\" ]; then cat \"$6\" >\"$out.part\"; else cat >\"$out.part\"; fi\n"
                          "mv \"$out.part\" \"$out\"\n"))
             return false;
-        // The failing queue's device: a paper jam on every job.
+        // The failing queues' device: a paper jam on every job, until the
+        // file its address names is there (the printer mended).
         const QString jam = root + QStringLiteral("/bin/backend/jam");
         if (!Write(jam, "#!/bin/sh\n"
                         "if [ $# -eq 0 ]; then echo 'direct jam \"Unknown\" \"Jams\"'; exit 0; fi\n"
+                        "if [ -e \"${DEVICE_URI#jam:}\" ]; then cat >/dev/null; exit 0; fi\n"
                         "echo 'ERROR: Paper jam' >&2\nexit 1\n"))
             return false;
         // The retrying queue's device: a paper jam that takes a second,
@@ -105,8 +124,35 @@ public:
                             "if [ $# -eq 0 ]; then echo 'direct slowjam \"Unknown\" \"Jams slowly\"'; exit 0; fi\n"
                             "echo 'ERROR: Paper jam' >&2\ncat >/dev/null\nsleep 1\nexit 1\n"))
             return false;
-        for (const QString &program : {backend, keep, jam, slowJam})
+        // The asleep queue's device: connects and gets no answer until the
+        // file its address names is there.
+        const QString sleepy = root + QStringLiteral("/bin/backend/sleepy");
+        if (!Write(sleepy, "#!/bin/sh\n"
+                           "if [ $# -eq 0 ]; then echo 'direct sleepy \"Unknown\" \"Sleeps\"'; exit 0; fi\n"
+                           "gate=\"${DEVICE_URI#sleepy:}\"\n"
+                           "echo 'STATE: +connecting-to-device' >&2\n"
+                           "echo 'WARNING: The printer is not responding.' >&2\nn=0\n"
+                           "while [ ! -e \"$gate\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
+                           "echo 'STATE: -connecting-to-device' >&2\n"
+                           "if [ -e \"$gate\" ]; then echo 'INFO: Ready' >&2; cat >/dev/null; exit 0; fi\n"
+                           "echo 'ERROR: The printer is not responding.' >&2\nexit 1\n"))
+            return false;
+        // The dragging queue's device: a paper jam it tells at once, each
+        // try failing after a second at least, once the file its address
+        // names is there (taken away: the next try waits for a new one).
+        const QString drag = root + QStringLiteral("/bin/backend/drag");
+        if (!Write(drag, "#!/bin/sh\n"
+                         "if [ $# -eq 0 ]; then echo 'direct drag \"Unknown\" \"Drags\"'; exit 0; fi\n"
+                         "gate=\"${DEVICE_URI#drag:}\"\necho 'ERROR: Paper jam' >&2\ncat >/dev/null\nsleep 1.2\nn=0\n"
+                         "while [ ! -e \"$gate\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
+                         "rm -f \"$gate\"\nexit 1\n"))
+            return false;
+        for (const QString &program : {backend, keep, jam, slowJam, sleepy, drag})
             QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The bordered queue's driver: it takes PDF and passes it on.
+        QDir(root).mkpath(QStringLiteral("ppd"));
+        if (!Write(root + QStringLiteral("/ppd/bordered.ppd"), BorderedPpd()))
+            return false;
         const QByteArray r = root.toUtf8();
         FSocket = r + "/cups.sock";
         if (!Write(root + QStringLiteral("/cupsd.conf"),
@@ -127,13 +173,24 @@ public:
                        "Accepting No\n</Printer>\n"
                        "<Printer stopped>\nDeviceURI file:///dev/null\nState Stopped\nStateMessage Paused\n"
                        "Accepting Yes\n</Printer>\n"
-                       "<Printer slow>\nDeviceURI hold:/slow\nState Idle\nAccepting Yes\n</Printer>\n"
-                       "<Printer failing>\nDeviceURI jam:/failing\nState Idle\nAccepting Yes\n"
+                       "<Printer slow>\nDeviceURI hold:" +
+                       r +
+                       "/release-slow\nState Idle\nAccepting Yes\n</Printer>\n"
+                       "<Printer failing>\nDeviceURI jam:/never\nState Idle\nAccepting Yes\n"
                        "ErrorPolicy abort-job\n</Printer>\n"
-                       "<Printer stopping>\nDeviceURI jam:/stopping\nState Idle\nAccepting Yes\n"
-                       "ErrorPolicy stop-printer\n</Printer>\n"
+                       "<Printer stopping>\nDeviceURI jam:" +
+                       r +
+                       "/mended-stopping\nState Idle\nAccepting Yes\nErrorPolicy stop-printer\n</Printer>\n"
                        "<Printer retrying>\nDeviceURI slowjam:/retrying\nState Idle\nAccepting Yes\n"
-                       "ErrorPolicy retry-current-job\n</Printer>\n"))
+                       "ErrorPolicy retry-current-job\n</Printer>\n"
+                       "<Printer asleep>\nDeviceURI sleepy:" +
+                       r +
+                       "/awake-asleep\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n</Printer>\n"
+                       "<Printer dragging>\nDeviceURI drag:" +
+                       r +
+                       "/end-try-dragging\nState Idle\nAccepting Yes\nErrorPolicy retry-current-job\n</Printer>\n"
+                       "<Printer bordered>\nDeviceURI keep:" +
+                       r + "/bordered.pdf\nState Idle\nAccepting Yes\n</Printer>\n"))
             return false;
 
         FProcess = std::make_unique<QProcess>();
@@ -194,11 +251,43 @@ public:
     }
     // Cancels every job of AName.
     static void CancelJobs(const char *AName) { cupsCancelJob2(CUPS_HTTP_DEFAULT, AName, CUPS_JOBID_ALL, 0); }
+    // Makes AName the service's default printer; false when it refused.
+    static bool SetDefaultPrinter(const char *AName)
+    {
+        const QByteArray uri = QByteArray("ipp://localhost/printers/") + AName;
+        ipp_t *request = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+        return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    }
+
+    // The slow queue finishes its jobs from now on; HoldSlow() holds the
+    // next ones again.
+    void ReleaseSlow() const { Touch(QStringLiteral("release-slow")); }
+    void HoldSlow() const { QFile::remove(Folder() + QStringLiteral("/release-slow")); }
+    // The stopping queue's device prints from now on (after
+    // ResumePrinter); Unmend() makes it jam again.
+    void Mend(const char *AName) const { Touch(QStringLiteral("mended-") + QString::fromLatin1(AName)); }
+    void Unmend(const char *AName) const
+    {
+        QFile::remove(Folder() + QStringLiteral("/mended-") + QString::fromLatin1(AName));
+    }
+    // The asleep queue answers from now on; Sleep() makes it sleep again.
+    void Wake(const char *AName) const { Touch(QStringLiteral("awake-") + QString::fromLatin1(AName)); }
+    void Sleep(const char *AName) const
+    {
+        QFile::remove(Folder() + QStringLiteral("/awake-") + QString::fromLatin1(AName));
+    }
+    // Ends the dragging queue's try that runs (or the next one) with a jam.
+    void EndTry(const char *AName) const { Touch(QStringLiteral("end-try-") + QString::fromLatin1(AName)); }
 
     QString Error() const { return FError; }
     QString Folder() const { return FFolder ? FFolder->path() : QString(); }
     // What the "pdf" queue wrote of its last job.
     QString PdfFile() const { return Folder() + QStringLiteral("/out.pdf"); }
+    // What the "bordered" queue wrote of its last job.
+    QString BorderedFile() const { return Folder() + QStringLiteral("/bordered.pdf"); }
     QString Log() const
     {
         QFile file(Folder() + QStringLiteral("/log/error_log"));
@@ -206,6 +295,48 @@ public:
     }
 
 private:
+    // A driver that takes PDF as it is, with three papers and a printable
+    // area inside each (points from the lower left corner).
+    static QByteArray BorderedPpd()
+    {
+        QByteArray ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                         "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"BORDERED.PPD\"\n"
+                         "*Manufacturer: \"Tests\"\n*Product: \"(Bordered)\"\n*ModelName: \"Bordered\"\n"
+                         "*ShortNickName: \"Bordered\"\n*NickName: \"Bordered\"\n*PSVersion: \"(3010.000) 0\"\n"
+                         "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                         "*FileSystem: False\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+                         "*cupsFilter: \"application/pdf 0 -\"\n";
+        struct TPaper {
+            const char *Name;
+            int Width;
+            int Height;
+        };
+        const TPaper papers[] = {{"A4", 595, 842}, {"A5", 420, 595}, {"Letter", 612, 792}};
+        for (const char *option : {"PageSize", "PageRegion"}) {
+            ppd += QByteArray("*OpenUI *") + option + ": PickOne\n*OrderDependency: 10 AnySetup *" + option +
+                   "\n*Default" + option + ": A4\n";
+            for (const TPaper &paper : papers)
+                ppd += QByteArray("*") + option + " " + paper.Name + ": \"<</PageSize[" +
+                       QByteArray::number(paper.Width) + " " + QByteArray::number(paper.Height) +
+                       "]>>setpagedevice\"\n";
+            ppd += QByteArray("*CloseUI: *") + option + "\n";
+        }
+        ppd += "*DefaultImageableArea: A4\n";
+        for (const TPaper &paper : papers)
+            ppd += QByteArray("*ImageableArea ") + paper.Name + ": \"10 20 " + QByteArray::number(paper.Width - 30) +
+                   " " + QByteArray::number(paper.Height - 40) + "\"\n";
+        ppd += "*DefaultPaperDimension: A4\n";
+        for (const TPaper &paper : papers)
+            ppd += QByteArray("*PaperDimension ") + paper.Name + ": \"" + QByteArray::number(paper.Width) + " " +
+                   QByteArray::number(paper.Height) + "\"\n";
+        return ppd;
+    }
+    void Touch(const QString &AName) const
+    {
+        QFile file(Folder() + u'/' + AName);
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+    }
     bool Fail(const QString &AError)
     {
         FError = AError;

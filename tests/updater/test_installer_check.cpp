@@ -1,4 +1,4 @@
-// The installer check: a copy in the private folder, run only with a valid
+// The installer check: a sealed copy in memory, run only with a valid
 // signature of the pinned key.
 #include "updater/installer_check.h"
 #include "updater/linux_platform.h"
@@ -33,31 +33,46 @@ QByteArray ReadFile(const QString &path)
 
 } // namespace
 
-TEST(InstallerCheck, ASignedInstallerIsCopiedIntoThePrivateFolderAndPasses)
+// The checked copies this process holds open: its memory files of that
+// name.
+int OpenCheckedCopies()
+{
+    int open = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).contains(QStringLiteral("memfd:installer-")))
+            ++open;
+    return open;
+}
+
+TEST(InstallerCheck, ASignedInstallerIsCopiedIntoASealedMemoryFileAndPasses)
 {
     QTemporaryDir source;
-    QTemporaryDir folder;
     const QString path = source.filePath("setup.run");
     WriteScript(path, "exit 0");
     SignInstaller(path);
-    const TOpenFolder open(folder.path());
-    const TPreparedInstaller installer = CopyAndCheckInstaller(path, open.Fd(), folder.path(), TestPublicKey(), 7);
+    const TPreparedInstaller installer = CopyAndCheckInstaller(path, TestPublicKey(), 7);
     ASSERT_TRUE(installer.Ok) << installer.Refusal.toStdString();
-    EXPECT_EQ(installer.Program, QDir(folder.path()).filePath("installer-7"));
-    EXPECT_EQ(ReadFile(installer.Program), ReadFile(path));
-    // What was checked is held open, read-only.
     ASSERT_TRUE(installer.Copy);
-    EXPECT_EQ(DescriptorDigest(installer.Copy->Fd), FileDigest(path));
-    EXPECT_EQ(fcntl(installer.Copy->Fd, F_GETFL) & O_ACCMODE, O_RDONLY);
-    struct stat st;
-    ASSERT_EQ(stat(QFile::encodeName(installer.Program).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const int fd = installer.Copy->Fd;
+    // The installer knows itself by its handle, which holds what was
+    // checked.
+    EXPECT_EQ(installer.Program, QStringLiteral("/dev/fd/%1").arg(fd));
+    EXPECT_EQ(ReadFile(installer.Program), ReadFile(path));
+    EXPECT_EQ(DescriptorDigest(fd), FileDigest(path));
+    EXPECT_TRUE(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)).contains(u"memfd:installer-7"));
+    // Sealed: it cannot be written, grown, shrunk or unsealed.
+    EXPECT_EQ(fcntl(fd, F_GET_SEALS), CheckedCopySeals());
+    EXPECT_EQ(CheckedCopySeals(), F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL);
+    EXPECT_LT(pwrite(fd, "x", 1, 0), 0);
+    EXPECT_NE(ftruncate(fd, 0), 0);
+    EXPECT_NE(fcntl(fd, F_ADD_SEALS, 0), 0);
+    EXPECT_EQ(OpenCheckedCopies(), 1);
 }
 
 TEST(InstallerCheck, AnInstallerWithoutAValidSignatureIsRefusedAndNoCopyIsLeft)
 {
     QTemporaryDir source;
-    QTemporaryDir folder;
     const QByteArray otherKey = QByteArray::fromHex("0101010101010101010101010101010101010101010101010101010101010101");
     struct TCase {
         const char *Name;
@@ -114,24 +129,21 @@ TEST(InstallerCheck, AnInstallerWithoutAValidSignatureIsRefusedAndNoCopyIsLeft)
         WriteScript(path, "exit 0");
         SignInstaller(path);
         c.Spoil(path);
-        const TOpenFolder open(folder.path());
-        const TPreparedInstaller installer = CopyAndCheckInstaller(path, open.Fd(), folder.path(), c.Key, serial);
+        const TPreparedInstaller installer = CopyAndCheckInstaller(path, c.Key, serial);
         EXPECT_FALSE(installer.Ok);
         EXPECT_EQ(installer.Refusal, QStringLiteral("Installer refused, %1 : ").arg(c.Refusal) + path);
-        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(OpenCheckedCopies(), 0);
     }
 }
 
 TEST(InstallerCheck, RelativeOrMissingInstallersAreRefused)
 {
     QTemporaryDir folder;
-    const TOpenFolder open(folder.path());
-    const TPreparedInstaller relative =
-        CopyAndCheckInstaller("setup.run", open.Fd(), folder.path(), TestPublicKey(), 1);
+    const TPreparedInstaller relative = CopyAndCheckInstaller("setup.run", TestPublicKey(), 1);
     EXPECT_FALSE(relative.Ok);
     EXPECT_EQ(relative.Refusal, QStringLiteral("Installer refused, not an absolute path : setup.run"));
     const QString missing = folder.filePath("missing.run");
-    EXPECT_FALSE(CopyAndCheckInstaller(missing, open.Fd(), folder.path(), TestPublicKey(), 2).Ok);
+    EXPECT_FALSE(CopyAndCheckInstaller(missing, TestPublicKey(), 2).Ok);
 }
 
 TEST(InstallerCheck, OnlyAProcessIdOfALiveProcessIsOpenedForWaiting)

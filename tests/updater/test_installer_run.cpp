@@ -1,6 +1,7 @@
-// What pmupdate's Linux layer starts is the copy it checked, through the
+// What pmupdate's Linux layer starts is the copy it checked, in the
 // private folder it holds open: names swapped between the check and the
-// start (the copy's own, or the private folder's) send nothing elsewhere.
+// start (in the private folder, or the private folder's own) send nothing
+// elsewhere, and writes into the checked copy change nothing of it.
 #include "updater/channel/private_folder.h"
 #include "updater/installer_check.h"
 #include "updater/linux_platform.h"
@@ -16,12 +17,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -95,12 +100,13 @@ TEST(InstallerRun, TheCheckedCopyRunsInThePrivateFolderWhateverBecomesOfTheNames
 {
     struct TCase {
         const char *Name;
-        // Given the private folder's name, the name of the checked copy in
-        // it and the other program; says where the private folder now is.
+        // Given the private folder's name, a name in it that a copy would
+        // have had in a file and the other program; says where the private
+        // folder now is.
         std::function<QString(const QString &folder, const QString &copy, const QString &other)> Swap;
     };
     const TCase cases[] = {
-        {"the copy's name given to another program",
+        {"another program under a copy's name",
          [](const QString &folder, const QString &copy, const QString &other) {
              const QString staged = QDir(folder).filePath("staged");
              EXPECT_TRUE(CopyExecutable(other, staged));
@@ -131,10 +137,11 @@ TEST(InstallerRun, TheCheckedCopyRunsInThePrivateFolderWhateverBecomesOfTheNames
         TTwoInstallers installers;
         const TPrivateFolder folder = OpenPrivateFolder();
         ASSERT_TRUE(folder.Ok()) << folder.Error.toStdString();
-        TLinuxUpdaterPlatform platform(folder.Descriptor(), folder.Path, TestPublicKey());
+        TLinuxUpdaterPlatform platform(folder.Descriptor(), TestPublicKey());
         const TPreparedInstaller installer = platform.PrepareInstaller(installers.Signed);
         ASSERT_TRUE(installer.Ok) << installer.Refusal.toStdString();
-        const QString now = QDir(c.Swap(folder.Path, installer.Program, installers.Other)).canonicalPath();
+        const QString now =
+            QDir(c.Swap(folder.Path, QDir(folder.Path).filePath("installer-1"), installers.Other)).canonicalPath();
         const std::optional<TInstallerRun> run = RunAndWait(platform, installer);
         ASSERT_TRUE(run.has_value());
         EXPECT_TRUE(run->Started);
@@ -150,7 +157,7 @@ TEST(InstallerRun, NamesFlippedWhileInstallersAreCopiedCheckedAndStartedNeverRun
     TTwoInstallers installers;
     const TPrivateFolder folder = OpenPrivateFolder();
     ASSERT_TRUE(folder.Ok()) << folder.Error.toStdString();
-    TLinuxUpdaterPlatform platform(folder.Descriptor(), folder.Path, TestPublicKey());
+    TLinuxUpdaterPlatform platform(folder.Descriptor(), TestPublicKey());
     constexpr int Rounds = 24;
 
     // A folder of the other program's copies under every name a checked
@@ -215,4 +222,138 @@ TEST(InstallerRun, NamesFlippedWhileInstallersAreCopiedCheckedAndStartedNeverRun
     for (const QString &line : ran)
         EXPECT_TRUE(line.startsWith(QStringLiteral("signed "))) << line.toStdString();
     EXPECT_GT(flips.load(), 0);
+}
+
+// A process of the same user writes into the checked copy between the
+// check and the start, each way it can reach it: by a name in the private
+// folder, or through the updater's own handle of it (/proc/PID/fd/N),
+// written over, truncated and written anew, appended to, mapped and
+// written. Whether the system lets the writes through or not, what starts
+// is what was checked.
+TEST(InstallerRun, AProcessOfTheSameUserWritingIntoTheCheckedCopyBeforeItStartsChangesNothing)
+{
+    struct TTarget {
+        QByteArray Name;   // a name in the private folder a copy could have
+        QByteArray Handle; // /proc/PID/fd/N of the checked copy
+        QByteArray Other;  // the other program, as long as the checked copy
+        QByteArray Line;   // a line that runs the other program
+    };
+    // Each returns whether the system took the write.
+    using TWrite = bool (*)(const TTarget &);
+    const auto writeAll = [](int fd, const QByteArray &bytes) {
+        return fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    };
+    static decltype(writeAll) write = writeAll;
+    struct TAttempt {
+        const char *Name;
+        TWrite Write;
+    };
+    const TAttempt attempts[] = {
+        {"written over by its name in the private folder",
+         [](const TTarget &t) { return write(::open(t.Name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC), t.Other); }},
+        {"written over through the updater's handle",
+         [](const TTarget &t) {
+             const int fd = ::open(t.Handle.constData(), O_WRONLY | O_CLOEXEC);
+             return fd >= 0 && ::pwrite(fd, t.Other.constData(), size_t(t.Other.size()), 0) == t.Other.size();
+         }},
+        {"truncated and written anew through that handle",
+         [](const TTarget &t) { return write(::open(t.Handle.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC), t.Other); }},
+        {"appended to through that handle",
+         [](const TTarget &t) { return write(::open(t.Handle.constData(), O_WRONLY | O_APPEND | O_CLOEXEC), t.Line); }},
+        {"shrunk through that handle", [](const TTarget &t) { return ::truncate(t.Handle.constData(), 0) == 0; }},
+        {"mapped for writing through that handle and written in memory",
+         [](const TTarget &t) {
+             const int fd = ::open(t.Handle.constData(), O_RDWR | O_CLOEXEC);
+             if (fd < 0)
+                 return false;
+             void *map = ::mmap(nullptr, size_t(t.Other.size()), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+             if (map == MAP_FAILED)
+                 return false;
+             std::memcpy(map, t.Other.constData(), size_t(t.Other.size()));
+             return ::munmap(map, size_t(t.Other.size())) == 0;
+         }},
+    };
+    QStringList table;
+    for (const TAttempt &attempt : attempts) {
+        SCOPED_TRACE(attempt.Name);
+        TRuntimeFolder runtime;
+        TTwoInstallers installers;
+        const TPrivateFolder folder = OpenPrivateFolder();
+        ASSERT_TRUE(folder.Ok()) << folder.Error.toStdString();
+        TLinuxUpdaterPlatform platform(folder.Descriptor(), TestPublicKey());
+        const TPreparedInstaller installer = platform.PrepareInstaller(installers.Signed);
+        ASSERT_TRUE(installer.Ok) << installer.Refusal.toStdString();
+        ASSERT_TRUE(installer.Copy);
+
+        // The other program, padded to the checked copy's length with
+        // blanks, so that it may take the copy's place byte for byte.
+        TTarget target;
+        QFile signedFile(installers.Signed);
+        ASSERT_TRUE(signedFile.open(QIODevice::ReadOnly));
+        const qint64 size = signedFile.size();
+        QFile otherFile(installers.Other);
+        ASSERT_TRUE(otherFile.open(QIODevice::ReadOnly));
+        target.Other = otherFile.readAll();
+        ASSERT_LT(target.Other.size(), size);
+        target.Other.append(QByteArray(size - target.Other.size(), ' '));
+        target.Name = QFile::encodeName(QDir(folder.Path).filePath("installer-1"));
+        target.Handle = QByteArrayLiteral("/proc/") + QByteArray::number(::getpid()) + "/fd/" +
+                        QByteArray::number(installer.Copy->Fd);
+        target.Line = "\necho other >> '" + QFile::encodeName(installers.Journal()) + "'\n";
+
+        // Another process of this user does it.
+        const pid_t racer = ::fork();
+        ASSERT_GE(racer, 0);
+        if (racer == 0)
+            ::_exit(attempt.Write(target) ? 0 : 1);
+        int status = 0;
+        while (::waitpid(racer, &status, 0) < 0 && errno == EINTR) {
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool took = WEXITSTATUS(status) == 0;
+
+        const std::optional<TInstallerRun> run = RunAndWait(platform, installer);
+        ASSERT_TRUE(run.has_value());
+        EXPECT_TRUE(run->Started);
+        const QStringList ran = installers.Ran();
+        EXPECT_EQ(ran, QStringList{"signed " + QDir(folder.Path).canonicalPath()});
+        table << QStringLiteral("%1: the write was %2; ran: %3")
+                     .arg(QLatin1StringView(attempt.Name), took ? QStringLiteral("taken") : QStringLiteral("refused"),
+                          ran.join(QStringLiteral(", ")));
+    }
+    RecordProperty("attempts", table.join(QStringLiteral("; ")).toStdString());
+}
+
+// The checked copy has no name in any folder: a script reads itself by
+// the name its interpreter is given ("$0", the copy's handle), and a
+// program (not a script) starts from it too.
+TEST(InstallerRun, AScriptReadsItselfByItsNameAndAProgramStartsFromItsSealedCopy)
+{
+    TRuntimeFolder runtime;
+    QTemporaryDir dir;
+    const QString journal = dir.filePath("journal");
+    const QString script = dir.filePath("reads-itself.run");
+    WriteScript(script, "cmp -s \"$0\" '" + QFile::encodeName(script) + "' && echo \"read itself at $0\" >> '" +
+                            QFile::encodeName(journal) + "'");
+    SignInstaller(script);
+    const QString program = dir.filePath("program.run");
+    ASSERT_TRUE(CopyExecutable(QStringLiteral("/bin/true"), program));
+    SignInstaller(program);
+
+    const TPrivateFolder folder = OpenPrivateFolder();
+    ASSERT_TRUE(folder.Ok()) << folder.Error.toStdString();
+    TLinuxUpdaterPlatform platform(folder.Descriptor(), TestPublicKey());
+    for (const QString &path : {script, program}) {
+        SCOPED_TRACE(path.toStdString());
+        const TPreparedInstaller installer = platform.PrepareInstaller(path);
+        ASSERT_TRUE(installer.Ok) << installer.Refusal.toStdString();
+        const std::optional<TInstallerRun> run = RunAndWait(platform, installer);
+        ASSERT_TRUE(run.has_value());
+        EXPECT_TRUE(run->Started);
+        EXPECT_FALSE(run->Crashed);
+        EXPECT_EQ(run->ExitCode, 0);
+    }
+    const QStringList lines = FileLines(journal);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("read itself at /dev/fd/"))) << lines[0].toStdString();
 }

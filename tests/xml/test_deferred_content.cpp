@@ -354,14 +354,30 @@ TEST(DeferredContent, OnlyUtf8LoadsDefer)
     TSimpleXML doc;
     doc.SetDeferContent(IsTournament);
     doc.LoadFromString(QString::fromUtf8(text));
-    // No mark: code page 1252 (here with an e acute, 0xE9, which UTF-8
-    // would not read so).
-    QBuffer ansi;
-    ansi.setData(R"(<R><GROUP ID="Tournament"><A B=")" + QByteArray("\xE9") + R"("/></GROUP></R>)");
-    ansi.open(QIODevice::ReadOnly);
-    doc.LoadFromStream(ansi);
+    // UTF-16 with its mark.
+    const QString wide = QString::fromUtf8(text);
+    QBuffer utf16;
+    utf16.setData(QByteArray("\xFF\xFE", 2) +
+                  QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2));
+    utf16.open(QIODevice::ReadOnly);
+    doc.LoadFromStream(utf16);
     std::vector<int> path;
     EXPECT_FALSE(FindDeferred(*doc.Document(), path));
+    EXPECT_EQ(doc.Document()->Nodes().Count(), 2);
+
+    // No mark and not UTF-8: code page 1252 (here with an e acute, 0xE9,
+    // which UTF-8 would not read so), read as its UTF-8.
+    TSimpleXML ansi;
+    ansi.SetDeferContent(IsTournament);
+    QBuffer ansiText;
+    ansiText.setData(R"(<R><GROUP ID="Tournament"><A B=")" + QByteArray("\xE9") + R"("/></GROUP></R>)");
+    ansiText.open(QIODevice::ReadOnly);
+    ansi.LoadFromStream(ansiText);
+    std::vector<int> ansiPath;
+    ASSERT_TRUE(FindDeferred(*ansi.Document(), ansiPath));
+    EXPECT_EQ(At(ansi, ansiPath)->DeferredContent(), QByteArray(R"(<A B=")"
+                                                                "\xC3\xA9"
+                                                                R"("/>)"));
     // No mark and ASCII alone: the same text in either, read as UTF-8.
     TSimpleXML ascii;
     ascii.SetDeferContent(IsTournament);

@@ -1,5 +1,7 @@
 // The tolerant parser, the compact and indented writers, loads and saves.
 #include "xml/simple_xml.h"
+
+#include "common/cp1252.h"
 #include "xml/xml_tag_cut.h"
 
 #include <gtest/gtest.h>
@@ -384,8 +386,15 @@ TEST(XmlStreams, LoadDecodesByByteOrderMarkAndNormalisesLineBreaks)
         {"utf-8", QByteArray("\xEF\xBB\xBF") + body.toUtf8(), expectedText},
         {"utf-16le", utf16le, expectedText},
         {"utf-16be", utf16be, expectedText},
-        // Without a mark the bytes are code page 1252: 0x80 is the euro sign.
+        // Without a mark, bytes that are UTF-8 are UTF-8; others are code
+        // page 1252: 0x80 is the euro sign.
+        {"utf-8 without its mark", body.toUtf8(), expectedText},
         {"ansi", QByteArray("<a>\xE9\x80</a>"), QString::fromUtf8("\xC3\xA9\xE2\x82\xAC")},
+        {"ansi with line breaks", EncodeCp1252(body), expectedText},
+        // One byte that UTF-8 does not take makes the whole text code page
+        // 1252, also where other bytes would be UTF-8.
+        {"ansi that looks like utf-8 in part", QByteArray("<a>\xC3\xA9\xE9</a>"),
+         QString::fromUtf8("\xC3\x83\xC2\xA9\xC3\xA9")},
     };
     for (const Case &c : cases) {
         QBuffer buffer;

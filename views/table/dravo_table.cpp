@@ -564,7 +564,15 @@ void TCustomDravoTable::PaintCells(QPainter &ACanvas, int, int, int, int)
         }
     };
     int top = fixedRowsHeight - VertScrollOffset();
-    for (int r = fixedRows; r < Rows(); ++r) {
+    int first = fixedRows;
+    int end = Rows();
+    // A band of rows being recorded walks its own rows only.
+    if (FPaintRows.End > FPaintRows.First && FPaintRows.First >= fixedRows) {
+        first = FPaintRows.First;
+        end = std::min(end, FPaintRows.End);
+        top = FPaintRows.Top - VertScrollOffset();
+    }
+    for (int r = first; r < end; ++r) {
         if (bounded && top > FPaintBounds.bottom())
             break;
         paintRow(r, top);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QPicture;
@@ -110,6 +111,10 @@ public:
     // The same for the part of the rows from ALeft to ARight (table units):
     // only the cells that reach into it are painted, clipped to it.
     std::unique_ptr<QPicture> RecordRows(int AFirstRow, int AEndRow, int ADpi, int ALeft, int ARight);
+    // Every row alone, a picture each, as RecordRows(r, r + 1, ADpi, ALeft,
+    // ARight) records it, with the table measured once for all of them:
+    // the cost follows the rows.
+    std::vector<std::unique_ptr<QPicture>> RecordEachRow(int ADpi, int ALeft, int ARight);
 
     // Draws the picture as large as it fits into the box, keeping its
     // proportions, centred. Nothing for an empty picture.
@@ -159,8 +164,13 @@ protected:
 
 private:
     // Paints the cells within ABounds (empty: all of them) onto ACanvas as
-    // for the printer, down to AHeight.
-    void PaintCellsForPrint(QPainter &ACanvas, const QRect &ABounds, int AHeight);
+    // for the printer, down to AHeight, the table ATotalWidth wide.
+    void PaintCellsForPrint(QPainter &ACanvas, const QRect &ABounds, int AHeight, int ATotalWidth);
+    // The rows AFirst to AEnd - 1, the first at ATop (table units), that
+    // ATotalWidth and ATotalHeight measure the table at, from ALeft AWidth
+    // across: RecordRows's picture.
+    std::unique_ptr<QPicture> RecordBand(int AFirst, int AEnd, int ATop, int AHeight, int ALeft, int AWidth, int ADpi,
+                                         int ATotalWidth, int ATotalHeight);
     void PaintItem(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item, QRect itemRect);
     void PaintItemText(QPainter &canvas, const TDravoTableCell *cell, const TDravoTableCellItem *item,
                        const QRect &itemRect);
@@ -180,6 +190,14 @@ private:
     // Rows and cells wholly outside it are not painted (the client area
     // being repainted, in table units); none while printing.
     QRect FPaintBounds;
+    // While a band of rows is recorded: the scrolling rows PaintCells
+    // walks are those of the band alone (First to End - 1, First's top at
+    // Top); End 0: every row.
+    struct TPaintRows {
+        int First = 0;
+        int End = 0;
+        int Top = 0;
+    } FPaintRows;
     // The table sets its scroll bars: their value changes are not scrolls.
     bool FSyncingBars = false;
     // Where the drag over the table was last seen (client coordinates).

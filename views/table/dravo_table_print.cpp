@@ -38,13 +38,13 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordTable(int ADpi)
         return picture;
     {
         QPainter canvas(picture.get());
-        PaintCellsForPrint(canvas, QRect(), h);
+        PaintCellsForPrint(canvas, QRect(), h, w);
     }
     picture->setBoundingRect(QRect(0, 0, w, h));
     return picture;
 }
 
-void TCustomDravoTable::PaintCellsForPrint(QPainter &ACanvas, const QRect &ABounds, int AHeight)
+void TCustomDravoTable::PaintCellsForPrint(QPainter &ACanvas, const QRect &ABounds, int AHeight, int ATotalWidth)
 {
     FIsPrinting = true;
     const QRect bounds = FPaintBounds;
@@ -61,7 +61,7 @@ void TCustomDravoTable::PaintCellsForPrint(QPainter &ACanvas, const QRect &ABoun
     } restore{FIsPrinting, FPaintBounds, bounds};
     ACanvas.setFont(font());
     const int bw = BorderWidth();
-    PaintCells(ACanvas, bw, bw, TotalColWidth() - bw, AHeight - bw);
+    PaintCells(ACanvas, bw, bw, ATotalWidth - bw, AHeight - bw);
 }
 
 std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndRow, int ADpi)
@@ -71,9 +71,9 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndR
 
 std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndRow, int ADpi, int ALeft, int ARight)
 {
-    std::unique_ptr<QPicture> picture = NewTablePicture(ADpi);
-    const int left = std::clamp(ALeft, 0, TotalColWidth());
-    const int w = std::clamp(ARight, left, TotalColWidth()) - left;
+    const int totalWidth = TotalColWidth();
+    const int left = std::clamp(ALeft, 0, totalWidth);
+    const int w = std::clamp(ARight, left, totalWidth) - left;
     const int first = std::clamp(AFirstRow, 0, Rows());
     const int end = std::clamp(AEndRow, first, Rows());
     int top = 0;
@@ -82,19 +82,52 @@ std::unique_ptr<QPicture> TCustomDravoTable::RecordRows(int AFirstRow, int AEndR
     int height = 0;
     for (int r = first; r < end; ++r)
         height += DravoTableRows.Items(r)->Height;
-    if (w <= 0 || height <= 0)
+    return RecordBand(first, end, top, height, left, w, ADpi, totalWidth, TotalRowHeight());
+}
+
+std::vector<std::unique_ptr<QPicture>> TCustomDravoTable::RecordEachRow(int ADpi, int ALeft, int ARight)
+{
+    // The table's width and height, and each row's top, measured once.
+    const int totalWidth = TotalColWidth();
+    const int totalHeight = TotalRowHeight();
+    const int left = std::clamp(ALeft, 0, totalWidth);
+    const int w = std::clamp(ARight, left, totalWidth) - left;
+    std::vector<std::unique_ptr<QPicture>> rows;
+    rows.reserve(size_t(std::max(Rows(), 0)));
+    int top = 0;
+    for (int r = 0; r < Rows(); ++r) {
+        const int height = DravoTableRows.Items(r)->Height;
+        rows.push_back(RecordBand(r, r + 1, top, height, left, w, ADpi, totalWidth, totalHeight));
+        top += height;
+    }
+    return rows;
+}
+
+std::unique_ptr<QPicture> TCustomDravoTable::RecordBand(int AFirst, int AEnd, int ATop, int AHeight, int ALeft,
+                                                        int AWidth, int ADpi, int ATotalWidth, int ATotalHeight)
+{
+    std::unique_ptr<QPicture> picture = NewTablePicture(ADpi);
+    if (AWidth <= 0 || AHeight <= 0)
         return picture;
-    const QRect band(left - 1, top, w + 2, height + 1);
+    const QRect band(ALeft - 1, ATop, AWidth + 2, AHeight + 1);
     {
         QPainter canvas(picture.get());
         canvas.setClipRect(band);
         // Only the rows of the band are painted (the bounds take in a row
         // that only touches them: the band starts a unit lower), and of a
-        // part of them the cells that reach into it (alike).
-        const int boundsLeft = left > 0 ? left + 1 : 0;
-        PaintCellsForPrint(canvas,
-                           QRect(boundsLeft, top + 1, std::max(left + w - boundsLeft, 1), std::max(height - 1, 1)),
-                           TotalRowHeight());
+        // part of them the cells that reach into it (alike). The rows
+        // walked are the band's own.
+        const int boundsLeft = ALeft > 0 ? ALeft + 1 : 0;
+        const TPaintRows kept = FPaintRows;
+        FPaintRows = TPaintRows{AFirst, AEnd, ATop};
+        struct TRestoreRows {
+            TPaintRows &Rows;
+            TPaintRows Kept;
+            ~TRestoreRows() { Rows = Kept; }
+        } restoreRows{FPaintRows, kept};
+        PaintCellsForPrint(
+            canvas, QRect(boundsLeft, ATop + 1, std::max(ALeft + AWidth - boundsLeft, 1), std::max(AHeight - 1, 1)),
+            ATotalHeight, ATotalWidth);
     }
     picture->setBoundingRect(band);
     return picture;

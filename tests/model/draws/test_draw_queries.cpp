@@ -4,6 +4,7 @@
 
 #include "model/draw_fixture.h"
 
+#include "model/competition/league.h"
 #include "model/competition/link.h"
 #include "model/draws/entry_stats.h"
 #include "model/vocabulary/score_statuses.h"
@@ -174,6 +175,50 @@ TEST_F(DrawQueriesTest, DrawSizeStringAndNames)
     EXPECT_EQ(b->DrawName(), event->FullName() + " - Plate");
     EXPECT_EQ(b->FullDrawName(), event->FullName() + " - Plate");
     EXPECT_EQ(a->FullDrawName(), event->FullName() + " - boys u12");
+}
+
+// The event-first form a narrow list shows: the event's own name, the
+// draw's where the display name has it, then the category (league) in
+// parentheses; what the display name does not repeat, it does not either.
+TEST_F(DrawQueriesTest, TheEventFirstNameStartsWithTheEventsOwnName)
+{
+    TLeague *seniors = T.Leagues->Add();
+    seniors->Name = "Seniors Women";
+    TEvent *minus57 = NewEvent(1, "-57 kg");
+    minus57->SetLeague(seniors);
+    TDraw *only = KnockOut(4);
+    only->Name = "Main Draw";
+    only->SetEvent(minus57);
+    EXPECT_EQ(only->DrawName(), "Seniors Women -57 kg");
+    EXPECT_EQ(only->DrawNameEventFirst(), "-57 kg (Seniors Women)");
+    TDraw *pool = KnockOut(4);
+    pool->Name = "Pool A";
+    pool->SetEvent(minus57);
+    EXPECT_EQ(pool->DrawName(), "Seniors Women -57 kg - Pool A");
+    EXPECT_EQ(pool->DrawNameEventFirst(), "-57 kg - Pool A (Seniors Women)");
+    // A draw named as its event: once.
+    only->Name = "-57 kg";
+    EXPECT_EQ(only->DrawNameEventFirst(), "-57 kg (Seniors Women)");
+    only->Name = "Seniors Women -57 kg";
+    EXPECT_EQ(only->DrawNameEventFirst(), "-57 kg (Seniors Women)");
+
+    // Without a category, or one named as the event: the event's name.
+    TEvent *open = NewEvent(2, "Open");
+    TDraw *openDraw = KnockOut(4);
+    openDraw->SetEvent(open);
+    EXPECT_EQ(openDraw->DrawNameEventFirst(), "Open");
+    TLeague *sameName = T.Leagues->Add();
+    sameName->Name = "open";
+    open->SetLeague(sameName);
+    EXPECT_EQ(openDraw->DrawNameEventFirst(), openDraw->DrawName());
+    // Without an event, or an event without a name: the display name.
+    TDraw *alone = KnockOut(4);
+    alone->Name = "Alone";
+    EXPECT_EQ(alone->DrawNameEventFirst(), "Alone");
+    TEvent *unnamed = NewEvent(3, "");
+    unnamed->SetLeague(seniors);
+    alone->SetEvent(unnamed);
+    EXPECT_EQ(alone->DrawNameEventFirst(), alone->DrawName());
 }
 
 TEST_F(DrawQueriesTest, ITFStatusCodes)

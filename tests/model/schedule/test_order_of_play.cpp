@@ -275,13 +275,14 @@ TEST_F(OrderOfPlayTest, CourtsBeyondTheCellEncodingAreReported)
 }
 
 // Courts of one cause are one message, however many there are and in how
-// many orders of play they stand: their number, the first three names
-// (a long one cut, a missing one by its ID) and how many more.
+// many orders of play they stand: their number, the first three names in
+// the order of their numbers (C2 before C10; a long one cut, a missing one
+// by its ID) and how many more.
 TEST_F(OrderOfPlayTest, CourtsBeyondTheCellEncodingOfEveryDayAreOneMessage)
 {
     TOrderOfPlay *first = NewOrderOfPlay(1, 4);
     TOrderOfPlay *second = NewOrderOfPlay(2, 5);
-    const QString longName(10000, u'M');
+    const QString longName(10000, u'A');
     TCourt *named = NewCourt(3000000, longName);
     TCourt *unnamed = NewCourt(3000001, QString());
     first->Courts.Add(named);
@@ -296,7 +297,37 @@ TEST_F(OrderOfPlayTest, CourtsBeyondTheCellEncodingOfEveryDayAreOneMessage)
     EXPECT_EQ(Messages[0],
               QStringLiteral("1,502 courts cannot hold matches in the order of play (court IDs above 999 do "
                              "not fit a cell): ") +
-                  longName.left(39) + QChar(0x2026) + QStringLiteral(", ID 3000001, C3 and 1,499 more"));
+                  QStringLiteral("ID 3000001, ") + longName.left(39) + QChar(0x2026) +
+                  QStringLiteral(", C2 and 1,499 more"));
+}
+
+// The names are taken in the order of their numbers, whatever order the
+// courts stand in: a run of digits by the number it spells, leading zeros
+// or not, the rest without regard to case; the same name by the ID.
+TEST_F(OrderOfPlayTest, CourtsBeyondTheCellEncodingAreNamedInTheOrderOfTheirNumbers)
+{
+    struct TCase {
+        std::vector<const char *> Names;
+        const char *Named;
+    } cases[] = {
+        {{"C10", "C1", "C0", "C2", "C11"}, "C0, C1, C2 and 2 more"},
+        {{"Court 100", "court 20", "Court 3", "Court 003b"}, "Court 3, Court 003b, court 20 and 1 more"},
+        {{"Hall 2 court 10", "Hall 10 court 1", "Hall 2 court 9"}, "Hall 2 court 9, Hall 2 court 10, Hall 10 court 1"},
+        {{"", ""}, "ID 1400, ID 1401"},
+    };
+    int order = 0;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Named);
+        TOrderOfPlay *o = NewOrderOfPlay(++order, 4);
+        int id = 1000 + 100 * order + int(c.Names.size());
+        for (const char *name : c.Names)
+            o->Courts.Add(NewCourt(--id, QString::fromLatin1(name)));
+        Messages.clear();
+        EXPECT_EQ(o->ReportUnplaceableCourts(), int(c.Names.size()));
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("): ") + QString::fromLatin1(c.Named)))
+            << qPrintable(Messages[0]);
+    }
 }
 
 TEST_F(OrderOfPlayTest, ShowDebugInfoNamesTheCell)

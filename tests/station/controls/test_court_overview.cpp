@@ -8,6 +8,7 @@
 #include <QDragMoveEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -321,16 +322,18 @@ TEST_F(CourtOverviewTest, CaptionsAreBlackWithAWhiteHalo)
     EXPECT_EQ(img.pixelColor(PicturePoint(0)), Face());
 }
 
-// A caption wider than its cell: one whose words fit the cell wraps at
-// them onto two lines at most ("Court" / "12"), cut with an ellipsis on
-// the second; any other (a mat name of 10,000 characters) stays on one
-// line and ends in an ellipsis, as the lists show a name too long for its
-// column: the strip keeps the height of one-line captions.
+// A caption wider than its cell wraps at its words onto two lines at most
+// ("Court" / "12"; a hall and court, "Sportcentrum" / "Hall B Court 3"),
+// each line too wide for the cell cut with an ellipsis; a name of one word
+// (a mat name of 10,000 characters) stays on one line and ends in an
+// ellipsis, as the lists show a name too long for its column: the strip
+// is never more than two lines of captions high.
 TEST_F(CourtOverviewTest, ACaptionWiderThanItsCellTakesTwoLinesAtMostAndEndsInAnEllipsis)
 {
     NewCourt(1, QStringLiteral("1"));
     const int oneLine = Paint().height();
     const QFontMetrics metrics(Overview.font());
+    const auto elided = [&](const QString &text) { return metrics.elidedText(text, Qt::ElideRight, 38); };
     const QString longWord(10000, u'W');
     const QString longMat = QStringLiteral("Mat ") + QString(9996, u'a');
     struct TCase {
@@ -339,27 +342,32 @@ TEST_F(CourtOverviewTest, ACaptionWiderThanItsCellTakesTwoLinesAtMostAndEndsInAn
         int Lines;
     } const cases[] = {
         {QStringLiteral("Court 12"), QStringLiteral("Court\n12"), 2},
-        {QStringLiteral("Show Court 1003"),
-         QStringLiteral("Show\n") + metrics.elidedText(QStringLiteral("Court 1003"), Qt::ElideRight, 38), 2},
-        {longWord, metrics.elidedText(longWord, Qt::ElideRight, 38), 1},
-        {longMat, metrics.elidedText(longMat, Qt::ElideRight, 38), 1},
+        {QStringLiteral("Show Court 1003"), QStringLiteral("Show\n") + elided(QStringLiteral("Court 1003")), 2},
+        {QStringLiteral("Sportcentrum Hall B Court 3"),
+         elided(QStringLiteral("Sportcentrum")) + u'\n' + elided(QStringLiteral("Hall B Court 3")), 2},
+        {longWord, elided(longWord), 1},
+        {longMat, QStringLiteral("Mat\n") + elided(QString(9996, u'a')), 2},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(qPrintable(c.Name.left(20)));
+        SCOPED_TRACE(qPrintable(c.Name.left(30)));
         T.Courts->Items(0)->Name = c.Name;
         const QImage img = Paint();
         EXPECT_EQ(img.height(), oneLine + (c.Lines - 1) * (Band() - 1)) << "one line or two, never more";
-        if (c.Lines > 1)
-            continue;
-        ASSERT_TRUE(c.Shown.endsWith(QChar(0x2026)));
-        T.Courts->Items(0)->Name = c.Shown;
-        EXPECT_EQ(Paint(), img) << "the caption is the start of the name that fits, with an ellipsis";
+        // Each line is the start of its words that fits, with an
+        // ellipsis where it is cut: the same picture as a court named so.
+        ASSERT_EQ(c.Shown.count(u'\n') + 1, c.Lines);
+        if (c.Name != QStringLiteral("Court 12")) {
+            ASSERT_TRUE(c.Shown.endsWith(QChar(0x2026)));
+        }
+        T.Courts->Items(0)->Name = QString(c.Shown).replace(u'\n', u' ');
+        EXPECT_EQ(Paint(), img) << "the caption shows the start of each line that fits, with an ellipsis";
+        EXPECT_EQ(Overview.CutCaptionName(T.Courts->Items(0)), QString());
+        T.Courts->Items(0)->Name = c.Name;
+        Paint();
+        EXPECT_EQ(Overview.CutCaptionName(T.Courts->Items(0)),
+                  c.Name == QStringLiteral("Court 12") ? QString() : c.Name)
+            << "a cut caption's whole name shows on hover";
     }
-    // The second line of a caption cut there: its start and the ellipsis.
-    T.Courts->Items(0)->Name = QStringLiteral("Show Court 1003");
-    const QImage cut = Paint();
-    T.Courts->Items(0)->Name = QStringLiteral("Show ") + cases[1].Shown.section(u'\n', 1);
-    EXPECT_EQ(Paint(), cut);
 }
 
 // The judo mats: each caption stands below its mat's picture and never
@@ -461,6 +469,45 @@ TEST_F(CourtOverviewHintTest, BalloonAimsAtTheBusyCourtUnderTheMouse)
     MoveTo(QPoint(1, 1));
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(Overview.MouseCourt(), nullptr);
+}
+
+// Hovering over a court whose caption is cut shows the court's name: a
+// free court's as its tool tip, a busy court's in its balloon's title,
+// before the event. A caption shown whole adds nothing.
+TEST_F(CourtOverviewHintTest, HoveringOverACutCaptionShowsTheCourtsName)
+{
+    const QString hallCourt = QStringLiteral("Sportcentrum Hall B Court 3");
+    T.Courts->Items(0)->Name = hallCourt;
+    busy->Name = QStringLiteral("Sportcentrum Hall B Court 4");
+    NewCourt(3, QStringLiteral("Court 12"));
+    ShowAt(300, 300);
+    const auto hover = [this](int i) {
+        const QPoint at = Centre(i);
+        QHelpEvent help(QEvent::ToolTip, at, Overview.mapToGlobal(at));
+        QCoreApplication::sendEvent(&Overview, &help);
+    };
+
+    // A free court: its name as the tool tip.
+    hover(0);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), hallCourt);
+    EXPECT_EQ(Overview.CutCaptionName(T.Courts->Items(2)), QString()) << "\"Court\" / \"12\" shows whole";
+
+    // A busy court: the balloon names it.
+    MoveTo(Centre(1));
+    TCourtHintWindow *hint = Overview.HintWindow();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->S1, busy->Name + QStringLiteral(" - MS"));
+    EXPECT_GE(hint->HintWidth, QFontMetrics(QToolTip::font()).horizontalAdvance(hint->S1) + 20);
+
+    // A busy court shown whole: the balloon as it was.
+    busy->Name = QStringLiteral("2");
+    MoveTo(QPoint(1, 1));
+    Paint();
+    MoveTo(Centre(1));
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->S1, QStringLiteral("MS"));
+    QToolTip::hideText();
 }
 
 TEST_F(CourtOverviewHintTest, ACourtFreedByARefreshIsNoLongerTheMousesCourt)

@@ -5,7 +5,10 @@
 // preview to a PDF printer that marks exactly the printed matches, each
 // reaching the host once, while a preview marks nothing; a print left
 // waiting on a printer that stopped or keeps failing marks and sends
-// nothing.
+// nothing; one still printing when the desk goes on, or left on a printer
+// that stopped or does not answer, marks and sends its sheets once when it
+// prints after all, and one unfinished at the close is named in the daily
+// log.
 
 #include "hostlink/hostlink_test_util.h"
 #include "station/station_fixture.h"
@@ -22,10 +25,13 @@
 #include "model/vocabulary/sports.h"
 #include "reports/core/report.h"
 #include "reports/core/report_preview.h"
+#include "reports/followed_jobs.h"
+#include "reports/print_jobs.h"
 #include "reports/printer_helpers.h"
 #include "state/configuration.h"
 #include "station/controls/dravo_combo_box.h"
 #include "station/forms/print_score_sheets.h"
+#include "station/log_texts.h"
 #include "station/main/main_window.h"
 #include "station/modal_poll.h"
 #include "station/pages/match_columns.h"
@@ -50,6 +56,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -59,6 +66,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -522,9 +530,12 @@ protected:
     {
         ScoreSheetsHostTest::TearDown();
         PrinterDialogs() = TPrinterDialogs();
-        for (const char *queue : {"stopping", "retrying"})
+        for (const char *queue : {"stopping", "retrying", "slow", "asleep"})
             TPrivatePrintServer::CancelJobs(queue);
         TPrivatePrintServer::ResumePrinter("stopping");
+        SuitePrintServer()->HoldSlow();
+        SuitePrintServer()->Unmend("stopping");
+        SuitePrintServer()->Sleep("asleep");
     }
 
     // "Score Sheets..." from the window's menu on the first day, all its
@@ -748,5 +759,137 @@ TEST_F(PrintedMarksTest, ScoreSheetsLeftOnAPrinterThatStopsOrKeepsFailingMarkNot
         const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, c.Printer, 0, CUPS_WHICHJOBS_ACTIVE);
         cupsFreeJobs(active, jobs);
         EXPECT_EQ(active, c.Cancel ? 0 : 1);
+    }
+}
+
+TEST_F(PrintedMarksTest, SheetsPrintedAfterTheDeskWentOnAreMarkedAndSentOnceThenAndUnfinishedOnesAreLogged)
+{
+    // Each case: the day's eight sheets printed from the preview of the
+    // score sheets dialog. The print lets the desk go with the job still
+    // at the service (the slow printer prints on; the stopping printer
+    // stopped and the asleep one does not answer, and the desk leaves the
+    // job), nothing is marked or sent; then the printer prints it (let go,
+    // mended, woken) and each sheet is marked and sent once, and the next
+    // print skips them. An asleep printer never woken: nothing marked, and
+    // the daily log names the job at the close.
+    struct TCase {
+        const char *Printer;
+        const char *Told;
+        bool Prints;
+    };
+    const TCase cases[] = {
+        {"slow", "", true},
+        {"stopping", "The printer \"stopping\" stopped: Paper jam. The job waits on it; nothing was marked printed.",
+         true},
+        {"asleep",
+         "The printer \"asleep\" does not answer: The printer is not responding. The job waits on it; nothing was "
+         "marked printed.",
+         true},
+        {"asleep",
+         "The printer \"asleep\" does not answer: The printer is not responding. The job waits on it; nothing was "
+         "marked printed.",
+         false},
+    };
+    const TSheetDay day = MakeSheetDay(8);
+    ASSERT_EQ(day.Ids.size(), 8u);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Printer) + (c.Prints ? "" : ", never printing"));
+        // A host of its own each time, with a journal of its own.
+        if (!JournalFile.isEmpty())
+            QFile::remove(JournalFile);
+        JournalRead = 0;
+        TfrmMain &window = LogIn(day);
+        ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+        window.ReportLauncher().PrintersInstalled = [] { return true; };
+        Station.Session->PrintJobs().PollInterval = std::chrono::milliseconds(20);
+        const QString queue = QString::fromLatin1(c.Printer);
+        PreviewDialogs().AskPrinter = [queue](QWidget *, QPrinter &printer) {
+            printer.setPrinterName(queue);
+            return true;
+        };
+        QStringList asked;
+        PrinterDialogs().CancelWaitingJob = [&asked](QWidget *, const QString &text) {
+            asked << text;
+            return false;
+        };
+        // The slow printer's job is still printing when a short wait ends;
+        // the others' wait ends once the printer has stopped (at once) or
+        // has been seen not answering (the test moves the clock on).
+        PrinterDialogs().JobWait = queue == QStringLiteral("slow") ? std::chrono::milliseconds(200)
+                                                                   : std::chrono::milliseconds(std::chrono::minutes(2));
+        auto ahead = std::make_shared<std::atomic<bool>>(false);
+        PrinterDialogs().JobWaitClock = [ahead] {
+            return std::chrono::steady_clock::now() + (ahead->load() ? std::chrono::hours(1) : std::chrono::hours(0));
+        };
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [ahead, queue] {
+            if (queue == QStringLiteral("asleep") && PrintDestinationState(queue).NotPrinting)
+                *ahead = true;
+        });
+        poll.start(20);
+        EXPECT_EQ(PrintTheFirstDaysSheets(window), 8);
+        poll.stop();
+        EXPECT_EQ(asked.join(u'|').toStdString(), c.Told);
+        EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+        TTournament &t = Station.Session->Tournament();
+        const auto marked = [&t, &day] {
+            int count = 0;
+            for (int id : day.Ids)
+                count += t.Matches->ItemByID(id)->ScoreSheetPrinted ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(marked(), 0);
+        EXPECT_TRUE(Delivered().empty());
+        EXPECT_EQ(Station.Session->PrintJobs().Count(), 1);
+
+        if (!c.Prints) {
+            const QString logFile = Station.Session->LogFileName();
+            Station.Stop();
+            const QStringList log = LogTexts(logFile);
+            EXPECT_EQ(log.filter(QRegularExpression(
+                                     QStringLiteral("^Print job \\d+ on \"asleep\" \\(.+\\) had not printed when the "
+                                                    "station closed; nothing was marked printed for it\\.$")))
+                          .size(),
+                      1)
+                << log.join(u'|').toStdString();
+            continue;
+        }
+        // The printer prints the job: its eight sheets are marked, and each
+        // reaches the host once.
+        if (queue == QStringLiteral("slow"))
+            SuitePrintServer()->ReleaseSlow();
+        if (queue == QStringLiteral("stopping")) {
+            SuitePrintServer()->Mend("stopping");
+            EXPECT_TRUE(TPrivatePrintServer::ResumePrinter("stopping"));
+        }
+        if (queue == QStringLiteral("asleep"))
+            SuitePrintServer()->Wake("asleep");
+        QElapsedTimer waited;
+        waited.start();
+        while (marked() < 8 && waited.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(marked(), 8);
+        std::map<int, int> sent;
+        for (const auto &[id, flag] : Delivered()) {
+            ++sent[id];
+            EXPECT_TRUE(flag) << id;
+        }
+        std::map<int, int> once;
+        for (int id : day.Ids)
+            once[id] = 1;
+        EXPECT_EQ(sent, once);
+        EXPECT_FALSE(
+            LogTexts(Station.Session->LogFileName())
+                .filter(QRegularExpression(
+                    QStringLiteral("^Print job \\d+ on \"%1\" \\(.+\\) has printed: 8 score sheets marked printed\\.$")
+                        .arg(queue)))
+                .isEmpty());
+        // Printed sheets are skipped next time: an empty page, nothing sent.
+        EXPECT_EQ(PrintTheFirstDaysSheets(window), 1);
+        EXPECT_TRUE(Delivered().empty());
+        Station.Stop();
+        SuitePrintServer()->HoldSlow();
+        SuitePrintServer()->Unmend("stopping");
+        SuitePrintServer()->Sleep("asleep");
     }
 }

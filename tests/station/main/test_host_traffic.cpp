@@ -16,8 +16,11 @@
 #include "hostlink/send_thread.h"
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_base.h"
+#include "model/base/date_texts.h"
 #include "model/base/message_service.h"
 #include "model/draws/match.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
 #include "model/tournament/tournament.h"
 #include "state/configuration.h"
 #include "station/controls/nav_bar.h"
@@ -250,6 +253,49 @@ TEST_F(HostTrafficTest, TheWindowKeepsRunningItsEventsWhileASlowHostIsAsked)
     EXPECT_TRUE(window.menuBar()->isEnabled());
     EXPECT_FALSE(window.HostStatus().RefreshProgressBar()->isVisible());
     EXPECT_FALSE(window.HostStatus().RefreshCancelButton()->isVisible());
+}
+
+// A refresh that ends short of a tournament says how, in the daily log
+// and in its message, and the tournament shown stays.
+TEST_F(HostTrafficTest, ARefreshThatEndsShortSaysHowAndKeepsTheTournament)
+{
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = LoggedIn(host.Port);
+    QCoreApplication::processEvents();
+    const int matches = CurrentTournament->Matches->Count();
+    ASSERT_GT(matches, 0);
+    struct TCase {
+        const char *Name;
+        hostlink_test::TRawPeer::TScript Peer;
+        QString Words;
+        QString LogLine;
+    };
+    const TCase cases[] = {
+        {"closed without a byte", [](QTcpSocket &socket, const QByteArray &) { socket.abort(); }, FetchClosedMessage(),
+         QStringLiteral("Refresh Tournament - CLOSED WITHOUT AN ANSWER")},
+        {"a frame of garbage",
+         [](QTcpSocket &socket, const QByteArray &) {
+             socket.write(hostlink_test::LengthPrefix(8) + "garbage!");
+             socket.waitForBytesWritten(5000);
+             socket.waitForDisconnected(5000);
+         },
+         FetchUnreadableMessage(), QStringLiteral("Refresh Tournament - UNREADABLE REPLY")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        hostlink_test::TRawPeer peer(c.Peer);
+        Station.HostLink().SetServerPort(peer.Port);
+        Messages.clear();
+        MessageTypes.clear();
+        window.RequestTournament();
+        EXPECT_EQ(Messages, QStringList{c.Words});
+        EXPECT_EQ(MessageTypes, std::vector<TMsgDlgType>{TMsgDlgType::mtError});
+        EXPECT_EQ(Log().last(), c.LogLine);
+        EXPECT_EQ(CurrentTournament->Matches->Count(), matches);
+        EXPECT_TRUE(window.isEnabled());
+    }
 }
 
 TEST_F(HostTrafficTest, TheBusyBarsCancelEndsAFetchAndKeepsTheTournament)
@@ -645,6 +691,38 @@ TEST_F(HostTrafficTest, ChangesTheLastRunLeftAreSentAtLoginWithALogLineAndANotic
     EXPECT_EQ(reading.Entries[0].Key, QStringLiteral("M%1").arg(match->ID));
 }
 
+// Changes the host does not take at a refresh: the desk is told how many,
+// and the daily log names each one its "Yes" gave up.
+TEST_F(HostTrafficTest, ChangesGivenUpAtARefreshAreCountedInTheQuestionAndEachNamedInTheLog)
+{
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        match.ID = 101;
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+        match.ID = 102;
+        last.Journal(QStringLiteral("FXT-2026-017")).Put(JournalEntryOf(match));
+    }
+    // The fetch is answered, the upload after it is not.
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--drop"), QStringLiteral("--every"), QStringLiteral("2")});
+    ASSERT_GT(host.Port, 0);
+    // The model's questions reach the station's as they do in the program.
+    RouteModelMessages();
+    struct TUnroute {
+        ~TUnroute() { MessageService() = TMessageService(); }
+    } unroute;
+    Answer = true;
+    LoggedIn(host.Port);
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(2)});
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Refresh Tournament - OK"))) << qPrintable(log.join(u'|'));
+    EXPECT_TRUE(log.contains(QStringLiteral("The result of match 101 was not delivered to Fixtra and was dropped")));
+    EXPECT_TRUE(log.contains(QStringLiteral("The result of match 102 was not delivered to Fixtra and was dropped")));
+    EXPECT_FALSE(QFile::exists(Station.Session->SendJournals().FileNameFor(QStringLiteral("FXT-2026-017"))));
+}
+
 // A send journal whose file name gives another tournament than its
 // header: its changes were made for the header's tournament and are
 // offered at a login to that one only, where the desk chooses.
@@ -666,6 +744,104 @@ QByteArray Bytes(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An earlier run's journal whose lines all lost a byte (the blank after
+// the key): the desk reads one short notice, which counts the lost
+// changes, names the first few (a payment by its player and amount, as
+// the imported tournament has the player) and says what went in their
+// place; the daily log names each, once.
+TEST_F(HostTrafficTest, ADamagedJournalIsOneShortNoticeAndTheDailyLogNamesEachChangeOnce)
+{
+    const QString code = QStringLiteral("FXT-2026-017");
+    {
+        TTournament scratch;
+        TPlayer *player = scratch.Players->Add();
+        player->ID = 1;
+        TPayment *payment = scratch.Payments->Add();
+        payment->SetPlayer(player);
+        payment->Amount = Currency::FromInt(25);
+        TSendJournals last(Options.JournalFolder);
+        last.Journal(code).Put(JournalEntryOf(*payment));
+        TMatch match;
+        for (int id = 201; id <= 212; ++id) {
+            match.ID = id;
+            last.Journal(code).Put(JournalEntryOf(match));
+        }
+        match.ID = 213;
+        match.Note = QStringLiteral("older");
+        last.Journal(code).Put(JournalEntryOf(match));
+        match.Note = QStringLiteral("newer");
+        last.Journal(code).Put(JournalEntryOf(match));
+    }
+    const QString file = QDir(Options.JournalFolder).filePath(QStringLiteral("queue-FXT-2026-017.fxq"));
+    QFile journal(file);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = journal.readAll().split('\n');
+    journal.close();
+    ASSERT_EQ(lines.size(), 17); // the header, 15 states, the end
+    // Every state but match 213's older one.
+    for (int i = 1; i < lines.size() - 1; ++i) {
+        if (i == 14)
+            continue;
+        const QList<QByteArray> fields = lines[i].split(' ');
+        lines[i][fields[0].size() + fields[1].size() + fields[2].size() + fields[3].size() + 3] = '!';
+    }
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    journal.write(lines.join('\n'));
+    journal.close();
+
+    const QString hostJournal = Folder.filePath(QStringLiteral("journal.jsonl"));
+    THostProcess host({QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"),
+                       FixturePath(), QStringLiteral("--journal"), hostJournal});
+    ASSERT_GT(host.Port, 0);
+    TfrmMain &window = Create(host.Port);
+    window.resize(1148, 700);
+    window.show();
+    Login(QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    const TPlayer *player = CurrentTournament->Players->ItemByID(1);
+    ASSERT_NE(player, nullptr);
+    // The fixture's name format shows no name: the name as written.
+    ASSERT_TRUE(player->FormatName().isEmpty());
+    const QString payment = QStringLiteral("the new payment of %1 for %2")
+                                .arg(FormatCurrencyFixed(Currency::FromInt(25)), player->FLName().trimmed());
+
+    const TNoticeBalloon *balloon = window.HostStatus().NoticeBalloon();
+    ASSERT_TRUE(balloon->isVisibleTo(&window));
+    EXPECT_EQ(
+        balloon->Text().toStdString(),
+        QStringLiteral("1 change from the last run was sent\n14 changes could not be read from the send journal "
+                       "queue-FXT-2026-017.fxq and were not sent: %1, the result of match 201, the result of "
+                       "match 202 and 11 more; for 1 of them the state before is sent in its place. The daily log "
+                       "names each of them. A copy of queue-FXT-2026-017.fxq is kept as "
+                       "queue-FXT-2026-017.fxq.damaged.")
+            .arg(payment)
+            .toStdString());
+    // A few lines, not one a change.
+    RecordProperty("balloon height", balloon->height());
+    EXPECT_LE(balloon->height(), 10 * balloon->TextLabel()->fontMetrics().lineSpacing() + 20);
+
+    // The daily log: the whole notice once, each change named in it.
+    const QStringList log = Log();
+    QStringList told;
+    for (const QString &line : log)
+        if (line.contains(QStringLiteral("could not be read from the send journal")))
+            told << line;
+    ASSERT_EQ(told.size(), 1) << qPrintable(told.join(u'\n'));
+    EXPECT_EQ(log.count(QStringLiteral("1 change from the last run was sent")), 1);
+    EXPECT_TRUE(told[0].contains(payment.at(0).toUpper() + payment.mid(1) +
+                                 QStringLiteral(" could not be read from the send journal: it was not sent.")));
+    for (int id = 201; id <= 212; ++id)
+        EXPECT_TRUE(told[0].contains(
+            QStringLiteral("The result of match %1 could not be read from the send journal: it was not sent.").arg(id)))
+            << id;
+    EXPECT_TRUE(told[0].contains(QStringLiteral("The result of match 213 could not be read from the send journal: it "
+                                                "was not sent; the state before it is sent in its place.")));
+    EXPECT_FALSE(told[0].contains(u'{'));
+    // The host got the older state of match 213, and nothing else.
+    const QStringList notes = HostNotes(hostJournal);
+    EXPECT_EQ(notes, QStringList{QStringLiteral("older")});
 }
 
 struct TMisfiledCase {

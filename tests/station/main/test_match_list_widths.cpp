@@ -1,12 +1,18 @@
 // The match lists at the main window's first size and wider, on the
-// samples as the host sends them (judo 400, badminton 300): the Time and
-// Court columns show their whole text, the widest the lists hold; every
-// column stays in view; the Draw column takes what is left.
+// samples as the host sends them (judo 400, badminton 300): the Time, Nr,
+// Court and Score columns show their whole text, the widest the lists
+// hold; the day's events stay told apart; every column stays in view; the
+// names' columns take no more than their texts need and the Draw column
+// takes what is left; a cell that does not show its whole text shows it
+// on hover.
 
 #include "station/main/sample_station_test.h"
 
 #include "hostlink/wire/fxmc_base.h"
+#include "model/competition/event.h"
+#include "model/draws/draw.h"
 #include "model/draws/match.h"
+#include "model/draws/shown_sides.h"
 #include "model/people/official.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
@@ -25,14 +31,18 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -54,20 +64,35 @@ protected:
 
     // Whether the cell, painted as the list paints it, shows its whole
     // text: it paints what a cell with room to spare paints, and that
-    // cell paints nothing past the cell's width.
+    // cell paints nothing past the cell's width (a cell whose text stands
+    // at its right edge, a match number, a duration, the first side:
+    // nothing before it).
     static bool PaintedWhole(TMatchListView &view, const QModelIndex &index, int width)
     {
         constexpr int spare = 400;
+        const int tag = index.data(TMatchListModel::TagRole).toInt();
+        const bool right = tag == mcMatchNr || tag == mcDuration || tag == mcSide1;
         const QImage narrow = PaintCell(view, index, width, width);
         const QImage wide = PaintCell(view, index, width + spare, width + spare);
-        if (narrow != wide.copy(0, 0, width, wide.height()))
-            return false;
+        const int from = right ? spare : 0;
         // Below the separator line a row may have at its top.
+        if (narrow.copy(0, 3, width, narrow.height() - 3) != wide.copy(from, 3, width, wide.height() - 3))
+            return false;
+        const int blankFrom = right ? 0 : width;
+        const int blank = right ? wide.width() - 1 : 0;
         for (int y = 3; y < wide.height(); ++y)
-            for (int x = width; x < width + spare; ++x)
-                if (wide.pixel(x, y) != wide.pixel(width + spare - 1, y))
+            for (int x = blankFrom; x < blankFrom + spare; ++x)
+                if (wide.pixel(x, y) != wide.pixel(blank, y))
                     return false;
         return true;
+    }
+    // The cell as painted at its width in the list, below the separator
+    // line a row may have at its top.
+    static QImage PaintedCell(TMatchListView &view, const QModelIndex &index)
+    {
+        const int width = view.visualRect(index).width();
+        const QImage cell = PaintCell(view, index, width, width);
+        return cell.copy(0, 3, width, cell.height() - 3);
     }
     // Paints the cell as the list does, at the given width.
     static QImage PaintCell(TMatchListView &view, const QModelIndex &index, int width, int shownWidth)
@@ -139,6 +164,191 @@ TEST_F(MatchListWidthsTest, AtTheFirstSizeAndWiderEveryTimeAndCourtShowsWhole)
             }
         }
     }
+}
+
+// The station as it starts, before the first login: every list, empty and
+// with a court column of no caption yet, fills its window and no more (no
+// scroll bar under it).
+TEST_F(MatchListWidthsTest, BeforeTheFirstLoginTheEmptyListsFitTheirWindow)
+{
+    TfrmMain &window = Station.Start(Options);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    for (int list = 0; list < 3; ++list) {
+        window.MatchesPage().ListTabs()->setCurrentIndex(list);
+        QCoreApplication::processEvents();
+        TMatchListView &view = *window.MatchesPage().MatchList(list);
+        const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+        ASSERT_EQ(model.rowCount(), 0);
+        EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width()) << "list " << list;
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible()) << "list " << list;
+    }
+}
+
+// What each list shows a desk at the window's first size and at 1920 x
+// 1080, on both samples: every time, match number, court and score whole
+// (three-game badminton scores among them); in the list not scheduled, the
+// texts that name a side's feeding match ("Winner #65 - Sun 23 May 2027
+// 10:30") whole; the day's events told apart in the Draw
+// column (no draw of one event paints as one of another). At 1920 x 1080
+// every cell shows whole, and the sides, officials and location take no
+// more than their widest cell needs: the Draw column has the rest.
+TEST_F(MatchListWidthsTest, EveryListShowsWhatTheDeskMustReadAtTheFirstSizeAndAtFullHD)
+{
+    for (const TSampleSport sport : {TSampleSport::Judo, TSampleSport::Badminton}) {
+        TfrmMain &window = LogInTo(sport);
+        for (const QSize size : {window.size(), QSize(1920, 1080)}) {
+            window.resize(size);
+            QCoreApplication::processEvents();
+            const bool fullHD = size.width() == 1920;
+            for (int list = 0; list < 3; ++list) {
+                SCOPED_TRACE(testing::Message() << "sport " << int(sport) << " at " << size.width() << " x "
+                                                << size.height() << ", list " << list);
+                window.MatchesPage().ListTabs()->setCurrentIndex(list);
+                QCoreApplication::processEvents();
+                TMatchListView &view = *window.MatchesPage().MatchList(list);
+                const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+                const QHeaderView &header = *view.horizontalHeader();
+                ASSERT_GT(model.rowCount(), 0);
+                const int last = header.count() - 1;
+                EXPECT_EQ(header.sectionPosition(last) + header.sectionSize(last), view.viewport()->width());
+                for (int column = 0; column < header.count(); ++column) {
+                    const TMatchColumn &shape = model.Columns()[size_t(column)];
+                    if (shape.Fit == TColumnFit::Fixed)
+                        continue;
+                    const int tag = shape.Tag;
+                    const bool mustBeWhole =
+                        fullHD || tag == mcTime || tag == mcMatchNr || tag == mcCourt || tag == mcScore;
+                    // The cell's room: the column less its grid line.
+                    const int width = view.visualRect(model.index(0, column)).width();
+                    int cut = 0, cutFeeding = 0, nearlyCut = 0;
+                    QString firstCut;
+                    for (int row = 0; row < model.rowCount(); ++row) {
+                        const QModelIndex index = model.index(row, column);
+                        if (!PaintedWhole(view, index, width)) {
+                            ++cut;
+                            if (firstCut.isEmpty())
+                                firstCut = MatchCellText(*model.MatchAt(row), tag);
+                            // In the list not scheduled, a side that names the
+                            // match feeding it: its number and time.
+                            const QString side = MatchCellText(*model.MatchAt(row), tag);
+                            if (list == 1 && (tag == mcSide1 || tag == mcSide2) &&
+                                !ShownEntry(*model.MatchAt(row), tag == mcSide1 ? 1 : 2) &&
+                                (side.startsWith(QStringLiteral("Winner ")) ||
+                                 side.startsWith(QStringLiteral("Loser "))))
+                                ++cutFeeding;
+                        }
+                        if (fullHD && shape.Fit == TColumnFit::UpToText && !PaintedWhole(view, index, width - 8))
+                            ++nearlyCut;
+                    }
+                    if (mustBeWhole) {
+                        EXPECT_EQ(cut, 0)
+                            << qPrintable(shape.Caption) << " " << width << " px: \"" << qPrintable(firstCut) << "\"";
+                    }
+                    EXPECT_EQ(cutFeeding, 0) << qPrintable(shape.Caption) << ": \"" << qPrintable(firstCut) << "\"";
+                    // No wider than its widest cell needs (or its caption).
+                    const int caption = QFontMetrics(header.font()).horizontalAdvance(shape.Caption) + 16;
+                    if (fullHD && shape.Fit == TColumnFit::UpToText && width > caption) {
+                        EXPECT_GT(nearlyCut, 0) << qPrintable(shape.Caption) << " " << width << " px";
+                    }
+                }
+                // The events apart: the Draw cells of two events never paint
+                // alike.
+                const int draw = model.ColumnOfTag(mcDraw);
+                std::map<QByteArray, const TEvent *> painted;
+                int alike = 0;
+                QString alikeText;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QImage cell = PaintedCell(view, model.index(row, draw));
+                    const QByteArray key(reinterpret_cast<const char *>(cell.constBits()), cell.sizeInBytes());
+                    const TEvent *event = model.MatchAt(row)->Draw()->Event;
+                    const auto [at, added] = painted.emplace(key, event);
+                    if (!added && at->second != event) {
+                        ++alike;
+                        alikeText = MatchCellText(*model.MatchAt(row), mcDraw);
+                    }
+                }
+                EXPECT_EQ(alike, 0) << "Draw " << header.sectionSize(draw) << " px: \"" << qPrintable(alikeText)
+                                    << "\" paints as another event's draw";
+            }
+        }
+        // The finished badminton list holds three-game scores.
+        if (sport == TSampleSport::Badminton) {
+            const TMatchListModel &finished = *window.MatchesPage().MatchModel(window.MatchesPage().MatchList(2));
+            int threeGames = 0;
+            for (int row = 0; row < finished.rowCount(); ++row)
+                threeGames += MatchCellText(*finished.MatchAt(row), mcScore).trimmed().count(u' ') == 2;
+            EXPECT_GT(threeGames, 0);
+        }
+    }
+}
+
+// Over a cell that does not show its whole text, the list's tool tip is
+// that text: a cut name, event or location, a draw shown by its event's
+// own name first; over a cell shown whole there is none. Each list at the
+// first size and at 1280 x 800, both samples; and the tool tip shows on
+// hover.
+TEST_F(MatchListWidthsTest, ACellThatDoesNotShowItsWholeTextShowsItOnHover)
+{
+    int cutCells = 0;
+    for (const TSampleSport sport : {TSampleSport::Judo, TSampleSport::Badminton}) {
+        TfrmMain &window = LogInTo(sport);
+        for (const QSize size : {window.size(), QSize(1280, 800)}) {
+            window.resize(size);
+            QCoreApplication::processEvents();
+            for (int list = 0; list < 3; ++list) {
+                SCOPED_TRACE(testing::Message()
+                             << "sport " << int(sport) << " at " << size.width() << ", list " << list);
+                window.MatchesPage().ListTabs()->setCurrentIndex(list);
+                QCoreApplication::processEvents();
+                TMatchListView &view = *window.MatchesPage().MatchList(list);
+                const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+                const QHeaderView &header = *view.horizontalHeader();
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const TMatch &match = *model.MatchAt(row);
+                    for (int column = 0; column < header.count(); ++column) {
+                        const int tag = model.ColumnTag(column);
+                        if (tag == mcIcon || tag == mcNote || tag == mcPrinted)
+                            continue;
+                        const QModelIndex index = model.index(row, column);
+                        const QString whole = MatchCellText(match, tag);
+                        const bool shownWhole = PaintedWhole(view, index, view.visualRect(index).width()) &&
+                                                index.data().toString() == whole;
+                        const QPoint at = view.visualRect(index).center();
+                        if (shownWhole) {
+                            EXPECT_EQ(view.ToolTipAt(at), QString()) << qPrintable(whole);
+                        } else {
+                            ++cutCells;
+                            EXPECT_EQ(view.ToolTipAt(at), whole) << "row " << row << " column " << column;
+                        }
+                    }
+                }
+            }
+        }
+        // Hovering shows it: the first cut cell of the finished list.
+        window.resize(1148, 700);
+        window.MatchesPage().ListTabs()->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        TMatchListView &view = *window.MatchesPage().MatchList(2);
+        const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+        bool hovered = false;
+        for (int row = 0; row < model.rowCount() && !hovered; ++row)
+            for (int column = 0; column < model.columnCount() && !hovered; ++column) {
+                const QPoint at = view.visualRect(model.index(row, column)).center();
+                const QString tip = view.ToolTipAt(at);
+                if (tip.isEmpty() || model.ColumnTag(column) == mcNote || !view.viewport()->rect().contains(at))
+                    continue;
+                QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(view.viewport(), &help);
+                EXPECT_TRUE(QToolTip::isVisible());
+                EXPECT_EQ(QToolTip::text(), tip);
+                QToolTip::hideText();
+                hovered = true;
+            }
+        EXPECT_TRUE(hovered);
+    }
+    EXPECT_GT(cutCells, 0);
 }
 
 // A match put on another court is measured again once the saves are

@@ -351,8 +351,9 @@ TEST_F(MatchListsTest, CtrlUpOnAFilteredListPassesTheMatchItShows)
     EXPECT_EQ(view->SelectedMatch(), s3);
 }
 
-// In a wide window the columns fill the list: the room left goes to the
-// Draw column first (event and weight class), then to the two sides.
+// In a wide window the columns fill the list: the sides take the room
+// their names need, no more, and the room left goes to the Draw column
+// (event and weight class).
 TEST_F(MatchListsTest, InAWideWindowTheColumnsFillTheListTheDrawColumnFirst)
 {
     Build();
@@ -365,10 +366,15 @@ TEST_F(MatchListsTest, InAWideWindowTheColumnsFillTheListTheDrawColumnFirst)
     const int last = header->count() - 1;
     EXPECT_EQ(header->sectionPosition(last) + header->sectionSize(last), view->viewport()->width());
     const int draw = Model(0).ColumnOfTag(mcDraw);
-    const int side1 = Model(0).ColumnOfTag(mcSide1);
-    const int designDraw = Model(0).Columns()[size_t(draw)].Width;
-    EXPECT_EQ(header->sectionSize(draw), 2 * designDraw);
-    EXPECT_GT(header->sectionSize(side1), Model(0).Columns()[size_t(side1)].Width);
+    const QFontMetrics captions(header->font());
+    for (const int tag : {int(mcSide1), int(mcSide2)}) {
+        const int column = Model(0).ColumnOfTag(tag);
+        const int caption = captions.horizontalAdvance(Model(0).Columns()[size_t(column)].Caption) + 16;
+        ASSERT_GT(view->WholeTextWidth(tag), 0);
+        EXPECT_EQ(header->sectionSize(column), std::max(caption, view->WholeTextWidth(tag))) << tag;
+    }
+    EXPECT_GT(header->sectionSize(draw), 2 * Model(0).Columns()[size_t(draw)].Width);
+    EXPECT_FALSE(Model(0).DrawNamesEventFirst());
 }
 
 TEST_F(MatchListsTest, AtATwelveEightyPixelWindowEveryColumnOfTheFinishedListShows)
@@ -392,10 +398,11 @@ TEST_F(MatchListsTest, AtATwelveEightyPixelWindowEveryColumnOfTheFinishedListSho
     for (int c = 0; c < header->count(); ++c)
         EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(Model(2).Columns()[size_t(c)].Caption)) << c;
     // With room to spare, the columns fill the list: none is narrower
-    // than its own width.
+    // than its texts need.
     Window->resize(1900, 800);
     QCoreApplication::processEvents();
-    EXPECT_GE(header->sectionSize(Model(2).ColumnOfTag(mcSide1)), 200);
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), view->WholeTextWidth(Model(2).ColumnTag(c))) << c;
     EXPECT_EQ(header->sectionPosition(last) + header->sectionSize(last), view->viewport()->width());
 }
 

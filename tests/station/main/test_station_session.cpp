@@ -163,7 +163,7 @@ TEST_F(StationSessionTest, AnImportsNoticesOfOneCauseAreOneNoticeLoggedAndShownA
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("The tournament was imported; what the station cannot use was left "
                                        "out:\n\n") +
-                            notice + QStringLiteral("\n\nThe daily log lists each of them."))
+                            notice + QStringLiteral("\n\nThe daily log holds this notice as it stands here."))
         << qPrintable(shown[0]);
     EXPECT_EQ(LogTexts(session.LogFileName()).filter(QStringLiteral("Import notice: ")),
               QStringList{QStringLiteral("Import notice: ") + notice});
@@ -182,6 +182,30 @@ TEST(ImportNoticeSummary, ShowsTheFirstFiveAndCountsTheOthers)
     EXPECT_TRUE(text.contains(QStringLiteral("notice 5")));
     EXPECT_FALSE(text.contains(QStringLiteral("notice 6")));
     EXPECT_TRUE(text.contains(QStringLiteral("... and 2 more.")));
+}
+
+// The last words say what the daily log holds: the notices themselves (as
+// many as the import logs), not each value a notice counts.
+TEST(ImportNoticeSummary, SaysWhatTheDailyLogHolds)
+{
+    const auto notices = [](int count) {
+        QStringList list;
+        for (int i = 1; i <= count; ++i)
+            list << QStringLiteral("notice %1").arg(i);
+        return list;
+    };
+    struct TCase {
+        int Count;
+        const char *End;
+    } cases[] = {
+        {1, "\n\nThe daily log holds this notice as it stands here."},
+        {5, "\n\nThe daily log holds these notices as they stand here."},
+        {7, "\n\nThe daily log holds all 7 notices."},
+        {ImportLoggedNotices, "\n\nThe daily log holds all 20 notices."},
+        {ImportLoggedNotices + 1, "\n\nThe daily log holds the first 20 of the 21 notices."},
+    };
+    for (const TCase &c : cases)
+        EXPECT_TRUE(ImportNoticeSummary(notices(c.Count)).endsWith(QString::fromLatin1(c.End))) << c.Count;
 }
 
 // What was told is kept within bounds: the notices of a tournament (the

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 
+#include <utility>
+#include <vector>
+
 TEST_F(TableControlTest, TablePictureReplaysAsTheDirectPrint)
 {
     Table.Cells(0, 0)->Items.Add()->Text = QStringLiteral("Round 1");
@@ -77,6 +80,37 @@ TEST_F(TableControlTest, PrintIgnoresTheScrollPosition)
     Table.PrintColor = true;
     const QImage printed = Replay(*Table.PaintToMetaFile());
     EXPECT_EQ(At(printed, 175, 75), Q(Green));
+}
+
+// The pictures of every row recorded at once are those of each row
+// recorded alone, whole or a part of the columns, below a fixed row too.
+TEST_F(TableControlTest, EachRowRecordedAtOnceIsTheRowRecordedAlone)
+{
+    Table.SetRows(6);
+    for (int r = 0; r < Table.Rows(); ++r) {
+        TDravoTableRow *row = Table.DravoTableRows.Items(r);
+        row->Height = 20 + 3 * r;
+        while (row->Cols() < 4)
+            row->DravoTableCells.Add()->SetWidth(50);
+        for (int c = 0; c < row->Cols(); ++c) {
+            TDravoTableCell *cell = row->DravoTableCells.Items(c);
+            cell->Items.Add()->Text = QStringLiteral("r%1 c%2").arg(r).arg(c);
+            cell->FrameBottom = (r + c) % 2 == 0;
+            cell->FrameRight = c % 2 == 1;
+        }
+    }
+    Table.SetFixedRows(1);
+    for (const auto &[left, right] : {std::pair{0, Table.TotalColWidth()}, std::pair{50, 150}}) {
+        const std::vector<std::unique_ptr<QPicture>> rows = Table.RecordEachRow(96, left, right);
+        ASSERT_EQ(int(rows.size()), Table.Rows());
+        for (int r = 0; r < Table.Rows(); ++r) {
+            const std::unique_ptr<QPicture> alone = Table.RecordRows(r, r + 1, 96, left, right);
+            EXPECT_EQ(rows[size_t(r)]->boundingRect(), alone->boundingRect()) << r;
+            const QImage a = Replay(*rows[size_t(r)]);
+            const QImage b = Replay(*alone);
+            EXPECT_TRUE(a == b) << "row " << r << " from " << left;
+        }
+    }
 }
 
 TEST_F(TableControlTest, HeaderAndFooterPictures)

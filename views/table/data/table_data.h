@@ -23,6 +23,7 @@
 #include <Qt>
 
 #include <functional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -347,6 +348,10 @@ public:
     // (every line of the draw by its cells' Tag); nothing for null, nor
     // when a line's neighbour cell is missing.
     void AsXSL(QStringList *HTML);
+    // The table's rows as plain texts, a row's visible cells in order, each
+    // cell its items' texts joined by a space (a line break in a text too):
+    // what an export of the sheet as a table writes.
+    std::vector<QStringList> AsTextRows();
 
     // ---- the window's size (for a table without one: set by hand) ----
     // The client area's width and height, less a scroll bar in use.

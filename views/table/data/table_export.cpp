@@ -182,6 +182,37 @@ void TDravoTableData::AsHTML(QStringList *HTML)
     }
 }
 
+std::vector<QStringList> TDravoTableData::AsTextRows()
+{
+    FExporting = true;
+    struct TRestore {
+        bool &Flag;
+        ~TRestore() { Flag = false; }
+    } restore{FExporting};
+
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<size_t>(Rows()));
+    for (int r = 0; r < Rows(); ++r) {
+        QStringList &out = rows.emplace_back();
+        for (TDravoTableCell *cell : DravoTableRows.Items(r)->DravoTableCells) {
+            if (!cell->Visible)
+                continue;
+            UpdateCellInformation(cell, nullptr);
+            QStringList pieces;
+            for (int i = 0; i < cell->Items.Count(); ++i) {
+                QString piece = cell->Items.Items(i)->Text;
+                piece.replace(QLatin1String("\r\n"), QLatin1String(" "));
+                piece.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                piece = piece.trimmed();
+                if (!piece.isEmpty())
+                    pieces.append(piece);
+            }
+            out.append(pieces.join(QLatin1Char(' ')));
+        }
+    }
+    return rows;
+}
+
 void TDravoTableData::AsXSL(QStringList *HTML)
 {
     if (!HTML)

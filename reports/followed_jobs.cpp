@@ -1,0 +1,195 @@
+#include "reports/followed_jobs.h"
+
+#include "reports/print_jobs.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <exception>
+
+TFollowedPrintJobs::TFollowedPrintJobs(std::function<void(const QString &)> ALog)
+    : FLog(std::move(ALog)), FContext(std::make_unique<QObject>())
+{
+    if (!FLog)
+        FLog = [](const QString &) {};
+}
+
+TFollowedPrintJobs::~TFollowedPrintJobs()
+{
+    Stop();
+}
+
+QString TFollowedPrintJobs::Named(const TJob &AJob) const
+{
+    QString text = QStringLiteral("Print job %1 on \"%2\"").arg(AJob.JobID).arg(AJob.Printer);
+    if (!AJob.Title.isEmpty())
+        text += QStringLiteral(" (%1)").arg(AJob.Title);
+    return text;
+}
+
+void TFollowedPrintJobs::Follow(const QString &APrinter, int AJobID, const QString &ATitle,
+                                std::function<QString()> ACompleted)
+{
+    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted)};
+    FLog(Named(job) +
+         QStringLiteral(" waits at the print service; what it prints is marked printed once it has printed."));
+    std::lock_guard<std::mutex> lock(FLock);
+    FJobs.push_back(std::move(job));
+    if (FRunning) {
+        FWake.notify_all();
+        return;
+    }
+    // The worker of an earlier run of jobs has ended (or never ran).
+    if (FWorker.joinable())
+        FWorker.join();
+    FStopping = false;
+    FRunning = true;
+    FWorker = std::thread([this] { Run(); });
+}
+
+int TFollowedPrintJobs::Count() const
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    return static_cast<int>(FJobs.size());
+}
+
+bool TFollowedPrintJobs::Follows(const QString &APrinter, int AJobID) const
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    for (const TJob &job : FJobs)
+        if (job.JobID == AJobID && job.Printer == APrinter)
+            return true;
+    return false;
+}
+
+void TFollowedPrintJobs::Run()
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    while (!FStopping && !FJobs.empty()) {
+        FWake.wait_for(lock, PollInterval, [this] { return FStopping; });
+        if (FStopping)
+            break;
+        struct TAsked {
+            QString Printer;
+            int JobID;
+            TPrintJobOutcome Outcome;
+        };
+        std::vector<TAsked> asked;
+        for (const TJob &job : FJobs)
+            asked.push_back({job.Printer, job.JobID, {}});
+        // The service is asked without the lock: the main thread may
+        // follow another job meanwhile.
+        lock.unlock();
+        for (TAsked &item : asked) {
+            item.Outcome = PrintJobNow(item.Printer, item.JobID);
+            // A held job would print later with nothing to mark it.
+            if (item.Outcome.State == TPrintJobState::pjHeld)
+                CancelPrintJob(item.Printer, item.JobID);
+        }
+        lock.lock();
+        if (FStopping)
+            break;
+        for (const TAsked &item : asked) {
+            if (item.Outcome.State == TPrintJobState::pjPending)
+                continue;
+            for (auto it = FJobs.begin(); it != FJobs.end(); ++it) {
+                if (it->JobID != item.JobID || it->Printer != item.Printer)
+                    continue;
+                TJob job = std::move(*it);
+                FJobs.erase(it);
+                const int state = static_cast<int>(item.Outcome.State);
+                const QString reason = item.Outcome.Reason;
+                QMetaObject::invokeMethod(
+                    FContext.get(), [this, job = std::move(job), state, reason] { Ended(job, state, reason); },
+                    Qt::QueuedConnection);
+                break;
+            }
+        }
+    }
+    FRunning = false;
+}
+
+void TFollowedPrintJobs::Ended(const TJob &AJob, int AState, const QString &AReason)
+{
+    const QString name = Named(AJob);
+    const QString nothing = QStringLiteral("; nothing was marked printed.");
+    switch (static_cast<TPrintJobState>(AState)) {
+    case TPrintJobState::pjCompleted:
+        break;
+    case TPrintJobState::pjCancelled:
+        FLog(name + QStringLiteral(" was cancelled at the print service") + nothing);
+        return;
+    case TPrintJobState::pjHeld:
+        FLog(name + QStringLiteral(" was held at the print service and is cancelled") + nothing);
+        return;
+    case TPrintJobState::pjAborted:
+        FLog(name + QStringLiteral(" was aborted") + (AReason.isEmpty() ? QString() : QStringLiteral(": ") + AReason) +
+             nothing);
+        return;
+    default:
+        FLog(name + QStringLiteral(" is no longer known to the print service") + nothing);
+        return;
+    }
+    const std::function<QString()> completed = AJob.Completed;
+    const auto carryOut = [this, name, completed] {
+        QString marked;
+        try {
+            if (completed)
+                marked = completed();
+        } catch (const std::exception &error) {
+            marked = QStringLiteral("the marks could not be set: ") + QString::fromUtf8(error.what());
+        }
+        FLog(name + QStringLiteral(" has printed") + (marked.isEmpty() ? QString() : QStringLiteral(": ") + marked) +
+             u'.');
+    };
+    if (FHeld)
+        FWaiting.emplace_back(name, carryOut);
+    else
+        carryOut();
+}
+
+void TFollowedPrintJobs::Hold()
+{
+    FHeld = true;
+}
+
+void TFollowedPrintJobs::Release()
+{
+    FHeld = false;
+    std::vector<std::pair<QString, std::function<void()>>> waiting = std::move(FWaiting);
+    FWaiting.clear();
+    for (const auto &[name, carryOut] : waiting)
+        carryOut();
+}
+
+void TFollowedPrintJobs::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FStopping = true;
+        FWake.notify_all();
+    }
+    if (FWorker.joinable())
+        FWorker.join();
+    std::vector<TJob> unfinished;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        unfinished = std::move(FJobs);
+        FJobs.clear();
+        FRunning = false;
+        FStopping = false;
+    }
+    // The ends the worker saw and the main thread has not had yet: a job
+    // that printed is marked still.
+    QCoreApplication::sendPostedEvents(FContext.get(), QEvent::MetaCall);
+    FContext = std::make_unique<QObject>();
+    for (const auto &[name, carryOut] : FWaiting)
+        FLog(name + QStringLiteral(" had printed while the tournament was being replaced; nothing was marked "
+                                   "printed for it."));
+    FWaiting.clear();
+    FHeld = false;
+    for (const TJob &job : unfinished)
+        FLog(Named(job) +
+             QStringLiteral(" had not printed when the station closed; nothing was marked printed for it."));
+}

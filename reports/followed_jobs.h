@@ -1,0 +1,87 @@
+#pragma once
+// The print jobs the station follows once a print has let the desk go: a
+// job the print service had not finished when the print's wait ended, and
+// one the desk left waiting on a printer that stopped, does not answer or
+// fails it. What a job marks (its score sheets) is marked when the service
+// says the job completed, never before.
+//
+// The service is asked on a worker thread of its own, every PollInterval,
+// while a job is followed (no thread runs while none is). A job that
+// completes has its completion carried out on the main thread; one the
+// service cancelled, aborted or no longer knows marks nothing, and one it
+// held is cancelled there too, so that no paper comes out that nothing
+// marks. The log is told of each end. While held (the model being
+// replaced), completions wait and are carried out on Release. Stop ends the
+// following: each job still unfinished is named in the log and marks
+// nothing, whatever it prints afterwards.
+//
+// Main thread only (the worker reaches the main thread through queued
+// calls to an object of its own).
+
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QObject;
+
+class TFollowedPrintJobs {
+public:
+    // ALog: a line for the daily log.
+    explicit TFollowedPrintJobs(std::function<void(const QString &AText)> ALog);
+    ~TFollowedPrintJobs();
+    TFollowedPrintJobs(const TFollowedPrintJobs &) = delete;
+    TFollowedPrintJobs &operator=(const TFollowedPrintJobs &) = delete;
+
+    // How often the service is asked about the jobs followed.
+    std::chrono::milliseconds PollInterval{1000};
+
+    // Follows job AJobID of the printer APrinter (ATitle: the report's
+    // title, for the log); ACompleted is carried out once, when the
+    // service says the job completed, and says for the log what it marked.
+    void Follow(const QString &APrinter, int AJobID, const QString &ATitle, std::function<QString()> ACompleted);
+    // The jobs followed now.
+    int Count() const;
+    // Whether job AJobID of APrinter is followed now.
+    bool Follows(const QString &APrinter, int AJobID) const;
+
+    // Completions wait while held and are carried out on Release, in the
+    // order the jobs completed.
+    void Hold();
+    void Release();
+
+    // Ends the following: every job still unfinished is named in the log
+    // and marks nothing. Following may start again afterwards.
+    void Stop();
+
+private:
+    struct TJob {
+        QString Printer;
+        int JobID = 0;
+        QString Title;
+        std::function<QString()> Completed;
+    };
+    void Run();
+    void Ended(const TJob &AJob, int AState, const QString &AReason);
+    QString Named(const TJob &AJob) const;
+
+    std::function<void(const QString &)> FLog;
+    // Lives on the main thread: the worker's calls are queued to it, and
+    // those still queued are dropped with it.
+    std::unique_ptr<QObject> FContext;
+    mutable std::mutex FLock;
+    std::condition_variable FWake;
+    std::vector<TJob> FJobs;
+    bool FStopping = false;
+    bool FRunning = false;
+    std::thread FWorker;
+    bool FHeld = false;
+    // The completions held: the job's name, what it marks.
+    std::vector<std::pair<QString, std::function<void()>>> FWaiting;
+};
