@@ -58,7 +58,7 @@ function(fx_test name)
     fx_test_paths(${name} FX_FACES_DIR="${FX_FACES_DIR}")
     add_dependencies(${name} fx_faces)
   endif()
-  _fx_unity(${name} TEST)
+  _fx_unity(${name})
   set(_pch_links ${ARG_LINKS})
   if(ARG_GUI)
     list(APPEND _pch_links Qt6::Widgets)
@@ -208,8 +208,7 @@ function(_fx_pch target links is_test)
   target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()
 
-# Unity builds (-DFX_UNITY=ON; CI builds with them, its first tree the
-# libraries' and programs' files only: -DFX_UNITY_TESTS=OFF).
+# Unity builds (-DFX_UNITY=ON; CI builds with them).
 #
 # The files of one folder of a library or a test are compiled together,
 # up to FX_UNITY_BATCH at a time, in one file that includes them: the
@@ -226,12 +225,12 @@ endfunction()
 # What a file keeps to itself (an unnamed namespace, a static function)
 # must not have the name of something in another file of its folder: CI's
 # unity build says so with a redefinition error. A file that uses a header
-# only an earlier file of its batch includes compiles here; CI finds it
-# with scripts/check_alone.py.
+# only an earlier file of its batch includes compiles here; CI's
+# scripts/check_alone.py finds it in the libraries and programs.
 set(FX_UNITY_BATCH 8 CACHE STRING "Largest number of files in a batch of a unity build")
 
 function(_fx_unity target)
-  if(FX_UNITY AND (NOT ARGN OR FX_UNITY_TESTS))
+  if(FX_UNITY)
     # A deferred call reads its arguments when it runs: name the target now.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _fx_unity_batches [[${target}]])")
   endif()

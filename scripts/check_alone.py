@@ -11,7 +11,10 @@ checks the file, instantiates its templates and writes nothing. The tree
 must be built first (moc's files are read), and without precompiled
 headers (they would hide a missing include as well).
 
-    python3 scripts/check_alone.py [BUILD_DIR]    (default build/)
+    python3 scripts/check_alone.py [--leave-out FOLDER/ ...] [BUILD_DIR]
+
+BUILD_DIR defaults to build/; the files under a FOLDER/ left out (a path
+from the checkout's top, "tests/") are not checked.
 
 JOBS files are checked at a time (default: the number of processors). The
 checks go through ccache where it is installed, as the tree's compiles do.
@@ -51,7 +54,7 @@ def alone_command(arguments, batch, source):
     return result + ["-fsyntax-only"]
 
 
-def checks(build_dir):
+def checks(build_dir, left_out=()):
     """(file, folder, command) for every file of a batch but its first."""
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
@@ -67,6 +70,8 @@ def checks(build_dir):
         with open(batch, encoding="utf-8") as f:
             members = [m.group(1) for m in map(INCLUDE.match, f) if m]
         for rel in members[1:]:
+            if rel.startswith(tuple(left_out)):
+                continue
             command = alone_command(arguments, batch, os.path.join(ROOT, rel))
             if os.path.basename(command[0]) != "ccache":
                 command = launcher + command
@@ -75,9 +80,14 @@ def checks(build_dir):
 
 
 def main():
-    build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+    args = sys.argv[1:]
+    left_out = []
+    while len(args) >= 2 and args[0] == "--leave-out":
+        left_out.append(args[1])
+        args = args[2:]
+    build_dir = os.path.abspath(args[0] if args else os.path.join(ROOT, "build"))
     jobs = int(os.environ.get("JOBS") or os.cpu_count() or 1)
-    todo = checks(build_dir)
+    todo = checks(build_dir, left_out)
     if not todo:
         sys.exit(f"check_alone: {build_dir} has no unity batches (configure it with -DFX_UNITY=ON)")
 
