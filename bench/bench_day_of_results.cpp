@@ -22,6 +22,7 @@
 // views are main-thread only); the sample is built once per iteration,
 // outside the timing.
 
+#include "bench/painting_bench_main.h"
 #include "model/draws/draw.h"
 #include "model/draws/match.h"
 #include "model/draws/match_result.h"
@@ -253,11 +254,5 @@ BENCHMARK(BM_DayOfResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintingBenchmarks(argc, argv);
 }

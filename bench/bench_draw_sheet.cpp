@@ -12,6 +12,7 @@
 // long-name draw's) as PNG files into the folder and stops: two builds'
 // pictures compare pixel by pixel.
 
+#include "bench/sample_knock_out.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
@@ -27,7 +28,6 @@
 #include "views/draws/dravo_draw.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 
@@ -44,30 +44,7 @@ constexpr int kLines = 128;
 struct TBenchDraw {
     TTournament T;
     TDraw *Draw = nullptr;
-    TBenchDraw()
-    {
-        TSampleOptions options;
-        options.Players = SampleMaxPlayers;
-        BuildBadmintonSample(T, options);
-        QHash<TEvent *, std::vector<TEntry *>> byEvent;
-        TEvent *largest = nullptr;
-        for (TEntry *e : *T.Entries) {
-            if (!e->Event())
-                continue;
-            std::vector<TEntry *> &list = byEvent[e->Event()];
-            list.push_back(e);
-            if (!largest || list.size() > byEvent[largest].size())
-                largest = e->Event();
-        }
-        std::vector<TEntry *> entries = byEvent.value(largest);
-        if (entries.size() > kLines)
-            entries.resize(kLines);
-        TEventDrawPlan plan;
-        plan.DrawType = 1;
-        plan.DrawSize = kLines;
-        plan.Consolation = 1;
-        Draw = GenerateEventDraw(largest, entries, plan);
-    }
+    TBenchDraw() : Draw(SampleKnockOut(T, kLines, 1)) {}
 };
 
 TBenchDraw &Bench()

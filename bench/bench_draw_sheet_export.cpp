@@ -12,6 +12,8 @@
 // at a time (--benchmark_filter=Record or =ExportPDF), as the CSV writer
 // stops at a counter the first did not have.
 
+#include "bench/painting_bench_main.h"
+#include "bench/sample_knock_out.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
 #include "model/draws/draw.h"
@@ -23,8 +25,6 @@
 #include "views/draws/data/draw_sheet_plan.h"
 #include "views/draws/dravo_draw.h"
 
-#include <QApplication>
-#include <QHash>
 #include <QPageSize>
 
 #include <benchmark/benchmark.h>
@@ -38,29 +38,7 @@ namespace {
 struct TExportDraw {
     TTournament T;
     TDraw *Draw = nullptr;
-    explicit TExportDraw(int ALines)
-    {
-        TSampleOptions options;
-        options.Players = SampleMaxPlayers;
-        BuildBadmintonSample(T, options);
-        QHash<TEvent *, std::vector<TEntry *>> byEvent;
-        TEvent *largest = nullptr;
-        for (TEntry *e : *T.Entries) {
-            if (!e->Event())
-                continue;
-            std::vector<TEntry *> &list = byEvent[e->Event()];
-            list.push_back(e);
-            if (!largest || list.size() > byEvent[largest].size())
-                largest = e->Event();
-        }
-        std::vector<TEntry *> entries = byEvent.value(largest);
-        if (int(entries.size()) > ALines)
-            entries.resize(size_t(ALines));
-        TEventDrawPlan plan;
-        plan.DrawType = 1;
-        plan.DrawSize = ALines;
-        Draw = GenerateEventDraw(largest, entries, plan);
-    }
+    explicit TExportDraw(int ALines) : Draw(SampleKnockOut(T, ALines)) {}
 };
 
 TExportDraw &Draw(int ALines)
@@ -135,11 +113,5 @@ BENCHMARK(BM_DrawSheetExportPDF)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintingBenchmarks(argc, argv);
 }

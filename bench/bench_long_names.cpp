@@ -11,6 +11,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 7 bench_long_names
 
+#include "bench/painting_bench_main.h"
 #include "model/base/lists.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
@@ -24,7 +25,6 @@
 
 #include "reports/long_names.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -136,11 +136,5 @@ BENCHMARK(BM_PlayerMatches264)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintingBenchmarks(argc, argv);
 }

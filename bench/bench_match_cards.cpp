@@ -5,6 +5,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 7 bench_match_cards
 
+#include "bench/painting_bench_main.h"
 #include "model/draws/match.h"
 #include "model/draws/match_list.h"
 #include "model/tournament/tournament.h"
@@ -12,7 +13,6 @@
 #include "reports/core/report_exports.h"
 #include "tools/sample-tournament/sample_tournament.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -68,11 +68,5 @@ BENCHMARK(BM_MatchCardsPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintingBenchmarks(argc, argv);
 }

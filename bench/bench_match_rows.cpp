@@ -10,6 +10,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_match_rows
 
+#include "bench/painting_bench_main.h"
 #include "common/datetime.h"
 #include "model/competition/entry.h"
 #include "model/competition/event.h"
@@ -172,11 +173,5 @@ BENCHMARK(BM_ResetRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintingBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 5 bench_table_paint
 
+#include "bench/painting_bench_main.h"
 #include "views/table/dravo_table.h"
 
 #include <QApplication>
@@ -110,11 +111,5 @@ BENCHMARK(BM_TableWindow)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->Rep
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPaintingBenchmarks(argc, argv);
 }

@@ -20,20 +20,47 @@ TFollowedPrintJobs::~TFollowedPrintJobs()
     Stop();
 }
 
-QString TFollowedPrintJobs::Named(const TJob &AJob) const
+namespace {
+
+// A job as the log and the desk name it, after "Print" or "The print".
+QString JobWords(const QString &APrinter, int AJobID, const QString &ATitle)
 {
-    QString text = QStringLiteral("Print job %1 on \"%2\"").arg(AJob.JobID).arg(AJob.Printer);
-    if (!AJob.Title.isEmpty())
-        text += QStringLiteral(" (%1)").arg(AJob.Title);
+    QString text = QStringLiteral(" job %1 on \"%2\"").arg(AJobID).arg(APrinter);
+    if (!ATitle.isEmpty())
+        text += QStringLiteral(" (%1)").arg(ATitle);
     return text;
 }
 
-void TFollowedPrintJobs::Follow(const QString &APrinter, int AJobID, const QString &ATitle,
-                                std::function<QString()> ACompleted)
+} // namespace
+
+QString TFollowedPrintJobs::Named(const TJob &AJob)
 {
-    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted)};
+    return QStringLiteral("Print") + JobWords(AJob.Printer, AJob.JobID, AJob.Title);
+}
+
+QString TFollowedPrintJobs::PendingNotice(const QString &APrinter)
+{
+    return QStringLiteral("The printer \"%1\" has not finished the job yet; its score sheets are marked printed "
+                          "once it has printed them.")
+        .arg(APrinter);
+}
+
+void TFollowedPrintJobs::Tell(const QString &AText) const
+{
+    if (OnNotice && !FStoppingNow)
+        OnNotice(AText);
+}
+
+void TFollowedPrintJobs::Follow(const QString &APrinter, int AJobID, const QString &ATitle,
+                                std::function<QString()> ACompleted, TFollowedAs AAs)
+{
+    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted), AAs};
     FLog(Named(job) +
          QStringLiteral(" waits at the print service; what it prints is marked printed once it has printed."));
+    // The desk has been told of a job left, or cancelled, in the question
+    // it answered; a job still printing it hears of now.
+    if (AAs == TFollowedAs::faPending)
+        Tell(PendingNotice(APrinter));
     std::lock_guard<std::mutex> lock(FLock);
     FJobs.push_back(std::move(job));
     if (FRunning) {
@@ -113,22 +140,32 @@ void TFollowedPrintJobs::Run()
 void TFollowedPrintJobs::Ended(const TJob &AJob, int AState, const QString &AReason)
 {
     const QString name = Named(AJob);
-    const QString nothing = QStringLiteral("; nothing was marked printed.");
+    QString reason = AReason.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    QString end;
     switch (static_cast<TPrintJobState>(AState)) {
     case TPrintJobState::pjCompleted:
         break;
     case TPrintJobState::pjCancelled:
-        FLog(name + QStringLiteral(" was cancelled at the print service") + nothing);
-        return;
+        end = QStringLiteral(" was cancelled at the print service");
+        break;
     case TPrintJobState::pjHeld:
-        FLog(name + QStringLiteral(" was held at the print service and is cancelled") + nothing);
-        return;
+        end = QStringLiteral(" was held at the print service and is cancelled");
+        break;
     case TPrintJobState::pjAborted:
-        FLog(name + QStringLiteral(" was aborted") + (AReason.isEmpty() ? QString() : QStringLiteral(": ") + AReason) +
-             nothing);
-        return;
+        end = QStringLiteral(" was aborted") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+        break;
     default:
-        FLog(name + QStringLiteral(" is no longer known to the print service") + nothing);
+        end = QStringLiteral(" is no longer known to the print service");
+        break;
+    }
+    if (!end.isEmpty()) {
+        end += QStringLiteral("; nothing was marked printed.");
+        FLog(name + end);
+        // The desk that asked for the cancel has its answer already.
+        if (AJob.As != TFollowedAs::faCancelAsked)
+            Tell(QStringLiteral("The print") + JobWords(AJob.Printer, AJob.JobID, AJob.Title) + end);
         return;
     }
     const std::function<QString()> completed = AJob.Completed;
@@ -181,8 +218,11 @@ void TFollowedPrintJobs::Stop()
         FStopping = false;
     }
     // The ends the worker saw and the main thread has not had yet: a job
-    // that printed is marked still.
+    // that printed is marked still; the log has them, the desk that is
+    // leaving is not told.
+    FStoppingNow = true;
     QCoreApplication::sendPostedEvents(FContext.get(), QEvent::MetaCall);
+    FStoppingNow = false;
     FContext = std::make_unique<QObject>();
     for (const auto &[name, carryOut] : FWaiting)
         FLog(name + QStringLiteral(" had printed while the tournament was being replaced; nothing was marked "

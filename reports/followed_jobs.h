@@ -31,6 +31,20 @@
 
 class QObject;
 
+// How the print let the desk go with its job.
+enum class TFollowedAs {
+    // The service had not finished the job when the print's wait ended,
+    // the printer printing as far as it says: the desk is told that the
+    // job's sheets are marked once it has printed them.
+    faPending,
+    // Left waiting on a printer that stopped, does not answer or fails it
+    // (the desk was asked, and left it).
+    faLeft,
+    // The desk asked the service to cancel it, and the service did not: an
+    // end without print is what the desk asked for, and is not told again.
+    faCancelAsked,
+};
+
 class TFollowedPrintJobs {
 public:
     // ALog: a line for the daily log.
@@ -41,11 +55,21 @@ public:
 
     // How often the service is asked about the jobs followed.
     std::chrono::milliseconds PollInterval{1000};
+    // A word for the desk, told on the main thread as it happens; nothing
+    // is to be answered. Not told while Stop ends the following.
+    std::function<void(const QString &AText)> OnNotice;
+
+    // What the desk is told when a job of APrinter still printing is
+    // followed.
+    static QString PendingNotice(const QString &APrinter);
 
     // Follows job AJobID of the printer APrinter (ATitle: the report's
-    // title, for the log); ACompleted is carried out once, when the
-    // service says the job completed, and says for the log what it marked.
-    void Follow(const QString &APrinter, int AJobID, const QString &ATitle, std::function<QString()> ACompleted);
+    // title, for the log and the desk); ACompleted is carried out once,
+    // when the service says the job completed, and says for the log what
+    // it marked. AAs: how the print let the desk go with it (a pending
+    // job is told to the desk now).
+    void Follow(const QString &APrinter, int AJobID, const QString &ATitle, std::function<QString()> ACompleted,
+                TFollowedAs AAs = TFollowedAs::faLeft);
     // The jobs followed now.
     int Count() const;
     // Whether job AJobID of APrinter is followed now.
@@ -66,10 +90,12 @@ private:
         int JobID = 0;
         QString Title;
         std::function<QString()> Completed;
+        TFollowedAs As = TFollowedAs::faLeft;
     };
     void Run();
     void Ended(const TJob &AJob, int AState, const QString &AReason);
-    QString Named(const TJob &AJob) const;
+    void Tell(const QString &AText) const;
+    static QString Named(const TJob &AJob);
 
     std::function<void(const QString &)> FLog;
     // Lives on the main thread: the worker's calls are queued to it, and
@@ -82,6 +108,8 @@ private:
     bool FRunning = false;
     std::thread FWorker;
     bool FHeld = false;
+    // Stop is carrying out the ends already seen: the desk is not told.
+    bool FStoppingNow = false;
     // The completions held: the job's name, what it marks.
     std::vector<std::pair<QString, std::function<void()>>> FWaiting;
 };

@@ -256,12 +256,12 @@ QString WaitingJobText(const QString &AName, const TPrintJobOutcome &AOutcome)
 }
 
 // A job the service has not printed yet is followed on: what its pages
-// mark is marked once it has printed.
-void FollowJob(TReport &AReport, const TPrintJob &AJob, const QString &AName, int AJobID)
+// mark is marked once it has printed. AAs: how the desk goes on from it.
+void FollowJob(TReport &AReport, const TPrintJob &AJob, const QString &AName, int AJobID, TFollowedAs AAs)
 {
     std::function<QString()> completed = AReport.JobFollowed(AJob);
     if (AReport.PrintJobs && completed)
-        AReport.PrintJobs->Follow(AName, AJobID, AReport.Printer().ReportTitle, std::move(completed));
+        AReport.PrintJobs->Follow(AName, AJobID, AReport.Printer().ReportTitle, std::move(completed), AAs);
 }
 
 // Asks whether the waiting job goes; true: cancel it.
@@ -450,20 +450,21 @@ TPrintResult PrintReportOnPrinter(TReport &AReport, QPrinter &APrinter)
             if (!failed.isEmpty()) {
                 ShowStationMessage(TMsgDlgType::mtError,
                                    QStringLiteral("The job on \"%1\" could not be cancelled: %2").arg(name, failed));
-                FollowJob(AReport, job, name, outcome.JobID);
+                FollowJob(AReport, job, name, outcome.JobID, TFollowedAs::faCancelAsked);
             }
         } else {
-            FollowJob(AReport, job, name, outcome.JobID);
+            FollowJob(AReport, job, name, outcome.JobID, TFollowedAs::faLeft);
         }
         return result;
     }
     if (refused.isEmpty() && outcome.State == TPrintJobState::pjPending) {
-        // Still printing: the desk goes on, and the job marks what it
-        // printed once the service says it has printed.
+        // Still printing: the desk goes on, told that nothing is marked
+        // yet, and the job marks what it printed once the service says it
+        // has printed.
         result.Played = true;
         result.ReachedPrinter = true;
         result.Pending = true;
-        FollowJob(AReport, job, name, outcome.JobID);
+        FollowJob(AReport, job, name, outcome.JobID, TFollowedAs::faPending);
         return result;
     }
     if (refused.isEmpty() && !outcome.Printed()) {

@@ -101,8 +101,8 @@ TPrinterDialogs &PrinterDialogs();
 // there with a busy bar and Cancel; only a job the service printed tells
 // the report's OnPrinted, and a job it refused, cancelled or aborted says
 // so. A job still printing when the wait ends lets the desk go (Pending):
-// the report's PrintJobs follow it and mark what it printed once it has
-// printed. A job left waiting on a printer that stopped, does not answer,
+// the report's PrintJobs follow it, tell the desk that nothing is marked
+// yet, and mark what it printed once it has printed. A job left waiting on a printer that stopped, does not answer,
 // or fails it again and again, is no print either: the operator is told
 // and chooses to cancel it or leave it, followed on as a job still
 // printing (the result is then Cancelled, with the words said as its

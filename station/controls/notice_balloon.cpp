@@ -25,6 +25,14 @@ TNoticeBalloon::TNoticeBalloon(QWidget *parent) : QFrame(parent)
     hide();
 }
 
+TNoticeBalloon &TNoticeBalloon::Of(QWidget &AWindow)
+{
+    for (QObject *child : AWindow.children())
+        if (auto *balloon = dynamic_cast<TNoticeBalloon *>(child))
+            return *balloon;
+    return *new TNoticeBalloon(&AWindow);
+}
+
 void TNoticeBalloon::ShowNotice(const QString &text)
 {
     FLabel->setText(text);

@@ -15,6 +15,9 @@ public:
     static constexpr int ShowTimeMs = 15000;
 
     explicit TNoticeBalloon(QWidget *parent);
+    // The balloon of AWindow (a window of its own, such as a report's
+    // preview): made when first asked for, gone with the window.
+    static TNoticeBalloon &Of(QWidget &AWindow);
 
     // Shows the text (placed again in the parent's corner).
     void ShowNotice(const QString &text);

@@ -23,6 +23,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -253,6 +254,18 @@ QString THostStatus::CloseQuestion() const
     const bool lost = waiting.OutsideJournal > 0 || !journal || (journal->WriteFailed() && !journal->SyncFailed());
     return UndeliveredChangesQuestion(waiting.Records, lost,
                                       journal && journal->SyncFailed() ? journal->WriteError() : QString());
+}
+
+void THostStatus::ShowNotice(const QString &AText)
+{
+    FBalloonShowsStopped = false;
+    FNoticeBalloon->ShowNotice(AText);
+    // A dialog in front keeps the frame's corner in sight, and its own
+    // corner holds its buttons: only a main window of its own (the
+    // preview) gets a balloon, above its status bar.
+    auto *front = qobject_cast<QMainWindow *>(QApplication::activeModalWidget());
+    if (front && front != FFrame.window())
+        TNoticeBalloon::Of(*front).ShowNotice(AText);
 }
 
 void THostStatus::ReportCarriedChanges(const TRefreshResult &AResult)

@@ -107,6 +107,11 @@ public:
     int WaitingCount() const;
     // The question to ask at close; empty when nothing waits.
     QString CloseQuestion() const;
+    // Other news of the station that asks nothing (a print's), in the
+    // notice balloon; a window of its own in front of the frame (a
+    // report's preview, modal over it) shows it in a balloon too, where the
+    // desk reads it.
+    void ShowNotice(const QString &AText);
 
     // ---- the controls, for the frame's placing and for tests ----
     // The connection button's picture now (264 idle, 265 busy).

@@ -99,7 +99,9 @@ void TfrmMain::FormCreate()
 TfrmMain::~TfrmMain()
 {
     // FormDestroy. The judo match's events go first, so that no scoreboard
-    // paint reaches a half-destroyed window; then the sender's reports.
+    // paint reaches a half-destroyed window; then the sender's reports and
+    // the session's news.
+    FSession.OnNotice = nullptr;
     delete FHostStatus;
     FHostStatus = nullptr;
     JudoMatch->OnPaintScoreBoard = nullptr;

@@ -20,6 +20,11 @@ void TfrmMain::BuildHostStatus()
     hooks.SetFetchInput = [this](bool enabled) { SetFetchInput(enabled); };
     hooks.BeginImportInput = [this] { BeginImportInput(); };
     FHostStatus = new THostStatus(FSession, *this, imlSmall, std::move(hooks));
+    // The session's news for the desk (a print's) show in its balloon.
+    FSession.OnNotice = [this](const QString &text) {
+        if (FHostStatus)
+            FHostStatus->ShowNotice(text);
+    };
 }
 
 void TfrmMain::SetFetchInput(bool AEnabled)

@@ -163,8 +163,13 @@ TStationSession::TStationSession(const TStationOptions &AOptions)
                      });
 
     // A print job followed past its print marks its sheets once it has
-    // printed; the daily log hears of it.
+    // printed; the daily log hears of it, and the desk of a job that has
+    // not printed yet or ended without printing.
     FPrintJobs = std::make_unique<TFollowedPrintJobs>([this](const QString &text) { WriteLog(text); });
+    FPrintJobs->OnNotice = [this](const QString &text) {
+        if (OnNotice)
+            OnNotice(text);
+    };
 
     // The contest lets go of its match before the model is cleared.
     QObject::connect(FNotifier.get(), &TTournamentNotifier::TournamentAboutToReset, FNotifier.get(), [this] {

@@ -127,6 +127,11 @@ public:
     // printed, not while a fetch replaces the model; each end goes to the
     // daily log, and so does each job still unfinished at the close.
     TFollowedPrintJobs &PrintJobs() const { return *FPrintJobs; }
+    // News for the desk that asks nothing and must not hold it: a print
+    // job that has not printed yet when its print lets the desk go, one
+    // followed that ended without printing. The main window shows it in
+    // its notice balloon; unset, the daily log alone has it.
+    std::function<void(const QString &AText)> OnNotice;
     const TClock &Clock() const { return *FClock; }
     // The clock's time now.
     TDateTime Now() const;

@@ -5,9 +5,10 @@
 // pages once it has printed, followed past the print; a job left waiting
 // on a printer that stopped, does not answer, or fails it over and over
 // (however slowly) is no print, the operator chooses whether it goes, and
-// one left marks once it prints after all; Print from the preview on a
-// printer with a driver prints the pages the preview shows; a queue added
-// while the program runs is offered.
+// one left marks once it prints after all; the desk hears of a job not
+// printed yet and of a followed one that ends without printing; Print from
+// the preview on a printer with a driver prints the pages the preview
+// shows; a queue added while the program runs is offered.
 
 #include "band_report_sample.h"
 #include "match_cards_sample.h"
@@ -625,6 +626,117 @@ TEST_F(PrintService, AJobLeftOnAStoppedPrinterMarksOnceThePrinterPrintsIt)
     EXPECT_EQ(marked, 1);
     EXPECT_EQ(Told, 0);
     EXPECT_EQ(jobs.Count(), 0);
+}
+
+TEST_F(PrintService, TheDeskIsToldOfAJobNotPrintedYetAndOfAFollowedJobThatEndsWithoutPrinting)
+{
+    QStringList log;
+    QStringList told;
+    TFollowedPrintJobs jobs([&log](const QString &text) { log << text; });
+    jobs.PollInterval = std::chrono::milliseconds(20);
+    jobs.OnNotice = [&told](const QString &text) { told << text; };
+    const auto marksNothing = [](TReport &) { return []() { return QStringLiteral("marked"); }; };
+    const auto onlyJob = [](const char *AName) {
+        const std::vector<cups_job_t> active = QueueJobs(AName);
+        return active.size() == 1 ? active[0].id : 0;
+    };
+
+    // Still printing when the wait ends: the desk hears at once that
+    // nothing is marked yet; cancelled at the print service later, it hears
+    // that too, the job named as the log names it.
+    PrinterDialogs().JobWait = std::chrono::milliseconds(200);
+    TBandReportSample report;
+    report.PrintJobs = &jobs;
+    report.OnPrintFollowed = marksNothing;
+    const TPrintResult pending = PrintOn(report, QStringLiteral("slow"));
+    EXPECT_TRUE(pending.Pending) << pending.Error.toStdString();
+    EXPECT_EQ(told.join(u'|').toStdString(), "The printer \"slow\" has not finished the job yet; its score sheets "
+                                             "are marked printed once it has printed them.");
+    const int slowJob = onlyJob("slow");
+    ASSERT_GT(slowJob, 0);
+    told.clear();
+    TPrivatePrintServer::CancelJobs("slow");
+    EXPECT_TRUE(Eventually([&] { return !told.isEmpty(); }));
+    const QString slowName = QStringLiteral("job %1 on \"slow\" (%2)").arg(slowJob).arg(report.ReportTitle);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The print ") + slowName +
+                                QStringLiteral(" was cancelled at the print service; nothing was marked printed.")});
+    EXPECT_TRUE(log.contains(QStringLiteral("Print ") + slowName +
+                             QStringLiteral(" was cancelled at the print service; nothing was marked printed.")))
+        << log.join(u'|').toStdString();
+
+    // Left on a printer that does not answer: the desk was asked when the
+    // wait ended, and hears nothing more until the printer gives up on it.
+    TWaitClock clock;
+    PrinterDialogs().JobWait = LongWait;
+    PrinterDialogs().JobWaitClock = clock.Clock();
+    const TPoll poll([&] {
+        if (PrintDestinationState(QStringLiteral("asleep")).NotPrinting)
+            clock.EndTheWait();
+    });
+    QStringList asked;
+    PrinterDialogs().CancelWaitingJob = [&asked](QWidget *, const QString &text) {
+        asked << text;
+        return false;
+    };
+    told.clear();
+    const TPrintResult left = PrintOn(report, QStringLiteral("asleep"));
+    EXPECT_TRUE(left.Cancelled);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    const int asleepJob = onlyJob("asleep");
+    ASSERT_GT(asleepJob, 0);
+    EXPECT_TRUE(jobs.Follows(QStringLiteral("asleep"), asleepJob));
+    SuitePrintServer()->GiveUp("asleep");
+    EXPECT_TRUE(Eventually([&] { return !told.isEmpty(); })) << SuitePrintServer()->Log().toStdString();
+    EXPECT_EQ(told.join(u'|'),
+              QStringLiteral("The print job %1 on \"asleep\" (%2) was aborted: The printer is not responding; "
+                             "nothing was marked printed.")
+                  .arg(asleepJob)
+                  .arg(report.ReportTitle));
+    EXPECT_EQ(jobs.Count(), 0);
+    EXPECT_EQ(Told, 0);
+
+    // A job the desk asked to cancel (the service had not done it then)
+    // that ends cancelled is not told again; the log has it.
+    SuitePrintServer()->Sleep("asleep");
+    PrinterDialogs() = TPrinterDialogs();
+    PrinterDialogs().JobWait = std::chrono::milliseconds(200);
+    TBandReportSample unfollowed;
+    ASSERT_TRUE(PrintOn(unfollowed, QStringLiteral("slow")).Pending);
+    const int cancelAsked = onlyJob("slow");
+    ASSERT_GT(cancelAsked, 0);
+    told.clear();
+    jobs.Follow(
+        QStringLiteral("slow"), cancelAsked, QStringLiteral("Sheets"), [] { return QString(); },
+        TFollowedAs::faCancelAsked);
+    TPrivatePrintServer::CancelJobs("slow");
+    const QString cancelled =
+        QStringLiteral("Print job %1 on \"slow\" (Sheets) was cancelled at the print service; nothing was marked "
+                       "printed.")
+            .arg(cancelAsked);
+    EXPECT_TRUE(Eventually([&] { return log.contains(cancelled); })) << log.join(u'|').toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+
+    // An end the following has seen when the station closes goes to the
+    // log alone: the desk is leaving.
+    ASSERT_TRUE(PrintOn(unfollowed, QStringLiteral("slow")).Pending);
+    const int atClose = onlyJob("slow");
+    ASSERT_GT(atClose, 0);
+    jobs.Follow(QStringLiteral("slow"), atClose, QStringLiteral("Sheets"), [] { return QString(); });
+    TPrivatePrintServer::CancelJobs("slow");
+    // The worker lets go of the job when it has seen the end, and hands
+    // the end to this thread, which does not take it before the close.
+    QElapsedTimer seen;
+    seen.start();
+    while (jobs.Count() > 0 && seen.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_EQ(jobs.Count(), 0);
+    jobs.Stop();
+    EXPECT_TRUE(log.contains(QStringLiteral("Print job %1 on \"slow\" (Sheets) was cancelled at the print service; "
+                                            "nothing was marked printed.")
+                                 .arg(atClose)))
+        << log.join(u'|').toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
 }
 
 TEST_F(PrintService, PrintFromThePreviewOnAPrinterWithADriverPrintsThePagesThePreviewShows)

@@ -20,8 +20,9 @@
 //               over (retry-current-job)
 //   "asleep"    its device does not answer: the printer says it is
 //               connecting to it ("connecting-to-device", "The printer
-//               is not responding.") until Wake("asleep"), then prints
-//               (at most two minutes; then the job aborts)
+//               is not responding.") until Wake("asleep"), then prints;
+//               until GiveUp("asleep") (or two minutes), then the job
+//               aborts ("The printer is not responding.", abort-job)
 //   "dragging"  retry-current-job with a device whose every try takes as
 //               long as the test says: each try runs a second at least
 //               (a try of its own on the service's clock), then until
@@ -125,14 +126,16 @@ public:
                             "echo 'ERROR: Paper jam' >&2\ncat >/dev/null\nsleep 1\nexit 1\n"))
             return false;
         // The asleep queue's device: connects and gets no answer until the
-        // file its address names is there.
+        // file its address names is there (then prints), or one that says
+        // it gives up (then fails).
         const QString sleepy = root + QStringLiteral("/bin/backend/sleepy");
         if (!Write(sleepy, "#!/bin/sh\n"
                            "if [ $# -eq 0 ]; then echo 'direct sleepy \"Unknown\" \"Sleeps\"'; exit 0; fi\n"
-                           "gate=\"${DEVICE_URI#sleepy:}\"\n"
+                           "gate=\"${DEVICE_URI#sleepy:}\"\ngiveUp=\"${gate%/*}/gives-up-${gate##*/awake-}\"\n"
                            "echo 'STATE: +connecting-to-device' >&2\n"
                            "echo 'WARNING: The printer is not responding.' >&2\nn=0\n"
-                           "while [ ! -e \"$gate\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
+                           "while [ ! -e \"$gate\" ] && [ ! -e \"$giveUp\" ] && [ $n -lt 1200 ]; do\n"
+                           "  sleep 0.1; n=$((n+1))\ndone\n"
                            "echo 'STATE: -connecting-to-device' >&2\n"
                            "if [ -e \"$gate\" ]; then echo 'INFO: Ready' >&2; cat >/dev/null; exit 0; fi\n"
                            "echo 'ERROR: The printer is not responding.' >&2\nexit 1\n"))
@@ -278,7 +281,11 @@ public:
     void Sleep(const char *AName) const
     {
         QFile::remove(Folder() + QStringLiteral("/awake-") + QString::fromLatin1(AName));
+        QFile::remove(Folder() + QStringLiteral("/gives-up-") + QString::fromLatin1(AName));
     }
+    // The asleep queue's device gives up on the job it waits with (and on
+    // every next one, until Sleep()): the job aborts.
+    void GiveUp(const char *AName) const { Touch(QStringLiteral("gives-up-") + QString::fromLatin1(AName)); }
     // Ends the dragging queue's try that runs (or the next one) with a jam.
     void EndTry(const char *AName) const { Touch(QStringLiteral("end-try-") + QString::fromLatin1(AName)); }
 

@@ -23,6 +23,7 @@
 #include "model/draws/match_list.h"
 #include "model/schedule/tournament_day.h"
 #include "model/vocabulary/sports.h"
+#include "platform/program_helpers.h"
 #include "reports/core/report.h"
 #include "reports/core/report_preview.h"
 #include "reports/followed_jobs.h"
@@ -30,7 +31,9 @@
 #include "reports/printer_helpers.h"
 #include "state/configuration.h"
 #include "station/controls/dravo_combo_box.h"
+#include "station/controls/notice_balloon.h"
 #include "station/forms/print_score_sheets.h"
+#include "station/host/host_status.h"
 #include "station/log_texts.h"
 #include "station/main/main_window.h"
 #include "station/modal_poll.h"
@@ -892,4 +895,129 @@ TEST_F(PrintedMarksTest, SheetsPrintedAfterTheDeskWentOnAreMarkedAndSentOnceThen
         SuitePrintServer()->Unmend("stopping");
         SuitePrintServer()->Sleep("asleep");
     }
+}
+
+TEST_F(PrintedMarksTest, TheDeskIsToldOfSheetsNotMarkedYetAndOfAFollowedJobThatEndsWithoutPrinting)
+{
+    // The day's three sheets printed from the preview of the score sheets
+    // dialog, the preview modal in front of the window as the station
+    // shows it.
+    const TSheetDay day = MakeSheetDay();
+    ASSERT_EQ(day.Ids.size(), 3u);
+    TfrmMain &window = LogIn(day);
+    ASSERT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    window.ReportLauncher().PrintersInstalled = [] { return true; };
+    Station.Session->PrintJobs().PollInterval = std::chrono::milliseconds(20);
+    TTournament &t = Station.Session->Tournament();
+    const auto marked = [&t, &day] {
+        int count = 0;
+        for (int id : day.Ids)
+            count += t.Matches->ItemByID(id)->ScoreSheetPrinted ? 1 : 0;
+        return count;
+    };
+    const TNoticeBalloon &balloon = *window.HostStatus().NoticeBalloon();
+    // Prints on AQueue; what the preview's own balloon says after the
+    // print, empty when it shows none.
+    const auto printOn = [&window](const char *AQueue) {
+        const QString queue = QString::fromLatin1(AQueue);
+        PreviewDialogs().AskPrinter = [queue](QWidget *, QPrinter &printer) {
+            printer.setPrinterName(queue);
+            return true;
+        };
+        QString previewSaid;
+        station_test::OnNextModal(&window, [&](QWidget *modal) {
+            auto *dialog = dynamic_cast<TfrmPrintScoreSheets *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->lvDay->setCurrentItem(dialog->lvDay->topLevelItem(0));
+            dialog->lvDay->topLevelItem(0)->setSelected(true);
+            dialog->ShowPreview = [&previewSaid](TReport &report) {
+                TQRDravoPreview preview(report);
+                preview.setWindowModality(Qt::ApplicationModal);
+                preview.show();
+                preview.Prepare();
+                preview.PrintReport();
+                for (QObject *child : preview.children())
+                    if (auto *own = dynamic_cast<TNoticeBalloon *>(child); own && own->isVisibleTo(&preview))
+                        previewSaid = own->Text();
+            };
+            dialog->Button1Click();
+        });
+        window.ReportCommands().actReportScoresheets->trigger();
+        QApplication::processEvents();
+        return previewSaid;
+    };
+    const auto eventually = [](const std::function<bool()> &ADone) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!ADone() && waited.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return ADone();
+    };
+
+    // Left on a printer that does not answer (the desk was asked: no word
+    // more), and aborted later when its device gives up: the desk is told,
+    // the job named as the daily log names it; nothing is marked or sent.
+    PrinterDialogs().JobWait = std::chrono::minutes(2);
+    auto ahead = std::make_shared<std::atomic<bool>>(false);
+    PrinterDialogs().JobWaitClock = [ahead] {
+        return std::chrono::steady_clock::now() + (ahead->load() ? std::chrono::hours(1) : std::chrono::hours(0));
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [ahead] {
+        if (PrintDestinationState(QStringLiteral("asleep")).NotPrinting)
+            *ahead = true;
+    });
+    poll.start(20);
+    QStringList asked;
+    PrinterDialogs().CancelWaitingJob = [&asked](QWidget *, const QString &text) {
+        asked << text;
+        return false;
+    };
+    EXPECT_TRUE(printOn("asleep").isEmpty());
+    poll.stop();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(balloon.isVisibleTo(&window)) << balloon.Text().toStdString();
+    ASSERT_EQ(Station.Session->PrintJobs().Count(), 1);
+    cups_job_t *jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "asleep", 0, CUPS_WHICHJOBS_ACTIVE);
+    ASSERT_EQ(active, 1);
+    const int job = jobs[0].id;
+    cupsFreeJobs(active, jobs);
+    SuitePrintServer()->GiveUp("asleep");
+    EXPECT_TRUE(eventually([&] { return balloon.isVisibleTo(&window); }));
+    const QString aborted = QStringLiteral(" job %1 on \"asleep\" (%2) was aborted: The printer is not responding; "
+                                           "nothing was marked printed.")
+                                .arg(job)
+                                .arg(GetApplicationTitle());
+    EXPECT_EQ(balloon.Text(), QStringLiteral("The print") + aborted);
+    EXPECT_TRUE(LogTexts(Station.Session->LogFileName()).contains(QStringLiteral("Print") + aborted));
+    EXPECT_EQ(Station.Session->PrintJobs().Count(), 0);
+    EXPECT_EQ(marked(), 0);
+    EXPECT_TRUE(Delivered().empty());
+
+    // Still printing when the wait ends: the desk reads at once, in the
+    // preview it looks at and in the window's balloon, that the sheets are
+    // not marked yet; nothing is asked.
+    PrinterDialogs().JobWait = std::chrono::milliseconds(200);
+    PrinterDialogs().JobWaitClock = nullptr;
+    PrinterDialogs().CancelWaitingJob = [](QWidget *, const QString &text) -> bool {
+        ADD_FAILURE() << "asked: " << text.toStdString();
+        return false;
+    };
+    const QString notYet = QStringLiteral("The printer \"slow\" has not finished the job yet; its score sheets are "
+                                          "marked printed once it has printed them.");
+    EXPECT_EQ(printOn("slow"), notYet);
+    EXPECT_TRUE(balloon.isVisibleTo(&window));
+    EXPECT_EQ(balloon.Text(), notYet);
+    EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(Station.Session->PrintJobs().Count(), 1);
+    // Printed, it marks the three, each sent once; nothing more is said.
+    SuitePrintServer()->ReleaseSlow();
+    EXPECT_TRUE(eventually([&] { return marked() == 3; }));
+    EXPECT_EQ(balloon.Text(), notYet);
+    std::map<int, int> sent;
+    for (const auto &[id, flag] : Delivered())
+        sent[id] += flag ? 1 : 0;
+    EXPECT_EQ(sent, (std::map<int, int>{{day.Ids[0], 1}, {day.Ids[1], 1}, {day.Ids[2], 1}}));
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
 }

@@ -6,6 +6,7 @@
 // takes what is left; a cell that does not show its whole text shows it
 // on hover.
 
+#include "station/main/painted_list_cell.h"
 #include "station/main/sample_station_test.h"
 
 #include "hostlink/wire/fxmc_base.h"
@@ -72,8 +73,8 @@ protected:
         constexpr int spare = 400;
         const int tag = index.data(TMatchListModel::TagRole).toInt();
         const bool right = tag == mcMatchNr || tag == mcDuration || tag == mcSide1;
-        const QImage narrow = PaintCell(view, index, width, width);
-        const QImage wide = PaintCell(view, index, width + spare, width + spare);
+        const QImage narrow = PaintListCell(view, index, width, width);
+        const QImage wide = PaintListCell(view, index, width + spare, width + spare);
         const int from = right ? spare : 0;
         // Below the separator line a row may have at its top.
         if (narrow.copy(0, 3, width, narrow.height() - 3) != wide.copy(from, 3, width, wide.height() - 3))
@@ -91,25 +92,8 @@ protected:
     static QImage PaintedCell(TMatchListView &view, const QModelIndex &index)
     {
         const int width = view.visualRect(index).width();
-        const QImage cell = PaintCell(view, index, width, width);
+        const QImage cell = PaintListCell(view, index, width, width);
         return cell.copy(0, 3, width, cell.height() - 3);
-    }
-    // Paints the cell as the list does, at the given width.
-    static QImage PaintCell(TMatchListView &view, const QModelIndex &index, int width, int shownWidth)
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(view.viewport());
-        option.widget = &view;
-        option.font = view.font();
-        option.fontMetrics = QFontMetrics(view.font());
-        option.state = QStyle::State_Enabled;
-        option.rect = QRect(0, 0, width, view.rowHeight(index.row()));
-        QImage image(shownWidth, option.rect.height(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        view.itemDelegateForIndex(index)->paint(&painter, option, index);
-        painter.end();
-        return image;
     }
 };
 

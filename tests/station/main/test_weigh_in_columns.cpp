@@ -3,6 +3,7 @@
 // the hour a class starts), and a cell that does not show its whole text
 // (a long event or club) shows it on hover.
 
+#include "station/main/painted_list_cell.h"
 #include "station/main/sample_station_test.h"
 
 #include "judo/weighin/weigh_in.h"
@@ -38,31 +39,14 @@ protected:
     }
 
     // The cell painted by the list's delegate into an image as wide as
-    // given.
-    static QImage PaintCell(QTableView &view, const QModelIndex &index, int width, int shownWidth)
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(view.viewport());
-        option.widget = &view;
-        option.font = view.font();
-        option.fontMetrics = QFontMetrics(view.font());
-        option.state = QStyle::State_Enabled;
-        option.rect = QRect(0, 0, width, view.rowHeight(index.row()));
-        QImage image(shownWidth, option.rect.height(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        view.itemDelegateForIndex(index)->paint(&painter, option, index);
-        painter.end();
-        return image;
-    }
     // Whether the cell shows its whole text at its width: it paints what a
     // cell with room to spare paints, and that one nothing past the width.
     static bool PaintedWhole(QTableView &view, const QModelIndex &index)
     {
         constexpr int spare = 400;
         const int width = view.visualRect(index).width();
-        const QImage narrow = PaintCell(view, index, width, width);
-        const QImage wide = PaintCell(view, index, width + spare, width + spare);
+        const QImage narrow = PaintListCell(view, index, width, width);
+        const QImage wide = PaintListCell(view, index, width + spare, width + spare);
         if (narrow != wide.copy(0, 0, width, wide.height()))
             return false;
         for (int y = 0; y < wide.height(); ++y)
