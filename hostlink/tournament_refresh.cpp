@@ -418,6 +418,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // saved during the fetch reaches the host while the document comes,
         // and is not in it.
         const qint64 queuedBefore = sender ? sender->QueuedTotal() : 0;
+        const qint64 takenBefore = sender ? sender->TakenTotal() : 0;
         RunWhileWaiting([&] { fetched = hostLink.FetchXml(serverName, request, *reply, cancel, &failure, received); });
         result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(*reply);
         result.Stalled = failure == TExchangeFailure::Stalled;
@@ -498,6 +499,9 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // or sent meanwhile, after the host wrote the document): sent, and
         // the tournament fetched again with it.
         const bool savedDuringFetch = sender && (sender->QueuedCount() > 0 || sender->QueuedTotal() != queuedBefore);
+        // What the sender delivered while the document came is not in it,
+        // even when a later change could not be delivered.
+        sentAfter = sentAfter || (sender && sender->TakenTotal() != takenBefore);
         if (savedDuringFetch) {
             if (reached && sender->SendQueued(sendTimeoutMs)) {
                 sentAfter = true;
