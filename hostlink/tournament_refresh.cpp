@@ -147,6 +147,13 @@ QString FetchFailureLogWord(TExchangeFailure failure)
     return QString();
 }
 
+QString FetchResultCodeMessage(const TRefreshResult &result)
+{
+    if (result.Failure == TExchangeFailure::Refused && result.ResultCode == FXMC_RESULT_ERROR)
+        return HostErrorMessage(result.HostError) + QStringLiteral(" The current tournament was kept.");
+    return ResultCodeMessage(result.ResultCode);
+}
+
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 {
     if (!sender || sender->QueuedCount() == 0)
@@ -426,8 +433,11 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         result.TooSlow = failure == TExchangeFailure::TooSlow;
         result.TooLarge = failure == TExchangeFailure::TooLarge;
         result.Failure = failure;
-        if (!fetched)
+        if (!fetched) {
+            if (failure == TExchangeFailure::Refused)
+                result.HostError = ReplyErrorText(*reply);
             return result;
+        }
 
         // Changes the host took after it wrote this document, which it does
         // not show; and the changes it could not be given.
