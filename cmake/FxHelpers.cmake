@@ -49,6 +49,9 @@ function(fx_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if(FX_TEST_OPTIMIZE)
+    target_compile_options(${name} PRIVATE -O${FX_TEST_OPTIMIZE})
+  endif()
   fx_test_paths(${name} FX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # GUI tests draw in the program's own faces, as the program does.
   if(ARG_GUI AND TARGET fx_faces)
@@ -221,7 +224,9 @@ endfunction()
 #
 # What a file keeps to itself (an unnamed namespace, a static function)
 # must not have the name of something in another file of its folder: CI's
-# unity build says so with a redefinition error.
+# unity build says so with a redefinition error. A file that uses a header
+# only an earlier file of its batch includes compiles here; CI's
+# scripts/check_alone.py finds it in the libraries and programs.
 set(FX_UNITY_BATCH 8 CACHE STRING "Largest number of files in a batch of a unity build")
 
 function(_fx_unity target)

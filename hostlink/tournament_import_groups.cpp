@@ -40,7 +40,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <unordered_set>
@@ -255,24 +254,27 @@ private:
     size_t FMask = 0;
 };
 
-// Every draw of the tournament is loading for a scope.
+// Every draw of the tournament is loading while this is on, and no
+// longer once it is off or left.
 class TDrawsLoading {
 public:
-    explicit TDrawsLoading(TTournament &t) : T(t)
-    {
-        for (TDraw *d : *T.Draws)
-            d->DrawLoading = true;
-    }
-    ~TDrawsLoading()
-    {
-        for (TDraw *d : *T.Draws)
-            d->DrawLoading = false;
-    }
+    explicit TDrawsLoading(TTournament &t) : T(t) {}
+    ~TDrawsLoading() { Set(false); }
     TDrawsLoading(const TDrawsLoading &) = delete;
     TDrawsLoading &operator=(const TDrawsLoading &) = delete;
 
+    void Set(bool on)
+    {
+        if (on == FOn)
+            return;
+        for (TDraw *d : *T.Draws)
+            d->DrawLoading = on;
+        FOn = on;
+    }
+
 private:
     TTournament &T;
+    bool FOn = false;
 };
 
 // Reads one document into one tournament.
@@ -319,17 +321,14 @@ public:
     {
         ChargeRecords();
         StartProgress();
-        std::optional<TDrawsLoading> loading;
+        TDrawsLoading loading(T);
         for (const TRow &row : Rows()) {
             if (!row.Read)
                 continue;
             // The document holds each draw's structure as the host keeps
             // it: the entries and links a match is given while it is read
             // must not re-link (and save) a half-read draw.
-            if (row.DrawsLoading && !loading)
-                loading.emplace(T);
-            else if (!row.DrawsLoading)
-                loading.reset();
+            loading.Set(row.DrawsLoading);
             FReading = QString(row.Info.Words);
             FRecords = row.Records ? row.Records(T) : nullptr;
             FRecordsLeft = FRecords ? FCounts[size_t(&row - Rows().data())] : 0;
@@ -338,7 +337,7 @@ public:
             if (group != TDravoFlatDoc::NoNode)
                 (this->*row.Read)(group);
         }
-        loading.reset();
+        loading.Set(false);
         FRecords = nullptr;
         LogProblems();
         if (FProgress)

@@ -14,6 +14,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
+# ccache (when installed: the build compiles through it) hashes the paths
+# under the checkout relative to it and not the build folder's own path, so
+# another build tree or clone finds what this one compiled; settings of
+# your own for the two are kept.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 JOBS=${JOBS:-$(nproc)}
 PASSWORD=${PASSWORD:-fixtra}
 HOST_PORT=${HOST_PORT:-9901}

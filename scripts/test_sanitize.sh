@@ -30,6 +30,11 @@
 # cores wait. The executables with more test files start first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache (when installed: the build compiles through it) hashes the paths
+# under the checkout relative to it and not the build folder's own path, so
+# another build tree or clone finds what this one compiled; settings of
+# your own for the two are kept.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ "${FX_SANITIZE_GUI:-0}" = 1 ]; then
   BUILD_DIR=${ASAN_BUILD_DIR:-build-asan-gui}
   gui_option=ON
