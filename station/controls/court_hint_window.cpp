@@ -105,7 +105,11 @@ void TCourtHintWindow::ComposeLines(TCourt *ACourt)
         return;
     const TTournament *t = ACourt->Tournament();
     const uint8_t timeStyle = t ? t->TimeDisplayStyle : 0;
-    auto startText = [&](TDateTime start) {
+    auto startText = [&](TDateTime start) -> QString {
+        // A match put on its court without a start time (as a host may
+        // send it) has no time to show and no minutes to count.
+        if (start == 0)
+            return Tr("Start:");
         const long long minutes = std::llround(std::abs(CurrentTime() - start) * MinsPerDay);
         return Tr("Start:") + u' ' + FormatDisplayTime(start, timeStyle) + u' ' + Tr("(%1 minutes)").arg(minutes);
     };

@@ -315,18 +315,36 @@ QString TCourtOverview::CutCaptionName(const TCourt *ACourt) const
     return QString();
 }
 
+TCourt *TCourtOverview::CaptionCourtAt(const QPoint &APos) const
+{
+    if (TCourt *court = ItemAt(APos.x(), APos.y()))
+        return court;
+    if (!FTournament)
+        return nullptr;
+    const int painted = std::min(FPainted, CourtCount());
+    for (int i = 0; i < painted; ++i) {
+        TCourt *court = FTournament->Courts->Items(i);
+        const QRect &cell = court->ItemRect;
+        if (QRect(cell.left(), cell.bottom() + 1, cell.width(), FCaptionBand).contains(APos))
+            return court;
+    }
+    return nullptr;
+}
+
 bool TCourtOverview::event(QEvent *AEvent)
 {
     if (AEvent->type() == QEvent::ToolTip) {
         // A court whose caption is cut: its whole name, unless its balloon
         // (which names it) is up.
+        // The pointer may rest on the cut caption itself, below the
+        // picture.
         const auto *help = static_cast<QHelpEvent *>(AEvent);
-        const TCourt *court = ItemAt(help->pos().x(), help->pos().y());
-        const QString name = FHintWindow->isVisible() ? QString() : CutCaptionName(court);
+        const TCourt *court = CaptionCourtAt(help->pos());
+        const QString name = FHintWindow->isVisible() || !court ? QString() : CutCaptionName(court);
         if (name.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), name, this, court->ItemRect);
+            QToolTip::showText(help->globalPos(), name, this, court->ItemRect.adjusted(0, 0, 0, FCaptionBand));
         return true;
     }
     return QWidget::event(AEvent);

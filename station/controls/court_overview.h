@@ -131,6 +131,10 @@ private:
     // and gave their cells: the only ones hit tests look at.
     int FPainted = 0;
     int CourtCount() const;
+    // The court whose picture or caption below it holds the point (of the
+    // courts the last paint drew): where hovering shows a cut caption's
+    // name.
+    TCourt *CaptionCourtAt(const QPoint &APos) const;
     bool IsCourtOfTournament(const TCourt *ACourt) const;
     void ShowHintAt(const QPoint &ACellCorner, TCourt *ACourt, const QString &AText);
 };

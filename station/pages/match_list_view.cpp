@@ -121,6 +121,7 @@ void TMatchListView::MeasureWholeTexts()
     FTextsMeasured = true;
     const TMatchListModel *m = MatchModel();
     FWholeWidths.assign(m ? m->Columns().size() : 0, 0);
+    FNoText.assign(FWholeWidths.size(), false);
     FDrawFloor = 0;
     if (!m)
         return;
@@ -209,6 +210,8 @@ void TMatchListView::MeasureWholeTexts()
         const int tag = m->Columns()[c].Tag;
         const int most = widest.value(tag, 0);
         FWholeWidths[c] = tag == mcSide1 || tag == mcSide2 ? most : TMatchRowDelegate::TextCellWidth(tag, most);
+        const TColumnFit fit = m->Columns()[c].Fit;
+        FNoText[c] = most == 0 && tag != mcDraw && (fit == TColumnFit::Whole || fit == TColumnFit::UpToText);
     }
     FDrawFloor = TMatchRowDelegate::TextCellWidth(mcDraw, eventName);
 }
@@ -285,16 +288,24 @@ void TMatchListView::FitColumns()
     // location (a court tells where a match is played), then the sides,
     // then the draw as far as its events' own names; when that is not yet
     // enough, the officials and the location down to their captions, the
-    // sides further, and last the draw. The time, the match number, the
-    // court and the score never give way.
+    // sides further, then a column that no row fills below its caption
+    // (the caption's first letter and an ellipsis), and last the draw. The
+    // time, the match number, the court and the score never give way.
     struct TGroup {
         std::vector<int> Tags;
         int Floor;
+        // The columns without text, whatever their tag.
+        bool NoText = false;
     };
-    const TGroup groups[] = {{{mcOfficial1, mcOfficial2}, 80}, {{mcLocation}, 70},
-                             {{mcSide1, mcSide2}, 120},        {{mcDraw}, std::max(70, FDrawFloor)},
-                             {{mcOfficial1, mcOfficial2}, 0},  {{mcLocation}, 0},
-                             {{mcSide1, mcSide2}, 80},         {{mcDraw}, 0}};
+    const TGroup groups[] = {{{mcOfficial1, mcOfficial2}, 80},
+                             {{mcLocation}, 70},
+                             {{mcSide1, mcSide2}, 120},
+                             {{mcDraw}, std::max(70, FDrawFloor)},
+                             {{mcOfficial1, mcOfficial2}, 0},
+                             {{mcLocation}, 0},
+                             {{mcSide1, mcSide2}, 80},
+                             {{}, 0, true},
+                             {{mcDraw}, 0}};
     int excess = total - available;
     for (const TGroup &group : groups) {
         if (excess <= 0)
@@ -302,6 +313,13 @@ void TMatchListView::FitColumns()
         std::vector<size_t> members;
         std::vector<int> floors(columns.size());
         for (size_t c = 0; c < columns.size(); ++c) {
+            if (group.NoText) {
+                floors[c] =
+                    std::max(metrics.horizontalAdvance(columns[c].Caption.left(1) + QChar(0x2026)) + 16, narrowest);
+                if (c < FNoText.size() && FNoText[c] && widths[c] > floors[c])
+                    members.push_back(c);
+                continue;
+            }
             floors[c] = std::max(group.Floor, captions[c]);
             for (int tag : group.Tags)
                 if (columns[c].Tag == tag && widths[c] > floors[c])

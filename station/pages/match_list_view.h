@@ -86,6 +86,9 @@ private:
     bool FTextsMeasured = false;
     bool FRefitQueued = false;
     std::vector<int> FWholeWidths;
+    // The measured columns that no row fills (an officials' column of a
+    // tournament without officials).
+    std::vector<bool> FNoText;
     int FDrawFloor = 0;
     std::unique_ptr<TTextWidths> FTextWidths;
     QMetaObject::Connection FModelConnections[5];

@@ -62,6 +62,24 @@ TEST_F(CourtHintWindowTest, LinesOfAMatchOnTheCourt)
     EXPECT_EQ(Hint.Data(), court);
 }
 
+// A match the host put on its court without a start time: no time and no
+// count of minutes since the calendar's first day.
+TEST_F(CourtHintWindowTest, AMatchWithoutAStartTimeCountsNoMinutes)
+{
+    court->Match = match;
+    match->StartTime = 0;
+    Hint.CalcHintRect(500, QStringLiteral("busy"), court);
+    EXPECT_EQ(Hint.S3, QStringLiteral("Start:"));
+
+    TSubMatch *rubber = T.SubMatches->Add();
+    rubber->Match = match;
+    rubber->MatchType = 3;
+    rubber->MatchTypeNo = 2;
+    court->SubMatch = rubber;
+    Hint.CalcHintRect(500, QStringLiteral("busy"), court);
+    EXPECT_TRUE(Hint.S3.endsWith(QStringLiteral("\r\nStart:"))) << Hint.S3.toStdString();
+}
+
 TEST_F(CourtHintWindowTest, LinesOfARubberOnTheCourt)
 {
     court->Match = match;

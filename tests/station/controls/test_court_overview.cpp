@@ -510,6 +510,41 @@ TEST_F(CourtOverviewHintTest, HoveringOverACutCaptionShowsTheCourtsName)
     QToolTip::hideText();
 }
 
+// The pointer resting on a cut caption itself, below the court's picture,
+// shows the court's name too: a free court's and a busy one's (whose
+// balloon goes when the pointer leaves the picture).
+TEST_F(CourtOverviewHintTest, HoveringOverTheCutCaptionItselfShowsTheCourtsName)
+{
+    T.Courts->Items(0)->Name = QStringLiteral("Sportcentrum Hall B Court 3");
+    busy->Name = QStringLiteral("Sportcentrum Hall B Court 4");
+    NewCourt(3, QStringLiteral("Court 12"));
+    ShowAt(300, 300);
+    const auto onCaption = [this](int i) {
+        const QRect cell = T.Courts->Items(i)->ItemRect;
+        return QPoint(cell.center().x(), cell.bottom() + 1 + QFontMetrics(Overview.font()).lineSpacing() / 2);
+    };
+    // The tool tip shown for the point; before each, the last one has
+    // gone (its label closes on the event loop).
+    const auto hover = [this](const QPoint &at) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        QHelpEvent help(QEvent::ToolTip, at, Overview.mapToGlobal(at));
+        QCoreApplication::sendEvent(&Overview, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    ASSERT_LT(onCaption(0).y(), Overview.height());
+
+    EXPECT_EQ(hover(onCaption(0)), T.Courts->Items(0)->Name);
+    MoveTo(Centre(1));
+    ASSERT_TRUE(Overview.HintWindow()->isVisible());
+    MoveTo(onCaption(1));
+    EXPECT_FALSE(Overview.HintWindow()->isVisible());
+    EXPECT_EQ(hover(onCaption(1)), busy->Name);
+    // A caption shown whole ("Court" / "12") adds nothing.
+    EXPECT_EQ(hover(onCaption(2)), QString());
+    QToolTip::hideText();
+}
+
 TEST_F(CourtOverviewHintTest, ACourtFreedByARefreshIsNoLongerTheMousesCourt)
 {
     ShowAt(300, 300);

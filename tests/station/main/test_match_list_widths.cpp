@@ -17,6 +17,7 @@
 #include "model/people/official.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "model/vocabulary/winners.h"
 #include "state/configuration.h"
 #include "station/main/main_window.h"
 #include "station/pages/match_columns.h"
@@ -45,6 +46,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -433,6 +435,71 @@ TEST_F(MatchListWidthsTest, WithOfficialsInEveryRowTheFinishedListStillShowsEver
             EXPECT_TRUE(PaintedWhole(view, model.index(row, column), header.sectionSize(column)))
                 << "tag " << tag << " row " << row;
     }
+}
+
+// Courts named by their hall ("Sportcentrum Hall B Court 3"), whole in
+// the Court column as every court is, leave the finished list of a
+// badminton day at the first size little room: the officials' columns that
+// no row fills give theirs up below their captions before the draws give
+// way past their events' names, so that the day's events stay told apart.
+TEST_F(MatchListWidthsTest, CourtsNamedByTheirHallLeaveTheEventsToldApartAtTheFirstSize)
+{
+    TfrmMain &window = LogInTo(TSampleSport::Badminton);
+    TTournament &t = *CurrentTournament;
+    for (int i = 0; i < t.Courts->Count(); ++i)
+        t.Courts->Items(i)->Name = QStringLiteral("Sportcentrum Hall B Court %1").arg(i + 1);
+    // Later in the day: a match of each event played (the sample's first
+    // results are all of the men's singles).
+    std::set<const TEvent *> played;
+    for (int i = 0; i < t.Matches->Count(); ++i) {
+        TMatch *match = t.Matches->Items(i);
+        const TEvent *event = match->Draw() ? match->Draw()->Event : nullptr;
+        if (event && match->IsMatch() && match->IsPlayable() && match->PlayTime() != 0 &&
+            match->Winner() == WinnerNone && played.insert(event).second)
+            match->SetWinner(1);
+    }
+    ASSERT_GE(played.size(), 3u);
+    t.ClassifyAllMatches();
+    window.MatchesPage().ListTabs()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    TMatchListView &view = *window.MatchesPage().MatchList(2);
+    const TMatchListModel &model = *window.MatchesPage().MatchModel(&view);
+    const QHeaderView &header = *view.horizontalHeader();
+    ASSERT_GT(model.rowCount(), 0);
+    for (int row = 0; row < model.rowCount(); ++row)
+        ASSERT_EQ(model.MatchAt(row)->Official1(), nullptr);
+    const int last = header.count() - 1;
+    EXPECT_EQ(header.sectionPosition(last) + header.sectionSize(last), view.viewport()->width());
+    for (const int tag : {int(mcTime), int(mcCourt), int(mcScore)}) {
+        const int column = model.ColumnOfTag(tag);
+        for (int row = 0; row < model.rowCount(); ++row)
+            ASSERT_TRUE(PaintedWhole(view, model.index(row, column), view.visualRect(model.index(row, column)).width()))
+                << "tag " << tag << " row " << row;
+    }
+    const int draw = model.ColumnOfTag(mcDraw);
+    std::map<QByteArray, const TEvent *> painted;
+    std::set<const TEvent *> events;
+    int alike = 0;
+    QString alikeText;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QImage cell = PaintedCell(view, model.index(row, draw));
+        const QByteArray key(reinterpret_cast<const char *>(cell.constBits()), cell.sizeInBytes());
+        const TEvent *event = model.MatchAt(row)->Draw()->Event;
+        events.insert(event);
+        const auto [at, added] = painted.emplace(key, event);
+        if (!added && at->second != event) {
+            ++alike;
+            alikeText = MatchCellText(*model.MatchAt(row), mcDraw);
+        }
+    }
+    EXPECT_GT(events.size(), 1u);
+    EXPECT_EQ(alike, 0) << "Draw " << header.sectionSize(draw) << " px: \"" << qPrintable(alikeText)
+                        << "\" paints as another event's draw";
+    // The empty umpire's column keeps its caption's first letter.
+    const int umpire = model.ColumnOfTag(mcOfficial1);
+    const QFontMetrics captions(header.font());
+    EXPECT_GE(header.sectionSize(umpire),
+              captions.horizontalAdvance(model.Columns()[size_t(umpire)].Caption.left(1) + QChar(0x2026)));
 }
 
 } // namespace
