@@ -756,6 +756,10 @@ TEST(SampleReports, AreFoundFromATestProgramOutsideTheCheckout)
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The child runs its one case whatever shard or filter this run has.
+    for (const QString &name : environment.keys())
+        if (name.startsWith(QStringLiteral("GTEST_")))
+            environment.remove(name);
     run.setProcessEnvironment(environment);
     run.setWorkingDirectory(elsewhere.path());
     run.setProcessChannelMode(QProcess::MergedChannels);
