@@ -46,6 +46,11 @@ TLoginResult HostLogin(TFXMCBase &link, const QString &serverName, const QString
     case TExchangeFailure::OutOfMemory:
         result.Message = QStringLiteral("The station ran out of memory reading the host's reply.");
         break;
+    case TExchangeFailure::Refused:
+        // A host that answered with its error was reached.
+        result.Message = result.ResultCode == FXMC_RESULT_ERROR ? HostErrorMessage(ReplyErrorText(reply))
+                                                                : ResultCodeMessage(result.ResultCode);
+        break;
     default:
         result.Message = ResultCodeMessage(result.ResultCode);
         break;

@@ -429,6 +429,7 @@ void TMCSendThread::ApplyUpdateParts(const TUploadParts &parts)
         ApplyUpdate(false);
         return;
     }
+    ++FTakenTotal;
     TInFlight &inFlight = FInFlight[false];
     std::vector<bool> settled(FUpdatePieces.size());
     for (const int piece : parts.Taken)
@@ -503,6 +504,8 @@ void TMCSendThread::ApplyUpdate(bool sent)
             RemoveSent(queue, copy);
         copy.Clear();
     });
+    if (sent)
+        ++FTakenTotal;
     // The host has them: the journal lets go of the states sent.
     if (sent && inFlight.Journal && inFlight.Journal == CurrentJournal())
         inFlight.Journal->Taken(inFlight.Keys);
@@ -545,6 +548,8 @@ void TMCSendThread::ApplyNewRecords(bool sent, TFXMCXml &reply)
                         MoveIdentified(newQueue, knownQueue);
             });
         });
+        if (!taken.isEmpty())
+            ++FTakenTotal;
         // The journal's states as they were when the copy was taken: a
         // record saved again since then stays in it.
         if (inFlight.Journal && inFlight.Journal == CurrentJournal()) {

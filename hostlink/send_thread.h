@@ -178,6 +178,12 @@ public:
     {
         return FQueuedTotal.load();
     }
+    // How many of the thread's sends the host took, whole or in part,
+    // since the thread was made.
+    qint64 TakenTotal() const
+    {
+        return FTakenTotal.load();
+    }
 
     // Appends the record to its kind's queue under the queue's lock.
     // Main thread.
@@ -339,6 +345,7 @@ private:
     QEventLoop *FOutcomeLoop = nullptr;
 
     std::atomic<qint64> FQueuedTotal{0};
+    std::atomic<qint64> FTakenTotal{0};
     std::atomic<bool> FStopping{false};
     std::mutex FEndLock;
     bool FEnded = false;

@@ -370,10 +370,14 @@ void TTournamentImport::ImportTournament(const TDravoFlatDoc &doc)
         ImportDocument(doc);
     }
     if (notices.size() > ImportLoggedNotices)
-        LogLine(QStringLiteral("Import notice: and %1 more values the station cannot use, left out")
-                    .arg(notices.size() - ImportLoggedNotices));
+        LogLine(ImportNoticesNotLoggedLine(int(notices.size()) - ImportLoggedNotices));
     if (!notices.isEmpty() && Hooks.Notices)
         Hooks.Notices(notices);
+}
+
+QString ImportNoticesNotLoggedLine(int count)
+{
+    return QStringLiteral("Import notice: and %1 more values the station cannot use, left out").arg(count);
 }
 
 void TTournamentImport::ImportDocument(const TDravoFlatDoc &doc)

@@ -178,8 +178,9 @@ private:
 };
 
 // The notices of one import written to the log one by one; the others
-// are counted in one line.
+// are counted in one line (ImportNoticesNotLoggedLine).
 constexpr int ImportLoggedNotices = 20;
+QString ImportNoticesNotLoggedLine(int count);
 
 // The record groups the import reads, in the order it reads them: one
 // table drives both the reading and the charge. A row of a group within a

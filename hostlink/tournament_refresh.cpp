@@ -147,6 +147,13 @@ QString FetchFailureLogWord(TExchangeFailure failure)
     return QString();
 }
 
+QString FetchResultCodeMessage(const TRefreshResult &result)
+{
+    if (result.Failure == TExchangeFailure::Refused && result.ResultCode == FXMC_RESULT_ERROR)
+        return HostErrorMessage(result.HostError) + QStringLiteral(" The current tournament was kept.");
+    return ResultCodeMessage(result.ResultCode);
+}
+
 TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
 {
     if (!sender || sender->QueuedCount() == 0)
@@ -418,6 +425,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // saved during the fetch reaches the host while the document comes,
         // and is not in it.
         const qint64 queuedBefore = sender ? sender->QueuedTotal() : 0;
+        const qint64 takenBefore = sender ? sender->TakenTotal() : 0;
         RunWhileWaiting([&] { fetched = hostLink.FetchXml(serverName, request, *reply, cancel, &failure, received); });
         result.ResultCode = fetched ? FXMC_RESULT_OK : ReplyResultCode(*reply);
         result.Stalled = failure == TExchangeFailure::Stalled;
@@ -425,8 +433,11 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         result.TooSlow = failure == TExchangeFailure::TooSlow;
         result.TooLarge = failure == TExchangeFailure::TooLarge;
         result.Failure = failure;
-        if (!fetched)
+        if (!fetched) {
+            if (failure == TExchangeFailure::Refused)
+                result.HostError = ReplyErrorText(*reply);
             return result;
+        }
 
         // Changes the host took after it wrote this document, which it does
         // not show; and the changes it could not be given.
@@ -498,6 +509,9 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // or sent meanwhile, after the host wrote the document): sent, and
         // the tournament fetched again with it.
         const bool savedDuringFetch = sender && (sender->QueuedCount() > 0 || sender->QueuedTotal() != queuedBefore);
+        // What the sender delivered while the document came is not in it,
+        // even when a later change could not be delivered.
+        sentAfter = sentAfter || (sender && sender->TakenTotal() != takenBefore);
         if (savedDuringFetch) {
             if (reached && sender->SendQueued(sendTimeoutMs)) {
                 sentAfter = true;

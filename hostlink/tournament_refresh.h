@@ -144,6 +144,8 @@ struct TRefreshResult {
     // How the last fetch ended when it failed (None when it did not);
     // FetchFailureMessage gives its words.
     TExchangeFailure Failure{};
+    // The host's error text when it answered the fetch with its error.
+    QString HostError;
     // Each change the desk gave up in this refresh, queued or carried
     // ("The result of match 12"), for the daily log.
     QStringList DroppedChanges;
@@ -172,6 +174,11 @@ QString FetchOutOfMemoryMessage();
 // fail. And the daily log's word for it ("STALLED" ...), empty likewise.
 QString FetchFailureMessage(TExchangeFailure failure, int timeoutMs);
 QString FetchFailureLogWord(TExchangeFailure failure);
+// What the desk is told where the fetch's result code speaks: a host that
+// answered with its error (result 2) in its own words (HostErrorMessage),
+// saying the current tournament was kept; else ResultCodeMessage ("No
+// connection could be made." only where no answer came).
+QString FetchResultCodeMessage(const TRefreshResult &result);
 
 // The whole refresh: SettleQueuedChanges, then (unless the changes were
 // kept) SENDTOURNAMENTINFO to serverName with the link's password and

@@ -90,6 +90,30 @@ QString ResultCodeMessage(int32_t code)
     }
 }
 
+QString ReplyErrorText(const TFXMCXml &reply)
+{
+    TXMLNode *action = reply.ActionNode();
+    return action ? reply.GetItemAsString(action, QStringLiteral("Message")) : QString();
+}
+
+QString HostErrorMessage(const QString &text)
+{
+    // The host's own words, on one line and bounded: they come from outside.
+    QString words = text.simplified();
+    for (QChar &c : words)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u' ';
+    words = words.simplified();
+    if (words.isEmpty())
+        return QStringLiteral("The host answered with an error.");
+    if (words.size() > HostErrorTextLength)
+        words = words.left(HostErrorTextLength - 1) + QChar(0x2026);
+    const QChar last = words.back();
+    if (last != u'.' && last != u'!' && last != u'?' && last != QChar(0x2026))
+        words += u'.';
+    return QStringLiteral("The host answered with an error: ") + words;
+}
+
 QString WaitText(int ms)
 {
     return QLocale(QLocale::English).toString(ms / 1000.0, 'g', 6) + QStringLiteral(" s");

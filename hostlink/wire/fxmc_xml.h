@@ -152,6 +152,14 @@ int32_t ReplyResultCode(const TFXMCXml &reply);
 // "No connection could be made." (2), "Incorrect password." (3),
 // "Unknown Error: %d" with the code for any other.
 QString ResultCodeMessage(int32_t code);
+// A reply's error text (its Message item), empty when it has none.
+QString ReplyErrorText(const TFXMCXml &reply);
+// What the operator is told when the host answered with its error (result
+// 2) rather than not at all: "The host answered with an error: " and its
+// text on one line (at most HostErrorTextLength characters of it), or
+// "The host answered with an error." when it gave none.
+constexpr qsizetype HostErrorTextLength = 200;
+QString HostErrorMessage(const QString &text);
 // A wait of ms milliseconds as those words give it: "3 s", "2.5 s".
 QString WaitText(int ms);
 

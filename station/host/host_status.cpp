@@ -458,7 +458,7 @@ void THostStatus::RequestTournament()
         ShowStationMessage(result.Cancelled ? TMsgDlgType::mtInformation : TMsgDlgType::mtError, words);
     } else if (result.Queued != TQueuedChanges::Kept) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - ERRORCODE %1").arg(result.ResultCode));
-        ShowStationMessage(TMsgDlgType::mtError, ResultCodeMessage(result.ResultCode));
+        ShowStationMessage(TMsgDlgType::mtError, FetchResultCodeMessage(result));
     }
 }
 

@@ -261,8 +261,12 @@ void TStationSession::InstallImportHooks(TTournamentImport &AImport)
         if (fresh.isEmpty())
             return;
         KeepToldNotices();
-        for (const QString &notice : fresh)
-            WriteLog(ImportNoticePrefix() + notice);
+        // As many as the import logs, and the number of the others: the
+        // summary says so.
+        for (qsizetype i = 0; i < fresh.size() && i < ImportLoggedNotices; ++i)
+            WriteLog(ImportNoticePrefix() + fresh[i]);
+        if (fresh.size() > ImportLoggedNotices)
+            WriteLog(ImportNoticesNotLoggedLine(int(fresh.size()) - ImportLoggedNotices));
         const QString summary = ImportNoticeSummary(fresh);
         QTimer::singleShot(0, FNotifier.get(), [this, summary] { ShowImportNotice(summary); });
     };

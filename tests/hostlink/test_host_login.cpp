@@ -77,6 +77,11 @@ TEST(HostLogin, EachWayAnAnswerFailsIsToldAsItWas)
         };
     };
     const QByteArray deep = QByteArray("<a>").repeated(5000) + QByteArray("</a>").repeated(5000);
+    const auto error = [](const QString &text) {
+        TFXMCXml reply(QStringLiteral("REPLY"), QString(), QString());
+        reply.AddActionResult(QStringLiteral("LOGIN"), FXMC_RESULT_ERROR, text);
+        return PackMessage(reply);
+    };
     struct TCase {
         const char *Name;
         TRawPeer::TScript Peer;
@@ -91,6 +96,14 @@ TEST(HostLogin, EachWayAnAnswerFailsIsToldAsItWas)
          QStringLiteral("The host's reply could not be read.")},
         {"nested too deep", answering(PackFrame("<DRAVOXML>" + deep + "</DRAVOXML>")),
          QStringLiteral("The host's reply nests its elements deeper than the station reads.")},
+        // The host answered: its own words, on one line.
+        {"its error", answering(error(QStringLiteral("The tournament is locked"))),
+         QStringLiteral("The host answered with an error: The tournament is locked.")},
+        {"its error on lines", answering(error(QStringLiteral("Closed.\r\n\tTry later!\x01"))),
+         QStringLiteral("The host answered with an error: Closed. Try later!")},
+        {"its error without words", answering(error(QString())), QStringLiteral("The host answered with an error.")},
+        {"its error at length", answering(error(QString(500, u'x'))),
+         QStringLiteral("The host answered with an error: ") + QString(HostErrorTextLength - 1, u'x') + QChar(0x2026)},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);

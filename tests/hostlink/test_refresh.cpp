@@ -337,6 +337,9 @@ TEST_F(RefreshTest, EveryWayAFetchEndsIsToldInItsOwnWordsAndTheTournamentIsKept)
     }
     const QByteArray match = "<GROUP ID=\"Matches\"><GROUP ID=\"Match\"><ITEM ID=\"ID\" TYPE=\"Integer\">1</ITEM>";
     const QString kept = QStringLiteral(" The current tournament was kept.");
+    TFXMCXml error(QStringLiteral("REPLY"), QString(), QString());
+    error.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_ERROR,
+                          QStringLiteral("The tournament is locked."));
     struct TCase {
         const char *Name;
         hostlink_test::TRawPeer::TScript Peer; // none: no host at all
@@ -348,6 +351,8 @@ TEST_F(RefreshTest, EveryWayAFetchEndsIsToldInItsOwnWordsAndTheTournamentIsKept)
     };
     const TCase cases[] = {
         {"no host", {}, TExchangeFailure::NoReply, QStringLiteral("No connection could be made.")},
+        {"its error", Answering(PackMessage(error)), TExchangeFailure::Refused,
+         QStringLiteral("The host answered with an error: The tournament is locked.") + kept},
         {"closed without a byte", [](QTcpSocket &socket, const QByteArray &) { socket.abort(); },
          TExchangeFailure::Closed,
          QStringLiteral("The host closed the connection without sending the tournament.") + kept},
@@ -404,8 +409,9 @@ TEST_F(RefreshTest, EveryWayAFetchEndsIsToldInItsOwnWordsAndTheTournamentIsKept)
         EXPECT_FALSE(r.Imported);
         EXPECT_EQ(r.ResultCode, 2);
         EXPECT_EQ(r.Failure, c.Failure);
-        const QString words = c.Failure == TExchangeFailure::NoReply ? ResultCodeMessage(r.ResultCode)
-                                                                     : FetchFailureMessage(r.Failure, Link.Timeout());
+        const QString words = c.Failure == TExchangeFailure::NoReply || c.Failure == TExchangeFailure::Refused
+                                  ? FetchResultCodeMessage(r)
+                                  : FetchFailureMessage(r.Failure, Link.Timeout());
         EXPECT_EQ(words.toStdString(), c.Words.toStdString());
         EXPECT_EQ(T.Matches->ItemByID(999), Old);
         EXPECT_TRUE(Calls.isEmpty());

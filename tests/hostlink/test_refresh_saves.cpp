@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -34,8 +35,9 @@ QByteArray SavesFixtureFrame()
 
 // A host on 127.0.0.1 that answers SENDTOURNAMENTINFO with the frame given:
 // while Hold is set, its length and half its body at once, and the rest
-// once an update has come while the fetch was held (or after HoldMs, so
-// that a station that cannot send meanwhile still gets the document);
+// once an update has come while the fetch was held (unless ReleaseOnUpdate
+// is cleared: then once the test releases it), or after HoldMs, so that a
+// station that cannot send meanwhile still gets the document;
 // SENDUPDATE and ADDRECORD are answered at once on connections of their
 // own, or, while UpdatesFail, not at all. It keeps what every update
 // carried. OnFetchHeld runs on the main thread (its events) once a held
@@ -60,6 +62,7 @@ public:
 
     int Port = 0;
     std::atomic<bool> Hold{true};
+    std::atomic<bool> ReleaseOnUpdate{true};
     std::atomic<bool> UpdatesFail{false};
     std::function<void(int fetch)> OnFetchHeld;
 
@@ -124,7 +127,7 @@ private:
             {
                 std::unique_lock lock(FLock);
                 FUpdated.wait_for(lock, std::chrono::milliseconds(HoldMs),
-                                  [this] { return FUpdatedDuringHold || FReleased; });
+                                  [this] { return (FUpdatedDuringHold && ReleaseOnUpdate) || FReleased; });
                 FHeld = 0;
             }
             socket.write(FFrame.mid(half));
@@ -329,6 +332,58 @@ TEST_F(RefreshSavesTest, YesDropsOnlyTheChangesTheHostDidNotTakeAndNamesEach)
     EXPECT_EQ(updates[0].Matches[0].first, 997);
     EXPECT_EQ(Host.Fetches(), 2);
     EXPECT_EQ(Sender->QueuedCount(), 0);
+    EXPECT_TRUE(JournalKeys().isEmpty());
+}
+
+// During one fetch the host takes a change and then no longer answers,
+// so a second change saved during it is not taken: the desk is asked
+// about the second alone, and "Yes" gives it up. The document of that
+// fetch was written before the host took the first change, so it is not
+// imported: the tournament is fetched again, and the document that
+// replaces the model is one fetched after the change the host took.
+TEST_F(RefreshSavesTest, AfterYesTheDocumentImportedIsFetchedAfterTheChangeTheHostTookDuringTheFetch)
+{
+    ASSERT_GT(Host.Port, 0);
+    StartJournalSender();
+    TMatch *second = NewMatch(998);
+    Host.ReleaseOnUpdate = false;
+    Answer = true;
+    // Once the host has taken the first change, it stops answering and
+    // the desk saves the second; once that has failed, the fetch goes on.
+    int stage = 0;
+    Sender->OnProcess = [&](TMCSendThread *, int status) {
+        if (stage == 1 && status == TMCSendThread::StatusDelivered) {
+            stage = 2;
+            Host.UpdatesFail = true;
+            QTimer::singleShot(0, [&] {
+                second->Note = QStringLiteral("not taken");
+                second->Save();
+            });
+        } else if (stage == 2 && status == TMCSendThread::StatusFailed) {
+            stage = 3;
+            Host.Hold = false;
+            Host.Release();
+        }
+    };
+    Host.OnFetchHeld = [&](int fetch) {
+        if (fetch != 1)
+            return;
+        stage = 1;
+        Old->Note = QStringLiteral("taken during the fetch");
+        Old->Save();
+    };
+    const TRefreshResult r = Refresh();
+
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(1)});
+    const std::vector<TFetchHost::TUpdate> updates = Host.Updates();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].DuringFetch, 1);
+    ASSERT_EQ(updates[0].Matches.size(), 1u);
+    EXPECT_EQ(updates[0].Matches[0], (std::pair{999, QStringLiteral("taken during the fetch")}));
+    EXPECT_EQ(Host.Fetches(), 2);
+    EXPECT_TRUE(r.Imported);
+    EXPECT_EQ(r.DroppedChanges, QStringList{"The result of match 998"});
     EXPECT_TRUE(JournalKeys().isEmpty());
 }
 

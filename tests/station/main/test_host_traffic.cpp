@@ -282,6 +282,17 @@ TEST_F(HostTrafficTest, ARefreshThatEndsShortSaysHowAndKeepsTheTournament)
              socket.waitForDisconnected(5000);
          },
          FetchUnreadableMessage(), QStringLiteral("Refresh Tournament - UNREADABLE REPLY")},
+        {"its error",
+         [](QTcpSocket &socket, const QByteArray &) {
+             TFXMCXml error(QStringLiteral("REPLY"), QString(), QString());
+             error.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_ERROR,
+                                   QStringLiteral("The tournament is locked."));
+             socket.write(PackMessage(error));
+             socket.waitForBytesWritten(5000);
+             socket.waitForDisconnected(5000);
+         },
+         QStringLiteral("The host answered with an error: The tournament is locked. The current tournament was kept."),
+         QStringLiteral("Refresh Tournament - ERRORCODE 2")},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);

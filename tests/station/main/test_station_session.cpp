@@ -25,6 +25,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -169,6 +171,43 @@ TEST_F(StationSessionTest, AnImportsNoticesOfOneCauseAreOneNoticeLoggedAndShownA
               QStringList{QStringLiteral("Import notice: ") + notice});
     QSettings settings(Options.SettingsFile, QSettings::IniFormat);
     EXPECT_EQ(settings.value(QStringLiteral("ImportNoticesTold/T-MANY")).toStringList().size(), 1);
+}
+
+// The daily log holds what the summary says it holds: every notice up to
+// as many as the import logs, then the first of them and a line that
+// counts the others.
+TEST_F(StationSessionTest, TheDailyLogHoldsTheNoticesTheSummarySaysItHolds)
+{
+    for (const int count : {ImportLoggedNotices, ImportLoggedNotices + 5}) {
+        SCOPED_TRACE(count);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        TStationOptions options = Options;
+        PutStationFilesIn(options, folder);
+        TStationSession session(options);
+        QStringList shown;
+        StationMessages().ShowMessage = [&](TMsgDlgType, const QString &text) { shown << text; };
+        TTournamentImport import(session.Tournament(), session.Configuration());
+        session.InstallImportHooks(import);
+        QStringList notices;
+        for (int i = 1; i <= count; ++i)
+            notices << QStringLiteral("notice %1 of %2").arg(i).arg(count);
+        import.Hooks.Notices(notices);
+        QCoreApplication::processEvents();
+        StationMessages() = TStationMessages();
+        ASSERT_EQ(shown.size(), 1);
+        QStringList logged;
+        for (int i = 0; i < std::min(count, ImportLoggedNotices); ++i)
+            logged << QStringLiteral("Import notice: ") + notices[i];
+        if (count > ImportLoggedNotices) {
+            logged << QStringLiteral("Import notice: and 5 more values the station cannot use, left out");
+            EXPECT_TRUE(shown[0].endsWith(QStringLiteral("The daily log holds the first 20 of the 25 notices.")));
+        } else {
+            EXPECT_TRUE(shown[0].endsWith(QStringLiteral("The daily log holds all 20 notices.")));
+        }
+        EXPECT_EQ(LogTexts(session.LogFileName()).filter(QStringLiteral("Import notice: ")).join(u'\n').toStdString(),
+                  logged.join(u'\n').toStdString());
+    }
 }
 
 TEST(ImportNoticeSummary, ShowsTheFirstFiveAndCountsTheOthers)
