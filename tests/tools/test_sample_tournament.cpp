@@ -297,6 +297,20 @@ TEST(SampleTournament, JudoHasTwentyWeightClassesInPoolsAndBracketsWithRepechage
     }
 }
 
+// A league's contest time is in minutes, as the host sends it and the
+// scoreboard's clock counts it (times 60 seconds): four for the seniors,
+// three for the U18, not four hours.
+TEST(SampleTournament, JudoContestsLastFourMinutesForSeniorsAndThreeForTheU18)
+{
+    TImportedSample imported(WriteSampleDocument(TSampleSport::Judo, TSampleOptions{}));
+    const TTournament &t = imported.Tournament;
+    ASSERT_EQ(t.Leagues->Count(), 2);
+    std::map<QString, int> minutes;
+    for (const TLeague *league : *t.Leagues)
+        minutes[league->Name] = league->ContestTime;
+    EXPECT_EQ(minutes, (std::map<QString, int>{{QStringLiteral("Seniors"), 4}, {QStringLiteral("U18"), 3}}));
+}
+
 TEST(SampleTournament, JudoCallsTheFirstDaysContestsOnTheMats)
 {
     TBuilt judo(TSampleSport::Judo);

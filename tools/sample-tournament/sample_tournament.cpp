@@ -324,12 +324,13 @@ private:
         TLeague *seniors = T.Leagues->Add();
         seniors->Name = QStringLiteral("Seniors");
         seniors->MinAge = 18;
-        seniors->ContestTime = 240;
+        // Minutes, as the host sends a league's contest time.
+        seniors->ContestTime = 4;
         TLeague *juniors = T.Leagues->Add();
         juniors->Name = QStringLiteral("U18");
         juniors->MinAge = 15;
         juniors->MaxAge = 17;
-        juniors->ContestTime = 180;
+        juniors->ContestTime = 3;
         FLeagues = {seniors, juniors};
     }
 
