@@ -32,12 +32,20 @@ QString DroppedChangeLogLine(const QString &change)
     return change + QStringLiteral(" was not delivered to Fixtra and was dropped");
 }
 
-QString FetchChangedMessage()
+QString FetchChangedMessage(int waiting)
 {
+    if (waiting <= 0)
+        return QStringLiteral("Changes were saved at this station during each of the %1 fetches of the tournament. "
+                              "Fixtra has them, but not the tournament it sent: the current tournament, which shows "
+                              "them, was kept. Refresh again to fetch it.")
+            .arg(MaxRefreshFetches);
     return QStringLiteral("Changes were saved at this station during each of the %1 fetches of the tournament. "
-                          "Fixtra has them, but not the tournament it sent: the current tournament, which shows "
-                          "them, was kept. Refresh again to fetch it.")
-        .arg(MaxRefreshFetches);
+                          "The tournament Fixtra sent does not show them: the current tournament, which shows them, "
+                          "was kept. Refresh again to fetch it. %2")
+        .arg(MaxRefreshFetches)
+        .arg(waiting == 1
+                 ? QStringLiteral("1 change could not be delivered to Fixtra and waits to be sent.")
+                 : QStringLiteral("%1 changes could not be delivered to Fixtra and wait to be sent.").arg(waiting));
 }
 
 QString FetchStalledMessage()
@@ -367,10 +375,14 @@ struct TGivenUp {
     explicit TGivenUp(TMCSendThread *sender) : Sender(sender) {}
     TGivenUp(const TGivenUp &) = delete;
     TGivenUp &operator=(const TGivenUp &) = delete;
-    ~TGivenUp()
+    ~TGivenUp() { Restore(); }
+
+    // The set-aside changes back in the queues (once).
+    void Restore()
     {
         if (!Dropped && Sender)
             Sender->RestoreSetAside();
+        Dropped = true;
     }
 
     void GiveUpCarried(TSendJournal *journal, const TJournalEntry &entry)
@@ -522,8 +534,12 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
             }
         }
         // Asked about only what the host did not take; "Yes" gives up just
-        // those, "No" keeps everything and the tournament shown.
-        if (undelivered > 0) {
+        // those, "No" keeps everything and the tournament shown. After the
+        // last fetch, when the host took changes its document lacks, no
+        // document replaces the model whatever the answer: nothing is
+        // asked, and what the host did not take waits.
+        const bool importable = !sentAfter || fetchNr < MaxRefreshFetches;
+        if (undelivered > 0 && importable) {
             if (!AskModelQuestion(DropQueuedChangesQuestion(undelivered))) {
                 result.Queued = TQueuedChanges::Kept;
                 return result;
@@ -545,6 +561,12 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         if (fetchNr < MaxRefreshFetches)
             continue;
         result.ChangedWhileFetched = true;
+        // Nothing replaces the model: what the desk gave up waits again,
+        // with what the host did not take.
+        givenUp.Restore();
+        result.ChangesWaiting = (sender ? sender->QueuedRecords() : 0) + int(givenUp.Carried.size());
+        for (TSendJournal *journal : carriedJournals)
+            result.ChangesWaiting += int(waitingCarried(*journal).size());
         return result;
     }
     // The changes the desk gave up go just before the import replaces the

@@ -66,8 +66,9 @@ QString DropQueuedChangesQuestion(int count);
 // 12 was not delivered to Fixtra and was dropped").
 QString DroppedChangeLogLine(const QString &change);
 // What the desk is told when every fetch of a refresh was followed by
-// changes the host took, which the documents did not show.
-QString FetchChangedMessage();
+// changes the host took, which the documents did not show; waiting, the
+// changes the host has not taken, which wait to be sent.
+QString FetchChangedMessage(int waiting);
 
 // How long a refresh waits for the queued changes to be sent.
 constexpr int RefreshSendTimeoutMs = 10000;
@@ -153,6 +154,9 @@ struct TRefreshResult {
     // document did not show: they were sent, and the current tournament was
     // kept (ResultCode 1, nothing imported).
     bool ChangedWhileFetched = false;
+    // With ChangedWhileFetched: the changes the host has not taken, which
+    // wait in the queues and the journals (records, each once).
+    int ChangesWaiting = 0;
 };
 
 // What the desk is told when a fetch stalled, was cancelled, was given up

@@ -379,6 +379,25 @@ QByteArray UnpackFrameBody(const QByteArray &body, qint64 maxTextSize)
     return text;
 }
 
+namespace {
+
+// The bytes at the end of text that begin a UTF-8 character and lack the
+// rest of it (0 when none do).
+qsizetype IncompleteUtf8Tail(const QByteArray &text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, size); ++back) {
+        const uchar c = uchar(text[size - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const qsizetype needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return needed > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 QByteArray UnpackFramePrefix(const QByteArray &body, bool &complete)
 {
     QByteArray source = body;
@@ -389,6 +408,10 @@ QByteArray UnpackFramePrefix(const QByteArray &body, bool &complete)
     out.open(QIODevice::WriteOnly);
     complete = GZipDecompressPrefix(in, out, EnvelopePrefixSize);
     out.close();
+    // A text cut inside a UTF-8 character ends before it: a text without
+    // the mark is read as UTF-8 only where every byte of it is.
+    if (!complete)
+        text.chop(IncompleteUtf8Tail(text));
     return text;
 }
 

@@ -450,7 +450,7 @@ void THostStatus::RequestTournament()
         FSession.WriteLog(QStringLiteral("Refresh Tournament - OK"));
     } else if (result.ChangedWhileFetched) {
         FSession.WriteLog(QStringLiteral("Refresh Tournament - CHANGED WHILE FETCHED"));
-        ShowStationMessage(TMsgDlgType::mtInformation, FetchChangedMessage());
+        ShowStationMessage(TMsgDlgType::mtInformation, FetchChangedMessage(result.ChangesWaiting));
     } else if (const QString words = FetchFailureMessage(result.Failure, FSession.HostLink().Timeout());
                !words.isEmpty()) {
         // How the fetch ended, in its own words.

@@ -701,6 +701,36 @@ TEST_F(StationServer, ARequestWithThePasswordIsReadWithinItsBudget)
     }
 }
 
+// A request without the byte-order mark, in UTF-8, longer than the part
+// read for its envelope: its password, beyond ASCII, is the station's
+// wherever that part ends, also inside a character (which would make the
+// part no UTF-8, and read in the ANSI code page).
+TEST_F(StationServer, AnUnmarkedRequestIsReadAsUtf8WhereverItsEnvelopePartEnds)
+{
+    Station.SetPassword(QStringLiteral("p\u00e4ss"));
+    for (const qsizetype into : {0, 1, 2}) {
+        SCOPED_TRACE(into);
+        // A character of 3 bytes that the part's end cuts after into bytes
+        // (0: before it).
+        QByteArray text = "<DRAVOXML VERSION=\"1.0\"><GROUP ID=\"Header\"/><GROUP ID=\"Action\">"
+                          "<ITEM ID=\"ID\" TYPE=\"String\">PING</ITEM>"
+                          "<ITEM ID=\"Password\" TYPE=\"String\">p\xC3\xA4ss</ITEM></GROUP><GROUP ID=\"x\">";
+        text += QByteArray(EnvelopePrefixSize - into - text.size(), 'a') + "\xE2\x80\x99" + QByteArray(100, 'b') +
+                "</GROUP></DRAVOXML>";
+        ASSERT_TRUE(text.isValidUtf8());
+        {
+            std::lock_guard lock(HandlerLock);
+            HandlerActions.clear();
+        }
+        const TRawAnswer answer = RawExchange(Port, PackFrame(text), 5000);
+        ASSERT_TRUE(answer.Replied);
+        TFXMCXml reply;
+        LoadBytes(reply, answer.Text);
+        EXPECT_EQ(ReplyResultCode(reply), FXMC_RESULT_OK);
+        EXPECT_EQ(Handled(), QStringList{QStringLiteral("PING")});
+    }
+}
+
 TEST_F(StationServer, RefusesBrokenFramesWithoutHarm)
 {
     const QByteArray good = PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("pw"), QString()));

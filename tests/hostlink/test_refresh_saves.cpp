@@ -273,7 +273,8 @@ TEST_F(RefreshSavesTest, AChangeSavedDuringEachFetchReachesTheHostWhileTheDocume
     EXPECT_EQ(Old->Note, "saved during fetch 3");
     EXPECT_EQ(Sender->QueuedCount(), 0);
     EXPECT_TRUE(JournalKeys().isEmpty());
-    EXPECT_EQ(FetchChangedMessage(),
+    EXPECT_EQ(r.ChangesWaiting, 0);
+    EXPECT_EQ(FetchChangedMessage(r.ChangesWaiting),
               "Changes were saved at this station during each of the 3 fetches of the tournament. Fixtra has them, "
               "but not the tournament it sent: the current tournament, which shows them, was kept. Refresh again "
               "to fetch it.");
@@ -385,6 +386,65 @@ TEST_F(RefreshSavesTest, AfterYesTheDocumentImportedIsFetchedAfterTheChangeTheHo
     EXPECT_TRUE(r.Imported);
     EXPECT_EQ(r.DroppedChanges, QStringList{"The result of match 998"});
     EXPECT_TRUE(JournalKeys().isEmpty());
+}
+
+// During the last fetch the host takes a change and then no longer
+// answers, so a second change saved during it is not taken. That fetch's
+// document lacks the change the host took, so no answer could have it
+// imported: the desk is not asked to drop the second change "and refresh",
+// which neither answer would do. The change waits, queued and in the
+// journal, and the desk is told so, not that the host has every change.
+TEST_F(RefreshSavesTest, AChangeNotTakenDuringALastFetchThatIsNotImportedWaitsAndIsToldWithoutAQuestion)
+{
+    ASSERT_GT(Host.Port, 0);
+    StartJournalSender();
+    TMatch *second = NewMatch(998);
+    Host.ReleaseOnUpdate = false;
+    Answer = true;
+    int held = 0;
+    bool failed = false;
+    Sender->OnProcess = [&](TMCSendThread *, int status) {
+        if (status == TMCSendThread::StatusDelivered && held > 0 && held < MaxRefreshFetches) {
+            Host.Release();
+        } else if (status == TMCSendThread::StatusDelivered && held == MaxRefreshFetches && !failed) {
+            Host.UpdatesFail = true;
+            QTimer::singleShot(0, [&] {
+                second->Note = QStringLiteral("not taken");
+                second->Save();
+            });
+        } else if (status == TMCSendThread::StatusFailed && held == MaxRefreshFetches && !failed) {
+            failed = true;
+            Host.Release();
+        }
+    };
+    Host.OnFetchHeld = [&](int fetch) {
+        held = fetch;
+        Old->Note = QStringLiteral("saved during fetch %1").arg(fetch);
+        Old->Save();
+    };
+    const TRefreshResult r = Refresh();
+
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+    EXPECT_EQ(Host.Fetches(), MaxRefreshFetches);
+    const std::vector<TFetchHost::TUpdate> updates = Host.Updates();
+    ASSERT_EQ(updates.size(), size_t(MaxRefreshFetches));
+    EXPECT_EQ(updates.back().Matches, (std::vector<std::pair<int, QString>>{{999, "saved during fetch 3"}}));
+    EXPECT_FALSE(r.Imported);
+    EXPECT_TRUE(r.ChangedWhileFetched);
+    EXPECT_EQ(r.ChangesWaiting, 1);
+    EXPECT_TRUE(r.DroppedChanges.isEmpty());
+    EXPECT_EQ(T.Matches->ItemByID(998), second);
+    EXPECT_EQ(Sender->QueuedRecords(), 1);
+    EXPECT_EQ(JournalKeys(), QStringList{"M998"});
+    EXPECT_EQ(FetchChangedMessage(1),
+              "Changes were saved at this station during each of the 3 fetches of the tournament. The tournament "
+              "Fixtra sent does not show them: the current tournament, which shows them, was kept. Refresh again "
+              "to fetch it. 1 change could not be delivered to Fixtra and waits to be sent.");
+    EXPECT_EQ(FetchChangedMessage(2).toStdString(),
+              "Changes were saved at this station during each of the 3 fetches of the tournament. The tournament "
+              "Fixtra sent does not show them: the current tournament, which shows them, was kept. Refresh again "
+              "to fetch it. 2 changes could not be delivered to Fixtra and wait to be sent.");
 }
 
 // "Yes" and then a document the import refuses: nothing replaced the
