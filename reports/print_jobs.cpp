@@ -142,6 +142,28 @@ TPrintJobOutcome Cancelled(const QString &AName, int AJobID, TPrintJobState ASta
     return outcome;
 }
 
+// The desk's cancel of job AJobID. The service cancels no job it has
+// finished: one it printed meanwhile is printed, not cancelled, and one it
+// aborted is aborted.
+TPrintJobOutcome CancelledOnRequest(const QString &AName, int AJobID)
+{
+    TPrintJobOutcome outcome;
+    outcome.State = TPrintJobState::pjCancelled;
+    outcome.JobID = AJobID;
+    outcome.Reason = QStringLiteral("the print was cancelled");
+    if (cupsCancelJob2(CUPS_HTTP_DEFAULT, AName.toUtf8().constData(), AJobID, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return outcome;
+    const TJobStatus status = JobStatus(AName, AJobID);
+    if (status.Asked && status.State == IPP_JSTATE_COMPLETED) {
+        outcome.State = TPrintJobState::pjCompleted;
+        outcome.Reason.clear();
+    } else if (status.Asked && status.State == IPP_JSTATE_ABORTED) {
+        outcome.State = TPrintJobState::pjAborted;
+        outcome.Reason = status.Reason;
+    }
+    return outcome;
+}
+
 } // namespace
 
 TSystemPrinters SystemPrinters()
@@ -253,7 +275,7 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
     for (qsizetype at = 0; at < APdf.size(); at += Chunk) {
         if (ACancel.load()) {
             cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
-            return Cancelled(AName, job, TPrintJobState::pjCancelled, QStringLiteral("the print was cancelled"));
+            return CancelledOnRequest(AName, job);
         }
         const size_t length = static_cast<size_t>(std::min(Chunk, APdf.size() - at));
         if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, APdf.constData() + at, length) != HTTP_STATUS_CONTINUE) {
@@ -275,7 +297,7 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
     QString printerWords;
     for (;;) {
         if (ACancel.load())
-            return Cancelled(AName, job, TPrintJobState::pjCancelled, QStringLiteral("the print was cancelled"));
+            return CancelledOnRequest(AName, job);
         const bool lastLook = now() >= deadline;
         const TJobStatus status = JobStatus(AName, job);
         outcome.Reason = status.Reason;

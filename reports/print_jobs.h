@@ -116,7 +116,9 @@ struct TPrintJobWait {
 // twice (pjFailing), or AWait has passed. A job still queued or printing
 // then is pjFailing when the service has started it again, pjNotAnswering
 // when its printer says it prints nothing, else pjPending. ACancel set
-// from another thread cancels the job at the service.
+// from another thread cancels the job at the service (pjCancelled); a job
+// the service finished before it could be cancelled is what the service
+// says it is (pjCompleted: printed).
 TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, const TPrintJobOptions &AOptions,
                                 const TPrintJobWait &AWait, const std::atomic<bool> &ACancel);
 

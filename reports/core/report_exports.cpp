@@ -134,7 +134,16 @@ private:
 QString HtmlEscaped(const QString &AText)
 {
     QString result;
-    for (const QChar c : AText) {
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText.at(i);
+        // A character past the first 65,536 (a pair of surrogates) is one
+        // reference: a reference to half a pair reads as a replacement
+        // character.
+        if (c.isHighSurrogate() && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate()) {
+            result += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, AText.at(i + 1)));
+            ++i;
+            continue;
+        }
         switch (c.unicode()) {
         case '&':
             result += QLatin1String("&amp;");

@@ -72,7 +72,8 @@ inline QString HtmlUnescaped(QString AText)
     for (auto it = numeric.globalMatch(AText); it.hasNext();) {
         const auto m = it.next();
         out += AText.mid(from, m.capturedStart() - from);
-        out += QChar(char16_t(m.captured(1).toInt()));
+        const char32_t code = static_cast<char32_t>(m.captured(1).toUInt());
+        out += QString::fromUcs4(&code, 1);
         from = m.capturedEnd();
     }
     out += AText.mid(from);

@@ -1,7 +1,8 @@
 // Printing through the print service, against a CUPS server of the test's
 // own: a job the service printed marks its pages printed, one it refused,
 // a stopped printer, a cancelled job and a printer it does not know mark
-// nothing and say why; a job still printing when the wait ends marks its
+// nothing and say why (a job that printed before the cancel reached the
+// service is printed); a job still printing when the wait ends marks its
 // pages once it has printed, followed past the print, and the desk is told
 // once should its device then fail it (a try longer than the wait); a job
 // left waiting
@@ -405,6 +406,46 @@ TEST_F(PrintService, TheWaitShowsABusyBarWhoseCancelCancelsTheJob)
     EXPECT_EQ(result.Error, QStringLiteral("The printer \"slow\" did not take the job: the print was cancelled; "
                                            "nothing was marked printed."));
     EXPECT_EQ(Told, 0);
+    EXPECT_EQ(SettledActiveJobs("slow", 0), 0);
+}
+
+TEST_F(PrintService, ACancelThatComesAfterTheJobHasPrintedLeavesItPrinted)
+{
+    // The desk's Cancel reaches the service just after the job completed:
+    // the service cancels no finished job, and its pages are on paper.
+    TBandReportSample report;
+    report.Prepare();
+    const QByteArray pdf = ReportPDF(report.Printer(), {1}, QPageSize(QPageSize::A4));
+    std::atomic<bool> cancel{false};
+    bool completed = false;
+    TPrintJobWait wait;
+    wait.Wait = LongWait;
+    // Read first once the job is at the service: it prints to its end,
+    // then the desk cancels.
+    wait.Clock = [&cancel, &completed] {
+        if (!cancel) {
+            SuitePrintServer()->ReleaseSlow();
+            completed = SettledActiveJobs("slow", 0) == 0;
+            cancel = true;
+        }
+        return std::chrono::steady_clock::now();
+    };
+    const TPrintJobOutcome outcome = SubmitPrintJob(QStringLiteral("slow"), pdf, TPrintJobOptions(), wait, cancel);
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(outcome.State, TPrintJobState::pjCompleted);
+    EXPECT_TRUE(outcome.Printed());
+    EXPECT_TRUE(outcome.Reason.isEmpty()) << outcome.Reason.toStdString();
+
+    // A job cancelled while it prints is cancelled.
+    SuitePrintServer()->HoldSlow();
+    std::atomic<bool> cancelNow{false};
+    wait.Clock = [&cancelNow] {
+        cancelNow = true;
+        return std::chrono::steady_clock::now();
+    };
+    const TPrintJobOutcome cancelled = SubmitPrintJob(QStringLiteral("slow"), pdf, TPrintJobOptions(), wait, cancelNow);
+    EXPECT_EQ(cancelled.State, TPrintJobState::pjCancelled);
+    EXPECT_EQ(cancelled.Reason.toStdString(), "the print was cancelled");
     EXPECT_EQ(SettledActiveJobs("slow", 0), 0);
 }
 

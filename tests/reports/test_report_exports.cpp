@@ -333,6 +333,15 @@ TEST_F(ReportExports, TextHtmlAndRtfCarryTheTextsSafely)
     EXPECT_FALSE(html.contains(QStringLiteral("<b>Zo")));
     for (const QChar c : html)
         EXPECT_LT(c.unicode(), 0x80);
+    // A character past the first 65,536 is one reference, as a reader of
+    // the page takes it (a reference to half of a surrogate pair reads as
+    // a replacement character).
+    rows[1].Name = QStringLiteral("\U00020BB7oshida \U0001F3F8");
+    TBandReportSample wide(rows);
+    wide.Prepare();
+    const QString wideHtml = ReportAsHTML(wide.Printer());
+    EXPECT_TRUE(wideHtml.contains(QStringLiteral("<td>&#134071;oshida &#127992;</td>"))) << wideHtml.toStdString();
+    EXPECT_FALSE(wideHtml.contains(QStringLiteral("&#55")));
 
     const QString rtf = ReportAsRTF(report.Printer());
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
