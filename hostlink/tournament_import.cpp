@@ -312,7 +312,7 @@ void TTournamentImport::ImportReply(const TFXMCXml &reply)
 {
     TXMLNode *tournamentNode = ReplyTournamentNode(reply);
     if (!tournamentNode)
-        throw ETournamentImportError("The reply holds no tournament.");
+        throw ETournamentImportError(ImportNoTournamentText);
     // A content too large for its text was not read at all.
     if (const TDravoFlatDoc *flat = reply.FlatContent(*tournamentNode); flat && flat->OverBudget()) {
         qsizetype from = 0;

@@ -219,7 +219,9 @@ QString ImportTooLargeMessage(const std::vector<std::pair<qint64, QString>> &kin
 // that one takes), within ceiling.
 QString ImportTooLargeBesideMessage(const std::vector<std::pair<qint64, QString>> &kinds, qint64 bytes, qint64 open,
                                     qint64 ceiling);
-// A document that was cut short is refused before anything changes.
+// A reply without a tournament is refused, and so is a document that was
+// cut short, before anything changes.
+inline constexpr char ImportNoTournamentText[] = "The reply holds no tournament. The current tournament was kept.";
 inline constexpr char ImportIncompleteText[] =
     "The tournament document is incomplete: it ends before its end tag. The current tournament was kept.";
 // So is one whose elements nest deeper than the station reads (naming how

@@ -565,7 +565,13 @@ TEST(TournamentImport, ADocumentThatIsNoTournamentChangesNothing)
 
         TFXMCXml reply;
         reply.LoadFromString(c.xml);
-        EXPECT_THROW(s.Import.ImportTournament(reply), ETournamentImportError);
+        try {
+            s.Import.ImportTournament(reply);
+            ADD_FAILURE() << "imported";
+        } catch (const ETournamentImportError &e) {
+            // Said so, as every refusal does.
+            EXPECT_STREQ(e.what(), "The reply holds no tournament. The current tournament was kept.");
+        }
         EXPECT_TRUE(s.Calls.isEmpty());
         EXPECT_EQ(s.Tournament.Matches->Count(), matches);
         EXPECT_EQ(s.Tournament.Sport, 13);
