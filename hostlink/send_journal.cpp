@@ -922,6 +922,12 @@ bool TSendJournal::TakeDamage(TJournalDamage &damage)
     return true;
 }
 
+void TSendJournal::GiveBackDamage(const TJournalDamage &damage)
+{
+    FDamage = damage;
+    FDamaged = true;
+}
+
 void TSendJournal::Log(const QString &text) const
 {
     if (FLog)
@@ -1429,6 +1435,12 @@ QString TSendJournals::GiveUp(const QString &fileName)
     if (held != FJournals.end())
         FJournals.erase(held);
     return copy;
+}
+
+void TSendJournals::GiveBackDamage(const QString &fileName, const TJournalDamage &damage)
+{
+    if (const auto open = FJournals.find(fileName); open != FJournals.end() && open->second)
+        open->second->GiveBackDamage(damage);
 }
 
 void TSendJournals::SetTournament(const QString &tournamentCode)

@@ -238,6 +238,9 @@ public:
     // The damage found when the file was read, once: what a login tells.
     // False when there was none or it was taken before.
     bool TakeDamage(TJournalDamage &damage);
+    // A damage taken that the desk was not told of after all (the refresh
+    // that took it ended in a failure): the next login takes it again.
+    void GiveBackDamage(const TJournalDamage &damage);
 
     // Writes the entry's state (appended to the file; durable on the disk
     // soon after, from the writer thread) and returns its seq; a key
@@ -384,6 +387,9 @@ public:
     // (KeepDamagedCopy) and the file goes. The copy's name without its
     // folder, or empty when none could be made: then the file stays.
     QString GiveUp(const QString &fileName);
+    // GiveBackDamage to the journal of the file (its whole name), when it
+    // is still open.
+    void GiveBackDamage(const QString &fileName, const TJournalDamage &damage);
 
 private:
     // The journal of a file, opened (and its lock tried) on first use.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -421,6 +422,21 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
     TGivenUp givenUp(sender);
     TSendJournals *journals = sender ? sender->Journals() : nullptr;
 
+    // A refresh that ends in a failure (a document the import refuses)
+    // tells the desk nothing of the journals: each keeps its damage for
+    // the next login to tell.
+    struct TDamagesBack {
+        TSendJournals *Journals;
+        std::vector<std::pair<QString, TJournalDamage>> Taken;
+        const int Unwinding = std::uncaught_exceptions();
+        ~TDamagesBack()
+        {
+            if (Journals && std::uncaught_exceptions() > Unwinding)
+                for (const auto &[file, damage] : Taken)
+                    Journals->GiveBackDamage(file, damage);
+        }
+    } damagesBack{journals, {}};
+
     std::unique_ptr<TFXMCXml> reply;
     // Keys of carried entries the host refused in this refresh.
     QSet<QString> refusedKeys;
@@ -483,8 +499,10 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
             std::vector<std::tuple<TSendJournal *, TJournalEntry, QString>> refused;
             for (TSendJournal *journal : journals->JournalsOf(code)) {
                 TJournalDamage damage;
-                if (journal->TakeDamage(damage))
+                if (journal->TakeDamage(damage)) {
+                    damagesBack.Taken.emplace_back(journal->FileName(), damage);
                     result.JournalDamages.push_back(std::move(damage));
+                }
                 // What the host refused in this refresh is asked about once.
                 const std::vector<TJournalEntry> entries = waitingCarried(*journal);
                 if (entries.empty())

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -545,7 +546,16 @@ void TfrmJudoScreen::ShowNextMatchText(const QString &AText)
     const QString shown =
         metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
     lblNextMatch->setText(shown);
-    lblNextMatch->setToolTip(shown == AText ? QString() : AText);
+    // The whole line as wide as the screen at most, as the lists' tool
+    // tips: a name as long as a host sends ends in an ellipsis there too.
+    const QScreen *screen = lblNextMatch->screen();
+    const int screenRoom = (screen ? screen->availableGeometry().width() : 1920) - 40;
+    const QFontMetrics tipMetrics(QToolTip::font());
+    const qsizetype tipMeasured = 4 * qsizetype(std::max(screenRoom, 1)) + 4;
+    QString tip = AText.size() <= tipMeasured ? AText : AText.left(tipMeasured) + QChar(0x2026);
+    if (tipMetrics.horizontalAdvance(tip) > screenRoom)
+        tip = tipMetrics.elidedText(tip, Qt::ElideRight, screenRoom);
+    lblNextMatch->setToolTip(shown == AText ? QString() : tip);
 }
 
 void TfrmJudoScreen::BtnNextMatchClick()

@@ -8,11 +8,13 @@
 #include "model/people/player.h"
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
+#include "reports/core/text_fit.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QStringList>
 #include <QToolTip>
 
@@ -59,6 +61,17 @@ QString PlayerNames(std::initializer_list<const TPlayer *> players)
     return names.join(u'+');
 }
 
+// The line within ROOM pixels: whole, or a start of it that ends in "..."
+// (one character). Only a start of a name as long as a host sends is
+// measured.
+QString LineWithin(const QFontMetrics &AMetrics, const QString &ALine, int ARoom)
+{
+    const QString start = TextStartPastWidth(QFontMetricsF(AMetrics), ALine, ARoom);
+    if (start.size() == ALine.size() && AMetrics.horizontalAdvance(ALine) <= ARoom)
+        return ALine;
+    return AMetrics.elidedText(start, Qt::ElideRight, std::max(ARoom, 0));
+}
+
 } // namespace
 
 TCourtHintWindow::TCourtHintWindow(QWidget *AOwner)
@@ -91,6 +104,13 @@ QRect TCourtHintWindow::CalcHintRect(int AMaxWidth, const QString &AHint, TCourt
     const QFontMetrics title(TitleHintFont());
     const QFontMetrics bold(BoldHintFont());
     const QFontMetrics plain(QToolTip::font());
+    // No wider than the screen: a line longer than that (a court's or an
+    // event's name as long as a host sends it) ends in an ellipsis.
+    const QScreen *shown = screen();
+    const int most = std::max(HintWidth, (shown ? shown->availableGeometry().width() : 1920) - 40);
+    S1 = LineWithin(title, S1, most - 20);
+    S2 = LineWithin(bold, S2, most - 20);
+    S3 = LineWithin(bold, S3, most - 20);
     HintWidth = std::max({HintWidth, title.horizontalAdvance(S1) + 20, bold.horizontalAdvance(S2) + 20,
                           bold.horizontalAdvance(S3) + 20, plain.horizontalAdvance(S3) + 20});
     return result;

@@ -29,7 +29,8 @@ public:
     // Horizontal shift of the point from the box's centre (negative: to
     // the left).
     int XOffset = 0;
-    // The balloon's size: 200 x 84, the width grown to fit the lines.
+    // The balloon's size: 200 x 84, the width grown to fit the lines up to
+    // the screen's width (a line longer than that ends in "...").
     int HintWidth = 200;
     int HintHeight = 84;
     // The current time for the minutes since a start; Now() when unset.

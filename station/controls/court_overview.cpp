@@ -6,6 +6,7 @@
 #include "model/schedule/court.h"
 #include "model/tournament/tournament.h"
 #include "platform/image_list.h"
+#include "reports/core/text_fit.h"
 #include "state/tournament_notifier.h"
 #include "station/controls/court_hint_window.h"
 
@@ -341,10 +342,20 @@ bool TCourtOverview::event(QEvent *AEvent)
         const auto *help = static_cast<QHelpEvent *>(AEvent);
         const TCourt *court = CaptionCourtAt(help->pos());
         const QString name = FHintWindow->isVisible() || !court ? QString() : CutCaptionName(court);
-        if (name.isEmpty())
+        if (name.isEmpty()) {
             QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), name, this, court->ItemRect.adjusted(0, 0, 0, FCaptionBand));
+        } else {
+            // As wide as the screen at most: a name as long as a host sends
+            // it ends in an ellipsis there too.
+            const QScreen *shown = screen();
+            const int room = (shown ? shown->availableGeometry().width() : 1920) - 40;
+            const QFontMetrics metrics(QToolTip::font());
+            const QString start = TextStartPastWidth(QFontMetricsF(metrics), name, room);
+            const QString tip = start.size() == name.size() && metrics.horizontalAdvance(name) <= room
+                                    ? name
+                                    : metrics.elidedText(start, Qt::ElideRight, room);
+            QToolTip::showText(help->globalPos(), tip, this, court->ItemRect.adjusted(0, 0, 0, FCaptionBand));
+        }
         return true;
     }
     return QWidget::event(AEvent);

@@ -16,9 +16,11 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 #include <vector>
@@ -372,7 +374,9 @@ TEST_F(JudoScreenTest, TheNextMatchLineFitsBesideTheScreensaverBoxAndEndsInAnEll
     line->clear();
     const QImage without = Screen->pnlButtons->grab().toImage();
 
-    other->Draw()->Event->Name = QStringLiteral("Open Championship of the Northern Provinces, Men -100 kg").repeated(2);
+    // Too long for the line, not for a tool tip on the screen.
+    other->Draw()->Event->Name =
+        QStringLiteral("Open Championship of the Northern and Southern Provinces, Men -100 kg");
     J.Init(m);
     const QString whole = QStringLiteral("Next: [") + other->Draw()->DrawName() + QStringLiteral("] ") +
                           other->Team1(false, false, false) + QStringLiteral(" - ") + other->Team2(false, false, false);
@@ -399,6 +403,31 @@ TEST_F(JudoScreenTest, TheNextMatchLineFitsBesideTheScreensaverBoxAndEndsInAnEll
                                 other->Team1(false, false, false) + QStringLiteral(" - ") +
                                 other->Team2(false, false, false));
     EXPECT_EQ(line->toolTip(), QString());
+}
+
+// A next match whose event's name is as long as a host may send it: the
+// line's tool tip shows its start and ends in an ellipsis, no wider than
+// the screen (it was the whole text, some 100,000 pixels wide).
+TEST_F(JudoScreenTest, TheNextMatchLinesToolTipOfANameAsLongAsAHostSendsEndsAtTheScreen)
+{
+    TMatch *m = Open();
+    TMatch *other = nullptr;
+    for (int i = 0; i < T.Matches->Count(); ++i)
+        if (T.Matches->Items(i)->Planning == 2002 && T.Matches->Items(i)->Draw() == m->Draw())
+            other = T.Matches->Items(i);
+    ASSERT_NE(other, nullptr);
+    T.FilteredScheduledMatches.Add(m);
+    T.FilteredScheduledMatches.Add(other);
+    other->Draw()->Event->Name = QString(10000, u'W');
+    J.Init(m);
+    const QString whole = QStringLiteral("Next: [") + other->Draw()->DrawName() + QStringLiteral("] ") +
+                          other->Team1(false, false, false) + QStringLiteral(" - ") + other->Team2(false, false, false);
+    const QString tip = Screen->lblNextMatch->toolTip();
+    EXPECT_TRUE(tip.endsWith(QChar(0x2026))) << tip.size();
+    EXPECT_GT(tip.size(), 20);
+    EXPECT_TRUE(whole.startsWith(tip.chopped(1)));
+    EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(tip),
+              Screen->lblNextMatch->screen()->availableGeometry().width());
 }
 
 TEST_F(JudoScreenTest, DrawReadyAndAutoForwardStartAsTheModels)

@@ -684,3 +684,39 @@ TEST_F(CourtOverviewHintTest, DropsAreAcceptedOnlyWhenTheOwnerSaysSo)
 }
 
 } // namespace
+
+// A court's name as long as a host may send it, on a cut caption: the tool
+// tip and the balloon's title show its start and end in an ellipsis, no
+// wider than the screen (they took the whole name's width, some 100,000
+// pixels).
+TEST_F(CourtOverviewHintTest, ACourtsNameAsLongAsAHostSendsIsCutToTheScreenOnHover)
+{
+    const QString longName = QString(10000, u'W');
+    T.Courts->Items(0)->Name = longName;
+    busy->Name = longName;
+    ShowAt(300, 300);
+    const int screenWidth = Overview.screen()->availableGeometry().width();
+
+    const QPoint at = Centre(0);
+    QHelpEvent help(QEvent::ToolTip, at, Overview.mapToGlobal(at));
+    QCoreApplication::sendEvent(&Overview, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    EXPECT_TRUE(tip.endsWith(QChar(0x2026))) << tip.size();
+    EXPECT_TRUE(longName.startsWith(tip.chopped(1)));
+    EXPECT_GT(tip.size(), 10);
+    EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(tip), screenWidth);
+    QToolTip::hideText();
+
+    MoveTo(Centre(1));
+    TCourtHintWindow *hint = Overview.HintWindow();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_LE(hint->HintWidth, screenWidth);
+    EXPECT_LE(hint->geometry().width(), screenWidth);
+    EXPECT_TRUE(hint->S1.endsWith(QChar(0x2026))) << hint->S1.size();
+    EXPECT_TRUE(longName.startsWith(hint->S1.chopped(1)));
+    // Each line within the balloon.
+    QFont title = QToolTip::font();
+    title.setBold(true);
+    EXPECT_LE(QFontMetrics(title).horizontalAdvance(hint->S1), hint->HintWidth);
+}

@@ -1064,3 +1064,66 @@ TEST_F(JournalOfAnotherTournamentTest, ARefusedChangeOfAFileSentToItsTournamentK
 }
 
 } // namespace
+
+// A login whose document the import refuses tells nothing of a damaged
+// journal (the tournament and the journals stay as they were): the next
+// login, whose document the import takes, tells the lost change, in the
+// balloon and once in the daily log. (The refused login took the damage
+// and nothing ever told it.)
+TEST_F(HostTrafficTest, ADamagedJournalIsToldAtTheNextLoginWhenTheImportRefusedTheDocument)
+{
+    const QString code = QStringLiteral("FXT-2026-017");
+    {
+        TSendJournals last(Options.JournalFolder);
+        TMatch match;
+        for (int id = 201; id <= 202; ++id) {
+            match.ID = id;
+            last.Journal(code).Put(JournalEntryOf(match));
+        }
+    }
+    // Match 202's state loses the blank after its key.
+    const QString file = QDir(Options.JournalFolder).filePath(QStringLiteral("queue-FXT-2026-017.fxq"));
+    QList<QByteArray> lines = Bytes(file).split('\n');
+    ASSERT_EQ(lines.size(), 4); // the header, 2 states, the end
+    const QList<QByteArray> fields = lines[2].split(' ');
+    lines[2][fields[0].size() + fields[1].size() + fields[2].size() + fields[3].size() + 3] = '!';
+    QFile journal(file);
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    journal.write(lines.join('\n'));
+    journal.close();
+
+    // A whole document with more match records than its size allows.
+    QByteArray document = Bytes(FixturePath());
+    const QByteArray tournament = "<GROUP ID=\"Tournament\">";
+    ASSERT_GE(document.indexOf(tournament), 0);
+    document.insert(document.indexOf(tournament) + tournament.size(),
+                    "<GROUP ID=\"Matches\">" + QByteArray("<a/>").repeated(200000) + "</GROUP>");
+    const QString refusedFile = Folder.filePath(QStringLiteral("refused.xml"));
+    QFile refused(refusedFile);
+    ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
+    refused.write(document);
+    refused.close();
+
+    THostProcess refusing(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), refusedFile});
+    ASSERT_GT(refusing.Port, 0);
+    TfrmMain &window = LoggedIn(refusing.Port);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("The current tournament was kept."))) << qPrintable(Messages[0]);
+    const TNoticeBalloon *balloon = window.HostStatus().NoticeBalloon();
+    EXPECT_FALSE(balloon->isVisibleTo(&window));
+
+    THostProcess host(
+        {QStringLiteral("--password"), QStringLiteral("secret"), QStringLiteral("--tournament"), FixturePath()});
+    ASSERT_GT(host.Port, 0);
+    Messages.clear();
+    Station.HostLink().SetServerPort(host.Port);
+    window.RequestTournament();
+    EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.join(u'|'));
+    const QString lost = QStringLiteral("The result of match 202 could not be read from the send journal: it was not "
+                                        "sent. A copy of queue-FXT-2026-017.fxq is kept as "
+                                        "queue-FXT-2026-017.fxq.damaged.");
+    ASSERT_TRUE(balloon->isVisibleTo(&window));
+    EXPECT_TRUE(balloon->Text().contains(lost)) << qPrintable(balloon->Text());
+    EXPECT_EQ(Log().count(lost), 1) << qPrintable(Log().join(u'\n'));
+}
