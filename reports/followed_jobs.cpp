@@ -54,7 +54,7 @@ void TFollowedPrintJobs::Tell(const QString &AText) const
 void TFollowedPrintJobs::Follow(const QString &APrinter, int AJobID, const QString &ATitle,
                                 std::function<QString()> ACompleted, TFollowedAs AAs, int AStartedAt)
 {
-    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted), AAs, AStartedAt, false};
+    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted), AAs, AStartedAt, false, {}};
     FLog(Named(job) +
          QStringLiteral(" waits at the print service; what it prints is marked printed once it has printed."));
     // The desk has been told of a job left, or cancelled, in the question
@@ -121,12 +121,22 @@ void TFollowedPrintJobs::Run()
             if (item.Outcome.State == TPrintJobState::pjPending || item.Outcome.Waiting()) {
                 // Still at the service. A job the desk was told is still
                 // printing, which the printer now fails (started again
-                // after a try, or the printer stopped), is told once.
+                // after a try, the printer stopped, or saying for as long
+                // as a print's wait that it prints nothing), is told once.
                 for (TJob &job : FJobs) {
                     if (job.JobID != item.JobID || job.Printer != item.Printer)
                         continue;
                     const int started = item.Outcome.StartedAt;
                     TPrintJobOutcome failing = item.Outcome;
+                    if (failing.State == TPrintJobState::pjNotAnswering) {
+                        const auto now = std::chrono::steady_clock::now();
+                        if (!job.NotAnsweringSince)
+                            job.NotAnsweringSince = now;
+                        if (now - *job.NotAnsweringSince < NotAnsweringAfter)
+                            failing.State = TPrintJobState::pjPending;
+                    } else {
+                        job.NotAnsweringSince.reset();
+                    }
                     if (failing.State == TPrintJobState::pjPending && started > 0 && job.StartedAt > 0 &&
                         started != job.StartedAt)
                         failing.State = TPrintJobState::pjFailing;

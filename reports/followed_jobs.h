@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,6 +56,10 @@ public:
 
     // How often the service is asked about the jobs followed.
     std::chrono::milliseconds PollInterval{1000};
+    // How long the printer of a job still printing must go on saying that
+    // it prints nothing (it does not answer) before the desk is told: as
+    // long as a print's wait, for a printer waking up says so a moment.
+    std::chrono::milliseconds NotAnsweringAfter{15000};
     // A word for the desk, told on the main thread as it happens; nothing
     // is to be answered. Not told while Stop ends the following.
     std::function<void(const QString &AText)> OnNotice;
@@ -97,6 +102,9 @@ private:
         // has been told that its printer fails it.
         int StartedAt = 0;
         bool ToldWaiting = false;
+        // Since when its printer says without a break that it prints
+        // nothing; unset while it prints.
+        std::optional<std::chrono::steady_clock::time_point> NotAnsweringSince;
     };
     void Run();
     // The desk hears that job AJobID of APrinter waits on a printer that

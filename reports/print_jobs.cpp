@@ -396,11 +396,15 @@ TPrintJobOutcome PrintJobNow(const QString &AName, int AJobID)
         outcome.State = TPrintJobState::pjHeld;
         break;
     default: {
-        // Not printing while the printer it waits on is stopped.
+        // Not printing while the printer it waits on is stopped, or says
+        // that it prints nothing (it does not answer).
         const TPrintDestinationState printer = PrintDestinationState(AName);
         if (status.PrinterStopped || (printer.Known && printer.Stopped)) {
             outcome.State = TPrintJobState::pjPrinterStopped;
             outcome.Reason = printer.Known && !printer.Message.isEmpty() ? printer.Message : status.PrinterMessage;
+        } else if (printer.Known && printer.NotPrinting) {
+            outcome.State = TPrintJobState::pjNotAnswering;
+            outcome.Reason = printer.Message;
         }
         break;
     }

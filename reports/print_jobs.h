@@ -125,6 +125,7 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
 // The job AJobID of AName as the service has it now: pjPending while it is
 // queued or printing (and while the service cannot be asked),
 // pjPrinterStopped while it waits on a printer the service stopped,
+// pjNotAnswering while its printer's state reasons say it prints nothing,
 // pjCompleted, pjCancelled, pjAborted, pjHeld (held or stopped by the
 // service), or pjRefused when the service no longer knows the job.
 TPrintJobOutcome PrintJobNow(const QString &AName, int AJobID);

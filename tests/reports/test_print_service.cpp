@@ -4,7 +4,8 @@
 // nothing and say why (a job that printed before the cancel reached the
 // service is printed); a job still printing when the wait ends marks its
 // pages once it has printed, followed past the print, and the desk is told
-// once should its device then fail it (a try longer than the wait); a job
+// once should its device then fail it (a try longer than the wait) or stop
+// answering (for as long as a print's wait); a job
 // left waiting
 // on a printer that stopped, does not answer, or fails it over and over
 // (however slowly) is no print, the operator chooses whether it goes, and
@@ -69,13 +70,14 @@ protected:
         PreviewDialogs() = TPreviewDialogs();
         StationMessages().ShowMessage = nullptr;
         // No job of a test goes on into the next, nor a device's state.
-        for (const char *queue : {"slow", "stopping", "retrying", "asleep", "dragging"})
+        for (const char *queue : {"slow", "stopping", "retrying", "asleep", "dozing", "dragging"})
             TPrivatePrintServer::CancelJobs(queue);
         TPrivatePrintServer::ResumePrinter("stopping");
         TPrivatePrintServer::SetDefaultPrinter("pdf");
         SuitePrintServer()->HoldSlow();
         SuitePrintServer()->Unmend("stopping");
         SuitePrintServer()->Sleep("asleep");
+        SuitePrintServer()->Sleep("dozing");
     }
 
     // Prints the sample on the printer AName, counting what OnPrinted told.
@@ -177,10 +179,10 @@ TEST_F(PrintService, AJobTheServiceTookMarksItsPagesAndLandsAsTheExport)
     const TSystemPrinters printers = SystemPrinters();
     EXPECT_EQ(printers.Default, QStringLiteral("pdf"));
     EXPECT_EQ(printers.Names,
-              (QStringList{QStringLiteral("asleep"), QStringLiteral("bordered"), QStringLiteral("dragging"),
-                           QStringLiteral("failing"), QStringLiteral("pdf"), QStringLiteral("refusing"),
-                           QStringLiteral("retrying"), QStringLiteral("slow"), QStringLiteral("stopped"),
-                           QStringLiteral("stopping")}));
+              (QStringList{QStringLiteral("asleep"), QStringLiteral("bordered"), QStringLiteral("dozing"),
+                           QStringLiteral("dragging"), QStringLiteral("failing"), QStringLiteral("pdf"),
+                           QStringLiteral("refusing"), QStringLiteral("retrying"), QStringLiteral("slow"),
+                           QStringLiteral("stopped"), QStringLiteral("stopping")}));
 
     TBandReportSample report;
     const TPrintResult result = PrintOn(report, QStringLiteral("pdf"));
@@ -738,6 +740,63 @@ TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsThatItsDeviceThenFailsIsTol
         TPrivatePrintServer::ResumePrinter("dragging");
     }
     ASSERT_TRUE(errorPolicy("retry-current-job"));
+}
+
+TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsWhosePrinterThenStopsAnsweringIsToldOnce)
+{
+    // The printer prints when the wait ends, then does not answer: once it
+    // has said so for as long as the follower waits, the desk is told, as
+    // it is told when the print's wait sees it; nothing is marked until
+    // the printer answers again and the job completes.
+    QStringList log;
+    QStringList told;
+    TFollowedPrintJobs jobs([&log](const QString &text) { log << text; });
+    jobs.PollInterval = std::chrono::milliseconds(20);
+    jobs.NotAnsweringAfter = std::chrono::milliseconds(200);
+    jobs.OnNotice = [&told](const QString &text) { told << text; };
+    int marked = 0;
+    TBandReportSample report;
+    report.PrintJobs = &jobs;
+    report.OnPrintFollowed = [&marked](TReport &) {
+        return [&marked]() {
+            ++marked;
+            return QString();
+        };
+    };
+    // The wait ends while the device prints.
+    TWaitClock clock;
+    PrinterDialogs().JobWaitClock = clock.Clock();
+    bool waitEnded = false;
+    const TPoll poll([&] {
+        const std::vector<cups_job_t> active = QueueJobs("dozing");
+        if (!waitEnded && active.size() == 1 && active[0].state == IPP_JSTATE_PROCESSING) {
+            clock.EndTheWait();
+            waitEnded = true;
+        }
+    });
+    const TPrintResult result = PrintOn(report, QStringLiteral("dozing"));
+    ASSERT_TRUE(waitEnded);
+    EXPECT_TRUE(result.Pending) << result.Error.toStdString();
+    EXPECT_EQ(told, QStringList{TFollowedPrintJobs::PendingNotice(QStringLiteral("dozing"))});
+    ASSERT_EQ(jobs.Count(), 1);
+    told.clear();
+
+    SuitePrintServer()->DozeOff("dozing");
+    const QString text = QStringLiteral("The printer \"dozing\" does not answer: The printer is not responding. The "
+                                        "job waits on it; nothing was marked printed.");
+    EXPECT_TRUE(Eventually([&] { return !told.isEmpty(); })) << SuitePrintServer()->Log().toStdString();
+    EXPECT_EQ(told.join(u'|'), text);
+    EXPECT_EQ(marked, 0);
+    EXPECT_EQ(jobs.Count(), 1);
+
+    // Answering again, it prints the job: marked then, nothing more said.
+    SuitePrintServer()->Wake("dozing");
+    EXPECT_TRUE(Eventually([&] { return marked == 1 && jobs.Count() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(told.join(u'|'), text);
+    EXPECT_EQ(Told, 0);
+    EXPECT_EQ(log.filter(QStringLiteral("does not answer")).size(), 1) << log.join(u'|').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral(") has printed")).size(), 1) << log.join(u'|').toStdString();
 }
 
 TEST_F(PrintService, AJobLeftOnAStoppedPrinterMarksOnceThePrinterPrintsIt)

@@ -23,6 +23,10 @@
 //               is not responding.") until Wake("asleep"), then prints;
 //               until GiveUp("asleep") (or two minutes), then the job
 //               aborts ("The printer is not responding.", abort-job)
+//   "dozing"    takes a job and prints it until DozeOff("dozing"); then
+//               its device does not answer ("connecting-to-device", "The
+//               printer is not responding.") until Wake("dozing"), then
+//               the job completes (at most two minutes each)
 //   "dragging"  retry-current-job with a device whose every try takes as
 //               long as the test says: each try runs a second at least
 //               (a try of its own on the service's clock), then until
@@ -140,6 +144,20 @@ public:
                            "if [ -e \"$gate\" ]; then echo 'INFO: Ready' >&2; cat >/dev/null; exit 0; fi\n"
                            "echo 'ERROR: The printer is not responding.' >&2\nexit 1\n"))
             return false;
+        // The dozing queue's device: prints until the file beside its
+        // address says it dozes off, then does not answer until the file
+        // its address names is there.
+        const QString doze = root + QStringLiteral("/bin/backend/doze");
+        if (!Write(doze, "#!/bin/sh\n"
+                         "if [ $# -eq 0 ]; then echo 'direct doze \"Unknown\" \"Dozes off\"'; exit 0; fi\n"
+                         "gate=\"${DEVICE_URI#doze:}\"\ndozes=\"${gate%/*}/dozes-${gate##*/awake-}\"\n"
+                         "cat >/dev/null\nn=0\n"
+                         "while [ ! -e \"$dozes\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
+                         "echo 'STATE: +connecting-to-device' >&2\n"
+                         "echo 'WARNING: The printer is not responding.' >&2\nn=0\n"
+                         "while [ ! -e \"$gate\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
+                         "echo 'STATE: -connecting-to-device' >&2\necho 'INFO: Ready' >&2\nexit 0\n"))
+            return false;
         // The dragging queue's device: a paper jam it tells at once, each
         // try failing after a second at least, once the file its address
         // names is there (taken away: the next try waits for a new one).
@@ -150,7 +168,7 @@ public:
                          "while [ ! -e \"$gate\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
                          "rm -f \"$gate\"\nexit 1\n"))
             return false;
-        for (const QString &program : {backend, keep, jam, slowJam, sleepy, drag})
+        for (const QString &program : {backend, keep, jam, slowJam, sleepy, doze, drag})
             QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // The bordered queue's driver: it takes PDF and passes it on.
         QDir(root).mkpath(QStringLiteral("ppd"));
@@ -189,6 +207,9 @@ public:
                        "<Printer asleep>\nDeviceURI sleepy:" +
                        r +
                        "/awake-asleep\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n</Printer>\n"
+                       "<Printer dozing>\nDeviceURI doze:" +
+                       r +
+                       "/awake-dozing\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n</Printer>\n"
                        "<Printer dragging>\nDeviceURI drag:" +
                        r +
                        "/end-try-dragging\nState Idle\nAccepting Yes\nErrorPolicy retry-current-job\n</Printer>\n"
@@ -276,13 +297,18 @@ public:
     {
         QFile::remove(Folder() + QStringLiteral("/mended-") + QString::fromLatin1(AName));
     }
-    // The asleep queue answers from now on; Sleep() makes it sleep again.
+    // The asleep (dozing) queue answers from now on; Sleep() makes it
+    // sleep again (the dozing one prints until it dozes off).
     void Wake(const char *AName) const { Touch(QStringLiteral("awake-") + QString::fromLatin1(AName)); }
     void Sleep(const char *AName) const
     {
         QFile::remove(Folder() + QStringLiteral("/awake-") + QString::fromLatin1(AName));
         QFile::remove(Folder() + QStringLiteral("/gives-up-") + QString::fromLatin1(AName));
+        QFile::remove(Folder() + QStringLiteral("/dozes-") + QString::fromLatin1(AName));
     }
+    // The dozing queue's device stops answering in the job it prints (and
+    // in every next one, until Sleep()).
+    void DozeOff(const char *AName) const { Touch(QStringLiteral("dozes-") + QString::fromLatin1(AName)); }
     // The asleep queue's device gives up on the job it waits with (and on
     // every next one, until Sleep()): the job aborts.
     void GiveUp(const char *AName) const { Touch(QStringLiteral("gives-up-") + QString::fromLatin1(AName)); }
