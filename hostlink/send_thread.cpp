@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -678,18 +679,49 @@ void TMCSendThread::DropQueued()
         journal->TakeAll();
 }
 
-void TMCSendThread::SetAsideQueued()
+std::vector<TMCSendThread::TQueuedMark> TMCSendThread::MarkQueued()
+{
+    TSendJournal *journal = CurrentJournal();
+    std::vector<TQueuedMark> marks;
+    ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &) {
+        TListGuard guard(queue);
+        std::unordered_map<const void *, size_t> at;
+        for (auto *record : queue) {
+            const auto [it, added] = at.try_emplace(record, marks.size());
+            if (added)
+                marks.push_back({kind, record, 0, journal ? journal->LastSeq(UploadKeyOf(kind, record)) : 0});
+            ++marks[it->second].Count;
+        }
+    });
+    return marks;
+}
+
+void TMCSendThread::SetAsideQueued(const std::vector<TQueuedMark> &asked)
 {
     TSendJournal *journal = CurrentJournal();
     if (FSetAside.empty())
         FSetAsideJournal = journal;
+    const std::vector<TQueuedMark> now = MarkQueued();
+    const auto same = [&](const TQueuedMark &mark) {
+        return std::any_of(asked.begin(), asked.end(), [&](const TQueuedMark &a) {
+            return a.Kind == mark.Kind && a.Record == mark.Record && a.Count == mark.Count && a.Seq == mark.Seq;
+        });
+    };
     ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &) {
+        std::unordered_set<const void *> aside;
+        for (const TQueuedMark &mark : now)
+            if (mark.Kind == kind && same(mark))
+                aside.insert(mark.Record);
+        if (aside.empty())
+            return;
         TListGuard guard(queue);
-        for (auto *record : queue) {
-            const QString key = UploadKeyOf(kind, record);
-            FSetAside.push_back({kind, record, key, journal ? journal->LastSeq(key) : 0});
-        }
-        queue.Clear();
+        auto &items = queue.Raw();
+        for (auto *record : items)
+            if (aside.contains(record)) {
+                const QString key = UploadKeyOf(kind, record);
+                FSetAside.push_back({kind, record, key, journal ? journal->LastSeq(key) : 0});
+            }
+        std::erase_if(items, [&](auto *record) { return aside.contains(record); });
     });
 }
 

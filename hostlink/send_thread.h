@@ -217,11 +217,22 @@ public:
     // The user gave the queued changes up: ClearQueues, and the open
     // tournament's journal forgets them. Main thread.
     void DropQueued();
-    // The desk gave up the changes queued now (a refresh could not deliver
-    // them): they leave the queues and wait aside, each with its state in
-    // the journal as it is now, so that none of them is sent. A record
-    // saved again later is queued as ever. Main thread.
-    void SetAsideQueued();
+    // A record as it stands queued now (how often, and its state in the
+    // journal): what the desk is asked about before it gives changes up.
+    struct TQueuedMark {
+        TUploadKind Kind = TUploadKind::Match;
+        const void *Record = nullptr;
+        int Count = 0;
+        qint64 Seq = 0;
+    };
+    std::vector<TQueuedMark> MarkQueued();
+    // The desk gave up the changes it was asked about (a refresh could not
+    // deliver them), marked before it was asked: those still queued as
+    // they were leave the queues and wait aside, each with its state in
+    // the journal, so that none of them is sent. A record saved meanwhile
+    // (again, or for the first time) stays queued, and one saved again
+    // later is queued as ever. Main thread.
+    void SetAsideQueued(const std::vector<TQueuedMark> &asked);
     // The changes set aside go back to the front of the queues, as they
     // were (the refresh replaced nothing). Main thread.
     void RestoreSetAside();

@@ -169,9 +169,10 @@ TQueuedChanges SettleQueuedChanges(TMCSendThread *sender, int sendTimeoutMs)
         return TQueuedChanges::NoneQueued;
     if (sender->SendQueued(sendTimeoutMs))
         return TQueuedChanges::Sent;
+    const std::vector<TMCSendThread::TQueuedMark> asked = sender->MarkQueued();
     if (!AskModelQuestion(DropQueuedChangesQuestion(sender->QueuedRecords())))
         return TQueuedChanges::Kept;
-    sender->SetAsideQueued();
+    sender->SetAsideQueued(asked);
     return TQueuedChanges::Dropped;
 }
 
@@ -558,6 +559,8 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
         // asked, and what the host did not take waits.
         const bool importable = !sentAfter || fetchNr < MaxRefreshFetches;
         if (undelivered > 0 && importable) {
+            const std::vector<TMCSendThread::TQueuedMark> asked =
+                sender ? sender->MarkQueued() : std::vector<TMCSendThread::TQueuedMark>();
             if (!AskModelQuestion(DropQueuedChangesQuestion(undelivered))) {
                 result.Queued = TQueuedChanges::Kept;
                 return result;
@@ -566,7 +569,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
                 for (const TJournalEntry &entry : waitingCarried(*journal))
                     givenUp.GiveUpCarried(journal, entry);
             if (sender && sender->QueuedCount() > 0) {
-                sender->SetAsideQueued();
+                sender->SetAsideQueued(asked);
                 result.Queued = TQueuedChanges::Dropped;
             }
         }

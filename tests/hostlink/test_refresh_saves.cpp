@@ -447,6 +447,41 @@ TEST_F(RefreshSavesTest, AChangeNotTakenDuringALastFetchThatIsNotImportedWaitsAn
               "to fetch it. 2 changes could not be delivered to Fixtra and wait to be sent.");
 }
 
+// A change saved while the desk is asked (a print job the print service
+// finished marks its sheets meanwhile), which the host does not take
+// either, was not asked about: "Yes" does not give it up with the change
+// it asked about. It is asked about in its turn, once the document has
+// come; "No" keeps both, queued and in the journal, and the tournament.
+TEST_F(RefreshSavesTest, YesGivesUpOnlyWhatItAskedAboutNotAChangeSavedWhileItAsked)
+{
+    ASSERT_GT(Host.Port, 0);
+    StartJournalSender();
+    Host.UpdatesFail = true;
+    Host.Hold = false;
+    TMatch *printed = NewMatch(997);
+    Old->Note = QStringLiteral("not taken");
+    Old->Save();
+    MessageService().AskYesNo = [&](const QString &text) {
+        Questions << text;
+        if (Questions.size() > 1)
+            return false;
+        printed->ScoreSheetPrinted = true;
+        printed->Save();
+        return true;
+    };
+    const TRefreshResult r = Refresh();
+
+    EXPECT_EQ(Questions, (QStringList{DropQueuedChangesQuestion(1), DropQueuedChangesQuestion(1)}));
+    EXPECT_FALSE(r.Imported);
+    EXPECT_EQ(r.Queued, TQueuedChanges::Kept);
+    EXPECT_TRUE(r.DroppedChanges.isEmpty());
+    EXPECT_EQ(T.Matches->ItemByID(999), Old);
+    EXPECT_EQ(Sender->QueuedRecords(), 2);
+    QStringList keys = JournalKeys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"M997", "M999"}));
+}
+
 // "Yes" and then a document the import refuses: nothing replaced the
 // model, so nothing is given up; the changes wait, queued and in the
 // journal, as before the refresh.
