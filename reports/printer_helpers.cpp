@@ -264,8 +264,8 @@ bool AskCancelWaitingJob(const QString &AText)
 
 // Runs AWork (calls to the print service) on a worker thread while the
 // window stays alive; after a moment a busy bar with AText and Cancel
-// shows. Cancel sets the flag AWork is handed.
-void WhileBusy(const QString &AText, const std::function<void(const std::atomic<bool> &ACancel)> &AWork)
+// shows. Cancel sets the flag AWork is handed; true when it was pressed.
+bool WhileBusy(const QString &AText, const std::function<void(const std::atomic<bool> &ACancel)> &AWork)
 {
     std::atomic<bool> cancel{false};
     QEventLoop loop;
@@ -286,6 +286,7 @@ void WhileBusy(const QString &AText, const std::function<void(const std::atomic<
     });
     loop.exec();
     worker.join();
+    return cancel.load();
 }
 
 // The printer the print goes to: the one named, or one the operator
@@ -294,8 +295,13 @@ void WhileBusy(const QString &AText, const std::function<void(const std::atomic<
 QString KnownPrinter(const QString &AName, TPrintResult &AResult)
 {
     TSystemPrinters printers;
-    WhileBusy(QStringLiteral("Looking for the printer \"%1\"...").arg(AName),
-              [&printers](const std::atomic<bool> &) { printers = SystemPrinters(); });
+    // A Cancel while the service is asked ends the print there.
+    if (WhileBusy(QStringLiteral("Looking for the printer \"%1\"...").arg(AName),
+                  [&printers](const std::atomic<bool> &) { printers = SystemPrinters(); })) {
+        AResult.Error = QStringLiteral("The print was cancelled; nothing was printed.");
+        AResult.Cancelled = true;
+        return QString();
+    }
     if (printers.Names.contains(AName))
         return AName;
     const QString text = QStringLiteral("The printer \"%1\" is not available").arg(AName);

@@ -69,6 +69,7 @@ protected:
         PrinterDialogs() = TPrinterDialogs();
         PreviewDialogs() = TPreviewDialogs();
         StationMessages().ShowMessage = nullptr;
+        SuitePrintServer()->Continue();
         // No job of a test goes on into the next, nor a device's state.
         for (const char *queue : {"slow", "stopping", "retrying", "asleep", "dozing", "dragging"})
             TPrivatePrintServer::CancelJobs(queue);
@@ -409,6 +410,50 @@ TEST_F(PrintService, TheWaitShowsABusyBarWhoseCancelCancelsTheJob)
                                            "nothing was marked printed."));
     EXPECT_EQ(Told, 0);
     EXPECT_EQ(SettledActiveJobs("slow", 0), 0);
+}
+
+TEST_F(PrintService, ACancelWhileThePrinterIsLookedForPrintsNothing)
+{
+    // The print service is slow to answer: the busy bar that looks for
+    // the printer shows, and its Cancel ends the print there.
+    const auto jobsOfPdf = [] {
+        cups_job_t *jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "pdf", 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(count, jobs);
+        return count;
+    };
+    const int before = jobsOfPdf();
+    TBandReportSample report;
+    report.OnPrinted = [this](TReport &) { ++Told; };
+    report.Printer().PrinterName = QStringLiteral("pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterSetup(report.Printer(), printer);
+    bool cancelled = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&cancelled] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *busy = qobject_cast<QProgressDialog *>(widget);
+                busy && busy->isVisible() && !cancelled &&
+                busy->labelText() == QStringLiteral("Looking for the printer \"pdf\"...")) {
+                if (auto *button = busy->findChild<QPushButton *>()) {
+                    button->click();
+                    cancelled = true;
+                    // The service answers again.
+                    SuitePrintServer()->Continue();
+                }
+            }
+    });
+    ASSERT_TRUE(SuitePrintServer()->Pause());
+    poll.start();
+    const TPrintResult result = PrintReportOnPrinter(report, printer);
+    poll.stop();
+    ASSERT_TRUE(SuitePrintServer()->Continue());
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_FALSE(result.Played);
+    EXPECT_EQ(Told, 0);
+    EXPECT_EQ(jobsOfPdf(), before);
 }
 
 TEST_F(PrintService, ACancelThatComesAfterTheJobHasPrintedLeavesItPrinted)

@@ -37,7 +37,8 @@
 //               3.5 mm left, 14.1 mm top, 10.6 mm right and 7.1 mm bottom;
 //               writes each job's document to BorderedFile()
 // ResumePrinter() starts a stopped printer again; CancelJobs() ends a
-// queue's jobs; SetDefaultPrinter() makes a queue the service's default.
+// queue's jobs; SetDefaultPrinter() makes a queue the service's default;
+// Pause() holds the whole service still until Continue().
 // The server stops with the object (and with the test process, should it
 // die): nothing is configured on the machine, no daemon stays.
 
@@ -314,6 +315,11 @@ public:
     void GiveUp(const char *AName) const { Touch(QStringLiteral("gives-up-") + QString::fromLatin1(AName)); }
     // Ends the dragging queue's try that runs (or the next one) with a jam.
     void EndTry(const char *AName) const { Touch(QStringLiteral("end-try-") + QString::fromLatin1(AName)); }
+
+    // Holds the service still, every request waiting on it, until
+    // Continue() (a print service slow to answer); false when it could not.
+    bool Pause() const { return FProcess && ::kill(static_cast<pid_t>(FProcess->processId()), SIGSTOP) == 0; }
+    bool Continue() const { return FProcess && ::kill(static_cast<pid_t>(FProcess->processId()), SIGCONT) == 0; }
 
     QString Error() const { return FError; }
     QString Folder() const { return FFolder ? FFolder->path() : QString(); }
