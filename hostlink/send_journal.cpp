@@ -135,6 +135,19 @@ QString ChangeCountText(int count)
 
 namespace {
 
+// A player's name as a notice gives it: a name as long as a host may send
+// (which would make the balloon taller than the window) ends in "..." (one
+// character) after its first MaxNoticeNameLength - 1 characters.
+QString NameInNotice(const QString &name)
+{
+    if (name.size() <= MaxNoticeNameLength)
+        return name;
+    qsizetype keep = MaxNoticeNameLength - 1;
+    if (name[keep - 1].isHighSurrogate())
+        --keep;
+    return name.left(keep) + QChar(0x2026);
+}
+
 // What a payment's or a warning's record names, as the desk knows it: the
 // amount and the player, or the player and the match. Empty when its text
 // does not read.
@@ -164,6 +177,7 @@ QString RecordWords(TJournalKind kind, const QString &record, const TTournament 
                 player = !known->FormatName().isEmpty() ? known->FormatName() : known->FLName().trimmed();
             if (player.isEmpty())
                 player = QStringLiteral("player %1").arg(playerID);
+            player = NameInNotice(player);
         }
         QStringList words;
         if (recordKind == TRecordKind::Payment) {

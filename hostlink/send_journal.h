@@ -175,6 +175,9 @@ QString KeepDamagedCopy(const QString &fileName);
 // the desk sees it, with the player of TOURNAMENT (when given) that its
 // record names.
 constexpr int NamedLostChanges = 3;
+// The longest player's name a notice gives whole: five times the samples'
+// longest (20 characters); a longer one ends in an ellipsis.
+constexpr qsizetype MaxNoticeNameLength = 100;
 QString DamagedJournalNotice(const TJournalDamage &damage, const TTournament *tournament = nullptr);
 QString DamagedJournalLogText(const TJournalDamage &damage, const TTournament *tournament = nullptr);
 // "The result of match 12", "The new payment of 25.00 for Jan Jansen": a

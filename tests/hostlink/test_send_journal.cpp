@@ -1046,6 +1046,46 @@ TEST(SendJournalDamage, ALostPaymentOrWarningIsNamedAsTheDeskSeesIt)
     }
 }
 
+// A lost payment of a player whose name is as long as a host may send:
+// the notice names the player by the start of the name, ending in an
+// ellipsis, so that the balloon stays a few lines high (the whole name made
+// it some 2,500 pixels high); a name at the bound is whole.
+TEST(SendJournalDamage, APlayersNameAsLongAsAHostSendsIsCutInTheNotice)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("queue-T1.fxq"));
+    for (const qsizetype length : {MaxNoticeNameLength, qsizetype(10000)}) {
+        SCOPED_TRACE(length);
+        TTournament t;
+        TPlayer *player = t.Players->Add();
+        player->ID = 12;
+        TPayment *made = t.Payments->Add();
+        made->SetPlayer(player);
+        made->Amount = Currency::FromInt(25);
+        player->Name = QString(length, u'W');
+        // The name as the desk's lists give it.
+        const QString name = player->FormatName();
+        ASSERT_EQ(name.size(), length);
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".damaged"));
+        {
+            TSendJournal journal(file, QStringLiteral("T1"));
+            journal.Put(JournalEntryOf(*made));
+        }
+        WriteBytes(file, WithLine(FileBytes(file), 1, KeyDamages()[1].second));
+        TSendJournal journal(file, QStringLiteral("T1"));
+        TJournalDamage told;
+        ASSERT_TRUE(journal.TakeDamage(told));
+        const QString shown = length <= MaxNoticeNameLength ? name : name.left(MaxNoticeNameLength - 1) + QChar(0x2026);
+        const QString label =
+            QStringLiteral("The new payment of %1 for %2").arg(FormatCurrencyFixed(made->Amount), shown);
+        EXPECT_EQ(JournalChangeLabel(told.LostChanges[0], &t).toStdString(), label.toStdString());
+        EXPECT_TRUE(DamagedJournalNotice(told, &t).startsWith(label));
+        EXPECT_TRUE(DamagedJournalLogText(told, &t).startsWith(label));
+        EXPECT_LT(DamagedJournalNotice(told, &t).size(), 300);
+    }
+}
+
 // One changed byte anywhere in a state's line either names that line's
 // record or none: never another record (two matches whose IDs differ in
 // their last digit, a player, payments and a warning); a key that cannot
