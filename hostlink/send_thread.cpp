@@ -701,17 +701,23 @@ void TMCSendThread::SetAsideQueued(const std::vector<TQueuedMark> &asked)
     TSendJournal *journal = CurrentJournal();
     if (FSetAside.empty())
         FSetAsideJournal = journal;
+    std::unordered_multimap<const void *, const TQueuedMark *> marked;
+    marked.reserve(asked.size());
+    for (const TQueuedMark &mark : asked)
+        marked.emplace(mark.Record, &mark);
     const std::vector<TQueuedMark> now = MarkQueued();
-    const auto same = [&](const TQueuedMark &mark) {
-        return std::any_of(asked.begin(), asked.end(), [&](const TQueuedMark &a) {
-            return a.Kind == mark.Kind && a.Record == mark.Record && a.Count == mark.Count && a.Seq == mark.Seq;
-        });
-    };
     ForEachQueue([&](auto, TUploadKind kind, auto &queue, auto &) {
         std::unordered_set<const void *> aside;
-        for (const TQueuedMark &mark : now)
-            if (mark.Kind == kind && same(mark))
+        for (const TQueuedMark &mark : now) {
+            if (mark.Kind != kind)
+                continue;
+            const auto [from, to] = marked.equal_range(mark.Record);
+            if (std::any_of(from, to, [&](const auto &entry) {
+                    const TQueuedMark &was = *entry.second;
+                    return was.Kind == kind && was.Count == mark.Count && was.Seq == mark.Seq;
+                }))
                 aside.insert(mark.Record);
+        }
         if (aside.empty())
             return;
         TListGuard guard(queue);

@@ -540,9 +540,14 @@ void LoadMessage(TFXMCXml &message, const QByteArray &text)
     doc.SetDeferContent({});
     doc.SetDeferredMemoryBudget(0);
     // The tree stopped where its elements nest too deep: what it holds is
-    // not the reply.
+    // not the reply. Unless no message began: a text whose every tag
+    // opens an element (UTF-16 without its mark, read as UTF-8, has a zero
+    // byte in each name) is no reply at all, not one nested too deep.
     if (doc.NestedTooDeep()) {
+        const bool began = message.HasRoot();
         message.Clear();
+        if (!began)
+            return;
         throw EReplyTooDeep(ReplyTooDeepText);
     }
     if (!fits) {

@@ -336,6 +336,10 @@ TEST_F(RefreshTest, EveryWayAFetchEndsIsToldInItsOwnWordsAndTheTournamentIsKept)
         garbage += char(seed >> 24);
     }
     const QByteArray match = "<GROUP ID=\"Matches\"><GROUP ID=\"Match\"><ITEM ID=\"ID\" TYPE=\"Integer\">1</ITEM>";
+    // A reply of many elements in UTF-16 without its mark: as UTF-8 every
+    // tag of it opens an element (its names start with a zero byte).
+    const QString wide = QString::fromUtf8(TournamentReply(QByteArray("<GROUP ID=\"Clubs\"/>").repeated(1200)).mid(3));
+    const QByteArray utf16(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
     const QString kept = QStringLiteral(" The current tournament was kept.");
     TFXMCXml error(QStringLiteral("REPLY"), QString(), QString());
     error.AddActionResult(QStringLiteral("SENDTOURNAMENTINFO"), FXMC_RESULT_ERROR,
@@ -363,6 +367,8 @@ TEST_F(RefreshTest, EveryWayAFetchEndsIsToldInItsOwnWordsAndTheTournamentIsKept)
         {"a length below one", Answering(hostlink_test::LengthPrefix(-1) + garbage), TExchangeFailure::Unreadable,
          QStringLiteral("The host's reply could not be read.") + kept},
         {"a text that is no message", Answering(PackFrame("not a message at all")), TExchangeFailure::Unreadable,
+         QStringLiteral("The host's reply could not be read.") + kept},
+        {"UTF-16 without its mark", Answering(PackFrame(utf16)), TExchangeFailure::Unreadable,
          QStringLiteral("The host's reply could not be read.") + kept},
         {"a message that is no reply",
          Answering(PackMessage(TFXMCXml(QStringLiteral("PING"), QStringLiteral("secret"), QString()))),
