@@ -1,8 +1,9 @@
 #pragma once
 // Sample tournaments for the test host, built with the model and its draw
-// generator: a judo tournament (clubs in districts, two leagues, twenty
-// weight classes with pools and knock-out brackets with repechage, four
-// mats, two days with a day plan, the first day's early rounds decided)
+// generator: a judo tournament (clubs in districts, four leagues by age
+// and gender, twenty weight classes with pools and knock-out brackets with
+// repechage, four mats, two days with a day plan, the first day's early
+// rounds decided)
 // and a badminton tournament (singles and doubles in one or more age
 // categories, ten courts, an order of play for the first day whose first
 // slots are decided, and one for the second day with the matches the first
