@@ -20,6 +20,7 @@
 #include "sparse_documents.h"
 #include "state/configuration.h"
 #include "support/address_space_bound.h"
+#include "support/case_alone.h"
 #include "tools/sample-tournament/sample_tournament.h"
 #include "tools/sample-tournament/tournament_document.h"
 #include "xml/simple_xml.h"
@@ -693,9 +694,20 @@ TEST_F(ImportBudgetTest, ATournamentNestedDeeperThanTheImportReadsIsToldSo)
 }
 
 // Memory that runs out while the new tournament is built leaves the one
-// shown as it was, and the words say so.
+// shown as it was, and the words say so. The bound is on the whole
+// process: memory earlier cases left free in its heap, or a thread of theirs
+// that still held a mapping when the bound was taken, would let the import
+// fit under it; so the case runs in a process started for it alone.
 TEST_F(ImportBudgetTest, AnImportThatRunsOutOfMemorySaysSoAndKeepsTheTournament)
 {
+    if (!RunningAlone()) {
+        const TCaseRun run =
+            RunCaseAlone(QStringLiteral("ImportBudgetTest.AnImportThatRunsOutOfMemorySaysSoAndKeepsTheTournament"));
+        if (run.Skipped())
+            GTEST_SKIP() << "no bound on the address space here";
+        EXPECT_TRUE(run.Passed()) << run.Output.toStdString();
+        return;
+    }
     namespace sparse = sparse_documents;
     TFXMCXml reply;
     LoadNetworkReply(reply, PackFrame(Reply(sparse::Players(100000, sparse::TPlayerItems::CommonItems))).mid(4));

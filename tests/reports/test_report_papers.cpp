@@ -39,6 +39,7 @@
 #include "reports/pdf_words.h"
 #include "reports/receipt_sample.h"
 #include "reports/table_exports.h"
+#include "support/case_alone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,8 +47,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -753,22 +752,9 @@ TEST(SampleReports, AreFoundFromATestProgramOutsideTheCheckout)
                QFile::encodeName(program).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
     }
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The child runs its one case whatever shard or filter this run has.
-    for (const QString &name : environment.keys())
-        if (name.startsWith(QStringLiteral("GTEST_")))
-            environment.remove(name);
-    run.setProcessEnvironment(environment);
-    run.setWorkingDirectory(elsewhere.path());
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(program, {QStringLiteral("--gtest_filter=SampleReports.NameTheProgramAsCreatorAndTheReportsTitle")});
-    ASSERT_TRUE(run.waitForFinished(120000)) << run.errorString().toStdString();
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+    const TCaseRun run = RunCaseAlone(QStringLiteral("SampleReports.NameTheProgramAsCreatorAndTheReportsTitle"), {},
+                                      program, elsewhere.path());
+    EXPECT_TRUE(run.Passed()) << run.Output.toStdString();
 }
 
 } // namespace
