@@ -141,11 +141,23 @@ QString FitLines(QPainter &p, const QRect &box, int flags, const QString &text, 
     }
     if (fits())
         return text;
+    // Each line measured as the box lays it out (its advance may be a
+    // pixel less): a line too wide loses the blanks that pad its end
+    // first, then is cut.
     const QFontMetrics metrics(p.font());
+    const auto width = [&](const QString &line) { return metrics.size(flags, line).width(); };
     QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (metrics.horizontalAdvance(line) > box.width())
-            line = metrics.elidedText(line, Qt::ElideRight, box.width());
+    for (QString &line : lines) {
+        if (width(line) <= box.width())
+            continue;
+        QString unpadded = line;
+        while (unpadded.endsWith(QLatin1Char(' ')))
+            unpadded.chop(1);
+        int room = box.width();
+        line = width(unpadded) <= room ? unpadded : metrics.elidedText(unpadded, Qt::ElideRight, room);
+        while (room > 0 && width(line) > box.width())
+            line = metrics.elidedText(unpadded, Qt::ElideRight, --room);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -499,6 +499,37 @@ TEST_F(ScoreboardPaintTest, InfoPanelTextsShrinkToThePanelThenAreCut)
     }
 }
 
+// The info panel's lines at the smallest size, cut where they are wider
+// than the panel as it lays them out (a line whose letters fit but whose
+// closing blank did not was left a pixel wider than its box): for event
+// names of every length from a few words to more than a line, every text
+// of the board needs no more than its box.
+TEST_F(ScoreboardPaintTest, InfoPanelLinesOfEveryLengthFitTheirBox)
+{
+    int texts = 0;
+    QStringList tooWide;
+    Painter.OnDrawText = [&](const QRect &box, const QFont &font, int flags, const QString &text) {
+        ++texts;
+        const int needed = QFontMetrics(font).size(flags, text).width();
+        if (needed > box.width())
+            tooWide << QStringLiteral("'%1' needs %2, has %3").arg(text).arg(needed).arg(box.width());
+    };
+    const QString name = QStringLiteral("Open Championship of the Northern Provinces, Men -100 kg, Pool A");
+    for (const QSize size : {QSize(320, 240), QSize(400, 400), QSize(800, 600)})
+        for (qsizetype length = 20; length <= name.size(); ++length) {
+            TMatch *contest = NamedContest();
+            contest->RoundName = QStringLiteral("SF");
+            TEvent *event = contest->Draw()->Event;
+            ASSERT_NE(event->League(), nullptr);
+            event->League()->Name = QStringLiteral("U18 Girls");
+            event->Name = name.left(length);
+            J.Init(contest);
+            Paint(size.width(), size.height());
+        }
+    EXPECT_GT(texts, 0);
+    EXPECT_TRUE(tooWide.isEmpty()) << tooWide.size() << ": " << tooWide.join(u'\n').toStdString();
+}
+
 TEST_F(ScoreboardPaintTest, EveryTextOfTheBoardFitsItsBox)
 {
     // A three-hour contest's clock and a long club name, on small

@@ -24,13 +24,13 @@
 
 #include "reports/matches_sample.h"
 #include "reports/pdf_words.h"
+#include "support/case_alone.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPdfWriter>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -67,28 +67,12 @@ QString FontConfig(const QDir &AFolder, const QStringList &AFontFolders, const Q
 // AConfig; it writes its PDFs with APrefix.
 bool WriteUnder(const QString &AConfig, const QString &APrefix)
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FONTCONFIG_FILE"), AConfig);
-    environment.insert(QString::fromLatin1(OutputVariable), APrefix);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The child runs its one case whatever shard of the cases this run is.
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ReportFacesChild.WritesTheReports")});
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        ADD_FAILURE() << "the child did not finish";
-        return false;
-    }
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(output);
-    return child.exitCode() == 0;
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("FONTCONFIG_FILE"), AConfig);
+    extra.insert(QString::fromLatin1(OutputVariable), APrefix);
+    const TCaseRun run = RunCaseAlone(QStringLiteral("DISABLED_ReportFacesChild.WritesTheReports"), extra);
+    EXPECT_TRUE(run.Passed()) << qPrintable(run.Output);
+    return run.Passed();
 }
 
 void ExpectSameWords(const QString &AFirst, const QString &ASecond)
@@ -124,11 +108,10 @@ void ExpectSameWords(const QString &AFirst, const QString &ASecond)
 
 // The child's part: the day list of the badminton sample (with its bold
 // oblique subtitle) and the sample's largest knock-out sheet, each as a PDF.
-TEST(ReportFacesChild, WritesTheReports)
+TEST(DISABLED_ReportFacesChild, WritesTheReports)
 {
     const QString prefix = qEnvironmentVariable(OutputVariable);
-    if (prefix.isEmpty())
-        GTEST_SKIP() << "run by ReportFaces.SameWordsAtTheSamePlacesUnderAnyFontSetUp";
+    ASSERT_FALSE(prefix.isEmpty()) << "run by ReportFaces.SameWordsAtTheSamePlacesUnderAnyFontSetUp";
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     {
         TTournament tournament;

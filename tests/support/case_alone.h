@@ -3,7 +3,9 @@
 // for it alone: for a case that measures the whole process (its address
 // space, its heap), which memory an earlier case left free, or a thread of
 // an earlier case still at work, would change. The case runs whatever shard
-// or filter the run that starts it has.
+// or filter the run that starts it has; a case named DISABLED_ is run too,
+// so a case that is only a child's part need not show in the program's own
+// runs.
 //
 //     if (!RunningAlone()) {
 //         const TCaseRun run = RunCaseAlone("Suite.Case");
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 struct TCaseRun {
     bool Finished = false;
@@ -54,7 +57,11 @@ inline TCaseRun RunCaseAlone(const QString &ACase, const QProcessEnvironment &AE
     if (!AWorkingFolder.isEmpty())
         run.setWorkingDirectory(AWorkingFolder);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(AProgram, {QStringLiteral("--gtest_filter=") + ACase});
+    QStringList arguments{QStringLiteral("--gtest_filter=") + ACase};
+    // A case kept out of the program's own runs ("DISABLED_Suite.Case").
+    if (ACase.startsWith(QStringLiteral("DISABLED_")) || ACase.contains(QStringLiteral(".DISABLED_")))
+        arguments << QStringLiteral("--gtest_also_run_disabled_tests");
+    run.start(AProgram, arguments);
     TCaseRun result;
     result.Finished = run.waitForFinished(120000) && run.exitStatus() == QProcess::NormalExit;
     if (run.state() != QProcess::NotRunning) {

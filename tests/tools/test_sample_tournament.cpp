@@ -271,12 +271,21 @@ TEST(SampleTournament, JudoHasTwentyWeightClassesInPoolsAndBracketsWithRepechage
     EXPECT_EQ(t.Courts->Count(), 4);
     EXPECT_EQ(t.Courts->Items(0)->Name, "Mat 1");
     EXPECT_EQ(t.TournamentDays->Count(), 2);
-    EXPECT_EQ(t.Leagues->Count(), 2);
+    EXPECT_EQ(t.Leagues->Count(), 4);
     EXPECT_EQ(t.EventSchedules->Count(), 2);
     EXPECT_EQ(t.EventScheduleBlocks->Count(), 3);
-    EXPECT_EQ(t.Events->Items(0)->Name, "Men -60 kg");
-    EXPECT_EQ(t.Events->Items(6)->Name, "Men +100 kg");
-    EXPECT_EQ(t.Events->Items(19)->Name, "U18 Girls +63 kg");
+    EXPECT_EQ(t.Events->Items(0)->Name, "-60 kg");
+    EXPECT_EQ(t.Events->Items(6)->Name, "+100 kg");
+    EXPECT_EQ(t.Events->Items(19)->Name, "+63 kg");
+    // As the desk reads an event: its league once, then the event's own
+    // name (the U18 classes read "U18 U18 Boys -60 kg").
+    EXPECT_EQ(t.Events->Items(0)->FullName(), "Seniors Men -60 kg");
+    EXPECT_EQ(t.Events->Items(13)->FullName(), "Seniors Women +78 kg");
+    EXPECT_EQ(t.Events->Items(19)->FullName(), "U18 Girls +63 kg");
+    for (const TEvent *e : *t.Events) {
+        ASSERT_NE(e->League(), nullptr);
+        EXPECT_EQ(e->FullName().count(e->League()->Name), 1) << qPrintable(e->FullName());
+    }
     int pools = 0, repechages = 0, inBlock = 0;
     for (const TDraw *d : *t.Draws) {
         pools += d->DrawType == DrawTypeRoundRobin;
@@ -304,11 +313,40 @@ TEST(SampleTournament, JudoContestsLastFourMinutesForSeniorsAndThreeForTheU18)
 {
     TImportedSample imported(WriteSampleDocument(TSampleSport::Judo, TSampleOptions{}));
     const TTournament &t = imported.Tournament;
-    ASSERT_EQ(t.Leagues->Count(), 2);
+    ASSERT_EQ(t.Leagues->Count(), 4);
     std::map<QString, int> minutes;
     for (const TLeague *league : *t.Leagues)
         minutes[league->Name] = league->ContestTime;
-    EXPECT_EQ(minutes, (std::map<QString, int>{{QStringLiteral("Seniors"), 4}, {QStringLiteral("U18"), 3}}));
+    EXPECT_EQ(minutes, (std::map<QString, int>{{QStringLiteral("Seniors Men"), 4},
+                                               {QStringLiteral("Seniors Women"), 4},
+                                               {QStringLiteral("U18 Boys"), 3},
+                                               {QStringLiteral("U18 Girls"), 3}}));
+}
+
+// At the weigh-in the station finds a judoka's league by gender and age and
+// then the weight class by weight: in the judo sample as the host sends it,
+// every judoka's is of the judoka's own gender and age, and for all but those
+// whom the scales put in the next class it is the class entered (with one
+// league for both genders, 117 of 400 men and women were offered a class of
+// the other, their own marked as wrong).
+TEST(SampleTournament, JudoWeighInFindsEachJudokasClassAmongTheirOwnGendersAndAges)
+{
+    TImportedSample imported(WriteSampleDocument(TSampleSport::Judo, TSampleOptions{}));
+    const TTournament &t = imported.Tournament;
+    int found = 0, entered = 0;
+    for (const TPlayer *p : *t.Players) {
+        ASSERT_EQ(p->Entries.Count(), 1);
+        const TEvent *own = p->Entries.Items(0)->Event();
+        const TEvent *weighed = p->CalculateJudoEvent();
+        if (!weighed)
+            continue;
+        ++found;
+        EXPECT_EQ(weighed->Gender, p->Gender) << qPrintable(p->FLName() + " in " + weighed->FullName());
+        EXPECT_EQ(weighed->League(), own->League()) << qPrintable(p->FLName() + " in " + weighed->FullName());
+        entered += weighed == own;
+    }
+    EXPECT_EQ(found, t.Players->Count());
+    EXPECT_GE(entered, found * 9 / 10);
 }
 
 TEST(SampleTournament, JudoCallsTheFirstDaysContestsOnTheMats)

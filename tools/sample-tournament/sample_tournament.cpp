@@ -45,6 +45,10 @@ namespace {
 constexpr int GenderMale = 1;
 constexpr int GenderFemale = 2;
 constexpr int GenderMixed = 3;
+// A league's genders for the young (the weigh-in counts them as men and
+// women).
+constexpr int GenderBoys = 4;
+constexpr int GenderGirls = 5;
 constexpr int EventTypeSingles = 1;
 constexpr int EventTypeDoubles = 2;
 // The year the samples are played in; birth dates count back from it.
@@ -277,14 +281,12 @@ constexpr TWeightClass JudoClasses[] = {
 };
 constexpr int JudoClassCount = static_cast<int>(std::size(JudoClasses));
 
+// The weight alone: the event's full name puts its league's before it
+// ("Seniors Men -60 kg", "U18 Girls +63 kg").
 QString WeightClassName(const TWeightClass &c)
 {
-    const QString who = c.League == 0
-                            ? (c.Gender == GenderMale ? QStringLiteral("Men") : QStringLiteral("Women"))
-                            : (c.Gender == GenderMale ? QStringLiteral("U18 Boys") : QStringLiteral("U18 Girls"));
-    const QString weight = c.MaxWeight > c.MinWeight ? QStringLiteral("-%1 kg").arg(c.MaxWeight)
-                                                     : QStringLiteral("+%1 kg").arg(c.MinWeight);
-    return who + u' ' + weight;
+    return c.MaxWeight > c.MinWeight ? QStringLiteral("-%1 kg").arg(c.MaxWeight)
+                                     : QStringLiteral("+%1 kg").arg(c.MinWeight);
 }
 
 class TJudoBuilder : public TSampleBuilder {
@@ -319,19 +321,36 @@ public:
     }
 
 private:
+    // A league for each age and gender, as the weigh-in finds a judoka's
+    // (by gender and age, then the weight class by weight alone).
     void Leagues()
     {
-        TLeague *seniors = T.Leagues->Add();
-        seniors->Name = QStringLiteral("Seniors");
-        seniors->MinAge = 18;
-        // Minutes, as the host sends a league's contest time.
-        seniors->ContestTime = 4;
-        TLeague *juniors = T.Leagues->Add();
-        juniors->Name = QStringLiteral("U18");
-        juniors->MinAge = 15;
-        juniors->MaxAge = 17;
-        juniors->ContestTime = 3;
-        FLeagues = {seniors, juniors};
+        struct TLeagueRow {
+            const char *Name;
+            int Gender;
+            int MinAge, MaxAge;
+            // Minutes, as the host sends a league's contest time.
+            int ContestTime;
+        };
+        constexpr TLeagueRow rows[] = {{"Seniors Men", GenderMale, 18, 0, 4},
+                                       {"Seniors Women", GenderFemale, 18, 0, 4},
+                                       {"U18 Boys", GenderBoys, 15, 17, 3},
+                                       {"U18 Girls", GenderGirls, 15, 17, 3}};
+        for (const TLeagueRow &row : rows) {
+            TLeague *league = T.Leagues->Add();
+            league->Name = QString::fromLatin1(row.Name);
+            league->Gender = row.Gender;
+            league->MinAge = row.MinAge;
+            league->MaxAge = row.MaxAge;
+            league->ContestTime = row.ContestTime;
+            FLeagues.push_back(league);
+        }
+    }
+
+    // The league of a weight class: its age's, of its gender.
+    TLeague *LeagueOf(const TWeightClass &c) const
+    {
+        return FLeagues[static_cast<size_t>(2 * c.League + (c.Gender == GenderMale ? 0 : 1))];
     }
 
     void Events()
@@ -343,10 +362,10 @@ private:
             e->Gender = c.Gender;
             e->MinWeight = c.MinWeight;
             e->MaxWeight = c.MaxWeight;
-            e->MinAge = FLeagues[static_cast<size_t>(c.League)]->MinAge;
-            e->MaxAge = FLeagues[static_cast<size_t>(c.League)]->MaxAge;
+            e->MinAge = LeagueOf(c)->MinAge;
+            e->MaxAge = LeagueOf(c)->MaxAge;
             e->Fee = Currency::FromInt(c.League == 0 ? 25 : 15);
-            e->SetLeague(FLeagues[static_cast<size_t>(c.League)]);
+            e->SetLeague(LeagueOf(c));
             FEvents.push_back(e);
         }
     }
