@@ -106,8 +106,13 @@ QString HostErrorMessage(const QString &text)
     words = words.simplified();
     if (words.isEmpty())
         return QStringLiteral("The host answered with an error.");
-    if (words.size() > HostErrorTextLength)
-        words = words.left(HostErrorTextLength - 1) + QChar(0x2026);
+    if (words.size() > HostErrorTextLength) {
+        // Cut between characters, not inside one of two UTF-16 units.
+        qsizetype cut = HostErrorTextLength - 1;
+        if (words[cut - 1].isHighSurrogate())
+            --cut;
+        words = words.left(cut) + QChar(0x2026);
+    }
     const QChar last = words.back();
     if (last != u'.' && last != u'!' && last != u'?' && last != QChar(0x2026))
         words += u'.';

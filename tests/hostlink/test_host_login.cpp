@@ -104,6 +104,11 @@ TEST(HostLogin, EachWayAnAnswerFailsIsToldAsItWas)
         {"its error without words", answering(error(QString())), QStringLiteral("The host answered with an error.")},
         {"its error at length", answering(error(QString(500, u'x'))),
          QStringLiteral("The host answered with an error: ") + QString(HostErrorTextLength - 1, u'x') + QChar(0x2026)},
+        // A character of two UTF-16 units where the words are cut goes
+        // whole, not its first half.
+        {"its error cut at a character of two units",
+         answering(error(QString(HostErrorTextLength - 2, u'x') + QStringLiteral("\U0001F600 and more"))),
+         QStringLiteral("The host answered with an error: ") + QString(HostErrorTextLength - 2, u'x') + QChar(0x2026)},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
