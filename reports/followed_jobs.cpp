@@ -52,9 +52,10 @@ void TFollowedPrintJobs::Tell(const QString &AText) const
 }
 
 void TFollowedPrintJobs::Follow(const QString &APrinter, int AJobID, const QString &ATitle,
-                                std::function<QString()> ACompleted, TFollowedAs AAs, int AStartedAt)
+                                std::function<QString()> ACompleted, TFollowedAs AAs, int AStartedAt,
+                                const QString &APrinterWords)
 {
-    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted), AAs, AStartedAt, false, {}};
+    TJob job{APrinter, AJobID, ATitle, std::move(ACompleted), AAs, AStartedAt, APrinterWords, false, {}};
     FLog(Named(job) +
          QStringLiteral(" waits at the print service; what it prints is marked printed once it has printed."));
     // The desk has been told of a job left, or cancelled, in the question
@@ -137,9 +138,16 @@ void TFollowedPrintJobs::Run()
                     } else {
                         job.NotAnsweringSince.reset();
                     }
+                    if (!item.Outcome.PrinterWords.isEmpty())
+                        job.PrinterWords = item.Outcome.PrinterWords;
+                    // Started again: the try before failed, in the words the
+                    // printer said then (the new try may not have said
+                    // anything yet).
                     if (failing.State == TPrintJobState::pjPending && started > 0 && job.StartedAt > 0 &&
-                        started != job.StartedAt)
+                        started != job.StartedAt) {
                         failing.State = TPrintJobState::pjFailing;
+                        failing.Reason = job.PrinterWords;
+                    }
                     if (started > 0)
                         job.StartedAt = started;
                     if (!failing.Waiting() || job.ToldWaiting || job.As != TFollowedAs::faPending)

@@ -74,9 +74,11 @@ public:
     // it marked. AAs: how the print let the desk go with it (a pending
     // job is told to the desk now). AStartedAt: when the service last
     // started the job as the print saw it (TPrintJobOutcome::StartedAt), so
-    // that a new start after it tells a failed try.
+    // that a new start after it tells a failed try; APrinterWords: what
+    // the printer said while the print saw the job (the words a failed
+    // try is told in, where the printer says nothing of it later).
     void Follow(const QString &APrinter, int AJobID, const QString &ATitle, std::function<QString()> ACompleted,
-                TFollowedAs AAs = TFollowedAs::faLeft, int AStartedAt = 0);
+                TFollowedAs AAs = TFollowedAs::faLeft, int AStartedAt = 0, const QString &APrinterWords = {});
     // The jobs followed now.
     int Count() const;
     // Whether job AJobID of APrinter is followed now.
@@ -101,6 +103,8 @@ private:
         // When the service last started it (its clock); whether the desk
         // has been told that its printer fails it.
         int StartedAt = 0;
+        // What the printer last said while the job was on it.
+        QString PrinterWords;
         bool ToldWaiting = false;
         // Since when its printer says without a break that it prints
         // nothing; unset while it prints.

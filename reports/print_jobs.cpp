@@ -330,6 +330,7 @@ TPrintJobOutcome SubmitPrintJob(const QString &AName, const QByteArray &APdf, co
             // try's "Paper jam").
             if (!status.PrinterMessage.isEmpty())
                 printerWords = status.PrinterMessage;
+            outcome.PrinterWords = printerWords;
             // Started again and again without an end: the device fails it
             // each time (a single new start may be the printer's restart).
             // Told as soon as it is seen, as a stopped printer is.
@@ -381,6 +382,7 @@ TPrintJobOutcome PrintJobNow(const QString &AName, int AJobID)
     if (!status.Asked)
         return outcome;
     outcome.StartedAt = status.StartedAt;
+    outcome.PrinterWords = status.PrinterMessage;
     switch (status.State) {
     case IPP_JSTATE_COMPLETED:
         outcome.State = TPrintJobState::pjCompleted;

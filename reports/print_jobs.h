@@ -92,6 +92,9 @@ struct TPrintJobOutcome {
     // When the service last started the job, on its clock (seconds); 0
     // before it started. A job started again has failed a try.
     int StartedAt = 0;
+    // What the printer last said while the job was on it (a failed try's
+    // "Paper jam"); empty when it said nothing.
+    QString PrinterWords;
     // The service says the job is done: its pages are on paper.
     bool Printed() const { return State == TPrintJobState::pjCompleted; }
     // The job waits at the service on a printer that prints nothing.

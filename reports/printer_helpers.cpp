@@ -245,7 +245,7 @@ void FollowJob(TReport &AReport, const TPrintJob &AJob, const QString &AName, co
     std::function<QString()> completed = AReport.JobFollowed(AJob);
     if (AReport.PrintJobs && completed)
         AReport.PrintJobs->Follow(AName, AOutcome.JobID, AReport.Printer().ReportTitle, std::move(completed), AAs,
-                                  AOutcome.StartedAt);
+                                  AOutcome.StartedAt, AOutcome.PrinterWords);
 }
 
 // Asks whether the waiting job goes; true: cancel it.

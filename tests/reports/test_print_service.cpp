@@ -756,7 +756,9 @@ TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsThatItsDeviceThenFailsIsTol
         EXPECT_EQ(told, QStringList{TFollowedPrintJobs::PendingNotice(QStringLiteral("dragging"))});
         ASSERT_EQ(jobs.Count(), 1);
         told.clear();
-        // The try fails: told once, whatever follows.
+        // The try fails: told once, whatever follows, in the words the
+        // printer said in the try that failed (the next try says nothing).
+        SuitePrintServer()->Hush("dragging");
         SuitePrintServer()->EndTry("dragging");
         EXPECT_TRUE(Eventually([&] { return !told.isEmpty(); })) << SuitePrintServer()->Log().toStdString();
         EXPECT_EQ(told.join(u'|').toStdString(), c.Told);
@@ -780,6 +782,7 @@ TEST_F(PrintService, AJobStillPrintingWhenTheWaitEndsThatItsDeviceThenFailsIsTol
                                      .arg(report.ReportTitle, QString::fromLatin1(c.Told))))
             << log.join(u'|').toStdString();
         jobs.Stop();
+        SuitePrintServer()->Unhush("dragging");
         TPrivatePrintServer::CancelJobs("dragging");
         EXPECT_EQ(SettledActiveJobs("dragging", 0), 0);
         TPrivatePrintServer::ResumePrinter("dragging");

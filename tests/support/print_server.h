@@ -30,8 +30,9 @@
 //   "dragging"  retry-current-job with a device whose every try takes as
 //               long as the test says: each try runs a second at least
 //               (a try of its own on the service's clock), then until
-//               EndTry("dragging") ends it ("Paper jam"; at most two
-//               minutes a try)
+//               EndTry("dragging") ends it ("Paper jam", told at the
+//               try's start unless Hush("dragging"); at most two minutes
+//               a try)
 //   "bordered"  a printer with a driver (a PPD: A4, A5 and Letter, A4
 //               its default) that cannot print a border of the paper of
 //               3.5 mm left, 14.1 mm top, 10.6 mm right and 7.1 mm bottom;
@@ -159,13 +160,16 @@ public:
                          "while [ ! -e \"$gate\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
                          "echo 'STATE: -connecting-to-device' >&2\necho 'INFO: Ready' >&2\nexit 0\n"))
             return false;
-        // The dragging queue's device: a paper jam it tells at once, each
-        // try failing after a second at least, once the file its address
-        // names is there (taken away: the next try waits for a new one).
+        // The dragging queue's device: a paper jam it tells at once (unless
+        // hushed), each try failing after a second at least, once the file
+        // its address names is there (taken away: the next try waits for a
+        // new one).
         const QString drag = root + QStringLiteral("/bin/backend/drag");
         if (!Write(drag, "#!/bin/sh\n"
                          "if [ $# -eq 0 ]; then echo 'direct drag \"Unknown\" \"Drags\"'; exit 0; fi\n"
-                         "gate=\"${DEVICE_URI#drag:}\"\necho 'ERROR: Paper jam' >&2\ncat >/dev/null\nsleep 1.2\nn=0\n"
+                         "gate=\"${DEVICE_URI#drag:}\"\n"
+                         "if [ ! -e \"$gate.hushed\" ]; then echo 'ERROR: Paper jam' >&2; fi\n"
+                         "cat >/dev/null\nsleep 1.2\nn=0\n"
                          "while [ ! -e \"$gate\" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n+1)); done\n"
                          "rm -f \"$gate\"\nexit 1\n"))
             return false;
@@ -315,6 +319,16 @@ public:
     void GiveUp(const char *AName) const { Touch(QStringLiteral("gives-up-") + QString::fromLatin1(AName)); }
     // Ends the dragging queue's try that runs (or the next one) with a jam.
     void EndTry(const char *AName) const { Touch(QStringLiteral("end-try-") + QString::fromLatin1(AName)); }
+    // The dragging queue's next tries say nothing of their jam (a device
+    // that tells nothing while it tries) until Unhush().
+    void Hush(const char *AName) const
+    {
+        Touch(QStringLiteral("end-try-") + QString::fromLatin1(AName) + QStringLiteral(".hushed"));
+    }
+    void Unhush(const char *AName) const
+    {
+        QFile::remove(Folder() + QStringLiteral("/end-try-") + QString::fromLatin1(AName) + QStringLiteral(".hushed"));
+    }
 
     // Holds the service still, every request waiting on it, until
     // Continue() (a print service slow to answer); false when it could not.
