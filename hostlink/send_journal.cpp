@@ -302,6 +302,15 @@ QString JournalChangeLabel(TJournalKind kind, const QString &key)
     return FirstUpper(UploadKindInfo(kind).Change.arg(key.mid(1)));
 }
 
+QString JournalChangeLabel(TUploadKind kind, const void *record, const TTournament *tournament)
+{
+    const TRecordKind recordKind = UploadKindInfo(kind).RecordKind;
+    if (recordKind != TRecordKind::Payment && recordKind != TRecordKind::MatchWarning)
+        return JournalChangeLabel(kind, UploadKeyOf(kind, record));
+    const TJournalEntry entry = JournalEntryOf(kind, record);
+    return JournalChangeLabel(TJournalLostChange{entry.Kind, entry.Key, false, entry.Record}, tournament);
+}
+
 QString DamagedJournalNotice(const TJournalDamage &damage, const TTournament *tournament)
 {
     return DamageText(damage, tournament, NamedLostChanges);

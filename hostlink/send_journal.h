@@ -186,6 +186,9 @@ QString JournalChangeLabel(const TJournalLostChange &change, const TTournament *
 // "The result of match 12", "The new payment {GUID}": a record's change by
 // its kind and journal key alone.
 QString JournalChangeLabel(TJournalKind kind, const QString &key);
+// A record's change as the desk sees it, from the record itself (a payment
+// or a warning by its player of TOURNAMENT and its amount or match).
+QString JournalChangeLabel(TUploadKind kind, const void *record, const TTournament *tournament);
 
 // A journal file named for another tournament than the one its header
 // names.

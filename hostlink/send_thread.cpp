@@ -725,7 +725,8 @@ void TMCSendThread::SetAsideQueued(const std::vector<TQueuedMark> &asked)
         for (auto *record : items)
             if (aside.contains(record)) {
                 const QString key = UploadKeyOf(kind, record);
-                FSetAside.push_back({kind, record, key, journal ? journal->LastSeq(key) : 0});
+                FSetAside.push_back({kind, record, key, journal ? journal->LastSeq(key) : 0,
+                                     JournalChangeLabel(kind, record, &FTournament)});
             }
         std::erase_if(items, [&](auto *record) { return aside.contains(record); });
     });
@@ -765,7 +766,7 @@ QStringList TMCSendThread::DropSetAside()
         keys.emplace_back(aside.Key, aside.Seq);
         if (!named.contains(aside.Key)) {
             named.insert(aside.Key);
-            dropped << JournalChangeLabel(aside.Kind, aside.Key);
+            dropped << aside.Label;
         }
     }
     if (journal)

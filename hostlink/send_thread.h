@@ -347,6 +347,9 @@ private:
         void *Record = nullptr;
         QString Key;
         qint64 Seq = 0;
+        // The change as the daily log names it if it is dropped, taken
+        // while its record is the tournament's.
+        QString Label;
     };
     std::vector<TSetAside> FSetAside;
     TSendJournal *FSetAsideJournal = nullptr;

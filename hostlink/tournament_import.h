@@ -120,6 +120,8 @@ public:
     // The same on the Tournament group's content read flat: the document's
     // top-level elements are the Tournament group's children.
     void ImportTournament(const TDravoFlatDoc &doc);
+    // The tournament the station shows, which an import replaces.
+    const TTournament &Shown() const { return FTournament; }
 
     // The Settings group of the Tournament group: each child in document
     // order; unknown IDs are ignored. Resets nothing.

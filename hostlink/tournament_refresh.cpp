@@ -368,6 +368,8 @@ struct TGivenUp {
         TJournalKind Kind = TJournalKind::Match;
         QString Key;
         qint64 Seq = 0;
+        // As the daily log names it if it is dropped.
+        QString Label;
     };
     TMCSendThread *Sender = nullptr;
     std::vector<TCarried> Carried;
@@ -387,9 +389,12 @@ struct TGivenUp {
         Dropped = true;
     }
 
-    void GiveUpCarried(TSendJournal *journal, const TJournalEntry &entry)
+    // ATournament: the one shown, whose players name a payment or warning.
+    void GiveUpCarried(TSendJournal *journal, const TJournalEntry &entry, const TTournament &ATournament)
     {
-        Carried.push_back({journal, entry.Kind, entry.Key, entry.Seq});
+        Carried.push_back(
+            {journal, entry.Kind, entry.Key, entry.Seq,
+             JournalChangeLabel(TJournalLostChange{entry.Kind, entry.Key, false, entry.Record}, &ATournament)});
         CarriedKeys.insert(entry.Key);
     }
     // Each change given up, as the daily log names it; carriedDropped
@@ -403,7 +408,7 @@ struct TGivenUp {
                 continue;
             carried.Journal->Taken({{carried.Key, carried.Seq}});
             ++carriedDropped;
-            changes << JournalChangeLabel(carried.Kind, carried.Key);
+            changes << carried.Label;
         }
         return changes;
     }
@@ -567,7 +572,7 @@ TRefreshResult RefreshTournament(TFXMCBase &hostLink, TMCSendThread *sender, TTo
             }
             for (TSendJournal *journal : carriedJournals)
                 for (const TJournalEntry &entry : waitingCarried(*journal))
-                    givenUp.GiveUpCarried(journal, entry);
+                    givenUp.GiveUpCarried(journal, entry, import.Shown());
             if (sender && sender->QueuedCount() > 0) {
                 sender->SetAsideQueued(asked);
                 result.Queued = TQueuedChanges::Dropped;

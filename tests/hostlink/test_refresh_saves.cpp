@@ -12,7 +12,10 @@
 #include "hostlink/tournament_refresh.h"
 #include "hostlink/wire/fxmc_frame.h"
 #include "hostlink/wire/fxmc_listener.h"
+#include "model/base/date_texts.h"
 #include "model/base/message_service.h"
+#include "model/people/payment.h"
+#include "model/people/player.h"
 #include "state/configuration.h"
 
 #include <QFile>
@@ -286,11 +289,11 @@ TEST_F(RefreshSavesTest, AChangeSavedDuringEachFetchReachesTheHostWhileTheDocume
     EXPECT_EQ(T.Matches->ItemByID(999), nullptr);
 }
 
-// Two changes the host does not take before the fetch: the question says
-// how many, and "Yes" gives up just those two (named, and gone from the
-// journal once the import replaced the model); neither goes to the host
-// afterwards, while a change saved during the fetch does, and is not given
-// up.
+// Three changes the host does not take before the fetch: the question says
+// how many, and "Yes" gives up just those three (named as the desk knows
+// them, a payment by its amount and player, and gone from the journal once
+// the import replaced the model); none goes to the host afterwards, while a
+// change saved during the fetch does, and is not given up.
 TEST_F(RefreshSavesTest, YesDropsOnlyTheChangesTheHostDidNotTakeAndNamesEach)
 {
     ASSERT_GT(Host.Port, 0);
@@ -298,10 +301,20 @@ TEST_F(RefreshSavesTest, YesDropsOnlyTheChangesTheHostDidNotTakeAndNamesEach)
     Host.UpdatesFail = true;
     TMatch *second = NewMatch(998);
     TMatch *during = NewMatch(997);
+    TPlayer *player = NewPlayer(12);
+    player->Name = QStringLiteral("Jansen");
+    player->FirstName = QStringLiteral("Jan");
     Old->Note = QStringLiteral("not taken");
     Old->Save();
     second->Note = QStringLiteral("not taken either");
     second->Save();
+    TPayment *payment = T.Payments->Add();
+    payment->SetPlayer(player);
+    payment->Amount = Currency::FromInt(25);
+    payment->Save();
+    const QString paymentLabel =
+        QStringLiteral("The new payment of %1 for %2").arg(FormatCurrencyFixed(payment->Amount), player->FormatName());
+    ASSERT_FALSE(player->FormatName().isEmpty());
     Answer = true;
     Host.OnFetchHeld = [&](int fetch) {
         if (fetch != 1)
@@ -314,18 +327,21 @@ TEST_F(RefreshSavesTest, YesDropsOnlyTheChangesTheHostDidNotTakeAndNamesEach)
     };
     const TRefreshResult r = Refresh();
 
-    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(2)});
+    EXPECT_EQ(Questions, QStringList{DropQueuedChangesQuestion(3)});
     EXPECT_EQ(DropQueuedChangesQuestion(2), "2 changes could not be delivered to Fixtra.\r\n"
                                             "Do you want to drop them and refresh the tournament?");
     EXPECT_EQ(DropQueuedChangesQuestion(1), "1 change could not be delivered to Fixtra.\r\n"
                                             "Do you want to drop it and refresh the tournament?");
     EXPECT_TRUE(r.Imported);
     EXPECT_EQ(r.Queued, TQueuedChanges::Dropped);
-    EXPECT_EQ(r.DroppedChanges, (QStringList{"The result of match 999", "The result of match 998"}));
-    EXPECT_EQ(DroppedChangeLogLine(r.DroppedChanges[0]),
+    QStringList dropped = r.DroppedChanges;
+    dropped.sort();
+    EXPECT_EQ(dropped.join(u'|').toStdString(),
+              (paymentLabel + QStringLiteral("|The result of match 998|The result of match 999")).toStdString());
+    EXPECT_EQ(DroppedChangeLogLine(QStringLiteral("The result of match 999")),
               "The result of match 999 was not delivered to Fixtra and was dropped");
     // The change saved during the fetch went, while the document came;
-    // the two given up never did.
+    // the three given up never did.
     const std::vector<TFetchHost::TUpdate> updates = Host.Updates();
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0].DuringFetch, 1);
