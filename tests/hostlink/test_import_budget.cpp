@@ -700,6 +700,10 @@ TEST_F(ImportBudgetTest, ATournamentNestedDeeperThanTheImportReadsIsToldSo)
 // fit under it; so the case runs in a process started for it alone.
 TEST_F(ImportBudgetTest, AnImportThatRunsOutOfMemorySaysSoAndKeepsTheTournament)
 {
+    // No bound under a sanitizer; nor is a process started from a
+    // thread-sanitized one with threads of its own (the runtime stops it).
+    if (!TAddressSpaceBound::Possible())
+        GTEST_SKIP() << "no bound on the address space here";
     if (!RunningAlone()) {
         const TCaseRun run =
             RunCaseAlone(QStringLiteral("ImportBudgetTest.AnImportThatRunsOutOfMemorySaysSoAndKeepsTheTournament"));

@@ -50,6 +50,16 @@ public:
     {
         return FActive;
     }
+    // Whether this build can bound the address space at all (not under a
+    // sanitizer).
+    static constexpr bool Possible()
+    {
+#ifdef FX_TEST_SANITIZED
+        return false;
+#else
+        return true;
+#endif
+    }
     // The bound as it was before, now.
     void Lift()
     {
